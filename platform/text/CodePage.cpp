@@ -1,0 +1,88 @@
+#include "platform/text/CodePage.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace platform::text {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+constexpr UChar kUnicodeDefaultChar = 0x30FB; // KATAKANA MIDDLE DOT
+
+// Undefined or malformed bytes decode to the Unicode default character of CP932.
+void toUnicodeDefault(const void *, UConverterToUnicodeArgs *args, const char *, int32_t,
+                      UConverterCallbackReason reason, UErrorCode *err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close and clone carry no bytes
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &kUnicodeDefaultChar, 1, 0, err);
+}
+
+ConverterPtr openConverter()
+{
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr c(ucnv_open("windows-932", &err));
+    if (U_FAILURE(err) || !c)
+        throw std::runtime_error("ICU converter windows-932 is not available");
+    // Windows converts with best-fit mappings and falls back to '?' for the rest.
+    ucnv_setFallback(c.get(), true);
+    ucnv_setSubstChars(c.get(), "?", 1, &err);
+    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(c.get(), toUnicodeDefault, nullptr, nullptr, nullptr, &err);
+    if (U_FAILURE(err))
+        throw std::runtime_error("ICU converter windows-932 cannot be set up");
+    return c;
+}
+
+// ICU converters are stateful and not thread-safe: one per thread.
+UConverter *converter()
+{
+    thread_local ConverterPtr c = openConverter();
+    ucnv_reset(c.get());
+    return c.get();
+}
+
+} // namespace
+
+QByteArray toAnsi(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    UConverter *c = converter();
+    // Each UTF-16 unit gives at most two bytes in CP932.
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(c, out.data(), int32_t(out.size()),
+                                      reinterpret_cast<const UChar *>(text.utf16()),
+                                      int32_t(text.size()), &err);
+    if (U_FAILURE(err))
+        throw std::runtime_error("CP932 conversion failed");
+    out.truncate(n);
+    return out;
+}
+
+QString fromAnsi(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    UConverter *c = converter();
+    // A byte never gives more than one UTF-16 unit in CP932.
+    QString out(bytes.size(), Qt::Uninitialized);
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar *>(out.data()), int32_t(out.size()),
+                                    bytes.data(), int32_t(bytes.size()), &err);
+    if (U_FAILURE(err))
+        throw std::runtime_error("CP932 conversion failed");
+    out.truncate(n);
+    return out;
+}
+
+} // namespace platform::text

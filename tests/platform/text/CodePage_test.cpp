@@ -1,0 +1,79 @@
+#include "platform/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using platform::text::fromAnsi;
+using platform::text::toAnsi;
+
+namespace {
+
+struct Mapping {
+    const char *bytes;
+    char16_t unit;
+};
+
+// Points where the Windows table differs from JIS or from other Shift_JIS tables.
+const Mapping kWindowsMappings[] = {
+    {"\x5C", u'\\'},          // backslash, not yen
+    {"\x7E", u'~'},           // tilde, not overline
+    {"\x82\xA0", u'\u3042'},  // hiragana a
+    {"\xB1", u'\uFF71'},      // half-width katakana a
+    {"\x81\x60", u'\uFF5E'},  // wave dash is the full-width tilde
+    {"\x81\x5F", u'\uFF3C'},  // full-width reverse solidus
+    {"\x81\x7C", u'\uFF0D'},  // minus sign is the full-width hyphen-minus
+    {"\x81\x91", u'\uFFE0'},  // cent sign
+    {"\x81\xCA", u'\uFFE2'},  // not sign
+    {"\x87\x40", u'\u2460'},  // NEC special: circled one
+    {"\xFA\x40", u'\u2170'},  // IBM extension: small roman one
+    {"\xED\x40", u'\u7E8A'},  // NEC-selected IBM extension
+};
+
+} // namespace
+
+TEST(CodePage, WindowsMappingBothWays)
+{
+    for (const Mapping &m : kWindowsMappings) {
+        const QString text(QChar(m.unit));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(fromAnsi(m.bytes), text);
+    }
+    // Duplicates encode to one form: the NEC-selected row goes back as the IBM row.
+    EXPECT_EQ(toAnsi(u"\u7E8A"), QByteArray("\xFA\x5C"));
+    EXPECT_EQ(fromAnsi("\x87\x90"), QStringLiteral(u"\u2252"));
+    EXPECT_EQ(toAnsi(u"\u2252"), QByteArray("\x81\xE0"));
+}
+
+TEST(CodePage, MixedTextRoundTrips)
+{
+    const QString text = u"C:\\図面\\ﾃｽﾄ ①～ abc"_qs;
+    const QByteArray bytes = toAnsi(text);
+    EXPECT_EQ(bytes, QByteArray("C:\\\x90\x7D\x96\xCA\\\xC3\xBD\xC4 \x87\x40\x81\x60 abc"));
+    EXPECT_EQ(fromAnsi(bytes), text);
+}
+
+TEST(CodePage, UnmappableBecomesDefaultCharacter)
+{
+    EXPECT_EQ(toAnsi(u"a\u20ACb"), QByteArray("a?b"));         // euro sign
+    EXPECT_EQ(toAnsi(u"x\U0001F600y"), QByteArray("x?y"));     // outside the BMP
+    EXPECT_EQ(toAnsi(QStringView(u"\xD800z")), QByteArray("?z")); // lone surrogate
+    EXPECT_EQ(toAnsi(u""), QByteArray());
+}
+
+TEST(CodePage, BadBytesBecomeMiddleDot)
+{
+    EXPECT_EQ(fromAnsi(""), QString());
+    EXPECT_EQ(fromAnsi("a\x82"), QStringLiteral(u"a\u30FB"));   // lead byte cut off at the end
+    EXPECT_EQ(fromAnsi("\xA0z"), QStringLiteral(u"\u30FBz"));    // undefined single byte
+    EXPECT_EQ(fromAnsi(QByteArrayView("a\0b", 3)), QStringView(u"a\0b", 3).toString());
+}
+
+TEST(CodePage, IndependentOfLocale)
+{
+    const char *old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(toAnsi(u"\u3042"), QByteArray("\x82\xA0"));
+    std::setlocale(LC_ALL, saved.c_str());
+}
