@@ -1,0 +1,72 @@
+#include "core/CDoubleRect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectCorner(const CVector& v, double x, double y, double z)
+{
+    EXPECT_DOUBLE_EQ(v.GetX(), x);
+    EXPECT_DOUBLE_EQ(v.GetY(), y);
+    EXPECT_DOUBLE_EQ(v.GetZ(), z);
+    EXPECT_DOUBLE_EQ(v.GetW(), 1.0);
+}
+
+} // namespace
+
+TEST(CDoubleRect, NewBoxIsEmptyAtTheOrigin)
+{
+    const CDoubleRect box;
+    EXPECT_TRUE(box.IsEmpty());
+    EXPECT_EQ(box.Width(), 0.0);
+    EXPECT_EQ(box.Height(), 0.0);
+    EXPECT_EQ(box.Depth(), 0.0);
+}
+
+TEST(CDoubleRect, QueriesNormaliseCornersInAnyOrder)
+{
+    CDoubleRect box;
+    box.Set(CVector(5, 1, 3), CVector(2, 4, -1));
+    EXPECT_FALSE(box.IsEmpty());
+    EXPECT_EQ(box.MinX(), 2.0);
+    EXPECT_EQ(box.MaxX(), 5.0);
+    EXPECT_EQ(box.MinY(), 1.0);
+    EXPECT_EQ(box.MaxY(), 4.0);
+    EXPECT_EQ(box.MinZ(), -1.0);
+    EXPECT_EQ(box.MaxZ(), 3.0);
+    EXPECT_EQ(box.Width(), 3.0);
+    EXPECT_EQ(box.Height(), 3.0);
+    EXPECT_EQ(box.Depth(), 4.0);
+}
+
+TEST(CDoubleRect, GrowingANewBoxKeepsTheOrigin)
+{
+    CDoubleRect box;
+    box.ExtendTo(CVector(10, -5, 2));
+    CVector c1;
+    CVector c2;
+    box.GetCorner1(c1);
+    box.GetCorner2(c2);
+    ExpectCorner(c1, 0, -5, 0);
+    ExpectCorner(c2, 10, 0, 2);
+}
+
+TEST(CDoubleRect, UnionWithInnerBoxOnlyOrdersTheCorners)
+{
+    CDoubleRect box;
+    box.Set(CVector(8, 9, 4), CVector(-2, 1, 0));
+    CDoubleRect inner;
+    inner.Set(CVector(1, 2, 1), CVector(3, 4, 2));
+    box.Union(inner);
+    CVector c1;
+    CVector c2;
+    box.GetCorner1(c1);
+    box.GetCorner2(c2);
+    ExpectCorner(c1, -2, 1, 0);
+    ExpectCorner(c2, 8, 9, 4);
+
+    CDoubleRect copy;
+    copy = box;
+    copy.GetCorner2(c2);
+    ExpectCorner(c2, 8, 9, 4);
+}
