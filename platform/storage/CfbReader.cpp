@@ -1,0 +1,320 @@
+#include "platform/storage/CfbReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include <QtEndian>
+
+#include "platform/storage/CfbFormat.h"
+
+namespace platform::storage {
+
+namespace {
+
+using namespace cfb;
+
+struct Corrupt {
+    HRESULT hr;
+    QString message;
+};
+
+[[noreturn]] void fail(const char* message, HRESULT hr = StgDocFileCorrupt)
+{
+    throw Corrupt{hr, QString::fromLatin1(message)};
+}
+
+std::uint16_t get16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
+std::uint32_t get32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
+std::uint64_t get64(const char* p) { return qFromLittleEndian<std::uint64_t>(p); }
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    std::shared_ptr<StorageNode> read();
+
+private:
+    void readHeader();
+    void readFat();
+    // Follows a chain of sectors in the FAT (or of mini sectors in the mini
+    // FAT). Stops after `wanted` sectors, or at the end of the chain when
+    // wanted is 0; `owned` marks sectors already in some chain, so a cycle or
+    // a cross-linked chain is caught and no sector is read twice.
+    std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
+                                     std::uint64_t limit, std::vector<bool>& owned) const;
+    QByteArray readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const;
+    QByteArray readStream(std::uint32_t start, std::uint64_t size);
+    void buildTree(const std::shared_ptr<StorageNode>& root);
+
+    QByteArrayView m_bytes;
+    std::uint32_t m_sectorSize = 0;
+    std::uint64_t m_fileSectors = 0; // sectors that start inside the file
+    std::uint32_t m_fatSectorCount = 0;
+    std::uint32_t m_firstDirectory = 0;
+    std::uint32_t m_firstMiniFat = 0;
+    std::uint32_t m_firstDifat = 0;
+    bool m_version4 = false;
+    std::vector<std::uint32_t> m_fat;
+    std::vector<std::uint32_t> m_miniFat;
+    std::vector<bool> m_ownedSectors;
+    std::vector<bool> m_ownedMiniSectors;
+    QByteArray m_directory;
+    QByteArray m_miniStream;
+};
+
+void Reader::readHeader()
+{
+    if (m_bytes.size() < qsizetype(HeaderSize))
+        fail("file too short for a compound file header", StgInvalidHeader);
+    const char* h = m_bytes.data();
+    if (std::memcmp(h, Signature, sizeof Signature) != 0)
+        fail("not a compound file (bad signature)", StgInvalidHeader);
+    if (get16(h + OffByteOrder) != ByteOrderMark)
+        fail("bad byte order mark", StgInvalidHeader);
+    const std::uint16_t major = get16(h + OffMajorVersion);
+    const std::uint16_t shift = get16(h + OffSectorShift);
+    if (!((major == MajorVersion3 && shift == SectorShift3) || (major == MajorVersion4 && shift == SectorShift4)))
+        fail("unsupported version or sector size", StgInvalidHeader);
+    if (get16(h + OffMiniSectorShift) != MiniSectorShift || get32(h + OffMiniStreamCutoff) != MiniStreamCutoff)
+        fail("unsupported mini sector size or mini stream cutoff", StgInvalidHeader);
+    m_version4 = major == MajorVersion4;
+    m_sectorSize = 1u << shift;
+    const auto size = static_cast<std::uint64_t>(m_bytes.size());
+    m_fileSectors = size > m_sectorSize ? (size - m_sectorSize + m_sectorSize - 1) / m_sectorSize : 0;
+    m_fatSectorCount = get32(h + OffFatSectorCount);
+    m_firstDirectory = get32(h + OffFirstDirectorySector);
+    m_firstMiniFat = get32(h + OffFirstMiniFatSector);
+    m_firstDifat = get32(h + OffFirstDifatSector);
+    if (m_fatSectorCount > m_fileSectors)
+        fail("FAT larger than the file");
+}
+
+void Reader::readFat()
+{
+    const std::uint32_t idsPerSector = m_sectorSize / 4;
+    std::vector<std::uint32_t> fatSectors;
+    fatSectors.reserve(m_fatSectorCount);
+    const char* h = m_bytes.data();
+    for (std::uint32_t i = 0; i < HeaderDifatEntries && fatSectors.size() < m_fatSectorCount; ++i)
+        fatSectors.push_back(get32(h + OffHeaderDifat + 4 * i));
+    std::vector<bool> seenDifat(m_fileSectors, false);
+    std::uint32_t difat = m_firstDifat;
+    while (fatSectors.size() < m_fatSectorCount) {
+        if (difat >= m_fileSectors)
+            fail("DIFAT chain points outside the file");
+        if (seenDifat[difat])
+            fail("cycle in the DIFAT chain");
+        seenDifat[difat] = true;
+        const QByteArray block = readSectors({difat}, m_sectorSize);
+        for (std::uint32_t i = 0; i + 1 < idsPerSector && fatSectors.size() < m_fatSectorCount; ++i)
+            fatSectors.push_back(get32(block.constData() + 4 * i));
+        difat = get32(block.constData() + 4 * (idsPerSector - 1));
+    }
+    for (const std::uint32_t s : fatSectors) {
+        if (s >= m_fileSectors)
+            fail("FAT sector outside the file");
+    }
+    const QByteArray fat = readSectors(fatSectors, std::uint64_t(fatSectors.size()) * m_sectorSize);
+    m_fat.resize(fat.size() / 4);
+    for (std::size_t i = 0; i < m_fat.size(); ++i)
+        m_fat[i] = get32(fat.constData() + 4 * i);
+    m_ownedSectors.assign(std::min<std::uint64_t>(m_fat.size(), m_fileSectors), false);
+}
+
+std::vector<std::uint32_t> Reader::chain(std::uint32_t start, std::uint64_t wanted,
+                                         const std::vector<std::uint32_t>& table, std::uint64_t limit,
+                                         std::vector<bool>& owned) const
+{
+    std::vector<std::uint32_t> sectors;
+    std::uint32_t s = start;
+    while (wanted == 0 || sectors.size() < wanted) {
+        if (s == EndOfChain) {
+            if (wanted)
+                fail("stream larger than its sector chain");
+            break;
+        }
+        if (s >= table.size() || s >= limit)
+            fail("sector chain points outside the file");
+        if (owned[s])
+            fail("cycle or cross-link in a sector chain");
+        owned[s] = true;
+        sectors.push_back(s);
+        s = table[s];
+    }
+    return sectors;
+}
+
+QByteArray Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const
+{
+    // The caller has checked every sector number; a last sector cut short by
+    // the end of the file reads as zeros.
+    QByteArray out(static_cast<qsizetype>(size), '\0');
+    std::uint64_t done = 0;
+    for (const std::uint32_t s : sectors) {
+        if (done >= size)
+            break;
+        const std::uint64_t offset = (std::uint64_t(s) + 1) * m_sectorSize;
+        const std::uint64_t available = std::uint64_t(m_bytes.size()) - offset;
+        const std::uint64_t n = std::min({std::uint64_t(m_sectorSize), size - done, available});
+        std::memcpy(out.data() + done, m_bytes.data() + offset, n);
+        done += m_sectorSize;
+    }
+    return out;
+}
+
+QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
+{
+    if (size == 0)
+        return {};
+    if (size < MiniStreamCutoff) {
+        const std::uint64_t wanted = (size + MiniSectorSize - 1) / MiniSectorSize;
+        const std::uint64_t limit = (std::uint64_t(m_miniStream.size()) + MiniSectorSize - 1) / MiniSectorSize;
+        const std::vector<std::uint32_t> minis = chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors);
+        QByteArray out(static_cast<qsizetype>(size), '\0');
+        std::uint64_t done = 0;
+        for (const std::uint32_t m : minis) {
+            const std::uint64_t offset = std::uint64_t(m) * MiniSectorSize;
+            const std::uint64_t n = std::min({std::uint64_t(MiniSectorSize), size - done,
+                                              std::uint64_t(m_miniStream.size()) - offset});
+            std::memcpy(out.data() + done, m_miniStream.constData() + offset, n);
+            done += MiniSectorSize;
+        }
+        return out;
+    }
+    const std::uint64_t wanted = (size + m_sectorSize - 1) / m_sectorSize;
+    if (wanted > m_fileSectors)
+        fail("stream larger than the file");
+    return readSectors(chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors), size);
+}
+
+struct EntryView {
+    QString name;
+    std::uint8_t type;
+    std::uint32_t left, right, child, start;
+    std::uint64_t size;
+};
+
+EntryView parseEntry(const char* p, bool version4)
+{
+    EntryView e;
+    e.type = static_cast<std::uint8_t>(p[OffEntryType]);
+    const std::uint16_t nameBytes = get16(p + OffEntryNameLength);
+    if (nameBytes > 64)
+        fail("directory entry name too long");
+    if (nameBytes < 4 || nameBytes % 2 || get16(p + OffEntryName + nameBytes - 2) != 0)
+        fail("directory entry name empty or not terminated");
+    const int length = nameBytes / 2 - 1;
+    e.name.resize(length);
+    for (int i = 0; i < length; ++i) {
+        const std::uint16_t c = get16(p + OffEntryName + 2 * i);
+        if (c == 0)
+            fail("directory entry name holds a null character");
+        e.name[i] = QChar(c);
+    }
+    e.left = get32(p + OffEntryLeft);
+    e.right = get32(p + OffEntryRight);
+    e.child = get32(p + OffEntryChild);
+    e.start = get32(p + OffEntryStartSector);
+    // Version 3 files keep only the low 32 bits of a stream size meaningful.
+    e.size = version4 ? get64(p + OffEntrySize) : get32(p + OffEntrySize);
+    return e;
+}
+
+void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
+{
+    const std::uint64_t count = std::uint64_t(m_directory.size()) / DirectoryEntrySize;
+    std::vector<bool> visited(count, false);
+    visited[0] = true;
+    struct Pending {
+        std::uint32_t entry;
+        StorageNode* parent;
+        int depth;
+    };
+    const EntryView rootEntry = parseEntry(m_directory.constData(), m_version4);
+    std::vector<Pending> pending;
+    if (rootEntry.child != NoStream)
+        pending.push_back({rootEntry.child, root.get(), 1});
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        if (p.entry >= count)
+            fail("directory link points outside the directory");
+        if (visited[p.entry])
+            fail("cycle in the directory tree");
+        visited[p.entry] = true;
+        const EntryView e = parseEntry(m_directory.constData() + std::uint64_t(p.entry) * DirectoryEntrySize, m_version4);
+        if (e.left != NoStream)
+            pending.push_back({e.left, p.parent, p.depth});
+        if (e.right != NoStream)
+            pending.push_back({e.right, p.parent, p.depth});
+        if (p.parent->find(e.name))
+            fail("two elements of one storage have the same name");
+        if (e.type == StreamEntry) {
+            auto stream = std::make_shared<StreamNode>();
+            stream->name = e.name;
+            stream->data = readStream(e.start, e.size);
+            p.parent->add(std::move(stream));
+        } else if (e.type == StorageEntry) {
+            if (p.depth >= MaxStorageNesting)
+                fail("storages nested too deeply");
+            auto storage = std::make_shared<StorageNode>();
+            storage->name = e.name;
+            if (e.child != NoStream)
+                pending.push_back({e.child, storage.get(), p.depth + 1});
+            p.parent->add(std::move(storage));
+        } else {
+            fail("directory tree links an entry that is neither storage nor stream");
+        }
+    }
+}
+
+std::shared_ptr<StorageNode> Reader::read()
+{
+    readHeader();
+    readFat();
+    const std::vector<std::uint32_t> dirSectors = chain(m_firstDirectory, 0, m_fat, m_fileSectors, m_ownedSectors);
+    if (dirSectors.empty())
+        fail("compound file without a directory");
+    m_directory = readSectors(dirSectors, std::uint64_t(dirSectors.size()) * m_sectorSize);
+    const EntryView rootEntry = parseEntry(m_directory.constData(), m_version4);
+    if (rootEntry.type != RootEntry)
+        fail("first directory entry is not the root");
+
+    if (m_firstMiniFat != EndOfChain) {
+        const std::vector<std::uint32_t> sectors = chain(m_firstMiniFat, 0, m_fat, m_fileSectors, m_ownedSectors);
+        const QByteArray miniFat = readSectors(sectors, std::uint64_t(sectors.size()) * m_sectorSize);
+        m_miniFat.resize(miniFat.size() / 4);
+        for (std::size_t i = 0; i < m_miniFat.size(); ++i)
+            m_miniFat[i] = get32(miniFat.constData() + 4 * i);
+    }
+    if (rootEntry.size) {
+        const std::uint64_t wanted = (rootEntry.size + m_sectorSize - 1) / m_sectorSize;
+        if (wanted > m_fileSectors)
+            fail("mini stream larger than the file");
+        m_miniStream = readSectors(chain(rootEntry.start, wanted, m_fat, m_fileSectors, m_ownedSectors), rootEntry.size);
+    }
+    m_ownedMiniSectors.assign(m_miniFat.size(), false);
+
+    auto root = std::make_shared<StorageNode>();
+    root->name = rootEntry.name;
+    buildTree(root);
+    return root;
+}
+
+} // namespace
+
+CfbReadResult readCompoundFile(QByteArrayView bytes)
+{
+    CfbReadResult result;
+    try {
+        result.root = Reader(bytes).read();
+    } catch (const Corrupt& corrupt) {
+        result.hr = corrupt.hr;
+        result.message = corrupt.message;
+    } catch (const std::bad_alloc&) {
+        result.hr = StgInsufficientMemory;
+        result.message = QStringLiteral("out of memory reading a compound file");
+    }
+    return result;
+}
+
+} // namespace platform::storage

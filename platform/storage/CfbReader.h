@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArrayView>
+#include <QString>
+
+#include "platform/storage/Result.h"
+#include "platform/storage/Tree.h"
+
+namespace platform::storage {
+
+struct CfbReadResult {
+    HRESULT hr = StgOk;
+    QString message; // what is wrong with the bytes, when hr is a failure
+    std::shared_ptr<StorageNode> root;
+};
+
+// Deepest nesting of storages that a file may hold; the storage cursor never
+// goes beyond 100.
+constexpr int MaxStorageNesting = 1000;
+
+// Reads a compound file of version 3 (or 4) into a tree. Every sector number,
+// chain, size and directory link is checked against the bytes, so a truncated
+// or corrupt file gives StgInvalidHeader or StgDocFileCorrupt with a message,
+// never more memory than the bytes can justify.
+CfbReadResult readCompoundFile(QByteArrayView bytes);
+
+} // namespace platform::storage

@@ -1,0 +1,253 @@
+#include "platform/storage/CfbWriter.h"
+
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <vector>
+
+#include <QtEndian>
+
+#include "platform/storage/CfbFormat.h"
+
+namespace platform::storage {
+
+namespace {
+
+using namespace cfb;
+
+constexpr std::uint32_t SectorSize = 512;
+constexpr std::uint32_t IdsPerSector = SectorSize / 4;
+
+struct DirEntry {
+    QString name;
+    std::uint8_t type = Unallocated;
+    std::uint8_t color = Black;
+    std::uint32_t left = NoStream;
+    std::uint32_t right = NoStream;
+    std::uint32_t child = NoStream;
+    std::uint32_t start = EndOfChain;
+    std::uint64_t size = 0;
+    const QByteArray* data = nullptr;
+};
+
+std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+// Links entries [first, first + count), already in directory order, into a
+// balanced tree and colours it: when the last level is not full its nodes are
+// red and all others black, which keeps the black height equal on every path.
+std::uint32_t linkSiblings(std::vector<DirEntry>& entries, std::uint32_t first, std::uint32_t count)
+{
+    const int levels = std::bit_width(count);
+    const bool full = std::has_single_bit(count + 1);
+    struct Range { std::uint32_t lo, hi; int depth; std::uint32_t* link; };
+    std::uint32_t top = NoStream;
+    std::vector<Range> pending{{0, count, 0, &top}};
+    while (!pending.empty()) {
+        const Range r = pending.back();
+        pending.pop_back();
+        if (r.lo >= r.hi)
+            continue;
+        const std::uint32_t mid = r.lo + (r.hi - r.lo) / 2;
+        DirEntry& e = entries[first + mid];
+        *r.link = first + mid;
+        e.color = (!full && r.depth == levels - 1) ? Red : Black;
+        pending.push_back({r.lo, mid, r.depth + 1, &e.left});
+        pending.push_back({mid + 1, r.hi, r.depth + 1, &e.right});
+    }
+    return top;
+}
+
+// Directory entries in breadth-first order: each storage's elements get
+// consecutive numbers, in the order of the name comparison.
+std::vector<DirEntry> buildDirectory(const StorageNode& root)
+{
+    std::vector<DirEntry> entries(1);
+    entries[0].name = QStringLiteral("Root Entry");
+    entries[0].type = RootEntry;
+    std::deque<std::pair<const StorageNode*, std::uint32_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, index] = pending.front();
+        pending.pop_front();
+        const auto first = static_cast<std::uint32_t>(entries.size());
+        for (const auto& [key, element] : node->children) {
+            DirEntry e;
+            if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
+                e.name = (*stream)->name;
+                e.type = StreamEntry;
+                e.size = static_cast<std::uint64_t>((*stream)->data.size());
+                e.data = &(*stream)->data;
+            } else {
+                const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
+                e.name = storage->name;
+                e.type = StorageEntry;
+                pending.emplace_back(storage.get(), static_cast<std::uint32_t>(entries.size()));
+            }
+            entries.push_back(std::move(e));
+        }
+        const auto count = static_cast<std::uint32_t>(entries.size()) - first;
+        if (count)
+            entries[index].child = linkSiblings(entries, first, count);
+    }
+    return entries;
+}
+
+void put16(char* p, std::uint16_t v) { qToLittleEndian(v, p); }
+void put32(char* p, std::uint32_t v) { qToLittleEndian(v, p); }
+void put64(char* p, std::uint64_t v) { qToLittleEndian(v, p); }
+
+void writeEntry(char* p, const DirEntry& e)
+{
+    if (e.type == Unallocated) {
+        put32(p + OffEntryLeft, NoStream);
+        put32(p + OffEntryRight, NoStream);
+        put32(p + OffEntryChild, NoStream);
+        return;
+    }
+    for (qsizetype i = 0; i < e.name.size(); ++i)
+        put16(p + OffEntryName + 2 * i, e.name[i].unicode());
+    put16(p + OffEntryNameLength, static_cast<std::uint16_t>((e.name.size() + 1) * 2));
+    p[OffEntryType] = static_cast<char>(e.type);
+    p[OffEntryColor] = static_cast<char>(e.color);
+    put32(p + OffEntryLeft, e.left);
+    put32(p + OffEntryRight, e.right);
+    put32(p + OffEntryChild, e.child);
+    put32(p + OffEntryStartSector, e.start);
+    put64(p + OffEntrySize, e.size);
+}
+
+// Chains sectors [first, first + count) in a table and returns first, or
+// EndOfChain when count is 0.
+std::uint32_t chainRun(std::vector<std::uint32_t>& table, std::uint32_t first, std::uint64_t count)
+{
+    if (!count)
+        return EndOfChain;
+    for (std::uint64_t i = 0; i + 1 < count; ++i)
+        table[first + i] = static_cast<std::uint32_t>(first + i + 1);
+    table[first + count - 1] = EndOfChain;
+    return first;
+}
+
+} // namespace
+
+HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
+{
+    image.clear();
+    std::vector<DirEntry> entries = buildDirectory(root);
+
+    // Mini stream: small streams one after the other, each in whole mini sectors.
+    std::uint64_t miniSectors = 0;
+    std::uint64_t bigSectors = 0;
+    for (const DirEntry& e : entries) {
+        if (e.type != StreamEntry || e.size == 0)
+            continue;
+        if (e.size > 0xFFFFFFFFu)
+            return StgMediumFull;
+        if (e.size < MiniStreamCutoff)
+            miniSectors += ceilDiv(e.size, MiniSectorSize);
+        else
+            bigSectors += ceilDiv(e.size, SectorSize);
+    }
+    const std::uint64_t miniStreamSize = miniSectors * MiniSectorSize;
+    if (miniStreamSize > 0xFFFFFFFFu)
+        return StgMediumFull;
+
+    const std::uint64_t dirSectors = ceilDiv(entries.size() * DirectoryEntrySize, SectorSize);
+    const std::uint64_t miniFatSectors = ceilDiv(miniSectors * 4, SectorSize);
+    const std::uint64_t miniStreamSectors = ceilDiv(miniStreamSize, SectorSize);
+    const std::uint64_t dataSectors = dirSectors + miniFatSectors + miniStreamSectors + bigSectors;
+
+    // The FAT covers every sector, its own and the DIFAT's included.
+    std::uint64_t fatSectors = ceilDiv(dataSectors, IdsPerSector);
+    std::uint64_t difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > HeaderDifatEntries ? ceilDiv(fatSectors - HeaderDifatEntries, IdsPerSector - 1) : 0;
+        if (fatSectors * IdsPerSector >= dataSectors + fatSectors + difatSectors)
+            break;
+        ++fatSectors;
+    }
+    const std::uint64_t totalSectors = dataSectors + fatSectors + difatSectors;
+    if (totalSectors > MaxRegularSector || (totalSectors + 1) * SectorSize > std::uint64_t(std::numeric_limits<qsizetype>::max() / 2))
+        return StgMediumFull;
+
+    std::vector<std::uint32_t> fat(fatSectors * IdsPerSector, FreeSector);
+    std::vector<std::uint32_t> miniFat(miniFatSectors * IdsPerSector, FreeSector);
+    auto next = std::uint32_t{0};
+    auto allocate = [&](std::vector<std::uint32_t>& table, std::uint32_t& cursor, std::uint64_t count) {
+        const std::uint32_t start = chainRun(table, cursor, count);
+        cursor += static_cast<std::uint32_t>(count);
+        return start;
+    };
+    const std::uint32_t dirStart = allocate(fat, next, dirSectors);
+    const std::uint32_t miniFatStart = allocate(fat, next, miniFatSectors);
+    entries[0].start = allocate(fat, next, miniStreamSectors);
+    entries[0].size = miniStreamSize;
+    std::uint32_t nextMini = 0;
+    for (DirEntry& e : entries) {
+        if (e.type != StreamEntry || e.size == 0)
+            continue;
+        if (e.size < MiniStreamCutoff)
+            e.start = allocate(miniFat, nextMini, ceilDiv(e.size, MiniSectorSize));
+        else
+            e.start = allocate(fat, next, ceilDiv(e.size, SectorSize));
+    }
+    const std::uint32_t fatStart = next;
+    for (std::uint64_t i = 0; i < fatSectors; ++i)
+        fat[next++] = FatSector;
+    const std::uint32_t difatStart = next;
+    for (std::uint64_t i = 0; i < difatSectors; ++i)
+        fat[next++] = DifatSector;
+
+    image = QByteArray(static_cast<qsizetype>((totalSectors + 1) * SectorSize), '\0');
+    char* base = image.data();
+    auto sector = [&](std::uint64_t n) { return base + (n + 1) * SectorSize; };
+
+    // Header.
+    std::memcpy(base, Signature, sizeof Signature);
+    put16(base + OffMinorVersion, MinorVersion);
+    put16(base + OffMajorVersion, MajorVersion3);
+    put16(base + OffByteOrder, ByteOrderMark);
+    put16(base + OffSectorShift, SectorShift3);
+    put16(base + OffMiniSectorShift, MiniSectorShift);
+    put32(base + OffFatSectorCount, static_cast<std::uint32_t>(fatSectors));
+    put32(base + OffFirstDirectorySector, dirStart);
+    put32(base + OffMiniStreamCutoff, MiniStreamCutoff);
+    put32(base + OffFirstMiniFatSector, miniFatStart);
+    put32(base + OffMiniFatSectorCount, static_cast<std::uint32_t>(miniFatSectors));
+    put32(base + OffFirstDifatSector, difatSectors ? difatStart : EndOfChain);
+    put32(base + OffDifatSectorCount, static_cast<std::uint32_t>(difatSectors));
+    for (std::uint32_t i = 0; i < HeaderDifatEntries; ++i)
+        put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? fatStart + i : FreeSector);
+
+    // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
+    for (std::uint64_t d = 0; d < difatSectors; ++d) {
+        char* p = sector(difatStart + d);
+        for (std::uint32_t i = 0; i < IdsPerSector - 1; ++i) {
+            const std::uint64_t fatIndex = HeaderDifatEntries + d * (IdsPerSector - 1) + i;
+            put32(p + 4 * i, fatIndex < fatSectors ? static_cast<std::uint32_t>(fatStart + fatIndex) : FreeSector);
+        }
+        put32(p + 4 * (IdsPerSector - 1), d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1) : EndOfChain);
+    }
+
+    // Directory, padded with unallocated entries.
+    entries.resize(dirSectors * (SectorSize / DirectoryEntrySize));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        writeEntry(sector(dirStart) + i * DirectoryEntrySize, entries[i]);
+
+    // Stream contents.
+    char* miniStream = entries[0].size ? sector(entries[0].start) : nullptr;
+    for (const DirEntry& e : entries) {
+        if (e.type != StreamEntry || e.size == 0)
+            continue;
+        char* target = e.size < MiniStreamCutoff ? miniStream + std::uint64_t(e.start) * MiniSectorSize : sector(e.start);
+        std::memcpy(target, e.data->constData(), e.size);
+    }
+
+    for (std::size_t i = 0; i < miniFat.size(); ++i)
+        put32(sector(miniFatStart) + 4 * i, miniFat[i]);
+    for (std::size_t i = 0; i < fat.size(); ++i)
+        put32(sector(fatStart) + 4 * i, fat[i]);
+    return StgOk;
+}
+
+} // namespace platform::storage

@@ -1,0 +1,79 @@
+#include "platform/storage/CompoundFile.h"
+
+#include "platform/storage/CfbReader.h"
+#include "platform/storage/CfbWriter.h"
+#include "platform/storage/Storage.h"
+
+namespace platform::storage {
+
+CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::shared_ptr<StorageNode> root, bool writable)
+    : m_lockBytes(std::move(lockBytes)), m_root(std::move(root)), m_writable(writable)
+{
+}
+
+CompoundFile::~CompoundFile()
+{
+    flush();
+}
+
+HRESULT CompoundFile::flush()
+{
+    if (!m_dirty || !m_writable)
+        return StgOk;
+    QByteArray image;
+    const HRESULT hr = writeCompoundFile(*m_root, image);
+    if (Failed(hr))
+        return hr;
+    m_lockBytes->block()->assign(std::move(image));
+    m_dirty = false;
+    return StgOk;
+}
+
+namespace {
+
+std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::shared_ptr<StorageNode> tree,
+                                bool writable)
+{
+    auto file = std::make_shared<CompoundFile>(lockBytes, tree, writable);
+    std::weak_ptr<CompoundFile> weak = file;
+    lockBytes->setFlushHook([weak]() {
+        const auto alive = weak.lock();
+        return alive ? alive->flush() : StgOk;
+    });
+    return std::make_shared<Storage>(std::move(file), std::move(tree), writable, true);
+}
+
+} // namespace
+
+HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
+                                 std::shared_ptr<Storage>& root)
+{
+    root.reset();
+    if (!lockBytes)
+        return StgInvalidPointer;
+    if (!canWrite(mode))
+        return StgAccessDenied;
+    auto tree = std::make_shared<StorageNode>();
+    tree->name = QStringLiteral("Root Entry");
+    root = attach(lockBytes, std::move(tree), true);
+    // The byte array holds a valid, empty compound file from the start.
+    root->file()->markDirty();
+    return root->file()->flush();
+}
+
+HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
+                               std::shared_ptr<Storage>& root)
+{
+    root.reset();
+    if (!lockBytes)
+        return StgInvalidPointer;
+    if ((mode & StgmAccessMask) == StgmAccessMask)
+        return StgInvalidParameter;
+    CfbReadResult read = readCompoundFile(QByteArrayView(lockBytes->block()->bytes()));
+    if (Failed(read.hr))
+        return read.hr;
+    root = attach(lockBytes, std::move(read.root), canWrite(mode));
+    return StgOk;
+}
+
+} // namespace platform::storage

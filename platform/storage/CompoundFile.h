@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/storage/LockBytes.h"
+#include "platform/storage/Mode.h"
+#include "platform/storage/Result.h"
+#include "platform/storage/Tree.h"
+
+// A compound file living in a byte array. Changes are kept in the tree and
+// written out as a complete image whenever the byte array's size is asked,
+// the root is committed, or the last handle on the file goes away.
+namespace platform::storage {
+
+class Storage;
+
+class CompoundFile {
+public:
+    CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::shared_ptr<StorageNode> root, bool writable);
+    ~CompoundFile();
+    CompoundFile(const CompoundFile&) = delete;
+    CompoundFile& operator=(const CompoundFile&) = delete;
+
+    bool writable() const { return m_writable; }
+    void markDirty() { m_dirty = true; }
+    // Writes the image into the byte array when something changed.
+    HRESULT flush();
+
+private:
+    std::shared_ptr<LockBytes> m_lockBytes;
+    std::shared_ptr<StorageNode> m_root;
+    bool m_writable;
+    bool m_dirty = false;
+};
+
+// Starts a new, empty compound file in the byte array (whatever it held
+// before) and hands out its root storage. The mode must allow writing.
+HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
+                                 std::shared_ptr<Storage>& root);
+
+// Reads the compound file held in the byte array and hands out its root.
+HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
+                               std::shared_ptr<Storage>& root);
+
+} // namespace platform::storage

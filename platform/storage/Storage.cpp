@@ -1,0 +1,119 @@
+#include "platform/storage/Storage.h"
+
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/Stream.h"
+
+namespace platform::storage {
+
+Storage::Storage(std::shared_ptr<CompoundFile> file, std::shared_ptr<StorageNode> node, bool writable, bool isRoot)
+    : m_file(std::move(file)), m_node(std::move(node)), m_writable(writable), m_isRoot(isRoot)
+{
+}
+
+HRESULT Storage::checkUsable(QStringView name, Mode mode) const
+{
+    if (m_node->removed)
+        return StgReverted;
+    if ((mode & StgmAccessMask) == StgmAccessMask)
+        return StgInvalidParameter;
+    if (canWrite(mode) && !m_writable)
+        return StgAccessDenied;
+    return checkElementName(name);
+}
+
+HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
+{
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    if (!canWrite(mode))
+        return StgAccessDenied;
+    if (m_node->find(name)) {
+        if (!(mode & StgmCreate))
+            return StgFileAlreadyExists;
+        m_node->remove(name);
+    }
+    auto node = std::make_shared<StorageNode>();
+    node->name = name.toString();
+    m_node->add(node);
+    m_file->markDirty();
+    out = std::make_shared<Storage>(m_file, std::move(node), true);
+    return StgOk;
+}
+
+HRESULT Storage::OpenStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
+{
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    const Element* element = m_node->find(name);
+    const auto* node = element ? std::get_if<std::shared_ptr<StorageNode>>(element) : nullptr;
+    if (!node)
+        return StgFileNotFound;
+    out = std::make_shared<Storage>(m_file, *node, canWrite(mode));
+    return StgOk;
+}
+
+HRESULT Storage::CreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
+{
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    if (!canWrite(mode))
+        return StgAccessDenied;
+    if (m_node->find(name)) {
+        if (!(mode & StgmCreate))
+            return StgFileAlreadyExists;
+        m_node->remove(name);
+    }
+    auto node = std::make_shared<StreamNode>();
+    node->name = name.toString();
+    m_node->add(node);
+    m_file->markDirty();
+    out = std::make_shared<Stream>(m_file, std::move(node), true);
+    return StgOk;
+}
+
+HRESULT Storage::OpenStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
+{
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    const Element* element = m_node->find(name);
+    const auto* node = element ? std::get_if<std::shared_ptr<StreamNode>>(element) : nullptr;
+    if (!node)
+        return StgFileNotFound;
+    out = std::make_shared<Stream>(m_file, *node, canWrite(mode));
+    return StgOk;
+}
+
+HRESULT Storage::DestroyElement(QStringView name)
+{
+    if (const HRESULT hr = checkUsable(name, StgmReadWrite); Failed(hr))
+        return hr;
+    if (!m_node->remove(name))
+        return StgFileNotFound;
+    m_file->markDirty();
+    return StgOk;
+}
+
+HRESULT Storage::Commit(CommitFlags)
+{
+    if (m_node->removed)
+        return StgReverted;
+    return m_isRoot ? m_file->flush() : StgOk;
+}
+
+std::vector<ElementInfo> Storage::EnumElements() const
+{
+    std::vector<ElementInfo> list;
+    for (const auto& [key, element] : m_node->children) {
+        if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element))
+            list.push_back({(*stream)->name, false, static_cast<std::uint64_t>((*stream)->data.size())});
+        else
+            list.push_back({std::get<std::shared_ptr<StorageNode>>(element)->name, true, 0});
+    }
+    return list;
+}
+
+} // namespace platform::storage

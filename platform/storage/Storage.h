@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+#include "platform/storage/Mode.h"
+#include "platform/storage/Result.h"
+#include "platform/storage/Tree.h"
+
+// A handle on one storage of a compound file. Several handles may be open on
+// the same storage at once (a writer may enter a storage that another writer
+// of the same save already filled); dropping a handle releases it.
+namespace platform::storage {
+
+class CompoundFile;
+class Stream;
+
+struct ElementInfo {
+    QString name;
+    bool isStorage = false;
+    std::uint64_t size = 0; // stream bytes; 0 for storages
+};
+
+class Storage {
+public:
+    Storage(std::shared_ptr<CompoundFile> file, std::shared_ptr<StorageNode> node, bool writable,
+            bool isRoot = false);
+
+    // Without StgmCreate in the mode, creating a name that exists fails with
+    // StgFileAlreadyExists; with it the old element is replaced.
+    HRESULT CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out);
+    HRESULT OpenStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out);
+    HRESULT CreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out);
+    HRESULT OpenStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out);
+    HRESULT DestroyElement(QStringView name);
+    // Changes reach the tree at once; committing the root writes the image
+    // (a sub-storage commit has nothing to do, so that committing every
+    // object's storage during a save does not rewrite the image each time).
+    HRESULT Commit(CommitFlags flags = StgcDefault);
+
+    // The elements in the order of the file's directory tree.
+    std::vector<ElementInfo> EnumElements() const;
+    QString name() const { return m_node->name; }
+
+    const std::shared_ptr<CompoundFile>& file() const { return m_file; }
+
+private:
+    HRESULT checkUsable(QStringView name, Mode mode) const;
+
+    std::shared_ptr<CompoundFile> m_file;
+    std::shared_ptr<StorageNode> m_node;
+    bool m_writable;
+    bool m_isRoot;
+};
+
+} // namespace platform::storage

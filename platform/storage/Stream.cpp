@@ -1,0 +1,171 @@
+#include "platform/storage/Stream.h"
+
+#include <bit>
+#include <cstring>
+
+#include <QtEndian>
+
+#include "platform/storage/CompoundFile.h"
+
+namespace platform::storage {
+
+Stream::Stream(std::shared_ptr<CompoundFile> file, std::shared_ptr<StreamNode> node, bool writable)
+    : m_file(std::move(file)), m_node(std::move(node)), m_writable(writable)
+{
+}
+
+HRESULT Stream::Read(void* buffer, std::uint32_t count, std::uint32_t* read)
+{
+    if (read)
+        *read = 0;
+    if (m_node->removed)
+        return StgReverted;
+    if (!buffer && count)
+        return StgInvalidPointer;
+    const std::uint64_t n = std::min<std::uint64_t>(count, Remaining());
+    if (n)
+        std::memcpy(buffer, m_node->data.constData() + m_position, n);
+    m_position += n;
+    if (read)
+        *read = static_cast<std::uint32_t>(n);
+    return StgOk;
+}
+
+HRESULT Stream::Write(const void* buffer, std::uint32_t count, std::uint32_t* written)
+{
+    if (written)
+        *written = 0;
+    if (m_node->removed)
+        return StgReverted;
+    if (!m_writable)
+        return StgAccessDenied;
+    if (!buffer && count)
+        return StgInvalidPointer;
+    const std::uint64_t end = m_position + count;
+    if (end > MaxStreamSize)
+        return StgMediumFull;
+    if (end > Size()) {
+        const HRESULT hr = SetSize(end);
+        if (Failed(hr))
+            return hr;
+    }
+    if (count)
+        std::memcpy(m_node->data.data() + m_position, buffer, count);
+    m_position = end;
+    m_file->markDirty();
+    if (written)
+        *written = count;
+    return StgOk;
+}
+
+HRESULT Stream::Seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition)
+{
+    if (m_node->removed)
+        return StgReverted;
+    std::int64_t base = 0;
+    if (origin == SeekOrigin::Current)
+        base = static_cast<std::int64_t>(m_position);
+    else if (origin == SeekOrigin::End)
+        base = static_cast<std::int64_t>(Size());
+    const std::int64_t target = base + offset;
+    if (target < 0 || static_cast<std::uint64_t>(target) > MaxStreamSize)
+        return StgInvalidFunction;
+    m_position = static_cast<std::uint64_t>(target);
+    if (newPosition)
+        *newPosition = m_position;
+    return StgOk;
+}
+
+HRESULT Stream::SetSize(std::uint64_t size)
+{
+    if (m_node->removed)
+        return StgReverted;
+    if (!m_writable)
+        return StgAccessDenied;
+    if (size > MaxStreamSize)
+        return StgMediumFull;
+    const qsizetype old = m_node->data.size();
+    m_node->data.resize(static_cast<qsizetype>(size));
+    if (m_node->data.size() > old)
+        std::memset(m_node->data.data() + old, 0, m_node->data.size() - old);
+    m_file->markDirty();
+    return StgOk;
+}
+
+HRESULT Stream::Commit(CommitFlags)
+{
+    return m_node->removed ? StgReverted : StgOk;
+}
+
+template <typename T> bool Stream::writeLittleEndian(T value)
+{
+    T stored = qToLittleEndian(value);
+    std::uint32_t written = 0;
+    return Succeeded(Write(&stored, sizeof stored, &written)) && written == sizeof stored;
+}
+
+template <typename T> bool Stream::readLittleEndian(T& value)
+{
+    T stored{};
+    std::uint32_t read = 0;
+    const bool ok = Succeeded(Read(&stored, sizeof stored, &read)) && read == sizeof stored;
+    value = ok ? qFromLittleEndian(stored) : T{};
+    return ok;
+}
+
+bool Stream::WriteByte(std::uint8_t value) { return writeLittleEndian(value); }
+bool Stream::WriteInt16(std::int16_t value) { return writeLittleEndian(value); }
+bool Stream::WriteInt32(std::int32_t value) { return writeLittleEndian(value); }
+bool Stream::WriteUInt32(std::uint32_t value) { return writeLittleEndian(value); }
+bool Stream::WriteInt64(std::int64_t value) { return writeLittleEndian(value); }
+bool Stream::WriteUInt64(std::uint64_t value) { return writeLittleEndian(value); }
+bool Stream::WriteFloat(float value) { return writeLittleEndian(std::bit_cast<std::uint32_t>(value)); }
+bool Stream::WriteDouble(double value) { return writeLittleEndian(std::bit_cast<std::uint64_t>(value)); }
+
+bool Stream::WriteBytes(QByteArrayView bytes)
+{
+    if (static_cast<std::uint64_t>(bytes.size()) > MaxStreamSize)
+        return false;
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    std::uint32_t written = 0;
+    return Succeeded(Write(bytes.data(), count, &written)) && written == count;
+}
+
+bool Stream::ReadByte(std::uint8_t& value) { return readLittleEndian(value); }
+bool Stream::ReadInt16(std::int16_t& value) { return readLittleEndian(value); }
+bool Stream::ReadInt32(std::int32_t& value) { return readLittleEndian(value); }
+bool Stream::ReadUInt32(std::uint32_t& value) { return readLittleEndian(value); }
+bool Stream::ReadInt64(std::int64_t& value) { return readLittleEndian(value); }
+bool Stream::ReadUInt64(std::uint64_t& value) { return readLittleEndian(value); }
+
+bool Stream::ReadFloat(float& value)
+{
+    std::uint32_t bits = 0;
+    const bool ok = readLittleEndian(bits);
+    value = std::bit_cast<float>(bits);
+    return ok;
+}
+
+bool Stream::ReadDouble(double& value)
+{
+    std::uint64_t bits = 0;
+    const bool ok = readLittleEndian(bits);
+    value = std::bit_cast<double>(bits);
+    return ok;
+}
+
+bool Stream::ReadBytes(std::uint64_t count, QByteArray& bytes)
+{
+    bytes.clear();
+    if (m_node->removed)
+        return false;
+    if (count > Remaining()) {
+        m_position = std::max(m_position, Size());
+        return false;
+    }
+    bytes = m_node->data.mid(static_cast<qsizetype>(m_position), static_cast<qsizetype>(count));
+    m_position += count;
+    return true;
+}
+
+} // namespace platform::storage
