@@ -179,7 +179,7 @@ struct DialogControl {
     std::uint32_t id = 0;  // control number; 0xFFFF for statics the code never reaches
     QString text;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    std::uint32_t style = 0;    // style bits (style::Visible|style::TabStop|...), kind bits included
+    std::uint32_t style = 0;    // window and class style bits (style::Visible|style::TabStop|...)
     std::uint32_t exStyle = 0;
 };
 
