@@ -1,0 +1,150 @@
+// Object arrays and lists: their archive form and their positions.
+#include "ArchiveTesting.h"
+#include "TestClasses.h"
+
+#include "platform/classlib/TypedPtr.h"
+
+#include <memory>
+
+namespace {
+
+using PointArray = CTypedPtrArray<CObArray, TestPoint*>;
+using PointList = CTypedPtrList<CObList, TestPoint*>;
+
+void deleteElements(CObArray& array)
+{
+    for (CObject* object : array)
+        delete object;
+    array.RemoveAll();
+}
+
+void deleteElements(CObList& list)
+{
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// The object array form of the part file blocks: count, then each element as
+// a first object of its class, a later object of it, or null.
+TEST(Containers, ObjectArrayForm)
+{
+    TestPoint a(1, 0), b(2, 0);
+    PointArray array;
+    array.Add(&a);
+    array.Add(nullptr);
+    array.Add(&b);
+    const QByteArray bytes = stored([&](CArchive& ar) { array.Serialize(ar); });
+    EXPECT_EQ(bytes, hexBytes("0300 FFFF 0100 0900") + "TestPoint"
+                         + hexBytes("000000000000F03F 0000000000000000"
+                                    "0000"
+                                    "0180 0000000000000040 0000000000000000"));
+
+    PointList list;
+    list.AddTail(&a);
+    list.AddTail(nullptr);
+    list.AddTail(&b);
+    EXPECT_EQ(stored([&](CArchive& ar) { list.Serialize(ar); }), bytes) << "lists share the form";
+
+    loaded(bytes, [](CArchive& ar) {
+        PointArray back;
+        back.Add(nullptr); // loading replaces what was there
+        back.Serialize(ar);
+        ASSERT_EQ(back.GetSize(), 3);
+        EXPECT_EQ(back[0]->x, 1.0);
+        EXPECT_EQ(back[1], nullptr);
+        EXPECT_EQ(back[2]->x, 2.0);
+        deleteElements(back);
+    });
+    loaded(bytes, [](CArchive& ar) {
+        PointList back;
+        back.Serialize(ar);
+        ASSERT_EQ(back.GetCount(), 3);
+        EXPECT_EQ(back.GetTail()->x, 2.0);
+        deleteElements(back);
+    });
+}
+
+TEST(Containers, HostileArraysFail)
+{
+    const QByteArray point = hexBytes("FFFF 0100 0900") + "TestPoint" + QByteArray(16, '\0');
+    const auto readArray = [](CArchive& ar) {
+        CObArray array;
+        try {
+            array.Serialize(ar);
+        } catch (...) {
+            deleteElements(array);
+            throw;
+        }
+    };
+    // A count far beyond the data runs out of data, not memory.
+    EXPECT_EQ(loadFailure(hexBytes("FFFF FFFFFFFF") + point, readArray), CArchiveException::endOfFile);
+    // One object in two elements would have two owners.
+    EXPECT_EQ(loadFailure(hexBytes("0200") + point + hexBytes("0200"), readArray),
+              CArchiveException::badIndex);
+}
+
+TEST(Containers, ArrayIndexing)
+{
+    TestPoint a, b, c;
+    CObArray array;
+    array.Add(&a);
+    array.InsertAt(0, &b, 2);
+    array.InsertAt(3, &c);
+    EXPECT_EQ(array.GetSize(), 4);
+    EXPECT_EQ(array[0], &b);
+    EXPECT_EQ(array[3], &c);
+    array.RemoveAt(1, 2);
+    EXPECT_EQ(array.GetSize(), 2);
+    EXPECT_EQ(array[1], &c);
+    EXPECT_EQ(array.Append(array), 2);
+    EXPECT_EQ(array.GetSize(), 4);
+    array.SetSize(5);
+    EXPECT_EQ(array[4], nullptr);
+
+    EXPECT_THROW(array.GetAt(5), CInvalidArgException);
+    EXPECT_THROW(array.GetAt(-1), CInvalidArgException);
+    EXPECT_THROW(array.SetAt(5, &a), CInvalidArgException);
+    EXPECT_THROW(array.InsertAt(6, &a), CInvalidArgException);
+    EXPECT_THROW(array.RemoveAt(4, 2), CInvalidArgException);
+}
+
+TEST(Containers, ListPositions)
+{
+    TestPoint a, b, c, d;
+    CObList list;
+    const POSITION pb = list.AddTail(&b);
+    list.InsertBefore(pb, &a);
+    const POSITION pd = list.InsertAfter(pb, &d);
+    list.InsertBefore(pd, &c);
+
+    std::vector<CObject*> order;
+    for (POSITION p = list.GetHeadPosition(); p;)
+        order.push_back(list.GetNext(p));
+    EXPECT_EQ(order, (std::vector<CObject*>{&a, &b, &c, &d}));
+    order.clear();
+    for (POSITION p = list.GetTailPosition(); p;)
+        order.push_back(list.GetPrev(p));
+    EXPECT_EQ(order, (std::vector<CObject*>{&d, &c, &b, &a}));
+
+    EXPECT_EQ(list.Find(&c), list.FindIndex(2));
+    EXPECT_EQ(list.Find(&a, list.GetHeadPosition()), nullptr);
+    EXPECT_EQ(list.FindIndex(4), nullptr);
+    list.RemoveAt(pb);
+    list.SetAt(list.GetHeadPosition(), &d);
+    EXPECT_EQ(list.GetHead(), &d);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.RemoveTail(), &d);
+    EXPECT_EQ(list.GetTail(), &c);
+    list.AddHead(list);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetAt(list.FindIndex(2)), &d);
+
+    EXPECT_THROW(list.SetAt(nullptr, &a), CInvalidArgException);
+    EXPECT_THROW(list.RemoveAt(nullptr), CInvalidArgException);
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_THROW(list.GetHead(), CInvalidArgException);
+    EXPECT_THROW(list.RemoveTail(), CInvalidArgException);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// Memory files and disk files beneath the archive.
+#include "ArchiveTesting.h"
+
+#include "platform/classlib/File.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(MemFile, ReadWriteSeek)
+{
+    CMemFile file;
+    file.Write("abcdef", 6);
+    EXPECT_EQ(file.GetLength(), 6);
+    EXPECT_EQ(file.Seek(-2, CFile::current), 4);
+    file.Write("XYZ", 3);
+    EXPECT_EQ(file.GetData(), QByteArray("abcdXYZ"));
+
+    file.Seek(2, CFile::end); // writing past the end fills the gap with zeros
+    file.Write("!", 1);
+    EXPECT_EQ(file.GetData(), QByteArray("abcdXYZ\0\0!", 10));
+
+    file.SeekToBegin();
+    char buffer[4];
+    EXPECT_EQ(file.Read(buffer, 4), 4);
+    EXPECT_EQ(QByteArray(buffer, 4), "abcd");
+    file.Seek(8, CFile::begin);
+    EXPECT_EQ(file.Read(buffer, 4), 2) << "short read at the end";
+    EXPECT_EQ(file.Read(buffer, 4), 0);
+
+    file.SetLength(3);
+    EXPECT_EQ(file.GetPosition(), 3);
+    EXPECT_EQ(file.Detach(), "abc");
+    EXPECT_EQ(file.GetLength(), 0);
+
+    try {
+        file.Seek(-1, CFile::begin);
+        FAIL();
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::badSeek);
+    }
+}
+
+TEST(DiskFile, OpenModesAndErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("a.bin");
+
+    CFile missing;
+    CFileException error;
+    EXPECT_FALSE(missing.Open(path, CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_THROW(CFile(path, CFile::modeReadWrite), CFileException);
+    EXPECT_FALSE(missing.Open(dir.path(), CFile::modeRead)) << "a folder is not a file";
+
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write("hello", 5);
+        file.Close();
+    }
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
+        EXPECT_EQ(file.GetLength(), 5);
+        file.SeekToEnd();
+        file.Write("!", 1);
+    }
+    {
+        CFile file(path, CFile::modeRead);
+        char buffer[8];
+        EXPECT_EQ(file.Read(buffer, 8), 6);
+        EXPECT_EQ(QByteArray(buffer, 6), "hello!");
+        EXPECT_EQ(file.GetFilePath(), path);
+    }
+    CFile truncated(path, CFile::modeCreate | CFile::modeWrite);
+    EXPECT_EQ(truncated.GetLength(), 0);
+}
+
+TEST(DiskFile, ArchiveRoundTripNamesTheFileInErrors)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.q3d");
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << std::int32_t(103) << QStringLiteral("layout");
+        ar.Close();
+    }
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    std::int32_t version = 0;
+    QString text;
+    ar >> version >> text;
+    EXPECT_EQ(version, 103);
+    EXPECT_EQ(text, QStringLiteral("layout"));
+    try {
+        ar >> version;
+        FAIL();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        EXPECT_EQ(e.m_strFileName, path);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path));
+    }
+}
+
+} // namespace
