@@ -1,0 +1,26 @@
+#pragma once
+// Accelerator tables as window shortcuts: each key runs its command through the route, unless the
+// command's update step disables it (as a grayed menu item cannot be chosen by its key either).
+
+#include "platform/resource/ResourceTypes.h"
+
+#include <QKeySequence>
+
+#include <vector>
+
+class QShortcut;
+class QWidget;
+
+namespace platform::ui {
+
+class CommandRoute;
+
+QKeySequence keySequenceOf(const resource::Accelerator& accelerator);
+
+// Shortcuts of `window` (window-wide context) for every entry of the table; owned by the window.
+std::vector<QShortcut*> installAccelerators(const resource::AcceleratorTable& table, QWidget* window,
+                                            CommandRoute& route);
+// By number from the current resource module; empty when the module has no such table.
+std::vector<QShortcut*> loadAccelerators(resource::ResourceId id, QWidget* window, CommandRoute& route);
+
+}  // namespace platform::ui

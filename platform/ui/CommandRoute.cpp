@@ -1,0 +1,60 @@
+#include "platform/ui/CommandRoute.h"
+
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Update object that only records the enabled state.
+class EnableProbe : public CCmdUI {
+public:
+    void Enable(bool on) override
+    {
+        enabled = on;
+        m_bEnableChanged = true;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(bool) override {}
+    void SetText(const QString&) override {}
+    bool enabled = true;
+};
+
+}  // namespace
+
+CommandRoute::CommandRoute(std::function<std::vector<CCmdTarget*>()> targets) : m_targets(std::move(targets)) {}
+
+bool CommandRoute::execute(unsigned id) const
+{
+    for (CCmdTarget* target : m_targets())
+        if (target && target->OnCmdMsg(id, nullptr))
+            return true;
+    return false;
+}
+
+bool CommandRoute::hasHandler(unsigned id) const
+{
+    for (CCmdTarget* target : m_targets())
+        if (target && target->HasCommandHandler(id))
+            return true;
+    return false;
+}
+
+bool CommandRoute::update(CCmdUI& ui) const
+{
+    for (CCmdTarget* target : m_targets())
+        if (target && target->OnCmdMsg(ui.m_nID, &ui))
+            return true;
+    return false;
+}
+
+bool CommandRoute::isEnabled(unsigned id)
+{
+    EnableProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(*this, true);
+    return probe.enabled;
+}
+
+}  // namespace platform::ui

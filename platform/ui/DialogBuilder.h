@@ -1,0 +1,37 @@
+#pragma once
+// Lays the controls of a dialog template out on a host widget: the template's font, positions
+// and sizes from dialog units, radio groups, tab order, label mnemonics and spin buddies.
+
+#include "platform/resource/ResourceTypes.h"
+#include "platform/ui/DialogFont.h"
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace platform::ui {
+
+struct BuiltControl {
+    unsigned id = 0;
+    QWidget* widget = nullptr;
+    unsigned style = 0;
+    resource::ControlKind kind = resource::ControlKind::Custom;
+};
+
+struct DialogLayout {
+    QFont font;
+    DialogBaseUnits units;
+    QSize size;                          // client size in pixels
+    std::vector<BuiltControl> controls;  // in template order
+};
+
+// Builds the controls of `dialogTemplate` onto `host`. False, with `error` naming the control,
+// when a custom control's class is not registered; no control stays on the host then.
+bool buildDialog(const resource::DialogTemplate& dialogTemplate, QWidget* host, DialogLayout& layout,
+                 QString* error);
+
+}  // namespace platform::ui

@@ -1,0 +1,43 @@
+#pragma once
+// Menu bars and context menus built from menu resources. Every item carries its command number;
+// the key text after the tab shows in the shortcut column; check marks and grayed items come from
+// the resource, and the update step of the route runs before each menu opens.
+
+#include "platform/resource/ResourceTypes.h"
+
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace platform::ui {
+
+class CommandRoute;
+
+// The command number of a built item; 0 for submenus and separators.
+unsigned commandOf(const QAction* action);
+// The first item with `id` in a menu or menu bar, searching submenus; null when there is none.
+QAction* findCommand(const QWidget* menu, unsigned id);
+
+// The menu bar of a menu resource. With a route, items run their commands through it and each
+// submenu runs the update step of its items before it opens.
+QMenuBar* buildMenuBar(const resource::Menu& menu, QWidget* parent, CommandRoute* route = nullptr);
+// A menu of the given entries (a submenu, or a context menu's entries).
+QMenu* buildMenu(const std::vector<resource::MenuItem>& items, const QString& title, QWidget* parent,
+                 CommandRoute* route = nullptr);
+// The context menu at `position` of a menu resource; null when that entry is no submenu.
+QMenu* buildPopupMenu(const resource::Menu& menu, int position, QWidget* parent, CommandRoute* route = nullptr);
+// By number from the current resource module; null when the module has no such menu.
+QMenuBar* loadMenuBar(resource::ResourceId id, QWidget* parent, CommandRoute* route = nullptr);
+QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute* route = nullptr);
+
+// Runs the update step on the items of `menu` (not of its submenus).
+void updateMenu(QMenu* menu, CommandRoute& route);
+
+// Shows a context menu at a screen position and returns the chosen command number (0 when the
+// menu was dismissed). The command is not run; callers pass it to the route when they want it run.
+unsigned trackPopupMenu(QMenu* menu, const QPoint& globalPos);
+
+}  // namespace platform::ui
