@@ -1,0 +1,195 @@
+// Commands by number: routing along view, document, frame and application; the update step
+// seen in built menus; menus and context menus from menu records; accelerators as shortcuts.
+
+#include "RecordResources.h"
+
+#include "platform/ui/Accelerators.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRoute.h"
+#include "platform/ui/MenuBuilder.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+using platform::resource::MenuItem;
+namespace res = platform::resource;
+
+namespace {
+
+MenuItem item(const QString& text, unsigned command, unsigned flags = 0)
+{
+    MenuItem i;
+    i.text = text;
+    i.command = command;
+    i.flags = flags;
+    return i;
+}
+
+MenuItem separator()
+{
+    return item({}, 0, res::MenuSeparator);
+}
+
+MenuItem popup(const QString& text, std::vector<MenuItem> children)
+{
+    MenuItem i = item(text, 0, res::MenuPopup);
+    i.children = std::move(children);
+    return i;
+}
+
+res::Menu mainMenu()
+{
+    res::Menu m;
+    m.id = 131;
+    m.items = {
+        popup(QStringLiteral(u"ファイル(&F)"),
+              {item(QStringLiteral(u"新規作成(&N)\tCtrl+N"), 57600), separator(),
+               item(QStringLiteral(u"連続入力(&C)\tF11"), 33038, res::MenuChecked),
+               item(QStringLiteral(u"印刷(&P)..."), 33043, res::MenuGrayed),
+               popup(QStringLiteral(u"下絵(&U)"), {item(QStringLiteral(u"ファイルから読み込む(&T)..."), 32950)})}),
+        popup(QStringLiteral(u"表示(&V)"), {item(QStringLiteral(u"グリッド(&G)\tF5"), 32773)}),
+    };
+    return m;
+}
+
+// Four targets that log which one ran a command.
+struct Targets {
+    CCmdTarget view, document, frame, app;
+    bool hasView = true;
+    std::vector<std::string> log;
+    CommandRoute route{[this] {
+        return std::vector<CCmdTarget*>{hasView ? &view : nullptr, &document, &frame, &app};
+    }};
+
+    Targets()
+    {
+        view.MapCommand(32773, [this] { log.push_back("view grid"); });
+        document.MapCommand(32773, [this] { log.push_back("document grid"); });
+        document.MapCommand(57600, [this] { log.push_back("document new"); });
+        app.MapCommand(57600, [this] { log.push_back("app new"); });
+        frame.MapCommand(33038, [this] { log.push_back("frame continuous"); });
+        frame.MapCommandRange(32950, 32965, [this](unsigned id) { log.push_back("frame " + std::to_string(id)); });
+        app.MapCommand(57643, [this] { log.push_back("app undo"); });
+        app.MapCommand(32919, [this] { log.push_back("app rotate"); });
+    }
+};
+
+TEST(CommandRoute, FirstTargetInRouteOrderRunsTheCommand)
+{
+    Targets t;
+    EXPECT_TRUE(t.route.execute(32773));
+    EXPECT_TRUE(t.route.execute(57600));
+    EXPECT_TRUE(t.route.execute(32960));
+    EXPECT_FALSE(t.route.execute(33043));
+    t.hasView = false;
+    EXPECT_TRUE(t.route.execute(32773));
+    EXPECT_EQ(t.log, (std::vector<std::string>{"view grid", "document new", "frame 32960", "document grid"}));
+}
+
+TEST(CommandRoute, BuiltMenuCarriesTextsNumbersChecksAndSubmenus)
+{
+    QMainWindow window;
+    QMenuBar* bar = buildMenuBar(mainMenu(), &window);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral(u"ファイル(&F)"));
+    QMenu* file = bar->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    const QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(commandOf(items[0]), 57600u);
+    EXPECT_EQ(items[0]->text(), QStringLiteral(u"新規作成(&N)\tCtrl+N"));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_TRUE(items[2]->isCheckable() && items[2]->isChecked());
+    EXPECT_FALSE(items[3]->isEnabled());
+    EXPECT_EQ(commandOf(items[4]), 0u);
+    EXPECT_EQ(findCommand(bar, 32950), items[4]->menu()->actions()[0]);
+    EXPECT_EQ(findCommand(bar, 4711), nullptr);
+}
+
+TEST(CommandRoute, UpdateStepRunsBeforeTheMenuOpensAndTriggeredItemsRoute)
+{
+    Targets t;
+    bool continuous = false;
+    t.frame.MapUpdate(33038, [&](CCmdUI* ui) { ui->SetCheck(continuous ? 1 : 0); });
+    t.document.MapUpdate(57600, [](CCmdUI* ui) { ui->SetText(QStringLiteral(u"新規(&N)\tCtrl+N")); });
+    t.view.MapUpdate(32773, [](CCmdUI* ui) { ui->SetRadio(true); });
+    // The view passes the underlay item on; the document disables it.
+    t.view.MapUpdate(32950, [](CCmdUI* ui) { ui->ContinueRouting(); });
+    t.document.MapUpdate(32950, [](CCmdUI* ui) { ui->Enable(false); });
+
+    QMainWindow window;
+    QMenuBar* bar = buildMenuBar(mainMenu(), &window, &t.route);
+    QMenu* file = bar->actions()[0]->menu();
+    emit file->aboutToShow();
+    EXPECT_EQ(findCommand(bar, 57600)->text(), QStringLiteral(u"新規(&N)\tCtrl+N"));
+    EXPECT_FALSE(findCommand(bar, 33038)->isChecked());
+    EXPECT_FALSE(findCommand(bar, 33043)->isEnabled());  // nothing handles print
+    continuous = true;
+    emit file->aboutToShow();
+    EXPECT_TRUE(findCommand(bar, 33038)->isChecked());
+
+    QMenu* underlay = file->actions()[4]->menu();
+    emit underlay->aboutToShow();
+    EXPECT_FALSE(findCommand(bar, 32950)->isEnabled());
+
+    QMenu* view = bar->actions()[1]->menu();
+    emit view->aboutToShow();
+    QAction* grid = findCommand(bar, 32773);
+    EXPECT_TRUE(grid->isChecked());
+    ASSERT_NE(grid->actionGroup(), nullptr);
+    EXPECT_TRUE(grid->actionGroup()->isExclusive());  // drawn as a radio mark
+
+    findCommand(bar, 33038)->trigger();
+    EXPECT_EQ(t.log, std::vector<std::string>{"frame continuous"});
+}
+
+TEST(CommandRoute, ContextMenuIsTheSubmenuAtItsPosition)
+{
+    Targets t;
+    RecordResources resources;
+    resources.menus[131] = mainMenu();
+    QWidget owner;
+    QMenu* context = loadPopupMenu(131, 1, &owner, &t.route);
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->actions().size(), 1);
+    EXPECT_EQ(commandOf(context->actions()[0]), 32773u);
+    EXPECT_EQ(loadPopupMenu(131, 2, &owner), nullptr);
+    EXPECT_EQ(loadPopupMenu(131, -1, &owner), nullptr);
+    EXPECT_EQ(loadPopupMenu(999, 0, &owner), nullptr);
+}
+
+TEST(CommandRoute, AcceleratorsRunEnabledCommandsOnly)
+{
+    Targets t;
+    bool undoEnabled = true;
+    t.app.MapUpdate(57643, [&](CCmdUI* ui) { ui->Enable(undoEnabled); });
+    res::AcceleratorTable table;
+    table.id = 131;
+    table.entries = {{Qt::Key_Z, Qt::ControlModifier, 57643},
+                     {Qt::Key_Backspace, Qt::AltModifier, 57643},
+                     {Qt::Key_Tab, Qt::ShiftModifier, 32919},
+                     {Qt::Key_F5, Qt::NoModifier, 33043}};
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(installAccelerators(table, &window, t.route).size(), 4u);
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_F5);  // no handler: nothing runs
+    undoEnabled = false;
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.log, (std::vector<std::string>{"app undo", "app undo", "app rotate"}));
+}
+
+}  // namespace
