@@ -14,7 +14,8 @@ struct Mapping {
     char16_t unit;
 };
 
-// Points where the Windows table differs from JIS or from other Shift_JIS tables.
+// Points where the Windows table differs from JIS or from other Shift_JIS tables;
+// each maps back to the same bytes.
 const Mapping kWindowsMappings[] = {
     {"\x5C", u'\\'},          // backslash, not yen
     {"\x7E", u'~'},           // tilde, not overline
@@ -27,7 +28,11 @@ const Mapping kWindowsMappings[] = {
     {"\x81\xCA", u'\uFFE2'},  // not sign
     {"\x87\x40", u'\u2460'},  // NEC special: circled one
     {"\xFA\x40", u'\u2170'},  // IBM extension: small roman one
-    {"\xED\x40", u'\u7E8A'},  // NEC-selected IBM extension
+    {"\x80", u'\u0080'},      // single bytes only the Windows table holds
+    {"\xA0", u'\uF8F0'},
+    {"\xFD", u'\uF8F1'},
+    {"\xFF", u'\uF8F3'},
+    {"\xF0\x40", u'\uE000'},  // user-defined area
 };
 
 } // namespace
@@ -38,8 +43,10 @@ TEST(CodePage, WindowsMappingBothWays)
         const QString text(QChar(m.unit));
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(fromAnsi(m.bytes), text);
+        EXPECT_EQ(toAnsi(text), QByteArray(m.bytes));
     }
     // Duplicates encode to one form: the NEC-selected row goes back as the IBM row.
+    EXPECT_EQ(fromAnsi("\xED\x40"), QStringLiteral(u"\u7E8A"));
     EXPECT_EQ(toAnsi(u"\u7E8A"), QByteArray("\xFA\x5C"));
     EXPECT_EQ(fromAnsi("\x87\x90"), QStringLiteral(u"\u2252"));
     EXPECT_EQ(toAnsi(u"\u2252"), QByteArray("\x81\xE0"));
@@ -65,7 +72,7 @@ TEST(CodePage, BadBytesBecomeMiddleDot)
 {
     EXPECT_EQ(fromAnsi(""), QString());
     EXPECT_EQ(fromAnsi("a\x82"), QStringLiteral(u"a\u30FB"));   // lead byte cut off at the end
-    EXPECT_EQ(fromAnsi("\xA0z"), QStringLiteral(u"\u30FBz"));    // undefined single byte
+    EXPECT_EQ(fromAnsi("\x85\x40z"), QStringLiteral(u"\u30FBz")); // undefined double byte
     EXPECT_EQ(fromAnsi(QByteArrayView("a\0b", 3)), QStringView(u"a\0b", 3).toString());
 }
 
