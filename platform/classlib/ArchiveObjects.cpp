@@ -68,7 +68,9 @@ void CArchive::WriteObject(const CObject* object)
     }
 
     const CRuntimeClass* runtimeClass = object->GetRuntimeClass();
-    if (!runtimeClass->IsSerializable())
+    // A name that loading would refuse is not written either.
+    if (!runtimeClass->IsSerializable()
+        || std::string_view(runtimeClass->GetClassName()).size() >= kMaxClassNameLength)
         Fail(CArchiveException::badClass);
     if (m_nMapCount + 1 > kMaxIndex)
         Fail(CArchiveException::genericException);
