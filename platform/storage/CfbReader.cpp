@@ -25,7 +25,6 @@ struct Corrupt {
 
 std::uint16_t get16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
 std::uint32_t get32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
-std::uint64_t get64(const char* p) { return qFromLittleEndian<std::uint64_t>(p); }
 
 class Reader {
 public:
@@ -52,7 +51,6 @@ private:
     std::uint32_t m_firstDirectory = 0;
     std::uint32_t m_firstMiniFat = 0;
     std::uint32_t m_firstDifat = 0;
-    bool m_version4 = false;
     std::vector<std::uint32_t> m_fat;
     std::vector<std::uint32_t> m_miniFat;
     std::vector<bool> m_ownedSectors;
@@ -70,14 +68,11 @@ void Reader::readHeader()
         fail("not a compound file (bad signature)", StgInvalidHeader);
     if (get16(h + OffByteOrder) != ByteOrderMark)
         fail("bad byte order mark", StgInvalidHeader);
-    const std::uint16_t major = get16(h + OffMajorVersion);
-    const std::uint16_t shift = get16(h + OffSectorShift);
-    if (!((major == MajorVersion3 && shift == SectorShift3) || (major == MajorVersion4 && shift == SectorShift4)))
-        fail("unsupported version or sector size", StgInvalidHeader);
+    if (get16(h + OffMajorVersion) != MajorVersion3 || get16(h + OffSectorShift) != SectorShift3)
+        fail("unsupported compound file version (only version 3 is read)", StgInvalidHeader);
     if (get16(h + OffMiniSectorShift) != MiniSectorShift || get32(h + OffMiniStreamCutoff) != MiniStreamCutoff)
         fail("unsupported mini sector size or mini stream cutoff", StgInvalidHeader);
-    m_version4 = major == MajorVersion4;
-    m_sectorSize = 1u << shift;
+    m_sectorSize = 1u << SectorShift3;
     const auto size = static_cast<std::uint64_t>(m_bytes.size());
     m_fileSectors = size > m_sectorSize ? (size - m_sectorSize + m_sectorSize - 1) / m_sectorSize : 0;
     m_fatSectorCount = get32(h + OffFatSectorCount);
@@ -193,7 +188,7 @@ struct EntryView {
     std::uint64_t size;
 };
 
-EntryView parseEntry(const char* p, bool version4)
+EntryView parseEntry(const char* p)
 {
     EntryView e;
     e.type = static_cast<std::uint8_t>(p[OffEntryType]);
@@ -215,7 +210,7 @@ EntryView parseEntry(const char* p, bool version4)
     e.child = get32(p + OffEntryChild);
     e.start = get32(p + OffEntryStartSector);
     // Version 3 files keep only the low 32 bits of a stream size meaningful.
-    e.size = version4 ? get64(p + OffEntrySize) : get32(p + OffEntrySize);
+    e.size = get32(p + OffEntrySize);
     return e;
 }
 
@@ -229,7 +224,7 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
         StorageNode* parent;
         int depth;
     };
-    const EntryView rootEntry = parseEntry(m_directory.constData(), m_version4);
+    const EntryView rootEntry = parseEntry(m_directory.constData());
     std::vector<Pending> pending;
     if (rootEntry.child != NoStream)
         pending.push_back({rootEntry.child, root.get(), 1});
@@ -241,7 +236,7 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
         if (visited[p.entry])
             fail("cycle in the directory tree");
         visited[p.entry] = true;
-        const EntryView e = parseEntry(m_directory.constData() + std::uint64_t(p.entry) * DirectoryEntrySize, m_version4);
+        const EntryView e = parseEntry(m_directory.constData() + std::uint64_t(p.entry) * DirectoryEntrySize);
         if (e.left != NoStream)
             pending.push_back({e.left, p.parent, p.depth});
         if (e.right != NoStream)
@@ -275,7 +270,7 @@ std::shared_ptr<StorageNode> Reader::read()
     if (dirSectors.empty())
         fail("compound file without a directory");
     m_directory = readSectors(dirSectors, std::uint64_t(dirSectors.size()) * m_sectorSize);
-    const EntryView rootEntry = parseEntry(m_directory.constData(), m_version4);
+    const EntryView rootEntry = parseEntry(m_directory.constData());
     if (rootEntry.type != RootEntry)
         fail("first directory entry is not the root");
 

@@ -20,7 +20,7 @@ struct CfbReadResult {
 // goes beyond 100.
 constexpr int MaxStorageNesting = 1000;
 
-// Reads a compound file of version 3 (or 4) into a tree. Every sector number,
+// Reads a compound file of version 3 into a tree. Every sector number,
 // chain, size and directory link is checked against the bytes, so a truncated
 // or corrupt file gives StgInvalidHeader or StgDocFileCorrupt with a message,
 // never more memory than the bytes can justify.

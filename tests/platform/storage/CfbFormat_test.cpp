@@ -1,0 +1,166 @@
+// Our writer and reader of the compound file binary format, against each
+// other and against the layout rules of the format.
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include "platform/storage/CfbFormat.h"
+#include "platform/storage/ElementName.h"
+#include "platform/storage/StorageTestSupport.h"
+
+using namespace storage_test;
+namespace cfb = platform::storage::cfb;
+
+namespace {
+
+std::uint32_t u32(const QByteArray& image, qsizetype offset) { return qFromLittleEndian<std::uint32_t>(image.constData() + offset); }
+std::uint16_t u16(const QByteArray& image, qsizetype offset) { return qFromLittleEndian<std::uint16_t>(image.constData() + offset); }
+
+struct RawEntry {
+    QString name;
+    int type, color;
+    std::uint32_t left, right, child;
+    QByteArray clsid, times;
+};
+
+// The directory as laid down in the image, read independently of our reader.
+std::vector<RawEntry> rawDirectory(const QByteArray& image)
+{
+    const std::uint32_t fatSector = u32(image, cfb::OffHeaderDifat);
+    std::vector<RawEntry> entries;
+    for (std::uint32_t s = u32(image, cfb::OffFirstDirectorySector); s != cfb::EndOfChain;
+         s = u32(image, (fatSector + 1) * 512 + 4 * s)) {
+        for (int i = 0; i < 4; ++i) {
+            const qsizetype p = (s + 1) * 512 + i * 128;
+            RawEntry e;
+            const int units = u16(image, p + cfb::OffEntryNameLength) / 2 - 1;
+            for (int c = 0; c < units; ++c)
+                e.name += QChar(u16(image, p + 2 * c));
+            e.type = image[p + cfb::OffEntryType];
+            e.color = image[p + cfb::OffEntryColor];
+            e.left = u32(image, p + cfb::OffEntryLeft);
+            e.right = u32(image, p + cfb::OffEntryRight);
+            e.child = u32(image, p + cfb::OffEntryChild);
+            e.clsid = image.mid(p + 0x50, 16);
+            e.times = image.mid(p + 0x64, 16);
+            entries.push_back(e);
+        }
+    }
+    return entries;
+}
+
+// Checks one storage's sibling tree: binary search order by the format's name
+// comparison, no red node with a red child, the same number of black nodes on
+// every path, a black root. Returns the black height, -1 when broken.
+int checkRedBlack(const std::vector<RawEntry>& dir, std::uint32_t node, const QString* low, const QString* high,
+                  std::vector<QString>& names)
+{
+    if (node == cfb::NoStream)
+        return 1;
+    const RawEntry& e = dir.at(node);
+    const QString key = foldElementName(e.name);
+    FoldedNameOrder less;
+    if ((low && !less(*low, key)) || (high && !less(key, *high)))
+        return -1;
+    for (const std::uint32_t child : {e.left, e.right}) {
+        if (e.color == cfb::Red && child != cfb::NoStream && dir.at(child).color == cfb::Red)
+            return -1;
+    }
+    const int left = checkRedBlack(dir, e.left, low, &key, names);
+    names.push_back(e.name);
+    const int right = checkRedBlack(dir, e.right, &key, high, names);
+    if (left < 0 || left != right)
+        return -1;
+    return left + (e.color == cfb::Black ? 1 : 0);
+}
+
+Flat roundTrip(const Flat& flat)
+{
+    const CfbReadResult read = readCompoundFile(imageOf(flat));
+    EXPECT_EQ(read.hr, StgOk) << read.message.toStdString();
+    return read.root ? flatten(*read.root) : Flat();
+}
+
+} // namespace
+
+TEST(CfbFormat, StreamSizesAroundSectorAndCutoffBoundaries)
+{
+    Flat flat;
+    int step = 1;
+    for (const qsizetype size : {0, 1, 63, 64, 65, 511, 512, 513, 4095, 4096, 4097, 70000}) {
+        flat[QStringLiteral("S.%1").arg(size)] = size ? pattern(size, step++) : emptyStream();
+        flat[QStringLiteral("Nest/Deeper/S.%1").arg(size)] = size ? pattern(size, step++) : emptyStream();
+    }
+    flat[u"Nest/EmptyStorage"_qs] = QByteArray();
+    EXPECT_EQ(firstDifference(roundTrip(flat), withStorages(flat)), "");
+}
+
+TEST(CfbFormat, EmptyRootAndUnicodeNames)
+{
+    EXPECT_EQ(roundTrip({}), Flat());
+    const Flat flat{{u"壁.0"_qs, QByteArray("w")}, {u"\x05SummaryInformation"_qs, QByteArray("s")},
+                    {QString(31, u'長'), QByteArray("l")}};
+    EXPECT_EQ(firstDifference(roundTrip(flat), withStorages(flat)), "");
+}
+
+TEST(CfbFormat, HeaderAndEntriesAsTheFormatWants)
+{
+    const QByteArray image = imageOf({{u"A/b"_qs, QByteArray("x")}, {u"Big"_qs, pattern(5000, 3)}});
+    ASSERT_EQ(image.size() % 512, 0);
+    EXPECT_EQ(image.left(8), QByteArray::fromHex("d0cf11e0a1b11ae1"));
+    EXPECT_EQ(image.mid(8, 16), QByteArray(16, '\0'));
+    EXPECT_EQ(u16(image, cfb::OffMinorVersion), 0x3E);
+    EXPECT_EQ(u16(image, cfb::OffMajorVersion), 3);
+    EXPECT_EQ(u16(image, cfb::OffByteOrder), 0xFFFE);
+    EXPECT_EQ(u16(image, cfb::OffSectorShift), 9);
+    EXPECT_EQ(u16(image, cfb::OffMiniSectorShift), 6);
+    EXPECT_EQ(u32(image, cfb::OffDirectorySectorCount), 0u);
+    EXPECT_EQ(u32(image, cfb::OffMiniStreamCutoff), 4096u);
+    EXPECT_EQ(u32(image, cfb::OffFirstDifatSector), cfb::EndOfChain);
+
+    const std::vector<RawEntry> dir = rawDirectory(image);
+    ASSERT_GE(dir.size(), 4u);
+    EXPECT_EQ(dir[0].name, u"Root Entry");
+    EXPECT_EQ(dir[0].type, cfb::RootEntry);
+    EXPECT_EQ(dir[0].color, cfb::Black);
+    for (const RawEntry& e : dir) {
+        EXPECT_EQ(e.clsid, QByteArray(16, '\0'));
+        EXPECT_EQ(e.times, QByteArray(16, '\0'));
+    }
+}
+
+TEST(CfbFormat, SiblingsFormValidRedBlackTrees)
+{
+    for (int count = 1; count <= 40; ++count) {
+        Flat flat;
+        for (int i = 0; i < count; ++i)
+            flat[QStringLiteral("Data.%1").arg(i)] = QByteArray::number(i);
+        const std::vector<RawEntry> dir = rawDirectory(imageOf(flat));
+        const std::uint32_t top = dir[0].child;
+        ASSERT_NE(top, cfb::NoStream);
+        EXPECT_EQ(dir[top].color, cfb::Black) << count;
+        std::vector<QString> names;
+        EXPECT_GT(checkRedBlack(dir, top, nullptr, nullptr, names), 0) << count;
+        EXPECT_EQ(names.size(), std::size_t(count));
+    }
+}
+
+TEST(CfbFormat, LargeImageNeedsDifatSectors)
+{
+    // More than 109 FAT sectors: the header cannot list them all.
+    const Flat flat{{u"Huge"_qs, pattern(8 * 1024 * 1024, 7)}, {u"Small"_qs, QByteArray("s")}};
+    const QByteArray image = imageOf(flat);
+    EXPECT_GT(u32(image, cfb::OffFatSectorCount), 109u);
+    EXPECT_EQ(u32(image, cfb::OffDifatSectorCount), 1u);
+    const CfbReadResult read = readCompoundFile(image);
+    ASSERT_EQ(read.hr, StgOk) << read.message.toStdString();
+    EXPECT_EQ(firstDifference(flatten(*read.root), withStorages(flat)), "");
+}
+
+TEST(CfbFormat, ManyElementsSpanDirectoryAndMiniFatSectors)
+{
+    Flat flat;
+    for (int i = 0; i < 600; ++i)
+        flat[QStringLiteral("DataList/Data.%1/Wall").arg(i)] = pattern(i % 300 + 1, i % 7 + 1);
+    EXPECT_EQ(firstDifference(roundTrip(flat), withStorages(flat)), "");
+}

@@ -1,0 +1,169 @@
+// Storages and streams through their handles: the semantics the model's
+// writers rely on, on an image in a memory block.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/Stream.h"
+
+using namespace platform::storage;
+
+namespace {
+
+constexpr Mode RW = StgmReadWrite | StgmShareExclusive;
+
+std::shared_ptr<Storage> newRoot(std::shared_ptr<MemoryBlock> block = MemoryBlock::allocate())
+{
+    std::shared_ptr<LockBytes> lockBytes;
+    LockBytes::CreateOnMemoryBlock(std::move(block), lockBytes);
+    std::shared_ptr<Storage> root;
+    EXPECT_EQ(createDocfileOnLockBytes(lockBytes, RW | StgmCreate, root), StgOk);
+    return root;
+}
+
+} // namespace
+
+TEST(StorageTree, CreateOpenAndReplace)
+{
+    auto root = newRoot();
+    std::shared_ptr<Storage> wall, again;
+    std::shared_ptr<Stream> stream;
+    EXPECT_EQ(root->OpenStorage(u"Wall", RW, wall), StgFileNotFound);
+    EXPECT_EQ(wall, nullptr);
+    ASSERT_EQ(root->CreateStorage(u"Wall", RW, wall), StgOk);
+    EXPECT_EQ(root->CreateStorage(u"wall", RW, again), StgFileAlreadyExists);
+    EXPECT_EQ(root->CreateStream(u"WALL", RW, stream), StgFileAlreadyExists);
+    EXPECT_EQ(root->OpenStream(u"Wall", RW, stream), StgFileNotFound); // a storage, not a stream
+
+    // Two handles on one storage see the same elements.
+    ASSERT_EQ(root->OpenStorage(u"wALL", RW, again), StgOk);
+    ASSERT_EQ(wall->CreateStream(u"Wall.0", RW, stream), StgOk);
+    EXPECT_EQ(again->OpenStream(u"wall.0", RW, stream), StgOk);
+
+    // StgmCreate replaces whatever has the name, and handles on the old element
+    // report it gone.
+    ASSERT_EQ(root->CreateStream(u"Wall", RW | StgmCreate, stream), StgOk);
+    std::shared_ptr<Stream> orphan;
+    EXPECT_EQ(wall->CreateStream(u"Late", RW, orphan), StgReverted);
+    const auto list = root->EnumElements();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list[0].isStorage);
+    EXPECT_EQ(list[0].name, u"Wall");
+}
+
+TEST(StorageTree, DestroyedStreamIsReverted)
+{
+    auto root = newRoot();
+    std::shared_ptr<Stream> size, replacement;
+    ASSERT_EQ(root->CreateStream(u"Size", RW, size), StgOk);
+    ASSERT_TRUE(size->WriteInt32(3));
+    ASSERT_EQ(root->CreateStream(u"Size", RW | StgmCreate, replacement), StgOk);
+    EXPECT_EQ(replacement->Size(), 0u);
+    EXPECT_FALSE(size->WriteInt32(4));
+    std::uint8_t byte = 0;
+    EXPECT_EQ(size->Read(&byte, 1), StgReverted);
+    EXPECT_EQ(root->DestroyElement(u"SIZE"), StgOk);
+    EXPECT_EQ(root->DestroyElement(u"Size"), StgFileNotFound);
+    EXPECT_TRUE(root->EnumElements().empty());
+}
+
+TEST(StorageTree, ElementsInDirectoryOrder)
+{
+    auto root = newRoot();
+    std::shared_ptr<Stream> s;
+    for (const char16_t* name : {u"Data.10", u"b", u"Size", u"abc", u"A", u"Data.2"})
+        ASSERT_EQ(root->CreateStream(name, RW, s), StgOk);
+    QStringList order;
+    for (const ElementInfo& e : root->EnumElements())
+        order << e.name;
+    // Shorter names first, then by upper-cased code units.
+    EXPECT_EQ(order, (QStringList{u"A"_qs, u"b"_qs, u"abc"_qs, u"Size"_qs, u"Data.2"_qs, u"Data.10"_qs}));
+}
+
+TEST(StorageTree, BadNamesAndModes)
+{
+    auto root = newRoot();
+    std::shared_ptr<Stream> s;
+    std::shared_ptr<Storage> sub;
+    for (const QString& name : {QString(), QString(32, u'x'), u"a/b"_qs, u"a\\b"_qs, u"a:b"_qs, u"a!b"_qs})
+        EXPECT_EQ(root->CreateStream(name, RW, s), StgInvalidName) << name.toStdString();
+    EXPECT_EQ(root->CreateStream(QString(31, u'x'), RW, s), StgOk);
+    EXPECT_EQ(root->CreateStorage(u"Read", StgmRead, sub), StgAccessDenied);
+    EXPECT_EQ(root->CreateStream(u"Bad", StgmAccessMask, s), StgInvalidParameter);
+
+    ASSERT_EQ(root->CreateStorage(u"Layer", RW, sub), StgOk);
+    std::shared_ptr<Storage> readOnly;
+    ASSERT_EQ(root->OpenStorage(u"Layer", StgmRead, readOnly), StgOk);
+    EXPECT_EQ(readOnly->CreateStream(u"Layer.0", RW, s), StgAccessDenied);
+    ASSERT_EQ(sub->CreateStream(u"Layer.0", RW, s), StgOk);
+    ASSERT_EQ(readOnly->OpenStream(u"Layer.0", StgmRead, s), StgOk);
+    EXPECT_FALSE(s->WriteInt32(1));
+    EXPECT_EQ(s->SetSize(10), StgAccessDenied);
+}
+
+TEST(StorageTree, StreamPositionsAndSizes)
+{
+    auto root = newRoot();
+    std::shared_ptr<Stream> s;
+    ASSERT_EQ(root->CreateStream(u"S", RW, s), StgOk);
+    // Writing beyond the end fills the gap with zeros.
+    ASSERT_EQ(s->Seek(3, SeekOrigin::Set), StgOk);
+    ASSERT_TRUE(s->WriteInt16(0x0201));
+    EXPECT_EQ(s->Size(), 5u);
+    QByteArray bytes;
+    s->Seek(0, SeekOrigin::Set);
+    ASSERT_TRUE(s->ReadBytes(5, bytes));
+    EXPECT_EQ(bytes, QByteArray("\0\0\0\x01\x02", 5));
+
+    // A short read gives 0, reports failure and leaves the position at the end.
+    s->Seek(-2, SeekOrigin::End);
+    std::int32_t value = 99;
+    EXPECT_FALSE(s->ReadInt32(value));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(s->Position(), 5u);
+    std::uint32_t read = 7;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(s->Read(&byte, 1, &read), StgOk);
+    EXPECT_EQ(read, 0u);
+    EXPECT_FALSE(s->ReadBytes(1, bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+
+    EXPECT_EQ(s->Seek(-6, SeekOrigin::End), StgInvalidFunction);
+    EXPECT_EQ(s->Seek(std::int64_t(MaxStreamSize) + 1, SeekOrigin::Set), StgInvalidFunction);
+    ASSERT_EQ(s->SetSize(1), StgOk);
+    EXPECT_EQ(s->Remaining(), 0u);
+    EXPECT_EQ(s->SetSize(MaxStreamSize + 1), StgMediumFull);
+}
+
+TEST(StorageTree, ImageInTheBlockFollowsChanges)
+{
+    auto block = MemoryBlock::allocate();
+    std::shared_ptr<LockBytes> lockBytes;
+    LockBytes::CreateOnMemoryBlock(block, lockBytes);
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(createDocfileOnLockBytes(lockBytes, RW | StgmCreate, root), StgOk);
+    std::uint64_t emptySize = 0;
+    ASSERT_EQ(lockBytes->Stat(emptySize), StgOk);
+    EXPECT_EQ(emptySize, 3u * 512); // header, directory, FAT
+
+    std::shared_ptr<Stream> s;
+    ASSERT_EQ(root->CreateStream(u"Big", RW, s), StgOk);
+    ASSERT_TRUE(s->WriteBytes(QByteArray(10000, 'x')));
+    std::uint64_t size = 0;
+    ASSERT_EQ(lockBytes->Stat(size), StgOk);
+    EXPECT_EQ(size, std::uint64_t(block->size()));
+    EXPECT_GE(size, 10000u + 3 * 512);
+
+    // The block can be opened elsewhere and holds what was written.
+    std::shared_ptr<LockBytes> other;
+    LockBytes::CreateOnMemoryBlock(MemoryBlock::fromBytes(block->bytes()), other);
+    std::shared_ptr<Storage> copy;
+    ASSERT_EQ(openStorageOnLockBytes(other, StgmRead, copy), StgOk);
+    ASSERT_EQ(copy->OpenStream(u"big", StgmRead, s), StgOk);
+    EXPECT_EQ(s->Size(), 10000u);
+    // A read-only image never writes into its block.
+    EXPECT_EQ(copy->Commit(), StgOk);
+    EXPECT_EQ(other->block()->bytes(), block->bytes());
+}
