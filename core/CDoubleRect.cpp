@@ -1,7 +1,17 @@
 #include "core/CDoubleRect.h"
 
+#include "platform/classlib/Archive.h"
+
 #include <algorithm>
 #include <cmath>
+
+TESSARO_IMPLEMENT_SERIAL(CDoubleRect, CObject, VERSIONABLE_SCHEMA | 1)
+
+void CDoubleRect::Serialize(CArchive& ar)
+{
+    m_corner1.Serialize(ar);
+    m_corner2.Serialize(ar);
+}
 
 void CDoubleRect::GetCorner1(CVector& out) const
 {

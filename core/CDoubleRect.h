@@ -4,13 +4,19 @@
 #pragma once
 
 #include "core/CVector.h"
+#include "platform/classlib/Object.h"
 
-class CDoubleRect
+class CDoubleRect : public CObject
 {
+    TESSARO_DECLARE_SERIAL(CDoubleRect)
+
 public:
     CDoubleRect() = default;
     CDoubleRect(const CDoubleRect& other) = default;
-    virtual ~CDoubleRect() = default;
+    ~CDoubleRect() override = default;
+
+    // Corner 1, then corner 2, each as its four doubles.
+    void Serialize(CArchive& ar) override;
 
     virtual void GetCorner1(CVector& out) const;
     virtual void GetCorner2(CVector& out) const;

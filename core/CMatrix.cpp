@@ -1,13 +1,27 @@
 #include "core/CMatrix.h"
 
+#include "platform/classlib/Archive.h"
+
 #include <QDebug>
 
 #include <cassert>
 #include <cmath>
 #include <utility>
 
+TESSARO_IMPLEMENT_SERIAL(CMatrix, CObject, VERSIONABLE_SCHEMA | 1)
+
 namespace {
 constexpr double kMatrixTolerance = 0.00001;
+}
+
+void CMatrix::Serialize(CArchive& ar)
+{
+    for (double& value : m) {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
 }
 
 CMatrix::CMatrix()

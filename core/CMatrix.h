@@ -4,15 +4,21 @@
 #pragma once
 
 #include "core/CVector.h"
+#include "platform/classlib/Object.h"
 
-class CMatrix
+class CMatrix : public CObject
 {
+    TESSARO_DECLARE_SERIAL(CMatrix)
+
 public:
     CMatrix();
     CMatrix(double m0, double m1, double m2, double m3, double m4, double m5, double m6, double m7,
             double m8, double m9, double m10, double m11, double m12, double m13, double m14, double m15);
     CMatrix(const CMatrix& other) = default;
-    virtual ~CMatrix() = default;
+    ~CMatrix() override = default;
+
+    // m0 ... m15 as sixteen doubles in index order; no count, no version.
+    void Serialize(CArchive& ar) override;
 
     // Row, column and element indexes run from 0 to 3; they are not checked.
     virtual void GetRow(int i, CVector& out) const;

@@ -1,9 +1,21 @@
 #include "core/CVector.h"
 
+#include "platform/classlib/Archive.h"
+
 #include <cmath>
+
+TESSARO_IMPLEMENT_SERIAL(CVector, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 constexpr double kVectorTolerance = 0.00001;
+}
+
+void CVector::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_x << m_y << m_z << m_w;
+    else
+        ar >> m_x >> m_y >> m_z >> m_w;
 }
 
 double CVector::Length() const

@@ -2,13 +2,20 @@
 // exchange formats carry points and directions.
 #pragma once
 
-class CVector
+#include "platform/classlib/Object.h"
+
+class CVector : public CObject
 {
+    TESSARO_DECLARE_SERIAL(CVector)
+
 public:
     CVector() = default;
     CVector(double x, double y, double z) : m_x(x), m_y(y), m_z(z) {}
     CVector(const CVector& other) = default;
-    virtual ~CVector() = default;
+    ~CVector() override = default;
+
+    // x, y, z and w as four doubles; no count, no version.
+    void Serialize(CArchive& ar) override;
 
     virtual void SetX(double value) { m_x = value; }
     virtual double GetX() const { return m_x; }

@@ -1,6 +1,10 @@
 #include "core/CDoubleRect.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/MemFile.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -69,4 +73,29 @@ TEST(CDoubleRect, UnionWithInnerBoxOnlyOrdersTheCorners)
     copy = box;
     copy.GetCorner2(c2);
     ExpectCorner(c2, 8, 9, 4);
+}
+
+TEST(CDoubleRect, ArchiveFormIsBothCornersAndCreationByName)
+{
+    CDoubleRect box;
+    box.Set(CVector(1, 2, 3), CVector(4, 5, 6));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        box.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetData().size(), 64);
+
+    std::unique_ptr<CObject> created(CRuntimeClass::CreateObject("CDoubleRect"));
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(created->IsKindOf(RUNTIME_CLASS(CDoubleRect)));
+    CMemFile in(file.GetData());
+    CArchive ar(&in, CArchive::load);
+    created->Serialize(ar);
+    auto* back = static_cast<CDoubleRect*>(created.get());
+    EXPECT_EQ(back->MinX(), 1.0);
+    EXPECT_EQ(back->MaxZ(), 6.0);
+    EXPECT_EQ(RUNTIME_CLASS(CDoubleRect)->GetSchemaNumber(), 1);
+    EXPECT_TRUE(RUNTIME_CLASS(CDoubleRect)->IsVersionable());
 }

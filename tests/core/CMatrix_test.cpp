@@ -1,8 +1,13 @@
 #include "core/CMatrix.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/Exceptions.h"
+#include "platform/classlib/MemFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -189,4 +194,64 @@ TEST(CMatrix, ToleranceBoundaryIsNeitherEqualNorUnequal)
     EXPECT_FALSE(a.IsNotEqual(b));
     b.ElementAt(2, 3) = 0.00002;
     EXPECT_TRUE(a.IsNotEqual(b));
+}
+
+namespace {
+
+QByteArray Store(CObject& object, bool asObject)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    if (asObject)
+        ar.WriteObject(&object);
+    else
+        object.Serialize(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+QByteArray Doubles(std::initializer_list<double> values)
+{
+    QByteArray bytes;
+    for (double v : values)
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof v); // little-endian host
+    return bytes;
+}
+
+} // namespace
+
+TEST(CVector, ArchiveFormIsFourDoublesBehindTheClassTag)
+{
+    CVector v;
+    v.Set(1.5, -2, 3, 0.25);
+    EXPECT_EQ(Store(v, false), Doubles({1.5, -2, 3, 0.25}));
+
+    const QByteArray tagged = Store(v, true);
+    const QByteArray header("\xFF\xFF\x01\x00\x07\x00" "CVector", 13);
+    EXPECT_EQ(tagged, header + Doubles({1.5, -2, 3, 0.25}));
+
+    CMemFile file(tagged);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> read(ar.ReadObject(RUNTIME_CLASS(CVector)));
+    ASSERT_TRUE(read);
+    const auto* back = static_cast<const CVector*>(read.get());
+    ExpectVector(*back, 1.5, -2, 3, 0.25);
+}
+
+TEST(CMatrix, ArchiveFormIsSixteenDoublesAndATruncatedOneIsAnError)
+{
+    CMatrix m(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const QByteArray bytes = Store(m, false);
+    EXPECT_EQ(bytes, Doubles({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+
+    CMatrix back;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    back.Serialize(ar);
+    EXPECT_TRUE(back.IsEqual(m));
+
+    CMemFile shortFile(bytes.left(100));
+    CArchive shortAr(&shortFile, CArchive::load);
+    CMatrix partial;
+    EXPECT_THROW(partial.Serialize(shortAr), CArchiveException);
 }
