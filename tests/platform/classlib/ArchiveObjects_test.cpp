@@ -66,6 +66,21 @@ TEST_F(ArchiveObjects, NestedObjectsShareTheNumbering)
     });
 }
 
+// An object is numbered before its fields, so a field may name the object
+// itself.
+TEST_F(ArchiveObjects, ObjectMayReferToItself)
+{
+    TestNode node;
+    node.link = &node;
+    const QByteArray bytes = stored([&](CArchive& ar) { ar << &node; });
+    EXPECT_EQ(bytes, hexBytes("FFFF 0100 0800") + "TestNode" + hexBytes("FF FEFF 00 0000 0200"));
+    node.link = nullptr;
+    loaded(bytes, [](CArchive& ar) {
+        std::unique_ptr<TestNode> back(static_cast<TestNode*>(ar.ReadNewObject(nullptr)));
+        EXPECT_EQ(back->link, back.get());
+    });
+}
+
 // Numbers from 0x7FFF on are written as 0x7FFF and a u32; classes carry the
 // top bit there.
 TEST_F(ArchiveObjects, LargeIndexForm)
