@@ -3,6 +3,9 @@
 #include "TestClasses.h"
 
 #include "platform/classlib/TypedPtr.h"
+#include "platform/classlib/ValueArray.h"
+
+#include <QList>
 
 #include <memory>
 
@@ -145,6 +148,55 @@ TEST(Containers, ListPositions)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_THROW(list.GetHead(), CInvalidArgException);
     EXPECT_THROW(list.RemoveTail(), CInvalidArgException);
+}
+
+} // namespace
+
+namespace {
+
+struct Corner
+{
+    double x = 0;
+    double y = 0;
+    bool operator==(const Corner&) const = default;
+};
+CArchive& operator<<(CArchive& ar, const Corner& c)
+{
+    return ar << c.x << c.y;
+}
+CArchive& operator>>(CArchive& ar, Corner& c)
+{
+    return ar >> c.x >> c.y;
+}
+
+// Wire numbers (int32) and picture corners (16-byte records) in the value
+// array form.
+TEST(Containers, ValueArrayForm)
+{
+    using platform::classlib::SerializeValueArray;
+    std::vector<std::int32_t> numbers = {7, -1};
+    QList<Corner> corners = {{1, 2}};
+    const QByteArray bytes = stored([&](CArchive& ar) {
+        SerializeValueArray(ar, numbers);
+        SerializeValueArray(ar, corners);
+    });
+    EXPECT_EQ(bytes, hexBytes("0200 07000000 FFFFFFFF 0100 000000000000F03F 0000000000000040"));
+
+    loaded(bytes, [&](CArchive& ar) {
+        std::vector<std::int32_t> numbersBack = {99};
+        QList<Corner> cornersBack;
+        SerializeValueArray(ar, numbersBack);
+        SerializeValueArray(ar, cornersBack);
+        EXPECT_EQ(numbersBack, numbers);
+        EXPECT_EQ(cornersBack, corners);
+    });
+
+    EXPECT_EQ(loadFailure(hexBytes("FFFF FFFFFFFF 07000000"),
+                          [](CArchive& ar) {
+                              std::vector<std::int32_t> values;
+                              SerializeValueArray(ar, values);
+                          }),
+              CArchiveException::endOfFile);
 }
 
 } // namespace
