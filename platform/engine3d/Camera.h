@@ -1,0 +1,70 @@
+// The engine's camera: its two exchange forms (eye and direction; orbit angles), the
+// projections, navigation from a camera saved at a button press, and the mapping of
+// window points into the scene.
+#pragma once
+
+#include "platform/engine3d/EngineTypes.h"
+#include "platform/engine3d/MeshData.h"
+
+#include <QMatrix4x4>
+#include <QVector3D>
+
+namespace platform::engine3d {
+
+inline QVector3D toQt(const Vec3f& v) { return {v.x, v.y, v.z}; }
+inline Vec3f fromQt(const QVector3D& v) { return {v.x(), v.y(), v.z()}; }
+
+class Camera {
+public:
+    // Navigation kinds of ordinal 1708.
+    enum Navigation { Walk = 0, Pan = 1, Vertical = 2, Rotate = 3, Zoom = 4, LookAround = 5, ViewAngle = 6 };
+
+    CameraView view() const;
+    void setView(const CameraView& v);
+    OrbitView orbit() const;
+    void setOrbit(const OrbitView& o);
+
+    bool parallel() const { return m_parallel; }
+    void setParallel(bool on) { m_parallel = on; }
+    float parallelWidth() const { return m_parallelWidth; }
+    float parallelHeight() const { return m_parallelHeight; }
+    void setParallelSize(float width, float height);
+
+    void setViewport(int width, int height);
+    int viewportWidth() const { return m_width; }
+    int viewportHeight() const { return m_height; }
+
+    QMatrix4x4 viewMatrix() const;
+    // Near and far planes wrap the given scene bounds.
+    QMatrix4x4 projectionMatrix(const Bounds& scene) const;
+
+    // The point under a window pixel on the plane through the orbit centre.
+    Vec3f windowToWorld(float x, float y) const;
+    // Ray for a window pixel: from the eye (perspective) or along the view direction.
+    void windowRay(float x, float y, QVector3D& origin, QVector3D& direction) const;
+
+    // Frames the bounds; factor 1 makes their enclosing sphere fill the view height.
+    void fit(const Bounds& bounds, float factor);
+
+    // New camera from `pressed` (the camera at the button press) and the pointer's total
+    // offset in pixels.
+    void navigate(Navigation kind, const CameraView& pressed, float dx, float dy);
+
+private:
+    QVector3D upVector() const;
+
+    QVector3D m_eye{8000, -8000, 8000};
+    QVector3D m_direction{-0.577350f, 0.577350f, -0.577350f};
+    float m_viewAngle = 30;
+    float m_twist = 0;
+    float m_distance = 13856.4f;
+    std::string m_name;
+    float m_lastAzimuth = 0;  // kept for views straight up or down
+    bool m_parallel = false;
+    float m_parallelWidth = 10000;
+    float m_parallelHeight = 10000;
+    int m_width = 100;
+    int m_height = 100;
+};
+
+}  // namespace platform::engine3d

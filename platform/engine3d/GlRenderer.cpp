@@ -1,0 +1,453 @@
+#include "platform/engine3d/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::engine3d {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vPosition;
+out vec3 vNormal;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec3 vPosition;
+in vec3 vNormal;
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform vec3 uDiffuse;
+uniform vec3 uSpecular;
+uniform vec3 uEmissive;
+uniform float uOpacity;
+uniform float uShininess;
+uniform bool uUseVertexColor;
+uniform bool uUseTexture;
+uniform bool uPlanarTexture;
+uniform vec2 uTileSize;
+uniform sampler2D uSampler;
+uniform bool uLit;
+uniform vec4 uFlatColor;
+uniform int uLightCount;
+uniform vec3 uAmbientLight;
+uniform int uLightKind[8];
+uniform vec3 uLightColor[8];
+uniform vec3 uLightDirection[8];
+uniform vec3 uLightPosition[8];
+uniform vec2 uLightSpot[8];
+uniform vec3 uLightAttenuation[8];
+uniform float uDiffuseBoost;
+out vec4 fragColor;
+
+vec2 planarCoord(vec3 n) {
+    vec3 a = abs(n);
+    vec2 p = a.z >= a.x && a.z >= a.y ? vPosition.xy : (a.x >= a.y ? vPosition.yz : vPosition.xz);
+    return p / uTileSize;
+}
+
+void main() {
+    if (!uLit) { fragColor = uFlatColor; return; }
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vPosition);
+    if (dot(n, v) < 0.0) n = -n;  // faces are lit from whichever side is seen
+    vec4 base = uUseVertexColor ? vColor : vec4(uDiffuse, uOpacity);
+    if (uUseTexture)
+        base *= texture(uSampler, uPlanarTexture ? planarCoord(n) : vTexCoord);
+    vec3 color = uEmissive + base.rgb * uAmbientLight + uAmbient * 0.1;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l;
+        float strength = 1.0;
+        if (uLightKind[i] == 0) {
+            l = -normalize(uLightDirection[i]);
+        } else {
+            vec3 d = uLightPosition[i] - vPosition;
+            float dist = length(d);
+            l = d / max(dist, 1e-6);
+            vec3 k = uLightAttenuation[i];
+            strength = 1.0 / max(k.x + k.y * dist * 0.001 + k.z * dist * dist * 1e-6, 1.0);
+            if (uLightKind[i] == 2) {
+                float c = dot(-l, normalize(uLightDirection[i]));
+                strength *= c < cos(radians(uLightSpot[i].y) * 0.5) ? 0.0 : pow(max(c, 0.0), uLightSpot[i].x);
+            }
+        }
+        float diffuse = max(dot(n, l), 0.0) * (1.0 + uDiffuseBoost);
+        vec3 h = normalize(l + v);
+        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 1.0 + uShininess * 127.0) : 0.0;
+        color += strength * uLightColor[i] * (base.rgb * diffuse + uSpecular * specular * 0.5);
+    }
+    fragColor = vec4(min(color, vec3(1.0)), base.a);
+}
+)";
+
+GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const char* source)
+{
+    const GLuint shader = gl->glCreateShader(kind);
+    gl->glShaderSource(shader, 1, &source, nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = 0;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl->glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        qWarning("engine3d: shader does not compile: %s", log);
+        gl->glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+QVector3D rgbVector(std::uint32_t rgb)
+{
+    return {float(rgb & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float((rgb >> 16) & 0xFF) / 255};
+}
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float texCoord[2];
+    std::uint8_t color[4];
+};
+
+}  // namespace
+
+GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
+{
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs && fs) {
+        m_program = gl->glCreateProgram();
+        gl->glAttachShader(m_program, vs);
+        gl->glAttachShader(m_program, fs);
+        gl->glLinkProgram(m_program);
+        GLint ok = 0;
+        gl->glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            gl->glDeleteProgram(m_program);
+            m_program = 0;
+        }
+    }
+    if (vs)
+        gl->glDeleteShader(vs);
+    if (fs)
+        gl->glDeleteShader(fs);
+    if (!m_program)
+        return;
+    auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
+    m_u = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),   at("uEye"),
+           at("uAmbient"),        at("uDiffuse"),          at("uSpecular"),       at("uEmissive"),
+           at("uOpacity"),        at("uShininess"),        at("uUseVertexColor"), at("uUseTexture"),
+           at("uPlanarTexture"),  at("uTileSize"),         at("uSampler"),        at("uLit"),
+           at("uFlatColor"),      at("uLightCount"),       at("uAmbientLight"),   at("uLightKind"),
+           at("uLightColor"),     at("uLightDirection"),   at("uLightPosition"),  at("uLightSpot"),
+           at("uLightAttenuation"), at("uDiffuseBoost")};
+}
+
+GlRenderer::~GlRenderer()
+{
+    for (auto& [key, m] : m_meshes) {
+        m_gl->glDeleteVertexArrays(1, &m.vao);
+        m_gl->glDeleteBuffers(1, &m.vbo);
+        m_gl->glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : m_textures)
+        m_gl->glDeleteTextures(1, &t.id);
+    if (m_program)
+        m_gl->glDeleteProgram(m_program);
+}
+
+void GlRenderer::abandon()
+{
+    m_meshes.clear();
+    m_textures.clear();
+    m_program = 0;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
+{
+    GpuMesh& g = m_meshes[mesh.get()];
+    if (g.vao && g.source.lock() == mesh)
+        return g;
+    if (!g.vao) {
+        m_gl->glGenVertexArrays(1, &g.vao);
+        m_gl->glGenBuffers(1, &g.vbo);
+        m_gl->glGenBuffers(1, &g.ebo);
+    }
+    g.source = mesh;
+    g.hasTexCoords = mesh->texCoords.size() == mesh->positions.size() * 2;
+    g.hasColors = mesh->colors.size() == mesh->positions.size();
+    std::vector<Vertex> vertices(mesh->positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex& v = vertices[i];
+        const Vec3f& p = mesh->positions[i];
+        const Vec3f n = i < mesh->normals.size() ? mesh->normals[i] : Vec3f{0, 0, 1};
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}, {255, 255, 255, 255}};
+        if (g.hasTexCoords) {
+            v.texCoord[0] = mesh->texCoords[2 * i];
+            v.texCoord[1] = mesh->texCoords[2 * i + 1];
+        }
+        if (g.hasColors) {
+            const std::uint32_t c = mesh->colors[i];
+            v.color[0] = std::uint8_t(c >> 24);
+            v.color[1] = std::uint8_t(c >> 16);
+            v.color[2] = std::uint8_t(c >> 8);
+            v.color[3] = std::uint8_t(c);
+        }
+    }
+    m_gl->glBindVertexArray(g.vao);
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
+                       mesh->indices.data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(Vertex));
+    m_gl->glEnableVertexAttribArray(0);
+    m_gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    m_gl->glEnableVertexAttribArray(1);
+    m_gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    m_gl->glEnableVertexAttribArray(2);
+    m_gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
+    m_gl->glEnableVertexAttribArray(3);
+    m_gl->glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    m_gl->glBindVertexArray(0);
+    g.count = GLsizei(mesh->indices.size());
+    return g;
+}
+
+GLuint GlRenderer::textureFor(int id, const SceneTexture& texture)
+{
+    GpuTexture& t = m_textures[id];
+    if (t.id && t.serial == texture.serial)
+        return t.id;
+    if (!t.id)
+        m_gl->glGenTextures(1, &t.id);
+    t.serial = texture.serial;
+    const QImage image = texture.image.mirrored().convertToFormat(QImage::Format_RGBA8888);
+    m_gl->glBindTexture(GL_TEXTURE_2D, t.id);
+    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       image.constBits());
+    m_gl->glGenerateMipmap(GL_TEXTURE_2D);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t.id;
+}
+
+void GlRenderer::dropUnused(const Scene& scene)
+{
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.source.expired()) {
+            m_gl->glDeleteVertexArrays(1, &it->second.vao);
+            m_gl->glDeleteBuffers(1, &it->second.vbo);
+            m_gl->glDeleteBuffers(1, &it->second.ebo);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (!scene.textures.count(it->first)) {
+            m_gl->glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::collect(const RenderState& state, Handle h, const QMatrix4x4& parentWorld, Handle material,
+                         Handle override, int texture, bool highlighted, std::vector<DrawItem>& items)
+{
+    const Scene& scene = state.scene;
+    const SceneNode& n = scene.nodes.at(h);
+    if (!n.visible || n.transparency == kTransparent)
+        return;
+    const QMatrix4x4 world = h == kTop ? parentWorld : parentWorld * scene.localMatrix(n);
+    if (n.material)
+        material = n.material;
+    if (n.texture >= 0)
+        texture = n.texture;
+    if (n.transparency)
+        override = n.transparency;
+    highlighted = highlighted || h == state.highlight;
+    const QVector3D eye = toQt(state.camera.view().eye);
+    for (int id : n.shapes) {
+        const SceneShape& s = scene.shapes.at(id);
+        if (!s.mesh || s.mesh->indices.empty())
+            continue;
+        const Handle m = override ? override : (s.material ? s.material : material);
+        const auto mat = scene.materials.find(m);
+        const SceneMaterial* sm = mat == scene.materials.end() ? nullptr : &mat->second;
+        const int tex = override ? -1 : (s.texture >= 0 ? s.texture : (sm && sm->texture >= 0 ? sm->texture : texture));
+        const auto t = scene.textures.find(tex);
+        const SceneTexture* st = t == scene.textures.end() ? nullptr : &t->second;
+        DrawItem item{&meshFor(s.mesh), world * s.local, sm, st, st ? textureFor(tex, *st) : 0, false,
+                      highlighted, 0};
+        item.translucent = s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
+                           (st && st->mapping.opacity < 0.999f);
+        const Bounds& b = s.mesh->bounds;
+        const QVector3D centre = item.world.map((toQt(b.min) + toQt(b.max)) / 2);
+        item.depth = (centre - eye).lengthSquared();
+        items.push_back(item);
+    }
+    for (Handle child : n.children)
+        collect(state, child, world, material, override, texture, highlighted, items);
+}
+
+void GlRenderer::setLights(const RenderState& state)
+{
+    int kinds[kMaxLights] = {};
+    float colors[kMaxLights * 3] = {}, directions[kMaxLights * 3] = {}, positions[kMaxLights * 3] = {},
+          spots[kMaxLights * 2] = {}, attenuations[kMaxLights * 3] = {};
+    QVector3D ambient(0.15f, 0.15f, 0.15f);
+    ambient += QVector3D(1, 1, 1) * state.ambientBoost;
+    int count = 0;
+    for (const auto& [id, light] : state.scene.lights) {
+        if (!light.on || count == kMaxLights)
+            continue;
+        const LightRecord& r = light.record;
+        kinds[count] = r.kind;
+        for (int k = 0; k < 3; ++k) {
+            colors[count * 3 + k] = r.values[std::size_t(k)];
+            directions[count * 3 + k] = r.values[std::size_t(6 + k)];
+            positions[count * 3 + k] = r.values[std::size_t(9 + k)];
+            attenuations[count * 3 + k] = r.values[std::size_t(17 + k)];
+        }
+        spots[count * 2] = r.spotExponent();
+        spots[count * 2 + 1] = r.spotAngle();
+        ambient += toQt(r.color()) * (r.ambient() * 0.3f);
+        ++count;
+    }
+    m_gl->glUniform1i(m_u.lightCount, count);
+    m_gl->glUniform3f(m_u.ambientLight, ambient.x(), ambient.y(), ambient.z());
+    m_gl->glUniform1iv(m_u.lightKind, kMaxLights, kinds);
+    m_gl->glUniform3fv(m_u.lightColor, kMaxLights, colors);
+    m_gl->glUniform3fv(m_u.lightDirection, kMaxLights, directions);
+    m_gl->glUniform3fv(m_u.lightPosition, kMaxLights, positions);
+    m_gl->glUniform2fv(m_u.lightSpot, kMaxLights, spots);
+    m_gl->glUniform3fv(m_u.lightAttenuation, kMaxLights, attenuations);
+    m_gl->glUniform1f(m_u.diffuseBoost, state.diffuseBoost);
+}
+
+void GlRenderer::drawItem(const DrawItem& item, bool lines)
+{
+    static const SceneMaterial plain;
+    const SceneMaterial& m = item.material ? *item.material : plain;
+    const MaterialRecord& r = m.record;
+    m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
+    m_gl->glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, item.world.normalMatrix().constData());
+    const QVector3D emissive = toQt(r.emissive()) + (item.highlighted ? QVector3D(0.35f, 0.25f, 0) : QVector3D());
+    m_gl->glUniform3f(m_u.ambient, r.values[0], r.values[1], r.values[2]);
+    m_gl->glUniform3f(m_u.diffuse, r.values[3], r.values[4], r.values[5]);
+    m_gl->glUniform3f(m_u.specular, r.values[6], r.values[7], r.values[8]);
+    m_gl->glUniform3f(m_u.emissive, emissive.x(), emissive.y(), emissive.z());
+    const float opacity = std::clamp(r.opacity(), 0.0f, 1.0f) * (item.texture ? item.texture->mapping.opacity : 1.0f);
+    m_gl->glUniform1f(m_u.opacity, opacity);
+    m_gl->glUniform1f(m_u.shininess, std::clamp(r.shininess(), 0.0f, 1.0f));
+    m_gl->glUniform1i(m_u.useVertexColor, item.mesh->hasColors);
+    m_gl->glUniform1i(m_u.useTexture, item.textureId != 0);
+    if (item.textureId) {
+        m_gl->glActiveTexture(GL_TEXTURE0);
+        m_gl->glBindTexture(GL_TEXTURE_2D, item.textureId);
+        m_gl->glUniform1i(m_u.sampler, 0);
+        m_gl->glUniform1i(m_u.planarTexture, !item.mesh->hasTexCoords);
+        // Tile sizes are in metres; the scene is drawn in millimetres.
+        const TextureMapping& map = item.texture->mapping;
+        m_gl->glUniform2f(m_u.tileSize, std::max(map.width, 1e-3f) * 1000, std::max(map.height, 1e-3f) * 1000);
+    }
+    if (lines)
+        m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
+    m_gl->glBindVertexArray(item.mesh->vao);
+    m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::draw(const RenderState& state, int width, int height)
+{
+    const QVector3D bg = rgbVector(state.background);
+    m_gl->glViewport(0, 0, width, height);
+    m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_program)
+        return;
+    dropUnused(state.scene);
+
+    std::vector<DrawItem> items;
+    collect(state, kTop, QMatrix4x4(), 0, 0, -1, false, items);
+
+    const Bounds sceneBounds = state.scene.subtreeBounds(kTop);
+    const QMatrix4x4 viewProjection = state.camera.projectionMatrix(sceneBounds) * state.camera.viewMatrix();
+    const QVector3D eye = toQt(state.camera.view().eye);
+
+    m_gl->glUseProgram(m_program);
+    m_gl->glUniformMatrix4fv(m_u.viewProjection, 1, GL_FALSE, viewProjection.constData());
+    m_gl->glUniform3f(m_u.eye, eye.x(), eye.y(), eye.z());
+    setLights(state);
+    m_gl->glEnable(GL_DEPTH_TEST);
+    m_gl->glDisable(GL_CULL_FACE);
+
+    const bool lines = state.shadingMode == 0;
+    m_gl->glUniform1i(m_u.lit, !lines);
+    m_gl->glPolygonMode(GL_FRONT_AND_BACK, lines ? GL_LINE : GL_FILL);
+    m_gl->glDisable(GL_BLEND);
+    for (const DrawItem& item : items)
+        if (!item.translucent || lines)
+            drawItem(item, lines);
+    if (!lines) {
+        // See-through faces last, farthest first, without hiding each other.
+        std::vector<const DrawItem*> translucent;
+        for (const DrawItem& item : items)
+            if (item.translucent)
+                translucent.push_back(&item);
+        std::sort(translucent.begin(), translucent.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+        m_gl->glEnable(GL_BLEND);
+        m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        m_gl->glDepthMask(GL_FALSE);
+        for (const DrawItem* item : translucent)
+            drawItem(*item, false);
+        m_gl->glDepthMask(GL_TRUE);
+        m_gl->glDisable(GL_BLEND);
+    }
+    if (state.outlineEdges && !lines && !state.interaction) {
+        // Edges over the shaded faces, pulled slightly forward.
+        m_gl->glUniform1i(m_u.lit, 0);
+        m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, 1);
+        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        m_gl->glEnable(GL_POLYGON_OFFSET_LINE);
+        m_gl->glPolygonOffset(-1, -1);
+        for (const DrawItem& item : items) {
+            m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
+            m_gl->glBindVertexArray(item.mesh->vao);
+            m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+        }
+        m_gl->glDisable(GL_POLYGON_OFFSET_LINE);
+    }
+    m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    m_gl->glBindVertexArray(0);
+    m_gl->glUseProgram(0);
+}
+
+}  // namespace platform::engine3d

@@ -1,0 +1,74 @@
+// Draws a RenderState with OpenGL 3.3 core into the framebuffer that is bound. Meshes and
+// pictures are uploaded on first use and kept per mesh, so every instance of a model draws
+// from the same buffers. Lives on the thread whose context is current.
+#pragma once
+
+#include "platform/engine3d/RenderState.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::engine3d {
+
+class GlRenderer {
+public:
+    // The context must be current and offer OpenGL 3.3 core; ready() tells whether the
+    // shaders built.
+    explicit GlRenderer(QOpenGLFunctions_3_3_Core* gl);
+    ~GlRenderer();  // frees the GL objects: the context must be current
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ready() const { return m_program != 0; }
+    // Forgets the GL objects without freeing them, for a context that is gone or cannot be
+    // made current here.
+    void abandon();
+    void draw(const RenderState& state, int width, int height);
+
+    int uploadedMeshCount() const { return int(m_meshes.size()); }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const MeshData> source;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+        bool hasTexCoords = false, hasColors = false;
+    };
+    struct GpuTexture {
+        quint64 serial = 0;
+        GLuint id = 0;
+    };
+    struct DrawItem {
+        const GpuMesh* mesh;
+        QMatrix4x4 world;
+        const SceneMaterial* material;
+        const SceneTexture* texture;
+        GLuint textureId;
+        bool translucent;
+        bool highlighted;
+        float depth;
+    };
+
+    const GpuMesh& meshFor(const MeshPtr& mesh);
+    GLuint textureFor(int id, const SceneTexture& texture);
+    void collect(const RenderState& state, Handle h, const QMatrix4x4& parentWorld, Handle material,
+                 Handle override, int texture, bool highlighted, std::vector<DrawItem>& items);
+    void dropUnused(const Scene& scene);
+    void setLights(const RenderState& state);
+    void drawItem(const DrawItem& item, bool lines);
+
+    QOpenGLFunctions_3_3_Core* m_gl;
+    GLuint m_program = 0;
+    std::map<const MeshData*, GpuMesh> m_meshes;
+    std::map<int, GpuTexture> m_textures;
+    struct Uniforms {
+        GLint model, viewProjection, normalMatrix, eye, ambient, diffuse, specular, emissive, opacity, shininess,
+            useVertexColor, useTexture, planarTexture, tileSize, sampler, lit, flatColor, lightCount, ambientLight,
+            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
+    } m_u{};
+};
+
+}  // namespace platform::engine3d

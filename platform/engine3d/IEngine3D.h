@@ -1,0 +1,198 @@
+// The 3D engine as the program calls it, by role. One instance is one engine copy with its
+// own scene, camera, lights and drawing binding (the part property window keeps a private
+// copy); nothing is shared between instances.
+//
+// Each call names the ordinal the callers know it by. Handles and result codes are those of
+// EngineTypes.h. Names of objects, materials and lights are narrow text that the engine keeps
+// and returns as given; file paths are ordinary strings.
+//
+// Threads: the thread that binds the drawing (EngineBindWindow / EngineBindOffscreen) owns
+// it until another thread binds; drawing calls (render, viewport, pictures) from any other
+// thread return kWrongThread and draw nothing. Scene calls may come from any thread; the
+// engine serialises them.
+#pragma once
+
+#include "platform/engine3d/EngineTypes.h"
+#include "platform/engine3d/ShapeBuilder.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <span>
+#include <string>
+
+class QWindow;
+
+namespace platform::m3d {
+struct M3dModel;
+}
+
+namespace platform::engine3d {
+
+class IEngine3D {
+public:
+    // Shape kinds of EngineCreateShape.
+    enum ShapeKind { FreeMesh = 0, Cone = 1, Sphere = 3, ExtrudedOutline = 7, Box = 9 };
+    // Array kinds of EngineSetArray.
+    enum ArrayKind { Positions = 1, VertexColors = 4, VertexTable = 256 };
+
+    virtual ~IEngine3D() = default;
+
+    // --- life and drawing -------------------------------------------------------------
+    virtual int EngineStart() = 0;                                   // 3: 0 on success
+    virtual void EngineEnd() = 0;                                    // 4: empties the scene
+    // 1241: binds drawing to a window (on screen); the calling thread owns the drawing.
+    virtual int EngineBindWindow(QWindow* window) = 0;
+    // 1241 without a window: drawing into an offscreen picture of the given size.
+    virtual int EngineBindOffscreen(int width, int height) = 0;
+    virtual void EngineUnbind() = 0;                                 // 1203
+    virtual int EngineRender() = 0;                                  // 1202 (3)
+    virtual int EngineSetViewport(int width, int height) = 0;        // 1818
+    // The scene drawn into a picture of the given size (offscreen binding or not).
+    virtual int EngineRenderImage(int width, int height, QImage& image) = 0;
+    virtual int EngineSaveImageFile(const QString& path, int width, int height) = 0;  // 2319
+    virtual void EngineSetInteraction(bool dragging) = 0;            // 1822
+
+    // --- scene tree -------------------------------------------------------------------
+    virtual Handle EngineCreateChildGroup(Handle parent) = 0;        // 1504: kNoGroup on failure
+    virtual Handle EngineCreateObject() = 0;                         // 1300: kFailedObject on failure
+    virtual int EngineAttachObject(Handle object, Handle group) = 0; // 1508: kNoGroup on failure
+    virtual int EngineDeleteGroup(Handle group) = 0;                 // 1507: 0 deletes the whole scene
+    virtual int EngineGetObjectName(Handle node, std::string& name) = 0;         // 1500
+    virtual int EngineSetObjectName(Handle node, const std::string& name) = 0;   // 1501
+    virtual Handle EngineGetParent(Handle node) = 0;                 // 1510: kNoGroup at the top
+    virtual int EngineGetChildCount(Handle node) = 0;                // 1511
+    virtual Handle EngineGetChild(Handle node, int index) = 0;       // 1512
+    virtual int EngineSetCurrentGroup(Handle group) = 0;             // 1817: kNoGroup when unknown
+    virtual Handle EngineGetCurrentGroup() = 0;
+    virtual Handle EngineGetLastObject() = 0;                        // 1547: the last model loaded
+    virtual int EngineShowGroup(Handle group, bool show) = 0;        // 1525
+    virtual bool EngineIsShown(Handle group) = 0;
+    // 1580: a material drawn over the group's own (translucent display), kTransparent,
+    // or 0 to give the group its own look back.
+    virtual int EngineSetTransparency(Handle group, Handle materialOrCode) = 0;
+    virtual int EngineSetHighlight(Handle group) = 0;                // 1516: -1 clears
+    virtual int EnginePlaceModel(Handle node, const Placement& placement) = 0;   // 1503
+    virtual int EngineGetPlacement(Handle node, Placement& placement) = 0;       // 1502
+    // 1523: corner 0 minimum, 1 maximum of a group's placed shapes (group 0: whole scene;
+    // corners 2 and 3 also give the whole scene). kNoGroup for an empty or unknown group.
+    virtual int EngineGetBounds(Handle group, int corner, Vec3f& point) = 0;
+
+    // --- shapes -----------------------------------------------------------------------
+    virtual int EngineCreateShape(Handle group, int kind) = 0;       // kNoGroup or kFailedShape on failure
+    virtual int EnginePlaceShape(Handle group, int shape, const Vec3f& centre, const Vec3f& rotation,
+                                 const Vec3f& size) = 0;
+    // Outline of an extruded shape: points scaled into 0..1 over its bounding box.
+    virtual int EngineSetOutline(Handle group, int shape, std::span<const Point2f> points) = 0;
+    virtual int EngineCutBoxOpening(Handle group, int shape, const BoxOpening& opening) = 0;
+    // A free mesh or indexed arrays, built face by face: begin, arrays, polygons of at most
+    // eight 16-bit indices, end. Indices are checked against the positions at the end.
+    virtual int EngineBeginArrays(Handle group, int shape) = 0;
+    virtual int EngineSetArray(Handle group, int shape, int kind, int count, const void* data) = 0;
+    virtual int EngineAddPolygon(Handle group, int shape, std::span<const std::uint16_t> indices) = 0;
+    virtual int EngineEndArrays(Handle group, int shape) = 0;
+    virtual int EngineSetShapeMaterial(Handle group, int shape, Handle material) = 0;  // 1406 on a shape
+
+    int EngineBeginMesh(Handle group, int shape) { return EngineBeginArrays(group, shape); }
+    int EngineSetMeshVertices(Handle group, int shape, std::span<const Vec3f> vertices)
+    {
+        return EngineSetArray(group, shape, Positions, int(vertices.size()), vertices.data());
+    }
+    int EngineAddMeshFace(Handle group, int shape, std::span<const std::uint16_t> indices)
+    {
+        return EngineAddPolygon(group, shape, indices);
+    }
+    int EngineEndMesh(Handle group, int shape) { return EngineEndArrays(group, shape); }
+
+    virtual int EngineSetUnit(int code) = 0;                         // 1833
+    virtual int EngineGetUnit(int& code) = 0;
+
+    // --- models -----------------------------------------------------------------------
+    // 2324: model data (a part model file without its thumbnail, or with it) loaded under a
+    // parent; the model's handle, or kBadModel. The model's name comes back in `name`.
+    virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
+    virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301
+    virtual Handle EngineLoadModel(Handle parent, const m3d::M3dModel& model) = 0;
+    virtual int EngineIsModelValid(Handle model) = 0;                // 1 while usable, 0 otherwise
+    // A copy outside the scene, sharing the model's meshes; kept until deleted, so it
+    // survives deletion of the scene.
+    virtual Handle EngineCopyModel(Handle model) = 0;
+    Handle EngineKeepModel(Handle model) { return EngineCopyModel(model); }
+    virtual int EngineSelectModel(Handle model, int flag) = 0;
+    // Puts the selected model under a group: a model outside the scene moves there, one in
+    // the scene is copied. The inserted model's handle, or kNoGroup.
+    virtual Handle EngineInsertSelected(Handle group) = 0;
+    // Bounds of a model in its own coordinates (its placement not applied).
+    virtual int EngineGetModelBounds(Handle model, int corner, Vec3f& point) = 0;
+
+    // --- user data blocks (9036 size, 9037 read, 9038 write) ----------------------------
+    virtual int EngineSetUserData(Handle node, int id, const void* data, int size) = 0;
+    virtual int EngineGetUserDataSize(Handle node, int id) = 0;      // size, or kNoBlock
+    virtual int EngineGetUserData(Handle node, int id, void* buffer, int capacity) = 0;
+
+    // --- materials and textures ---------------------------------------------------------
+    virtual Handle EngineCreateMaterial() = 0;                       // 1603
+    virtual int EngineSetMaterial(Handle material, const MaterialRecord& record, const std::string& name) = 0;  // 1604
+    virtual int EngineGetMaterial(Handle material, MaterialRecord& record, std::string& name) = 0;              // 1605
+    virtual int EngineDeleteMaterial(Handle material) = 0;           // 1606
+    virtual Handle EngineFirstMaterial() = 0;                        // 1601: -1 at the end
+    virtual Handle EngineNextMaterial(Handle material) = 0;          // 1602
+    // 1406: the material takes the plain colour (0x00BBGGRR) and the object wears it.
+    virtual int EngineSetObjectColor(Handle object, Handle material, std::uint32_t rgb) = 0;
+    virtual int EngineCreateTexture(const QString& path) = 0;        // 2000: texture id or kNotFound
+    virtual int EngineCreateTextureFromImage(const QImage& image) = 0;
+    virtual int EngineDeleteTexture(int texture) = 0;                // 2001
+    virtual int EngineSetTextureMapping(int texture, const TextureMapping& mapping) = 0;  // 2004
+    // 2008: the object wears the material with the texture (-1 removes the texture).
+    virtual int EngineSetObjectTexture(Handle object, Handle material, int texture) = 0;
+
+    // --- lights (the engine starts with one parallel light) ------------------------------
+    virtual int EngineLightCount() = 0;                              // 1900
+    virtual int EngineFirstLight() = 0;                              // 1901: -1 when none
+    virtual int EngineNextLight(int light) = 0;                      // 1902: -1 at the end
+    virtual int EngineSetCurrentLight(int light) = 0;                // 1912
+    virtual int EngineCreateLight() = 0;                             // 1903: -1 on failure
+    virtual int EngineSetLight(int light, const LightRecord& record, const std::string& name) = 0;  // 1904
+    virtual int EngineGetLight(int light, LightRecord& record, std::string& name) = 0;              // 1905
+    virtual int EngineDeleteLight(int light) = 0;                    // 1906
+    virtual int EngineSwitchLight(int light, bool on) = 0;           // 1907 / 1908
+    virtual int EngineIsLightOn(int light) = 0;                      // 1910: 1 on, 0 off, -1 none
+    virtual int EngineSetLightOption(int light, int value) = 0;      // 1920
+    virtual void EngineSetLightBoost(float ambient, float diffuse) = 0;  // 1229
+    virtual int EngineAttachLight(Handle object, int light) = 0;     // a model light follows its object
+    virtual int EngineGetAttachedLight(Handle object) = 0;           // -1 when none
+    virtual int EngineDetachLight(Handle object) = 0;
+
+    // --- camera -----------------------------------------------------------------------
+    virtual int EngineGetCamera(CameraView& view) = 0;               // 1704
+    virtual int EngineSetCamera(const CameraView& view) = 0;         // 1706
+    virtual int EngineGetOrbit(OrbitView& orbit) = 0;                // 1705
+    virtual int EngineSetOrbit(const OrbitView& orbit) = 0;          // 1707
+    virtual int EngineSetProjection(bool parallel) = 0;              // 1741
+    virtual bool EngineIsParallel() = 0;                             // 1742
+    virtual int EngineSetParallelSize(float width, float height) = 0;    // 1743
+    virtual int EngineGetParallelSize(float& width, float& height) = 0;  // 1744
+    // 1711: frames the whole scene; factor 1 fills the view, smaller leaves a margin.
+    virtual int EngineFitView(float factor) = 0;
+    // 1708: camera from the camera saved at a button press and the pointer's offset.
+    virtual int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) = 0;
+
+    // --- picking ----------------------------------------------------------------------
+    virtual int EngineWindowToWorld(float x, float y, Vec3f& point) = 0;  // 1800
+    // 2102: hits of a ray into a group (0: the whole scene), nearest first; the number of
+    // hits (0 none); `first` receives the nearest.
+    virtual int EngineRayCast(Handle group, const Vec3f& origin, const Vec3f& direction, RayHit* first) = 0;
+    virtual int EngineGetRayHitCount() = 0;                          // 2103
+    virtual int EngineGetRayHit(int index, RayHit& hit) = 0;         // 2111 / 2112
+
+    // --- options and drawing style ----------------------------------------------------
+    virtual int EngineSetOption(int number, int value) = 0;          // 1257
+    virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set
+    virtual int EngineSetShadingMode(int mode) = 0;                  // 1835: 1 shaded, 0 lines
+    virtual int EngineGetShadingMode() = 0;
+    virtual int EngineSetOutlineEdges(bool on) = 0;                  // 1243
+    virtual int EngineSetBackgroundColor(std::uint32_t rgb) = 0;     // 1214
+};
+
+}  // namespace platform::engine3d

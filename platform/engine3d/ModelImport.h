@@ -1,0 +1,19 @@
+// Part models (platform/m3d) turned into scene nodes: the model's object tree becomes a
+// subtree under one model node, its meshes shared geometry, its materials and textures
+// engine materials and textures.
+#pragma once
+
+#include "platform/engine3d/Scene.h"
+#include "platform/m3d/M3dModel.h"
+
+#include <QByteArray>
+
+namespace platform::engine3d {
+
+// Model data with or without the thumbnail in front; false when it cannot be read.
+bool readModelBytes(const QByteArray& bytes, m3d::M3dModel& model);
+
+// The model node, placed under `parent`.
+Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent);
+
+}  // namespace platform::engine3d

@@ -1,0 +1,173 @@
+// The engine's calls over its scene, camera and lights: everything but the drawing itself,
+// which a subclass supplies (OpenGL in GlEngine, a recorder in RecordingEngine).
+#pragma once
+
+#include "platform/engine3d/Camera.h"
+#include "platform/engine3d/IEngine3D.h"
+#include "platform/engine3d/RenderState.h"
+#include "platform/engine3d/Scene.h"
+
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+
+namespace platform::engine3d {
+
+class SceneEngine : public IEngine3D {
+public:
+    SceneEngine();
+    ~SceneEngine() override;
+
+    int EngineStart() override;
+    void EngineEnd() override;
+    int EngineBindWindow(QWindow* window) override;
+    int EngineBindOffscreen(int width, int height) override;
+    void EngineUnbind() override;
+    int EngineRender() override;
+    int EngineSetViewport(int width, int height) override;
+    int EngineRenderImage(int width, int height, QImage& image) override;
+    int EngineSaveImageFile(const QString& path, int width, int height) override;
+    void EngineSetInteraction(bool dragging) override;
+
+    Handle EngineCreateChildGroup(Handle parent) override;
+    Handle EngineCreateObject() override;
+    int EngineAttachObject(Handle object, Handle group) override;
+    int EngineDeleteGroup(Handle group) override;
+    int EngineGetObjectName(Handle node, std::string& name) override;
+    int EngineSetObjectName(Handle node, const std::string& name) override;
+    Handle EngineGetParent(Handle node) override;
+    int EngineGetChildCount(Handle node) override;
+    Handle EngineGetChild(Handle node, int index) override;
+    int EngineSetCurrentGroup(Handle group) override;
+    Handle EngineGetCurrentGroup() override;
+    Handle EngineGetLastObject() override;
+    int EngineShowGroup(Handle group, bool show) override;
+    bool EngineIsShown(Handle group) override;
+    int EngineSetTransparency(Handle group, Handle materialOrCode) override;
+    int EngineSetHighlight(Handle group) override;
+    int EnginePlaceModel(Handle node, const Placement& placement) override;
+    int EngineGetPlacement(Handle node, Placement& placement) override;
+    int EngineGetBounds(Handle group, int corner, Vec3f& point) override;
+
+    int EngineCreateShape(Handle group, int kind) override;
+    int EnginePlaceShape(Handle group, int shape, const Vec3f& centre, const Vec3f& rotation,
+                         const Vec3f& size) override;
+    int EngineSetOutline(Handle group, int shape, std::span<const Point2f> points) override;
+    int EngineCutBoxOpening(Handle group, int shape, const BoxOpening& opening) override;
+    int EngineBeginArrays(Handle group, int shape) override;
+    int EngineSetArray(Handle group, int shape, int kind, int count, const void* data) override;
+    int EngineAddPolygon(Handle group, int shape, std::span<const std::uint16_t> indices) override;
+    int EngineEndArrays(Handle group, int shape) override;
+    int EngineSetShapeMaterial(Handle group, int shape, Handle material) override;
+    int EngineSetUnit(int code) override;
+    int EngineGetUnit(int& code) override;
+
+    Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) override;
+    Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) override;
+    Handle EngineLoadModel(Handle parent, const m3d::M3dModel& model) override;
+    int EngineIsModelValid(Handle model) override;
+    Handle EngineCopyModel(Handle model) override;
+    int EngineSelectModel(Handle model, int flag) override;
+    Handle EngineInsertSelected(Handle group) override;
+    int EngineGetModelBounds(Handle model, int corner, Vec3f& point) override;
+
+    int EngineSetUserData(Handle node, int id, const void* data, int size) override;
+    int EngineGetUserDataSize(Handle node, int id) override;
+    int EngineGetUserData(Handle node, int id, void* buffer, int capacity) override;
+
+    Handle EngineCreateMaterial() override;
+    int EngineSetMaterial(Handle material, const MaterialRecord& record, const std::string& name) override;
+    int EngineGetMaterial(Handle material, MaterialRecord& record, std::string& name) override;
+    int EngineDeleteMaterial(Handle material) override;
+    Handle EngineFirstMaterial() override;
+    Handle EngineNextMaterial(Handle material) override;
+    int EngineSetObjectColor(Handle object, Handle material, std::uint32_t rgb) override;
+    int EngineCreateTexture(const QString& path) override;
+    int EngineCreateTextureFromImage(const QImage& image) override;
+    int EngineDeleteTexture(int texture) override;
+    int EngineSetTextureMapping(int texture, const TextureMapping& mapping) override;
+    int EngineSetObjectTexture(Handle object, Handle material, int texture) override;
+
+    int EngineLightCount() override;
+    int EngineFirstLight() override;
+    int EngineNextLight(int light) override;
+    int EngineSetCurrentLight(int light) override;
+    int EngineCreateLight() override;
+    int EngineSetLight(int light, const LightRecord& record, const std::string& name) override;
+    int EngineGetLight(int light, LightRecord& record, std::string& name) override;
+    int EngineDeleteLight(int light) override;
+    int EngineSwitchLight(int light, bool on) override;
+    int EngineIsLightOn(int light) override;
+    int EngineSetLightOption(int light, int value) override;
+    void EngineSetLightBoost(float ambient, float diffuse) override;
+    int EngineAttachLight(Handle object, int light) override;
+    int EngineGetAttachedLight(Handle object) override;
+    int EngineDetachLight(Handle object) override;
+
+    int EngineGetCamera(CameraView& view) override;
+    int EngineSetCamera(const CameraView& view) override;
+    int EngineGetOrbit(OrbitView& orbit) override;
+    int EngineSetOrbit(const OrbitView& orbit) override;
+    int EngineSetProjection(bool parallel) override;
+    bool EngineIsParallel() override;
+    int EngineSetParallelSize(float width, float height) override;
+    int EngineGetParallelSize(float& width, float& height) override;
+    int EngineFitView(float factor) override;
+    int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) override;
+
+    int EngineWindowToWorld(float x, float y, Vec3f& point) override;
+    int EngineRayCast(Handle group, const Vec3f& origin, const Vec3f& direction, RayHit* first) override;
+    int EngineGetRayHitCount() override;
+    int EngineGetRayHit(int index, RayHit& hit) override;
+
+    int EngineSetOption(int number, int value) override;
+    int EngineGetOption(int number) override;
+    int EngineSetShadingMode(int mode) override;
+    int EngineGetShadingMode() override;
+    int EngineSetOutlineEdges(bool on) override;
+    int EngineSetBackgroundColor(std::uint32_t rgb) override;
+
+    // The scene as built so far, for tests and tools (not thread-safe against writers).
+    const Scene& scene() const { return m_scene; }
+
+protected:
+    // Drawing, supplied by the subclass; called with the engine's lock held and the
+    // calling thread checked.
+    virtual int bindSurface(QWindow* window, int width, int height) = 0;
+    virtual void releaseSurface() = 0;
+    virtual int drawFrame(const RenderState& state) = 0;
+    virtual int drawImage(const RenderState& state, int width, int height, QImage& image) = 0;
+    // Every call by its role and numeric arguments; the recording fake keeps them.
+    virtual void onCall(const char* role, std::initializer_list<double> args);
+
+private:
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    bool ownsDrawing() const { return std::this_thread::get_id() == m_drawThread; }
+    RenderState renderState() const;
+    SceneNode* liveNode(Handle h);  // a node other than the top
+    SceneShape* buildableShape(Handle group, int shape);
+    void resetScene();
+
+    mutable std::recursive_mutex m_mutex;
+    std::thread::id m_drawThread;
+    bool m_bound = false;
+    Scene m_scene;
+    Camera m_camera;
+    std::map<int, int> m_options;
+    int m_shadingMode = 1;
+    bool m_outlineEdges = false;
+    std::uint32_t m_background = 0xFFFFFF;
+    Handle m_highlight = -1;
+    float m_ambientBoost = 0;
+    float m_diffuseBoost = 0;
+    int m_unit = 0;
+    Handle m_currentGroup = kTop;
+    Handle m_lastObject = kNoGroup;
+    Handle m_selected = kNoGroup;
+    int m_currentLight = -1;
+    bool m_interaction = false;
+    std::vector<RayHit> m_hits;
+};
+
+}  // namespace platform::engine3d

@@ -1,0 +1,117 @@
+// Part models in the engine: loading from memory and from code, copies that share their
+// meshes, insertion of a selected model, model bounds and damaged model data.
+#include "platform/engine3d/RecordingEngine.h"
+#include "platform/m3d/M3dBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace platform::engine3d;
+namespace m3d = platform::m3d;
+
+namespace {
+
+// A desk: a top and two legs, 1200 x 600 x 700.
+m3d::M3dModel desk()
+{
+    m3d::M3dModel model;
+    model.name = "Desk";
+    const int wood = m3d::addMaterial(model, "wood", 0x996633);
+    const int root = m3d::addNode(model, "desk", -1, {0, 0, 0});
+    m3d::addBox(model, "top", root, {0, 0, 680}, {1200, 600, 700}, wood);
+    m3d::addBox(model, "left", root, {0, 0, 0}, {50, 600, 680}, wood);
+    m3d::addBox(model, "right", root, {1150, 0, 0}, {1200, 600, 680}, wood);
+    return model;
+}
+
+std::vector<MeshPtr> meshesUnder(const Scene& scene, Handle h)
+{
+    std::vector<MeshPtr> out;
+    const SceneNode& n = scene.nodes.at(h);
+    for (int s : n.shapes)
+        out.push_back(scene.shapes.at(s).mesh);
+    for (Handle c : n.children) {
+        const auto more = meshesUnder(scene, c);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EngineModels, ALoadedModelHasItsTreeBoundsAndName)
+{
+    RecordingEngine e;
+    const Handle node = e.EngineCreateChildGroup(kTop);
+    std::string name;
+    const Handle model = e.EngineLoadModelFromMemory(node, m3d::writeModelFile(desk()), &name);
+    ASSERT_GT(model, 0);
+    EXPECT_EQ(name, "Desk");
+    EXPECT_EQ(e.EngineIsModelValid(model), 1);
+    EXPECT_EQ(e.EngineIsModelValid(node), 0);
+    EXPECT_EQ(e.EngineGetLastObject(), model);
+    EXPECT_EQ(e.EngineGetParent(model), node);
+    ASSERT_EQ(e.EngineGetChildCount(model), 1);
+    const Handle deskNode = e.EngineGetChild(model, 0);
+    EXPECT_EQ(e.EngineGetChildCount(deskNode), 3);
+    e.EngineGetObjectName(e.EngineGetChild(deskNode, 0), name);
+    EXPECT_EQ(name, "top");
+
+    // The model's bounds are its own; the node's placement moves only the scene bounds.
+    ASSERT_EQ(e.EnginePlaceModel(node, {{5000, 0, 0}, {0, 0, 0}, {2, 1, 1}}), kOk);
+    Vec3f lo, hi;
+    ASSERT_EQ(e.EngineGetModelBounds(model, 0, lo), kOk);
+    ASSERT_EQ(e.EngineGetModelBounds(model, 1, hi), kOk);
+    EXPECT_EQ(lo, (Vec3f{0, 0, 0}));
+    EXPECT_EQ(hi, (Vec3f{1200, 600, 700}));
+    ASSERT_EQ(e.EngineGetBounds(kTop, 1, hi), kOk);
+    EXPECT_NEAR(hi.x, 5000 + 2400, 1e-2);
+}
+
+TEST(EngineModels, CopiesShareMeshesAndSurviveTheSceneBeingEmptied)
+{
+    RecordingEngine e;
+    const Handle first = e.EngineCreateChildGroup(kTop);
+    const Handle model = e.EngineLoadModel(first, desk());
+    ASSERT_GT(model, 0);
+    const Handle kept = e.EngineKeepModel(model);
+    ASSERT_GT(kept, 0);
+    EXPECT_EQ(e.EngineGetParent(kept), kNoGroup);  // outside the scene
+    EXPECT_EQ(meshesUnder(e.scene(), kept), meshesUnder(e.scene(), model));
+
+    ASSERT_EQ(e.EngineDeleteGroup(kTop), kOk);
+    EXPECT_EQ(e.EngineIsModelValid(model), 0);
+    EXPECT_EQ(e.EngineIsModelValid(kept), 1);
+
+    // A copy put under a node by selection, as a part duplicates its master's model.
+    const Handle node = e.EngineCreateChildGroup(kTop);
+    const Handle copy = e.EngineCopyModel(kept);
+    ASSERT_EQ(e.EngineSelectModel(copy, 1), kOk);
+    EXPECT_EQ(e.EngineInsertSelected(node), copy);
+    EXPECT_EQ(e.EngineGetParent(copy), node);
+    EXPECT_EQ(e.EngineInsertSelected(node), kNoGroup);  // nothing selected any more
+    // Selecting a model already in the scene inserts a copy of it.
+    e.EngineSelectModel(copy, 1);
+    const Handle second = e.EngineInsertSelected(e.EngineCreateChildGroup(kTop));
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, copy);
+    EXPECT_EQ(e.EngineSelectModel(node, 1), kNoGroup);  // not a model
+}
+
+TEST(EngineModels, DamagedModelDataIsRefused)
+{
+    RecordingEngine e;
+    const QByteArray good = m3d::writeModelFile(desk());
+    const QByteArray cases[] = {QByteArray(), good.left(good.size() / 2), good.left(40), QByteArray(500, 'x')};
+    for (const QByteArray& bytes : cases)
+        EXPECT_EQ(e.EngineLoadModelFromMemory(kTop, bytes, nullptr), kBadModel);
+    EXPECT_EQ(e.EngineGetChildCount(kTop), 0);
+    EXPECT_EQ(e.EngineLoadModelFromMemory(9999, good, nullptr), kNoGroup);
+    EXPECT_EQ(e.EngineLoadModelFile(kTop, "/nonexistent/desk.m3d", nullptr), kBadModel);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("desk.m3d");
+    ASSERT_TRUE(m3d::saveFileSafely(path, good));
+    EXPECT_GT(e.EngineLoadModelFile(kTop, path, nullptr), 0);
+}
