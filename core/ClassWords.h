@@ -1,0 +1,52 @@
+// The class words of the storage loader: inside each stored object's storage
+// "Data.%d" the loader looks for the first of these words that exists as a
+// sub-storage, in this fixed order, and makes an object of the class
+// registered for it. Each class registers its word where it is built; a word
+// without a registered class is passed over like an unknown one.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+class skData;
+
+namespace ClassWords {
+
+using Factory = skData* (*)();
+
+inline constexpr std::array<QStringView, 23> LoaderOrder{
+    u"Ceiling", u"Beam",    u"ControlPoint", u"PickPoint", u"Dimension", u"Image",  u"Door",   u"Room",
+    u"Floor",   u"Group",   u"Layout",       u"Leader",    u"Part",      u"Pillar", u"Ellipse", u"Polygon",
+    u"Polyline", u"String", u"StringW",      u"Track",     u"Wire",      u"Wall",   u"Zone",
+};
+
+// Registers the factory of a word of the loader's list (replacing any earlier
+// one) and returns the one it replaced; a word not in the list is refused
+// (null returned, nothing registered).
+Factory Register(QStringView word, Factory factory);
+// The factory of a word, or null.
+Factory Find(QStringView word);
+
+// A registration for as long as it lives (tests); the previous one comes back.
+class ScopedRegistration
+{
+public:
+    ScopedRegistration(QStringView word, Factory factory);
+    ~ScopedRegistration();
+    ScopedRegistration(const ScopedRegistration&) = delete;
+    ScopedRegistration& operator=(const ScopedRegistration&) = delete;
+
+private:
+    QString m_word;
+    Factory m_previous;
+};
+
+} // namespace ClassWords
+
+// In a class's .cpp file: the class is made for its word when a list loads.
+#define TESSARO_REGISTER_CLASS_WORD(word, class_name)                                             \
+    [[maybe_unused]] static const ClassWords::Factory tessaroClassWord_##class_name =              \
+        ClassWords::Register(u##word, []() -> skData* { return new class_name; });

@@ -1,0 +1,177 @@
+// What the model root needs of the document, the application, the customizer
+// host, the 3D engine, the XML writer and the wire connection points, and the
+// process-wide state of the model. The real classes install themselves here at
+// start-up; tests install doubles. Each service is reached through one accessor
+// and may be absent (null): callers then do what the model does without it.
+#pragma once
+
+#include "core/skPoint.h"
+#include "core/skRect.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class skLayer;
+class skPrimitive;
+class skPrimitiveIDCreator;
+struct tagPARTATTR;
+
+// The plan view's mapping of plan millimetres to logical units:
+// x' = truncate((x - originX) / scale), y' = truncate((y - originY) / scale).
+struct ViewTransform
+{
+    double originX = 0.0;
+    double originY = 0.0;
+    double scale = 1.0;     // plan units per logical unit
+    std::int32_t outputMode = 0; // 0 screen; 1, 2 thicker print lines; 3 widths without the factor 5
+};
+
+// The save-format selector of the document: how much of the current format a
+// save writes (file versions 103, 28, 25 and 18).
+enum SaveFormat : std::int32_t {
+    SaveFormatVersion18 = 1, // the oldest format: no storage image
+    SaveFormatVersion25 = 2,
+    SaveFormatVersion28 = 3,
+    SaveFormatCurrent = 4,   // file version 103
+};
+
+// The open document as the model sees it.
+class IModelDocument
+{
+public:
+    virtual ~IModelDocument() = default;
+    // The layer record of a layer index 0..13; null for any other index.
+    virtual skLayer* GetLayer(int index) const = 0;
+    // Whether objects of a display key are shown; true for a key without an entry.
+    virtual bool IsCategoryVisible(std::int32_t displayKey) const = 0;
+    virtual std::int32_t GetSaveFormatSelector() const = 0;
+    // The counter from which new object IDs are drawn.
+    virtual skPrimitiveIDCreator& GetIDCreator() = 0;
+    // The current layer index (0..13).
+    virtual std::int32_t GetCurrentLayer() const = 0;
+    // Redraws the changed region of the views and rebuilds changed 3D objects.
+    virtual void RefreshViews() = 0;
+};
+
+// The running application.
+class IModelApplication
+{
+public:
+    virtual ~IModelApplication() = default;
+    // The single open document, or null.
+    virtual IModelDocument* GetDocument() const = 0;
+    // Half the edge of a handle square, in logical units.
+    virtual int GetHandleHalfSize() const = 0;
+    // The step of a group's corner-drag rotation, degrees; 0 or less disables it.
+    virtual double GetRotationStepAngle() const = 0;
+};
+
+// The customizer plug-in host; absent when no plug-in is loaded.
+class IPluginHost
+{
+public:
+    static constexpr int EventArrangeParts = 15; // OnArrangeParts
+    static constexpr int EventDeleteParts = 16;  // OnDeleteParts
+    static constexpr int EventCutParts = 18;     // OnCutParts
+
+    virtual ~IPluginHost() = default;
+    // Event 15: every procedure gets the low 32 bits of the new object's ID.
+    virtual void RaiseArrangeParts(std::int32_t objectId) = 0;
+    // Events 16 and 18: every procedure gets the part attribute record.
+    virtual void RaisePartEvent(int eventNumber, tagPARTATTR& record) = 0;
+};
+
+// The 3D engine calls that the model root makes on its own.
+class IModelEngine
+{
+public:
+    virtual ~IModelEngine() = default;
+    virtual void DeleteObject(std::int32_t handle) = 0;
+    // The handle tested in place of a negative main handle when lights are removed.
+    virtual std::int32_t GetSubstituteObject() = 0;
+    // Detaches and deletes the light sources the object (and, when recurse is
+    // set, every object below it) carries.
+    virtual void RemoveObjectLights(std::int32_t handle, bool recurse) = 0;
+};
+
+// One element of an XML document being written; the writer owns what it is.
+// Dropping the last reference releases it.
+class IXmlElement
+{
+public:
+    virtual ~IXmlElement() = default;
+};
+using XmlElementPtr = std::shared_ptr<IXmlElement>;
+
+// The XML writer of the export.
+class IXmlWriter
+{
+public:
+    virtual ~IXmlWriter() = default;
+    // Appends a new child element to the parent and returns it.
+    virtual XmlElementPtr AddChild(const XmlElementPtr& parent, const QString& name) = 0;
+    // Setting a name twice keeps one attribute with the last value.
+    virtual void SetNodeAttribute(const XmlElementPtr& element, const QString& name, const QString& value) = 0;
+};
+
+// What the base drawing object asks of its wire connection points, which are
+// drawing objects of a later class.
+class IControlPointOps
+{
+public:
+    virtual ~IControlPointOps() = default;
+    virtual skPoint GetPosition(const skPrimitive& controlPoint) const = 0;
+    // Moves the point and the wire ends linked to it.
+    virtual void MoveWithWires(skPrimitive& controlPoint, const skPoint& from, const skPoint& to) = 0;
+    // The bounds of the live objects linked to the point.
+    virtual void GetLinkedBounds(const skPrimitive& controlPoint, skRect& out) const = 0;
+    // Whether the point's link list holds the key.
+    virtual bool FindLinkedId(const skPrimitive& controlPoint, std::uint32_t key) const = 0;
+};
+
+namespace ModelServices {
+
+IModelApplication* Application();
+void SetApplication(IModelApplication* application);
+// The application's open document, or null (also without an application).
+IModelDocument* Document();
+
+IPluginHost* PluginHost();
+void SetPluginHost(IPluginHost* host);
+
+IModelEngine* Engine();
+void SetEngine(IModelEngine* engine);
+
+IControlPointOps* ControlPointOps();
+void SetControlPointOps(IControlPointOps* ops);
+
+// Forgets every installed service.
+void Reset();
+
+} // namespace ModelServices
+
+// Process-wide state of the model.
+namespace ModelState {
+
+// Selection transforms run in move mode (objects replaced by transformed
+// successors) or copy mode (transformed copies added).
+enum TransformMode : std::int32_t { TransformMove = 0, TransformCopy = 1 };
+
+TransformMode CurrentTransformMode();
+void SetCurrentTransformMode(TransformMode mode);
+
+// The next group number; starts at 1.
+std::int32_t GroupCounter();
+void SetGroupCounter(std::int32_t value);
+
+// While on, 3D objects carry light sources of their own (set through the
+// plug-in host interface); off at start.
+bool ObjectLightSwitch();
+void SetObjectLightSwitch(bool on);
+
+// Back to the start-up values.
+void Reset();
+
+} // namespace ModelState

@@ -1,0 +1,62 @@
+// Base of every stored model object: the undo step in which the object was
+// born and the last step in which it is alive. Whether an object belongs to
+// the drawing is decided only by comparing these with its list's current step.
+#pragma once
+
+#include "platform/classlib/Object.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+
+class CCompoundStorage;
+class QDebug;
+class skDataList;
+namespace platform::storage {
+class Stream;
+}
+
+class skData : public CObject
+{
+    TESSARO_DECLARE_SERIAL(skData)
+public:
+    // born of a creation thrown away with the redo history; died of an object without end.
+    static constexpr std::uint32_t kNoStep = 0xFFFFFFFFu;
+
+    skData() = default;
+    skData(const skData&) = default;
+    skData& operator=(const skData&) = default;
+
+    // Slots in order.
+    ~skData() override = default;
+    void Serialize(CArchive& ar) override;
+    virtual void AssertValid() const;
+    virtual void Dump(QDebug& dc) const;
+    virtual bool LoadSaveOle(CCompoundStorage& storage, bool save, int index);
+    virtual void SetBornAtLast(const skDataList& list);
+    virtual void SetBorn(const skDataList& list);
+    virtual bool IsAlive(const skDataList& list) const;
+    virtual bool IsBornAtOrAfter(const skDataList& list) const;
+    virtual bool IsDeletedInLastStep(const skDataList& list) const;
+    virtual std::uint32_t GetBorn() const;
+    virtual void MarkDeleted(skDataList& list);
+    virtual void ReviveIfDeletedAfter(const skDataList& list);
+    virtual void KillIfBornAfter(const skDataList& list);
+    virtual void ResetLife(const skDataList& list);
+    virtual void Visit(std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d, std::intptr_t e);
+
+    std::uint32_t GetDied() const { return m_died; }
+
+    // The storage conventions every writer follows. EnterStorage opens the
+    // sub-storage (creating it when saving); CommitAndLeave commits the current
+    // storage, releases it and returns to its parent. OpenStream opens the
+    // stream (creating it when saving) and hands it over, or null.
+    static bool EnterStorage(CCompoundStorage& storage, QStringView name, bool save);
+    static void CommitAndLeave(CCompoundStorage& storage);
+    static std::shared_ptr<platform::storage::Stream> OpenStream(CCompoundStorage& storage, QStringView name,
+                                                                 bool save);
+
+    std::uint32_t m_born = 0;
+    std::uint32_t m_died = kNoStep;
+};
