@@ -16,7 +16,6 @@ constexpr int kDefinitionBlock = 0;
 constexpr int kPlanSymbolBlock = 1;
 // Block 0 as the program writes it: header words, twelve boundary doubles, the angle, the
 // shift k and then the placement fields at 125 + k and on; the unit code at 137 + k.
-constexpr quint32 kDefShiftOffset = 120;
 constexpr quint32 kDefMinimumSize = 138;
 constexpr quint32 kBmpHeadersSize = 54;
 
