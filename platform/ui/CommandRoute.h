@@ -16,6 +16,8 @@ public:
     // (no active view, no document) are skipped.
     explicit CommandRoute(std::function<std::vector<CCmdTarget*>()> targets);
 
+    // The current targets, in routing order (null entries included).
+    std::vector<CCmdTarget*> targets() const { return m_targets(); }
     // Runs the command; false when no target has a handler for it.
     bool execute(unsigned id) const;
     bool hasHandler(unsigned id) const;

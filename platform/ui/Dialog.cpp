@@ -44,6 +44,7 @@ bool CDialog::BuildFromTemplate()
         setWindowTitle(m_template.caption);
     if (m_template.child) {
         setWindowFlags(Qt::Widget);
+        setMinimumSize(m_layout.size);
         resize(m_layout.size);
     } else if (m_template.style & WS_THICKFRAME) {
         setMinimumSize(m_layout.size);

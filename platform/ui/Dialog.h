@@ -79,6 +79,9 @@ protected:
     // A control's notification: a MapNotify handler, else for clicks the command map, then OnOK
     // for IDOK and OnCancel for IDCANCEL.
     virtual void OnNotify(unsigned nID, platform::ui::Notify code);
+    bool HasNotifyHandler(unsigned nID, platform::ui::Notify code) const { return m_notifyMap.count({nID, code}) > 0; }
+    // For windows that learn their template number at creation (dialog bars).
+    void SetTemplateId(unsigned nIDTemplate) { m_nIDTemplate = nIDTemplate; }
     // Builds the controls from the template (once); false when it is missing or broken.
     bool BuildFromTemplate();
     // Runs OnInitDialog and gives the first tab stop the focus when it asks for that.
