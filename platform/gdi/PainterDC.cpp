@@ -1,0 +1,315 @@
+#include "platform/gdi/PainterDC.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+#include <numbers>
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+// Pixel patterns of the thin dashed pens.
+QList<qreal> ThinPattern(int kind)
+{
+    switch (kind) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    default:
+        return {9, 3, 3, 3, 3, 3};
+    }
+}
+
+Qt::BrushStyle HatchPattern(int hatch)
+{
+    switch (hatch) {
+    case HS_VERTICAL:
+        return Qt::VerPattern;
+    case HS_FDIAGONAL:
+        return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+        return Qt::BDiagPattern;
+    case HS_CROSS:
+        return Qt::CrossPattern;
+    case HS_DIAGCROSS:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::HorPattern;
+    }
+}
+
+QPainter::CompositionMode Composition(int rop)
+{
+    switch (rop) {
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Angle in degrees, counter-clockwise as seen, of a device point about a centre.
+double SeenAngle(const QPointF& centre, const QPointF& p)
+{
+    return std::atan2(centre.y() - p.y(), p.x() - centre.x()) * kDegreesPerRadian;
+}
+
+// The ellipse parameter (what QPainterPath takes) of the point where a radial
+// at the given seen angle meets an ellipse with radii rx and ry.
+double ParametricAngle(double seen, double rx, double ry)
+{
+    const double r = seen / kDegreesPerRadian;
+    return std::atan2(rx * std::sin(r), ry * std::cos(r)) * kDegreesPerRadian;
+}
+
+} // namespace
+
+PainterDC::PainterDC(QPaintDevice* device)
+    : m_ownPainter(std::make_unique<QPainter>(device))
+    , m_painter(m_ownPainter.get())
+{
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+PainterDC::PainterDC(QPainter& painter)
+    : m_painter(&painter)
+{
+    m_painter->save();
+    m_painter->resetTransform();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+PainterDC::~PainterDC()
+{
+    if (!m_ownPainter && m_painter)
+        m_painter->restore();
+}
+
+QPen PainterDC::MakePen() const
+{
+    const Pen& pen = State().pen;
+    const int kind = pen.Kind();
+    if (kind == PS_NULL)
+        return QPen(Qt::NoPen);
+    const double width = pen.width * std::fabs(ScaleX());
+    const bool thin = width <= 1.0;
+    QPen q(ToQColor(pen.color));
+    q.setWidthF(thin ? 1.0 : width);
+    q.setCosmetic(thin);
+    switch (pen.style & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_SQUARE:
+        q.setCapStyle(thin ? Qt::FlatCap : Qt::SquareCap);
+        break;
+    case PS_ENDCAP_FLAT:
+        q.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        q.setCapStyle(thin ? Qt::FlatCap : Qt::RoundCap);
+        break;
+    }
+    switch (pen.style & PS_JOIN_MASK) {
+    case PS_JOIN_MITER:
+        q.setJoinStyle(Qt::MiterJoin);
+        break;
+    case PS_JOIN_BEVEL:
+        q.setJoinStyle(Qt::BevelJoin);
+        break;
+    default:
+        q.setJoinStyle(Qt::RoundJoin);
+        break;
+    }
+    if (kind == PS_USERSTYLE && !pen.userStyle.empty()) {
+        // Entries are logical lengths; Qt counts dashes in pen widths and wants pairs.
+        QList<qreal> pattern;
+        bool gaps = false;
+        for (std::size_t i = 0; i < pen.userStyle.size(); ++i) {
+            pattern.append(pen.userStyle[i] * std::fabs(ScaleX()) / q.widthF());
+            gaps = gaps || (i % 2 == 1 && pen.userStyle[i] > 0);
+        }
+        if (pattern.size() % 2 == 1)
+            pattern.append(pattern);
+        if (gaps)
+            q.setDashPattern(pattern);
+    } else if (kind >= PS_DASH && kind <= PS_DASHDOTDOT) {
+        const bool geometric = (pen.style & PS_GEOMETRIC) != 0;
+        if (geometric)
+            q.setStyle(static_cast<Qt::PenStyle>(Qt::DashLine + (kind - PS_DASH)));
+        else if (thin) // thin pens only: a wide simple pen draws solid
+            q.setDashPattern(ThinPattern(kind));
+    }
+    return q;
+}
+
+QBrush PainterDC::MakeBrush(const Brush& brush) const
+{
+    switch (brush.style) {
+    case BS_SOLID:
+        return QBrush(ToQColor(brush.color));
+    case BS_HATCHED:
+        return QBrush(ToQColor(brush.color), HatchPattern(brush.hatch));
+    default:
+        return QBrush(Qt::NoBrush);
+    }
+}
+
+void PainterDC::Prepare(bool stroke, const Brush* fill)
+{
+    const DcState& s = State();
+    m_painter->setPen(stroke ? MakePen() : QPen(Qt::NoPen));
+    m_painter->setBrush(fill ? MakeBrush(*fill) : QBrush(Qt::NoBrush));
+    m_painter->setBrushOrigin(s.brushOrg.x, s.brushOrg.y);
+    m_painter->setBackgroundMode(s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter->setBackground(QBrush(ToQColor(s.bkColor)));
+    m_painter->setCompositionMode(Composition(s.rop2));
+    if (s.clipped)
+        m_painter->setClipRegion(s.clip.ToQRegion());
+    else
+        m_painter->setClipping(false);
+}
+
+QRectF PainterDC::DeviceRect(const Rect& rect, bool shrinkForOutline) const
+{
+    // The right and bottom edges are outside the rectangle.
+    const QRectF r = QRectF(ToDevice({rect.left, rect.top}), ToDevice({rect.right, rect.bottom})).normalized();
+    if (!shrinkForOutline)
+        return r;
+    return r.adjusted(0, 0, r.width() >= 1 ? -1 : 0, r.height() >= 1 ? -1 : 0);
+}
+
+void PainterDC::Render(const DrawCall& call)
+{
+    if (!IsActive())
+        return;
+    const DcState& s = State();
+    switch (call.op) {
+    case Op::MoveTo:
+        break;
+    case Op::LineTo:
+        Prepare(true, nullptr);
+        m_painter->drawLine(ToDevice(call.points[0]), ToDevice(call.points[1]));
+        break;
+    case Op::Polyline:
+    case Op::Polygon: {
+        QPolygonF polygon;
+        polygon.reserve(call.count);
+        for (int i = 0; i < call.count; ++i)
+            polygon.append(ToDevice(call.points[i]));
+        if (call.op == Op::Polyline) {
+            Prepare(true, nullptr);
+            m_painter->drawPolyline(polygon);
+        } else {
+            Prepare(true, &s.brush);
+            m_painter->drawPolygon(polygon, s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        }
+        break;
+    }
+    case Op::Rectangle:
+        Prepare(true, &s.brush);
+        m_painter->drawRect(DeviceRect(call.rect, true));
+        break;
+    case Op::Ellipse:
+        Prepare(true, &s.brush);
+        m_painter->drawEllipse(DeviceRect(call.rect, true));
+        break;
+    case Op::Arc:
+    case Op::Pie:
+        DrawArc(call);
+        break;
+    case Op::FillRect:
+        Prepare(false, call.brush);
+        m_painter->drawRect(DeviceRect(call.rect, false));
+        break;
+    case Op::TextOut:
+        DrawText(call);
+        break;
+    case Op::StretchImage:
+        Prepare(false, nullptr);
+        m_painter->drawImage(DeviceRect(call.rect, false), *call.image,
+                             QRectF(call.source.left, call.source.top, call.source.Width(), call.source.Height()));
+        break;
+    }
+}
+
+void PainterDC::DrawArc(const DrawCall& call)
+{
+    const QRectF box = DeviceRect(call.rect, true);
+    const QPointF centre = box.center();
+    const double rx = box.width() / 2;
+    const double ry = box.height() / 2;
+    const double start = SeenAngle(centre, ToDevice(call.points[0]));
+    double sweep = SeenAngle(centre, ToDevice(call.points[1])) - start;
+    while (sweep <= 0)
+        sweep += 360.0;
+    const double from = ParametricAngle(start, rx, ry);
+    double span = ParametricAngle(start + sweep, rx, ry) - from;
+    while (span <= 0)
+        span += 360.0;
+
+    QPainterPath path;
+    if (call.op == Op::Pie) {
+        path.moveTo(centre);
+        path.arcTo(box, from, span);
+        path.closeSubpath();
+        Prepare(true, &State().brush);
+    } else {
+        path.arcMoveTo(box, from);
+        path.arcTo(box, from, span);
+        Prepare(true, nullptr);
+    }
+    m_painter->drawPath(path);
+}
+
+void PainterDC::DrawText(const DrawCall& call)
+{
+    const DcState& s = State();
+    const QFont font = DeviceFont();
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(call.text);
+
+    // Reference point within the text box, in the text's own axes (y down).
+    double x = 0;
+    if ((s.textAlign & TA_HORIZONTAL_MASK) == TA_CENTER)
+        x = -width / 2.0;
+    else if ((s.textAlign & TA_HORIZONTAL_MASK) == TA_RIGHT)
+        x = -width;
+    double baseline = metrics.ascent();
+    if ((s.textAlign & TA_VERTICAL_MASK) == TA_BASELINE)
+        baseline = 0;
+    else if ((s.textAlign & TA_VERTICAL_MASK) == TA_BOTTOM)
+        baseline = -metrics.descent();
+
+    // The escapement turns from logical +x toward logical -y; the mapping's
+    // signs say where that points on the device. Glyphs stay upright.
+    const double theta = s.font.escapement / 10.0 / kDegreesPerRadian;
+    const double dx = std::cos(theta) * (ScaleX() < 0 ? -1 : 1);
+    const double dy = -std::sin(theta) * (ScaleY() < 0 ? -1 : 1);
+
+    Prepare(false, nullptr);
+    m_painter->save();
+    m_painter->translate(ToDevice(call.points[0]));
+    m_painter->rotate(std::atan2(dy, dx) * kDegreesPerRadian);
+    m_painter->setBackgroundMode(Qt::TransparentMode);
+    if (s.bkMode == OPAQUE)
+        m_painter->fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+                            ToQColor(s.bkColor));
+    m_painter->setFont(font);
+    m_painter->setPen(ToQColor(s.textColor));
+    m_painter->drawText(QPointF(x, baseline), call.text);
+    m_painter->restore();
+}
+
+} // namespace platform::gdi

@@ -1,0 +1,40 @@
+// A drawing context that paints with QPainter: on an image (the cached plan,
+// thumbnails, print pages) or through the painter of a widget's paint event.
+// Painting is aliased, as the plan's pixel patterns expect.
+#pragma once
+
+#include "platform/gdi/DeviceContext.h"
+
+#include <QPainter>
+
+#include <memory>
+
+namespace platform::gdi {
+
+class PainterDC : public DeviceContext
+{
+public:
+    // Paints on the device with a painter of its own, ended with the context.
+    explicit PainterDC(QPaintDevice* device);
+    // Paints through the caller's active painter, whose state is restored at the end.
+    explicit PainterDC(QPainter& painter);
+    ~PainterDC() override;
+
+    bool IsActive() const { return m_painter && m_painter->isActive(); }
+
+protected:
+    void Render(const DrawCall& call) override;
+
+private:
+    void Prepare(bool stroke, const Brush* fill);
+    QPen MakePen() const;
+    QBrush MakeBrush(const Brush& brush) const;
+    QRectF DeviceRect(const Rect& rect, bool shrinkForOutline) const;
+    void DrawArc(const DrawCall& call);
+    void DrawText(const DrawCall& call);
+
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter* m_painter = nullptr;
+};
+
+} // namespace platform::gdi

@@ -1,0 +1,61 @@
+#include "platform/gdi/CachedCanvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::gdi;
+
+TEST(CachedCanvas, PlanIsDrawnOnceUntilStaleAndFeedbackLeavesNoMark)
+{
+    CachedCanvas canvas;
+    canvas.Resize({40, 30});
+    int draws = 0;
+    const auto plan = [&](DeviceContext& dc) {
+        ++draws;
+        dc.SelectPen(Pen::Null());
+        dc.SelectBrush(Brush::Solid(RGB(0, 0, 255)));
+        dc.Rectangle(0, 0, 20, 30);
+    };
+    canvas.Update(plan, RGB(255, 255, 255));
+    canvas.Update(plan, RGB(255, 255, 255));
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(canvas.IsValid());
+    const QImage cached = canvas.Image().copy();
+    EXPECT_EQ(cached.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(cached.pixelColor(30, 5), QColor(Qt::white));
+
+    // A rubber band in NOT-XOR over the plan, painted onto the window.
+    QImage window(40, 30, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    {
+        QPainter painter(&window);
+        canvas.Paint(painter, window.rect(), [](DeviceContext& dc) {
+            dc.SetROP2(R2_NOTXORPEN);
+            dc.SelectPen(Pen::Create(PS_SOLID, 0, RGB(255, 0, 0)));
+            dc.MoveTo(0, 10);
+            dc.LineTo(40, 10);
+        });
+    }
+    EXPECT_EQ(window.pixelColor(30, 10), QColor(Qt::red));
+    EXPECT_EQ(window.pixelColor(30, 20), QColor(Qt::white));
+    EXPECT_NE(window.pixelColor(5, 10), QColor(Qt::blue));
+    EXPECT_EQ(canvas.Image(), cached);
+
+    // Only the exposed part is copied.
+    QImage part(40, 30, QImage::Format_RGB32);
+    part.fill(Qt::black);
+    {
+        QPainter painter(&part);
+        canvas.Paint(painter, QRect(20, 0, 20, 30));
+    }
+    EXPECT_EQ(part.pixelColor(5, 5), QColor(Qt::black));
+    EXPECT_EQ(part.pixelColor(30, 5), QColor(Qt::white));
+
+    canvas.Invalidate();
+    canvas.Update(plan, RGB(255, 255, 255));
+    EXPECT_EQ(draws, 2);
+    canvas.Resize({50, 30});
+    EXPECT_FALSE(canvas.IsValid());
+    canvas.Resize({0, 0});
+    canvas.Update(plan, RGB(255, 255, 255));
+    EXPECT_EQ(draws, 2); // nothing to draw on
+}
