@@ -241,7 +241,7 @@ int readNumber(QStringView format, qsizetype &i)
     return int(n);
 }
 
-bool readLengthPrefix(QStringView format, qsizetype &i, Spec &spec)
+void readLengthPrefix(QStringView format, qsizetype &i, Spec &spec)
 {
     auto at = [&](qsizetype k) { return i + k < format.size() ? format[i + k].unicode() : 0; };
     if (at(0) == u'I' && at(1) == u'6' && at(2) == u'4') {
@@ -264,7 +264,6 @@ bool readLengthPrefix(QStringView format, qsizetype &i, Spec &spec)
     } else if (at(0) == u'l' || at(0) == u'L') {
         ++i; // long is 32 bits in the stored formats; L and l change nothing for reals
     }
-    return true;
 }
 
 } // namespace

@@ -71,17 +71,17 @@ ParsedDouble parseDouble(QStringView text)
             ++j;
         if (isDigit(text, j)) {
             digits += 'e';
-            digits += std::string(text[i + 1] == u'-' ? "-" : "");
+            if (text[i + 1] == u'-')
+                digits += '-';
             while (isDigit(text, j))
                 digits += char(text[j++].unicode());
             i = j;
         }
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                           std::chars_format::general);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
+    const std::from_chars_result parsed = std::from_chars(
+        digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (parsed.ec == std::errc::result_out_of_range) {
         result.outOfRange = true;
         // Out of range: a huge exponent overflows, a tiny one underflows.
         const auto e = digits.find('e');
