@@ -13,6 +13,7 @@ namespace platform::engine3d {
 using Handle = std::int32_t;
 
 inline constexpr Handle kTop = 0;
+inline constexpr Handle kCurrentGroup = -1;  // as a parent: the engine's current group
 
 // Result codes the callers test for.
 inline constexpr int kOk = 0;

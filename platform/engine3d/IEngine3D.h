@@ -64,7 +64,8 @@ public:
     virtual Handle EngineGetParent(Handle node) = 0;                 // 1510: kNoGroup at the top
     virtual int EngineGetChildCount(Handle node) = 0;                // 1511
     virtual Handle EngineGetChild(Handle node, int index) = 0;       // 1512
-    virtual int EngineSetCurrentGroup(Handle group) = 0;             // 1817: kNoGroup when unknown
+    // 1817: the group models load into when no parent is named; kNoGroup when unknown.
+    virtual int EngineSetCurrentGroup(Handle group) = 0;
     virtual Handle EngineGetCurrentGroup() = 0;
     virtual Handle EngineGetLastObject() = 0;                        // 1547: the last model loaded
     virtual int EngineShowGroup(Handle group, bool show) = 0;        // 1525
@@ -110,7 +111,8 @@ public:
 
     // --- models -----------------------------------------------------------------------
     // 2324: model data (a part model file without its thumbnail, or with it) loaded under a
-    // parent; the model's handle, or kBadModel. The model's name comes back in `name`.
+    // parent (kCurrentGroup: the current group); the model's handle, or kBadModel. The
+    // model's name comes back in `name`.
     virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
     virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301
     virtual Handle EngineLoadModel(Handle parent, const m3d::M3dModel& model) = 0;

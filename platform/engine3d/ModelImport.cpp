@@ -52,6 +52,14 @@ bool readModelBytes(const QByteArray& bytes, m3d::M3dModel& model)
 
 Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
 {
+    std::vector<int> depth(model.nodes.size(), 1);
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const int up = model.nodes[i].parent;
+        if (up >= 0 && std::size_t(up) < i)
+            depth[i] = depth[std::size_t(up)] + 1;
+        if (depth[i] > kMaxModelDepth)
+            return kBadModel;
+    }
     std::vector<int> textures;
     for (const m3d::Texture& t : model.textures) {
         const QImage image = QImage::fromData(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());

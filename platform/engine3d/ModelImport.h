@@ -13,7 +13,10 @@ namespace platform::engine3d {
 // Model data with or without the thumbnail in front; false when it cannot be read.
 bool readModelBytes(const QByteArray& bytes, m3d::M3dModel& model);
 
-// The model node, placed under `parent`.
+// Deepest object tree a model may have: the scene's walks recurse through it.
+inline constexpr int kMaxModelDepth = 128;
+
+// The model node, placed under `parent`; kBadModel for a tree deeper than kMaxModelDepth.
 Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent);
 
 }  // namespace platform::engine3d

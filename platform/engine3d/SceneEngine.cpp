@@ -536,6 +536,8 @@ Handle SceneEngine::EngineLoadModelFromMemory(Handle parent, const QByteArray& b
 {
     Lock lock(m_mutex);
     onCall("EngineLoadModelFromMemory", {double(parent), double(bytes.size())});
+    if (parent == kCurrentGroup)
+        parent = m_currentGroup;
     if (!m_scene.node(parent))
         return kNoGroup;
     m3d::M3dModel model;
@@ -543,8 +545,7 @@ Handle SceneEngine::EngineLoadModelFromMemory(Handle parent, const QByteArray& b
         return kBadModel;
     if (name)
         *name = model.name.toStdString();
-    m_lastObject = importModel(m_scene, model, parent);
-    return m_lastObject;
+    return placeModel(model, parent);
 }
 
 Handle SceneEngine::EngineLoadModelFile(Handle parent, const QString& path, std::string* name)
@@ -559,10 +560,19 @@ Handle SceneEngine::EngineLoadModel(Handle parent, const m3d::M3dModel& model)
 {
     Lock lock(m_mutex);
     onCall("EngineLoadModel", {double(parent)});
+    if (parent == kCurrentGroup)
+        parent = m_currentGroup;
     if (!m_scene.node(parent))
         return kNoGroup;
-    m_lastObject = importModel(m_scene, model, parent);
-    return m_lastObject;
+    return placeModel(model, parent);
+}
+
+Handle SceneEngine::placeModel(const m3d::M3dModel& model, Handle parent)
+{
+    const Handle h = importModel(m_scene, model, parent);
+    if (h > 0)
+        m_lastObject = h;
+    return h;
 }
 
 int SceneEngine::EngineIsModelValid(Handle model)

@@ -148,6 +148,7 @@ private:
     SceneNode* liveNode(Handle h);  // a node other than the top
     SceneShape* buildableShape(Handle group, int shape);
     void resetScene();
+    Handle placeModel(const m3d::M3dModel& model, Handle parent);
 
     mutable std::recursive_mutex m_mutex;
     std::thread::id m_drawThread;

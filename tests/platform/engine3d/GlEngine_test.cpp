@@ -143,6 +143,22 @@ TEST_F(GlEngineTest, ATranslucentMaterialShowsWhatIsBehindIt)
     EXPECT_LT(qBlue(gone), 40);
 }
 
+TEST_F(GlEngineTest, ATextureFromAPictureCoversTheObject)
+{
+    const Handle g = box({0, 0, 0}, {1000, 1000, 1000}, 0xFFFFFF);
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    const int texture = engine.EngineCreateTextureFromImage(green);
+    ASSERT_GE(texture, 0);
+    ASSERT_EQ(engine.EngineSetTextureMapping(texture, {0, 0, 0.9f, 1.8f, 0, 1}), kOk);
+    const Handle material = engine.EngineCreateMaterial();
+    ASSERT_EQ(engine.EngineSetObjectTexture(g, material, texture), kOk);
+    const QRgb c = picture().pixel(kSize / 2, kSize / 2);
+    EXPECT_GT(qGreen(c), 60);
+    EXPECT_LT(qRed(c), 40);
+    EXPECT_EQ(engine.EngineCreateTexture("/nonexistent/picture.bmp"), kNotFound);
+}
+
 TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
 {
     m3d::M3dModel model;

@@ -1,5 +1,6 @@
 // Part models in the engine: loading from memory and from code, copies that share their
 // meshes, insertion of a selected model, model bounds and damaged model data.
+#include "platform/engine3d/ModelImport.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -114,4 +115,20 @@ TEST(EngineModels, DamagedModelDataIsRefused)
     const QString path = dir.filePath("desk.m3d");
     ASSERT_TRUE(m3d::saveFileSafely(path, good));
     EXPECT_GT(e.EngineLoadModelFile(kTop, path, nullptr), 0);
+}
+
+TEST(EngineModels, NoParentMeansTheCurrentGroupAndTooDeepATreeIsRefused)
+{
+    RecordingEngine e;
+    const Handle current = e.EngineCreateChildGroup(kTop);
+    ASSERT_EQ(e.EngineSetCurrentGroup(current), kOk);
+    const Handle model = e.EngineLoadModel(kCurrentGroup, desk());
+    EXPECT_EQ(e.EngineGetParent(model), current);
+
+    // A chain of nodes each under the one before, deeper than the engine walks.
+    m3d::M3dModel chain = desk();
+    for (int i = 0; i < kMaxModelDepth + 1; ++i)
+        m3d::addNode(chain, "link", int(chain.nodes.size()) - 1, {0, 0, 1});
+    EXPECT_EQ(e.EngineLoadModel(kTop, chain), kBadModel);
+    EXPECT_EQ(e.EngineGetLastObject(), model);
 }
