@@ -1,6 +1,7 @@
 #include "platform/text/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -154,11 +155,50 @@ void widenExponent(std::string &text)
         text.insert(e + 2, 3 - digits, '0');
 }
 
-std::string toChars(double magnitude, std::chars_format form, int precision)
+std::string exactChars(double magnitude, std::chars_format form, int precision)
 {
     char buffer[kMaxPrecision + 400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, form, precision);
     return std::string(buffer, result.ptr);
+}
+
+// Binary digits after the point that the value needs (0 for a whole number).
+int fractionalBits(double magnitude)
+{
+    int exponent;
+    const double mantissa = std::frexp(magnitude, &exponent);
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    return std::max(0, 53 - exponent - std::countr_zero(bits));
+}
+
+// True when the value lies exactly halfway between the two texts of the precision.
+bool isTie(double magnitude, std::chars_format form, int precision)
+{
+    if (magnitude == 0.0)
+        return false;
+    const int bits = fractionalBits(magnitude);
+    // A value with n binary places has exactly n decimal places, the last a 5.
+    if (form == std::chars_format::fixed)
+        return bits == precision + 1;
+    if (bits > 64)
+        return false; // too many digits to sit halfway at any precision we print
+    std::string digits = exactChars(magnitude, std::chars_format::fixed, bits);
+    std::erase(digits, '.');
+    digits.erase(0, digits.find_first_not_of('0'));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return qsizetype(digits.size()) == precision + 2 && digits.back() == '5';
+}
+
+// The digits of the value, a tie rounded away from zero as the program's run time
+// does (printf("%.0f", 2.5) gives 3), where to_chars would round it to even.
+std::string toChars(double magnitude, std::chars_format form, int precision)
+{
+    if (isTie(magnitude, form, precision)) {
+        const double above = std::nextafter(magnitude, HUGE_VAL);
+        if (std::isfinite(above))
+            return exactChars(above, form, precision);
+    }
+    return exactChars(magnitude, form, precision);
 }
 
 void stripZeros(std::string &text)

@@ -12,8 +12,9 @@
 // %%, with the flags - + blank # 0, a width and a precision (either may be '*'),
 // and the length prefixes h hh l ll L z j t I I32 I64. Without ll or I64 an
 // integer conversion takes 32 bits ("%x" of -1 is ffffffff), as the stored
-// formats expect. Exponents have at least three digits ("1.5e+003"), as the
-// program's own run time writes them. Infinity and NaN are written inf and nan.
+// formats expect. As the program's own run time writes them, a value exactly
+// halfway is rounded away from zero ("%.0f" of 2.5 is 3) and exponents have at
+// least three digits ("1.5e+003"). Infinity and NaN are written inf and nan.
 // A conversion that lacks its argument, or gets a text for a number or a number
 // for a text, throws std::invalid_argument.
 namespace platform::text {

@@ -18,8 +18,13 @@ TEST(NumberFormat, FormsTheStoredFormatsUse)
         {format(u"%.6lf", 1234.5), u"1234.500000"},
         {format(u"%.3lf", -0.0005), u"-0.001"},       // the exact binary value decides the rounding
         {format(u"%.3lf", 1.0005), u"1.000"},         // 1.0005 lies just below in binary
-        {format(u"%.0lf", 2.5), u"2"},                // round-half-even on the exact binary value
+        {format(u"%.0lf", 2.5), u"3"},                // exactly halfway: away from zero
+        {format(u"%.0lf", -0.5), u"-1"},
+        {format(u"%.2lf", 0.125), u"0.13"},
         {format(u"%.lf", 7.5), u"8"},
+        {format(u"%.lf", 8.5), u"9"},
+        {format(u"%.1lf", 0.25000000000000006), u"0.3"}, // just above halfway
+        {format(u"%.1lf", 0.35), u"0.3"},             // 0.35 lies below halfway in binary
         {format(u"%lf", 1.0 / 3), u"0.333333"},
         {format(u"%.*lf", 2, 3.14159), u"3.14"},
         {format(u"%.1lf度", -180.0), u"-180.0度"},
@@ -56,6 +61,9 @@ TEST(NumberFormat, GeneralAndExponentForms)
     EXPECT_EQ(format(u"%.*g", 15, 1234.5678), u"1234.5678"_qs);
     EXPECT_EQ(format(u"%.*g%s", 15, 90.0, u"度"_qs), u"90度"_qs);
     EXPECT_EQ(format(u"%.3g", 99999.0), u"1e+005"_qs);
+    EXPECT_EQ(format(u"%g", 1234565.0), u"1.23457e+006"_qs); // halfway: away from zero
+    EXPECT_EQ(format(u"%g", 0.0001234565), u"0.000123457"_qs); // just above halfway in binary
+    EXPECT_EQ(format(u"%.0e", 250.0), u"3e+002"_qs);
     EXPECT_EQ(format(u"%#g", 2.0), u"2.00000"_qs);
     EXPECT_EQ(format(u"%e", 1234.5), u"1.234500e+003"_qs);
     EXPECT_EQ(format(u"%E", 1e-300), u"1.000000E-300"_qs);
