@@ -37,6 +37,11 @@ Size DeviceTextExtent(const QFont& font, const QString& text)
     return {metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
 }
 
+Size MeasureText(const Font& font, const QString& text)
+{
+    return DeviceTextExtent(ToQFont(font, 1.0), text);
+}
+
 TextMetrics DeviceTextMetrics(const QFont& font)
 {
     const QFontMetrics metrics(font);

@@ -27,5 +27,8 @@ QFont ToQFont(const Font& font, double pixelsPerUnit);
 // Extent of one line of text in device pixels: advance width and cell height.
 Size DeviceTextExtent(const QFont& font, const QString& text);
 TextMetrics DeviceTextMetrics(const QFont& font);
+// Extent of one line of text with the font made at one pixel per unit, as the
+// model measures texts on a display context.
+Size MeasureText(const Font& font, const QString& text);
 
 } // namespace platform::gdi

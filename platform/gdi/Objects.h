@@ -85,6 +85,7 @@ enum : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSET = 128 };
 // Escapement in tenths of a degree turns the base line from the logical +x
 // axis toward logical -y: counter-clockwise on a y-down device, and clockwise
 // as seen under a y-up mapping, where the drawing code passes angles negated.
+// Glyphs always follow the escapement; orientation is carried as given.
 struct Font
 {
     int height = 0;

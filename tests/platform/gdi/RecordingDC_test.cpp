@@ -79,6 +79,7 @@ TEST(RecordingDC, TextCallsCarryFontColourAlignmentAndMapping)
     const Size extent = dc.GetTextExtent(QStringLiteral("会議室"));
     EXPECT_EQ(extent.cy, 72);
     EXPECT_GT(extent.cx, 3 * 50);
+    EXPECT_EQ(MeasureText(measuring, QStringLiteral("会議室")), extent); // no context needed
 }
 
 TEST(RecordingDC, ShapesFillRectClipAndSavedStates)
