@@ -101,11 +101,18 @@ void GlEngine::releaseSurface()
         m_context->doneCurrent();
         delete m_context;
     } else {
-        // Bound on another thread: its objects go with the context, deleted where it lives.
-        m_renderer->abandon();  // the context's destruction frees its GL objects
+        // Bound on another thread: its GL objects go with the context. The context is left
+        // current nowhere (every draw ends with doneCurrent), so a context whose thread has
+        // ended can be deleted here; one whose thread still runs is deleted there.
+        if (m_renderer)
+            m_renderer->abandon();
         m_renderer.reset();
         m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
-        m_context->deleteLater();
+        QThread* owner = m_context->thread();
+        if (!owner || owner->isFinished())
+            delete m_context;
+        else
+            m_context->deleteLater();
     }
     m_context = nullptr;
     m_targetWidth = m_targetHeight = 0;
@@ -123,6 +130,7 @@ int GlEngine::drawFrame(const RenderState& state)
     const qreal ratio = m_window->devicePixelRatio();
     m_renderer->draw(state, int(m_window->width() * ratio), int(m_window->height() * ratio));
     m_context->swapBuffers(m_window);
+    m_context->doneCurrent();
     return kOk;
 }
 
@@ -179,6 +187,7 @@ int GlEngine::drawImage(const RenderState& state, int width, int height, QImage&
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.bits());
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->defaultFramebufferObject());
+    m_context->doneCurrent();
     image = pixels.mirrored().convertToFormat(QImage::Format_RGB32);
     return kOk;
 }

@@ -278,8 +278,8 @@ void GlRenderer::dropUnused(const Scene& scene)
     }
 }
 
-void GlRenderer::collect(const RenderState& state, Handle h, const QMatrix4x4& parentWorld, Handle material,
-                         Handle override, int texture, bool highlighted, std::vector<DrawItem>& items)
+void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle h, const QMatrix4x4& parentWorld,
+                         Inherited inherited, std::vector<DrawItem>& items)
 {
     const Scene& scene = state.scene;
     const SceneNode& n = scene.nodes.at(h);
@@ -287,25 +287,27 @@ void GlRenderer::collect(const RenderState& state, Handle h, const QMatrix4x4& p
         return;
     const QMatrix4x4 world = h == kTop ? parentWorld : parentWorld * scene.localMatrix(n);
     if (n.material)
-        material = n.material;
+        inherited.material = n.material;
     if (n.texture >= 0)
-        texture = n.texture;
+        inherited.texture = n.texture;
     if (n.transparency)
-        override = n.transparency;
-    highlighted = highlighted || h == state.highlight;
-    const QVector3D eye = toQt(state.camera.view().eye);
+        inherited.override = n.transparency;
+    inherited.highlighted = inherited.highlighted || h == state.highlight;
     for (int id : n.shapes) {
         const SceneShape& s = scene.shapes.at(id);
         if (!s.mesh || s.mesh->indices.empty())
             continue;
-        const Handle m = override ? override : (s.material ? s.material : material);
+        const Handle override = inherited.override;
+        const Handle m = override ? override : (s.material ? s.material : inherited.material);
         const auto mat = scene.materials.find(m);
         const SceneMaterial* sm = mat == scene.materials.end() ? nullptr : &mat->second;
-        const int tex = override ? -1 : (s.texture >= 0 ? s.texture : (sm && sm->texture >= 0 ? sm->texture : texture));
+        const int tex = override ? -1
+                                 : (s.texture >= 0 ? s.texture
+                                                   : (sm && sm->texture >= 0 ? sm->texture : inherited.texture));
         const auto t = scene.textures.find(tex);
         const SceneTexture* st = t == scene.textures.end() ? nullptr : &t->second;
         DrawItem item{&meshFor(s.mesh), world * s.local, sm, st, st ? textureFor(tex, *st) : 0, false,
-                      highlighted, 0};
+                      inherited.highlighted, 0};
         item.translucent = s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
                            (st && st->mapping.opacity < 0.999f);
         const Bounds& b = s.mesh->bounds;
@@ -314,7 +316,7 @@ void GlRenderer::collect(const RenderState& state, Handle h, const QMatrix4x4& p
         items.push_back(item);
     }
     for (Handle child : n.children)
-        collect(state, child, world, material, override, texture, highlighted, items);
+        collect(state, eye, child, world, inherited, items);
 }
 
 void GlRenderer::setLights(const RenderState& state)
@@ -394,12 +396,12 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
         return;
     dropUnused(state.scene);
 
+    const QVector3D eye = toQt(state.camera.view().eye);
     std::vector<DrawItem> items;
-    collect(state, kTop, QMatrix4x4(), 0, 0, -1, false, items);
+    collect(state, eye, kTop, QMatrix4x4(), {}, items);
 
     const Bounds sceneBounds = state.scene.subtreeBounds(kTop);
     const QMatrix4x4 viewProjection = state.camera.projectionMatrix(sceneBounds) * state.camera.viewMatrix();
-    const QVector3D eye = toQt(state.camera.view().eye);
 
     m_gl->glUseProgram(m_program);
     m_gl->glUniformMatrix4fv(m_u.viewProjection, 1, GL_FALSE, viewProjection.constData());

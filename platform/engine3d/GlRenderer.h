@@ -54,8 +54,15 @@ private:
 
     const GpuMesh& meshFor(const MeshPtr& mesh);
     GLuint textureFor(int id, const SceneTexture& texture);
-    void collect(const RenderState& state, Handle h, const QMatrix4x4& parentWorld, Handle material,
-                 Handle override, int texture, bool highlighted, std::vector<DrawItem>& items);
+    // The draw items of a subtree with what it inherits: material, override, texture, highlight.
+    struct Inherited {
+        Handle material = 0;
+        Handle override = 0;
+        int texture = -1;
+        bool highlighted = false;
+    };
+    void collect(const RenderState& state, const QVector3D& eye, Handle h, const QMatrix4x4& parentWorld,
+                 Inherited inherited, std::vector<DrawItem>& items);
     void dropUnused(const Scene& scene);
     void setLights(const RenderState& state);
     void drawItem(const DrawItem& item, bool lines);

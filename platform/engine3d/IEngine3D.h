@@ -21,6 +21,8 @@
 
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWindow;
 
@@ -127,6 +129,13 @@ public:
     virtual Handle EngineInsertSelected(Handle group) = 0;
     // Bounds of a model in its own coordinates (its placement not applied).
     virtual int EngineGetModelBounds(Handle model, int corner, Vec3f& point) = 0;
+    // Line query: the number of a model's lines of a kind (2: the edges where its surface
+    // folds), in its own coordinates; `lines` may be null. The lines belong to the caller,
+    // so nothing is left to release. kNoGroup for an unknown node.
+    virtual int EngineQueryModelLines(Handle model, int kind, std::vector<std::pair<Vec3f, Vec3f>>* lines) = 0;
+    // The subtree as a part model (nodes, meshes, materials, textures) for the scene and
+    // part file writers (2300); false for an unknown node.
+    virtual bool EngineExportModel(Handle group, m3d::M3dModel& model) = 0;
 
     // --- user data blocks (9036 size, 9037 read, 9038 write) ----------------------------
     virtual int EngineSetUserData(Handle node, int id, const void* data, int size) = 0;

@@ -91,17 +91,6 @@ SceneShape* Scene::shape(Handle owner, int id)
     return it == shapes.end() || it->second.owner != owner ? nullptr : &it->second;
 }
 
-bool Scene::inTree(Handle h) const
-{
-    while (h != kTop) {
-        const SceneNode* n = node(h);
-        if (!n || n->parent == kDetached)
-            return false;
-        h = n->parent;
-    }
-    return true;
-}
-
 bool Scene::isAncestor(Handle ancestor, Handle h) const
 {
     for (const SceneNode* n = node(h); n && n->parent != kDetached; n = node(n->parent))

@@ -91,8 +91,6 @@ public:
     SceneNode* node(Handle h);
     const SceneNode* node(Handle h) const;
     SceneShape* shape(Handle owner, int shape);
-    // True when `h` lies in the scene tree (reachable from the top).
-    bool inTree(Handle h) const;
     bool isAncestor(Handle ancestor, Handle h) const;
 
     void attach(Handle child, Handle parent);

@@ -1,6 +1,8 @@
 #include "platform/engine3d/SceneEngine.h"
 
+#include "platform/engine3d/ModelExport.h"
 #include "platform/engine3d/ModelImport.h"
+#include "platform/engine3d/ModelLines.h"
 
 #include <QFile>
 #include <QImageWriter>
@@ -630,6 +632,31 @@ int SceneEngine::EngineGetModelBounds(Handle model, int corner, Vec3f& point)
         return kNoGroup;
     point = corner ? b.max : b.min;
     return kOk;
+}
+
+int SceneEngine::EngineQueryModelLines(Handle model, int kind, std::vector<std::pair<Vec3f, Vec3f>>* lines)
+{
+    Lock lock(m_mutex);
+    onCall("EngineQueryModelLines", {double(model), double(kind)});
+    if (!liveNode(model))
+        return kNoGroup;
+    std::vector<Segment> found;
+    if (kind == kFoldLines)
+        found = foldLines(m_scene, model);
+    const int count = int(found.size());
+    if (lines)
+        *lines = std::move(found);
+    return count;
+}
+
+bool SceneEngine::EngineExportModel(Handle group, m3d::M3dModel& model)
+{
+    Lock lock(m_mutex);
+    onCall("EngineExportModel", {double(group)});
+    if (!m_scene.node(group))
+        return false;
+    exportModel(m_scene, group, model);
+    return true;
 }
 
 // --- user data -------------------------------------------------------------------------

@@ -70,6 +70,8 @@ public:
     int EngineSelectModel(Handle model, int flag) override;
     Handle EngineInsertSelected(Handle group) override;
     int EngineGetModelBounds(Handle model, int corner, Vec3f& point) override;
+    int EngineQueryModelLines(Handle model, int kind, std::vector<std::pair<Vec3f, Vec3f>>* lines) override;
+    bool EngineExportModel(Handle group, m3d::M3dModel& model) override;
 
     int EngineSetUserData(Handle node, int id, const void* data, int size) override;
     int EngineGetUserDataSize(Handle node, int id) override;

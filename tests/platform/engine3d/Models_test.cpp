@@ -132,3 +132,62 @@ TEST(EngineModels, NoParentMeansTheCurrentGroupAndTooDeepATreeIsRefused)
     EXPECT_EQ(e.EngineLoadModel(kTop, chain), kBadModel);
     EXPECT_EQ(e.EngineGetLastObject(), model);
 }
+
+TEST(EngineModels, TheLineQueryCountsTheEdgesWhereTheSurfaceFolds)
+{
+    RecordingEngine e;
+    const Handle model = e.EngineLoadModel(kTop, desk());
+    std::vector<std::pair<Vec3f, Vec3f>> lines;
+    EXPECT_EQ(e.EngineQueryModelLines(model, 2, &lines), 36);  // twelve edges for each of three boxes
+    EXPECT_EQ(lines.size(), 36u);
+    EXPECT_EQ(e.EngineQueryModelLines(model, 1, nullptr), 0);
+    EXPECT_EQ(e.EngineQueryModelLines(9999, 2, nullptr), kNoGroup);
+
+    // A flat square: only its border.
+    const Handle g = e.EngineCreateChildGroup(kTop);
+    const int mesh = e.EngineCreateShape(g, IEngine3D::FreeMesh);
+    e.EngineBeginMesh(g, mesh);
+    e.EngineSetMeshVertices(g, mesh, std::vector<Vec3f>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    const std::uint16_t face[] = {0, 1, 2, 3};
+    e.EngineAddMeshFace(g, mesh, face);
+    e.EngineEndMesh(g, mesh);
+    EXPECT_EQ(e.EngineQueryModelLines(g, 2, nullptr), 4);
+}
+
+TEST(EngineModels, AnExportedSceneLoadsBackAsTheSameShapes)
+{
+    RecordingEngine e;
+    const Handle wall = e.EngineCreateChildGroup(kTop);
+    e.EngineSetObjectName(wall, "Wall");
+    const int box = e.EngineCreateShape(wall, IEngine3D::Box);
+    e.EnginePlaceShape(wall, box, {2000, 0, 1200}, {0, 0, 0}, {4000, 200, 2400});
+    e.EngineCutBoxOpening(wall, box, {0.25f, 2000.0f / 2400, 0.25f, 0});
+    const Handle colour = e.EngineCreateMaterial();
+    e.EngineSetObjectColor(wall, colour, 0x00FF00);
+    const Handle part = e.EngineCreateChildGroup(kTop);
+    e.EngineLoadModel(part, desk());
+    e.EnginePlaceModel(part, {{500, 1000, 0}, {0, 0, 90}, {1, 1, 1}});
+
+    m3d::M3dModel saved;
+    ASSERT_TRUE(e.EngineExportModel(kTop, saved));
+    EXPECT_FALSE(e.EngineExportModel(9999, saved));
+    RecordingEngine other;
+    const Handle loaded = other.EngineLoadModelFromMemory(kTop, m3d::writeModelFile(saved), nullptr);
+    ASSERT_GT(loaded, 0);
+    Vec3f a, b;
+    for (int corner = 0; corner < 2; ++corner) {
+        ASSERT_EQ(e.EngineGetBounds(kTop, corner, a), kOk);
+        ASSERT_EQ(other.EngineGetBounds(kTop, corner, b), kOk);
+        EXPECT_NEAR(a.x, b.x, 1e-2);
+        EXPECT_NEAR(a.y, b.y, 1e-2);
+        EXPECT_NEAR(a.z, b.z, 1e-2);
+    }
+    // The door opening is still open, and the wall still wears its colour.
+    RayHit hit;
+    EXPECT_EQ(other.EngineRayCast(kTop, {1500, -1000, 1000}, {0, 1, 0}, &hit), 0);
+    ASSERT_GT(other.EngineRayCast(kTop, {500, -1000, 1000}, {0, 1, 0}, &hit), 0);
+    MaterialRecord record;
+    std::string name;
+    ASSERT_EQ(other.EngineGetMaterial(hit.material, record, name), kOk);
+    EXPECT_EQ(record.diffuse(), (Vec3f{0, 1, 0}));
+}
