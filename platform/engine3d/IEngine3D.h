@@ -42,15 +42,16 @@ public:
     virtual ~IEngine3D() = default;
 
     // --- life and drawing -------------------------------------------------------------
-    virtual int EngineStart() = 0;                                   // 3: 0 on success
-    virtual void EngineEnd() = 0;                                    // 4: empties the scene
-    // 1241: binds drawing to a window (on screen); the calling thread owns the drawing.
+    virtual int EngineStart() = 0;  // 3, Mmi_Initialize: 0 on success
+    virtual void EngineEnd() = 0;   // 4, Mmi_Terminate: empties the scene
+    // 1241, Mmi_InitDrawEx: binds drawing to a window (on screen); the calling thread owns
+    // the drawing. 0 on success.
     virtual int EngineBindWindow(QWindow* window) = 0;
     // 1241 without a window: drawing into an offscreen picture of the given size.
     virtual int EngineBindOffscreen(int width, int height) = 0;
-    virtual void EngineUnbind() = 0;                                 // 1203
-    virtual int EngineRender() = 0;                                  // 1202 (3)
-    virtual int EngineSetViewport(int width, int height) = 0;        // 1818
+    virtual void EngineUnbind() = 0;                                 // 1203, Mmi_TerminateDraw
+    virtual int EngineRender() = 0;                                  // 1202 (3), Mmi_Draw
+    virtual int EngineSetViewport(int width, int height) = 0;        // 1818, Mmi_SetClippingVolume
     // The scene drawn into a picture of the given size (offscreen binding or not).
     virtual int EngineRenderImage(int width, int height, QImage& image) = 0;
     virtual int EngineSaveImageFile(const QString& path, int width, int height) = 0;  // 2319
@@ -66,7 +67,8 @@ public:
     virtual Handle EngineGetParent(Handle node) = 0;                 // 1510: kNoGroup at the top
     virtual int EngineGetChildCount(Handle node) = 0;                // 1511
     virtual Handle EngineGetChild(Handle node, int index) = 0;       // 1512
-    // 1817: the group models load into when no parent is named; kNoGroup when unknown.
+    // 1817, Mmi_SetCurrentParts: the group models load into when no parent is named;
+    // kNoGroup when unknown.
     virtual int EngineSetCurrentGroup(Handle group) = 0;
     virtual Handle EngineGetCurrentGroup() = 0;
     virtual Handle EngineGetLastObject() = 0;                        // 1547: the last model loaded
@@ -108,7 +110,7 @@ public:
     }
     int EngineEndMesh(Handle group, int shape) { return EngineEndArrays(group, shape); }
 
-    virtual int EngineSetUnit(int code) = 0;                         // 1833
+    virtual int EngineSetUnit(int code) = 0;                         // 1833, Mmi_SetUnit
     virtual int EngineGetUnit(int& code) = 0;
 
     // --- models -----------------------------------------------------------------------
@@ -116,7 +118,7 @@ public:
     // parent (kCurrentGroup: the current group); the model's handle, or kBadModel. The
     // model's name comes back in `name`.
     virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
-    virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301
+    virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301, Mmi_LoadFile
     virtual Handle EngineLoadModel(Handle parent, const m3d::M3dModel& model) = 0;
     virtual int EngineIsModelValid(Handle model) = 0;                // 1 while usable, 0 otherwise
     // A copy outside the scene, sharing the model's meshes; kept until deleted, so it
@@ -127,7 +129,8 @@ public:
     // Puts the selected model under a group: a model outside the scene moves there, one in
     // the scene is copied. The inserted model's handle, or kNoGroup.
     virtual Handle EngineInsertSelected(Handle group) = 0;
-    // Bounds of a model in its own coordinates (its placement not applied).
+    // Bounds of a model in its own coordinates (its placement not applied);
+    // Mmi_GetPartsDefBoundary.
     virtual int EngineGetModelBounds(Handle model, int corner, Vec3f& point) = 0;
     // Line query: the number of a model's lines of a kind (2: the edges where its surface
     // folds), in its own coordinates; `lines` may be null. The lines belong to the caller,
@@ -160,14 +163,14 @@ public:
 
     // --- lights (the engine starts with one parallel light) ------------------------------
     virtual int EngineLightCount() = 0;                              // 1900
-    virtual int EngineFirstLight() = 0;                              // 1901: -1 when none
+    virtual int EngineFirstLight() = 0;                              // 1901, Mmi_GetTopLightIndex: -1 when none
     virtual int EngineNextLight(int light) = 0;                      // 1902: -1 at the end
-    virtual int EngineSetCurrentLight(int light) = 0;                // 1912
+    virtual int EngineSetCurrentLight(int light) = 0;                // 1912, Mmi_SetCurrentLight
     virtual int EngineCreateLight() = 0;                             // 1903: -1 on failure
     virtual int EngineSetLight(int light, const LightRecord& record, const std::string& name) = 0;  // 1904
     virtual int EngineGetLight(int light, LightRecord& record, std::string& name) = 0;              // 1905
     virtual int EngineDeleteLight(int light) = 0;                    // 1906
-    virtual int EngineSwitchLight(int light, bool on) = 0;           // 1907 / 1908
+    virtual int EngineSwitchLight(int light, bool on) = 0;           // 1907 / 1908, Mmi_OnLight
     virtual int EngineIsLightOn(int light) = 0;                      // 1910: 1 on, 0 off, -1 none
     virtual int EngineSetLightOption(int light, int value) = 0;      // 1920
     virtual void EngineSetLightBoost(float ambient, float diffuse) = 0;  // 1229
@@ -178,13 +181,16 @@ public:
     // --- camera -----------------------------------------------------------------------
     virtual int EngineGetCamera(CameraView& view) = 0;               // 1704
     virtual int EngineSetCamera(const CameraView& view) = 0;         // 1706
-    virtual int EngineGetOrbit(OrbitView& orbit) = 0;                // 1705
-    virtual int EngineSetOrbit(const OrbitView& orbit) = 0;          // 1707
+    // 1705 / 1707, Mmi_GetView2 / Mmi_SetView2 (the second of their values, the one the
+    // property window turns, is the azimuth).
+    virtual int EngineGetOrbit(OrbitView& orbit) = 0;
+    virtual int EngineSetOrbit(const OrbitView& orbit) = 0;
     virtual int EngineSetProjection(bool parallel) = 0;              // 1741
     virtual bool EngineIsParallel() = 0;                             // 1742
     virtual int EngineSetParallelSize(float width, float height) = 0;    // 1743
     virtual int EngineGetParallelSize(float& width, float& height) = 0;  // 1744
-    // 1711: frames the whole scene; factor 1 fills the view, smaller leaves a margin.
+    // 1711, Mmi_ViewWholePerspective: frames the whole scene; factor 1 fills the view,
+    // smaller leaves a margin.
     virtual int EngineFitView(float factor) = 0;
     // 1708: camera from the camera saved at a button press and the pointer's offset.
     virtual int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) = 0;
@@ -200,7 +206,7 @@ public:
     // --- options and drawing style ----------------------------------------------------
     virtual int EngineSetOption(int number, int value) = 0;          // 1257
     virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set
-    virtual int EngineSetShadingMode(int mode) = 0;                  // 1835: 1 shaded, 0 lines
+    virtual int EngineSetShadingMode(int mode) = 0;                  // 1835, Mmi_SetShadingMode: 1 shaded, 0 lines
     virtual int EngineGetShadingMode() = 0;
     virtual int EngineSetOutlineEdges(bool on) = 0;                  // 1243
     virtual int EngineSetBackgroundColor(std::uint32_t rgb) = 0;     // 1214

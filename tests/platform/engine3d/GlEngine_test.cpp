@@ -93,6 +93,48 @@ TEST_F(GlEngineTest, AHiddenGroupIsNotDrawnAndLineDrawingLeavesFacesEmpty)
     EXPECT_LT(drawn, kSize * kSize / 8);  // edges only
 }
 
+TEST_F(GlEngineTest, LightsHighlightAndOutlineEdgesChangeThePicture)
+{
+    const Handle g = box({0, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    auto centre = [&] { return picture().pixel(kSize / 2, kSize / 2); };
+    const QRgb lit = centre();
+
+    // The highlight tints the group.
+    ASSERT_EQ(engine.EngineSetHighlight(g), kOk);
+    EXPECT_GT(qGreen(centre()), qGreen(lit) + 20);
+    ASSERT_EQ(engine.EngineSetHighlight(-1), kOk);
+
+    // With every light off only the ambient glow is left.
+    for (int light = engine.EngineFirstLight(); light >= 0; light = engine.EngineNextLight(light))
+        engine.EngineSwitchLight(light, false);
+    EXPECT_LT(qRed(centre()), qRed(lit) - 20);
+
+    // A spot light straight above, pointing down, lights the top face again.
+    const int spot = engine.EngineCreateLight();
+    LightRecord record;
+    record.kind = LightRecord::Spot;
+    record.values = {1, 1, 1, 1, 1, 1, 0, 0, -1, 0, 0, 3000, 0, 90, 0, 1, 60, 1, 0, 0};
+    ASSERT_EQ(engine.EngineSetLight(spot, record, "spot"), kOk);
+    engine.EngineSetOrbit({89, -90, {0, 0, 0}, 30, 0, 6000, ""});
+    const QRgb spotLit = centre();
+    engine.EngineSwitchLight(spot, false);
+    EXPECT_GT(qRed(spotLit), qRed(centre()) + 20);
+
+    // Outline edges draw dark lines over the faces.
+    engine.EngineSwitchLight(spot, true);
+    auto darkPixels = [&] {
+        const QImage image = picture();
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                dark += qRed(image.pixel(x, y)) < 20 && qGreen(image.pixel(x, y)) < 20;
+        return dark;
+    };
+    const int before = darkPixels();
+    ASSERT_EQ(engine.EngineSetOutlineEdges(true), kOk);
+    EXPECT_GT(darkPixels(), before + 50);
+}
+
 TEST_F(GlEngineTest, APickedPointHitsTheObjectDrawnThere)
 {
     const Handle left = box({-1200, 0, 0}, {800, 800, 800}, 0x0000FF);
