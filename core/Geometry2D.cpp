@@ -74,6 +74,21 @@ int ClassifyFoot(double l, double r)
     return std::fabs(r) > std::fabs(l) ? 3 : 4;
 }
 
+// Direction in degrees of the reflected unit vector from origin to its tip.
+double ReflectedDirection(const skPoint& origin, const skPoint& reflectedTip)
+{
+    const double dx = std::clamp(reflectedTip.x - origin.x, -1.0, 1.0);
+    const double dy = std::clamp(reflectedTip.y - origin.y, -1.0, 1.0);
+    const double a = AcosDegrees(dx);
+    return dy < 0.0 ? -a : a;
+}
+
+skPoint UnitTip(double angle, double x, double y)
+{
+    const double r = angle / kDegreesPerRadian;
+    return {x + std::cos(r), y + std::sin(r)};
+}
+
 } // namespace
 
 void RotateVector(double angle, skPoint& vector)
@@ -300,25 +315,6 @@ double UndirectedLineAngle(const skPoint& a, const skPoint& b)
         return 0.0;
     return std::atan2(d.y, d.x) * kDegreesPerRadian;
 }
-
-namespace {
-
-// Direction in degrees of the reflected unit vector from origin to its tip.
-double ReflectedDirection(const skPoint& origin, const skPoint& reflectedTip)
-{
-    const double dx = std::clamp(reflectedTip.x - origin.x, -1.0, 1.0);
-    const double dy = std::clamp(reflectedTip.y - origin.y, -1.0, 1.0);
-    const double a = AcosDegrees(dx);
-    return dy < 0.0 ? -a : a;
-}
-
-skPoint UnitTip(double angle, double x, double y)
-{
-    const double r = angle / kDegreesPerRadian;
-    return {x + std::cos(r), y + std::sin(r)};
-}
-
-} // namespace
 
 double MirrorAngleAboutLine(double angle, double x1, double y1, double x2, double y2)
 {

@@ -1,5 +1,6 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
