@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
+#include <QWidget>
+
 using namespace platform::gdi;
 
 TEST(CachedCanvas, PlanIsDrawnOnceUntilStaleAndFeedbackLeavesNoMark)
@@ -58,4 +61,52 @@ TEST(CachedCanvas, PlanIsDrawnOnceUntilStaleAndFeedbackLeavesNoMark)
     canvas.Resize({0, 0});
     canvas.Update(plan, RGB(255, 255, 255));
     EXPECT_EQ(draws, 2); // nothing to draw on
+}
+
+namespace {
+
+// A plan window as the view paints itself: the cached plan, then the feedback.
+class PlanWindow : public QWidget
+{
+public:
+    CachedCanvas canvas;
+    Point rubberEnd{30, 25};
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        canvas.Resize(size());
+        canvas.Update(
+            [](DeviceContext& dc) {
+                dc.SelectPen(Pen::Create(PS_SOLID, 0, RGB(0, 0, 0)));
+                dc.SelectBrush(Brush::Hatched(HS_CROSS, RGB(0, 128, 0)));
+                dc.Rectangle(5, 5, 35, 35);
+            },
+            RGB(255, 255, 255));
+        QPainter painter(this);
+        canvas.Paint(painter, event->rect(), [this](DeviceContext& dc) {
+            dc.SetROP2(R2_NOTXORPEN);
+            dc.SelectPen(Pen::Create(PS_SOLID, 0, RGB(255, 0, 0)));
+            dc.MoveTo(0, 0);
+            dc.LineTo(rubberEnd.x, rubberEnd.y);
+        });
+    }
+};
+
+} // namespace
+
+TEST(CachedCanvas, WidgetPaintsCachedPlanWithFeedbackOnTop)
+{
+    PlanWindow window;
+    window.resize(40, 40);
+    const QImage first = window.grab().toImage();
+    EXPECT_EQ(first.pixelColor(5, 20), QColor(Qt::black));  // plan outline
+    EXPECT_EQ(first.pixelColor(2, 2), QColor(Qt::red));     // rubber band over white
+    const QImage plan = window.canvas.Image().copy();
+
+    window.rubberEnd = {0, 39}; // the band moves: the old one leaves no trace
+    const QImage second = window.grab().toImage();
+    EXPECT_EQ(second.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(second.pixelColor(0, 20), QColor(Qt::red));
+    EXPECT_EQ(window.canvas.Image(), plan);
 }
