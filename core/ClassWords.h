@@ -9,7 +9,7 @@
 #include <QStringView>
 
 #include <array>
-#include <optional>
+#include <utility>
 
 class skData;
 

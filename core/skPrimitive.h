@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -345,4 +346,15 @@ protected:
     // CalcBounds into a zeroed rectangle, then SetBounds: how every in-place
     // geometric operation ends.
     void RecomputeBounds();
+
+private:
+    // The base geometry: the connection points are mapped point by point
+    // (by MoveFromTo, or by the wire-aware move when moveWires is set) and
+    // the bounds recomputed.
+    void MapControlPoints(const std::function<skPoint(const skPoint&)>& map, bool moveWires);
+    // The point list of the base geometry: four placeholders, then the
+    // connection points; moves point index (a connection point from index 4 on).
+    void MovePointOfList(int index, const skPoint& point);
+    void SaveOleStreams(CCompoundStorage& storage, QStringView name);
+    void LoadOleStreams(CCompoundStorage& storage, QStringView name);
 };

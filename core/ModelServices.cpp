@@ -1,0 +1,71 @@
+#include "core/ModelServices.h"
+
+namespace {
+
+struct Services
+{
+    IModelApplication* application = nullptr;
+    IPluginHost* pluginHost = nullptr;
+    IModelEngine* engine = nullptr;
+    IControlPointOps* controlPointOps = nullptr;
+};
+
+Services& services()
+{
+    static Services instance;
+    return instance;
+}
+
+struct State
+{
+    ModelState::TransformMode transformMode = ModelState::TransformMove;
+    std::int32_t groupCounter = 1;
+    bool objectLightSwitch = false;
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+} // namespace
+
+namespace ModelServices {
+
+IModelApplication* Application() { return services().application; }
+void SetApplication(IModelApplication* application) { services().application = application; }
+
+IModelDocument* Document()
+{
+    IModelApplication* application = Application();
+    return application ? application->GetDocument() : nullptr;
+}
+
+IPluginHost* PluginHost() { return services().pluginHost; }
+void SetPluginHost(IPluginHost* host) { services().pluginHost = host; }
+
+IModelEngine* Engine() { return services().engine; }
+void SetEngine(IModelEngine* engine) { services().engine = engine; }
+
+IControlPointOps* ControlPointOps() { return services().controlPointOps; }
+void SetControlPointOps(IControlPointOps* ops) { services().controlPointOps = ops; }
+
+void Reset() { services() = Services{}; }
+
+} // namespace ModelServices
+
+namespace ModelState {
+
+TransformMode CurrentTransformMode() { return state().transformMode; }
+void SetCurrentTransformMode(TransformMode mode) { state().transformMode = mode; }
+
+std::int32_t GroupCounter() { return state().groupCounter; }
+void SetGroupCounter(std::int32_t value) { state().groupCounter = value; }
+
+bool ObjectLightSwitch() { return state().objectLightSwitch; }
+void SetObjectLightSwitch(bool on) { state().objectLightSwitch = on; }
+
+void Reset() { state() = State{}; }
+
+} // namespace ModelState

@@ -1,0 +1,261 @@
+#include "core/skDataList.h"
+
+#include "core/CCompoundStorage.h"
+#include "core/ClassWords.h"
+#include "core/skPrimitive.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/Exceptions.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/Stream.h"
+
+#include <memory>
+
+TESSARO_IMPLEMENT_SERIAL(skDataList, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// The layer that older files used for what is now layer 8.
+constexpr std::int32_t kRetiredLayer = 9;
+constexpr std::int32_t kRetiredLayerTarget = 8;
+
+QString entryName(std::uint64_t index) { return QStringLiteral("Data.%1").arg(index); }
+
+// The first class word found inside the current storage that has a class.
+ClassWords::Factory findClassWord(CCompoundStorage& storage)
+{
+    for (QStringView word : ClassWords::LoaderOrder) {
+        ClassWords::Factory factory = ClassWords::Find(word);
+        if (factory && storage.StorageExists(word))
+            return factory;
+    }
+    return nullptr;
+}
+
+std::uint32_t countSubStorages(const CCompoundStorage& storage)
+{
+    std::uint32_t count = 0;
+    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements())
+        count += element.isStorage ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+skDataList::~skDataList() { DeleteAll(); }
+
+void skDataList::Serialize(CArchive& ar)
+{
+    // The object-list form: the count, then every object with its class. The
+    // steps are not archived.
+    if (ar.IsStoring()) {
+        ar.WriteCount(std::uint64_t(m_objects.GetCount()));
+        POSITION position = m_objects.GetHeadPosition();
+        while (position)
+            ar.WriteObject(m_objects.GetNext(position));
+        return;
+    }
+    DeleteAll();
+    const std::uint32_t count = ar.ReadCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (auto* object = static_cast<skData*>(ar.ReadNewObject(RUNTIME_CLASS(skData))))
+            m_objects.AddTail(object);
+    }
+}
+
+void skDataList::AssertValid() const {}
+
+void skDataList::Dump(QDebug&) const {}
+
+bool skDataList::LoadSaveOle(CCompoundStorage& storage, bool save, int)
+{
+    if (!save)
+        m_loadReport = LoadReport{};
+    if (!skData::EnterStorage(storage, u"DataList", save)) {
+        m_loadReport.storageMissing = !save;
+        return true;
+    }
+    if (save)
+        SaveEntries(storage);
+    else
+        LoadEntries(storage);
+    skData::CommitAndLeave(storage);
+    return true;
+}
+
+void skDataList::SaveEntries(CCompoundStorage& storage)
+{
+    const std::shared_ptr<platform::storage::Stream> size = skData::OpenStream(storage, u"Size", true);
+    if (!size)
+        return;
+    // "Size" counts every object, while only the live ones are stored.
+    size->WriteUInt32(static_cast<std::uint32_t>(m_objects.GetCount()));
+    std::uint64_t index = 0;
+    POSITION position = m_objects.GetHeadPosition();
+    while (position) {
+        skData* object = m_objects.GetNext(position);
+        if (!object->IsAlive(*this))
+            continue;
+        if (!skData::EnterStorage(storage, entryName(index++), true))
+            continue;
+        object->LoadSaveOle(storage, true, -1);
+        skData::CommitAndLeave(storage);
+    }
+}
+
+void skDataList::LoadEntries(CCompoundStorage& storage)
+{
+    DeleteAll();
+    std::uint32_t count = 0;
+    const std::shared_ptr<platform::storage::Stream> size = skData::OpenStream(storage, u"Size", false);
+    if (!size || !size->ReadUInt32(count)) {
+        m_loadReport.sizeMissing = true;
+        return;
+    }
+    // The count comes from the file: the walk ends once every sub-storage
+    // there is has been found, so a wild count cannot make it run on.
+    const std::uint32_t present = countSubStorages(storage);
+    std::uint32_t found = 0;
+    for (std::uint64_t i = 0; i < count && found < present; ++i) {
+        if (!storage.OpenStorage(entryName(i)))
+            continue;
+        ++found;
+        std::unique_ptr<skData> object;
+        if (ClassWords::Factory factory = findClassWord(storage))
+            object.reset(factory());
+        if (object && object->LoadSaveOle(storage, false, -1)) {
+            if (auto* primitive = dynamic_cast<skPrimitive*>(object.get());
+                primitive && primitive->m_layer == kRetiredLayer)
+                primitive->m_layer = kRetiredLayerTarget;
+            m_objects.AddTail(object.release());
+        } else {
+            ++m_loadReport.unreadableEntries;
+        }
+        skData::CommitAndLeave(storage);
+    }
+    m_loadReport.missingEntries = count - found;
+}
+
+void skDataList::AddTailList(const CObList& objects)
+{
+    POSITION position = objects.GetHeadPosition();
+    while (position)
+        m_objects.AddTail(static_cast<skData*>(objects.GetNext(position)));
+}
+
+void skDataList::AddTailDataList(const skDataList& other) { AddTailList(other.m_objects); }
+
+POSITION skDataList::AddTailObject(skData* object) { return m_objects.AddTail(object); }
+
+void skDataList::AddHeadList(const CObList& objects)
+{
+    POSITION position = objects.GetTailPosition();
+    while (position)
+        m_objects.AddHead(static_cast<skData*>(objects.GetPrev(position)));
+}
+
+void skDataList::AddHeadDataList(const skDataList& other) { AddHeadList(other.m_objects); }
+
+POSITION skDataList::AddHead(skData* object) { return m_objects.AddHead(object); }
+
+void skDataList::SetAt(POSITION position, skData* object)
+{
+    if (!position)
+        throw CInvalidArgException();
+    m_objects.SetAt(position, object);
+}
+
+POSITION skDataList::InsertBefore(POSITION position, skData* object)
+{
+    return m_objects.InsertBefore(position, object);
+}
+
+POSITION skDataList::InsertAfter(POSITION position, skData* object)
+{
+    return m_objects.InsertAfter(position, object);
+}
+
+int skDataList::VisitAlive(std::intptr_t a, std::intptr_t b)
+{
+    POSITION position = m_objects.GetHeadPosition();
+    while (position) {
+        skData* object = m_objects.GetNext(position);
+        if (object->IsAlive(*this))
+            object->Visit(a, b, 0, 0, -1);
+    }
+    return 1;
+}
+
+void skDataList::SetSteps(std::uint32_t step)
+{
+    m_current = step;
+    m_last = step;
+}
+
+void skDataList::PurgeHistory()
+{
+    POSITION position = m_objects.GetHeadPosition();
+    while (position) {
+        const POSITION at = position;
+        skData* object = m_objects.GetNext(position);
+        if (object->IsAlive(*this)) {
+            object->ResetLife(*this);
+        } else {
+            m_objects.RemoveAt(at);
+            delete object;
+        }
+    }
+    SetSteps(0);
+}
+
+std::uint32_t skDataList::NextStep()
+{
+    const bool discardRedo = m_current < m_last;
+    if (discardRedo) {
+        POSITION position = m_objects.GetHeadPosition();
+        while (position) {
+            skData* object = m_objects.GetNext(position);
+            object->ReviveIfDeletedAfter(*this);
+            object->KillIfBornAfter(*this);
+        }
+    }
+    const std::uint32_t step = (discardRedo ? m_current : m_last) + 1;
+    SetSteps(step);
+    return step;
+}
+
+void skDataList::DeleteAll()
+{
+    while (!m_objects.IsEmpty())
+        delete m_objects.RemoveHead();
+}
+
+void skDataList::MarkAllBornInStep(const skDataList& target)
+{
+    POSITION position = m_objects.GetHeadPosition();
+    while (position)
+        m_objects.GetNext(position)->SetBornAtLast(target);
+}
+
+void skDataList::ResetAllLives()
+{
+    POSITION position = m_objects.GetHeadPosition();
+    while (position)
+        m_objects.GetNext(position)->ResetLife(*this);
+    SetSteps(0);
+}
+
+bool skDataList::Undo()
+{
+    if (!CanUndo())
+        return false;
+    --m_current;
+    return true;
+}
+
+bool skDataList::Redo()
+{
+    if (!CanRedo())
+        return false;
+    ++m_current;
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "core/skPrimitiveAttr.h"
+
+TESSARO_IMPLEMENT_DYNAMIC(skPrimitiveAttr, CObject)

@@ -1,0 +1,347 @@
+// Doubles of the services the model root reaches (document, application,
+// customizer host, 3D engine, XML writer, connection points) and two small
+// drawing classes for tests: a connection point with a position and a shape
+// stored under a class word. Include it in one source file per test binary
+// (it defines the classes' run-time records).
+#pragma once
+
+#include "core/CCompoundStorage.h"
+#include "core/ClassWords.h"
+#include "core/ModelServices.h"
+#include "core/skLayer.h"
+#include "core/skPrimitive.h"
+#include "core/skPrimitiveIDCreator.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/MemFile.h"
+#include "platform/classlib/SchemaOverride.h"
+#include "platform/storage/MemoryBlock.h"
+#include "platform/storage/Stream.h"
+
+#include <QHash>
+#include <QList>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace modeltest {
+
+class TestDocument : public IModelDocument
+{
+public:
+    TestDocument()
+    {
+        for (auto& layer : layers)
+            layer = std::make_unique<skLayer>();
+    }
+    skLayer* GetLayer(int index) const override
+    {
+        return index >= 0 && index < int(layers.size()) ? layers[std::size_t(index)].get() : nullptr;
+    }
+    bool IsCategoryVisible(std::int32_t displayKey) const override
+    {
+        return hiddenKeys.find(displayKey) == hiddenKeys.end();
+    }
+    std::int32_t GetSaveFormatSelector() const override { return selector; }
+    skPrimitiveIDCreator& GetIDCreator() override { return ids; }
+    std::int32_t GetCurrentLayer() const override { return currentLayer; }
+    void RefreshViews() override { ++refreshes; }
+
+    std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> layers;
+    std::map<std::int32_t, bool> hiddenKeys;
+    std::int32_t selector = SaveFormatCurrent;
+    skPrimitiveIDCreator ids;
+    std::int32_t currentLayer = 0;
+    int refreshes = 0;
+};
+
+class TestApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return handleHalfSize; }
+    double GetRotationStepAngle() const override { return rotationStep; }
+
+    IModelDocument* document = nullptr;
+    int handleHalfSize = 3;
+    double rotationStep = 15.0;
+};
+
+class TestPluginHost : public IPluginHost
+{
+public:
+    void RaiseArrangeParts(std::int32_t objectId) override { arranged.push_back(objectId); }
+    void RaisePartEvent(int eventNumber, tagPARTATTR&) override { partEvents.push_back(eventNumber); }
+
+    std::vector<std::int32_t> arranged;
+    std::vector<int> partEvents;
+};
+
+// Records every call; "engine:" lines in call order.
+class TestEngine : public IModelEngine
+{
+public:
+    void DeleteObject(std::int32_t handle) override { calls.push_back(QStringLiteral("delete %1").arg(handle)); }
+    std::int32_t GetSubstituteObject() override
+    {
+        calls.push_back(QStringLiteral("substitute"));
+        return substitute;
+    }
+    void RemoveObjectLights(std::int32_t handle, bool recurse) override
+    {
+        calls.push_back(QStringLiteral("lights %1 %2").arg(handle).arg(recurse ? 1 : 0));
+    }
+
+    QStringList calls;
+    std::int32_t substitute = -1;
+};
+
+class TestXmlElement : public IXmlElement
+{
+public:
+    explicit TestXmlElement(QString elementName) : name(std::move(elementName)) {}
+    QString name;
+    QList<std::pair<QString, QString>> attributes;
+    QList<std::shared_ptr<TestXmlElement>> children;
+};
+
+class TestXmlWriter : public IXmlWriter
+{
+public:
+    XmlElementPtr AddChild(const XmlElementPtr& parent, const QString& name) override
+    {
+        auto child = std::make_shared<TestXmlElement>(name);
+        if (auto* element = dynamic_cast<TestXmlElement*>(parent.get()))
+            element->children.push_back(child);
+        return child;
+    }
+    void SetNodeAttribute(const XmlElementPtr& element, const QString& name, const QString& value) override
+    {
+        auto& attributes = dynamic_cast<TestXmlElement&>(*element).attributes;
+        for (auto& attribute : attributes) {
+            if (attribute.first == name) {
+                attribute.second = value;
+                return;
+            }
+        }
+        attributes.push_back({name, value});
+    }
+};
+
+// A connection point: a position, wire links by key, and the bounds of what
+// is linked to it. Stored as "ControlPoint.%d" with x and y.
+class TestControlPoint : public skPrimitive
+{
+    TESSARO_DECLARE_SERIAL(TestControlPoint)
+public:
+    TestControlPoint() = default;
+    TestControlPoint(double x, double y) : position(x, y) {}
+    TestControlPoint(const TestControlPoint&) = default;
+
+    skPrimitive* Clone() const override { return new TestControlPoint(*this); }
+    void MoveFromTo(const skPoint& from, const skPoint& to) override
+    {
+        position.x += to.x - from.x;
+        position.y += to.y - from.y;
+    }
+    void Serialize(CArchive& ar) override
+    {
+        skPrimitive::Serialize(ar);
+        if (ar.IsStoring())
+            ar << position.x << position.y;
+        else
+            ar >> position.x >> position.y;
+    }
+    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
+    {
+        const QString name = QStringLiteral("ControlPoint.%1").arg(index);
+        if (!EnterStorage(storage, name, save))
+            return true;
+        if (const auto stream = OpenStream(storage, name, save)) {
+            if (save) {
+                stream->WriteDouble(position.x);
+                stream->WriteDouble(position.y);
+            } else {
+                stream->ReadDouble(position.x);
+                stream->ReadDouble(position.y);
+            }
+        }
+        CommitAndLeave(storage);
+        return true;
+    }
+
+    skPoint position;
+    std::vector<std::uint32_t> linkedKeys;
+    skRect linkedBounds;
+};
+
+class TestControlPointOps : public IControlPointOps
+{
+public:
+    skPoint GetPosition(const skPrimitive& point) const override
+    {
+        return dynamic_cast<const TestControlPoint&>(point).position;
+    }
+    void MoveWithWires(skPrimitive& point, const skPoint& from, const skPoint& to) override
+    {
+        ++wireMoves;
+        point.MoveFromTo(from, to);
+    }
+    void GetLinkedBounds(const skPrimitive& point, skRect& out) const override
+    {
+        out = dynamic_cast<const TestControlPoint&>(point).linkedBounds;
+    }
+    bool FindLinkedId(const skPrimitive& point, std::uint32_t key) const override
+    {
+        const auto& keys = dynamic_cast<const TestControlPoint&>(point).linkedKeys;
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+
+    int wireMoves = 0;
+};
+
+// A drawing object stored under the class word "Polyline": its storage
+// "Polyline" holds the base part and a stream with one value of its own.
+class TestShape : public skPrimitive
+{
+    TESSARO_DECLARE_SERIAL(TestShape)
+public:
+    static inline int liveCount = 0;
+
+    TestShape() { ++liveCount; }
+    TestShape(std::int32_t layer, std::int32_t value) : skPrimitive(layer, 0), value(value) { ++liveCount; }
+    TestShape(const TestShape& other) : skPrimitive(other), value(other.value) { ++liveCount; }
+    ~TestShape() override { --liveCount; }
+
+    skPrimitive* Clone() const override { return new TestShape(*this); }
+    void Serialize(CArchive& ar) override
+    {
+        skPrimitive::Serialize(ar);
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
+    {
+        const QString name = index == -1 ? QStringLiteral("Polyline") : QStringLiteral("Polyline.%1").arg(index);
+        if (!EnterStorage(storage, name, save))
+            return true;
+        skPrimitive::LoadSaveOle(storage, save, index);
+        bool ok = save;
+        if (const auto stream = OpenStream(storage, name, save))
+            ok = save ? stream->WriteInt32(value) : stream->ReadInt32(value);
+        CommitAndLeave(storage);
+        // A shape without its value is refused, as a damaged entry.
+        return ok || save;
+    }
+
+    std::int32_t value = 0;
+};
+
+inline TESSARO_IMPLEMENT_SERIAL(TestControlPoint, skPrimitive, VERSIONABLE_SCHEMA | 1)
+inline TESSARO_IMPLEMENT_SERIAL(TestShape, skPrimitive, VERSIONABLE_SCHEMA | 25)
+
+// Installs the doubles for one test and puts every process-wide thing back
+// afterwards; the class words "ControlPoint" and "Polyline" make the test classes.
+class ModelFixture
+{
+public:
+    ModelFixture()
+    {
+        application.document = &document;
+        ModelServices::SetApplication(&application);
+        ModelServices::SetPluginHost(&host);
+        ModelServices::SetEngine(&engine);
+        ModelServices::SetControlPointOps(&points);
+    }
+    ~ModelFixture()
+    {
+        ModelServices::Reset();
+        ModelState::Reset();
+        platform::classlib::ResetSchemas();
+    }
+    ModelFixture(const ModelFixture&) = delete;
+    ModelFixture& operator=(const ModelFixture&) = delete;
+
+    // Without an open document.
+    void CloseDocument() { application.document = nullptr; }
+
+    TestDocument document;
+    TestApplication application;
+    TestPluginHost host;
+    TestEngine engine;
+    TestControlPointOps points;
+    ClassWords::ScopedRegistration controlPointWord{u"ControlPoint", []() -> skData* { return new TestControlPoint; }};
+    ClassWords::ScopedRegistration shapeWord{u"Polyline", []() -> skData* { return new TestShape; }};
+};
+
+// The bytes a storing archive writes through f.
+template <class F>
+QByteArray archived(F&& f)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    std::forward<F>(f)(ar);
+    ar.Close();
+    return file.Detach();
+}
+
+// Runs f on a loading archive over the bytes; true when every byte was read.
+template <class F>
+bool unarchived(const QByteArray& bytes, F&& f)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::forward<F>(f)(ar);
+    return file.GetPosition() == file.GetLength();
+}
+
+// A compound-storage image in memory, as the document makes one.
+struct Image
+{
+    std::shared_ptr<platform::storage::MemoryBlock> block = platform::storage::MemoryBlock::allocate(0);
+    CCompoundStorage cs;
+
+    explicit Image(int version = 103)
+    {
+        cs.CreateOnHGlobal(block);
+        cs.m_version = version;
+    }
+    // Reopens the written image for reading.
+    void Reopen()
+    {
+        cs.Close();
+        const int version = cs.m_version;
+        cs.OpenOnHGlobal(block);
+        cs.m_version = version;
+    }
+    // The whole image once written out.
+    QByteArray Bytes()
+    {
+        cs.Close();
+        return block->bytes();
+    }
+    // The bytes of a stream of the current storage, or "<missing>".
+    QByteArray Stream(const QString& name)
+    {
+        const auto stream = skData::OpenStream(cs, name, false);
+        QByteArray bytes("<missing>");
+        if (stream)
+            stream->ReadBytes(stream->Size(), bytes);
+        return bytes;
+    }
+    // The names of the current storage's elements, storages marked with "/".
+    QStringList Elements() const
+    {
+        QStringList names;
+        for (const auto& element : cs.m_current->EnumElements())
+            names << element.name + (element.isStorage ? QStringLiteral("/") : QString());
+        names.sort();
+        return names;
+    }
+};
+
+} // namespace modeltest
