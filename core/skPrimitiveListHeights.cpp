@@ -1,0 +1,170 @@
+// Heights at a point: floor levels, ceiling heights and the support on which
+// beams, doors and parts stand. Every query walks from the tail, so the
+// topmost object is met first.
+#include "core/skPrimitiveList.h"
+
+#include "core/skPrimitive.h"
+
+namespace {
+
+constexpr double kPointTolerance = 0.1;
+constexpr std::int32_t kCeilingLayer = 7;
+constexpr std::int32_t kFloorLayer = 2;
+
+} // namespace
+
+bool skPrimitiveList::GetFloorLevelAt(const skPoint& point, double& level) const
+{
+    double best = 0.0;
+    bool found = false;
+    FindLast([&](skPrimitive* o) {
+        auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
+        if (floor && IsLive(o) && o->IsVisible() && IsA(o, "skFloor") && o->ContainsPoint(point, kPointTolerance) &&
+            (!found || floor->GetFloorLevel() > best)) {
+            best = floor->GetFloorLevel();
+            found = true;
+        }
+        return false;
+    });
+    level = best;
+    return found;
+}
+
+bool skPrimitiveList::GetFloorLevelInRect(const skRect& rect, double& level) const
+{
+    double best = 0.0;
+    bool found = false;
+    FindLast([&](skPrimitive* o) {
+        auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
+        if (floor && IsLive(o) && o->IsVisible() && IsA(o, "skFloor") && o->CrossesRect(rect) &&
+            (!found || floor->GetFloorLevel() > best)) {
+            best = floor->GetFloorLevel();
+            found = true;
+        }
+        return false;
+    });
+    level = best;
+    return found;
+}
+
+skPrimitive* skPrimitiveList::FindTopFloorAt(const skPoint& point, double& level, int& index) const
+{
+    skPrimitive* top = nullptr;
+    level = -1e10;
+    index = -1;
+    int number = 0;
+    FindLast([&](skPrimitive* o) {
+        auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
+        if (!floor || !IsLive(o) || !o->IsVisible() || !IsA(o, "skFloor"))
+            return false;
+        ++number;
+        if (o->ContainsPoint(point, kPointTolerance) && floor->GetFloorLevel() > level) {
+            top = o;
+            level = floor->GetFloorLevel();
+            index = number;
+        }
+        return false;
+    });
+    return top;
+}
+
+namespace {
+
+template <typename List, typename Meets>
+bool lowestCeiling(const List& list, Meets meets, double& height, bool wantColors, std::int32_t& colorA,
+                   std::int32_t& colorB, bool pointForm)
+{
+    auto* document = ModelServices::Document();
+    auto* settings = dynamic_cast<const IPrimitiveListDocument*>(document);
+    const double automatic = settings ? settings->GetDefaultCeilingHeight() : 0.0;
+    const ICeilingHeightSource* winner = nullptr;
+    double best = 0.0;
+    list.FindLast([&](skPrimitive* o) {
+        auto* ceiling = dynamic_cast<const ICeilingHeightSource*>(o);
+        if (!ceiling || !list.IsLive(o) || !o->IsVisible() || !skPrimitiveList::IsA(o, "skCeiling") || !meets(o))
+            return false;
+        const double h = ceiling->IsHeightExplicit() ? ceiling->GetBottomHeight() : automatic;
+        if (!winner || h < best) {
+            winner = ceiling;
+            best = h;
+        }
+        return false;
+    });
+    if (!winner)
+        return false;
+    height = best;
+    if (wantColors) {
+        colorA = winner->GetCeilingColorIndex(pointForm ? 1 : 0);
+        colorB = winner->GetCeilingColorIndex(1);
+    }
+    return true;
+}
+
+} // namespace
+
+bool skPrimitiveList::GetCeilingHeightAt(const skPoint& point, double& height, bool wantColors, std::int32_t& colorA,
+                                         std::int32_t& colorB) const
+{
+    return lowestCeiling(*this, [&](const skPrimitive* o) { return o->ContainsPoint(point, kPointTolerance); }, height,
+                         wantColors, colorA, colorB, true);
+}
+
+bool skPrimitiveList::GetCeilingHeightInRect(const skRect& rect, double& height, bool wantColors,
+                                             std::int32_t& colorA, std::int32_t& colorB) const
+{
+    return lowestCeiling(*this, [&](const skPrimitive* o) { return o->CrossesRect(rect); }, height, wantColors, colorA,
+                         colorB, false);
+}
+
+namespace {
+
+// The support under a point: floors offer their level, parts their top.
+// below: the variant for parts placed on parts (offers cut to the limit, ties win).
+template <typename List>
+bool support(const List& list, const skPoint& point, double& value, const skPrimitive* ignore, bool below,
+             double limit)
+{
+    auto* application = dynamic_cast<const IPrimitiveListApplication*>(ModelServices::Application());
+    const bool floorLayerIgnored = !below && application && application->GetPartsDisregardFloorLayer();
+    double current = 0.0;
+    const IPartQueries* part = nullptr;
+    bool won = false;
+    auto offer = [&](double height, const IPartQueries* candidate) {
+        if (height > current || (below && height == current)) {
+            current = height;
+            part = candidate;
+            won = true;
+        }
+    };
+    list.FindLast([&](skPrimitive* o) {
+        if (!list.IsLive(o) || !o->IsVisible())
+            return false;
+        if (auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
+            floor && skPrimitiveList::IsA(o, "skFloor") && o->ContainsPoint(point, kPointTolerance)) {
+            offer(floor->GetFloorLevel(), nullptr);
+        } else if (auto* candidate = dynamic_cast<const IPartQueries*>(o);
+                   candidate && ignore && skPrimitiveList::IsA(o, "skPart") &&
+                   o->m_id.GetValue() != ignore->m_id.GetValue() && o->m_layer != kCeilingLayer &&
+                   !(floorLayerIgnored && o->m_layer == kFloorLayer) && o->ContainsPoint(point, kPointTolerance)) {
+            const double top = candidate->GetTopHeight();
+            offer(below && top > limit ? limit : top, candidate);
+        }
+        return false;
+    });
+    if (won)
+        value = part ? part->GetSurfaceHeightAt(point) : current;
+    return won;
+}
+
+} // namespace
+
+bool skPrimitiveList::GetSupportHeightAt(const skPoint& point, double& height, const skPrimitive* ignore) const
+{
+    height = 0.0;
+    return support(*this, point, height, ignore, false, 0.0);
+}
+
+bool skPrimitiveList::GetSupportHeightBelow(const skPoint& point, double& limit, const skPrimitive* ignore) const
+{
+    return support(*this, point, limit, ignore, true, limit);
+}
