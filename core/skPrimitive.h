@@ -35,6 +35,7 @@ class skPrimitiveAttr;
 class skPrimitiveList;
 namespace platform::gdi {
 class DeviceContext;
+struct Brush;
 }
 
 // The pick handed to the face colour slots: the colour-table entry chosen and
@@ -308,6 +309,14 @@ public:
     void GetBoundsRect(skRect& out) const { out = m_bounds; }
     // Red for a primary object, blue for a selected one, -1 otherwise.
     std::int32_t GetSelectionColor() const;
+    // The brush of handle number index: red for a primary object (yellow for
+    // its active handle when index >= 0), blue for a selected one; false and
+    // no brush for an unselected object.
+    bool CreateHandleBrush(platform::gdi::Brush& brush, int index) const;
+    // A filled square, or a round handle, of the application's handle
+    // half-size s around a device point: (x - s, y - s) to (x + s + 1, y + s + 1).
+    static void DrawHandleSquare(const platform::gdi::Point& point, DC& dc);
+    static void DrawHandleRound(const platform::gdi::Point& point, DC& dc);
     // 1 walls and tracks, 2 pillars, 4 floors and rooms, 3 the rest.
     static int GetPickCategory(const skPrimitive* object);
     bool HasControlPointLinkedTo(std::uint32_t key) const;

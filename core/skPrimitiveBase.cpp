@@ -7,6 +7,8 @@
 #include "core/skPrimitiveAttr.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Objects.h"
 
 #include <algorithm>
 #include <array>
@@ -402,6 +404,47 @@ std::int32_t skPrimitive::GetSelectionColor() const
     if (IsPrimary())
         return ColorPrimary;
     return IsSelected() ? ColorSelected : kNoColor;
+}
+
+bool skPrimitive::CreateHandleBrush(platform::gdi::Brush& brush, int index) const
+{
+    if (IsPrimary()) {
+        const bool active = index >= 0 && index == m_activeHandle;
+        brush = platform::gdi::Brush::Solid(active ? ColorActiveHandle : ColorPrimary);
+        return true;
+    }
+    if (IsSelected()) {
+        brush = platform::gdi::Brush::Solid(ColorSelected);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The handle box around a device point, or false without an application.
+bool handleBox(const platform::gdi::Point& point, platform::gdi::Rect& box)
+{
+    const IModelApplication* application = ModelServices::Application();
+    if (!application)
+        return false;
+    const int s = application->GetHandleHalfSize();
+    box = {point.x - s, point.y - s, point.x + s + 1, point.y + s + 1};
+    return true;
+}
+
+} // namespace
+
+void skPrimitive::DrawHandleSquare(const platform::gdi::Point& point, DC& dc)
+{
+    if (platform::gdi::Rect box; handleBox(point, box))
+        dc.Rectangle(box.left, box.top, box.right, box.bottom);
+}
+
+void skPrimitive::DrawHandleRound(const platform::gdi::Point& point, DC& dc)
+{
+    if (platform::gdi::Rect box; handleBox(point, box))
+        dc.Ellipse(box.left, box.top, box.right, box.bottom);
 }
 
 int skPrimitive::GetPickCategory(const skPrimitive* object)

@@ -241,7 +241,7 @@ public:
     std::int32_t value = 0;
 };
 
-inline TESSARO_IMPLEMENT_SERIAL(TestControlPoint, skPrimitive, VERSIONABLE_SCHEMA | 1)
+inline TESSARO_IMPLEMENT_SERIAL(TestControlPoint, skPrimitive, VERSIONABLE_SCHEMA | 25)
 inline TESSARO_IMPLEMENT_SERIAL(TestShape, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 // Installs the doubles for one test and puts every process-wide thing back
