@@ -16,6 +16,17 @@ QVector3D orbitVector(float elevation, float azimuth)
     return {std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)};
 }
 
+// The frame of a view direction given by its orbit angles: back, side, up as columns.
+QMatrix4x4 orbitFrame(float elevation, float azimuth)
+{
+    const QVector3D back = orbitVector(elevation, azimuth);
+    const float a = azimuth * kDegree;
+    const QVector3D side(-std::sin(a), std::cos(a), 0);
+    const QVector3D up = QVector3D::crossProduct(back, side);
+    return QMatrix4x4(back.x(), side.x(), up.x(), 0, back.y(), side.y(), up.y(), 0, back.z(), side.z(), up.z(), 0,
+                      0, 0, 0, 1);
+}
+
 }  // namespace
 
 CameraView Camera::view() const
@@ -227,6 +238,18 @@ void Camera::navigate(Navigation kind, const CameraView& pressed, float dx, floa
         m_viewAngle = std::clamp(m_viewAngle + dy * 0.1f, 1.0f, 179.0f);
         break;
     }
+}
+
+void Camera::orbitAbout(const CameraView& pressed, const QVector3D& centre, float dx, float dy)
+{
+    setView(pressed);
+    const OrbitView from = orbit();
+    const float elevation = std::clamp(from.elevation + dy * 0.5f, -89.0f, 89.0f);
+    const float azimuth = from.azimuth - dx * 0.5f;
+    const QMatrix4x4 turn = orbitFrame(elevation, azimuth) * orbitFrame(from.elevation, from.azimuth).transposed();
+    m_eye = centre + turn.mapVector(m_eye - centre);
+    m_direction = turn.mapVector(m_direction).normalized();
+    m_lastAzimuth = azimuth;
 }
 
 }  // namespace platform::engine3d

@@ -49,6 +49,9 @@ public:
     // New camera from `pressed` (the camera at the button press) and the pointer's total
     // offset in pixels.
     void navigate(Navigation kind, const CameraView& pressed, float dx, float dy);
+    // `pressed` turned about a centre: half a degree a pixel about the vertical for dx and
+    // up or down for dy, the view kept from looking straight up or down.
+    void orbitAbout(const CameraView& pressed, const QVector3D& centre, float dx, float dy);
 
 private:
     QVector3D upVector() const;

@@ -26,6 +26,8 @@ inline constexpr int kFailedShape = -1401;  // a shape or mesh could not be made
 inline constexpr int kWrongThread = -1801;  // a drawing call from a thread that does not own the drawing
 inline constexpr int kNotBound = -1802;     // a drawing call before any drawing surface was bound
 inline constexpr int kBadModel = -2301;     // model bytes or file that cannot be read
+inline constexpr int kAviCancelled = 1;     // the compression choice was cancelled
+inline constexpr int kAviFailed = -2800;    // the AVI file could not be begun or written
 
 // Transparency code that makes a group fully transparent (in place of a material).
 inline constexpr Handle kTransparent = -6;
@@ -128,5 +130,52 @@ struct TextureMapping {
     int flags = 0;
     float opacity = 1;
 };
+
+// One key of a part motion (ordinals 1526-1528, 1539): the node's placement at a time on
+// the engine clock (2614), counted from the motion's start. Between keys the placement is
+// interpolated linearly.
+struct MotionKey {
+    double time = 0;
+    Placement placement;
+};
+
+// What a part model file tells before it is loaded (ordinal 4100): where its model data
+// starts (the thumbnail's size), the model data's length, its extension block count and the
+// file's byte count, which the loading calls take.
+struct EngineFileInfo {
+    int modelOffset = 0;
+    int modelBytes = 0;
+    int blockCount = 0;
+    int byteCount = 0;
+};
+
+// The summary of a part model file (ordinal 9027): names, unit and extent of its model.
+struct ModelFileSummary {
+    std::string name;
+    std::string maker;
+    int unitCode = 0;
+    int nodeCount = 0;
+    int meshCount = 0;
+    int blockCount = 0;
+    Vec3f min;
+    Vec3f max;
+};
+
+// Eye codes of a stereo viewport (ordinal 1263).
+inline constexpr int kLeftEye = 5;
+inline constexpr int kRightEye = 6;
+
+// A part of the output drawn with its own eye (ordinals 1259-1263); pixels from the lower
+// left of the output.
+struct SubViewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    int eye = 0;  // 0 the camera itself, kLeftEye or kRightEye
+    bool on = false;
+};
+
+// Numbered options (ordinals 1257/1258) that change the drawing.
+inline constexpr int kOptionShadow = 0x10000;         // shadow level: above 0 casts shadows on the floor
+inline constexpr int kOptionStereoSeparation = 48;    // eye separation in mm (65 when not set)
+inline constexpr int kOptionStereoParallax = 49;      // parallax: the eyes converge at the orbit centre times 2 / value
 
 }  // namespace platform::engine3d

@@ -179,10 +179,7 @@ int GlEngine::drawImage(const RenderState& state, int width, int height, QImage&
     // The picture's own size decides the aspect; the camera's viewport is left as it was.
     Camera camera = state.camera;
     camera.setViewport(width, height);
-    const RenderState sized{state.scene,       camera,           state.shadingMode, state.outlineEdges,
-                            state.interaction, state.background, state.highlight,   state.ambientBoost,
-                            state.diffuseBoost};
-    m_renderer->draw(sized, width, height);
+    m_renderer->draw(state.withCamera(camera), width, height);
     QImage pixels(width, height, QImage::Format_RGBA8888);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.bits());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform::engine3d {
@@ -49,6 +50,7 @@ uniform bool uUseTexture;
 uniform bool uPlanarTexture;
 uniform vec2 uTileSize;
 uniform sampler2D uSampler;
+uniform int uTextureFlags;
 uniform bool uLit;
 uniform vec4 uFlatColor;
 uniform int uLightCount;
@@ -74,8 +76,12 @@ void main() {
     vec3 v = normalize(uEye - vPosition);
     if (dot(n, v) < 0.0) n = -n;  // faces are lit from whichever side is seen
     vec4 base = uUseVertexColor ? vColor : vec4(uDiffuse, uOpacity);
-    if (uUseTexture)
-        base *= texture(uSampler, uPlanarTexture ? planarCoord(n) : vTexCoord);
+    if (uUseTexture) {
+        vec4 texel = texture(uSampler, uPlanarTexture ? planarCoord(n) : vTexCoord);
+        bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
+        if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
+        if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
+    }
     vec3 color = uEmissive + base.rgb * uAmbientLight + uAmbient * 0.1;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
@@ -102,6 +108,23 @@ void main() {
 }
 )";
 
+// The background picture over the whole view, from one triangle that covers it.
+const char* const kBackgroundVertexShader = R"(#version 330 core
+out vec2 vCoord;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vCoord = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragmentShader = R"(#version 330 core
+in vec2 vCoord;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vCoord).rgb, 1.0); }
+)";
+
 GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const char* source)
 {
     const GLuint shader = gl->glCreateShader(kind);
@@ -124,6 +147,59 @@ QVector3D rgbVector(std::uint32_t rgb)
     return {float(rgb & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float((rgb >> 16) & 0xFF) / 255};
 }
 
+GLuint link(QOpenGLFunctions_3_3_Core* gl, const char* vertex, const char* fragment)
+{
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment);
+    GLuint program = 0;
+    if (vs && fs) {
+        program = gl->glCreateProgram();
+        gl->glAttachShader(program, vs);
+        gl->glAttachShader(program, fs);
+        gl->glLinkProgram(program);
+        GLint ok = 0;
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            gl->glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs)
+        gl->glDeleteShader(vs);
+    if (fs)
+        gl->glDeleteShader(fs);
+    return program;
+}
+
+// The camera of one eye of a stereo pair: moved sideways by half the separation and turned
+// toward the point where the two views meet.
+Camera eyeCamera(const Camera& camera, int eye, float separation, float convergence, int width, int height)
+{
+    Camera c = camera;
+    c.setViewport(width, height);
+    if (eye != kLeftEye && eye != kRightEye)
+        return c;
+    CameraView v = camera.view();
+    const QVector3D dir = toQt(v.direction);
+    QVector3D right = QVector3D::crossProduct(dir, QVector3D(0, 0, 1));
+    if (right.length() < 1e-6f)
+        right = QVector3D(1, 0, 0);
+    right.normalize();
+    const QVector3D meet = toQt(v.eye) + dir * v.distance * convergence;
+    const QVector3D eyePoint = toQt(v.eye) + right * (eye == kLeftEye ? -separation / 2 : separation / 2);
+    v.eye = fromQt(eyePoint);
+    v.direction = fromQt((meet - eyePoint).normalized());
+    c.setView(v);
+    return c;
+}
+
+// Projects points along a parallel light's direction onto the plane z = h.
+QMatrix4x4 shadowMatrix(const QVector3D& d, float h)
+{
+    const float sx = d.x() / d.z(), sy = d.y() / d.z();
+    return QMatrix4x4(1, 0, -sx, sx * h, 0, 1, -sy, sy * h, 0, 0, 0, h, 0, 0, 0, 1);
+}
+
 struct Vertex {
     float position[3];
     float normal[3];
@@ -135,26 +211,11 @@ struct Vertex {
 
 GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 {
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs && fs) {
-        m_program = gl->glCreateProgram();
-        gl->glAttachShader(m_program, vs);
-        gl->glAttachShader(m_program, fs);
-        gl->glLinkProgram(m_program);
-        GLint ok = 0;
-        gl->glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            gl->glDeleteProgram(m_program);
-            m_program = 0;
-        }
-    }
-    if (vs)
-        gl->glDeleteShader(vs);
-    if (fs)
-        gl->glDeleteShader(fs);
-    if (!m_program)
+    m_program = link(gl, kVertexShader, kFragmentShader);
+    m_backgroundProgram = link(gl, kBackgroundVertexShader, kBackgroundFragmentShader);
+    if (!m_program || !m_backgroundProgram)
         return;
+    gl->glGenVertexArrays(1, &m_emptyVao);
     auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
     m_u = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),   at("uEye"),
            at("uAmbient"),        at("uDiffuse"),          at("uSpecular"),       at("uEmissive"),
@@ -162,7 +223,7 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
            at("uPlanarTexture"),  at("uTileSize"),         at("uSampler"),        at("uLit"),
            at("uFlatColor"),      at("uLightCount"),       at("uAmbientLight"),   at("uLightKind"),
            at("uLightColor"),     at("uLightDirection"),   at("uLightPosition"),  at("uLightSpot"),
-           at("uLightAttenuation"), at("uDiffuseBoost")};
+           at("uLightAttenuation"), at("uDiffuseBoost"), at("uTextureFlags")};
 }
 
 GlRenderer::~GlRenderer()
@@ -176,13 +237,19 @@ GlRenderer::~GlRenderer()
         m_gl->glDeleteTextures(1, &t.id);
     if (m_program)
         m_gl->glDeleteProgram(m_program);
+    if (m_backgroundProgram)
+        m_gl->glDeleteProgram(m_backgroundProgram);
+    if (m_backgroundTexture)
+        m_gl->glDeleteTextures(1, &m_backgroundTexture);
+    if (m_emptyVao)
+        m_gl->glDeleteVertexArrays(1, &m_emptyVao);
 }
 
 void GlRenderer::abandon()
 {
     m_meshes.clear();
     m_textures.clear();
-    m_program = 0;
+    m_program = m_backgroundProgram = m_backgroundTexture = m_emptyVao = 0;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
@@ -311,6 +378,7 @@ void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle 
         item.translucent = s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
                            (st && st->mapping.opacity < 0.999f);
         const Bounds& b = s.mesh->bounds;
+        item.bounds = b;
         const QVector3D centre = item.world.map((toQt(b.min) + toQt(b.max)) / 2);
         item.depth = (centre - eye).lengthSquared();
         items.push_back(item);
@@ -379,6 +447,7 @@ void GlRenderer::drawItem(const DrawItem& item, bool lines)
         // Tile sizes are in metres; the scene is drawn in millimetres.
         const TextureMapping& map = item.texture->mapping;
         m_gl->glUniform2f(m_u.tileSize, std::max(map.width, 1e-3f) * 1000, std::max(map.height, 1e-3f) * 1000);
+        m_gl->glUniform1i(m_u.textureFlags, map.flags);
     }
     if (lines)
         m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
@@ -395,17 +464,65 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
     if (!m_program)
         return;
     dropUnused(state.scene);
+    if (state.backgroundImage)
+        drawBackground(*state.backgroundImage, state.backgroundSerial);
 
-    const QVector3D eye = toQt(state.camera.view().eye);
+    bool split = false;
+    for (const SubViewport& v : state.viewports) {
+        if (!v.on)
+            continue;
+        // Each part of the output draws the scene through its own eye.
+        split = true;
+        m_gl->glViewport(v.x, v.y, v.width, v.height);
+        m_gl->glEnable(GL_SCISSOR_TEST);
+        m_gl->glScissor(v.x, v.y, v.width, v.height);
+        m_gl->glClear(GL_DEPTH_BUFFER_BIT);
+        drawScene(state,
+                  eyeCamera(state.camera, v.eye, state.eyeSeparation, state.convergence, v.width, v.height));
+        m_gl->glDisable(GL_SCISSOR_TEST);
+    }
+    if (!split)
+        drawScene(state, state.camera);
+    m_gl->glBindVertexArray(0);
+    m_gl->glUseProgram(0);
+}
+
+void GlRenderer::drawBackground(const QImage& picture, quint64 serial)
+{
+    if (!m_backgroundTexture)
+        m_gl->glGenTextures(1, &m_backgroundTexture);
+    m_gl->glActiveTexture(GL_TEXTURE0);
+    m_gl->glBindTexture(GL_TEXTURE_2D, m_backgroundTexture);
+    if (serial != m_backgroundSerial) {
+        m_backgroundSerial = serial;
+        const QImage image = picture.mirrored().convertToFormat(QImage::Format_RGBA8888);
+        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           image.constBits());
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    m_gl->glUseProgram(m_backgroundProgram);
+    m_gl->glUniform1i(m_gl->glGetUniformLocation(m_backgroundProgram, "uPicture"), 0);
+    m_gl->glDisable(GL_DEPTH_TEST);
+    m_gl->glBindVertexArray(m_emptyVao);
+    m_gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
+{
+    const QVector3D eye = toQt(camera.view().eye);
     std::vector<DrawItem> items;
     collect(state, eye, kTop, QMatrix4x4(), {}, items);
 
     const Bounds sceneBounds = state.scene.subtreeBounds(kTop);
-    const QMatrix4x4 viewProjection = state.camera.projectionMatrix(sceneBounds) * state.camera.viewMatrix();
+    const QMatrix4x4 viewProjection = camera.projectionMatrix(sceneBounds) * camera.viewMatrix();
 
     m_gl->glUseProgram(m_program);
     m_gl->glUniformMatrix4fv(m_u.viewProjection, 1, GL_FALSE, viewProjection.constData());
     m_gl->glUniform3f(m_u.eye, eye.x(), eye.y(), eye.z());
+    m_gl->glUniform1i(m_u.textureFlags, 0);
     setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
@@ -417,6 +534,8 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
     for (const DrawItem& item : items)
         if (!item.translucent || lines)
             drawItem(item, lines);
+    if (!lines && state.shadowLevel > 0 && !sceneBounds.empty())
+        drawShadows(state, items, sceneBounds);
     if (!lines) {
         // See-through faces last, farthest first, without hiding each other.
         std::vector<const DrawItem*> translucent;
@@ -448,8 +567,53 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
         m_gl->glDisable(GL_POLYGON_OFFSET_LINE);
     }
     m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    m_gl->glBindVertexArray(0);
-    m_gl->glUseProgram(0);
+}
+
+void GlRenderer::drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene)
+{
+    // The light: the first parallel light that is on, else straight down.
+    QVector3D direction(0, 0, -1);
+    for (const auto& [id, light] : state.scene.lights)
+        if (light.on && light.record.kind == LightRecord::Parallel) {
+            direction = toQt(light.record.direction());
+            break;
+        }
+    if (direction.z() > -0.05f)
+        return;  // a light at or below the horizon casts no shadow on the floor
+    // The floor: the top of the flat things lying at the scene's bottom; they cast nothing.
+    constexpr float kFloorThickness = 60;
+    float floor = scene.min.z;
+    std::vector<float> tops(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Bounds& b = items[i].bounds;
+        float top = -std::numeric_limits<float>::max();
+        for (int corner = 0; corner < 8; ++corner)
+            top = std::max(top, items[i].world.map(QVector3D(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                                                             corner & 4 ? b.max.z : b.min.z)).z());
+        tops[i] = top;
+        if (top <= scene.min.z + kFloorThickness)
+            floor = std::max(floor, top);
+    }
+    const QMatrix4x4 project = shadowMatrix(direction, floor);
+    m_gl->glUniform1i(m_u.lit, 0);
+    m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, 0.35f);
+    m_gl->glEnable(GL_BLEND);
+    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_gl->glDepthMask(GL_FALSE);
+    m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    m_gl->glPolygonOffset(-2, -2);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (tops[i] <= floor + 1 || items[i].translucent)
+            continue;
+        const QMatrix4x4 world = project * items[i].world;
+        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, world.constData());
+        m_gl->glBindVertexArray(items[i].mesh->vao);
+        m_gl->glDrawElements(GL_TRIANGLES, items[i].mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    m_gl->glDepthMask(GL_TRUE);
+    m_gl->glDisable(GL_BLEND);
+    m_gl->glUniform1i(m_u.lit, 1);
 }
 
 }  // namespace platform::engine3d

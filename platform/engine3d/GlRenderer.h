@@ -50,6 +50,7 @@ private:
         bool translucent;
         bool highlighted;
         float depth;
+        Bounds bounds{};  // the mesh's own bounds
     };
 
     const GpuMesh& meshFor(const MeshPtr& mesh);
@@ -65,16 +66,23 @@ private:
                  Inherited inherited, std::vector<DrawItem>& items);
     void dropUnused(const Scene& scene);
     void setLights(const RenderState& state);
+    void drawBackground(const QImage& picture, quint64 serial);
+    void drawScene(const RenderState& state, const Camera& camera);
+    void drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene);
     void drawItem(const DrawItem& item, bool lines);
 
     QOpenGLFunctions_3_3_Core* m_gl;
     GLuint m_program = 0;
+    GLuint m_backgroundProgram = 0;
+    GLuint m_backgroundTexture = 0;
+    quint64 m_backgroundSerial = 0;
+    GLuint m_emptyVao = 0;
     std::map<const MeshData*, GpuMesh> m_meshes;
     std::map<int, GpuTexture> m_textures;
     struct Uniforms {
         GLint model, viewProjection, normalMatrix, eye, ambient, diffuse, specular, emissive, opacity, shininess,
             useVertexColor, useTexture, planarTexture, tileSize, sampler, lit, flatColor, lightCount, ambientLight,
-            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
+            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost, textureFlags;
     } m_u{};
 };
 

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -34,6 +35,11 @@ namespace platform::engine3d {
 
 class IEngine3D {
 public:
+    // The compression choice shown when an AVI begins (ordinal 2917): given the caption and
+    // the owner window, it picks the codec and JPEG quality and answers false when the user
+    // cancels. Without one, no choice is offered and frames are stored uncompressed.
+    using AviCodecChooser = std::function<bool(const QString& caption, QWindow* owner, int& codec, int& quality)>;
+
     // Shape kinds of EngineCreateShape.
     enum ShapeKind { FreeMesh = 0, Cone = 1, Sphere = 3, ExtrudedOutline = 7, Box = 9 };
     // Array kinds of EngineSetArray.
@@ -119,6 +125,11 @@ public:
     // model's name comes back in `name`.
     virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
     virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301, Mmi_LoadFile
+    // 4100: what a part model file holds before it is loaded; kNotFound when it cannot be
+    // read, kBadModel when it is not a part model file.
+    virtual int EngineGetFileInfo(const QString& path, EngineFileInfo& info) = 0;
+    // 9027: the summary of a part model file's model (names, unit, extent, counts).
+    virtual int EngineQueryModelFile(const QString& path, ModelFileSummary& summary) = 0;
     virtual Handle EngineLoadModel(Handle parent, const m3d::M3dModel& model) = 0;
     virtual int EngineIsModelValid(Handle model) = 0;                // 1 while usable, 0 otherwise
     // A copy outside the scene, sharing the model's meshes; kept until deleted, so it
@@ -160,6 +171,13 @@ public:
     virtual int EngineSetTextureMapping(int texture, const TextureMapping& mapping) = 0;  // 2004
     // 2008: the object wears the material with the texture (-1 removes the texture).
     virtual int EngineSetObjectTexture(Handle object, Handle material, int texture) = 0;
+    // The texture table, as the scene converter walks it.
+    virtual int EngineTextureSlotCount() = 0;                        // 2041: one past the highest slot
+    virtual int EngineTextureUseCount(int slot) = 0;                 // 2042: wearers (>= 0), kNotFound when empty
+    virtual int EngineGetTextureMapping(int slot, TextureMapping& mapping) = 0;  // 2005
+    // 2006: the picture file the texture was made from (a model's texture: its name).
+    virtual int EngineGetTextureSource(int slot, QString& source) = 0;
+    virtual Handle EngineGetTextureColorMaterial(int slot) = 0;      // 1611: kNoGroup when none
 
     // --- lights (the engine starts with one parallel light) ------------------------------
     virtual int EngineLightCount() = 0;                              // 1900
@@ -177,6 +195,11 @@ public:
     virtual int EngineAttachLight(Handle object, int light) = 0;     // a model light follows its object
     virtual int EngineGetAttachedLight(Handle object) = 0;           // -1 when none
     virtual int EngineDetachLight(Handle object) = 0;
+    // 2325 / 2326 (path, -1, 0): every light written to / read from a settings file:
+    // section [MLT] with number=<count>, then [Light<i>] with name, kind, on, option and the
+    // twenty values. Reading replaces the lights; kNotFound for a missing or damaged file.
+    virtual int EngineWriteLightFile(const QString& path) = 0;
+    virtual int EngineReadLightFile(const QString& path) = 0;
 
     // --- camera -----------------------------------------------------------------------
     virtual int EngineGetCamera(CameraView& view) = 0;               // 1704
@@ -194,6 +217,35 @@ public:
     virtual int EngineFitView(float factor) = 0;
     // 1708: camera from the camera saved at a button press and the pointer's offset.
     virtual int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) = 0;
+    // 1710: the camera saved at a press turned about `centre` by the pointer's offset
+    // (half a degree a pixel: across to turn about the vertical, up and down to tilt).
+    virtual int EngineOrbitAbout(const CameraView& pressed, const Vec3f& centre, float dx, float dy) = 0;
+
+    // --- stored views (lists: 0 holds the live camera alone, 1 the stored views) ---------
+    virtual int EngineNewView(int list) = 0;                         // 1700: index, or kNotFound
+    virtual int EngineDeleteView(int list, int index) = 0;           // 1701
+    // 1702 / 1703: first / next view of a list with its name; kNotFound at the end.
+    virtual int EngineFirstView(int list, std::string& name) = 0;
+    virtual int EngineNextView(int list, std::string& name) = 0;
+    // 1704 / 1706 with a list and an index (list 0 index 0: EngineGetCamera / EngineSetCamera).
+    virtual int EngineGetView(int list, int index, CameraView& view) = 0;
+    virtual int EngineSetView(int list, int index, const CameraView& view) = 0;
+
+    // --- part motions -------------------------------------------------------------------
+    // 1513: the first shape an object holds, kNoGroup when it holds none.
+    virtual int EngineGetObjectShape(Handle node) = 0;
+    // Gives a node a motion (at least two keys, times ascending); no keys removes it.
+    virtual int EngineSetMotion(Handle node, std::span<const MotionKey> keys) = 0;
+    virtual int EngineGetMotionKeyCount(Handle node) = 0;            // 1539: 0 without a motion
+    // 1528: 0 at rest at its start, 1 running forward, 2 at rest at its end, 3 running
+    // back; -1 without a motion.
+    virtual int EngineGetMotionState(Handle node) = 0;
+    // 1526: from rest at the start the motion runs forward, from its end back, from the
+    // clock's present time.
+    virtual int EngineStartMotion(Handle node) = 0;
+    virtual int EngineStopMotion(Handle node) = 0;                   // 1527: 0 stops every motion
+    // 2614: the engine clock; running motions move their nodes to it.
+    virtual int EngineSetClock(double time) = 0;
 
     // --- picking ----------------------------------------------------------------------
     virtual int EngineWindowToWorld(float x, float y, Vec3f& point) = 0;  // 1800
@@ -210,6 +262,35 @@ public:
     virtual int EngineGetShadingMode() = 0;
     virtual int EngineSetOutlineEdges(bool on) = 0;                  // 1243
     virtual int EngineSetBackgroundColor(std::uint32_t rgb) = 0;     // 1214
+    // 2200: reads the picture drawn behind the scene; 0, or kNotFound when it cannot be read.
+    virtual int EngineLoadBackgroundImage(const QString& path) = 0;
+    // 2203 (flag, 1, path): flag 1 draws the picture of that path (read when not yet
+    // loaded) over the whole view behind the scene, 0 goes back to the background colour.
+    virtual int EngineSetBackgroundImage(int flag, const QString& path) = 0;
+
+    // --- output size and stereo viewports -----------------------------------------------
+    // 1844 (context, width, height): the size of the output that sub-viewports divide and
+    // pictures of the context are drawn at. 0 on success.
+    virtual int EngineSetOutputSize(int context, int width, int height) = 0;
+    virtual int EngineGetOutputSize(int context, int& width, int& height) = 0;
+    // 1259 / 1260: a sub-viewport's rectangle in output pixels (index 0 to 3).
+    virtual int EngineSetSubViewport(int index, int x, int y, int width, int height) = 0;
+    virtual int EngineGetSubViewport(int index, SubViewport& viewport) = 0;
+    virtual int EngineSwitchSubViewport(int index, bool on) = 0;     // 1261
+    virtual int EngineIsSubViewportOn(int index) = 0;                // 1262: 1, 0, kBadArgument
+    virtual int EngineSetViewportEye(int index, int eye) = 0;        // 1263: kLeftEye, kRightEye or 0
+
+    // --- AVI output ---------------------------------------------------------------------
+    virtual void EngineSetAviCodecChooser(AviCodecChooser chooser) = 0;
+    // 2917: begins the video file; `handle` receives its handle. kOk, kAviCancelled when the
+    // compression choice was cancelled, kAviFailed when the file cannot be made.
+    virtual int EngineBeginAvi(const QString& path, int width, int height, int framesPerSecond, int& handle,
+                               QWindow* owner, const QString& caption) = 0;
+    // 2915 (handle, context, frame number): draws the scene at the video's size and appends
+    // it. Frame numbers start at 0; a number past the next repeats the previous picture to
+    // keep the timing, one already written is refused (kBadArgument). A drawing call.
+    virtual int EngineWriteAviFrame(int handle, int context, int frame) = 0;
+    virtual int EngineEndAvi(int handle) = 0;                        // 2910: kAviFailed when incomplete
 };
 
 }  // namespace platform::engine3d

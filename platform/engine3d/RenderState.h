@@ -4,6 +4,8 @@
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/Scene.h"
 
+#include <array>
+
 namespace platform::engine3d {
 
 struct RenderState {
@@ -16,6 +18,26 @@ struct RenderState {
     Handle highlight = -1;
     float ambientBoost = 0;
     float diffuseBoost = 0;
+    const QImage* backgroundImage = nullptr;  // drawn over the whole view behind the scene
+    quint64 backgroundSerial = 0;             // changes with the picture
+    int shadowLevel = 0;                      // option 0x10000: above 0 shadows fall on the floor
+    std::array<SubViewport, 4> viewports{};   // stereo parts of the output; none on: the whole
+    float eyeSeparation = 65;                 // mm between the eyes of a stereo pair
+    float convergence = 1;                    // the eyes meet at the orbit centre times this
+
+    // The same frame seen through another camera (a picture's own size, one eye).
+    RenderState withCamera(const Camera& other) const
+    {
+        RenderState r = {scene,      other,     shadingMode,  outlineEdges, interaction,
+                         background, highlight, ambientBoost, diffuseBoost};
+        r.backgroundImage = backgroundImage;
+        r.backgroundSerial = backgroundSerial;
+        r.shadowLevel = shadowLevel;
+        r.viewports = viewports;
+        r.eyeSeparation = eyeSeparation;
+        r.convergence = convergence;
+        return r;
+    }
 };
 
 }  // namespace platform::engine3d

@@ -15,6 +15,28 @@ MaterialRecord MaterialRecord::fromRgb(std::uint32_t rgb)
     return rec;
 }
 
+Placement SceneMotion::placementAt(double time) const
+{
+    if (keys.empty())
+        return {};
+    if (time <= keys.front().time)
+        return keys.front().placement;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (time > keys[i].time)
+            continue;
+        const MotionKey& a = keys[i - 1];
+        const MotionKey& b = keys[i];
+        const double span = b.time - a.time;
+        const float t = span > 0 ? float((time - a.time) / span) : 1.0f;
+        auto mix = [t](const Vec3f& p, const Vec3f& q) {
+            return Vec3f{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t};
+        };
+        return {mix(a.placement.position, b.placement.position), mix(a.placement.rotation, b.placement.rotation),
+                mix(a.placement.scale, b.placement.scale)};
+    }
+    return keys.back().placement;
+}
+
 QMatrix4x4 placementMatrix(const Placement& p)
 {
     QMatrix4x4 m;
@@ -58,10 +80,11 @@ Handle Scene::newMaterial()
     return h;
 }
 
-int Scene::newTexture(const QImage& image)
+int Scene::newTexture(const QImage& image, const QString& source)
 {
     const int id = m_nextTexture++;
     textures[id].image = image;
+    textures[id].source = source;
     textures[id].serial = ++m_serial;
     return id;
 }

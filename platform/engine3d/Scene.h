@@ -36,6 +36,19 @@ struct SceneShape {
     MeshPtr mesh;         // what is drawn; shared between copies of a model
 };
 
+// A node's motion: its keys, where it is and since when it runs (engine clock).
+struct SceneMotion {
+    enum State { AtStart = 0, Forward = 1, AtEnd = 2, Back = 3 };
+    std::vector<MotionKey> keys;
+    State state = AtStart;
+    double startClock = 0;
+    double position = 0;  // time along the keys where it stands
+
+    double duration() const { return keys.empty() ? 0 : keys.back().time - keys.front().time; }
+    // The placement at a time along the keys (clamped to the first and last).
+    Placement placementAt(double time) const;
+};
+
 struct SceneNode {
     enum Kind { Group, Object, Model };
     Kind kind = Group;
@@ -51,6 +64,7 @@ struct SceneNode {
     int texture = -1;
     int light = -1;
     std::map<int, std::vector<char>> userData;
+    std::optional<SceneMotion> motion;
 };
 
 struct SceneMaterial {
@@ -61,6 +75,7 @@ struct SceneMaterial {
 
 struct SceneTexture {
     QImage image;
+    QString source;  // the picture file, or the model texture's name
     TextureMapping mapping;
     quint64 serial = 0;  // changes with the picture, so drawing can refresh its copy
 };
@@ -85,7 +100,7 @@ public:
     Handle newNode(SceneNode::Kind kind, Handle parent);
     int newShape(Handle owner, int kind);
     Handle newMaterial();
-    int newTexture(const QImage& image);
+    int newTexture(const QImage& image, const QString& source = {});
     int newLight();
 
     SceneNode* node(Handle h);

@@ -50,12 +50,28 @@ void SceneEngine::resetScene()
     m_highlight = -1;
     m_currentLight = -1;
     m_hits.clear();
+    m_storedViews.clear();
+    m_viewCursor = {-1, -1};
+    m_clock = 0;
 }
 
 RenderState SceneEngine::renderState() const
 {
-    return {m_scene,       m_camera,       m_shadingMode, m_outlineEdges, m_interaction,
-            m_background, m_highlight, m_ambientBoost, m_diffuseBoost};
+    RenderState state{m_scene,      m_camera,    m_shadingMode,  m_outlineEdges, m_interaction,
+                      m_background, m_highlight, m_ambientBoost, m_diffuseBoost};
+    if (m_backgroundShown && !m_backgroundImage.isNull()) {
+        state.backgroundImage = &m_backgroundImage;
+        state.backgroundSerial = m_backgroundSerial;
+    }
+    const auto option = [this](int number, int unset) {
+        const auto it = m_options.find(number);
+        return it == m_options.end() ? unset : it->second;
+    };
+    state.shadowLevel = option(kOptionShadow, 0);
+    state.viewports = m_subViewports;
+    state.eyeSeparation = float(std::clamp(option(kOptionStereoSeparation, 65), 0, 1000));
+    state.convergence = 2.0f / float(std::clamp(option(kOptionStereoParallax, 2), 1, 100));
+    return state;
 }
 
 SceneNode* SceneEngine::liveNode(Handle h)
@@ -787,7 +803,11 @@ int SceneEngine::EngineCreateTexture(const QString& path)
     QImage image(path);
     if (image.isNull())
         return kNotFound;
-    return EngineCreateTextureFromImage(image);
+    Lock lock(m_mutex);
+    const int id = EngineCreateTextureFromImage(image);
+    if (id >= 0)
+        m_scene.textures[id].source = path;
+    return id;
 }
 
 int SceneEngine::EngineCreateTextureFromImage(const QImage& image)

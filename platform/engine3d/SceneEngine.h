@@ -2,12 +2,15 @@
 // which a subclass supplies (OpenGL in GlEngine, a recorder in RecordingEngine).
 #pragma once
 
+#include "platform/engine3d/AviWriter.h"
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/IEngine3D.h"
 #include "platform/engine3d/RenderState.h"
 #include "platform/engine3d/Scene.h"
 
+#include <array>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -128,6 +131,49 @@ public:
     int EngineGetShadingMode() override;
     int EngineSetOutlineEdges(bool on) override;
     int EngineSetBackgroundColor(std::uint32_t rgb) override;
+    int EngineLoadBackgroundImage(const QString& path) override;
+    int EngineSetBackgroundImage(int flag, const QString& path) override;
+
+    int EngineSetOutputSize(int context, int width, int height) override;
+    int EngineGetOutputSize(int context, int& width, int& height) override;
+    int EngineSetSubViewport(int index, int x, int y, int width, int height) override;
+    int EngineGetSubViewport(int index, SubViewport& viewport) override;
+    int EngineSwitchSubViewport(int index, bool on) override;
+    int EngineIsSubViewportOn(int index) override;
+    int EngineSetViewportEye(int index, int eye) override;
+
+    void EngineSetAviCodecChooser(AviCodecChooser chooser) override;
+    int EngineBeginAvi(const QString& path, int width, int height, int framesPerSecond, int& handle, QWindow* owner,
+                       const QString& caption) override;
+    int EngineWriteAviFrame(int handle, int context, int frame) override;
+    int EngineEndAvi(int handle) override;
+
+    int EngineOrbitAbout(const CameraView& pressed, const Vec3f& centre, float dx, float dy) override;
+    int EngineNewView(int list) override;
+    int EngineDeleteView(int list, int index) override;
+    int EngineFirstView(int list, std::string& name) override;
+    int EngineNextView(int list, std::string& name) override;
+    int EngineGetView(int list, int index, CameraView& view) override;
+    int EngineSetView(int list, int index, const CameraView& view) override;
+
+    int EngineGetObjectShape(Handle node) override;
+    int EngineSetMotion(Handle node, std::span<const MotionKey> keys) override;
+    int EngineGetMotionKeyCount(Handle node) override;
+    int EngineGetMotionState(Handle node) override;
+    int EngineStartMotion(Handle node) override;
+    int EngineStopMotion(Handle node) override;
+    int EngineSetClock(double time) override;
+
+    int EngineTextureSlotCount() override;
+    int EngineTextureUseCount(int slot) override;
+    int EngineGetTextureMapping(int slot, TextureMapping& mapping) override;
+    int EngineGetTextureSource(int slot, QString& source) override;
+    Handle EngineGetTextureColorMaterial(int slot) override;
+
+    int EngineWriteLightFile(const QString& path) override;
+    int EngineReadLightFile(const QString& path) override;
+    int EngineGetFileInfo(const QString& path, EngineFileInfo& info) override;
+    int EngineQueryModelFile(const QString& path, ModelFileSummary& summary) override;
 
     // The scene as built so far, for tests and tools (not thread-safe against writers).
     const Scene& scene() const { return m_scene; }
@@ -151,6 +197,14 @@ private:
     SceneShape* buildableShape(Handle group, int shape);
     void resetScene();
     Handle placeModel(const m3d::M3dModel& model, Handle parent);
+    void moveMotions();
+
+    struct AviSession {
+        std::unique_ptr<AviWriter> writer;
+        int width = 0, height = 0;
+        int nextFrame = 0;
+        QImage last;
+    };
 
     mutable std::recursive_mutex m_mutex;
     std::thread::id m_drawThread;
@@ -171,6 +225,18 @@ private:
     int m_currentLight = -1;
     bool m_interaction = false;
     std::vector<RayHit> m_hits;
+    QImage m_backgroundImage;
+    QString m_backgroundPath;
+    bool m_backgroundShown = false;
+    quint64 m_backgroundSerial = 0;
+    int m_outputWidth = 0, m_outputHeight = 0;
+    std::array<SubViewport, 4> m_subViewports{};
+    AviCodecChooser m_aviChooser;
+    std::map<int, AviSession> m_avis;
+    int m_nextAvi = 1;
+    std::vector<std::optional<CameraView>> m_storedViews;  // list 1; deleted entries stay empty
+    std::array<int, 2> m_viewCursor{-1, -1};
+    double m_clock = 0;
 };
 
 }  // namespace platform::engine3d

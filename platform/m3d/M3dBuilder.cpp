@@ -1,13 +1,28 @@
 #include "platform/m3d/M3dBuilder.h"
 
+#include <algorithm>
+
 namespace platform::m3d {
 
 ColorRecord colorRecordFromRgb(std::uint32_t rgb)
 {
+    // As the engine's plain-colour material: ambient and specular are the colour scaled to
+    // its brightest channel, halved; opaque (value 12 is the opacity), shininess 0.5.
     ColorRecord r;
     r.color[0] = float((rgb >> 16) & 0xFF) / 255.0f;
     r.color[1] = float((rgb >> 8) & 0xFF) / 255.0f;
     r.color[2] = float(rgb & 0xFF) / 255.0f;
+    const float m = std::max({r.color[0], r.color[1], r.color[2]});
+    for (int i = 0; i < 3; ++i) {
+        r.first[i] = m > 0 ? r.color[i] / m * 0.5f : 0;
+        r.third[i] = r.first[i];
+        r.fourth[i] = 0;
+    }
+    r.scalars[0] = 1.0f;
+    r.scalars[1] = 1.5f;
+    r.scalars[2] = 0.0f;
+    r.scalars[3] = 0.5f;
+    r.flags = 0;
     return r;
 }
 

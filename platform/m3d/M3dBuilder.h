@@ -5,7 +5,7 @@
 
 namespace platform::m3d {
 
-// A colour record for an RGB colour (0xRRGGBB) with the usual factors.
+// A colour record for an RGB colour (0xRRGGBB) with the usual factors: opaque, shininess 0.5.
 ColorRecord colorRecordFromRgb(std::uint32_t rgb);
 
 // Appends a material and returns its index.

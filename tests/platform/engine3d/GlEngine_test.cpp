@@ -206,7 +206,6 @@ TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
     m3d::M3dModel model;
     model.name = "Chair";
     const int fabric = m3d::addMaterial(model, "fabric", 0x3366CC);
-    model.materials[std::size_t(fabric)].record.scalars[0] = 1;  // opaque
     m3d::addBox(model, "seat", -1, {0, 0, 400}, {450, 450, 450}, fabric);
     m3d::addBox(model, "back", -1, {0, 400, 450}, {450, 450, 900}, fabric);
     const Handle master = engine.EngineKeepModel(engine.EngineLoadModel(kTop, model));

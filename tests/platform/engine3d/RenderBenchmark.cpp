@@ -19,8 +19,6 @@ m3d::M3dModel furniture(int n)
     model.name = QByteArray("Part") + QByteArray::number(n);
     const int top = m3d::addMaterial(model, "top", 0x203040u * std::uint32_t(n % 5 + 1));
     const int frame = m3d::addMaterial(model, "frame", 0x808080);
-    for (m3d::Material& m : model.materials)
-        m.record.scalars[0] = 1;  // opaque
     const float w = 600 + 20.0f * float(n), d = 450 + 10.0f * float(n % 7), h = 400 + 15.0f * float(n % 11);
     m3d::addBox(model, "top", -1, {0, 0, h - 30}, {w, d, h}, top);
     for (int leg = 0; leg < 4; ++leg) {
