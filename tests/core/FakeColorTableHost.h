@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <map>
@@ -51,7 +52,8 @@ public:
     void LoadColorSample(const QString& path, std::uint32_t fileSize, skMaterialRecord& record) override
     {
         sampleLoads.emplace_back(path, fileSize);
-        record = sampleRecord;
+        const auto it = samplesByFile.find(QFileInfo(path).fileName());
+        record = it == samplesByFile.end() ? sampleRecord : it->second;
     }
     bool ReadColorSampleFile(const QString& path, QString& name, skMaterialRecord& record) override
     {
@@ -82,6 +84,7 @@ public:
     QTemporaryDir root;
     skColorArray table;
     skMaterialRecord sampleRecord{};
+    std::map<QString, skMaterialRecord> samplesByFile; // by file name, before sampleRecord
     QString sampleName = QStringLiteral(u"見本");
     std::vector<std::pair<QString, std::uint32_t>> sampleLoads;
     std::vector<QString> sampleReads;
