@@ -60,6 +60,24 @@ TEST(CCompoundStorage, OpenFailsOnEmptyOrForeignBlock)
     EXPECT_FALSE(cs.OpenOnHGlobal(MemoryBlock::allocate(4096)));
 }
 
+TEST(CCompoundStorage, DamagedImageFailsToOpen)
+{
+    FreshImage image;
+    ASSERT_TRUE(image.cs.CreateStorage(u"CorbelDoc"));
+    ASSERT_TRUE(image.cs.CreateStream(u"CorbelDoc"));
+    ASSERT_TRUE(image.cs.m_stream->WriteBytes(QByteArray(5000, 'x')));
+    const std::uint32_t size = image.cs.GetSize();
+    image.cs.Close();
+
+    // The image cut short, as a truncated layout file would hand it over.
+    CCompoundStorage cs;
+    EXPECT_FALSE(cs.OpenOnHGlobal(MemoryBlock::fromBytes(image.block->bytes().left(size - 1024))));
+    EXPECT_EQ(cs.m_result, StgDocFileCorrupt);
+    EXPECT_EQ(cs.m_current, nullptr);
+    EXPECT_FALSE(cs.OpenStorage(u"CorbelDoc"));
+    EXPECT_TRUE(cs.OpenOnHGlobal(MemoryBlock::fromBytes(image.block->bytes().left(size))));
+}
+
 TEST(CCompoundStorage, HundredStoragesDeepIsTheLimit)
 {
     FreshImage image;
