@@ -1,13 +1,18 @@
 // Drawing through OpenGL, checked by sampling pixels of offscreen pictures: a lit box is
 // seen, a hidden group is not, a picked point hits the object drawn there, see-through
 // materials blend, instances share their buffers, and drawing moves between threads.
+#include "AviWalk.h"
+
 #include "platform/engine3d/EngineWindow.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
+#include "platform/m3d/M3dContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -259,4 +264,118 @@ TEST(GlEngineWindow, AWindowIsDrawnOnScreen)
     EXPECT_EQ(other, kWrongThread);
     engine.EngineUnbind();
     EXPECT_EQ(engine.EngineRender(), kNotBound);
+}
+
+TEST_F(GlEngineTest, AModelBuiltFromBoxesIsSeenInItsColour)
+{
+    m3d::M3dModel model;
+    model.name = "Cabinet";
+    m3d::addBox(model, "body", -1, {-500, -500, -500}, {500, 500, 500}, m3d::addMaterial(model, "red", 0xFF0000));
+    std::string name;
+    const QByteArray modelData = m3d::composeModelData(m3d::writeM3dModel(model), {});
+    ASSERT_GT(engine.EngineLoadModelFromMemory(kTop, modelData, &name), 0);
+    const QRgb c = picture().pixel(kSize / 2, kSize / 2);
+    EXPECT_GT(qRed(c), 60);
+    EXPECT_LT(qGreen(c), 40);
+    EXPECT_LT(qBlue(c), 40);
+}
+
+TEST_F(GlEngineTest, TheBackgroundPictureFillsTheViewBehindTheScene)
+{
+    box({0, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    QTemporaryDir dir;
+    QImage sky(16, 16, QImage::Format_RGB32);
+    sky.fill(QColor(0, 180, 0));
+    const QString path = dir.filePath("sky.png");
+    ASSERT_TRUE(sky.save(path));
+    ASSERT_EQ(engine.EngineLoadBackgroundImage(path), kOk);
+    EXPECT_TRUE(isBackground(picture().pixel(2, 2)));  // loaded, not yet shown
+    ASSERT_EQ(engine.EngineSetBackgroundImage(1, path), kOk);
+    const QImage image = picture();
+    EXPECT_EQ(qGreen(image.pixel(2, 2)), 180);
+    EXPECT_EQ(qRed(image.pixel(2, 2)), 0);
+    EXPECT_GT(qRed(image.pixel(kSize / 2, kSize / 2)), 60);  // the scene in front
+    engine.EngineSetBackgroundImage(0, path);
+    EXPECT_TRUE(isBackground(picture().pixel(2, 2)));
+}
+
+TEST_F(GlEngineTest, TheShadowOptionDarkensTheFloorBesideARaisedBox)
+{
+    box({0, 0, -5}, {6000, 6000, 10}, 0xFFFFFF);  // a white floor
+    box({0, 0, 600}, {600, 600, 600}, 0x0000FF);
+    engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 12000, ""});  // from straight above
+    auto darkFloor = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const QRgb c = image.pixel(x, y);
+                dark += qRed(c) < 150 && qGreen(c) < 150 && qBlue(c) < 150;
+            }
+        return dark;
+    };
+    const QImage plain = picture();
+    ASSERT_EQ(engine.EngineSetOption(kOptionShadow, 1), kOk);
+    const QImage shadowed = picture();
+    EXPECT_GT(darkFloor(shadowed), darkFloor(plain) + 50);
+    // The box itself looks the same.
+    EXPECT_EQ(shadowed.pixel(kSize / 2, kSize / 2), plain.pixel(kSize / 2, kSize / 2));
+    engine.EngineSetShadingMode(0);  // line drawing casts nothing
+    EXPECT_EQ(darkFloor(picture()), darkFloor([&] {
+                  engine.EngineSetOption(kOptionShadow, 0);
+                  return picture();
+              }()));
+}
+
+TEST_F(GlEngineTest, StereoViewportsDrawTheSceneOnceForEachEye)
+{
+    box({0, 0, 0}, {800, 800, 800}, 0x0000FF);
+    ASSERT_EQ(engine.EngineSetOutputSize(3, kSize, kSize / 2), kOk);
+    engine.EngineSetSubViewport(2, 0, 0, kSize / 2, kSize / 2);
+    engine.EngineSetSubViewport(1, kSize / 2, 0, kSize / 2, kSize / 2);
+    engine.EngineSetViewportEye(2, kLeftEye);
+    engine.EngineSetViewportEye(1, kRightEye);
+    engine.EngineSwitchSubViewport(2, true);
+    engine.EngineSwitchSubViewport(1, true);
+    engine.EngineSetOption(kOptionStereoSeparation, 400);
+    QImage image;
+    ASSERT_EQ(engine.EngineRenderImage(kSize, kSize / 2, image), kOk);
+    const QImage left = image.copy(0, 0, kSize / 2, kSize / 2);
+    const QImage right = image.copy(kSize / 2, 0, kSize / 2, kSize / 2);
+    EXPECT_GT(qRed(left.pixel(kSize / 4, kSize / 4)), 60);
+    EXPECT_GT(qRed(right.pixel(kSize / 4, kSize / 4)), 60);
+    EXPECT_NE(left, right);  // the eyes see the box from apart
+}
+
+TEST_F(GlEngineTest, BlackTexelsVanishWhenTheTextureSaysSo)
+{
+    const Handle g = box({0, 0, 0}, {1000, 1000, 1000}, 0xFFFFFF);
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const int texture = engine.EngineCreateTextureFromImage(black);
+    engine.EngineSetObjectTexture(g, engine.EngineCreateMaterial(), texture);
+    EXPECT_LT(qRed(picture().pixel(kSize / 2, kSize / 2)), 40);
+    engine.EngineSetTextureMapping(texture, {0, 0, 1, 1, 2, 1});
+    EXPECT_TRUE(isBackground(picture().pixel(kSize / 2, kSize / 2)));
+}
+
+TEST_F(GlEngineTest, AnAviRecordsTheRenderedScene)
+{
+    box({0, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("walk.avi");
+    int handle = 0;
+    ASSERT_EQ(engine.EngineBeginAvi(path, 64, 48, 30, handle, nullptr, ""), kOk);
+    ASSERT_EQ(engine.EngineWriteAviFrame(handle, 3, 0), kOk);
+    ASSERT_EQ(engine.EngineEndAvi(handle), kOk);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const AviWalk avi = AviWalk::of(bytes);
+    ASSERT_EQ(avi.error, "");
+    ASSERT_EQ(avi.frames.size(), 1u);
+    // The middle pixel of the bottom-up BGR frame shows the red box.
+    const qint64 stride = (64 * 3 + 3) & ~3;
+    const char* middle = bytes.constData() + avi.frames[0].offset + 8 + 24 * stride + 32 * 3;
+    EXPECT_GT(std::uint8_t(middle[2]), 60);
+    EXPECT_LT(std::uint8_t(middle[0]), 40);
 }

@@ -144,3 +144,19 @@ TEST(M3dModel, DamagedSectionsAreRefused)
     M3dModel m;
     EXPECT_EQ(readM3dModel(goodMesh + chunk("NODE", node(-1, 0)) + chunk("ZZZZ", "later"), m), M3dError::None);
 }
+
+TEST(M3dModel, ColourRecordsFromRgbAreOpaqueWithThePlainColourFactors)
+{
+    const ColorRecord r = colorRecordFromRgb(0x336699);
+    EXPECT_FLOAT_EQ(r.color[0], 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(r.color[2], 0x99 / 255.0f);
+    // The colour scaled to its brightest channel and halved.
+    EXPECT_FLOAT_EQ(r.first[2], 0.5f);
+    EXPECT_FLOAT_EQ(r.third[0], 0x33 / float(0x99) * 0.5f);
+    const float scalars[4] = {1.0f, 1.5f, 0.0f, 0.5f};  // opacity first
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.scalars[i], scalars[i]) << i;
+    const ColorRecord black = colorRecordFromRgb(0);
+    EXPECT_EQ(black.first[0], 0.0f);
+    EXPECT_EQ(black.scalars[0], 1.0f);
+}
