@@ -130,7 +130,10 @@ int SceneEngine::EngineReadLightFile(const QString& path)
 
 int SceneEngine::EngineGetFileInfo(const QString& path, EngineFileInfo& info)
 {
-    onCall("EngineGetFileInfo", {});
+    {
+        Lock lock(m_mutex);
+        onCall("EngineGetFileInfo", {});
+    }
     QByteArray bytes;
     if (!readWhole(path, kMaxModelFileSize, bytes))
         return kNotFound;
@@ -148,7 +151,10 @@ int SceneEngine::EngineGetFileInfo(const QString& path, EngineFileInfo& info)
 
 int SceneEngine::EngineQueryModelFile(const QString& path, ModelFileSummary& summary)
 {
-    onCall("EngineQueryModelFile", {});
+    {
+        Lock lock(m_mutex);
+        onCall("EngineQueryModelFile", {});
+    }
     QByteArray bytes;
     if (!readWhole(path, kMaxModelFileSize, bytes))
         return kNotFound;
