@@ -222,7 +222,8 @@ public:
     virtual int EngineOrbitAbout(const CameraView& pressed, const Vec3f& centre, float dx, float dy) = 0;
 
     // --- stored views (lists: 0 holds the live camera alone, 1 the stored views) ---------
-    virtual int EngineNewView(int list) = 0;                         // 1700: index, or kNotFound
+    // 1700: a new entry of list 1 (the live camera, without a name); its index, or kNotFound.
+    virtual int EngineNewView(int list) = 0;
     virtual int EngineDeleteView(int list, int index) = 0;           // 1701
     // 1702 / 1703: first / next view of a list with its name; kNotFound at the end.
     virtual int EngineFirstView(int list, std::string& name) = 0;
@@ -234,7 +235,8 @@ public:
     // --- part motions -------------------------------------------------------------------
     // 1513: the first shape an object holds, kNoGroup when it holds none.
     virtual int EngineGetObjectShape(Handle node) = 0;
-    // Gives a node a motion (at least two keys, times ascending); no keys removes it.
+    // Gives a node a motion (at least two keys, times ascending) and moves the node to its
+    // first key; no keys removes it.
     virtual int EngineSetMotion(Handle node, std::span<const MotionKey> keys) = 0;
     virtual int EngineGetMotionKeyCount(Handle node) = 0;            // 1539: 0 without a motion
     // 1528: 0 at rest at its start, 1 running forward, 2 at rest at its end, 3 running
