@@ -3,6 +3,7 @@
 #include "ModelTestDoubles.h"
 
 #include "core/skDataList.h"
+#include "core/skGroup.h"
 #include "core/skPrimitiveAttr.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/gdi/RecordingDC.h"
@@ -229,6 +230,13 @@ TEST(skPrimitive, LayerAndDisplayTests)
     EXPECT_EQ(p.IsLayerEditable(), 1);
     p.m_group = 5; // a member of a group is edited through its group
     EXPECT_EQ(p.IsLayerEditable(), 0);
+    skGroup group;
+    group.m_layer = 4;
+    group.m_group = 5;
+    EXPECT_EQ(group.IsLayerEditable(), 1);
+    layer.m_editable = 0;
+    EXPECT_EQ(group.IsLayerEditable(), 0);
+    layer.m_editable = 1;
     p.m_group = 0;
     p.m_layer = 14; // no record
     EXPECT_EQ(p.IsLayerEditable(), 0);
