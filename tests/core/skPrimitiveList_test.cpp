@@ -6,6 +6,7 @@
 #include "core/skLayer.h"
 #include "core/skPrimitiveIDCreator.h"
 #include "core/skPrimitiveList.h"
+#include "PrimitiveListFixtures.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/gdi/RecordingDC.h"
@@ -17,59 +18,6 @@
 using platform::gdi::Op;
 using platform::storage::MemoryBlock;
 
-// A box of the plan that draws its tag, style and colour as a text call.
-class TestBox : public skPrimitive
-{
-    TESSARO_DECLARE_SERIAL(TestBox)
-public:
-    TestBox() = default;
-    TestBox(std::int32_t layer, const skRect& r, const QString& tag = {}) : skPrimitive(layer, 0), m_rect(r), m_tag(tag)
-    {
-        RecomputeBounds();
-    }
-    skPrimitive* Clone() const override { return new TestBox(*this); }
-    void CalcBounds(skRect& out, const skMatrix2D*) override { out = m_rect; }
-    void MoveBy(double dx, double dy) override
-    {
-        m_rect = skRect(m_rect.x1 + dx, m_rect.y1 + dy, m_rect.x2 + dx, m_rect.y2 + dy);
-        RecomputeBounds();
-    }
-    void RotateAt(double angle, const skPoint&) override { m_turned += angle; }
-    void Draw(const ViewTransform&, DC& dc, int dimmed, int style, const skMatrix2D*, std::int32_t color) override
-    {
-        dc.TextOut(0, 0, QStringLiteral("%1:%2:%3:%4").arg(m_tag).arg(style).arg(color).arg(dimmed));
-    }
-    void Serialize(CArchive& ar) override
-    {
-        skPrimitive::Serialize(ar);
-        if (ar.IsStoring())
-            ar << m_tag << m_rect.x1 << m_rect.y1 << m_rect.x2 << m_rect.y2;
-        else
-            ar >> m_tag >> m_rect.x1 >> m_rect.y1 >> m_rect.x2 >> m_rect.y2;
-    }
-    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
-    {
-        if (!skData::EnterStorage(storage, Word(), save))
-            return true;
-        skPrimitive::LoadSaveOle(storage, save, index);
-        if (auto stream = skData::OpenStream(storage, Word(), save)) {
-            if (save)
-                storage.WriteText(*stream, m_tag);
-            else
-                storage.ReadText(*stream, m_tag);
-        }
-        skData::CommitAndLeave(storage);
-        m_rect = m_bounds;
-        return true;
-    }
-    virtual QString Word() const { return QStringLiteral("Polyline"); }
-
-    skRect m_rect;
-    QString m_tag;
-    double m_turned = 0.0;
-};
-TESSARO_IMPLEMENT_SERIAL(TestBox, skPrimitive, VERSIONABLE_SCHEMA | 25)
-
 // A second class under another word, so that a mixed list round-trips.
 class TestPillar : public TestBox
 {
@@ -80,92 +28,6 @@ public:
     QString Word() const override { return QStringLiteral("Pillar"); }
 };
 TESSARO_IMPLEMENT_SERIAL(TestPillar, TestBox, VERSIONABLE_SCHEMA | 25)
-
-class TestDocument : public IModelDocument, public IPrimitiveListDocument
-{
-public:
-    TestDocument()
-    {
-        for (auto& layer : layers)
-            layer = std::make_unique<skLayer>();
-    }
-    skLayer* GetLayer(int index) const override
-    {
-        return index >= 0 && index < skLayer::kLayerCount ? layers[std::size_t(index)].get() : nullptr;
-    }
-    bool IsCategoryVisible(std::int32_t) const override { return true; }
-    std::int32_t GetSaveFormatSelector() const override { return SaveFormatCurrent; }
-    skPrimitiveIDCreator& GetIDCreator() override { return ids; }
-    std::int32_t GetCurrentLayer() const override { return 4; }
-    void RefreshViews() override {}
-    bool GetDimOtherLayers() const override { return false; }
-    bool GetShowAllTexts() const override { return false; }
-    bool GetShowPartAttributes() const override { return false; }
-    bool IsPickFiltered(PickFilter) const override { return false; }
-    double GetDefaultCeilingHeight() const override { return 2400.0; }
-    std::uint64_t GetCurrentTrackID() const override { return 0; }
-    void AssignPartTableNumber(skPrimitive&) override {}
-    void RaisePartRemoved(int, std::uint64_t) override {}
-    void RemoveOrphanContentsSets(const skPrimitiveList&) override {}
-
-    std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> layers;
-    skPrimitiveIDCreator ids;
-};
-
-class TestApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return step; }
-    IModelDocument* document = nullptr;
-    double step = 15.0;
-};
-
-class TestHost : public IPluginHost
-{
-public:
-    void RaiseArrangeParts(std::int32_t id) override { arranged.push_back(id); }
-    void RaisePartEvent(int, tagPARTATTR&) override {}
-    std::vector<std::int32_t> arranged;
-};
-
-class PrimitiveListTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        app.document = &doc;
-        ModelServices::SetApplication(&app);
-        ModelServices::SetPluginHost(&host);
-        ModelState::Reset();
-        list.m_notify = 1;
-    }
-    void TearDown() override
-    {
-        list.DeleteAll();
-        ModelServices::Reset();
-        ModelState::Reset();
-    }
-    TestBox* Add(std::int32_t layer, const skRect& r, const QString& tag = {})
-    {
-        auto* box = new TestBox(layer, r, tag);
-        list.AddTail(box);
-        return box;
-    }
-    std::vector<QString> Drawn(platform::gdi::RecordingDC& dc)
-    {
-        std::vector<QString> texts;
-        for (const auto& call : dc.CallsOf(Op::TextOut))
-            texts.push_back(call.text);
-        return texts;
-    }
-
-    TestDocument doc;
-    TestApplication app;
-    TestHost host;
-    skPrimitiveList list;
-};
 
 TEST_F(PrimitiveListTest, NewObjectsTakeTheNextIdAndRaiseEventFifteenOnce)
 {
