@@ -12,7 +12,7 @@
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"
 #include "platform/classlib/Archive.h"
-#include "platform/classlib/MemFile.h"
+#include "support/ArchiveBytes.h"
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Stream.h"
@@ -278,26 +278,6 @@ public:
     ClassWords::ScopedRegistration shapeWord{u"Polyline", []() -> skData* { return new TestShape; }};
 };
 
-// The bytes a storing archive writes through f.
-template <class F>
-QByteArray archived(F&& f)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    std::forward<F>(f)(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-// Runs f on a loading archive over the bytes; true when every byte was read.
-template <class F>
-bool unarchived(const QByteArray& bytes, F&& f)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    std::forward<F>(f)(ar);
-    return file.GetPosition() == file.GetLength();
-}
 
 // A compound-storage image in memory, as the document makes one.
 struct Image

@@ -14,7 +14,7 @@
 #include "core/skPrimitiveIDCreator.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
-#include "platform/classlib/MemFile.h"
+#include "support/ArchiveBytes.h"
 #include "platform/storage/Stream.h"
 
 #include <QDir>
@@ -81,22 +81,9 @@ public:
     skPrimitiveIDCreator ids;
 };
 
-QByteArray archived(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
 void load(const QByteArray& bytes, skColorArray& table)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    table.Serialize(ar);
+    unarchived(bytes, [&](CArchive& ar) { table.Serialize(ar); });
 }
 
 class ColorArrayTest : public ::testing::Test {
@@ -356,7 +343,7 @@ TEST_F(ColorArrayTest, ArchiveFormKeepsEntriesAndRefusesOtherClasses)
     table.AddTexture(QStringLiteral("Woods\\Oak.mtb"), QStringLiteral(u"オーク"));
     table.GetAt(4)->m_temporary = 1;
     table.GetAt(1)->m_materialHandle = 42;
-    const QByteArray bytes = archived([&](CArchive& ar) { table.Serialize(ar); });
+    const QByteArray bytes = stored([&](CArchive& ar) { table.Serialize(ar); });
 
     skColorArray loaded;
     load(bytes, loaded);
@@ -370,11 +357,11 @@ TEST_F(ColorArrayTest, ArchiveFormKeepsEntriesAndRefusesOtherClasses)
 
     // The version-18 save format names textures the old way.
     document.selector = SaveFormatVersion18;
-    load(archived([&](CArchive& ar) { table.Serialize(ar); }), loaded);
+    load(stored([&](CArchive& ar) { table.Serialize(ar); }), loaded);
     EXPECT_EQ(loaded.GetAt(4)->GetFileName(), QStringLiteral("OAK18.mtb"));
 
     // An array holding anything but colours is refused, the table unchanged.
-    const QByteArray foreign = archived([](CArchive& ar) {
+    const QByteArray foreign = stored([](CArchive& ar) {
         ar << std::int32_t(1);
         CVector v;
         CObArray objects;

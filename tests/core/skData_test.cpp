@@ -203,7 +203,7 @@ TEST(skDataList, ArchiveFormIsTheObjectList)
     list.AddTailObject(new TestShape(3, 7));
     list.AddTailObject(new TestShape(5, 8));
     list.SetSteps(4);
-    const QByteArray bytes = archived([&](CArchive& ar) { list.Serialize(ar); });
+    const QByteArray bytes = stored([&](CArchive& ar) { list.Serialize(ar); });
 
     skDataList loaded;
     EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
@@ -211,7 +211,7 @@ TEST(skDataList, ArchiveFormIsTheObjectList)
     const auto objects = objectsOf(loaded);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(static_cast<TestShape*>(objects[1])->value, 8);
-    EXPECT_EQ(archived([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
+    EXPECT_EQ(stored([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
 }
 
 // --- the "DataList" storage ---

@@ -39,7 +39,7 @@ TEST(skLayer, ArchiveForms)
     ModelFixture fixture;
     const skLayer layer = named(QStringLiteral("壁・柱"), 3);
     // Current format: tab, the name in its UTF-16 form, visible, editable.
-    const QByteArray bytes = archived([&](CArchive& ar) { const_cast<skLayer&>(layer).Serialize(ar); });
+    const QByteArray bytes = stored([&](CArchive& ar) { const_cast<skLayer&>(layer).Serialize(ar); });
     EXPECT_EQ(bytes.toHex(), QByteArray("03000000fffeff03") + QByteArray("c158fb30f167") + "0000000001000000");
     skLayer loaded;
     EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
@@ -51,7 +51,7 @@ TEST(skLayer, ArchiveForms)
     // The oldest format has no tab, and archives of schema 21 or lower are read without it.
     fixture.document.selector = SaveFormatVersion18;
     platform::classlib::SchemaOverride schema21({RUNTIME_CLASS(skLayer)}, VERSIONABLE_SCHEMA | 21);
-    const QByteArray old = archived([&](CArchive& ar) { ar.WriteObject(&layer); });
+    const QByteArray old = stored([&](CArchive& ar) { ar.WriteObject(&layer); });
     std::unique_ptr<CObject> object;
     EXPECT_TRUE(unarchived(old, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); }));
     const auto& oldLayer = dynamic_cast<skLayer&>(*object);
@@ -60,7 +60,7 @@ TEST(skLayer, ArchiveForms)
     EXPECT_EQ(oldLayer.m_editable, 1);
 
     fixture.CloseDocument();
-    EXPECT_TRUE(archived([&](CArchive& ar) { const_cast<skLayer&>(layer).Serialize(ar); }).isEmpty());
+    EXPECT_TRUE(stored([&](CArchive& ar) { const_cast<skLayer&>(layer).Serialize(ar); }).isEmpty());
 }
 
 TEST(skLayer, StorageStreamsByFormatVersion)

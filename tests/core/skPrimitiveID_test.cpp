@@ -29,7 +29,7 @@ TEST(skPrimitiveID, TextIsUnsignedDecimal)
 TEST(skPrimitiveID, ArchiveIsEightLittleEndianBytes)
 {
     skPrimitiveID id(kWide);
-    const QByteArray bytes = archived([&](CArchive& ar) { id.Serialize(ar); });
+    const QByteArray bytes = stored([&](CArchive& ar) { id.Serialize(ar); });
     EXPECT_EQ(bytes, QByteArray::fromHex("1032547698badcfe"));
     skPrimitiveID loaded;
     EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
@@ -82,7 +82,7 @@ TEST(skPrimitiveIDCreator, CountsFromOneAndIsNotArchived)
     EXPECT_EQ(creator.Next(), 3u);
     creator.SetCounter(0xFFFF'FFFFull);
     EXPECT_EQ(creator.Next(), 0x1'0000'0000ull) << "carries into the high half";
-    EXPECT_TRUE(archived([&](CArchive& ar) { creator.Serialize(ar); }).isEmpty());
+    EXPECT_TRUE(stored([&](CArchive& ar) { creator.Serialize(ar); }).isEmpty());
     creator.Reset();
     EXPECT_EQ(creator.GetCounter(), 1u);
 }

@@ -526,13 +526,13 @@ TEST(skPrimitive, ArchiveRoundTripIsByteStable)
     ModelFixture fixture;
     skPrimitive original;
     fill(original);
-    const QByteArray bytes = archived([&](CArchive& ar) { ar.WriteObject(&original); });
+    const QByteArray bytes = stored([&](CArchive& ar) { ar.WriteObject(&original); });
     std::unique_ptr<CObject> object;
     EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); }));
     auto* loaded = dynamic_cast<skPrimitive*>(object.get());
     ASSERT_NE(loaded, nullptr);
     expectFilled(*loaded);
-    EXPECT_EQ(archived([&](CArchive& ar) { ar.WriteObject(loaded); }), bytes);
+    EXPECT_EQ(stored([&](CArchive& ar) { ar.WriteObject(loaded); }), bytes);
 }
 
 TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
@@ -543,7 +543,7 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
     for (auto [layer, old] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{5, 3}, std::pair{13, 11}}) {
         skPrimitive p(layer, 4);
         p.AppendControlPoint(new TestControlPoint(1, 1));
-        const QByteArray bytes = archived([&](CArchive& ar) { p.Serialize(ar); });
+        const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
         ASSERT_EQ(bytes.size(), 4 + 4 + 32);
         std::int32_t stored = 0;
         std::memcpy(&stored, bytes.constData(), 4);
@@ -555,7 +555,7 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
         platform::classlib::SchemaOverride schema15({RUNTIME_CLASS(skPrimitive)}, VERSIONABLE_SCHEMA | 15);
         skPrimitive p(0, 2);
         p.m_bounds = skRect(1, 2, 3, 4);
-        const QByteArray bytes = archived([&](CArchive& ar) { ar.WriteObject(&p); });
+        const QByteArray bytes = stored([&](CArchive& ar) { ar.WriteObject(&p); });
         std::unique_ptr<CObject> object;
         EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); }));
         auto& loaded = dynamic_cast<skPrimitive&>(*object);
@@ -574,7 +574,7 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
         skPrimitive p(4, 0);
         p.m_locked = std::uint8_t(locked);
         p.m_positionLocked = std::uint8_t(positionLocked);
-        const QByteArray bytes = archived([&](CArchive& ar) { ar.WriteObject(&p); });
+        const QByteArray bytes = stored([&](CArchive& ar) { ar.WriteObject(&p); });
         std::unique_ptr<CObject> object;
         unarchived(bytes, [&](CArchive& ar) { object.reset(ar.ReadObject(nullptr)); });
         auto& loaded = dynamic_cast<skPrimitive&>(*object);
@@ -589,7 +589,7 @@ TEST(skPrimitive, ArchiveWithoutDocumentIsEmpty)
     fixture.CloseDocument();
     skPrimitive p;
     fill(p);
-    EXPECT_TRUE(archived([&](CArchive& ar) { p.Serialize(ar); }).isEmpty());
+    EXPECT_TRUE(stored([&](CArchive& ar) { p.Serialize(ar); }).isEmpty());
 }
 
 TEST(skPrimitive, StorageLayoutAndRoundTrip)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ArchiveBytes.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/MemFile.h"
@@ -16,25 +17,11 @@ inline QByteArray hexBytes(const char* hex)
     return QByteArray::fromHex(hex);
 }
 
-// The bytes that a storing archive writes through f.
-template <class F>
-QByteArray stored(F&& f)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    std::forward<F>(f)(ar);
-    ar.Close();
-    return file.Detach();
-}
-
 // Runs f on a loading archive over the bytes and checks that it read them all.
 template <class F>
 void loaded(const QByteArray& bytes, F&& f)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    std::forward<F>(f)(ar);
-    EXPECT_EQ(file.GetPosition(), file.GetLength()) << "bytes left unread";
+    EXPECT_TRUE(unarchived(bytes, std::forward<F>(f))) << "bytes left unread";
 }
 
 // The cause of the CArchiveException that loading the bytes through f throws.
