@@ -100,6 +100,8 @@ template <ClassName Name, class Base, std::uint32_t Mask, std::uint32_t Id>
 class Kind : public Base
 {
 public:
+    Kind(std::int32_t layer, const skRect& r, const QString& tag = {}) : Base(layer, r, tag) { GetThisClass(); }
+    // The constructors of stand-ins with values of their own (levels, heights).
     template <typename... Args>
     explicit Kind(Args&&... args) : Base(std::forward<Args>(args)...)
     {
