@@ -13,13 +13,17 @@ constexpr std::int32_t kFloorLayer = 2;
 
 } // namespace
 
-bool skPrimitiveList::GetFloorLevelAt(const skPoint& point, double& level) const
+namespace {
+
+// The highest level among the visible live floors that meet the place.
+template <typename List, typename Meets>
+bool highestFloor(const List& list, Meets meets, double& level)
 {
     double best = 0.0;
     bool found = false;
-    FindLast([&](skPrimitive* o) {
+    list.FindLast([&](skPrimitive* o) {
         auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
-        if (floor && IsLive(o) && o->IsVisible() && IsA(o, "skFloor") && o->ContainsPoint(point, kPointTolerance) &&
+        if (floor && list.IsLive(o) && o->IsVisible() && skPrimitiveList::IsA(o, "skFloor") && meets(o) &&
             (!found || floor->GetFloorLevel() > best)) {
             best = floor->GetFloorLevel();
             found = true;
@@ -30,21 +34,16 @@ bool skPrimitiveList::GetFloorLevelAt(const skPoint& point, double& level) const
     return found;
 }
 
+} // namespace
+
+bool skPrimitiveList::GetFloorLevelAt(const skPoint& point, double& level) const
+{
+    return highestFloor(*this, [&](const skPrimitive* o) { return o->ContainsPoint(point, kPointTolerance); }, level);
+}
+
 bool skPrimitiveList::GetFloorLevelInRect(const skRect& rect, double& level) const
 {
-    double best = 0.0;
-    bool found = false;
-    FindLast([&](skPrimitive* o) {
-        auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
-        if (floor && IsLive(o) && o->IsVisible() && IsA(o, "skFloor") && o->CrossesRect(rect) &&
-            (!found || floor->GetFloorLevel() > best)) {
-            best = floor->GetFloorLevel();
-            found = true;
-        }
-        return false;
-    });
-    level = best;
-    return found;
+    return highestFloor(*this, [&](const skPrimitive* o) { return o->CrossesRect(rect); }, level);
 }
 
 skPrimitive* skPrimitiveList::FindTopFloorAt(const skPoint& point, double& level, int& index) const
