@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 using namespace platform::storage;
 
 CCompoundStorage::CCompoundStorage() = default;
@@ -64,11 +66,19 @@ std::uint32_t CCompoundStorage::GetSize()
     return static_cast<std::uint32_t>(size);
 }
 
+void CCompoundStorage::rememberName(QStringView name)
+{
+    // Into the text's own buffer: a save names hundreds of thousands of
+    // elements, and a fresh text for each is measurable.
+    m_name.resize(name.size());
+    std::copy(name.begin(), name.end(), m_name.begin());
+}
+
 bool CCompoundStorage::enter(QStringView name, bool create)
 {
     if (!m_current || m_depth >= MaxDepth)
         return false;
-    m_name = name.toString();
+    rememberName(name);
     StoragePtr sub;
     const Mode mode = m_mode | StgmShareExclusive;
     m_result = create ? m_current->CreateStorage(name, mode, sub) : m_current->OpenStorage(name, mode, sub);
@@ -98,7 +108,7 @@ bool CCompoundStorage::StorageExists(QStringView name)
 {
     if (!m_current || m_depth >= MaxDepth)
         return false;
-    m_name = name.toString();
+    rememberName(name);
     StoragePtr probe;
     m_result = m_current->OpenStorage(name, StgmRead | StgmShareExclusive, probe);
     return Succeeded(m_result);
@@ -117,7 +127,7 @@ bool CCompoundStorage::openStream(QStringView name, bool create)
 {
     if (!m_current)
         return false;
-    m_name = name.toString();
+    rememberName(name);
     StreamPtr stream;
     m_result = create ? m_current->CreateStream(name, m_mode | StgmShareExclusive | StgmCreate, stream)
                       : m_current->OpenStream(name, m_mode | StgmShareExclusive, stream);

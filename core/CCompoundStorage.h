@@ -81,5 +81,6 @@ private:
     bool attach(const MemoryBlockPtr& block, bool create);
     bool enter(QStringView name, bool create);
     bool openStream(QStringView name, bool create);
+    void rememberName(QStringView name);
     void forgetImage();
 };

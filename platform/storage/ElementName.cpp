@@ -13,25 +13,39 @@ HRESULT checkElementName(QStringView name)
     return StgOk;
 }
 
-QString foldElementName(QStringView name)
+namespace {
+
+char16_t foldUnit(QChar c)
 {
-    // Code unit by code unit, so that the folded name keeps its length.
-    QString folded(name.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        const QChar upper = c.toUpper();
-        folded[i] = c.isSurrogate() ? c : upper;
-    }
+    // Names are nearly always ASCII: spare those the Unicode table.
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    // A surrogate stays as it is, so that the folded name keeps its length.
+    return c.isSurrogate() ? u : QChar(u).toUpper().unicode();
+}
+
+} // namespace
+
+std::optional<FoldedName> FoldedName::of(QStringView name)
+{
+    if (name.size() > MaxElementNameLength)
+        return std::nullopt;
+    FoldedName folded;
+    folded.m_length = static_cast<std::uint8_t>(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded.m_units[std::size_t(i)] = foldUnit(name[i]);
     return folded;
 }
 
-bool FoldedNameOrder::operator()(const QString& a, const QString& b) const
+bool FoldedNameOrder::operator()(const FoldedName& a, const FoldedName& b) const
 {
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return a[i].unicode() < b[i].unicode();
+    const QStringView x = a.view(), y = b.view();
+    if (x.size() != y.size())
+        return x.size() < y.size();
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x[i] != y[i])
+            return x[i].unicode() < y[i].unicode();
     }
     return false;
 }

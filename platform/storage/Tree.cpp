@@ -11,14 +11,15 @@ QString elementName(const Element& element)
 
 const Element* StorageNode::find(QStringView name) const
 {
-    const auto it = children.find(foldElementName(name));
+    const std::optional<FoldedName> key = FoldedName::of(name);
+    const auto it = key ? children.find(*key) : children.end();
     return it == children.end() ? nullptr : &it->second;
 }
 
-void StorageNode::add(Element element)
+bool StorageNode::add(Element element)
 {
-    const QString key = foldElementName(elementName(element));
-    children.insert_or_assign(key, std::move(element));
+    const std::optional<FoldedName> key = FoldedName::of(elementName(element));
+    return key && children.try_emplace(*key, std::move(element)).second;
 }
 
 namespace {
@@ -45,7 +46,8 @@ void markRemoved(const Element& top)
 
 bool StorageNode::remove(QStringView name)
 {
-    const auto it = children.find(foldElementName(name));
+    const std::optional<FoldedName> key = FoldedName::of(name);
+    const auto it = key ? children.find(*key) : children.end();
     if (it == children.end())
         return false;
     markRemoved(it->second);

@@ -28,12 +28,13 @@ struct StreamNode {
 struct StorageNode {
     QString name;
     // Keyed by the folded name, in the order of the file's directory tree.
-    std::map<QString, Element, FoldedNameOrder> children;
+    std::map<FoldedName, Element, FoldedNameOrder> children;
     bool removed = false;
 
     const Element* find(QStringView name) const;
-    // Adds a child; the caller has made sure that no element has the name.
-    void add(Element element);
+    // Adds a child; false, adding nothing, when an element has the name
+    // already or the name is too long for the format.
+    bool add(Element element);
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
 };

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/storage/CompoundFile.h"
+#include "platform/storage/ElementName.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 
@@ -80,6 +81,33 @@ TEST(StorageTree, ElementsInDirectoryOrder)
         order << e.name;
     // Shorter names first, then by upper-cased code units.
     EXPECT_EQ(order, (QStringList{u"A"_qs, u"b"_qs, u"abc"_qs, u"Size"_qs, u"Data.2"_qs, u"Data.10"_qs}));
+}
+
+// Lookups fold ASCII without the Unicode table; every code unit must still
+// fold as the table says, surrogates left alone.
+TEST(StorageTree, FoldingAgreesWithUnicodeUpperCase)
+{
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        const char16_t expected = c.isSurrogate() ? char16_t(u) : c.toUpper().unicode();
+        const std::optional<FoldedName> folded = FoldedName::of(QStringView(&c, 1));
+        ASSERT_TRUE(folded);
+        ASSERT_EQ(folded->view(), QStringView(&expected, 1)) << std::hex << std::uint32_t(u);
+    }
+    EXPECT_FALSE(FoldedName::of(QString(MaxElementNameLength + 1, u'x')));
+    EXPECT_EQ(FoldedName::of(u"data.7\u00e9")->view(), u"DATA.7\u00c9");
+}
+
+TEST(StorageTree, OverlongNameIsNeitherFoundNorAdded)
+{
+    StorageNode node;
+    const QString longName(MaxElementNameLength + 1, u'x');
+    auto stream = std::make_shared<StreamNode>();
+    stream->name = longName;
+    EXPECT_FALSE(node.add(stream));
+    EXPECT_EQ(node.find(longName), nullptr);
+    EXPECT_FALSE(node.remove(longName));
+    EXPECT_TRUE(node.children.empty());
 }
 
 TEST(StorageTree, BadNamesAndModes)
