@@ -29,6 +29,14 @@ QMatrix4x4 orbitFrame(float elevation, float azimuth)
 
 }  // namespace
 
+CameraView asCameraHolds(const CameraView& entry, const CameraView& written)
+{
+    Camera camera;
+    camera.setView(entry);
+    camera.setView(written);
+    return camera.view();
+}
+
 CameraView Camera::view() const
 {
     return {fromQt(m_eye), fromQt(m_direction), m_viewAngle, m_twist, m_distance, m_name};

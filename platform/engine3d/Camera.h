@@ -14,6 +14,10 @@ namespace platform::engine3d {
 inline QVector3D toQt(const Vec3f& v) { return {v.x, v.y, v.z}; }
 inline Vec3f fromQt(const QVector3D& v) { return {v.x(), v.y(), v.z()}; }
 
+// A view written over a stored entry, as the camera would hold it: unit direction, and a
+// view angle or distance that is not positive keeps the entry's.
+CameraView asCameraHolds(const CameraView& entry, const CameraView& written);
+
 class Camera {
 public:
     // Navigation kinds of ordinal 1708.

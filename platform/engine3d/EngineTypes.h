@@ -28,6 +28,7 @@ inline constexpr int kNotBound = -1802;     // a drawing call before any drawing
 inline constexpr int kBadModel = -2301;     // model bytes or file that cannot be read
 inline constexpr int kAviCancelled = 1;     // the compression choice was cancelled
 inline constexpr int kAviFailed = -2800;    // the AVI file could not be begun or written
+inline constexpr int kWriteFailed = -2300;  // a scene or picture file could not be written
 
 // Transparency code that makes a group fully transparent (in place of a material).
 inline constexpr Handle kTransparent = -6;
@@ -177,5 +178,8 @@ struct SubViewport {
 inline constexpr int kOptionShadow = 0x10000;         // shadow level: above 0 casts shadows on the floor
 inline constexpr int kOptionStereoSeparation = 48;    // eye separation in mm (65 when not set)
 inline constexpr int kOptionStereoParallax = 49;      // parallax: the eyes converge at the orbit centre times 2 / value
+// Drawing quality while moving (1822 on): 1 (the starting value) draws in full, 0 draws
+// quickly without pictures on faces, floor shadows or edges.
+inline constexpr int kOptionMotionQuality = 0x30001;
 
 }  // namespace platform::engine3d

@@ -368,9 +368,11 @@ void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle 
         const Handle m = override ? override : (s.material ? s.material : inherited.material);
         const auto mat = scene.materials.find(m);
         const SceneMaterial* sm = mat == scene.materials.end() ? nullptr : &mat->second;
-        const int tex = override ? -1
-                                 : (s.texture >= 0 ? s.texture
-                                                   : (sm && sm->texture >= 0 ? sm->texture : inherited.texture));
+        // Quick drawing leaves the pictures off: faces show their material's colour.
+        const int tex = override || state.quickDrawing
+                            ? -1
+                            : (s.texture >= 0 ? s.texture
+                                              : (sm && sm->texture >= 0 ? sm->texture : inherited.texture));
         const auto t = scene.textures.find(tex);
         const SceneTexture* st = t == scene.textures.end() ? nullptr : &t->second;
         DrawItem item{&meshFor(s.mesh), world * s.local, sm, st, st ? textureFor(tex, *st) : 0, false,
@@ -534,7 +536,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     for (const DrawItem& item : items)
         if (!item.translucent || lines)
             drawItem(item, lines);
-    if (!lines && state.shadowLevel > 0 && !sceneBounds.empty())
+    if (!lines && !state.quickDrawing && state.shadowLevel > 0 && !sceneBounds.empty())
         drawShadows(state, items, sceneBounds);
     if (!lines) {
         // See-through faces last, farthest first, without hiding each other.
@@ -552,7 +554,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         m_gl->glDepthMask(GL_TRUE);
         m_gl->glDisable(GL_BLEND);
     }
-    if (state.outlineEdges && !lines && !state.interaction) {
+    if (state.outlineEdges && !lines && !state.quickDrawing) {
         // Edges over the shaded faces, pulled slightly forward.
         m_gl->glUniform1i(m_u.lit, 0);
         m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, 1);

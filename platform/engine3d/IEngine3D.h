@@ -150,6 +150,15 @@ public:
     // The subtree as a part model (nodes, meshes, materials, textures) for the scene and
     // part file writers (2300); false for an unknown node.
     virtual bool EngineExportModel(Handle group, m3d::M3dModel& model) = 0;
+    // 2300 (0, path, name, thumbnail bytes, 3): the whole scene written as a part model file
+    // named `name`, with the stored views of list 1 and the walk paths, which loading the
+    // file brings back. The first `thumbnailBytes` bytes already at the path are kept as the
+    // file's thumbnail when they are a BMP picture of that length (0: a plain thumbnail).
+    // The file is replaced only when complete; kWriteFailed otherwise.
+    virtual int EngineSaveScene(const QString& path, const std::string& name, int thumbnailBytes) = 0;
+    // 2303 (0, 0, folder): the engine's work folder. A texture that came inside a model is
+    // written there when its source is asked for (2006), so that it can be read as a file.
+    virtual int EngineSetWorkFolder(const QString& folder) = 0;
 
     // --- user data blocks (9036 size, 9037 read, 9038 write) ----------------------------
     virtual int EngineSetUserData(Handle node, int id, const void* data, int size) = 0;
@@ -175,7 +184,9 @@ public:
     virtual int EngineTextureSlotCount() = 0;                        // 2041: one past the highest slot
     virtual int EngineTextureUseCount(int slot) = 0;                 // 2042: wearers (>= 0), kNotFound when empty
     virtual int EngineGetTextureMapping(int slot, TextureMapping& mapping) = 0;  // 2005
-    // 2006: the picture file the texture was made from (a model's texture: its name).
+    // 2006: the picture file the texture was made from. A texture that came inside a model
+    // is written into the work folder (2303) as a file of its own bytes, whose path is
+    // given; without a work folder its name is given. kWriteFailed when it cannot be written.
     virtual int EngineGetTextureSource(int slot, QString& source) = 0;
     virtual Handle EngineGetTextureColorMaterial(int slot) = 0;      // 1611: kNoGroup when none
 
@@ -221,8 +232,14 @@ public:
     // (half a degree a pixel: across to turn about the vertical, up and down to tilt).
     virtual int EngineOrbitAbout(const CameraView& pressed, const Vec3f& centre, float dx, float dy) = 0;
 
-    // --- stored views (lists: 0 holds the live camera alone, 1 the stored views) ---------
-    // 1700: a new entry of list 1 (the live camera, without a name); its index, or kNotFound.
+    // 1716: the camera turns on the spot, about the vertical through its eye (the look-around
+    // origin), by the angle in degrees, counter-clockwise seen from above; its tilt is kept.
+    virtual int EngineLookAround(float degrees) = 0;
+
+    // --- stored views (lists: 0 holds the live camera alone, 1 the stored views, a walk
+    // path's handle its keys) --------------------------------------------------------------
+    // 1700: a new entry of list 1 or a new key at the end of a walk path (the live camera,
+    // without a name; a key's span 0); its index, or kNotFound.
     virtual int EngineNewView(int list) = 0;
     virtual int EngineDeleteView(int list, int index) = 0;           // 1701
     // 1702 / 1703: first / next view of a list with its name; kNotFound at the end.
@@ -231,6 +248,22 @@ public:
     // 1704 / 1706 with a list and an index (list 0 index 0: EngineGetCamera / EngineSetCamera).
     virtual int EngineGetView(int list, int index, CameraView& view) = 0;
     virtual int EngineSetView(int list, int index, const CameraView& view) = 0;
+
+    // --- walk paths (see WalkPath.h for how a camera is found along one) -------------------
+    // 1713: the path state is reset: every walk path goes with its keys. 0.
+    virtual int EngineResetPaths() = 0;
+    // 1718: a new walk path; its handle, which 1700, 1701, 1704 and 1706 take as their list,
+    // or kNotFound when the engine holds as many paths as it can.
+    virtual Handle EngineNewPath() = 0;
+    virtual int EngineDeletePath(Handle path) = 0;                   // 1719: kNotFound when unknown
+    // 1724: fills a key with a camera and the span to the next key (a walk play's
+    // milliseconds, a saved scene's metres). kNotFound for an unknown path or key,
+    // kBadArgument for a span that is negative or not finite.
+    virtual int EngineSetPathKey(Handle path, int key, const CameraView& view, double span) = 0;
+    // 1723: the camera at a position along the path (its spans added up from the first key).
+    // kNotFound for an unknown path or one without keys, kBadArgument for a position that
+    // is not finite.
+    virtual int EngineGetPathCamera(Handle path, double position, CameraView& view) = 0;
 
     // --- part motions -------------------------------------------------------------------
     // 1513: the first shape an object holds, kNoGroup when it holds none.
@@ -259,7 +292,7 @@ public:
 
     // --- options and drawing style ----------------------------------------------------
     virtual int EngineSetOption(int number, int value) = 0;          // 1257
-    virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set
+    virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set (0x30001 starts at 1)
     virtual int EngineSetShadingMode(int mode) = 0;                  // 1835, Mmi_SetShadingMode: 1 shaded, 0 lines
     virtual int EngineGetShadingMode() = 0;
     virtual int EngineSetOutlineEdges(bool on) = 0;                  // 1243
@@ -269,6 +302,17 @@ public:
     // 2203 (flag, 1, path): flag 1 draws the picture of that path (read when not yet
     // loaded) over the whole view behind the scene, 0 goes back to the background colour.
     virtual int EngineSetBackgroundImage(int flag, const QString& path) = 0;
+
+    // --- pictures of a drawing context ----------------------------------------------------
+    // 1244: picture output begins: renders (1202) draw into a picture of the output size
+    // (1844; the viewport's size when none is set) and leave the window as it is.
+    virtual int EngineBeginPicture() = 0;
+    virtual int EngineEndPicture() = 0;                              // 1245: renders go to the window again
+    // 1246 (context, path): writes the picture last rendered during picture output, else the
+    // scene rendered at the output size, to a file (BMP, or the format its extension names)
+    // or, for the path "<clipboard>", to the clipboard. A drawing call; kWriteFailed when
+    // the picture cannot be written.
+    virtual int EngineWritePicture(int context, const QString& path) = 0;
 
     // --- output size and stereo viewports -----------------------------------------------
     // 1844 (context, width, height): the size of the output that sub-viewports divide and

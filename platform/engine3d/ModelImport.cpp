@@ -63,7 +63,14 @@ Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
     std::vector<int> textures;
     for (const m3d::Texture& t : model.textures) {
         const QImage image = QImage::fromData(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());
-        textures.push_back(image.isNull() ? -1 : scene.newTexture(image.convertToFormat(QImage::Format_RGBA8888), t.name));
+        if (image.isNull()) {
+            textures.push_back(-1);
+            continue;
+        }
+        const int id = scene.newTexture(image.convertToFormat(QImage::Format_RGBA8888), t.name);
+        scene.textures[id].embedded = t.picture;
+        scene.textures[id].format = t.format;
+        textures.push_back(id);
     }
     std::vector<Handle> materials;
     for (const m3d::Material& m : model.materials) {

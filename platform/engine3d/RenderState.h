@@ -13,7 +13,7 @@ struct RenderState {
     const Camera& camera;
     int shadingMode = 1;  // 1 shaded, 0 lines
     bool outlineEdges = false;
-    bool interaction = false;  // a drag is under way: draw quickly
+    bool interaction = false;  // a drag or walk is under way (ordinal 1822)
     std::uint32_t background = 0xFFFFFF;  // 0x00BBGGRR
     Handle highlight = -1;
     float ambientBoost = 0;
@@ -24,6 +24,8 @@ struct RenderState {
     std::array<SubViewport, 4> viewports{};   // stereo parts of the output; none on: the whole
     float eyeSeparation = 65;                 // mm between the eyes of a stereo pair
     float convergence = 1;                    // the eyes meet at the orbit centre times this
+    // Moving while option 0x30001 is 0: no pictures on faces, no floor shadows, no edges.
+    bool quickDrawing = false;
 
     // The same frame seen through another camera (a picture's own size, one eye).
     RenderState withCamera(const Camera& other) const
@@ -36,6 +38,7 @@ struct RenderState {
         r.viewports = viewports;
         r.eyeSeparation = eyeSeparation;
         r.convergence = convergence;
+        r.quickDrawing = quickDrawing;
         return r;
     }
 };

@@ -76,6 +76,11 @@ struct SceneMaterial {
 struct SceneTexture {
     QImage image;
     QString source;  // the picture file, or the model texture's name
+    // A model's texture: the picture file's bytes and format as the model holds them, and
+    // the file they were written to in the work folder.
+    QByteArray embedded;
+    QByteArray format;
+    QString writtenTo;
     TextureMapping mapping;
     quint64 serial = 0;  // changes with the picture, so drawing can refresh its copy
 };

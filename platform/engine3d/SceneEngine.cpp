@@ -33,6 +33,7 @@ LightRecord defaultLight()
 
 SceneEngine::SceneEngine() : m_drawThread(std::this_thread::get_id())
 {
+    m_options[kOptionMotionQuality] = 1;
     resetScene();
 }
 
@@ -52,6 +53,7 @@ void SceneEngine::resetScene()
     m_hits.clear();
     m_storedViews.clear();
     m_viewCursor = {-1, -1};
+    m_paths.clear();
     m_clock = 0;
 }
 
@@ -68,6 +70,7 @@ RenderState SceneEngine::renderState() const
         return it == m_options.end() ? unset : it->second;
     };
     state.shadowLevel = option(kOptionShadow, 0);
+    state.quickDrawing = m_interaction && option(kOptionMotionQuality, 1) == 0;
     state.viewports = m_subViewports;
     state.eyeSeparation = float(std::clamp(option(kOptionStereoSeparation, 65), 0, 1000));
     state.convergence = 2.0f / float(std::clamp(option(kOptionStereoParallax, 2), 1, 100));
@@ -146,6 +149,8 @@ int SceneEngine::EngineRender()
         return kWrongThread;
     if (!m_bound)
         return kNotBound;
+    if (m_picture)
+        return renderPicture(m_lastPicture);
     return drawFrame(renderState());
 }
 
@@ -588,8 +593,10 @@ Handle SceneEngine::EngineLoadModel(Handle parent, const m3d::M3dModel& model)
 Handle SceneEngine::placeModel(const m3d::M3dModel& model, Handle parent)
 {
     const Handle h = importModel(m_scene, model, parent);
-    if (h > 0)
+    if (h > 0) {
         m_lastObject = h;
+        addSceneCameras(model);
+    }
     return h;
 }
 

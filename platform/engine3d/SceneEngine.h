@@ -7,6 +7,7 @@
 #include "platform/engine3d/IEngine3D.h"
 #include "platform/engine3d/RenderState.h"
 #include "platform/engine3d/Scene.h"
+#include "platform/engine3d/WalkPath.h"
 
 #include <array>
 #include <initializer_list>
@@ -155,6 +156,19 @@ public:
     int EngineNextView(int list, std::string& name) override;
     int EngineGetView(int list, int index, CameraView& view) override;
     int EngineSetView(int list, int index, const CameraView& view) override;
+    int EngineLookAround(float degrees) override;
+
+    int EngineResetPaths() override;
+    Handle EngineNewPath() override;
+    int EngineDeletePath(Handle path) override;
+    int EngineSetPathKey(Handle path, int key, const CameraView& view, double span) override;
+    int EngineGetPathCamera(Handle path, double position, CameraView& view) override;
+
+    int EngineBeginPicture() override;
+    int EngineEndPicture() override;
+    int EngineWritePicture(int context, const QString& path) override;
+    int EngineSaveScene(const QString& path, const std::string& name, int thumbnailBytes) override;
+    int EngineSetWorkFolder(const QString& folder) override;
 
     int EngineGetObjectShape(Handle node) override;
     int EngineSetMotion(Handle node, std::span<const MotionKey> keys) override;
@@ -198,6 +212,17 @@ private:
     void resetScene();
     Handle placeModel(const m3d::M3dModel& model, Handle parent);
     void moveMotions();
+    // The scene drawn at the output size (1844), or the viewport's when none is set.
+    int renderPicture(QImage& picture);
+    // Keys of walk paths through the view-list calls (1700, 1701, 1704, 1706).
+    WalkPath* path(Handle handle);
+    int newPathKey(Handle path);
+    int deletePathKey(Handle path, int key);
+    PathKey* pathKey(Handle path, int key);
+    // Stored views and walk paths that came with a loaded scene file.
+    void addSceneCameras(const m3d::M3dModel& model);
+    // The file a model's texture was written to in the work folder, or empty.
+    QString writeModelTexture(int slot, SceneTexture& texture);
 
     struct AviSession {
         std::unique_ptr<AviWriter> writer;
@@ -237,6 +262,11 @@ private:
     std::vector<std::optional<CameraView>> m_storedViews;  // list 1; deleted entries stay empty
     std::array<int, 2> m_viewCursor{-1, -1};
     double m_clock = 0;
+    std::map<Handle, WalkPath> m_paths;
+    Handle m_nextPath = 2;  // after the camera lists 0 and 1
+    bool m_picture = false;  // picture output (1244 to 1245)
+    QImage m_lastPicture;
+    QString m_workFolder;
 };
 
 }  // namespace platform::engine3d

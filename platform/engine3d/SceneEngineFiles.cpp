@@ -71,7 +71,14 @@ int SceneEngine::EngineGetTextureSource(int slot, QString& source)
     const auto it = m_scene.textures.find(slot);
     if (it == m_scene.textures.end())
         return kNotFound;
-    source = it->second.source;
+    if (it->second.embedded.isEmpty() || m_workFolder.isEmpty()) {
+        source = it->second.source;
+        return kOk;
+    }
+    const QString written = writeModelTexture(slot, it->second);
+    if (written.isEmpty())
+        return kWriteFailed;
+    source = written;
     return kOk;
 }
 

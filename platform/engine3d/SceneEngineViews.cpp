@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kLiveList = 0;
 constexpr int kStoredList = 1;
-constexpr int kMaxStoredViews = 4096;
 constexpr int kMaxMotionKeys = 4096;
 
 }  // namespace
@@ -29,6 +28,8 @@ int SceneEngine::EngineNewView(int list)
 {
     Lock lock(m_mutex);
     onCall("EngineNewView", {double(list)});
+    if (path(list))
+        return newPathKey(list);
     if (list != kStoredList || int(m_storedViews.size()) >= kMaxStoredViews)
         return kNotFound;
     m_storedViews.emplace_back(m_camera.view());
@@ -40,6 +41,8 @@ int SceneEngine::EngineDeleteView(int list, int index)
 {
     Lock lock(m_mutex);
     onCall("EngineDeleteView", {double(list), double(index)});
+    if (path(list))
+        return deletePathKey(list, index);
     if (list != kStoredList || index < 0 || index >= int(m_storedViews.size()) || !m_storedViews[std::size_t(index)])
         return kNotFound;
     // Indexes stay stable: the last entries are dropped, inner ones left empty.
@@ -91,6 +94,13 @@ int SceneEngine::EngineGetView(int list, int index, CameraView& view)
         view = m_camera.view();
         return kOk;
     }
+    if (path(list)) {
+        const PathKey* key = pathKey(list, index);
+        if (!key)
+            return kNotFound;
+        view = key->camera;
+        return kOk;
+    }
     if (list != kStoredList || index < 0 || index >= int(m_storedViews.size()) || !m_storedViews[std::size_t(index)])
         return kNotFound;
     view = *m_storedViews[std::size_t(index)];
@@ -105,13 +115,16 @@ int SceneEngine::EngineSetView(int list, int index, const CameraView& view)
         m_camera.setView(view);
         return kOk;
     }
+    if (path(list)) {
+        PathKey* key = pathKey(list, index);
+        if (!key)
+            return kNotFound;
+        key->camera = asCameraHolds(key->camera, view);
+        return kOk;
+    }
     if (list != kStoredList || index < 0 || index >= int(m_storedViews.size()) || !m_storedViews[std::size_t(index)])
         return kNotFound;
-    // A stored view reads back as the camera would hold it (unit direction, angle kept).
-    Camera camera = m_camera;
-    camera.setView(*m_storedViews[std::size_t(index)]);
-    camera.setView(view);
-    m_storedViews[std::size_t(index)] = camera.view();
+    m_storedViews[std::size_t(index)] = asCameraHolds(*m_storedViews[std::size_t(index)], view);
     return kOk;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/m3d/M3dBytes.h"
 
 #include <algorithm>
+#include <cmath>
 
 // Model section layout: a sequence of chunks, each a 4-byte ASCII tag, a u32 payload length
 // and the payload. Readers skip chunks whose tag they do not know. Texts marked "narrow" are
@@ -18,6 +19,10 @@
 //         [v texture coordinates (2 f32)], [v colours (4 f32 RGBA)], i u32 indexes
 //   NODE  str name, i32 parent, 16 f32 transform (column-major), u32 n, n i32 mesh indexes
 //   SYMD  i32 kind, the record bytes (the rest of the chunk)       (one per symbol definition)
+//   VIEW  camera                                                   (one per stored view)
+//   WALK  u32 n, n keys of camera and f64 span                     (one per walk path)
+//         where a camera is str narrow name, eye (3 f32), direction (3 f32), view angle,
+//         twist and distance (f32); every value finite, spans not negative
 //
 // Every count is checked against the chunk's length before anything is allocated; indexes
 // between chunks (a node's meshes, a mesh's material, a material's texture, a node's parent)
@@ -116,6 +121,43 @@ QByteArray nodePayload(const Node& n)
     for (int m : n.meshes)
         w.i32(m);
     return w.data();
+}
+
+void writeCamera(ByteWriter& w, const SceneCamera& c)
+{
+    writeStr(w, c.name);
+    for (float f : {c.eye.x, c.eye.y, c.eye.z, c.direction.x, c.direction.y, c.direction.z, c.viewAngle, c.twist,
+                    c.distance})
+        w.f32(f);
+}
+
+bool readCamera(ByteReader& r, SceneCamera& c)
+{
+    c.name = readStr(r);
+    for (float* f : {&c.eye.x, &c.eye.y, &c.eye.z, &c.direction.x, &c.direction.y, &c.direction.z, &c.viewAngle,
+                     &c.twist, &c.distance}) {
+        *f = r.f32();
+        if (!std::isfinite(*f))
+            return false;
+    }
+    return r.ok();
+}
+
+bool readWalkPath(ByteReader& r, std::vector<WalkPathKey>& keys)
+{
+    constexpr quint64 kSmallestKey = 4 + 9 * 4 + 8; // an empty name
+    const quint32 n = r.u32();
+    if (!r.ok() || quint64(n) * kSmallestKey > quint64(r.remaining()))
+        return false;
+    keys.resize(n);
+    for (WalkPathKey& key : keys) {
+        if (!readCamera(r, key.camera))
+            return false;
+        key.span = r.f64();
+        if (!std::isfinite(key.span) || key.span < 0)
+            return false;
+    }
+    return r.ok() && r.remaining() == 0;
 }
 
 bool readMaterial(ByteReader& r, Material& m)
@@ -299,6 +341,20 @@ QByteArray writeM3dModel(const M3dModel& model)
         p.bytes(s.record);
         writeChunk(w, tag("SYMD"), p.data());
     }
+    for (const SceneCamera& v : model.views) {
+        ByteWriter p;
+        writeCamera(p, v);
+        writeChunk(w, tag("VIEW"), p.data());
+    }
+    for (const auto& path : model.walkPaths) {
+        ByteWriter p;
+        p.u32(quint32(path.size()));
+        for (const WalkPathKey& key : path) {
+            writeCamera(p, key.camera);
+            p.f64(key.span);
+        }
+        writeChunk(w, tag("WALK"), p.data());
+    }
     return w.data();
 }
 
@@ -338,6 +394,8 @@ M3dError readM3dModel(const QByteArray& section, M3dModel& out)
             m.symbols.push_back(std::move(s));
             break;
         }
+        case tag("VIEW"): ok = readCamera(c, m.views.emplace_back()); break;
+        case tag("WALK"): ok = readWalkPath(c, m.walkPaths.emplace_back()); break;
         default: break; // a later addition to the format
         }
         if (!ok || !c.ok())

@@ -112,6 +112,27 @@ struct Box3f
     bool operator==(const Box3f&) const = default;
 };
 
+// A named camera kept with a scene (a stored view, or a key of a walk path): eye, view
+// direction, view angle in degrees, twist and the distance to the orbit centre.
+struct SceneCamera
+{
+    QByteArray name; // narrow
+    Vec3f eye;
+    Vec3f direction{0, 1, 0};
+    float viewAngle = 30;
+    float twist = 0;
+    float distance = 1000;
+    bool operator==(const SceneCamera&) const = default;
+};
+
+// A key of a walk path: its camera and the span to the next key (finite, not negative).
+struct WalkPathKey
+{
+    SceneCamera camera;
+    double span = 0;
+    bool operator==(const WalkPathKey&) const = default;
+};
+
 struct M3dModel
 {
     // Narrow texts in the ANSI code page, as the file access library returns them.
@@ -125,6 +146,9 @@ struct M3dModel
     std::vector<Mesh> meshes;
     std::vector<Node> nodes;
     std::vector<SymbolDef> symbols;
+    // What a saved scene carries besides its objects.
+    std::vector<SceneCamera> views;
+    std::vector<std::vector<WalkPathKey>> walkPaths;
 
     // The node's transform composed with its parents' (parent first).
     Matrix4 worldTransform(int node) const;

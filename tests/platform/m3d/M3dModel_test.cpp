@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform::m3d;
 
 namespace {
@@ -30,6 +32,9 @@ M3dModel sampleModel()
     m.meshes.push_back(tri);
     m.nodes[size_t(root)].meshes.push_back(int(m.meshes.size()) - 1);
     m.symbols.push_back({6, QByteArray(8, '\0')});
+    const SceneCamera front{"front", {0, -5000, 1500}, {0, 1, 0}, 60, 0, 6000};
+    m.views.push_back(front);
+    m.walkPaths.push_back({{{"walk", {0, 0, 1500}, {1, 0, 0}, 45, 2, 3000}, 2.5}, {front, 0}});
     return m;
 }
 
@@ -109,6 +114,20 @@ TEST(M3dModel, DamagedSectionsAreRefused)
         w.i32(meshIndex);
         return w.data();
     };
+    auto camera = [](float eyeX) {
+        ByteWriter w;
+        w.u32(0);
+        for (float f : {eyeX, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 30.0f, 0.0f, 1000.0f})
+            w.f32(f);
+        return w.data();
+    };
+    auto walk = [&](quint32 count, double span) {
+        ByteWriter w;
+        w.u32(count);
+        w.bytes(camera(0));
+        w.f64(span);
+        return w.data();
+    };
     const QByteArray goodMesh = chunk("MESH", mesh(-1, 3, 0, 3, 36 + 12));
     struct Case
     {
@@ -134,6 +153,12 @@ TEST(M3dModel, DamagedSectionsAreRefused)
         {"node parent after it", goodMesh + chunk("NODE", node(0, 0))},
         {"negative parent", goodMesh + chunk("NODE", node(-5, 0))},
         {"texture count past the chunk", chunk("TEXR", QByteArray("\xff\xff\xff\x7f", 4))},
+        {"view eye not a number", chunk("VIEW", camera(std::numeric_limits<float>::quiet_NaN()))},
+        {"view cut short", chunk("VIEW", camera(0).left(20))},
+        {"walk key count past the chunk", chunk("WALK", walk(0x7FFFFFFFu, 1))},
+        {"walk key count below the keys given", chunk("WALK", walk(0, 1))},
+        {"negative walk span", chunk("WALK", walk(1, -1))},
+        {"infinite walk span", chunk("WALK", walk(1, std::numeric_limits<double>::infinity()))},
     };
     for (const Case& c : cases) {
         M3dModel m;
