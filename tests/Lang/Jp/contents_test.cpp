@@ -185,6 +185,40 @@ TEST_F(ResContents, StringsResolveAndAMissingOneIsEmpty)
     EXPECT_TRUE(res->string(65535).isEmpty());
 }
 
+TEST_F(ResContents, StringsOfEveryArea)
+{
+    struct Case {
+        ResourceId id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {28, "間隔を指定して上にコピー"},
+        {33128, "線上吸着モードに切替（壁は壁芯）"},
+        {33263, "再生位置の移動\n再生位置移動"},
+        {33364, "%d 文字以上、%d文字以下で入力してください。"},
+        {33369, "極細実線"},
+        {33398, "極太二点鎖線"},
+        {33411, "タイトルは%d文字（半角の場合は%d文字）以内で入力してください"},
+        {35004, "二点鎖線"},
+        {35106, "斜めｸﾛｽ"},
+        {36365, "ファイル '%s' は使用中です。\n読み取り専用で開きます。"},
+        {38013, "あq"},
+        {38130, "問い合わせる"},
+        {38308, "手動(下端と上端を指定)"},
+        {38317, "メモ帳がインストールされていないため、\r\nページを表示できません。"},
+        {38362, "手動(下端高（天井高）を指定)"},
+        {38494, "手動(床からの高さ指定)"},
+        {38716, "厚さ%s×縦%s×横%s"},
+        {38810, " スタイル:"},
+        {38817, "製品情報ページを開くことができません。\nNot found file(Product)."},
+        {39002, "床名称2"},
+        {39168, "減衰3"},
+        {40137, "諸仕様"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(res->string(c.id), QString::fromUtf8(c.text)) << c.id;
+}
+
 TEST_F(ResContents, EveryPaletteTitleIsPresent)
 {
     for (ResourceId id = 1004; id <= 1030; ++id)
