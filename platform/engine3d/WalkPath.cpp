@@ -65,24 +65,6 @@ CameraView blendCameras(const CameraView& a, const CameraView& b, double f)
     return out;
 }
 
-int WalkPath::liveKeyCount() const
-{
-    return int(std::count_if(keys.begin(), keys.end(), [](const auto& k) { return k.has_value(); }));
-}
-
-double WalkPath::length() const
-{
-    double total = 0;
-    const PathKey* previous = nullptr;
-    for (const auto& key : keys)
-        if (key) {
-            if (previous)
-                total += previous->span;
-            previous = &*key;
-        }
-    return total;
-}
-
 bool WalkPath::cameraAt(double position, CameraView& view) const
 {
     std::vector<const PathKey*> live;

@@ -25,7 +25,6 @@ struct WalkPath {
     // Indexes stay stable: a deleted key leaves an empty entry, as stored views do.
     std::vector<std::optional<PathKey>> keys;
 
-    int liveKeyCount() const;
     // The camera at a position along the path, counted from its first key; positions
     // before the start give the first key, after the end the last. False without keys.
     //
@@ -34,8 +33,6 @@ struct WalkPath {
     // turn (with the view angle, twist and distance) eases in and out so that a change of
     // heading starts and ends without a jolt. Keys with a span of 0 are passed at once.
     bool cameraAt(double position, CameraView& view) const;
-    // The sum of the spans between the first and the last key.
-    double length() const;
 };
 
 // The two cameras blended: f runs from 0 (a) to 1 (b), the eye linearly, the rest eased.
