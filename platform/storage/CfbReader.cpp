@@ -1,5 +1,6 @@
 #include "platform/storage/CfbReader.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -182,7 +183,7 @@ QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
 }
 
 struct EntryView {
-    QString name;
+    ElementName name;
     std::uint8_t type;
     std::uint32_t left, right, child, start;
     std::uint64_t size;
@@ -198,13 +199,14 @@ EntryView parseEntry(const char* p)
     if (nameBytes < 4 || nameBytes % 2 || get16(p + OffEntryName + nameBytes - 2) != 0)
         fail("directory entry name empty or not terminated");
     const int length = nameBytes / 2 - 1;
-    e.name.resize(length);
+    std::array<char16_t, MaxElementNameLength> units;
     for (int i = 0; i < length; ++i) {
-        const std::uint16_t c = get16(p + OffEntryName + 2 * i);
-        if (c == 0)
+        units[std::size_t(i)] = get16(p + OffEntryName + 2 * i);
+        if (units[std::size_t(i)] == 0)
             fail("directory entry name holds a null character");
-        e.name[i] = QChar(c);
     }
+    // At most 31 units by the length check above.
+    e.name = *ElementName::of(QStringView(units.data(), length));
     e.left = get32(p + OffEntryLeft);
     e.right = get32(p + OffEntryRight);
     e.child = get32(p + OffEntryChild);
@@ -241,21 +243,19 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
             pending.push_back({e.left, p.parent, p.depth});
         if (e.right != NoStream)
             pending.push_back({e.right, p.parent, p.depth});
-        if (p.parent->find(e.name))
+        if (p.parent->children.contains(e.name))
             fail("two elements of one storage have the same name");
         if (e.type == StreamEntry) {
             auto stream = std::make_shared<StreamNode>();
-            stream->name = e.name;
             stream->data = readStream(e.start, e.size);
-            p.parent->add(std::move(stream));
+            p.parent->children.emplace(e.name, std::move(stream));
         } else if (e.type == StorageEntry) {
             if (p.depth >= MaxStorageNesting)
                 fail("storages nested too deeply");
             auto storage = std::make_shared<StorageNode>();
-            storage->name = e.name;
             if (e.child != NoStream)
                 pending.push_back({e.child, storage.get(), p.depth + 1});
-            p.parent->add(std::move(storage));
+            p.parent->children.emplace(e.name, std::move(storage));
         } else {
             fail("directory tree links an entry that is neither storage nor stream");
         }
@@ -290,7 +290,6 @@ std::shared_ptr<StorageNode> Reader::read()
     m_ownedMiniSectors.assign(m_miniFat.size(), false);
 
     auto root = std::make_shared<StorageNode>();
-    root->name = rootEntry.name;
     buildTree(root);
     return root;
 }

@@ -20,7 +20,7 @@ constexpr std::uint32_t SectorSize = 512;
 constexpr std::uint32_t IdsPerSector = SectorSize / 4;
 
 struct DirEntry {
-    QString name;
+    QStringView name; // into the tree, which outlives the writing
     std::uint8_t type = Unallocated;
     std::uint8_t color = Black;
     std::uint32_t left = NoStream;
@@ -63,23 +63,22 @@ std::uint32_t linkSiblings(std::vector<DirEntry>& entries, std::uint32_t first, 
 std::vector<DirEntry> buildDirectory(const StorageNode& root)
 {
     std::vector<DirEntry> entries(1);
-    entries[0].name = QStringLiteral("Root Entry");
+    entries[0].name = u"Root Entry";
     entries[0].type = RootEntry;
     std::deque<std::pair<const StorageNode*, std::uint32_t>> pending{{&root, 0}};
     while (!pending.empty()) {
         const auto [node, index] = pending.front();
         pending.pop_front();
         const auto first = static_cast<std::uint32_t>(entries.size());
-        for (const auto& [key, element] : node->children) {
+        for (const auto& [name, element] : node->children) {
             DirEntry e;
+            e.name = name.view();
             if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
-                e.name = (*stream)->name;
                 e.type = StreamEntry;
                 e.size = static_cast<std::uint64_t>((*stream)->data.size());
                 e.data = &(*stream)->data;
             } else {
                 const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
-                e.name = storage->name;
                 e.type = StorageEntry;
                 pending.emplace_back(storage.get(), static_cast<std::uint32_t>(entries.size()));
             }

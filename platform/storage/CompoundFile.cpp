@@ -53,9 +53,7 @@ HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mo
         return StgInvalidPointer;
     if (!canWrite(mode))
         return StgAccessDenied;
-    auto tree = std::make_shared<StorageNode>();
-    tree->name = QStringLiteral("Root Entry");
-    root = attach(lockBytes, std::move(tree), true);
+    root = attach(lockBytes, std::make_shared<StorageNode>(), true);
     // The byte array holds a valid, empty compound file from the start.
     root->file()->markDirty();
     return root->file()->flush();

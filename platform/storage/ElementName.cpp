@@ -13,39 +13,42 @@ HRESULT checkElementName(QStringView name)
     return StgOk;
 }
 
+std::optional<ElementName> ElementName::of(QStringView name)
+{
+    if (name.size() > MaxElementNameLength)
+        return std::nullopt;
+    ElementName held;
+    held.m_length = static_cast<std::uint8_t>(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        held.m_units[std::size_t(i)] = name[i].unicode();
+    return held;
+}
+
 namespace {
 
-char16_t foldUnit(QChar c)
+char16_t folded(char16_t u)
 {
     // Names are nearly always ASCII: spare those the Unicode table.
-    const char16_t u = c.unicode();
     if (u < 0x80)
         return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
-    // A surrogate stays as it is, so that the folded name keeps its length.
-    return c.isSurrogate() ? u : QChar(u).toUpper().unicode();
+    // Code unit by code unit: a surrogate stays as it is.
+    const QChar c(u);
+    return c.isSurrogate() ? u : c.toUpper().unicode();
 }
 
 } // namespace
 
-std::optional<FoldedName> FoldedName::of(QStringView name)
-{
-    if (name.size() > MaxElementNameLength)
-        return std::nullopt;
-    FoldedName folded;
-    folded.m_length = static_cast<std::uint8_t>(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i)
-        folded.m_units[std::size_t(i)] = foldUnit(name[i]);
-    return folded;
-}
-
-bool FoldedNameOrder::operator()(const FoldedName& a, const FoldedName& b) const
+bool ElementNameOrder::operator()(const ElementName& a, const ElementName& b) const
 {
     const QStringView x = a.view(), y = b.view();
     if (x.size() != y.size())
         return x.size() < y.size();
     for (qsizetype i = 0; i < x.size(); ++i) {
-        if (x[i] != y[i])
-            return x[i].unicode() < y[i].unicode();
+        if (x[i] == y[i])
+            continue;
+        const char16_t fx = folded(x[i].unicode()), fy = folded(y[i].unicode());
+        if (fx != fy)
+            return fx < fy;
     }
     return false;
 }

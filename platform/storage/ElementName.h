@@ -19,25 +19,28 @@ constexpr int MaxElementNameLength = 31;
 // StgOk, or StgInvalidName for an empty, too long or forbidden name.
 HRESULT checkElementName(QStringView name);
 
-// The form under which names are looked up and ordered: upper-cased code unit
-// by code unit and kept inline, so that a lookup neither allocates nor leaves
-// the tree node to compare.
-class FoldedName {
+// A name as written, held inline: a storage's tree keys its elements by it, so
+// that a lookup neither allocates nor leaves the tree node to compare, and a
+// saved document does not cost a heap text per element.
+class ElementName {
 public:
     // Nothing for a name longer than MaxElementNameLength, which no element has.
-    static std::optional<FoldedName> of(QStringView name);
+    static std::optional<ElementName> of(QStringView name);
 
     QStringView view() const { return QStringView(m_units.data(), m_length); }
-    friend bool operator==(const FoldedName& a, const FoldedName& b) { return a.view() == b.view(); }
+    QString toString() const { return view().toString(); }
+    // Same units, case included; the format's order is ElementNameOrder.
+    friend bool operator==(const ElementName& a, const ElementName& b) { return a.view() == b.view(); }
 
 private:
     std::array<char16_t, MaxElementNameLength> m_units{};
     std::uint8_t m_length = 0;
 };
 
-// Strict weak order of folded names, as the directory tree of the file needs.
-struct FoldedNameOrder {
-    bool operator()(const FoldedName& a, const FoldedName& b) const;
+// The format's order of names: a strict weak order in which names differing
+// only in case are equivalent.
+struct ElementNameOrder {
+    bool operator()(const ElementName& a, const ElementName& b) const;
 };
 
 } // namespace platform::storage

@@ -34,8 +34,7 @@ HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Stor
         m_node->remove(name);
     }
     auto node = std::make_shared<StorageNode>();
-    node->name = name.toString();
-    m_node->add(node);
+    m_node->add(name, node);
     m_file->markDirty();
     out = std::make_shared<Storage>(m_file, std::move(node), true);
     return StgOk;
@@ -67,8 +66,7 @@ HRESULT Storage::CreateStream(QStringView name, Mode mode, std::shared_ptr<Strea
         m_node->remove(name);
     }
     auto node = std::make_shared<StreamNode>();
-    node->name = name.toString();
-    m_node->add(node);
+    m_node->add(name, node);
     m_file->markDirty();
     out = std::make_shared<Stream>(m_file, std::move(node), true);
     return StgOk;
@@ -107,11 +105,11 @@ HRESULT Storage::Commit(CommitFlags)
 std::vector<ElementInfo> Storage::EnumElements() const
 {
     std::vector<ElementInfo> list;
-    for (const auto& [key, element] : m_node->children) {
+    for (const auto& [name, element] : m_node->children) {
         if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element))
-            list.push_back({(*stream)->name, false, static_cast<std::uint64_t>((*stream)->data.size())});
+            list.push_back({name.toString(), false, static_cast<std::uint64_t>((*stream)->data.size())});
         else
-            list.push_back({std::get<std::shared_ptr<StorageNode>>(element)->name, true, 0});
+            list.push_back({name.toString(), true, 0});
     }
     return list;
 }

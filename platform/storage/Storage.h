@@ -44,7 +44,6 @@ public:
 
     // The elements in the order of the file's directory tree.
     std::vector<ElementInfo> EnumElements() const;
-    QString name() const { return m_node->name; }
 
     const std::shared_ptr<CompoundFile>& file() const { return m_file; }
 

@@ -4,21 +4,16 @@
 
 namespace platform::storage {
 
-QString elementName(const Element& element)
-{
-    return std::visit([](const auto& node) { return node->name; }, element);
-}
-
 const Element* StorageNode::find(QStringView name) const
 {
-    const std::optional<FoldedName> key = FoldedName::of(name);
+    const std::optional<ElementName> key = ElementName::of(name);
     const auto it = key ? children.find(*key) : children.end();
     return it == children.end() ? nullptr : &it->second;
 }
 
-bool StorageNode::add(Element element)
+bool StorageNode::add(QStringView name, Element element)
 {
-    const std::optional<FoldedName> key = FoldedName::of(elementName(element));
+    const std::optional<ElementName> key = ElementName::of(name);
     return key && children.try_emplace(*key, std::move(element)).second;
 }
 
@@ -46,7 +41,7 @@ void markRemoved(const Element& top)
 
 bool StorageNode::remove(QStringView name)
 {
-    const std::optional<FoldedName> key = FoldedName::of(name);
+    const std::optional<ElementName> key = ElementName::of(name);
     const auto it = key ? children.find(*key) : children.end();
     if (it == children.end())
         return false;

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include <QByteArray>
-#include <QString>
+#include <QStringView>
 
 #include "platform/storage/ElementName.h"
 
@@ -20,25 +20,22 @@ struct StorageNode;
 using Element = std::variant<std::shared_ptr<StorageNode>, std::shared_ptr<StreamNode>>;
 
 struct StreamNode {
-    QString name;
     QByteArray data;
     bool removed = false; // set when the stream was destroyed or replaced
 };
 
 struct StorageNode {
-    QString name;
-    // Keyed by the folded name, in the order of the file's directory tree.
-    std::map<FoldedName, Element, FoldedNameOrder> children;
+    // Keyed by name, in the order of the file's directory tree; an element's
+    // name is its key.
+    std::map<ElementName, Element, ElementNameOrder> children;
     bool removed = false;
 
     const Element* find(QStringView name) const;
     // Adds a child; false, adding nothing, when an element has the name
     // already or the name is too long for the format.
-    bool add(Element element);
+    bool add(QStringView name, Element element);
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
 };
-
-QString elementName(const Element& element);
 
 } // namespace platform::storage

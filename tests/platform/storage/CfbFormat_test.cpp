@@ -52,17 +52,17 @@ std::vector<RawEntry> rawDirectory(const QByteArray& image)
 // Checks one storage's sibling tree: binary search order by the format's name
 // comparison, no red node with a red child, the same number of black nodes on
 // every path, a black root. Returns the black height, -1 when broken.
-int checkRedBlack(const std::vector<RawEntry>& dir, std::uint32_t node, const FoldedName* low,
-                  const FoldedName* high, std::vector<QString>& names)
+int checkRedBlack(const std::vector<RawEntry>& dir, std::uint32_t node, const ElementName* low,
+                  const ElementName* high, std::vector<QString>& names)
 {
     if (node == cfb::NoStream)
         return 1;
     const RawEntry& e = dir.at(node);
-    const std::optional<FoldedName> folded = FoldedName::of(e.name);
-    if (!folded)
+    const std::optional<ElementName> name = ElementName::of(e.name);
+    if (!name)
         return -1;
-    const FoldedName& key = *folded;
-    FoldedNameOrder less;
+    const ElementName& key = *name;
+    ElementNameOrder less;
     if ((low && !less(*low, key)) || (high && !less(key, *high)))
         return -1;
     for (const std::uint32_t child : {e.left, e.right}) {

@@ -20,8 +20,8 @@ using Flat = std::map<QString, QByteArray>;
 
 inline void flatten(const StorageNode& node, const QString& prefix, Flat& out)
 {
-    for (const auto& [key, element] : node.children) {
-        const QString path = prefix + elementName(element);
+    for (const auto& [name, element] : node.children) {
+        const QString path = prefix + name.toString();
         if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
             out[path] = (*stream)->data.isNull() ? QByteArray("") : (*stream)->data;
         } else {
@@ -42,31 +42,24 @@ inline Flat flatten(const StorageNode& root)
 inline std::shared_ptr<StorageNode> treeOf(const Flat& flat)
 {
     auto root = std::make_shared<StorageNode>();
-    root->name = QStringLiteral("Root Entry");
     for (const auto& [path, bytes] : flat) {
         const QStringList parts = path.split(u'/');
         StorageNode* node = root.get();
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             const Element* child = node->find(parts[i]);
             if (!child) {
-                auto storage = std::make_shared<StorageNode>();
-                storage->name = parts[i];
-                node->add(storage);
+                node->add(parts[i], std::make_shared<StorageNode>());
                 child = node->find(parts[i]);
             }
             node = std::get<std::shared_ptr<StorageNode>>(*child).get();
         }
         if (bytes.isNull()) {
-            if (!node->find(parts.last())) {
-                auto storage = std::make_shared<StorageNode>();
-                storage->name = parts.last();
-                node->add(storage);
-            }
+            if (!node->find(parts.last()))
+                node->add(parts.last(), std::make_shared<StorageNode>());
         } else {
             auto stream = std::make_shared<StreamNode>();
-            stream->name = parts.last();
             stream->data = bytes;
-            node->add(stream);
+            node->add(parts.last(), stream);
         }
     }
     return root;

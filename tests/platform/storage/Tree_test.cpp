@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/ElementName.h"
 #include "platform/storage/Storage.h"
@@ -83,28 +86,31 @@ TEST(StorageTree, ElementsInDirectoryOrder)
     EXPECT_EQ(order, (QStringList{u"A"_qs, u"b"_qs, u"abc"_qs, u"Size"_qs, u"Data.2"_qs, u"Data.10"_qs}));
 }
 
-// Lookups fold ASCII without the Unicode table; every code unit must still
-// fold as the table says, surrogates left alone.
-TEST(StorageTree, FoldingAgreesWithUnicodeUpperCase)
+// The order folds ASCII without the Unicode table; over every code unit it
+// must still agree with the table's upper case, surrogates left alone.
+TEST(StorageTree, NameOrderAgreesWithUnicodeUpperCase)
 {
+    auto upper = [](char16_t u) { return QChar::isSurrogate(u) ? u : QChar(u).toUpper().unicode(); };
+    std::vector<ElementName> names;
     for (char32_t u = 1; u <= 0xFFFF; ++u) {
-        const QChar c{char16_t(u)};
-        const char16_t expected = c.isSurrogate() ? char16_t(u) : c.toUpper().unicode();
-        const std::optional<FoldedName> folded = FoldedName::of(QStringView(&c, 1));
-        ASSERT_TRUE(folded);
-        ASSERT_EQ(folded->view(), QStringView(&expected, 1)) << std::hex << std::uint32_t(u);
+        const char16_t unit = char16_t(u);
+        names.push_back(*ElementName::of(QStringView(&unit, 1)));
     }
-    EXPECT_FALSE(FoldedName::of(QString(MaxElementNameLength + 1, u'x')));
-    EXPECT_EQ(FoldedName::of(u"data.7\u00e9")->view(), u"DATA.7\u00c9");
+    const ElementNameOrder less;
+    std::sort(names.begin(), names.end(), less);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const char16_t a = names[i - 1].view()[0].unicode(), b = names[i].view()[0].unicode();
+        ASSERT_LE(upper(a), upper(b)) << std::hex << std::uint32_t(a) << " " << std::uint32_t(b);
+        ASSERT_EQ(less(names[i - 1], names[i]), upper(a) != upper(b)) << std::hex << std::uint32_t(a);
+    }
+    EXPECT_FALSE(ElementName::of(QString(MaxElementNameLength + 1, u'x')));
 }
 
 TEST(StorageTree, OverlongNameIsNeitherFoundNorAdded)
 {
     StorageNode node;
     const QString longName(MaxElementNameLength + 1, u'x');
-    auto stream = std::make_shared<StreamNode>();
-    stream->name = longName;
-    EXPECT_FALSE(node.add(stream));
+    EXPECT_FALSE(node.add(longName, std::make_shared<StreamNode>()));
     EXPECT_EQ(node.find(longName), nullptr);
     EXPECT_FALSE(node.remove(longName));
     EXPECT_TRUE(node.children.empty());
