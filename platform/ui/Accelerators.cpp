@@ -7,13 +7,15 @@
 
 namespace platform::ui {
 
-QKeySequence keySequenceOf(const resource::Accelerator& accelerator)
+QList<QKeySequence> keySequencesOf(const resource::Accelerator& accelerator)
 {
-    // Shift+Tab arrives as Backtab.
-    Qt::Key key = accelerator.key;
-    if (key == Qt::Key_Tab && (accelerator.modifiers & Qt::ShiftModifier))
-        key = Qt::Key_Backtab;
-    return QKeySequence(QKeyCombination(accelerator.modifiers, key));
+    const Qt::KeyboardModifiers modifiers = accelerator.modifiers;
+    QList<QKeySequence> keys{QKeySequence(QKeyCombination(modifiers, accelerator.key))};
+    if (accelerator.key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
+        keys.append(QKeySequence(QKeyCombination(modifiers, Qt::Key_Backtab)));
+    else if (accelerator.key == Qt::Key_Return)
+        keys.append(QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter)));
+    return keys;
 }
 
 std::vector<QShortcut*> installAccelerators(const resource::AcceleratorTable& table, QWidget* window,
@@ -21,7 +23,8 @@ std::vector<QShortcut*> installAccelerators(const resource::AcceleratorTable& ta
 {
     std::vector<QShortcut*> shortcuts;
     for (const resource::Accelerator& entry : table.entries) {
-        auto* shortcut = new QShortcut(keySequenceOf(entry), window);
+        auto* shortcut = new QShortcut(window);
+        shortcut->setKeys(keySequencesOf(entry));
         shortcut->setContext(Qt::WindowShortcut);
         const unsigned id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, window, [&route, id] {

@@ -5,6 +5,7 @@
 #include "platform/resource/ResourceTypes.h"
 
 #include <QKeySequence>
+#include <QList>
 
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace platform::ui {
 
 class CommandRoute;
 
-QKeySequence keySequenceOf(const resource::Accelerator& accelerator);
+// Every key sequence under which Qt delivers the stored key: the stored one first, then the forms
+// a keyboard gives for the same key. Shift+Tab arrives as Backtab, and Enter (Return) also comes
+// from the keypad's Enter key. Keypad forms of the other keys (Delete, Insert, Home, the arrows...)
+// need no entry: a key event that matches no shortcut is matched again without its keypad flag.
+QList<QKeySequence> keySequencesOf(const resource::Accelerator& accelerator);
 
 // Shortcuts of `window` (window-wide context) for every entry of the table; owned by the window.
 std::vector<QShortcut*> installAccelerators(const resource::AcceleratorTable& table, QWidget* window,

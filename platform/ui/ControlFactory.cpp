@@ -1,10 +1,11 @@
 #include "platform/ui/ControlFactory.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ResourceSource.h"
+#include "platform/ui/SortedItems.h"
 #include "platform/ui/SpinButton.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHash>
@@ -242,8 +243,10 @@ QWidget* makeBuiltIn(const resource::DialogControl& c, QWidget* parent)
     case ControlKind::RText: return makeText(c, parent);
     case ControlKind::Picture: return makePicture(c, parent);
     case ControlKind::ComboBox: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ComboBox(parent);
         combo->setEditable((c.style & 0x3) != st::CbsDropDownList);
+        if (c.style & st::CbsSort)
+            keepSorted(combo);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (combo->isEditable())
             combo->setEditText(c.text);
@@ -251,7 +254,8 @@ QWidget* makeBuiltIn(const resource::DialogControl& c, QWidget* parent)
     }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
-        list->setSortingEnabled(c.style & st::LbsSort);
+        if (c.style & st::LbsSort)
+            keepSorted(list);
         list->setSelectionMode((c.style & st::LbsExtendedSel)   ? QAbstractItemView::ExtendedSelection
                                : (c.style & st::LbsMultipleSel) ? QAbstractItemView::MultiSelection
                                                                 : QAbstractItemView::SingleSelection);

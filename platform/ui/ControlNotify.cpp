@@ -1,5 +1,6 @@
 #include "platform/ui/ControlNotify.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/SpinButton.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,10 @@ void connectNotifications(QWidget* control, unsigned id, NotifySink sink)
         QObject::connect(e, &QTextEdit::textChanged, control, send(Notify::Change));
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
         QObject::connect(c, &QComboBox::activated, control, send(Notify::SelChange));
+        if (auto* dropping = qobject_cast<ComboBox*>(c)) {
+            QObject::connect(dropping, &ComboBox::dropDown, control, send(Notify::DropDown));
+            QObject::connect(dropping, &ComboBox::closeUp, control, send(Notify::CloseUp));
+        }
         if (c->lineEdit()) {
             c->lineEdit()->installEventFilter(new FocusWatcher(c->lineEdit(), id, sink));
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, control, send(Notify::Change));

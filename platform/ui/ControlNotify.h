@@ -17,6 +17,8 @@ enum class Notify {
     SelChange,      // selection of a combo box, list box, list view, tree view or tab changed
     Scroll,         // slider, scroll bar or spin position changed
     DeltaPos,       // a spin is about to step (before Scroll)
+    DropDown,       // the list of a combo box is about to drop down
+    CloseUp,        // the list of a combo box closed
 };
 
 using NotifySink = std::function<void(unsigned id, Notify code)>;

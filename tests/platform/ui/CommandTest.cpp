@@ -192,4 +192,54 @@ TEST(CommandRoute, AcceleratorsRunEnabledCommandsOnly)
     EXPECT_EQ(t.log, (std::vector<std::string>{"app undo", "app undo", "app rotate"}));
 }
 
+// Keys whose Qt delivery differs from the stored key: each delivered form runs the stored command,
+// and only that one (a keypad key is still its own key).
+TEST(CommandRoute, AcceleratorsFireOnEveryDeliveryOfTheirKey)
+{
+    struct Delivery {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        unsigned command;  // 0: nothing may run
+    };
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const std::vector<Delivery> deliveries = {
+        {Qt::Key_Backtab, Qt::ShiftModifier, 32919},              // Shift+Tab
+        {Qt::Key_Tab, Qt::ShiftModifier, 32919},                  // as stored
+        {Qt::Key_Tab, Qt::NoModifier, 32920},
+        {Qt::Key_Return, Qt::AltModifier, 32855},                 // Alt+Enter
+        {Qt::Key_Enter, Qt::AltModifier | keypad, 32855},         // the keypad's Enter
+        {Qt::Key_Enter, Qt::ControlModifier | keypad, 33357},     // Ctrl+Enter
+        {Qt::Key_Enter, keypad, 0},                               // plain Enter has no entry
+        {Qt::Key_Delete, keypad, 32782},                          // keypad Delete (NumLock off)
+        {Qt::Key_Delete, Qt::ShiftModifier | keypad, 57635},
+        {Qt::Key_Insert, Qt::ControlModifier | keypad, 57634},
+        {Qt::Key_Insert, Qt::ShiftModifier | keypad, 57637},
+        {Qt::Key_Home, keypad, 32806},
+        {Qt::Key_PageUp, keypad, 32803},
+        {Qt::Key_Down, Qt::ShiftModifier | keypad, 33012},
+    };
+    res::AcceleratorTable table;
+    table.entries = {{Qt::Key_Tab, Qt::NoModifier, 32920},        {Qt::Key_Tab, Qt::ShiftModifier, 32919},
+                     {Qt::Key_Return, Qt::AltModifier, 32855},    {Qt::Key_Return, Qt::ControlModifier, 33357},
+                     {Qt::Key_Delete, Qt::NoModifier, 32782},     {Qt::Key_Delete, Qt::ShiftModifier, 57635},
+                     {Qt::Key_Insert, Qt::ControlModifier, 57634}, {Qt::Key_Insert, Qt::ShiftModifier, 57637},
+                     {Qt::Key_Home, Qt::NoModifier, 32806},       {Qt::Key_PageUp, Qt::NoModifier, 32803},
+                     {Qt::Key_Down, Qt::ShiftModifier, 33012}};
+    CCmdTarget frame;
+    std::vector<unsigned> ran;
+    frame.MapCommandRange(32700, 59999, [&](unsigned id) { ran.push_back(id); });
+    CommandRoute route([&] { return std::vector<CCmdTarget*>{&frame}; });
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    installAccelerators(table, &window, route);
+    for (const Delivery& d : deliveries) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(d.modifiers, d.key)).toString().toStdString());
+        ran.clear();
+        QTest::keyClick(&window, d.key, d.modifiers);
+        EXPECT_EQ(ran, d.command ? std::vector<unsigned>{d.command} : std::vector<unsigned>{});
+    }
+}
+
 }  // namespace
