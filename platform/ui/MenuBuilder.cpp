@@ -1,18 +1,18 @@
 #include "platform/ui/MenuBuilder.h"
 
-#include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRoute.h"
 #include "platform/ui/ResourceSource.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidgetAction>
 
 namespace platform::ui {
 
 namespace {
 
-const char* const kCommandProperty = "tessaroCommand";
+const char* const kColumnBreakProperty = "tessaroColumnBreak";
 
 void addItems(QWidget* menu, const std::vector<resource::MenuItem>& items, CommandRoute* route);
 
@@ -26,9 +26,34 @@ QMenu* makeMenu(const std::vector<resource::MenuItem>& items, const QString& tit
     return menu;
 }
 
+// The section mark in place of a column break; nothing before the first item of a menu or in a
+// menu bar.
+void addColumnBreak(QWidget* menu, const resource::MenuItem& item)
+{
+    if (!qobject_cast<QMenu*>(menu) || menu->actions().isEmpty())
+        return;
+    QAction* mark = nullptr;
+    if (item.flags & resource::MenuBarBreak) {
+        mark = new QAction(menu);
+        mark->setSeparator(true);
+    } else if (item.flags & resource::MenuBreak) {
+        auto* gap = new QWidgetAction(menu);
+        auto* blank = new QWidget;
+        blank->setFixedHeight(menu->fontMetrics().height() / 2);
+        gap->setDefaultWidget(blank);
+        gap->setEnabled(false);
+        mark = gap;
+    } else {
+        return;
+    }
+    mark->setProperty(kColumnBreakProperty, true);
+    menu->addAction(mark);
+}
+
 void addItems(QWidget* menu, const std::vector<resource::MenuItem>& items, CommandRoute* route)
 {
     for (const resource::MenuItem& item : items) {
+        addColumnBreak(menu, item);
         if (item.isSeparator()) {
             auto* separator = new QAction(menu);
             separator->setSeparator(true);
@@ -44,7 +69,7 @@ void addItems(QWidget* menu, const std::vector<resource::MenuItem>& items, Comma
         // The tab and key text stay in the text: the menu shows them in its shortcut column.
         // The keys themselves are the accelerator table's.
         auto* action = new QAction(item.text, menu);
-        action->setProperty(kCommandProperty, item.command);
+        setCommandOf(action, item.command);
         action->setCheckable(item.isChecked());
         action->setChecked(item.isChecked());
         action->setEnabled(!item.isDisabled());
@@ -58,22 +83,9 @@ void addItems(QWidget* menu, const std::vector<resource::MenuItem>& items, Comma
 
 }  // namespace
 
-unsigned commandOf(const QAction* action)
+bool isColumnBreak(const QAction* action)
 {
-    return action ? action->property(kCommandProperty).toUInt() : 0;
-}
-
-QAction* findCommand(const QWidget* menu, unsigned id)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (commandOf(action) == id && id != 0)
-            return action;
-        if (QAction* found = findCommand(action->menu(), id))
-            return found;
-    }
-    return nullptr;
+    return action && action->property(kColumnBreakProperty).toBool();
 }
 
 QMenuBar* buildMenuBar(const resource::Menu& menu, QWidget* parent, CommandRoute* route)
@@ -113,18 +125,9 @@ QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, Com
 
 void updateMenu(QMenu* menu, CommandRoute& route)
 {
-    unsigned index = 0;
-    for (QAction* action : menu->actions()) {
-        const unsigned id = commandOf(action);
-        if (id != 0) {
-            CCmdUI ui;
-            ui.m_nID = id;
-            ui.m_nIndex = index;
-            ui.m_pAction = action;
-            ui.DoUpdate(route, true);
-        }
-        ++index;
-    }
+    QList<QAction*> items = menu->actions();
+    items.removeIf(isColumnBreak);
+    updateActions(items, route, true);
 }
 
 unsigned trackPopupMenu(QMenu* menu, const QPoint& globalPos)

@@ -2,8 +2,16 @@
 // Menu bars and context menus built from menu resources. Every item carries its command number;
 // the key text after the tab shows in the shortcut column; check marks and grayed items come from
 // the resource, and the update step of the route runs before each menu opens.
+//
+// Column breaks: a menu item that starts a new column (MenuBreak) or a new column behind a
+// dividing line (MenuBarBreak) has no column layout to go to in Qt. The menu keeps its one column
+// and its order (column by column), and the item starts a new section instead: behind a separator
+// line for MenuBarBreak, behind a blank gap for MenuBreak. Such section marks are no items: they
+// carry no number and do not count in the items' positions. In a menu bar the entries simply wrap
+// when the bar is too narrow, so a break there changes nothing.
 
 #include "platform/resource/ResourceTypes.h"
+#include "platform/ui/CommandAction.h"
 
 #include <QPoint>
 
@@ -16,11 +24,6 @@ namespace platform::ui {
 
 class CommandRoute;
 
-// The command number of a built item; 0 for submenus and separators.
-unsigned commandOf(const QAction* action);
-// The first item with `id` in a menu or menu bar, searching submenus; null when there is none.
-QAction* findCommand(const QWidget* menu, unsigned id);
-
 // The menu bar of a menu resource. With a route, items run their commands through it and each
 // submenu runs the update step of its items before it opens.
 QMenuBar* buildMenuBar(const resource::Menu& menu, QWidget* parent, CommandRoute* route = nullptr);
@@ -32,6 +35,9 @@ QMenu* buildPopupMenu(const resource::Menu& menu, int position, QWidget* parent,
 // By number from the current resource module; null when the module has no such menu.
 QMenuBar* loadMenuBar(resource::ResourceId id, QWidget* parent, CommandRoute* route = nullptr);
 QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute* route = nullptr);
+
+// Whether `action` is the mark of a column break rather than an item of the resource.
+bool isColumnBreak(const QAction* action);
 
 // Runs the update step on the items of `menu` (not of its submenus).
 void updateMenu(QMenu* menu, CommandRoute& route);

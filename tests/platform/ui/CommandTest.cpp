@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace platform::ui;
 using platform::resource::MenuItem;
 namespace res = platform::resource;
@@ -149,6 +151,50 @@ TEST(CommandRoute, UpdateStepRunsBeforeTheMenuOpensAndTriggeredItemsRoute)
 
     findCommand(bar, 33038)->trigger();
     EXPECT_EQ(t.log, std::vector<std::string>{"frame continuous"});
+}
+
+// Column breaks start a new section of the one column: a blank gap for a plain break, a separator
+// line for a break with a dividing line. The marks are no items: no number, no position.
+TEST(CommandRoute, ColumnBreaksStartNewSectionsAndKeepItemPositions)
+{
+    res::Menu m;
+    m.items = {popup(QStringLiteral(u"配置(&A)"),
+                     {item(QStringLiteral("A"), 32843, res::MenuBreak),  // first item: nothing to break from
+                      item(QStringLiteral("B"), 32921, res::MenuBreak), item(QStringLiteral("C"), 32844),
+                      item(QStringLiteral("D"), 32845, res::MenuBarBreak),
+                      popup(QStringLiteral("E"), {item(QStringLiteral("F"), 32846)})}),
+               popup(QStringLiteral(u"表示(&V)"), {item(QStringLiteral("G"), 32773)})};
+    m.items[1].flags |= res::MenuBreak;  // in the menu bar: no mark
+    m.items[0].children[3].flags |= res::MenuBreak;
+    m.items[0].children[4].flags |= res::MenuBreak;
+
+    CCmdTarget frame;
+    std::map<unsigned, unsigned> positions;
+    frame.MapUpdateRange(32700, 33000, [&](unsigned id, CCmdUI* ui) {
+        positions[id] = ui->m_nIndex;
+        ui->Enable(true);
+    });
+    CommandRoute route([&] { return std::vector<CCmdTarget*>{&frame}; });
+    QWidget owner;
+    QMenuBar* bar = buildMenuBar(m, &owner, &route);
+    ASSERT_EQ(bar->actions().size(), 2);
+    QMenu* menu = bar->actions()[0]->menu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 8);
+    const std::vector<unsigned> numbers{32843, 0, 32921, 32844, 0, 32845, 0, 0};
+    for (int i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(commandOf(actions[i]), numbers[size_t(i)]) << i;
+    EXPECT_TRUE(isColumnBreak(actions[1]));
+    EXPECT_FALSE(actions[1]->isSeparator());  // a gap, no line
+    EXPECT_FALSE(actions[1]->isEnabled());
+    EXPECT_TRUE(isColumnBreak(actions[4]));
+    EXPECT_TRUE(actions[4]->isSeparator());  // the dividing line, whichever break is also set
+    EXPECT_TRUE(isColumnBreak(actions[6]));  // a submenu starts a column as well
+    ASSERT_NE(actions[7]->menu(), nullptr);
+    EXPECT_EQ(actions[7]->menu()->title(), QStringLiteral("E"));
+
+    updateMenu(menu, route);
+    EXPECT_EQ(positions, (std::map<unsigned, unsigned>{{32843, 0}, {32921, 1}, {32844, 2}, {32845, 3}}));
 }
 
 TEST(CommandRoute, ContextMenuIsTheSubmenuAtItsPosition)
