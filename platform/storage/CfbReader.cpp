@@ -27,6 +27,13 @@ struct Corrupt {
 std::uint16_t get16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
 std::uint32_t get32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 
+struct EntryView {
+    ElementName name;
+    std::uint8_t type;
+    std::uint32_t left, right, child, start;
+    std::uint64_t size;
+};
+
 class Reader {
 public:
     explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
@@ -42,6 +49,13 @@ private:
     std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
                                      std::uint64_t limit, std::vector<bool>& owned) const;
     QByteArray readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const;
+    // Copies n bytes from `offset` of what a chain of sectors holds, without
+    // crossing a sector's end, straight from the file: the directory and the
+    // mini stream are read in place rather than gathered into copies as large
+    // as the file. Bytes beyond the end of the file read as zeros.
+    void readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
+                     std::uint64_t n) const;
+    EntryView entry(std::uint64_t index) const;
     QByteArray readStream(std::uint32_t start, std::uint64_t size);
     void buildTree(const std::shared_ptr<StorageNode>& root);
 
@@ -56,8 +70,9 @@ private:
     std::vector<std::uint32_t> m_miniFat;
     std::vector<bool> m_ownedSectors;
     std::vector<bool> m_ownedMiniSectors;
-    QByteArray m_directory;
-    QByteArray m_miniStream;
+    std::vector<std::uint32_t> m_directorySectors;
+    std::vector<std::uint32_t> m_miniStreamSectors;
+    std::uint64_t m_miniStreamSize = 0;
 };
 
 void Reader::readHeader()
@@ -157,21 +172,30 @@ QByteArray Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::u
     return out;
 }
 
+void Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
+                         std::uint64_t n) const
+{
+    const std::uint64_t at = (std::uint64_t(sectors[offset / m_sectorSize]) + 1) * m_sectorSize + offset % m_sectorSize;
+    const auto size = std::uint64_t(m_bytes.size());
+    const std::uint64_t available = at < size ? std::min(n, size - at) : 0;
+    std::memcpy(out, m_bytes.data() + at, available);
+    std::memset(out + available, 0, n - available);
+}
+
 QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
 {
     if (size == 0)
         return {};
     if (size < MiniStreamCutoff) {
         const std::uint64_t wanted = (size + MiniSectorSize - 1) / MiniSectorSize;
-        const std::uint64_t limit = (std::uint64_t(m_miniStream.size()) + MiniSectorSize - 1) / MiniSectorSize;
+        const std::uint64_t limit = (m_miniStreamSize + MiniSectorSize - 1) / MiniSectorSize;
         const std::vector<std::uint32_t> minis = chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors);
         QByteArray out(static_cast<qsizetype>(size), '\0');
         std::uint64_t done = 0;
         for (const std::uint32_t m : minis) {
             const std::uint64_t offset = std::uint64_t(m) * MiniSectorSize;
-            const std::uint64_t n = std::min({std::uint64_t(MiniSectorSize), size - done,
-                                              std::uint64_t(m_miniStream.size()) - offset});
-            std::memcpy(out.data() + done, m_miniStream.constData() + offset, n);
+            const std::uint64_t n = std::min({std::uint64_t(MiniSectorSize), size - done, m_miniStreamSize - offset});
+            readInChain(m_miniStreamSectors, offset, out.data() + done, n);
             done += MiniSectorSize;
         }
         return out;
@@ -181,13 +205,6 @@ QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
         fail("stream larger than the file");
     return readSectors(chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors), size);
 }
-
-struct EntryView {
-    ElementName name;
-    std::uint8_t type;
-    std::uint32_t left, right, child, start;
-    std::uint64_t size;
-};
 
 EntryView parseEntry(const char* p)
 {
@@ -216,9 +233,16 @@ EntryView parseEntry(const char* p)
     return e;
 }
 
+EntryView Reader::entry(std::uint64_t index) const
+{
+    char bytes[DirectoryEntrySize];
+    readInChain(m_directorySectors, index * DirectoryEntrySize, bytes, DirectoryEntrySize);
+    return parseEntry(bytes);
+}
+
 void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
 {
-    const std::uint64_t count = std::uint64_t(m_directory.size()) / DirectoryEntrySize;
+    const std::uint64_t count = std::uint64_t(m_directorySectors.size()) * (m_sectorSize / DirectoryEntrySize);
     std::vector<bool> visited(count, false);
     visited[0] = true;
     struct Pending {
@@ -226,7 +250,7 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
         StorageNode* parent;
         int depth;
     };
-    const EntryView rootEntry = parseEntry(m_directory.constData());
+    const EntryView rootEntry = entry(0);
     std::vector<Pending> pending;
     if (rootEntry.child != NoStream)
         pending.push_back({rootEntry.child, root.get(), 1});
@@ -238,7 +262,7 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
         if (visited[p.entry])
             fail("cycle in the directory tree");
         visited[p.entry] = true;
-        const EntryView e = parseEntry(m_directory.constData() + std::uint64_t(p.entry) * DirectoryEntrySize);
+        const EntryView e = entry(p.entry);
         if (e.left != NoStream)
             pending.push_back({e.left, p.parent, p.depth});
         if (e.right != NoStream)
@@ -266,11 +290,10 @@ std::shared_ptr<StorageNode> Reader::read()
 {
     readHeader();
     readFat();
-    const std::vector<std::uint32_t> dirSectors = chain(m_firstDirectory, 0, m_fat, m_fileSectors, m_ownedSectors);
-    if (dirSectors.empty())
+    m_directorySectors = chain(m_firstDirectory, 0, m_fat, m_fileSectors, m_ownedSectors);
+    if (m_directorySectors.empty())
         fail("compound file without a directory");
-    m_directory = readSectors(dirSectors, std::uint64_t(dirSectors.size()) * m_sectorSize);
-    const EntryView rootEntry = parseEntry(m_directory.constData());
+    const EntryView rootEntry = entry(0);
     if (rootEntry.type != RootEntry)
         fail("first directory entry is not the root");
 
@@ -285,7 +308,8 @@ std::shared_ptr<StorageNode> Reader::read()
         const std::uint64_t wanted = (rootEntry.size + m_sectorSize - 1) / m_sectorSize;
         if (wanted > m_fileSectors)
             fail("mini stream larger than the file");
-        m_miniStream = readSectors(chain(rootEntry.start, wanted, m_fat, m_fileSectors, m_ownedSectors), rootEntry.size);
+        m_miniStreamSectors = chain(rootEntry.start, wanted, m_fat, m_fileSectors, m_ownedSectors);
+        m_miniStreamSize = rootEntry.size;
     }
     m_ownedMiniSectors.assign(m_miniFat.size(), false);
 
