@@ -17,6 +17,7 @@ public:
         return m_library.accelerators(id);
     }
     const resource::DialogTemplate* dialog(ResourceId id) const override { return m_library.dialog(id); }
+    const resource::Toolbar* toolbar(ResourceId id) const override { return m_library.toolbar(id); }
     const resource::Picture* picture(resource::PictureKind kind, ResourceId id) const override
     {
         return m_library.picture(kind, id);

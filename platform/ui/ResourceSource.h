@@ -1,6 +1,6 @@
 #pragma once
-// Where the window layer takes its strings, menus, accelerator tables, dialog templates and
-// pictures from: the current resource module. The program installs the loaded resource library;
+// Where the window layer takes its strings, menus, accelerator tables, dialog templates, tool bars
+// and pictures from: the current resource module. The program installs the loaded resource library;
 // a helper program or a test installs its own records.
 
 #include "platform/resource/ResourceTypes.h"
@@ -18,6 +18,7 @@ public:
     virtual const resource::Menu* menu(ResourceId id) const = 0;
     virtual const resource::AcceleratorTable* accelerators(ResourceId id) const = 0;
     virtual const resource::DialogTemplate* dialog(ResourceId id) const = 0;
+    virtual const resource::Toolbar* toolbar(ResourceId id) const = 0;
     virtual const resource::Picture* picture(resource::PictureKind kind, ResourceId id) const = 0;
 };
 

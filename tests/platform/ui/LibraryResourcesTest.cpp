@@ -7,8 +7,11 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/ToolBar.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -66,4 +69,32 @@ TEST_F(LibraryResourcesTest, MainMenuAndAcceleratorsCarryTheirCommands)
     ASSERT_NE(findCommand(bar, 57600), nullptr);
     EXPECT_TRUE(findCommand(bar, 57600)->text().startsWith(QStringLiteral(u"新規作成(&N)")));
     EXPECT_FALSE(loadAccelerators(131, &window, route).empty());
+}
+
+TEST_F(LibraryResourcesTest, ToolBarsHaveAFaceForEveryButton)
+{
+    for (const unsigned id : {101u, 205u, 284u}) {
+        SCOPED_TRACE(id);
+        const auto* record = library->toolbar(id);
+        ASSERT_NE(record, nullptr);
+        const auto* picture = library->picture(platform::resource::PictureKind::Bitmap, id);
+        ASSERT_NE(picture, nullptr);
+        const QImage faces = QImage::fromData(picture->bytes);
+        const auto buttons = record->commands.size() - std::count(record->commands.begin(), record->commands.end(), 0u);
+        EXPECT_EQ(faces.size(), QSize(record->buttonSize.width() * int(buttons), record->buttonSize.height()));
+
+        CommandRoute route([] { return std::vector<CCmdTarget*>{}; });
+        CToolBar bar;
+        ASSERT_TRUE(bar.LoadToolBar(id, &route));
+        const QList<QAction*> actions = bar.actions();
+        ASSERT_EQ(size_t(actions.size()), record->commands.size());
+        for (size_t i = 0; i < record->commands.size(); ++i) {
+            EXPECT_EQ(commandOf(actions[qsizetype(i)]), record->commands[i]);
+            EXPECT_EQ(actions[qsizetype(i)]->icon().isNull(), record->commands[i] == 0);
+        }
+    }
+    CommandRoute route([] { return std::vector<CCmdTarget*>{}; });
+    CToolBar table;
+    ASSERT_TRUE(table.LoadToolBar(205, &route));
+    EXPECT_EQ(table.actions()[0]->statusTip(), QStringLiteral(u"表をCSV形式で保存"));
 }

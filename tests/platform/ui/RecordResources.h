@@ -24,6 +24,10 @@ public:
     {
         return find(dialogs, id);
     }
+    const platform::resource::Toolbar* toolbar(platform::ui::ResourceId id) const override
+    {
+        return find(toolbars, id);
+    }
     const platform::resource::Picture* picture(platform::resource::PictureKind, platform::ui::ResourceId id) const override
     {
         return find(pictures, id);
@@ -33,6 +37,7 @@ public:
     std::map<platform::ui::ResourceId, platform::resource::Menu> menus;
     std::map<platform::ui::ResourceId, platform::resource::AcceleratorTable> acceleratorTables;
     std::map<platform::ui::ResourceId, platform::resource::DialogTemplate> dialogs;
+    std::map<platform::ui::ResourceId, platform::resource::Toolbar> toolbars;
     std::map<platform::ui::ResourceId, platform::resource::Picture> pictures;
 
 private:
