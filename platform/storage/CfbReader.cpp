@@ -245,43 +245,54 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
     const std::uint64_t count = std::uint64_t(m_directorySectors.size()) * (m_sectorSize / DirectoryEntrySize);
     std::vector<bool> visited(count, false);
     visited[0] = true;
+    // A storage whose sibling tree is still to be read.
     struct Pending {
-        std::uint32_t entry;
-        StorageNode* parent;
+        std::uint32_t top;
+        StorageNode* node;
         int depth;
     };
     const EntryView rootEntry = entry(0);
-    std::vector<Pending> pending;
+    std::vector<Pending> storages;
     if (rootEntry.child != NoStream)
-        pending.push_back({rootEntry.child, root.get(), 1});
-    while (!pending.empty()) {
-        const Pending p = pending.back();
-        pending.pop_back();
-        if (p.entry >= count)
-            fail("directory link points outside the directory");
-        if (visited[p.entry])
-            fail("cycle in the directory tree");
-        visited[p.entry] = true;
-        const EntryView e = entry(p.entry);
-        if (e.left != NoStream)
-            pending.push_back({e.left, p.parent, p.depth});
-        if (e.right != NoStream)
-            pending.push_back({e.right, p.parent, p.depth});
-        if (p.parent->children.contains(e.name))
-            fail("two elements of one storage have the same name");
-        if (e.type == StreamEntry) {
-            auto stream = std::make_shared<StreamNode>();
-            stream->data = readStream(e.start, e.size);
-            p.parent->children.emplace(e.name, std::move(stream));
-        } else if (e.type == StorageEntry) {
-            if (p.depth >= MaxStorageNesting)
-                fail("storages nested too deeply");
-            auto storage = std::make_shared<StorageNode>();
-            if (e.child != NoStream)
-                pending.push_back({e.child, storage.get(), p.depth + 1});
-            p.parent->children.emplace(e.name, std::move(storage));
-        } else {
-            fail("directory tree links an entry that is neither storage nor stream");
+        storages.push_back({rootEntry.child, root.get(), 1});
+    std::vector<EntryView> path;
+    while (!storages.empty()) {
+        const Pending s = storages.back();
+        storages.pop_back();
+        auto& children = s.node->children;
+        // In order, so that a well-formed tree's elements come in ascending
+        // order and each is added at the end of the map, where the last one
+        // went: a storage of many elements is not one lookup per element.
+        std::uint32_t next = s.top;
+        while (next != NoStream || !path.empty()) {
+            for (; next != NoStream; next = path.back().left) {
+                if (next >= count)
+                    fail("directory link points outside the directory");
+                if (visited[next])
+                    fail("cycle in the directory tree");
+                visited[next] = true;
+                path.push_back(entry(next));
+            }
+            const EntryView e = std::move(path.back());
+            path.pop_back();
+            next = e.right;
+            const bool ascending = children.empty() || ElementNameOrder()(children.rbegin()->first, e.name);
+            if (!ascending && children.contains(e.name))
+                fail("two elements of one storage have the same name");
+            if (e.type == StreamEntry) {
+                auto stream = std::make_shared<StreamNode>();
+                stream->data = readStream(e.start, e.size);
+                children.emplace_hint(children.end(), e.name, std::move(stream));
+            } else if (e.type == StorageEntry) {
+                if (s.depth >= MaxStorageNesting)
+                    fail("storages nested too deeply");
+                auto storage = std::make_shared<StorageNode>();
+                if (e.child != NoStream)
+                    storages.push_back({e.child, storage.get(), s.depth + 1});
+                children.emplace_hint(children.end(), e.name, std::move(storage));
+            } else {
+                fail("directory tree links an entry that is neither storage nor stream");
+            }
         }
     }
 }
