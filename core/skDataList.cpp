@@ -31,12 +31,20 @@ ClassWords::Factory findClassWord(CCompoundStorage& storage)
     return nullptr;
 }
 
-std::uint32_t countSubStorages(const CCompoundStorage& storage)
+// The number of sub-storages that the walk over "Data.0" to "Data.<count - 1>"
+// will find (names compare without case, as the storage does).
+std::uint32_t countEntries(const CCompoundStorage& storage, std::uint32_t count)
 {
-    std::uint32_t count = 0;
-    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements())
-        count += element.isStorage ? 1 : 0;
-    return count;
+    std::uint32_t found = 0;
+    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements()) {
+        if (!element.isStorage || !element.name.startsWith(u"Data.", Qt::CaseInsensitive))
+            continue;
+        bool number = false;
+        const std::uint32_t index = element.name.mid(5).toUInt(&number);
+        if (number && index < count && element.name.compare(entryName(index), Qt::CaseInsensitive) == 0)
+            ++found;
+    }
+    return found;
 }
 
 } // namespace
@@ -111,9 +119,9 @@ void skDataList::LoadEntries(CCompoundStorage& storage)
         m_loadReport.sizeMissing = true;
         return;
     }
-    // The count comes from the file: the walk ends once every sub-storage
-    // there is has been found, so a wild count cannot make it run on.
-    const std::uint32_t present = countSubStorages(storage);
+    // The count comes from the file: the walk ends once every entry there is
+    // has been found, so a wild count cannot make it run on.
+    const std::uint32_t present = countEntries(storage, count);
     std::uint32_t found = 0;
     for (std::uint64_t i = 0; i < count && found < present; ++i) {
         if (!storage.OpenStorage(entryName(i)))

@@ -343,6 +343,19 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
              cs.LeaveStorage();
          },
          false, false, 0xFFFFFFFEu, 0, 1},
+        {"a count far beyond the entries beside a storage of another name",
+         [](CCompoundStorage& cs) {
+             cs.CreateStorage(u"DataList");
+             skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
+             cs.CreateStorage(u"Thumbnail");
+             cs.LeaveStorage();
+             TestShape shape(4, 5);
+             cs.CreateStorage(u"Data.0");
+             shape.LoadSaveOle(cs, true, -1);
+             cs.LeaveStorage();
+             cs.LeaveStorage();
+         },
+         false, false, 0xFFFFFFFEu, 0, 1},
     };
     for (const Case& c : cases) {
         Image image;
