@@ -243,7 +243,9 @@ void skPrimitive::MultiplyBy(double factor)
 
 void skPrimitive::DivideBy(double divisor)
 {
-    MapControlPoints([&](const skPoint& p) { return skPoint(p.x / divisor, p.y / divisor); }, true);
+    // A zero divisor leaves the points where they are, as it does a polyline's.
+    MapControlPoints(
+        [&](const skPoint& p) { return divisor == 0.0 ? p : skPoint(p.x / divisor, p.y / divisor); }, true);
 }
 
 void skPrimitive::MoveActiveHandle(const skPoint& point) { MovePointOfList(m_activeHandle, point); }

@@ -296,6 +296,7 @@ TEST(skPrimitive, GeometryMovesTheConnectionPoints)
         {"Transform", [](skPrimitive& p) { p.Transform(skMatrix2D(0, 1, -1, 0, 10, 0)); }, 8, 1, 6, 3},
         {"OffsetBackByPoint", [](skPrimitive& p) { p.OffsetBackByPoint(skPoint(1, 2)); }, 0, 0, 2, 2},
         {"DivideBy", [](skPrimitive& p) { p.DivideBy(2); }, 0.5, 1, 1.5, 2},
+        {"DivideBy zero keeps the points", [](skPrimitive& p) { p.DivideBy(0); }, 1, 2, 3, 4},
     };
     for (const Case& c : cases) {
         auto p = withTwoPoints();
