@@ -255,6 +255,8 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
     std::vector<Pending> storages;
     if (rootEntry.child != NoStream)
         storages.push_back({rootEntry.child, root.get(), 1});
+    // Entries on the way down to the next in order; each is visited once, so
+    // the path never holds more than the directory has.
     std::vector<EntryView> path;
     while (!storages.empty()) {
         const Pending s = storages.back();
