@@ -236,7 +236,8 @@ public:
 
     // --- reading the selection ---
     skPrimitive* GetPrimarySelected() const;
-    // Index 0 holds the primary's ID, the others follow in list order; answers the entries written.
+    // Index 0 holds the primary's ID, the others follow from index 1 in list
+    // order; answers one past the last index filled (0 when nothing is selected).
     int GetSelectedIDs(std::uint64_t* ids, int capacity) const;
     void CollectSelected(std::vector<skPrimitive*>& out) const;
     int CountAlive() const;

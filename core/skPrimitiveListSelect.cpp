@@ -169,19 +169,20 @@ int skPrimitiveList::GetSelectedIDs(std::uint64_t* ids, int capacity) const
         return 0;
     // The primary takes index 0 wherever it lies in the list; the others
     // follow from index 1, as far as the array reaches.
+    // Without a primary, index 0 is left as the caller gave it.
     const skPrimitive* primary = GetPrimarySelected();
-    int written = 0;
     if (primary)
-        ids[written++] = primary->m_id.GetValue();
+        ids[0] = primary->m_id.GetValue();
+    int next = 1;
     FindFirst([&](skPrimitive* o) {
         if (!IsLive(o) || !o->IsSelected() || o == primary)
             return false;
-        if (written >= capacity)
+        if (next >= capacity)
             return true;
-        ids[written++] = o->m_id.GetValue();
+        ids[next++] = o->m_id.GetValue();
         return false;
     });
-    return written;
+    return primary || next > 1 ? next : 0;
 }
 
 void skPrimitiveList::CollectSelected(std::vector<skPrimitive*>& out) const

@@ -85,7 +85,7 @@ TEST_F(PrimitiveListTest, FindByIdFollowsMovesUndoTruncationAndPurge)
     EXPECT_EQ(list.FindByID(12345, 0), nullptr);
 }
 
-TEST_F(PrimitiveListTest, SelectedIdsPutThePrimaryAtIndexZeroEvenWhenItIsLast)
+TEST_F(PrimitiveListTest, SelectedIdsKeepIndexZeroForThePrimaryEvenWhenItIsLast)
 {
     TestBox* a = Add(4, {0, 0, 1, 1});
     TestBox* b = Add(4, {0, 0, 1, 1});
@@ -103,6 +103,14 @@ TEST_F(PrimitiveListTest, SelectedIdsPutThePrimaryAtIndexZeroEvenWhenItIsLast)
     EXPECT_EQ(three[0], primary->m_id.GetValue());
     EXPECT_EQ(three[1], a->m_id.GetValue());
     EXPECT_EQ(three[2], b->m_id.GetValue());
+
+    // Without a primary, index 0 stays as it was and the others still start at 1.
+    primary->Deselect();
+    std::uint64_t two[3] = {0xDEAD, 0, 0};
+    EXPECT_EQ(list.GetSelectedIDs(two, 3), 3);
+    EXPECT_EQ(two[0], 0xDEADu);
+    EXPECT_EQ(two[1], a->m_id.GetValue());
+    EXPECT_EQ(two[2], b->m_id.GetValue());
 }
 
 TEST_F(PrimitiveListTest, PickPrefersTheSelectedObjectThenTheTopmost)
