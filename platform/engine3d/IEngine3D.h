@@ -126,7 +126,8 @@ public:
     virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
     virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301, Mmi_LoadFile
     // 4100: what a part model file holds before it is loaded; kNotFound when it cannot be
-    // read, kBadModel when it is not a part model file.
+    // read, kBadModel when it is not a part model file. A bare picture (what a save writes to
+    // its path before the scene) is a file without model: its byte count is the picture's.
     virtual int EngineGetFileInfo(const QString& path, EngineFileInfo& info) = 0;
     // 9027: the summary of a part model file's model (names, unit, extent, counts).
     virtual int EngineQueryModelFile(const QString& path, ModelFileSummary& summary) = 0;
@@ -285,7 +286,8 @@ public:
     // --- picking ----------------------------------------------------------------------
     virtual int EngineWindowToWorld(float x, float y, Vec3f& point) = 0;  // 1800
     // 2102: hits of a ray into a group (0: the whole scene), nearest first; the number of
-    // hits (0 none); `first` receives the nearest.
+    // hits, or kNotFound (-1) when nothing is hit; `first` receives the nearest (group
+    // kNoGroup and distance -1 when none).
     virtual int EngineRayCast(Handle group, const Vec3f& origin, const Vec3f& direction, RayHit* first) = 0;
     virtual int EngineGetRayHitCount() = 0;                          // 2103
     virtual int EngineGetRayHit(int index, RayHit& hit) = 0;         // 2111 / 2112

@@ -1121,7 +1121,7 @@ int SceneEngine::EngineRayCast(Handle group, const Vec3f& origin, const Vec3f& d
     m_hits = m_scene.rayCast(group, toQt(origin), toQt(direction));
     if (first)
         *first = m_hits.empty() ? RayHit{} : m_hits.front();
-    return int(m_hits.size());
+    return m_hits.empty() ? kNotFound : int(m_hits.size());
 }
 
 int SceneEngine::EngineGetRayHitCount()

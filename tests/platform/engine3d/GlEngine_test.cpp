@@ -157,7 +157,7 @@ TEST_F(GlEngineTest, APickedPointHitsTheObjectDrawnThere)
             engine.EngineRayCast(kTop, v.eye, {p.x - v.eye.x, p.y - v.eye.y, p.z - v.eye.z}, &hit);
         const QRgb c = image.pixel(x, y);
         if (isBackground(c)) {
-            EXPECT_EQ(hits, 0) << "x " << x;
+            EXPECT_EQ(hits, kNotFound) << "x " << x;
         } else if (qRed(c) > qBlue(c)) {
             EXPECT_EQ(hit.group, left) << "x " << x;
         } else {

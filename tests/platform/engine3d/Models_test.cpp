@@ -184,7 +184,7 @@ TEST(EngineModels, AnExportedSceneLoadsBackAsTheSameShapes)
     }
     // The door opening is still open, and the wall still wears its colour.
     RayHit hit;
-    EXPECT_EQ(other.EngineRayCast(kTop, {1500, -1000, 1000}, {0, 1, 0}, &hit), 0);
+    EXPECT_EQ(other.EngineRayCast(kTop, {1500, -1000, 1000}, {0, 1, 0}, &hit), kNotFound);
     ASSERT_GT(other.EngineRayCast(kTop, {500, -1000, 1000}, {0, 1, 0}, &hit), 0);
     MaterialRecord record;
     std::string name;

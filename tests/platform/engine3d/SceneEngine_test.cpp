@@ -169,11 +169,13 @@ TEST(EngineScene, RayPickingFindsTheNearestVisibleShape)
     ASSERT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), 1);
     EXPECT_EQ(hit.group, far);
     ASSERT_EQ(e.EngineSetTransparency(far, kTransparent), kOk);
-    EXPECT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), 0);
+    // A miss answers -1, and the hit's group and distance say none.
+    EXPECT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), kNotFound);
     EXPECT_EQ(hit.group, kNoGroup);
+    EXPECT_EQ(hit.distance, -1);
     // Only the group asked for is searched.
     ASSERT_EQ(e.EngineShowGroup(near, true), kOk);
-    EXPECT_EQ(e.EngineRayCast(far, {0, 0, 5000}, {0, 0, -1}, &hit), 0);
+    EXPECT_EQ(e.EngineRayCast(far, {0, 0, 5000}, {0, 0, -1}, &hit), kNotFound);
 }
 
 TEST(EngineScene, ABoxOpeningLetsARayThrough)
@@ -185,7 +187,7 @@ TEST(EngineScene, ABoxOpeningLetsARayThrough)
     ASSERT_EQ(e.EnginePlaceShape(g, wall, {2000, 0, 1200}, {0, 0, 0}, {4000, 200, 2400}), kOk);
     ASSERT_EQ(e.EngineCutBoxOpening(g, wall, {0.25f, 2000.0f / 2400, 0.25f, 0}), kOk);
     RayHit hit;
-    EXPECT_EQ(e.EngineRayCast(kTop, {1500, -1000, 1000}, {0, 1, 0}, &hit), 0);  // through the door
+    EXPECT_EQ(e.EngineRayCast(kTop, {1500, -1000, 1000}, {0, 1, 0}, &hit), kNotFound);  // through the door
     EXPECT_GT(e.EngineRayCast(kTop, {500, -1000, 1000}, {0, 1, 0}, &hit), 0);   // beside it
     EXPECT_NEAR(hit.distance, 900, 1e-2);
     EXPECT_GT(e.EngineRayCast(kTop, {1500, -1000, 2200}, {0, 1, 0}, &hit), 0);  // above it
@@ -204,7 +206,7 @@ TEST(EngineScene, AnExtrudedOutlineFillsItsOutline)
     RayHit hit;
     EXPECT_GT(e.EngineRayCast(kTop, {250, 250, 1000}, {0, 0, -1}, &hit), 0);
     EXPECT_NEAR(hit.distance, 900, 1e-2);
-    EXPECT_EQ(e.EngineRayCast(kTop, {750, 750, 1000}, {0, 0, -1}, &hit), 0);
+    EXPECT_EQ(e.EngineRayCast(kTop, {750, 750, 1000}, {0, 0, -1}, &hit), kNotFound);
 }
 
 TEST(EngineScene, DrawingBelongsToTheThreadThatBoundIt)
