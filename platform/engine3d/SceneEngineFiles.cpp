@@ -146,8 +146,13 @@ int SceneEngine::EngineGetFileInfo(const QString& path, EngineFileInfo& info)
         return kNotFound;
     quint32 offset = 0;
     m3d::M3dContainer container;
-    if (m3d::thumbnailSize(bytes, offset) != m3d::M3dError::None ||
-        m3d::parseM3dFile(bytes, container) != m3d::M3dError::None)
+    if (m3d::thumbnailSize(bytes, offset) != m3d::M3dError::None)
+        return kBadModel;
+    if (offset == quint32(bytes.size())) {
+        info = {int(offset), 0, 0, int(offset)};
+        return kOk;
+    }
+    if (m3d::parseM3dFile(bytes, container) != m3d::M3dError::None)
         return kBadModel;
     info.modelOffset = int(offset);
     info.modelBytes = int(bytes.size() - qsizetype(offset));

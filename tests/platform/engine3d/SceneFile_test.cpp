@@ -128,6 +128,32 @@ TEST(EngineSceneFile, StoredViewsAndWalkPathsTravelWithTheSceneFile)
     EXPECT_EQ(second.views, first.views);
 }
 
+TEST(EngineSceneFile, TheInformationOfAPictureGivesTheByteCountThatTheSaveKeeps)
+{
+    // The cabinet wizard writes the part's picture to the path, asks the engine what the file
+    // holds and hands the byte count it answers to the save, which keeps that many bytes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cabinet.m3d");
+    const QByteArray picture = m3d::makeBmp(10, 6, std::vector<std::uint32_t>(60, 0xFF8080));
+    ASSERT_TRUE(writeAll(path, picture));
+
+    RecordingEngine engine;
+    buildScene(engine);
+    EngineFileInfo info;
+    ASSERT_EQ(engine.EngineGetFileInfo(path, info), kOk);
+    EXPECT_EQ(info.byteCount, picture.size());
+    EXPECT_EQ(info.modelOffset, picture.size());
+    EXPECT_EQ(info.modelBytes, 0);
+    EXPECT_EQ(info.blockCount, 0);
+    ASSERT_EQ(engine.EngineSaveScene(path, "", info.byteCount), kOk);
+    EXPECT_TRUE(readAll(path).startsWith(picture));
+
+    // A file that is neither a picture nor a part model file is still refused.
+    EXPECT_EQ(engine.EngineGetFileInfo(dir.filePath("text.m3d"), info), kNotFound);
+    ASSERT_TRUE(writeAll(dir.filePath("text.m3d"), "not a picture"));
+    EXPECT_EQ(engine.EngineGetFileInfo(dir.filePath("text.m3d"), info), kBadModel);
+}
+
 TEST(EngineSceneFile, APictureThatIsNoBitmapGivesAPlainThumbnailAndAFailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;
