@@ -21,7 +21,8 @@ HRESULT Storage::checkUsable(QStringView name, Mode mode) const
     return checkElementName(name);
 }
 
-HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
+template <class Handle, class Node>
+HRESULT Storage::createElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out)
 {
     out.reset();
     if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
@@ -33,56 +34,45 @@ HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Stor
             return StgFileAlreadyExists;
         m_node->remove(name);
     }
-    auto node = std::make_shared<StorageNode>();
+    auto node = std::make_shared<Node>();
     m_node->add(name, node);
     m_file->markDirty();
-    out = std::make_shared<Storage>(m_file, std::move(node), true);
+    out = std::make_shared<Handle>(m_file, std::move(node), true);
     return StgOk;
+}
+
+template <class Handle, class Node>
+HRESULT Storage::openElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out)
+{
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    const Element* element = m_node->find(name);
+    const auto* node = element ? std::get_if<std::shared_ptr<Node>>(element) : nullptr;
+    if (!node)
+        return StgFileNotFound;
+    out = std::make_shared<Handle>(m_file, *node, canWrite(mode));
+    return StgOk;
+}
+
+HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
+{
+    return createElement<Storage, StorageNode>(name, mode, out);
 }
 
 HRESULT Storage::OpenStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
 {
-    out.reset();
-    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
-        return hr;
-    const Element* element = m_node->find(name);
-    const auto* node = element ? std::get_if<std::shared_ptr<StorageNode>>(element) : nullptr;
-    if (!node)
-        return StgFileNotFound;
-    out = std::make_shared<Storage>(m_file, *node, canWrite(mode));
-    return StgOk;
+    return openElement<Storage, StorageNode>(name, mode, out);
 }
 
 HRESULT Storage::CreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
 {
-    out.reset();
-    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
-        return hr;
-    if (!canWrite(mode))
-        return StgAccessDenied;
-    if (m_node->find(name)) {
-        if (!(mode & StgmCreate))
-            return StgFileAlreadyExists;
-        m_node->remove(name);
-    }
-    auto node = std::make_shared<StreamNode>();
-    m_node->add(name, node);
-    m_file->markDirty();
-    out = std::make_shared<Stream>(m_file, std::move(node), true);
-    return StgOk;
+    return createElement<Stream, StreamNode>(name, mode, out);
 }
 
 HRESULT Storage::OpenStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
 {
-    out.reset();
-    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
-        return hr;
-    const Element* element = m_node->find(name);
-    const auto* node = element ? std::get_if<std::shared_ptr<StreamNode>>(element) : nullptr;
-    if (!node)
-        return StgFileNotFound;
-    out = std::make_shared<Stream>(m_file, *node, canWrite(mode));
-    return StgOk;
+    return openElement<Stream, StreamNode>(name, mode, out);
 }
 
 HRESULT Storage::DestroyElement(QStringView name)

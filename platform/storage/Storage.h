@@ -49,6 +49,11 @@ public:
 
 private:
     HRESULT checkUsable(QStringView name, Mode mode) const;
+    // Storages and streams are created and opened alike; Node is the tree's node, Handle the caller's.
+    template <class Handle, class Node>
+    HRESULT createElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
+    template <class Handle, class Node>
+    HRESULT openElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
 
     std::shared_ptr<CompoundFile> m_file;
     std::shared_ptr<StorageNode> m_node;
