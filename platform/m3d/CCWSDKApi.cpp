@@ -24,6 +24,13 @@ PointF_t toPoint(const Vec3f& v)
     return {v.x, v.y, v.z};
 }
 
+// Between the model's axes and the definition boundary's (y and z exchanged); its own inverse.
+PointF_t exchangeYZ(const PointF_t& p)
+{
+    return {p.x, p.z, p.y};
+}
+
+// Minimum corner, maximum corner, centre and size in the model's own axes (z up).
 void boundaryOf(const M3dModel& model, PointF_t out[4])
 {
     const Box3f b = model.bounds();
@@ -38,14 +45,15 @@ void boundaryOf(const M3dModel& model, PointF_t out[4])
     out[3] = {b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z};
 }
 
-// Block 0 into the record; false when the block is too short for its own shift.
+// Block 0 into the record; false when the block is too short for its own shift. The word at
+// 12 is not taken: the record's symbol code says what the file holds.
 bool readDefinitionBlock(const QByteArray& block, Mmt_PartsDefInfo& info)
 {
     ByteReader r(block);
     const qint32 version = r.i32();
     const qint32 kind = r.i32();
     const qint32 kindFlag = r.i32();
-    const qint32 symbolCode = r.i32();
+    r.i32();
     double values[12];
     for (double& v : values)
         v = r.f64();
@@ -63,9 +71,8 @@ bool readDefinitionBlock(const QByteArray& block, Mmt_PartsDefInfo& info)
     info.version = version;
     info.kind = kind;
     info.kindFlag = kindFlag;
-    info.symbolCode = symbolCode;
     for (int i = 0; i < 4; ++i)
-        info.boundary[i] = {float(values[i * 3]), float(values[i * 3 + 1]), float(values[i * 3 + 2])};
+        info.boundary[i] = exchangeYZ({float(values[i * 3]), float(values[i * 3 + 1]), float(values[i * 3 + 2])});
     info.angle = angle;
     info.placementCode = placementCode;
     info.placementHeight = placementHeight;
@@ -311,7 +318,7 @@ int CCWSDKApi::Mmi_GetPartsDefBoundary(int parts, PointF_t* p1, PointF_t* p2, Po
     PointF_t* outs[4] = {p1, p2, p3, p4};
     for (int i = 0; i < 4; ++i)
         if (outs[i])
-            *outs[i] = b[i];
+            *outs[i] = exchangeYZ(b[i]);
     return result(0);
 }
 

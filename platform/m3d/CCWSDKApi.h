@@ -25,6 +25,12 @@
 #include <vector>
 
 // A point of the library's boundaries: three floats in the model's unit.
+//
+// Two sets of axes. The model's own: x and y in the plan (y the depth), z up; the parts'
+// corners (Mmi_GetPartsBoundary) and the definition record's boundary use them. The
+// definition boundary (Mmi_GetPartsDefBoundary) exchanges y and z: plan width p2.x - p1.x,
+// plan depth p2.z - p1.z, height p2.y - p1.y. Block 0 stores its points as that call gives
+// them; the record turns them back into the model's axes.
 struct PointF_t
 {
     float x = 0, y = 0, z = 0;
@@ -37,8 +43,8 @@ struct Mmt_PartsDefInfo
     std::int32_t version = 0;      // 0: block 0's first word (1)
     std::int32_t kind = 0;         // 4: 10 for a partition made by the partition wizard
     std::int32_t kindFlag = 0;     // 8: 1 for a partition made by the partition wizard
-    std::int32_t symbolCode = -2;  // 12: -1 the file holds symbol blocks, -2 it holds none
-    PointF_t boundary[4];          // 16: minimum corner, maximum corner, centre, size
+    std::int32_t symbolCode = -2;  // 12: -1 the file holds a plan symbol block, -2 it holds none
+    PointF_t boundary[4];          // 16: minimum corner, maximum corner, centre, size (model axes)
     double angle = 0;              // 64: base rotation about the vertical axis, degrees
     double placementHeight = 0;    // 72: reference placement height, model unit
     std::uint8_t placementCode = 0; // 80: height-setting code (2, 3, 4, 6; else none)
@@ -93,9 +99,10 @@ public:
     int Mmi_CreateChildParts(int parent);
     int Mmi_SetCurrentParts(int parts);
     int Mmi_SetPartsDisp(int parts, int visible);
-    // Corner 0 the minimum, 1 the maximum of the parts' model and its children.
+    // Corner 0 the minimum, 1 the maximum of the parts' model and its children (model axes).
     int Mmi_GetPartsBoundary(int parts, int corner, PointF_t* point);
-    // Minimum corner, maximum corner, centre and size of the model loaded into parts.
+    // Minimum corner, maximum corner, centre and size of the model loaded into parts, in the
+    // definition boundary's axes: width on x, height on y, plan depth on z.
     int Mmi_GetPartsDefBoundary(int parts, PointF_t* p1, PointF_t* p2, PointF_t* p3, PointF_t* p4);
     // The index of the model loaded into parts, negative when none.
     int Mmi_GetPartsModelIndex(int parts);

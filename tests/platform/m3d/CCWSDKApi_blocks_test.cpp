@@ -120,14 +120,17 @@ TEST_F(Blocks, DefinitionInformationFromBlockZero)
         EXPECT_EQ(d.version, 1);
         EXPECT_EQ(d.kind, 10);
         EXPECT_EQ(d.kindFlag, 1);
-        EXPECT_EQ(d.symbolCode, -1);
+        EXPECT_EQ(d.symbolCode, -2); // no plan symbol block, whatever block 0 says
+        // Block 0 keeps the points as the definition boundary gives them (depth on z); the
+        // record has them in the model's axes (depth on y, z up).
         EXPECT_FLOAT_EQ(d.boundary[0].x, 1);
-        EXPECT_FLOAT_EQ(d.boundary[1].z, 6);
+        EXPECT_FLOAT_EQ(d.boundary[1].y, 6);
+        EXPECT_FLOAT_EQ(d.boundary[1].z, 5);
         float minX, maxZ;
         std::memcpy(&minX, raw + 16, 4);
         std::memcpy(&maxZ, raw + 36, 4);
         EXPECT_FLOAT_EQ(minX, 1);
-        EXPECT_FLOAT_EQ(maxZ, 6);
+        EXPECT_FLOAT_EQ(maxZ, 5);
         EXPECT_DOUBLE_EQ(d.angle, 90.0);
         EXPECT_EQ(d.placementCode, 4);
         EXPECT_DOUBLE_EQ(d.placementHeight, 700.0);
@@ -143,6 +146,39 @@ TEST_F(Blocks, DefinitionInformationFromBlockZero)
     hugeShift[123] = char(0xFF);
     ASSERT_EQ(api.Mmi_SetExtendBlockData(path, -1, 0, hugeShift), 0);
     EXPECT_EQ(api.Mmi_GetPartsDefInfo(path, -1, &info), CCWSDKApi::kNoDefinition);
+}
+
+TEST_F(Blocks, BlockZeroFromTheDefinitionBoundaryReadsBackInTheModelAxes)
+{
+    // Block 0 as the part file writer composes it: the points of Mmi_GetPartsDefBoundary.
+    const QString cabinet = writeFile(dir, "cabinet.m3d", writeModelFile(cabinetModel(), thumb));
+    ASSERT_EQ(api.Mmi_LoadFile(-1, cabinet, nullptr, 0, nullptr), 0);
+    PointF_t p[4];
+    ASSERT_EQ(api.Mmi_GetPartsDefBoundary(0, &p[0], &p[1], &p[2], &p[3]), 0);
+    DefinitionBoundary stored;
+    for (int i = 0; i < 4; ++i) {
+        stored[size_t(i) * 3] = p[i].x;
+        stored[size_t(i) * 3 + 1] = p[i].y;
+        stored[size_t(i) * 3 + 2] = p[i].z;
+    }
+    Mmt_PartsDefInfo fromModel, fromBlock;
+    EXPECT_EQ(api.Mmi_GetPartsDefInfo(cabinet, -1, &fromModel), CCWSDKApi::kNoDefinition);
+    ASSERT_EQ(api.Mmi_SetExtendBlockData(cabinet, -1, 0, definitionBlock(0, 2, 0, 0, stored)), 0);
+    ASSERT_EQ(api.Mmi_GetPartsDefInfo(cabinet, -1, &fromBlock), 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(fromBlock.boundary[i].x, fromModel.boundary[i].x);
+        EXPECT_FLOAT_EQ(fromBlock.boundary[i].y, fromModel.boundary[i].y);
+        EXPECT_FLOAT_EQ(fromBlock.boundary[i].z, fromModel.boundary[i].z);
+    }
+    EXPECT_FLOAT_EQ(fromBlock.boundary[1].y - fromBlock.boundary[0].y, 60); // depth
+    EXPECT_FLOAT_EQ(fromBlock.boundary[1].z - fromBlock.boundary[0].z, 72); // height
+
+    // The symbol code says whether the plan symbol block is there.
+    EXPECT_EQ(fromBlock.symbolCode, -2);
+    ASSERT_EQ(api.Mmi_SetExtendBlockData(cabinet, -1, 1, symbolBlock({})), 0);
+    ASSERT_EQ(api.Mmi_GetPartsDefInfo(cabinet, -1, &fromBlock), 0);
+    EXPECT_EQ(fromBlock.symbolCode, -1);
 }
 
 TEST_F(Blocks, OpenFileExForms)

@@ -84,6 +84,33 @@ TEST_F(Loading, SummaryOfAPartFile)
     EXPECT_EQ(api.Mmi_GetPartsModelIndex(index), CCWSDKApi::kFailed);
 }
 
+TEST_F(Loading, DefinitionBoundaryHasThePlanDepthOnZ)
+{
+    // The definition boundary gives the plan width on x, the plan depth on z and the height
+    // on y; the parts' corners and the definition record keep the model's axes, z up.
+    const QString cabinet = writeFile(dir, "cabinet.m3d", writeModelFile(cabinetModel(), thumb));
+    const int parts = api.Mmi_LoadFile(-1, cabinet, nullptr, 0, nullptr);
+    ASSERT_GE(parts, 0);
+    PointF_t p1, p2, centre, size;
+    ASSERT_EQ(api.Mmi_GetPartsDefBoundary(parts, &p1, &p2, &centre, &size), 0);
+    EXPECT_FLOAT_EQ(p2.x - p1.x, 120);
+    EXPECT_FLOAT_EQ(p2.z - p1.z, 60);
+    EXPECT_FLOAT_EQ(p2.y - p1.y, 72);
+    EXPECT_FLOAT_EQ(p1.z, 20);
+    EXPECT_FLOAT_EQ(centre.y, 36);
+    EXPECT_FLOAT_EQ(size.z, 60);
+
+    PointF_t lo, hi;
+    ASSERT_EQ(api.Mmi_GetPartsBoundary(parts, 0, &lo), 0);
+    ASSERT_EQ(api.Mmi_GetPartsBoundary(parts, 1, &hi), 0);
+    EXPECT_FLOAT_EQ(hi.y - lo.y, 60);
+    EXPECT_FLOAT_EQ(hi.z - lo.z, 72);
+    Mmt_PartsDefInfo info;
+    EXPECT_EQ(api.Mmi_GetPartsDefInfoEx(parts, &info), CCWSDKApi::kNoDefinition);
+    EXPECT_FLOAT_EQ(info.boundary[1].y - info.boundary[0].y, 60);
+    EXPECT_FLOAT_EQ(info.boundary[1].z - info.boundary[0].z, 72);
+}
+
 TEST_F(Loading, ChildPartsFromMemoryAndTheirCorners)
 {
     const int parts = api.Mmi_CreateChildParts(0);

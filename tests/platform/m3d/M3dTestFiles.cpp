@@ -23,14 +23,23 @@ M3dModel deskModel()
     return m;
 }
 
-QByteArray definitionBlock(quint32 shift, quint8 placementCode, double placementHeight, quint8 unitCode)
+M3dModel cabinetModel()
+{
+    M3dModel m;
+    m.name = "cabinet";
+    addBox(m, "body", addNode(m, "cabinet", -1, {}), {10, 20, 0}, {130, 80, 72}, -1);
+    return m;
+}
+
+QByteArray definitionBlock(quint32 shift, quint8 placementCode, double placementHeight, quint8 unitCode,
+                           const DefinitionBoundary& boundary)
 {
     ByteWriter w;
     w.u32(1);
     w.u32(10);
     w.u32(1);
     w.i32(-1);
-    for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 2.5, 3.5, 4.5, 3.0, 3.0, 3.0})
+    for (double v : boundary)
         w.f64(v);
     w.f64(90.0);
     w.u32(shift);

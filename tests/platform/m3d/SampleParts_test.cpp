@@ -51,8 +51,8 @@ TEST(SampleParts, EveryPartRoundTripsWithAThumbnail)
         EXPECT_EQ(*api.partsModel(index), part.model);
         PointF_t lo, hi;
         ASSERT_EQ(api.Mmi_GetPartsDefBoundary(index, &lo, &hi, nullptr, nullptr), 0);
-        EXPECT_GT(hi.x - lo.x, 500);
-        EXPECT_GT(hi.z - lo.z, 500);
+        EXPECT_GT(hi.x - lo.x, 500); // width
+        EXPECT_GT(hi.y - lo.y, 500); // height: the definition boundary has the depth on z
     }
 }
 
