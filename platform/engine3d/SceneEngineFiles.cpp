@@ -111,7 +111,8 @@ int SceneEngine::EngineWriteLightFile(const QString& path)
     }
     const QByteArray text = writeLightFile(lights);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+    // The text is buffered: only the flush tells whether it all reached the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
         return kNotFound;
     return kOk;
 }
