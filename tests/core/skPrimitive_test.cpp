@@ -582,6 +582,17 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
         EXPECT_EQ(loaded.m_locked, kept);
         EXPECT_EQ(loaded.m_positionLocked, kept);
     }
+
+    // The formats of versions 25 and 28 end after the connection points; the
+    // current one adds the ID, both locks, the display key and shown.
+    for (auto [selector, size] : {std::pair{SaveFormatVersion25, 44}, std::pair{SaveFormatVersion28, 44},
+                                  std::pair{SaveFormatCurrent, 44 + 8 + 1 + 1 + 4 + 4}}) {
+        fixture.document.selector = selector;
+        skPrimitive p(3, 4);
+        const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
+        EXPECT_EQ(bytes.size(), size) << selector;
+        EXPECT_EQ(bytes.left(4), QByteArray::fromHex("03000000")) << "only the oldest format renumbers layers";
+    }
 }
 
 TEST(skPrimitive, ArchiveWithoutDocumentIsEmpty)
@@ -609,6 +620,10 @@ TEST(skPrimitive, StorageLayoutAndRoundTrip)
     ASSERT_TRUE(reread.cs.OpenStorage(u"Primitive"));
     EXPECT_EQ(reread.Elements(), (QStringList{"ControlPoint.0/", "ControlPoint.1/", "Primitive", "Primitive.1",
                                               "skPrimitiveID/"}));
+    // Layer, group, the four bounds and the number of connection points.
+    EXPECT_EQ(reread.Stream(QStringLiteral("Primitive")),
+              QByteArray::fromHex("0500000003000000000000000000f4bf0000000000000440000000000000594000000000001869"
+                                  "4002000000"));
     EXPECT_EQ(reread.Stream(QStringLiteral("Primitive.1")), QByteArray::fromHex("01010c00000000"));
     ASSERT_TRUE(reread.cs.OpenStorage(u"skPrimitiveID"));
     EXPECT_EQ(reread.Elements(), QStringList{"skPrimitiveID.2"}) << "numbered by the connection points";
