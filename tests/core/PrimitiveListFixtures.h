@@ -21,8 +21,10 @@
 #include <utility>
 #include <vector>
 
-// A box of the plan that draws its tag, style, colour and dimmed flag as a text call.
-class TestBox : public skPrimitive
+// A box of the plan that draws its tag, style, colour and dimmed flag as a
+// text call. It also answers what the list reads of the polyline family
+// (length, area, point count, plainness) and a grip when one is set.
+class TestBox : public skPrimitive, public IPolylinePoints
 {
     TESSARO_DECLARE_SERIAL(TestBox)
 public:
@@ -75,6 +77,18 @@ public:
         out = skRect(m_bounds.x1 - m_drawMargin, m_bounds.y1 - m_drawMargin, m_bounds.x2 + m_drawMargin,
                      m_bounds.y2 + m_drawMargin);
     }
+    double GetLength() const override { return m_length; }
+    double GetArea() const override { return m_area; }
+    bool IsPlainPolyline() const override { return m_plain; }
+    int GetPointCount() const override { return m_pointCount; }
+    // Answers its grip wherever the point is, when it has one.
+    skPrimitive* HitTestHandle(DC&, const ViewTransform&, const platform::gdi::Point&, int& index) override
+    {
+        if (m_grip < 0)
+            return nullptr;
+        index = m_grip;
+        return this;
+    }
     virtual QString Word() const { return QStringLiteral("Polyline"); }
 
     skRect m_rect;
@@ -82,6 +96,11 @@ public:
     double m_turned = 0.0;
     double m_distance = 0.0;
     double m_drawMargin = 0.0;
+    double m_length = 0.0;
+    double m_area = 0.0;
+    bool m_plain = false;
+    int m_pointCount = 0;
+    int m_grip = -1;
     skMatrix2D m_drawnWith;
 };
 inline TESSARO_IMPLEMENT_SERIAL(TestBox, skPrimitive, VERSIONABLE_SCHEMA | 25)

@@ -232,3 +232,77 @@ TEST_F(PrimitiveListTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKe
     app.multipleTracks = false;
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
 }
+
+TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
+{
+    auto lengthOf = [](TestBox* o, double length) {
+        o->m_length = length;
+        return o;
+    };
+    auto areaOf = [](TestBox* o, double area) {
+        o->m_area = area;
+        return o;
+    };
+    lengthOf(Put(new TestPolyline(4, kBox)), 10)->Select();
+    lengthOf(Put(new TestWall(4, kBox)), 7)->Select(); // a wall is a line here
+    lengthOf(Put(new TestPolyline(4, kBox)), 100);     // not selected
+    lengthOf(areaOf(Put(new TestPolygon(4, kBox)), -20), 50)->Select(); // area by its size; no length
+    areaOf(Put(new TestPillarKind(4, kBox)), 3)->Select();
+    areaOf(Put(new TestEllipse(4, kBox)), 0.5)->Select();
+    areaOf(Put(new TestBox(4, kBox)), 1000)->Select(); // outside both families
+    list.NextStep();
+    TestBox* dead = lengthOf(areaOf(Put(new TestPolygon(4, kBox)), 400), 400);
+    dead->Select();
+    dead->MarkDeleted(list);
+
+    EXPECT_DOUBLE_EQ(list.SumSelectedPolylineLengths(), 17.0);
+    EXPECT_DOUBLE_EQ(list.SumSelectedPolygonAreas(), 23.5);
+    list.DeselectAll(nullptr);
+    EXPECT_EQ(list.SumSelectedPolylineLengths(), 0.0);
+    EXPECT_EQ(list.SumSelectedPolygonAreas(), 0.0);
+}
+
+TEST_F(PrimitiveListTest, SegmentsAndSplitsCountOnlySelectedPlainPolys)
+{
+    struct Shape
+    {
+        Maker make;
+        int points;
+        bool plain;
+        bool selected;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Shape> shapes;
+        int count;
+        int segments;
+        bool splittable;
+    };
+    const Maker polyline = make<TestPolyline>(), polygon = make<TestPolygon>(), wall = make<TestWall>();
+    const std::vector<Case> cases{
+        {"nothing selected", {{polyline, 5, true, false}}, 0, 0, false},
+        {"a line of two points", {{polyline, 2, true, true}}, 1, 1, false},
+        {"a line of three points", {{polyline, 3, true, true}}, 1, 2, true},
+        {"a polygon closes its outline", {{polygon, 3, true, true}}, 1, 3, true},
+        {"a polygon of two points", {{polygon, 2, true, true}}, 1, 2, false},
+        {"not plain", {{wall, 6, false, true}}, 0, 0, false},
+        {"outside the polyline family", {{make<TestBox>(), 6, true, true}}, 0, 0, false},
+        {"together", {{polyline, 2, true, true}, {polygon, 2, true, true}, {polyline, 4, true, false}}, 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.DeleteAll();
+        for (const Shape& shape : c.shapes) {
+            auto* o = static_cast<TestBox*>(Put(shape.make()));
+            o->m_pointCount = shape.points;
+            o->m_plain = shape.plain;
+            if (shape.selected)
+                o->Select();
+        }
+        EXPECT_EQ(list.CountSelectedPlainPolys(), c.count);
+        EXPECT_EQ(list.CountSelectedPlainPolySegments(), c.segments);
+        EXPECT_EQ(list.HasSelectedSplittable(), c.splittable);
+        EXPECT_EQ(list.GetFirstSelectedPlainPoly() != nullptr, c.count > 0);
+    }
+}
