@@ -8,7 +8,9 @@
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 TESSARO_IMPLEMENT_SERIAL(skDataList, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -31,20 +33,21 @@ ClassWords::Factory findClassWord(CCompoundStorage& storage)
     return nullptr;
 }
 
-// The number of sub-storages that the walk over "Data.0" to "Data.<count - 1>"
-// will find (names compare without case, as the storage does).
-std::uint32_t countEntries(const CCompoundStorage& storage, std::uint32_t count)
+// The numbers i < count of the "Data.%d" storages present, in ascending
+// order (names compare without case, as the storage does).
+std::vector<std::uint32_t> presentEntries(const CCompoundStorage& storage, std::uint32_t count)
 {
-    std::uint32_t found = 0;
+    std::vector<std::uint32_t> indexes;
     for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements()) {
         if (!element.isStorage || !element.name.startsWith(u"Data.", Qt::CaseInsensitive))
             continue;
         bool number = false;
         const std::uint32_t index = element.name.mid(5).toUInt(&number);
         if (number && index < count && element.name.compare(entryName(index), Qt::CaseInsensitive) == 0)
-            ++found;
+            indexes.push_back(index);
     }
-    return found;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 } // namespace
@@ -119,14 +122,12 @@ void skDataList::LoadEntries(CCompoundStorage& storage)
         m_loadReport.sizeMissing = true;
         return;
     }
-    // The count comes from the file: the walk ends once every entry there is
-    // has been found, so a wild count cannot make it run on.
-    const std::uint32_t present = countEntries(storage, count);
-    std::uint32_t found = 0;
-    for (std::uint64_t i = 0; i < count && found < present; ++i) {
+    // The count comes from the file: only the entries present are visited,
+    // in the order of their numbers, so a wild count cannot make the walk run on.
+    const std::vector<std::uint32_t> present = presentEntries(storage, count);
+    for (std::uint32_t i : present) {
         if (!storage.OpenStorage(entryName(i)))
             continue;
-        ++found;
         std::unique_ptr<skData> object;
         if (ClassWords::Factory factory = findClassWord(storage))
             object.reset(factory());
@@ -140,7 +141,7 @@ void skDataList::LoadEntries(CCompoundStorage& storage)
         }
         skData::CommitAndLeave(storage);
     }
-    m_loadReport.missingEntries = count - found;
+    m_loadReport.missingEntries = count - std::uint32_t(present.size());
 }
 
 void skDataList::AddTailList(const CObList& objects)

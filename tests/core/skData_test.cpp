@@ -343,6 +343,17 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
              cs.LeaveStorage();
          },
          false, false, 0xFFFFFFFEu, 0, 1},
+        {"a count far beyond the entries with one numbered far out",
+         [](CCompoundStorage& cs) {
+             cs.CreateStorage(u"DataList");
+             skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
+             TestShape shape(4, 5);
+             cs.CreateStorage(u"Data.4000000000");
+             shape.LoadSaveOle(cs, true, -1);
+             cs.LeaveStorage();
+             cs.LeaveStorage();
+         },
+         false, false, 0xFFFFFFFEu, 0, 1},
         {"a count far beyond the entries beside a storage of another name",
          [](CCompoundStorage& cs) {
              cs.CreateStorage(u"DataList");
