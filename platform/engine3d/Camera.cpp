@@ -178,22 +178,26 @@ Vec3f Camera::windowToWorld(float x, float y) const
     return fromQt(origin + direction * t);
 }
 
-void Camera::fit(const Bounds& bounds, float factor)
+void Camera::fit(const Bounds& bounds, float share)
 {
     if (bounds.empty())
         return;
-    if (factor <= 0)
-        factor = 1;
+    if (share <= 0)
+        share = 1;
     const QVector3D lo = toQt(bounds.min), hi = toQt(bounds.max);
     const QVector3D centre = (lo + hi) / 2;
     const float radius = std::max((hi - lo).length() / 2, 1.0f);
+    const float aspect = float(m_width) / float(m_height);
     if (m_parallel) {
-        const float size = 2 * radius / factor;
+        // The height follows from the narrower side; the width is the height's times the aspect.
+        const float size = 2 * radius / share / std::min(aspect, 1.0f);
         m_parallelHeight = size;
-        m_parallelWidth = size;
+        m_parallelWidth = size * aspect;
         m_distance = radius * 2;
     } else {
-        m_distance = radius / (factor * std::sin(m_viewAngle * kDegree / 2));
+        const float halfHeight = m_viewAngle * kDegree / 2;
+        const float halfWidth = std::atan(std::tan(halfHeight) * aspect);
+        m_distance = radius / (share * std::sin(std::min(halfHeight, halfWidth)));
     }
     m_eye = centre - m_direction * m_distance;
 }

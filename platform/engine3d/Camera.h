@@ -47,8 +47,9 @@ public:
     // Ray for a window pixel: from the eye (perspective) or along the view direction.
     void windowRay(float x, float y, QVector3D& origin, QVector3D& direction) const;
 
-    // Frames the bounds; factor 1 makes their enclosing sphere fill the view height.
-    void fit(const Bounds& bounds, float factor);
+    // Frames the bounds from the present direction: their enclosing sphere fills `share` of
+    // the view, counted in the narrower of its width and height (1 fills it).
+    void fit(const Bounds& bounds, float share);
 
     // New camera from `pressed` (the camera at the button press) and the pointer's total
     // offset in pixels.

@@ -287,8 +287,10 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-                       mesh->indices.data(), GL_STATIC_DRAW);
+    std::vector<std::uint32_t> indices = mesh->indices;
+    indices.insert(indices.end(), mesh->lines.begin(), mesh->lines.end());
+    m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                       GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(Vertex));
     m_gl->glEnableVertexAttribArray(0);
     m_gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -300,6 +302,7 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
     m_gl->glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     m_gl->glBindVertexArray(0);
     g.count = GLsizei(mesh->indices.size());
+    g.lineCount = GLsizei(mesh->lines.size());
     return g;
 }
 
@@ -350,19 +353,21 @@ void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle 
 {
     const Scene& scene = state.scene;
     const SceneNode& n = scene.nodes.at(h);
-    if (!n.visible || n.transparency == kTransparent)
+    if (!n.visible)
         return;
     const QMatrix4x4 world = h == kTop ? parentWorld : parentWorld * scene.localMatrix(n);
     if (n.material)
         inherited.material = n.material;
     if (n.texture >= 0)
         inherited.texture = n.texture;
-    if (n.transparency)
+    if (n.transparency == kTransparent)
+        inherited.wire = true;
+    else if (n.transparency)
         inherited.override = n.transparency;
     inherited.highlighted = inherited.highlighted || h == state.highlight;
     for (int id : n.shapes) {
         const SceneShape& s = scene.shapes.at(id);
-        if (!s.mesh || s.mesh->indices.empty())
+        if (!s.mesh || (s.mesh->indices.empty() && s.mesh->lines.empty()))
             continue;
         const Handle override = inherited.override;
         const Handle m = override ? override : (s.material ? s.material : inherited.material);
@@ -376,9 +381,9 @@ void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle 
         const auto t = scene.textures.find(tex);
         const SceneTexture* st = t == scene.textures.end() ? nullptr : &t->second;
         DrawItem item{&meshFor(s.mesh), world * s.local, sm, st, st ? textureFor(tex, *st) : 0, false,
-                      inherited.highlighted, 0};
-        item.translucent = s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
-                           (st && st->mapping.opacity < 0.999f);
+                      inherited.highlighted, inherited.wire, 0};
+        item.translucent = !item.wire && (s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
+                                          (st && st->mapping.opacity < 0.999f));
         const Bounds& b = s.mesh->bounds;
         item.bounds = b;
         const QVector3D centre = item.world.map((toQt(b.min) + toQt(b.max)) / 2);
@@ -455,6 +460,23 @@ void GlRenderer::drawItem(const DrawItem& item, bool lines)
         m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
     m_gl->glBindVertexArray(item.mesh->vao);
     m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::drawLines(const DrawItem& item)
+{
+    const MaterialRecord& r = item.material ? item.material->record : SceneMaterial{}.record;
+    m_gl->glUniform1i(m_u.lit, 0);
+    m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
+    m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
+    m_gl->glBindVertexArray(item.mesh->vao);
+    if (item.wire && item.mesh->count) {
+        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+    if (item.mesh->lineCount)
+        m_gl->glDrawElements(GL_LINES, item.mesh->lineCount, GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(std::uintptr_t(item.mesh->count) * sizeof(std::uint32_t)));
 }
 
 void GlRenderer::draw(const RenderState& state, int width, int height)
@@ -534,7 +556,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     m_gl->glPolygonMode(GL_FRONT_AND_BACK, lines ? GL_LINE : GL_FILL);
     m_gl->glDisable(GL_BLEND);
     for (const DrawItem& item : items)
-        if (!item.translucent || lines)
+        if ((!item.translucent && !item.wire) || lines)
             drawItem(item, lines);
     if (!lines && !state.quickDrawing && state.shadowLevel > 0 && !sceneBounds.empty())
         drawShadows(state, items, sceneBounds);
@@ -553,6 +575,16 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
             drawItem(*item, false);
         m_gl->glDepthMask(GL_TRUE);
         m_gl->glDisable(GL_BLEND);
+        // Line shapes, and transparent groups as the edges of their faces.
+        for (const DrawItem& item : items)
+            if (item.wire || item.mesh->lineCount)
+                drawLines(item);
+        m_gl->glUniform1i(m_u.lit, 1);
+    } else {
+        for (const DrawItem& item : items)
+            if (item.mesh->lineCount)
+                drawLines(item);
+        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
     if (state.outlineEdges && !lines && !state.quickDrawing) {
         // Edges over the shaded faces, pulled slightly forward.
@@ -562,6 +594,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         m_gl->glEnable(GL_POLYGON_OFFSET_LINE);
         m_gl->glPolygonOffset(-1, -1);
         for (const DrawItem& item : items) {
+            if (item.wire)
+                continue;
             m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
             m_gl->glBindVertexArray(item.mesh->vao);
             m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -585,8 +619,12 @@ void GlRenderer::drawShadows(const RenderState& state, const std::vector<DrawIte
     // The floor: the top of the flat things lying at the scene's bottom; they cast nothing.
     constexpr float kFloorThickness = 60;
     float floor = scene.min.z;
+    // Lines (line shapes, transparent groups) neither lie on the floor nor cast shadows.
+    const auto faces = [](const DrawItem& item) { return !item.wire && item.mesh->count > 0; };
     std::vector<float> tops(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!faces(items[i]))
+            continue;
         const Bounds& b = items[i].bounds;
         float top = -std::numeric_limits<float>::max();
         for (int corner = 0; corner < 8; ++corner)
@@ -605,7 +643,7 @@ void GlRenderer::drawShadows(const RenderState& state, const std::vector<DrawIte
     m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
     m_gl->glPolygonOffset(-2, -2);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (tops[i] <= floor + 1 || items[i].translucent)
+        if (!faces(items[i]) || items[i].translucent || tops[i] <= floor + 1)
             continue;
         const QMatrix4x4 world = project * items[i].world;
         m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, world.constData());

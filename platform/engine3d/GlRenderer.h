@@ -34,7 +34,8 @@ private:
     struct GpuMesh {
         std::weak_ptr<const MeshData> source;
         GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei count = 0;
+        GLsizei count = 0;      // triangle indices, first in the index buffer
+        GLsizei lineCount = 0;  // line indices after them
         bool hasTexCoords = false, hasColors = false;
     };
     struct GpuTexture {
@@ -49,6 +50,7 @@ private:
         GLuint textureId;
         bool translucent;
         bool highlighted;
+        bool wire;  // a transparent group's: drawn as lines only
         float depth;
         Bounds bounds{};  // the mesh's own bounds
     };
@@ -61,6 +63,7 @@ private:
         Handle override = 0;
         int texture = -1;
         bool highlighted = false;
+        bool wire = false;
     };
     void collect(const RenderState& state, const QVector3D& eye, Handle h, const QMatrix4x4& parentWorld,
                  Inherited inherited, std::vector<DrawItem>& items);
@@ -70,6 +73,8 @@ private:
     void drawScene(const RenderState& state, const Camera& camera);
     void drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene);
     void drawItem(const DrawItem& item, bool lines);
+    // Line segments and, for wire items, the edges of the faces: unlit in the diffuse colour.
+    void drawLines(const DrawItem& item);
 
     QOpenGLFunctions_3_3_Core* m_gl;
     GLuint m_program = 0;

@@ -41,7 +41,7 @@ public:
     using AviCodecChooser = std::function<bool(const QString& caption, QWindow* owner, int& codec, int& quality)>;
 
     // Shape kinds of EngineCreateShape.
-    enum ShapeKind { FreeMesh = 0, Cone = 1, Sphere = 3, ExtrudedOutline = 7, Box = 9 };
+    enum ShapeKind { FreeMesh = 0, Cone = 1, Sphere = 3, ExtrudedOutline = 7, Box = 9, Line = 12 };
     // Array kinds of EngineSetArray.
     enum ArrayKind { Positions = 1, VertexColors = 4, VertexTable = 256 };
 
@@ -78,11 +78,17 @@ public:
     virtual int EngineSetCurrentGroup(Handle group) = 0;
     virtual Handle EngineGetCurrentGroup() = 0;
     virtual Handle EngineGetLastObject() = 0;                        // 1547: the last model loaded
-    virtual int EngineShowGroup(Handle group, bool show) = 0;        // 1525
+    // 1525: showing a group also gives it its own look back (see 1580), so that a group made
+    // translucent or transparent and then shown is shown as it is.
+    virtual int EngineShowGroup(Handle group, bool show) = 0;
     virtual bool EngineIsShown(Handle group) = 0;
-    // 1580: a material drawn over the group's own (translucent display), kTransparent,
-    // or 0 to give the group its own look back.
-    virtual int EngineSetTransparency(Handle group, Handle materialOrCode) = 0;
+    // 1580 (group, material or kTransparent, switch): with the switch on (the callers pass
+    // -1, any value but 0 will do) the group is drawn with the material in place of its own
+    // (translucent display), or, for kTransparent, as lines only: the edges of its faces and
+    // its line shapes in their own colours, seen through and passed by picking. With the
+    // switch 0 the group gets its own look back, whatever the second value. kNoGroup for an
+    // unknown group or, switching on, an unknown material.
+    virtual int EngineSetTransparency(Handle group, Handle materialOrCode, int on) = 0;
     virtual int EngineSetHighlight(Handle group) = 0;                // 1516: -1 clears
     virtual int EnginePlaceModel(Handle node, const Placement& placement) = 0;   // 1503
     virtual int EngineGetPlacement(Handle node, Placement& placement) = 0;       // 1502
@@ -96,6 +102,10 @@ public:
                                  const Vec3f& size) = 0;
     // Outline of an extruded shape: points scaled into 0..1 over its bounding box.
     virtual int EngineSetOutline(Handle group, int shape, std::span<const Point2f> points) = 0;
+    // The two ends of a line shape (kind 12) in its own coordinates, which its placement
+    // maps like any shape's (a new line shape's placement leaves them as given). A line is
+    // drawn one pixel wide, unlit, in its material's colour, and is never hit by picking.
+    virtual int EngineSetLinePoints(Handle group, int shape, const Vec3f& from, const Vec3f& to) = 0;
     virtual int EngineCutBoxOpening(Handle group, int shape, const BoxOpening& opening) = 0;
     // A free mesh or indexed arrays, built face by face: begin, arrays, polygons of at most
     // eight 16-bit indices, end. Indices are checked against the positions at the end.
@@ -128,6 +138,8 @@ public:
     // 4100: what a part model file holds before it is loaded; kNotFound when it cannot be
     // read, kBadModel when it is not a part model file. A bare picture (what a save writes to
     // its path before the scene) is a file without model: its byte count is the picture's.
+    // So is a colour-material file (2316), whose byte count is its picture's, where its
+    // colour data begins.
     virtual int EngineGetFileInfo(const QString& path, EngineFileInfo& info) = 0;
     // 9027: the summary of a part model file's model (names, unit, extent, counts).
     virtual int EngineQueryModelFile(const QString& path, ModelFileSummary& summary) = 0;
@@ -175,6 +187,14 @@ public:
     virtual Handle EngineNextMaterial(Handle material) = 0;          // 1602
     // 1406: the material takes the plain colour (0x00BBGGRR) and the object wears it.
     virtual int EngineSetObjectColor(Handle object, Handle material, std::uint32_t rgb) = 0;
+    // 2316 (record, path, size, name): the material record and name of a colour-material
+    // file (.cwc, laid out in ColorMaterialFile.h). `size` is the byte count of its picture,
+    // where the colour data begins, as the picture's header or file information (4100) gives
+    // it; 0 lets the engine read it from the header. kNotFound when the file cannot be read,
+    // kBadModel when it is no whole colour-material file, kBadArgument for a size that is
+    // not the picture's; the outputs are left as they were on any failure.
+    virtual int EngineLoadColorMaterialFile(const QString& path, int size, MaterialRecord& record,
+                                            std::string& name) = 0;
     virtual int EngineCreateTexture(const QString& path) = 0;        // 2000: texture id or kNotFound
     virtual int EngineCreateTextureFromImage(const QImage& image) = 0;
     virtual int EngineDeleteTexture(int texture) = 0;                // 2001
@@ -224,9 +244,19 @@ public:
     virtual bool EngineIsParallel() = 0;                             // 1742
     virtual int EngineSetParallelSize(float width, float height) = 0;    // 1743
     virtual int EngineGetParallelSize(float& width, float& height) = 0;  // 1744
-    // 1711, Mmi_ViewWholePerspective: frames the whole scene; factor 1 fills the view,
-    // smaller leaves a margin.
-    virtual int EngineFitView(float factor) = 0;
+    // 1711 (mode, view angle, factor), Mmi_ViewWholePerspective: the camera keeps its
+    // direction and twist and moves back or forth so that the whole scene's enclosing
+    // sphere sits in the middle of the view, which it then orbits about.
+    //  - view angle: a perspective view angle in degrees taken first; 0 keeps the camera's.
+    //  - mode 0: `factor` is the share of the view the scene fills, in either projection:
+    //    1 fills it, 0.8 leaves a margin.
+    //  - mode 1: a perspective view the same; a parallel view takes `factor` as its size
+    //    in scene sizes: 1 fills it, 2.6 leaves room around the scene to build beside and
+    //    above it.
+    // The share counts in the narrower of the view's width and height. kNoGroup for an
+    // empty scene, kBadArgument for another mode, an angle outside 0..180 or a factor that
+    // is not positive.
+    virtual int EngineFitView(int mode, float viewAngle, float factor) = 0;
     // 1708: camera from the camera saved at a button press and the pointer's offset.
     virtual int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) = 0;
     // 1710: the camera saved at a press turned about `centre` by the pointer's offset

@@ -25,6 +25,7 @@ struct MeshData {
     std::vector<float> texCoords;          // two per position, or empty
     std::vector<std::uint32_t> colors;     // RGBA per position (red in the highest byte), or empty
     std::vector<std::uint32_t> indices;    // triangles
+    std::vector<std::uint32_t> lines;      // segments drawn as lines: pairs of indices
     Bounds bounds;
     bool translucentColors = false;        // some vertex colour has alpha below 255
 

@@ -226,6 +226,13 @@ void Scene::rebuildShape(SceneShape& s)
     case 3:
         mesh = buildSphere(8);
         break;
+    case 12:
+        if (s.vertices.size() == 2) {
+            mesh.positions = s.vertices;
+            mesh.lines = {0, 1};
+        }
+        mesh.finish();
+        break;
     default:
         for (const auto& polygon : s.polygons)
             appendPolygon(mesh, s.vertices, s.colors, polygon);

@@ -28,7 +28,7 @@ struct SceneShape {
     std::vector<Point2f> outline;
     // A mesh being built between begin and end.
     bool building = false;
-    std::vector<Vec3f> vertices;
+    std::vector<Vec3f> vertices;  // a mesh's, or a line's two ends
     std::vector<std::uint32_t> colors;
     std::vector<std::vector<std::uint16_t>> polygons;
     Handle material = 0;  // 0: the owner's material
@@ -57,7 +57,7 @@ struct SceneNode {
     std::vector<int> shapes;
     std::string name;
     bool visible = true;
-    Handle transparency = 0;  // material drawn instead, kTransparent, or 0
+    Handle transparency = 0;  // material drawn instead, kTransparent (drawn as lines), or 0
     Placement placement;
     QMatrix4x4 base;          // a model node's own transform, under the placement
     Handle material = 0;

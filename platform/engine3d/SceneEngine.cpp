@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::engine3d {
@@ -322,6 +323,8 @@ int SceneEngine::EngineShowGroup(Handle group, bool show)
     if (!n)
         return kNoGroup;
     n->visible = show;
+    if (show)
+        n->transparency = 0;
     return kOk;
 }
 
@@ -332,12 +335,18 @@ bool SceneEngine::EngineIsShown(Handle group)
     return n && n->visible;
 }
 
-int SceneEngine::EngineSetTransparency(Handle group, Handle materialOrCode)
+int SceneEngine::EngineSetTransparency(Handle group, Handle materialOrCode, int on)
 {
     Lock lock(m_mutex);
-    onCall("EngineSetTransparency", {double(group), double(materialOrCode)});
+    onCall("EngineSetTransparency", {double(group), double(materialOrCode), double(on)});
     SceneNode* n = m_scene.node(group);
-    if (!n || (materialOrCode != 0 && materialOrCode != kTransparent && !m_scene.materials.count(materialOrCode)))
+    if (!n)
+        return kNoGroup;
+    if (!on) {
+        n->transparency = 0;
+        return kOk;
+    }
+    if (materialOrCode != kTransparent && !m_scene.materials.count(materialOrCode))
         return kNoGroup;
     n->transparency = materialOrCode;
     return kOk;
@@ -398,7 +407,7 @@ int SceneEngine::EngineCreateShape(Handle group, int kind)
     onCall("EngineCreateShape", {double(group), double(kind)});
     if (!m_scene.node(group))
         return kNoGroup;
-    if (kind != FreeMesh && kind != Cone && kind != Sphere && kind != ExtrudedOutline && kind != Box)
+    if (kind != FreeMesh && kind != Cone && kind != Sphere && kind != ExtrudedOutline && kind != Box && kind != Line)
         return kFailedShape;
     const int id = m_scene.newShape(group, kind);
     if (kind != FreeMesh)
@@ -429,6 +438,18 @@ int SceneEngine::EngineSetOutline(Handle group, int shape, std::span<const Point
     if (points.size() > std::size_t(kMaxArrayCount))
         return kBadArgument;
     s->outline.assign(points.begin(), points.end());
+    m_scene.rebuildShape(*s);
+    return kOk;
+}
+
+int SceneEngine::EngineSetLinePoints(Handle group, int shape, const Vec3f& from, const Vec3f& to)
+{
+    Lock lock(m_mutex);
+    onCall("EngineSetLinePoints", {double(group), double(shape), from.x, from.y, from.z, to.x, to.y, to.z});
+    SceneShape* s = buildableShape(group, shape);
+    if (!s || s->kind != Line)
+        return kNoGroup;
+    s->vertices = {from, to};
     m_scene.rebuildShape(*s);
     return kOk;
 }
@@ -1083,14 +1104,22 @@ int SceneEngine::EngineGetParallelSize(float& width, float& height)
     return kOk;
 }
 
-int SceneEngine::EngineFitView(float factor)
+int SceneEngine::EngineFitView(int mode, float viewAngle, float factor)
 {
     Lock lock(m_mutex);
-    onCall("EngineFitView", {factor});
+    onCall("EngineFitView", {double(mode), viewAngle, factor});
+    if ((mode != 0 && mode != 1) || !(viewAngle >= 0 && viewAngle < 180) || !(factor > 0 && std::isfinite(factor)))
+        return kBadArgument;
     const Bounds b = m_scene.subtreeBounds(kTop);
     if (b.empty())
         return kNoGroup;
-    m_camera.fit(b, factor);
+    if (viewAngle > 0) {
+        CameraView view = m_camera.view();
+        view.viewAngle = viewAngle;
+        m_camera.setView(view);
+    }
+    // In mode 1 a parallel view's factor is its size in scene sizes: the share is its inverse.
+    m_camera.fit(b, mode == 1 && m_camera.parallel() ? 1 / factor : factor);
     return kOk;
 }
 

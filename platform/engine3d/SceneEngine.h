@@ -47,7 +47,7 @@ public:
     Handle EngineGetLastObject() override;
     int EngineShowGroup(Handle group, bool show) override;
     bool EngineIsShown(Handle group) override;
-    int EngineSetTransparency(Handle group, Handle materialOrCode) override;
+    int EngineSetTransparency(Handle group, Handle materialOrCode, int on) override;
     int EngineSetHighlight(Handle group) override;
     int EnginePlaceModel(Handle node, const Placement& placement) override;
     int EngineGetPlacement(Handle node, Placement& placement) override;
@@ -57,6 +57,7 @@ public:
     int EnginePlaceShape(Handle group, int shape, const Vec3f& centre, const Vec3f& rotation,
                          const Vec3f& size) override;
     int EngineSetOutline(Handle group, int shape, std::span<const Point2f> points) override;
+    int EngineSetLinePoints(Handle group, int shape, const Vec3f& from, const Vec3f& to) override;
     int EngineCutBoxOpening(Handle group, int shape, const BoxOpening& opening) override;
     int EngineBeginArrays(Handle group, int shape) override;
     int EngineSetArray(Handle group, int shape, int kind, int count, const void* data) override;
@@ -88,6 +89,7 @@ public:
     Handle EngineFirstMaterial() override;
     Handle EngineNextMaterial(Handle material) override;
     int EngineSetObjectColor(Handle object, Handle material, std::uint32_t rgb) override;
+    int EngineLoadColorMaterialFile(const QString& path, int size, MaterialRecord& record, std::string& name) override;
     int EngineCreateTexture(const QString& path) override;
     int EngineCreateTextureFromImage(const QImage& image) override;
     int EngineDeleteTexture(int texture) override;
@@ -118,7 +120,7 @@ public:
     bool EngineIsParallel() override;
     int EngineSetParallelSize(float width, float height) override;
     int EngineGetParallelSize(float& width, float& height) override;
-    int EngineFitView(float factor) override;
+    int EngineFitView(int mode, float viewAngle, float factor) override;
     int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) override;
 
     int EngineWindowToWorld(float x, float y, Vec3f& point) override;

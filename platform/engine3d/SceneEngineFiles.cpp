@@ -1,7 +1,8 @@
-// The texture table as the scene converter walks it, the light settings file, and what a
-// part model file holds before it is loaded.
+// The texture table as the scene converter walks it, the light settings file, colour-material
+// files, and what a part model file holds before it is loaded.
 #include "platform/engine3d/SceneEngine.h"
 
+#include "platform/engine3d/ColorMaterialFile.h"
 #include "platform/engine3d/LightFile.h"
 #include "platform/m3d/M3dContainer.h"
 #include "platform/m3d/M3dModel.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr qint64 kMaxLightFileSize = 1 << 20;
 constexpr qint64 kMaxModelFileSize = qint64(1) << 30;
+constexpr qint64 kMaxColorFileSize = qint64(64) << 20;
 
 // The whole file, or false when it cannot be read or is larger than the engine reads.
 bool readWhole(const QString& path, qint64 limit, QByteArray& bytes)
@@ -149,16 +151,47 @@ int SceneEngine::EngineGetFileInfo(const QString& path, EngineFileInfo& info)
     m3d::M3dContainer container;
     if (m3d::thumbnailSize(bytes, offset) != m3d::M3dError::None)
         return kBadModel;
+    // A bare picture and a colour-material file are files without model.
     if (offset == quint32(bytes.size())) {
         info = {int(offset), 0, 0, int(offset)};
         return kOk;
     }
-    if (m3d::parseM3dFile(bytes, container) != m3d::M3dError::None)
+    const m3d::M3dError parsed = m3d::parseM3dFile(bytes, container);
+    if (parsed == m3d::M3dError::BadMagic) {
+        // No model follows the picture: a colour-material file, or nothing the engine reads.
+        ColorMaterial colour;
+        if (!readColorMaterial(bytes, colour))
+            return kBadModel;
+        info = {int(offset), 0, 0, int(offset)};
+        return kOk;
+    }
+    if (parsed != m3d::M3dError::None)
         return kBadModel;
     info.modelOffset = int(offset);
     info.modelBytes = int(bytes.size() - qsizetype(offset));
     info.blockCount = int(container.blocks.size());
     info.byteCount = int(bytes.size());
+    return kOk;
+}
+
+// --- colour-material files -------------------------------------------------------------
+
+int SceneEngine::EngineLoadColorMaterialFile(const QString& path, int size, MaterialRecord& record, std::string& name)
+{
+    {
+        Lock lock(m_mutex);
+        onCall("EngineLoadColorMaterialFile", {double(size)});
+    }
+    QByteArray bytes;
+    if (!readWhole(path, kMaxColorFileSize, bytes))
+        return kNotFound;
+    ColorMaterial colour;
+    if (!readColorMaterial(bytes, colour))
+        return kBadModel;
+    if (size != 0 && quint32(size) != colorMaterialPictureSize(bytes))
+        return kBadArgument;
+    record = colour.record;
+    name = std::move(colour.name);
     return kOk;
 }
 

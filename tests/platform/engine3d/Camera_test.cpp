@@ -90,16 +90,96 @@ TEST(EngineCamera, ParallelProjectionAndFit)
     EXPECT_EQ(h, 300);
     EXPECT_EQ(e.EngineSetParallelSize(-1, 300), kBadArgument);
 
-    EXPECT_EQ(e.EngineFitView(1), kNoGroup);  // nothing to frame
+    EXPECT_EQ(e.EngineFitView(0, 0, 1), kNoGroup);  // nothing to frame
     const Handle g = e.EngineCreateChildGroup(kTop);
     const int s = e.EngineCreateShape(g, IEngine3D::Box);
     e.EnginePlaceShape(g, s, {0, 0, 0}, {0, 0, 0}, {300, 400, 0});
-    ASSERT_EQ(e.EngineFitView(0.5f), kOk);
+    ASSERT_EQ(e.EngineFitView(0, 0, 0.5f), kOk);
     e.EngineGetParallelSize(w, h);
     EXPECT_NEAR(h, 2 * 250 / 0.5f, 1e-2);  // the enclosing sphere's radius is 250
     OrbitView o;
     e.EngineGetOrbit(o);
     expectNear(o.target, {0, 0, 0}, 1e-2f);
+}
+
+TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
+{
+    // A scene whose enclosing sphere has radius 250 about (1000, 0, 500).
+    constexpr float kRadius = 250;
+    const Vec3f centre{1000, 0, 500};
+    struct Case {
+        bool parallel;
+        int width, height;
+        int mode;
+        float angle, factor;
+        float share;  // of the narrower side of the view, that the sphere fills
+        float viewAngle;
+    };
+    const Case cases[] = {
+        {false, 200, 100, 1, 0, 0.55f, 0.55f, 30},  // the 3D window after building the scene
+        {false, 200, 100, 0, 0, 0.8f, 0.8f, 30},    // the wizard's fit
+        {true, 200, 100, 0, 0, 0.8f, 0.8f, 30},     // the same in a parallel view
+        {true, 200, 100, 1, 0, 2.6f, 1 / 2.6f, 30}, // the arrange page's front view: room around
+        {false, 100, 63, 1, 40, 1.0f, 1.0f, 40},    // the part picture, at its own view angle
+        {true, 100, 63, 1, 40, 1.0f, 1.0f, 40},
+        {false, 100, 200, 0, 0, 1.0f, 1.0f, 30},    // a tall view: the width is the narrower
+        {true, 100, 200, 0, 0, 1.0f, 1.0f, 30},
+    };
+    for (const Case& c : cases) {
+        RecordingEngine e;
+        ASSERT_EQ(e.EngineBindOffscreen(c.width, c.height), kOk);
+        ASSERT_EQ(e.EngineSetViewport(c.width, c.height), kOk);
+        const Handle g = e.EngineCreateChildGroup(kTop);
+        const int s = e.EngineCreateShape(g, IEngine3D::Box);
+        e.EnginePlaceShape(g, s, centre, {0, 0, 0}, {2 * kRadius / std::sqrt(3.0f), 2 * kRadius / std::sqrt(3.0f),
+                                                      2 * kRadius / std::sqrt(3.0f)});
+        e.EngineSetProjection(c.parallel);
+        e.EngineSetOrbit({30, 60, {0, 0, 0}, 30, 0, 5000, ""});
+        CameraView before;
+        e.EngineGetCamera(before);
+        ASSERT_EQ(e.EngineFitView(c.mode, c.angle, c.factor), kOk);
+
+        CameraView after;
+        e.EngineGetCamera(after);
+        expectNear(after.direction, before.direction, 1e-5f);
+        OrbitView o;
+        e.EngineGetOrbit(o);
+        expectNear(o.target, centre, 0.5f);
+        EXPECT_NEAR(after.viewAngle, c.viewAngle, 1e-4f);
+        const float aspect = float(c.width) / float(c.height);
+        const float narrower = std::min(aspect, 1.0f);
+        if (c.parallel) {
+            float w = 0, h = 0;
+            e.EngineGetParallelSize(w, h);
+            EXPECT_NEAR(2 * kRadius / (h * narrower), c.share, 1e-3f) << c.mode << " " << c.factor;
+        } else {
+            const float halfHeight = after.viewAngle * float(M_PI) / 360;
+            const float half = std::min(halfHeight, std::atan(std::tan(halfHeight) * aspect));
+            // The sphere is seen under the share of the narrower half-angle's sine.
+            EXPECT_NEAR(kRadius / after.distance / std::sin(half), c.share, 1e-3f) << c.mode << " " << c.factor;
+        }
+    }
+}
+
+TEST(EngineCamera, FitRefusesWhatItCannotFrame)
+{
+    RecordingEngine e;
+    EXPECT_EQ(e.EngineFitView(0, 0, 0.8f), kNoGroup);  // an empty scene
+    const Handle g = e.EngineCreateChildGroup(kTop);
+    e.EnginePlaceShape(g, e.EngineCreateShape(g, IEngine3D::Box), {0, 0, 0}, {0, 0, 0}, {100, 100, 100});
+    CameraView before;
+    e.EngineGetCamera(before);
+    const struct {
+        int mode;
+        float angle, factor;
+    } bad[] = {{2, 0, 1}, {-1, 0, 1}, {0, -5, 1}, {0, 180, 1}, {0, NAN, 1}, {1, 0, 0}, {1, 0, -1}, {0, 0, NAN},
+               {0, 0, INFINITY}};
+    for (const auto& b : bad)
+        EXPECT_EQ(e.EngineFitView(b.mode, b.angle, b.factor), kBadArgument) << b.mode << " " << b.angle << " " << b.factor;
+    CameraView after;
+    e.EngineGetCamera(after);
+    expectNear(after.eye, before.eye, 0);
+    EXPECT_EQ(after.viewAngle, before.viewAngle);
 }
 
 TEST(EngineCamera, TheWindowCentreMapsToTheOrbitCentre)

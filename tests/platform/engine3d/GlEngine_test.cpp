@@ -1,6 +1,7 @@
 // Drawing through OpenGL, checked by sampling pixels of offscreen pictures: a lit box is
 // seen, a hidden group is not, a picked point hits the object drawn there, see-through
-// materials blend, instances share their buffers, and drawing moves between threads.
+// materials blend, transparent groups and line shapes are drawn as lines, instances share
+// their buffers, and drawing moves between threads.
 #include "AviWalk.h"
 
 #include "platform/engine3d/EngineWindow.h"
@@ -171,7 +172,17 @@ TEST_F(GlEngineTest, ATranslucentMaterialShowsWhatIsBehindIt)
     box({0, 0, -500}, {4000, 4000, 10}, 0x0000FF);  // a red floor
     const Handle pane = box({0, 0, 200}, {1500, 1500, 10}, 0xFF0000);  // a blue pane over it
     engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 6000, ""});
-    const QRgb opaque = picture().pixel(kSize / 2, kSize / 2);
+    const auto bluePixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 100;
+        return count;
+    };
+    // Off the diagonals of the pane's faces, which a drawing as lines shows.
+    const int x = kSize / 2 + 12, y = kSize / 2;
+    const QImage solid = picture();
+    const QRgb opaque = solid.pixel(x, y);
     EXPECT_GT(qBlue(opaque), 100);
     EXPECT_LT(qRed(opaque), 40);
 
@@ -179,15 +190,58 @@ TEST_F(GlEngineTest, ATranslucentMaterialShowsWhatIsBehindIt)
     MaterialRecord record = MaterialRecord::fromRgb(0xFF0000);
     record.values[12] = 0.5f;
     engine.EngineSetMaterial(glass, record, "glass");
-    ASSERT_EQ(engine.EngineSetTransparency(pane, glass), kOk);
-    const QRgb mixed = picture().pixel(kSize / 2, kSize / 2);
+    ASSERT_EQ(engine.EngineSetTransparency(pane, glass, -1), kOk);
+    const QRgb mixed = picture().pixel(x, y);
     EXPECT_GT(qBlue(mixed), 60);
     EXPECT_GT(qRed(mixed), 60);
 
-    ASSERT_EQ(engine.EngineSetTransparency(pane, kTransparent), kOk);
-    const QRgb gone = picture().pixel(kSize / 2, kSize / 2);
-    EXPECT_GT(qRed(gone), 100);
-    EXPECT_LT(qBlue(gone), 40);
+    // Transparent: only the edges of the pane's faces are drawn, in its own blue.
+    ASSERT_EQ(engine.EngineSetTransparency(pane, kTransparent, -1), kOk);
+    const QImage wire = picture();
+    EXPECT_GT(qRed(wire.pixel(x, y)), 100);
+    EXPECT_LT(qBlue(wire.pixel(x, y)), 40);
+    EXPECT_GT(bluePixels(wire), 40);
+    EXPECT_LT(bluePixels(wire), bluePixels(solid) / 4);
+
+    // Switched off, whatever the code, or shown again: the pane's own look.
+    ASSERT_EQ(engine.EngineSetTransparency(pane, kTransparent, 0), kOk);
+    EXPECT_GT(qBlue(picture().pixel(x, y)), 100);
+    ASSERT_EQ(engine.EngineSetTransparency(pane, glass, -1), kOk);
+    ASSERT_EQ(engine.EngineShowGroup(pane, true), kOk);
+    EXPECT_EQ(picture(), solid);
+}
+
+TEST_F(GlEngineTest, ALineShapeIsDrawnInItsMaterialsColourOverShadedFaces)
+{
+    // A light's marker: a transparent group holding a sphere and a line through the scene.
+    box({0, 0, -500}, {4000, 4000, 10}, 0xFFFFFF);
+    engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 6000, ""});
+    const Handle marker = engine.EngineCreateChildGroup(kTop);
+    const Handle object = engine.EngineCreateObject();
+    ASSERT_EQ(engine.EngineAttachObject(object, marker), kOk);
+    ASSERT_EQ(engine.EngineSetTransparency(marker, kTransparent, -1), kOk);
+    const Handle yellow = engine.EngineCreateMaterial();
+    ASSERT_EQ(engine.EngineSetObjectColor(marker, yellow, 0x00FFFF), kOk);
+    const int line = engine.EngineCreateShape(marker, IEngine3D::Line);
+    ASSERT_GT(line, 0);
+    ASSERT_EQ(engine.EngineSetLinePoints(marker, line, {-1, 0, 0}, {1, 0, 0}), kOk);
+    ASSERT_EQ(engine.EnginePlaceShape(marker, line, {0, 0, 0}, {0, 0, 0}, {1000, 1000, 1000}), kOk);
+    ASSERT_EQ(engine.EngineSetShapeMaterial(marker, line, yellow), kOk);
+
+    const QImage image = picture();
+    int yellowPixels = 0, rows = 0;
+    for (int y = 0; y < kSize; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < kSize; ++x) {
+            const QRgb c = image.pixel(x, y);
+            inRow += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60;
+        }
+        yellowPixels += inRow;
+        rows += inRow > 0;
+    }
+    // 2000 mm seen from 6000 mm: about 80 pixels of a thin horizontal line.
+    EXPECT_GT(yellowPixels, 60);
+    EXPECT_LE(rows, 2);
 }
 
 TEST_F(GlEngineTest, ATextureFromAPictureCoversTheObject)
@@ -221,7 +275,7 @@ TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
         ASSERT_GT(engine.EngineInsertSelected(node), 0);
         engine.EnginePlaceModel(node, {{float(i % 5) * 600 - 1500, float(i / 5) * 600, 0}, {0, 0, 0}, {1, 1, 1}});
     }
-    engine.EngineFitView(0.9f);
+    engine.EngineFitView(0, 0, 0.9f);
     const QImage image = picture();
     int drawn = 0;
     for (int y = 0; y < kSize; ++y)

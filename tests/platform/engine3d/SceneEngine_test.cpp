@@ -168,7 +168,7 @@ TEST(EngineScene, RayPickingFindsTheNearestVisibleShape)
     ASSERT_EQ(e.EngineShowGroup(near, false), kOk);
     ASSERT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), 1);
     EXPECT_EQ(hit.group, far);
-    ASSERT_EQ(e.EngineSetTransparency(far, kTransparent), kOk);
+    ASSERT_EQ(e.EngineSetTransparency(far, kTransparent, -1), kOk);
     // A miss answers -1, and the hit's group and distance say none.
     EXPECT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), kNotFound);
     EXPECT_EQ(hit.group, kNoGroup);
@@ -247,8 +247,8 @@ TEST(EngineScene, MaterialsLightsAndOptions)
     EXPECT_EQ(e.EngineNextMaterial(m), -1);
 
     const Handle g = e.EngineCreateChildGroup(kTop);
-    EXPECT_EQ(e.EngineSetTransparency(g, m), kOk);
-    EXPECT_EQ(e.EngineSetTransparency(g, 9999), kNoGroup);
+    EXPECT_EQ(e.EngineSetTransparency(g, m, -1), kOk);
+    EXPECT_EQ(e.EngineSetTransparency(g, 9999, -1), kNoGroup);
     ASSERT_EQ(e.EngineDeleteMaterial(m), kOk);
     EXPECT_EQ(e.scene().nodes.at(g).transparency, 0);  // a deleted material is worn no more
 
@@ -292,4 +292,67 @@ TEST(EngineScene, TheRecorderKeepsEveryCallWithItsArguments)
     EXPECT_EQ(e.calls()[0].role, "EngineCreateChildGroup");
     e.clearCalls();
     EXPECT_TRUE(e.calls().empty());
+}
+
+TEST(EngineScene, ALineShapeSpansItsTwoPointsAndIsNeverHit)
+{
+    RecordingEngine e;
+    const Handle g = e.EngineCreateChildGroup(kTop);
+    const int line = e.EngineCreateShape(g, IEngine3D::Line);
+    ASSERT_GT(line, 0);
+    Vec3f corner;
+    EXPECT_EQ(e.EngineGetBounds(g, 0, corner), kNoGroup);  // no points yet: nothing to bound
+    // Points in metres, placed at a thousand times their size: the marker's way of giving them.
+    ASSERT_EQ(e.EngineSetLinePoints(g, line, {-1, 2, 3}, {1, -2, -0.5f}), kOk);
+    ASSERT_EQ(e.EnginePlaceShape(g, line, {0, 0, 0}, {0, 0, 0}, {1000, 1000, 1000}), kOk);
+    ASSERT_EQ(e.EngineGetBounds(g, 0, corner), kOk);
+    EXPECT_EQ(corner, (Vec3f{-1000, -2000, -500}));
+    ASSERT_EQ(e.EngineGetBounds(g, 1, corner), kOk);
+    EXPECT_EQ(corner, (Vec3f{1000, 2000, 3000}));
+    RayHit hit;
+    EXPECT_EQ(e.EngineRayCast(kTop, {0, 0, 5000}, {0, 0, -1}, &hit), kNotFound);
+
+    const int box = e.EngineCreateShape(g, IEngine3D::Box);
+    EXPECT_EQ(e.EngineSetLinePoints(g, box, {0, 0, 0}, {1, 1, 1}), kNoGroup);
+    EXPECT_EQ(e.EngineSetLinePoints(g, 9999, {0, 0, 0}, {1, 1, 1}), kNoGroup);
+    EXPECT_EQ(e.EngineBeginArrays(g, line), kNoGroup);
+}
+
+TEST(EngineScene, TransparencyTakesTheGroupTheMaterialOrCodeAndASwitch)
+{
+    RecordingEngine e;
+    const Handle g = e.EngineCreateChildGroup(kTop);
+    const Handle m = e.EngineCreateMaterial();
+    const auto look = [&] { return e.scene().nodes.at(g).transparency; };
+    struct Step {
+        Handle group, materialOrCode;
+        int on;
+        int result;
+        Handle look;
+    };
+    const Step steps[] = {
+        {g, m, -1, kOk, m},                        // translucent
+        {g, m, 0, kOk, 0},                         // back to its own look
+        {g, kTransparent, -1, kOk, kTransparent},  // transparent
+        {g, 9999, -1, kNoGroup, kTransparent},     // an unknown material changes nothing
+        {g, 0, -1, kNoGroup, kTransparent},        // nor does no material
+        {g, 9999, 0, kOk, 0},                      // switching off takes any second value
+        {g, kTransparent, 1, kOk, kTransparent},   // any switch value but 0 is on
+        {9999, m, -1, kNoGroup, kTransparent},
+        {9999, m, 0, kNoGroup, kTransparent},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(e.EngineSetTransparency(s.group, s.materialOrCode, s.on), s.result)
+            << s.group << " " << s.materialOrCode << " " << s.on;
+        EXPECT_EQ(look(), s.look) << s.group << " " << s.materialOrCode << " " << s.on;
+    }
+    const std::vector<EngineCall> calls = e.callsOf("EngineSetTransparency");
+    ASSERT_EQ(calls.size(), std::size(steps));
+    EXPECT_EQ(calls[2].args, (std::vector<double>{double(g), -6, -1}));
+
+    // Hiding keeps the look; showing gives the group its own look back.
+    ASSERT_EQ(e.EngineShowGroup(g, false), kOk);
+    EXPECT_EQ(look(), kTransparent);
+    ASSERT_EQ(e.EngineShowGroup(g, true), kOk);
+    EXPECT_EQ(look(), 0);
 }
