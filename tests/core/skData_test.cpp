@@ -230,6 +230,23 @@ void fillTenWithSevenAlive(skDataList& list)
     }
 }
 
+// A "DataList" whose "Size" claims 0xFFFFFFFF entries but which holds one shape under entry,
+// optionally beside a storage of another name.
+void writeCountFarBeyondEntries(CCompoundStorage& cs, const char16_t* entry, const char16_t* beside = nullptr)
+{
+    cs.CreateStorage(u"DataList");
+    skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
+    if (beside) {
+        cs.CreateStorage(beside);
+        cs.LeaveStorage();
+    }
+    TestShape shape(4, 5);
+    cs.CreateStorage(entry);
+    shape.LoadSaveOle(cs, true, -1);
+    cs.LeaveStorage();
+    cs.LeaveStorage();
+}
+
 } // namespace
 
 TEST(skDataList, StorageCountsAllAndStoresTheLive)
@@ -333,40 +350,13 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
          },
          false, false, 1, 2, 1},
         {"a count far beyond the entries",
-         [](CCompoundStorage& cs) {
-             cs.CreateStorage(u"DataList");
-             skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
-             TestShape shape(4, 5);
-             cs.CreateStorage(u"Data.0");
-             shape.LoadSaveOle(cs, true, -1);
-             cs.LeaveStorage();
-             cs.LeaveStorage();
-         },
-         false, false, 0xFFFFFFFEu, 0, 1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0"); }, false, false, 0xFFFFFFFEu, 0, 1},
         {"a count far beyond the entries with one numbered far out",
-         [](CCompoundStorage& cs) {
-             cs.CreateStorage(u"DataList");
-             skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
-             TestShape shape(4, 5);
-             cs.CreateStorage(u"Data.4000000000");
-             shape.LoadSaveOle(cs, true, -1);
-             cs.LeaveStorage();
-             cs.LeaveStorage();
-         },
-         false, false, 0xFFFFFFFEu, 0, 1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.4000000000"); }, false, false, 0xFFFFFFFEu, 0,
+         1},
         {"a count far beyond the entries beside a storage of another name",
-         [](CCompoundStorage& cs) {
-             cs.CreateStorage(u"DataList");
-             skData::OpenStream(cs, u"Size", true)->WriteUInt32(0xFFFFFFFFu);
-             cs.CreateStorage(u"Thumbnail");
-             cs.LeaveStorage();
-             TestShape shape(4, 5);
-             cs.CreateStorage(u"Data.0");
-             shape.LoadSaveOle(cs, true, -1);
-             cs.LeaveStorage();
-             cs.LeaveStorage();
-         },
-         false, false, 0xFFFFFFFEu, 0, 1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Thumbnail"); }, false, false,
+         0xFFFFFFFEu, 0, 1},
     };
     for (const Case& c : cases) {
         Image image;
