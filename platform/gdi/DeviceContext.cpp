@@ -243,22 +243,20 @@ bool DeviceContext::LineTo(int x, int y)
 
 bool DeviceContext::Polyline(const Point* points, int count)
 {
-    if (!points || count < 2)
-        return false;
-    DrawCall call;
-    call.op = Op::Polyline;
-    call.points = points;
-    call.count = count;
-    Render(call);
-    return true;
+    return RenderPoints(Op::Polyline, points, count);
 }
 
 bool DeviceContext::Polygon(const Point* points, int count)
 {
+    return RenderPoints(Op::Polygon, points, count);
+}
+
+bool DeviceContext::RenderPoints(Op op, const Point* points, int count)
+{
     if (!points || count < 2)
         return false;
     DrawCall call;
-    call.op = Op::Polygon;
+    call.op = op;
     call.points = points;
     call.count = count;
     Render(call);

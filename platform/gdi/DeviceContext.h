@@ -152,6 +152,7 @@ protected:
 
 private:
     bool RenderRect(Op op, int left, int top, int right, int bottom);
+    bool RenderPoints(Op op, const Point* points, int count);
     bool RenderArc(Op op, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
 
     DcState m_state;
