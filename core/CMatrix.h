@@ -40,7 +40,8 @@ public:
     virtual void SetDiagonal(const CVector& v);
     virtual void MakeScale(const CVector& v);
     virtual void MakeTranslation(const CVector& v);
-    // Rotation by angle (radians) about the axis; a zero axis leaves the rotated block zero.
+    // Rotation by angle (radians) about the axis. A zero axis leaves cos(angle) on the
+    // diagonal of the rotation block and zero off it.
     virtual void MakeAxisRotation(double angle, const CVector& axis);
     virtual void SetIdentity();
     // A heap copy; the caller owns it.

@@ -27,6 +27,27 @@ TEST(CDoubleRect, NewBoxIsEmptyAtTheOrigin)
     EXPECT_EQ(box.Depth(), 0.0);
 }
 
+TEST(CDoubleRect, EmptyMeansCornersWithinTheVectorTolerance)
+{
+    struct Case {
+        CVector corner2;
+        bool empty;
+    };
+    const Case cases[] = {
+        {CVector(0.000005, -0.000009, 0.000001), true},
+        {CVector(0.00002, 0, 0), false},
+        {CVector(0, 0, 0.00001), false}, // exactly the tolerance apart
+        {CVector(0, 0.5, 0), false},     // a line still has extent
+    };
+    for (const Case& c : cases) {
+        CDoubleRect box;
+        CVector corner1;
+        corner1.SetW(0.0); // w plays no part
+        box.Set(corner1, c.corner2);
+        EXPECT_EQ(box.IsEmpty(), c.empty) << c.corner2.GetX() << "," << c.corner2.GetY() << "," << c.corner2.GetZ();
+    }
+}
+
 TEST(CDoubleRect, QueriesNormaliseCornersInAnyOrder)
 {
     CDoubleRect box;

@@ -110,6 +110,22 @@ TEST(CMatrix, TranslationAppliesToRowVectors)
     ExpectVector(m.Transform(p), 1, 2, 3, 0);
 }
 
+TEST(CMatrix, TransformLeavesTheHomogeneousComponentUndivided)
+{
+    CVector v;
+    v.Set(2, 4, 8, 2);
+    CMatrix scale;
+    scale.MakeScale(v); // the vector's w lands in m15
+    EXPECT_DOUBLE_EQ(scale.GetAt(3, 3), 2.0);
+    CVector p;
+    p.Set(1, 1, 1, 1);
+    ExpectVector(scale.Transform(p), 2, 4, 8, 2);
+
+    CMatrix move;
+    move.MakeTranslation(v); // so does a translation's
+    ExpectVector(move.Transform(p), 3, 5, 9, 2);
+}
+
 TEST(CMatrix, MultiplyAppliesTheArgumentFirst)
 {
     CMatrix rotate;
@@ -127,7 +143,7 @@ TEST(CMatrix, MultiplyAppliesTheArgumentFirst)
     ExpectVector(inPlace.Transform(p), 5, 1, 0, 1);
 }
 
-TEST(CMatrix, AxisRotationTurnsXTowardsYAndZeroAxisGivesZeroBlock)
+TEST(CMatrix, AxisRotationTurnsXTowardsYAndZeroAxisLeavesCosineDiagonal)
 {
     CMatrix m;
     m.MakeAxisRotation(std::numbers::pi / 2, CVector(0, 0, 2));
@@ -183,6 +199,17 @@ TEST(CMatrix, RigidInverseUndoesRotationPlusTranslation)
     const CVector back = inverse.Transform(m.Transform(p));
     EXPECT_TRUE(back.IsEqual(p));
     EXPECT_TRUE(m.Multiply(inverse).IsEqual(CMatrix()));
+
+    // Only the rotation block and the translation row are written.
+    CMatrix marked(0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 11, 0, 0, 0, 15);
+    m.GetRigidInverse(marked);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_DOUBLE_EQ(marked.GetAt(r, 3), 4.0 * r + 3.0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_DOUBLE_EQ(marked.GetAt(r, c), inverse.GetAt(r, c));
+    }
+    EXPECT_DOUBLE_EQ(marked.GetAt(3, 0), inverse.GetAt(3, 0));
+    EXPECT_DOUBLE_EQ(marked.GetAt(3, 3), 15.0);
 }
 
 TEST(CMatrix, ToleranceBoundaryIsNeitherEqualNorUnequal)

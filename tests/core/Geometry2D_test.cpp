@@ -72,6 +72,11 @@ TEST(Geometry2D, MirroredAngles)
     EXPECT_NEAR(MirrorAngleAboutLineABC(0, 1, -1, 0), 90.0, 1e-9); // the line y = x
     EXPECT_DOUBLE_EQ(MirrorAngleAboutLineABC(30, 0, 1, -2), -30.0);
     EXPECT_DOUBLE_EQ(MirrorAngleAboutLineABC(30, 1, 0, -2), 150.0);
+    // The oblique line y = x + 1, off the origin, in both forms.
+    EXPECT_NEAR(MirrorAngleAboutLine(0, 0, 1, 1, 2), 90.0, 1e-9);
+    EXPECT_NEAR(MirrorAngleAboutLine(30, 0, 1, 1, 2), 60.0, 1e-9);
+    EXPECT_NEAR(MirrorAngleAboutLineABC(0, 1, -1, 1), 90.0, 1e-9);
+    EXPECT_NEAR(MirrorAngleAboutLineABC(30, 1, -1, 1), 60.0, 1e-9);
     // A huge stored angle is reduced, not looped over for ever.
     const double reduced = MirrorAngleAboutLine(1e300, 0, 0, 10, 0);
     EXPECT_GE(reduced, -180.0);
@@ -102,6 +107,10 @@ TEST(Geometry2D, RotationAndReflectionOfPoints)
     EXPECT_NEAR(m.y, 1, 1e-12);
     MirrorPointAboutLineABC(m, 0, 0, 5);
     EXPECT_NEAR(m.y, 1, 1e-12);
+    skPoint oblique(3, 1);
+    MirrorPointAboutLineABC(oblique, 1, -1, 1); // the line y = x + 1
+    EXPECT_NEAR(oblique.x, 0, 1e-12);
+    EXPECT_NEAR(oblique.y, 4, 1e-12);
 
     skPoint v(0, 0);
     EXPECT_FALSE(NormalizeVector(v));

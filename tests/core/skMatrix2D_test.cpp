@@ -48,6 +48,14 @@ TEST(skMatrix2D, AppendedTransformsApplyAfterTheExistingOnes)
     ExpectPoint(Apply(out, {0, 0}), 0, 5);
     a.Concat(b);
     ExpectPoint(Apply(a, {0, 0}), 0, 5);
+
+    // A turn about a centre appended to a move turns the moved point.
+    skMatrix2D moved(1, 0, 0, 1, 5, 0);
+    moved.RotateAbout(kPi / 2, 1, 1);
+    ExpectPoint(Apply(moved, {0, 0}), 2, 5);
+    skMatrix2D movedCosSin(1, 0, 0, 1, 5, 0);
+    movedCosSin.RotateCosSinAbout(0, 1, 1, 1);
+    ExpectPoint(Apply(movedCosSin, {0, 0}), 2, 5);
 }
 
 TEST(skMatrix2D, ReflectionsAboutLines)
@@ -61,6 +69,14 @@ TEST(skMatrix2D, ReflectionsAboutLines)
     skMatrix2D abc;
     abc.MirrorAboutLineABC(1, 0, -2); // x = 2
     ExpectPoint(Apply(abc, {5, 7}), -1, 7);
+
+    // An oblique line off the origin, y = x + 1, in both forms, appended to a move.
+    skMatrix2D oblique(1, 0, 0, 1, 2, 0);
+    oblique.MirrorAboutLine(0, 1, 1, 2);
+    ExpectPoint(Apply(oblique, {1, 1}), 0, 4);
+    skMatrix2D obliqueABC(1, 0, 0, 1, 2, 0);
+    obliqueABC.MirrorAboutLineABC(1, -1, 1);
+    ExpectPoint(Apply(obliqueABC, {1, 1}), 0, 4);
 
     skMatrix2D untouched(2, 0, 0, 2, 1, 1);
     untouched.MirrorAboutLine(3, 3, 3, 3);
