@@ -111,6 +111,10 @@ std::optional<QString> Key::readString(QStringView name, qsizetype maxLength) co
             break;
         text += QChar(c);
     }
+    // A text stored without its terminator may fill the buffer with one
+    // character too many.
+    if (text.size() > maxLength)
+        return std::nullopt;
     return text;
 }
 

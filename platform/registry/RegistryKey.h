@@ -33,8 +33,9 @@ public:
     // Typed reads. Missing values give nothing, and so do values too large for
     // what is asked: more than 4 bytes for a DWORD (a shorter one is widened with
     // zeros), other than 8 bytes for a double, more than maxLength characters and
-    // the terminator for a text. As with the system's settings, the stored type is
-    // not checked; a text ends at its first zero.
+    // the terminator for a text, or more than maxLength characters when it was
+    // stored without one. As with the system's settings, the stored type is not
+    // checked; a text ends at its first zero.
     std::optional<quint32> readDword(QStringView name) const;
     std::optional<double> readDouble(QStringView name) const;
     std::optional<QString> readString(QStringView name, qsizetype maxLength = 259) const;

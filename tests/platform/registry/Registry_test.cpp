@@ -139,6 +139,16 @@ TEST_F(RegistryTest, SizesDecideWhatIsRead)
     EXPECT_FALSE(key->readString(u"long"));
     EXPECT_EQ(key->readString(u"fits")->size(), 259);
     EXPECT_FALSE(key->readString(u"fits", 63));
+
+    // A text stored without its terminator fills the 520 bytes with 260
+    // characters: longer than the 259 a reader takes, so missing as well.
+    const auto unterminated = [](qsizetype length) {
+        return Value{ValueType::String, Value::string(QString(length, u'y')).data.chopped(2)};
+    };
+    key->setValue(u"bare260", unterminated(260));
+    key->setValue(u"bare259", unterminated(259));
+    EXPECT_FALSE(key->readString(u"bare260"));
+    EXPECT_EQ(key->readString(u"bare259"), QString(259, u'y'));
 }
 
 TEST_F(RegistryTest, DeletingValuesAndKeys)
