@@ -94,6 +94,9 @@ public:
     std::uint32_t ReadCount();
 
     // Null, a back reference, or the class tag and the object's Serialize.
+    // Objects are known by their address for the archive's lifetime, so what
+    // was written must outlive the archive: a temporary copy deleted after its
+    // write would let the next one made at that address become a back reference.
     void WriteObject(const CObject* object);
     // An object of the requested class or one derived from it (null: any
     // class), or null. A back reference gives the object read before.

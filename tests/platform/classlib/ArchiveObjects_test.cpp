@@ -153,6 +153,22 @@ TEST_F(ArchiveObjects, SchemaIsReadByBaseAndSubclass)
     }
 }
 
+// An object read among another's fields (a floor's shape) leaves the outer
+// object's schema in force for the subclass readers that follow.
+TEST_F(ArchiveObjects, NestedObjectKeepsTheOuterSchema)
+{
+    TestDerived inner;
+    inner.c = 3;
+    const QByteArray bytes = stored([&](CArchive& ar) { ar << &inner; });
+    loaded(bytes, [](CArchive& ar) {
+        ar.SetObjectSchema(21); // as an outer reader hands its schema back
+        std::unique_ptr<CObject> object(ar.ReadNewObject(RUNTIME_CLASS(TestDerived)));
+        EXPECT_EQ(static_cast<TestDerived*>(object.get())->c, 3) << "read under its own schema 25";
+        EXPECT_EQ(ar.GetObjectSchema(), 21u);
+        EXPECT_EQ(ar.GetObjectSchema(), CArchive::kNoObjectSchema) << "taken by asking";
+    });
+}
+
 TEST_F(ArchiveObjects, LaterObjectsOfAClassGetTheSchemaStoredWithIt)
 {
     TestDerived first, second;
