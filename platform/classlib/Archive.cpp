@@ -109,6 +109,15 @@ void CArchive::ReadExact(void* buffer, qint64 count)
         Fail(CArchiveException::endOfFile);
 }
 
+QByteArray CArchive::ReadBytes(std::uint64_t count)
+{
+    RequireLoading();
+    RequireRemaining(count);
+    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
+    ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
 void CArchive::Write(const void* buffer, qint64 count)
 {
     RequireStoring();
@@ -167,9 +176,7 @@ CArchive& CArchive::operator>>(QString& text)
         qFromLittleEndian<char16_t>(result.constData(), result.size(), result.data());
         text = std::move(result);
     } else {
-        QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
-        ReadExact(bytes.data(), length);
-        text = platform::text::fromAnsi(bytes);
+        text = platform::text::fromAnsi(ReadBytes(length));
     }
     return *this;
 }

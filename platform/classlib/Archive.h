@@ -2,6 +2,7 @@
 
 #include "platform/classlib/Object.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -88,6 +89,9 @@ public:
     // ReadExact throws endOfFile instead.
     qint64 Read(void* buffer, qint64 count);
     void ReadExact(void* buffer, qint64 count);
+    // The count bytes of a block whose size was stored before it; throws
+    // endOfFile, before allocating, when fewer remain.
+    QByteArray ReadBytes(std::uint64_t count);
     void Write(const void* buffer, qint64 count);
 
     void WriteCount(std::uint64_t count);

@@ -187,4 +187,21 @@ TEST(ArchiveValues, RawBytes)
     EXPECT_THROW(ar.ReadExact(buffer, 1), CArchiveException);
 }
 
+// The stored byte blocks (model data, picture bits): a u32 size, then the
+// bytes. A size beyond the data fails before a buffer of that size exists.
+TEST(ArchiveValues, SizedByteBlocks)
+{
+    const auto readBlock = [](CArchive& ar) {
+        std::uint32_t size = 0;
+        ar >> size;
+        return ar.ReadBytes(size);
+    };
+    loaded(hexBytes("03000000 0A0B0C 00000000"), [&](CArchive& ar) {
+        EXPECT_EQ(readBlock(ar), hexBytes("0A0B0C"));
+        EXPECT_TRUE(readBlock(ar).isEmpty());
+    });
+    EXPECT_EQ(loadFailure(hexBytes("FFFFFFFF 0A0B0C"), readBlock), CArchiveException::endOfFile);
+    EXPECT_EQ(loadFailure(hexBytes("04000000 0A0B0C"), readBlock), CArchiveException::endOfFile);
+}
+
 } // namespace
