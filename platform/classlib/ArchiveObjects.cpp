@@ -178,8 +178,10 @@ CObject* CArchive::LoadNewObject(const CRuntimeClass* runtimeClass, std::uint32_
         LoadScope scope(m_nDepth, m_nObjectSchema, schema);
         object->Serialize(*this);
     } catch (...) {
-        // The half-read object is dropped; nothing may refer to it any more.
-        m_loaded[entry].object = nullptr;
+        // The half-read object is dropped with the objects it read (it owns
+        // them or lost them); nothing may refer to any of them any more.
+        for (std::size_t i = entry; i < m_loaded.size(); ++i)
+            m_loaded[i].object = nullptr;
         throw;
     }
     return object.release();

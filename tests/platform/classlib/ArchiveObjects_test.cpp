@@ -234,6 +234,33 @@ TEST_F(ArchiveObjects, HostileReferencesThrow)
         EXPECT_EQ(loadFailure(c.bytes, any), c.cause) << c.what;
 }
 
+// An object that fails to load is dropped with everything it had read, so a
+// reader that catches the error and goes on cannot reach any of them.
+TEST_F(ArchiveObjects, FailedObjectTakesWhatItReadWithIt)
+{
+    const QByteArray bytes = hexBytes("FFFF 0100 0800") + "TestNode" // class 1, object 2
+                             + hexBytes("FF FEFF 00 0200")
+                             + hexBytes("FFFF 0100 0900") + "TestPoint" + QByteArray(16, '\0') // 3, 4
+                             + hexBytes("FFFF 0100 0500") + "Nope!" // the second child fails
+                             + hexBytes("0400 0200 0380") + QByteArray(16, '\0');
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    const auto causeOf = [&] {
+        try {
+            ar.ReadObject(nullptr);
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+        return CArchiveException::none;
+    };
+    EXPECT_EQ(causeOf(), CArchiveException::badClass);
+    EXPECT_EQ(causeOf(), CArchiveException::badIndex) << "the child read before the failure";
+    EXPECT_EQ(causeOf(), CArchiveException::badIndex) << "the failed object itself";
+    std::unique_ptr<CObject> point(ar.ReadNewObject(nullptr)); // its class stays known
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(point->IsKindOf(RUNTIME_CLASS(TestPoint)));
+}
+
 TEST_F(ArchiveObjects, RequestedClassIsEnforced)
 {
     const QByteArray point = hexBytes("FFFF 0100 0900") + "TestPoint" + QByteArray(16, '\0');
