@@ -5,8 +5,8 @@
 // and may be absent (null): callers then do what the model does without it.
 #pragma once
 
-#include "core/skPoint.h"
-#include "core/skRect.h"
+#include "core/geometry/skPoint.h"
+#include "core/geometry/skRect.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "core/skColor.h"
 
 #include "core/AppColorTable.h"
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/ConvColorEntry.h"
 #include "core/ModelServices.h"
-#include "core/OldTextureNames.h"
+#include "core/persist/OldTextureNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/paths/FileSystemPath.h"

@@ -1,8 +1,8 @@
 #include "core/skColorArray.h"
 
 #include "core/AppColorTable.h"
-#include "core/CCompoundStorage.h"
-#include "core/OldTextureNames.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/OldTextureNames.h"
 #include "core/skData.h"
 #include "core/skDataList.h"
 #include "platform/classlib/Archive.h"

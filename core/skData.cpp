@@ -1,6 +1,6 @@
 #include "core/skData.h"
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/skDataList.h"
 #include "platform/classlib/Archive.h"
 

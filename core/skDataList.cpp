@@ -1,7 +1,7 @@
 #include "core/skDataList.h"
 
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"

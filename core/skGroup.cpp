@@ -1,7 +1,7 @@
 #include "core/skGroup.h"
 
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "platform/gdi/DeviceContext.h"

@@ -1,6 +1,6 @@
 #include "core/skLayer.h"
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/ModelServices.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"

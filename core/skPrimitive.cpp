@@ -1,7 +1,7 @@
 #include "core/skPrimitive.h"
 
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Storage.h"

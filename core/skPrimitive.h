@@ -13,10 +13,10 @@
 #include "core/ModelKinds.h"
 #include "core/ModelServices.h"
 #include "core/skData.h"
-#include "core/skMatrix2D.h"
-#include "core/skPoint.h"
+#include "core/geometry/skMatrix2D.h"
+#include "core/geometry/skPoint.h"
 #include "core/skPrimitiveID.h"
-#include "core/skRect.h"
+#include "core/geometry/skRect.h"
 
 #include "platform/gdi/Types.h"
 #include <QString>

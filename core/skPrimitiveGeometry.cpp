@@ -4,7 +4,7 @@
 // which the in-place operation is applied.
 #include "core/skPrimitive.h"
 
-#include "core/Geometry2D.h"
+#include "core/geometry/Geometry2D.h"
 
 namespace {
 

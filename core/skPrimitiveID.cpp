@@ -1,6 +1,6 @@
 #include "core/skPrimitiveID.h"
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"

@@ -1,6 +1,6 @@
 #include "core/skPrimitiveList.h"
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"

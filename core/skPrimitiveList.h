@@ -14,9 +14,9 @@
 
 #include "core/ModelServices.h"
 #include "core/skDataList.h"
-#include "core/skMatrix2D.h"
-#include "core/skPoint.h"
-#include "core/skRect.h"
+#include "core/geometry/skMatrix2D.h"
+#include "core/geometry/skPoint.h"
+#include "core/geometry/skRect.h"
 
 #include "platform/gdi/Types.h"
 

@@ -5,8 +5,8 @@
 // (it defines the classes' run-time records).
 #pragma once
 
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "core/ModelServices.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"

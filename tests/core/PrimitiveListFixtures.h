@@ -5,7 +5,7 @@
 // per test binary (it defines the classes' run-time records).
 #pragma once
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"

@@ -6,10 +6,10 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/RecordResources.h"
 
-#include "core/CCompoundStorage.h"
-#include "core/CVector.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/geometry/CVector.h"
 #include "core/ModelServices.h"
-#include "core/OldTextureNames.h"
+#include "core/persist/OldTextureNames.h"
 #include "core/skColorArray.h"
 #include "core/skPrimitiveIDCreator.h"
 #include "platform/classlib/Archive.h"

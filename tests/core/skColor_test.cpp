@@ -5,7 +5,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/RecordResources.h"
 
-#include "core/CCompoundStorage.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/ModelServices.h"
 #include "core/skColor.h"
 #include "platform/classlib/Archive.h"

@@ -1,7 +1,7 @@
 // A document-sized list of 100,000 objects: adding with IDs, search by ID,
 // picking, drawing into the recording context, and the compound-storage image.
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"

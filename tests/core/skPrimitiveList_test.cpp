@@ -1,7 +1,7 @@
 // The document's container of drawing objects: adding with IDs, search by ID
 // through undo, the selection, picking, drawing order, both stored forms and groups.
-#include "core/CCompoundStorage.h"
-#include "core/ClassWords.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/persist/ClassWords.h"
 #include "core/skGroup.h"
 #include "core/skLayer.h"
 #include "core/skPrimitiveIDCreator.h"

@@ -1,0 +1,45 @@
+#include "core/persist/ClassWords.h"
+
+#include <algorithm>
+
+namespace ClassWords {
+
+namespace {
+
+std::array<Factory, LoaderOrder.size()>& factories()
+{
+    static std::array<Factory, LoaderOrder.size()> table{};
+    return table;
+}
+
+// Position of the word in the loader's order, or -1.
+int slotOf(QStringView word)
+{
+    const auto found = std::find(LoaderOrder.begin(), LoaderOrder.end(), word);
+    return found == LoaderOrder.end() ? -1 : int(found - LoaderOrder.begin());
+}
+
+} // namespace
+
+Factory Register(QStringView word, Factory factory)
+{
+    const int slot = slotOf(word);
+    if (slot < 0)
+        return nullptr;
+    return std::exchange(factories()[slot], factory);
+}
+
+Factory Find(QStringView word)
+{
+    const int slot = slotOf(word);
+    return slot < 0 ? nullptr : factories()[slot];
+}
+
+ScopedRegistration::ScopedRegistration(QStringView word, Factory factory)
+    : m_word(word.toString()), m_previous(Register(word, factory))
+{
+}
+
+ScopedRegistration::~ScopedRegistration() { Register(m_word, m_previous); }
+
+} // namespace ClassWords
