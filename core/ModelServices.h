@@ -53,6 +53,34 @@ public:
     virtual std::int32_t GetCurrentLayer() const = 0;
     // Redraws the changed region of the views and rebuilds changed 3D objects.
     virtual void RefreshViews() = 0;
+
+    // What the text-bearing drawing objects read; the defaults are those of a
+    // new document without a view.
+    enum DisplaySwitch { DisplayTexts = 0, DisplayDimensions = 1, DisplayLeaders = 2 };
+    // The document's display switch of texts, dimensions or leaders.
+    virtual bool IsDisplayOn(DisplaySwitch) const { return true; }
+    // The drawing scale value (100 for 1:100).
+    virtual double GetDrawingScale() const { return 100.0; }
+    // The view transform of the document's first view; false without a view.
+    virtual bool GetFirstViewTransform(ViewTransform&) const { return false; }
+    // Property text n: 0-16 the stored texts, 17 the unit price, 18 the
+    // settlement date; empty for any other n.
+    virtual QString GetFilePropertyText(int) const { return QString(); }
+    // Whether DXF layers are named by their number rather than their name.
+    virtual bool GetDxfLayerByNumber() const { return false; }
+};
+
+// The application's defaults for part labels (registry values read at start-up).
+struct PartLabelDefaults
+{
+    std::int32_t display2Mode = 2;       // "DefaultPartsGroupNumDisplay"
+    std::int32_t position = 0;           // "DefaultPartsGroupNumPos"
+    std::int32_t color = 0xFF0000;       // "DefaultPartsGroupNumColor"
+    std::uint8_t style = 2;              // "DefaultPartsGroupNumStrAttr"
+    QString fontName;                    // "DefaultPartsFontname"; empty: string 37103
+    std::int32_t backgroundColor = 0xC0C0C0; // "DispPartsStringDefaultBkColor"
+    bool partNumbering = false;          // the part-numbering option
+    std::int32_t pluginMode = 0;         // the mode a customizer set through the host API
 };
 
 // The running application.
@@ -66,6 +94,11 @@ public:
     virtual int GetHandleHalfSize() const = 0;
     // The step of a group's corner-drag rotation, degrees; 0 or less disables it.
     virtual double GetRotationStepAngle() const = 0;
+    // Set while the drawing frame is edited or a frame thumbnail is rendered.
+    virtual bool IsFrameEditing() const { return false; }
+    // The character set of the fonts the program makes (128 Shift-JIS).
+    virtual std::uint8_t GetCharSet() const { return 128; }
+    virtual PartLabelDefaults GetPartLabelDefaults() const { return PartLabelDefaults(); }
 };
 
 // The customizer plug-in host; absent when no plug-in is loaded.

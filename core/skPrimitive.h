@@ -261,7 +261,8 @@ public:
     virtual int CollectSnapGuides(SnapList& snap, int kind, const skPoint& reference, const skMatrix2D* matrix); // 173
 
     // --- export (slots 174 to 179) ---
-    virtual void ExportDxf(CDxfFile& file, int argument);                 // 174
+    // Appends the object's DXF entities, mapped by the export matrix.
+    virtual void ExportDxf(CDxfFile& file, const skMatrix2D& matrix);     // 174
     virtual void WriteCbsSection(CFile& writer);                          // 175
     // "Layer=%d\r\n" with the CBS layer number and "Group=%d\r\n", UTF-16.
     virtual void WriteCbsKeys(CFile& writer);                             // 176

@@ -2,6 +2,7 @@
 // geometric slots (skPrimitiveGeometry.cpp) and persistence (skPrimitive.cpp).
 #include "core/skPrimitive.h"
 
+#include "core/CbsText.h"
 #include "core/skDataList.h"
 #include "core/skLayer.h"
 #include "core/skPrimitiveAttr.h"
@@ -31,17 +32,6 @@ const skLayer* shownLayerOf(const skPrimitive& object)
     if (!layer || !layer->IsDisplayed() || !ModelServices::Document()->IsCategoryVisible(object.m_displayKey))
         return nullptr;
     return layer;
-}
-
-void writeUtf16(CFile& file, const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar unit : text) {
-        bytes.append(char(unit.unicode() & 0xFF));
-        bytes.append(char(unit.unicode() >> 8));
-    }
-    file.Write(bytes.constData(), bytes.size());
 }
 
 } // namespace
@@ -291,14 +281,14 @@ int skPrimitive::CollectSnapGuides(SnapList&, int, const skPoint&, const skMatri
 
 // --- export ---
 
-void skPrimitive::ExportDxf(CDxfFile&, int) {}
+void skPrimitive::ExportDxf(CDxfFile&, const skMatrix2D&) {}
 
 void skPrimitive::WriteCbsSection(CFile&) {}
 
 void skPrimitive::WriteCbsKeys(CFile& writer)
 {
-    writeUtf16(writer, QStringLiteral("Layer=%1\r\n").arg(GetCbsLayerNumber()));
-    writeUtf16(writer, QStringLiteral("Group=%1\r\n").arg(m_group));
+    WriteCbsLine(writer, QStringLiteral("Layer=%1").arg(GetCbsLayerNumber()));
+    WriteCbsLine(writer, QStringLiteral("Group=%1").arg(m_group));
 }
 
 void skPrimitive::WriteShapeBlock(CMemFile&) {}

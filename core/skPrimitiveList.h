@@ -156,6 +156,17 @@ public:
     virtual void ClearPointCounters(SnapList& snap) = 0;
     virtual int GetSegmentCount(const SnapList& snap) const = 0;
     virtual int GetPointCount(const SnapList& snap) const = 0;
+    // Candidates offered by the drawing objects; false when the list refuses
+    // (it is full). Without a plan view nothing is taken.
+    virtual bool AddPointCandidate(SnapList&, const skPoint&, int /*kindBit*/, skPrimitive*, int /*index*/)
+    {
+        return false;
+    }
+    virtual bool AddSegmentCandidate(SnapList&, const skPoint& /*start*/, const skPoint& /*end*/, int /*kindBit*/,
+                                     skPrimitive*, int /*index*/, int /*subIndex*/)
+    {
+        return false;
+    }
 };
 
 class skPrimitiveList : public skDataList

@@ -17,10 +17,12 @@ namespace ClassWords {
 
 using Factory = skData* (*)();
 
-inline constexpr std::array<QStringView, 23> LoaderOrder{
+// "Circle" is this program's own word: circles were once stored under the
+// pick point's word and came back as pick points.
+inline constexpr std::array<QStringView, 24> LoaderOrder{
     u"Ceiling", u"Beam",    u"ControlPoint", u"PickPoint", u"Dimension", u"Image",  u"Door",   u"Room",
     u"Floor",   u"Group",   u"Layout",       u"Leader",    u"Part",      u"Pillar", u"Ellipse", u"Polygon",
-    u"Polyline", u"String", u"StringW",      u"Track",     u"Wire",      u"Wall",   u"Zone",
+    u"Polyline", u"String", u"StringW",      u"Circle",    u"Track",     u"Wire",   u"Wall",    u"Zone",
 };
 
 // Registers the factory of a word of the loader's list (replacing any earlier

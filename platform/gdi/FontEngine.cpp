@@ -1,5 +1,7 @@
 #include "platform/gdi/FontEngine.h"
 
+#include "platform/gdi/FontFamilies.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -9,7 +11,7 @@ namespace platform::gdi {
 
 QFont ToQFont(const Font& font, double pixelsPerUnit)
 {
-    QFont q(font.faceName);
+    QFont q(ResolveFontFamily(font.faceName));
     q.setStyleStrategy(QFont::NoAntialias);
     q.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == FW_DONTCARE ? FW_NORMAL : font.weight, 1, 1000)));
     q.setItalic(font.italic);

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogFont.h"
 
-#include <QFontDatabase>
+#include "platform/gdi/FontFamilies.h"
+
 #include <QFontMetrics>
 
 #include <cmath>
@@ -8,27 +9,6 @@
 namespace platform::ui {
 
 namespace {
-
-struct FontAlias {
-    const char16_t* name;
-    const char* families[2];  // first installed wins
-};
-
-// Proportional Gothic for the UI fonts, fixed-pitch Gothic and Mincho for their namesakes.
-const FontAlias kAliases[] = {
-    {u"ＭＳ Ｐゴシック", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"MS PGothic", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"MS UI Gothic", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"MS Shell Dlg", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"MS Shell Dlg 2", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"MS Sans Serif", {"IPAPGothic", "Noto Sans CJK JP"}},
-    {u"ＭＳ ゴシック", {"IPAGothic", "Noto Sans Mono CJK JP"}},
-    {u"MS Gothic", {"IPAGothic", "Noto Sans Mono CJK JP"}},
-    {u"ＭＳ 明朝", {"IPAMincho", "Noto Serif CJK JP"}},
-    {u"MS Mincho", {"IPAMincho", "Noto Serif CJK JP"}},
-    {u"ＭＳ Ｐ明朝", {"IPAPMincho", "Noto Serif CJK JP"}},
-    {u"MS PMincho", {"IPAPMincho", "Noto Serif CJK JP"}},
-};
 
 constexpr int kPixelsPerInch = 96;
 
@@ -42,17 +22,7 @@ int mulDiv(int a, int b, int c)
 
 QString resolveFontFamily(const QString& templateFontName)
 {
-    const QString name = templateFontName.trimmed();
-    for (const FontAlias& alias : kAliases) {
-        if (name.compare(QString::fromUtf16(alias.name), Qt::CaseInsensitive) != 0)
-            continue;
-        for (const char* family : alias.families)
-            if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
-                return QString::fromLatin1(family);
-    }
-    if (!name.isEmpty() && QFontDatabase::hasFamily(name))
-        return name;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return platform::gdi::ResolveFontFamily(templateFontName);
 }
 
 QFont dialogFont(const QString& templateFontName, int pointSize)

@@ -1,9 +1,9 @@
 #pragma once
 // Dialog fonts and dialog units. Templates name Windows Japanese fonts ("ＭＳ Ｐゴシック",
-// "ＭＳ ゴシック", "MS UI Gothic", "MS Shell Dlg"...); an alias table maps them to the installed IPA
-// and Noto CJK families. Sizes and positions in dialog units turn into pixels through the base
-// units of the template's font, measured at 96 pixels per inch so that layouts do not depend on
-// the screen.
+// "ＭＳ ゴシック", "MS UI Gothic", "MS Shell Dlg"...); the drawing context's alias table
+// (platform/gdi/FontFamilies.h) maps them to the installed IPA and Noto CJK families. Sizes
+// and positions in dialog units turn into pixels through the base units of the template's font,
+// measured at 96 pixels per inch so that layouts do not depend on the screen.
 
 #include <QFont>
 #include <QRect>

@@ -1,0 +1,51 @@
+// The DXF entity list the drawing objects fill: nearest reference colours,
+// line-type names and layer names.
+#include "ModelTestDoubles.h"
+
+#include "core/CbsText.h"
+#include "core/DxfEntities.h"
+
+#include <gtest/gtest.h>
+
+using platform::gdi::RGB;
+
+TEST(DxfEntities, NearestColorIndexTakesTheClosestReferenceColour)
+{
+    const std::pair<platform::gdi::COLORREF, int> cases[] = {
+        {RGB(250, 5, 5), 1},     {RGB(255, 255, 255), 7}, {RGB(0, 0, 0), 7},   {RGB(100, 100, 100), 8},
+        {RGB(20, 20, 20), 7},    {RGB(0, 255, 0), 3},     {RGB(0, 0, 255), 5}, {RGB(128, 128, 128), 8},
+        {RGB(128, 128, 0), 2},   {RGB(0, 0, 128), 13},
+    };
+    for (const auto& [color, number] : cases)
+        EXPECT_EQ(CDxfFile::NearestColorIndex(color), number) << std::hex << color;
+}
+
+TEST(DxfEntities, LineTypeAndLayerNames)
+{
+    EXPECT_EQ(DxfStyleToLineType(1), "DASHED");
+    EXPECT_EQ(DxfStyleToLineType(4), "DIVIDE");
+    EXPECT_EQ(DxfStyleToLineType(5), "CONTINUOUS");
+
+    EXPECT_EQ(MakeDxfLayerName(3), QString()); // no document
+    modeltest::ModelFixture model;
+    model.document.layers[3]->m_name = QStringLiteral("壁・柱");
+    EXPECT_EQ(MakeDxfLayerName(3), QStringLiteral("壁-柱"));
+    EXPECT_EQ(MakeDxfLayerName(20), QString());
+}
+
+TEST(CbsText, ValuesWithLineBreaksAreEscapedAndReadBack)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("会議室"), QStringLiteral("会議室")},
+        {QStringLiteral("A\r\nB"), QStringLiteral("A\\r\\nB")},
+        {QStringLiteral("C:\\data\\n1"), QStringLiteral("C:\\\\data\\\\n1")},
+        {QStringLiteral("end\\"), QStringLiteral("end\\\\")},
+    };
+    for (const auto& [plain, escaped] : cases) {
+        EXPECT_EQ(EscapeCbsValue(plain), escaped);
+        EXPECT_EQ(UnescapeCbsValue(escaped), plain);
+    }
+    // What was written before escaping came in reads back unchanged.
+    EXPECT_EQ(UnescapeCbsValue(QStringLiteral("C:\\data\\x")), QStringLiteral("C:\\data\\x"));
+    EXPECT_EQ(UnescapeCbsValue(QStringLiteral("end\\")), QStringLiteral("end\\"));
+}

@@ -1,0 +1,66 @@
+// What the element tests share: the model's test doubles, a compound-storage
+// image, a recording context, archive bytes, and the pinned text face. Include
+// it in one source file per test binary (the doubles define run-time classes).
+#pragma once
+
+#include "core/ModelTestDoubles.h"
+
+#include "platform/classlib/MemFile.h"
+#include "platform/gdi/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+namespace elementtest {
+
+// Texts are measured and drawn with this face, which the drawing context maps
+// to the installed IPA Gothic.
+inline const QString kFace = QStringLiteral("ＭＳ ゴシック");
+
+class ElementTest : public ::testing::Test
+{
+protected:
+    modeltest::ModelFixture model;
+};
+
+using Edges = std::array<double, 4>;
+inline Edges edges(const skRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+
+// The bytes that Serialize writes.
+template <class T>
+QByteArray archived(T& object)
+{
+    return stored([&](CArchive& ar) { object.Serialize(ar); });
+}
+
+// Loads an object of type T from archive bytes; true when all bytes were read.
+template <class T>
+bool fromArchive(const QByteArray& bytes, T& object)
+{
+    return unarchived(bytes, [&](CArchive& ar) { object.Serialize(ar); });
+}
+
+// The bytes of the stream name inside the storage name of the image's current storage.
+inline QByteArray streamBytes(modeltest::Image& image, const QString& storage, const QString& stream)
+{
+    if (!image.cs.OpenStorage(storage))
+        return "<no storage>";
+    const QByteArray bytes = image.Stream(stream);
+    image.cs.LeaveStorage();
+    return bytes;
+}
+
+// Little-endian doubles as stored.
+inline QByteArray doubles(std::initializer_list<double> values)
+{
+    QByteArray out;
+    for (double v : values)
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return out;
+}
+
+} // namespace elementtest
