@@ -8,6 +8,7 @@
 #include "core/geometry/skPoint.h"
 #include "core/geometry/skRect.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 class skLayer;
 class skPrimitive;
 class skPrimitiveIDCreator;
-struct tagPARTATTR;
 
 // The plan view's mapping of plan millimetres to logical units:
 // x' = truncate((x - originX) / scale), y' = truncate((y - originY) / scale).
@@ -99,6 +99,11 @@ public:
     // The character set of the fonts the program makes (128 Shift-JIS).
     virtual std::uint8_t GetCharSet() const { return 128; }
     virtual PartLabelDefaults GetPartLabelDefaults() const { return PartLabelDefaults(); }
+    // File-system folders: the program's data files (cbfit.dat...), the common data folder
+    // (parts and fittings) and the temporary work folder (model loading); empty when unknown.
+    virtual QString GetProgramFolder() const { return {}; }
+    virtual QString GetCommonDataFolder() const { return {}; }
+    virtual QString GetTempWorkFolder() const { return {}; }
 };
 
 // The customizer plug-in host; absent when no plug-in is loaded.
@@ -110,10 +115,17 @@ public:
     static constexpr int EventCutParts = 18;     // OnCutParts
 
     virtual ~IPluginHost() = default;
-    // Event 15: every procedure gets the low 32 bits of the new object's ID.
-    virtual void RaiseArrangeParts(std::int32_t objectId) = 0;
-    // Events 16 and 18: every procedure gets the part attribute record.
-    virtual void RaisePartEvent(int eventNumber, tagPARTATTR& record) = 0;
+    // Event 15: every procedure gets the new object's whole 64-bit ID.
+    virtual void RaiseArrangeParts(std::uint64_t objectId) = 0;
+    // Events 16 and 18: every procedure gets the removed object's whole 64-bit ID.
+    virtual void RaisePartEvent(int eventNumber, std::uint64_t objectId) = 0;
+    // Events 93 and 98 around model bytes being stored (direction 0) or loaded (1): true with
+    // a copy of the bytes a plug-in converted them to; false (converted untouched) otherwise.
+    virtual bool ConvertModelData(std::int32_t direction, const QByteArray& bytes, QByteArray& converted)
+    {
+        (void)direction, (void)bytes, (void)converted;
+        return false;
+    }
 };
 
 // The 3D engine calls that the model root makes on its own.

@@ -29,7 +29,7 @@ POSITION skPrimitiveList::FinishAdd(skPrimitive* object, POSITION position, bool
     if (application && application->GetAutoTableNumbering() && document)
         document->AssignPartTableNumber(*object);
     if (IPluginHost* host = ModelServices::PluginHost())
-        host->RaiseArrangeParts(static_cast<std::int32_t>(object->m_id.Low()));
+        host->RaiseArrangeParts(object->m_id.GetValue());
     return position;
 }
 

@@ -72,10 +72,10 @@ public:
 class TestPluginHost : public IPluginHost
 {
 public:
-    void RaiseArrangeParts(std::int32_t objectId) override { arranged.push_back(objectId); }
-    void RaisePartEvent(int eventNumber, tagPARTATTR&) override { partEvents.push_back(eventNumber); }
+    void RaiseArrangeParts(std::uint64_t objectId) override { arranged.push_back(objectId); }
+    void RaisePartEvent(int eventNumber, std::uint64_t) override { partEvents.push_back(eventNumber); }
 
-    std::vector<std::int32_t> arranged;
+    std::vector<std::uint64_t> arranged;
     std::vector<int> partEvents;
 };
 

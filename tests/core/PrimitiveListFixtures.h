@@ -246,9 +246,9 @@ public:
 class TestHost : public IPluginHost
 {
 public:
-    void RaiseArrangeParts(std::int32_t id) override { arranged.push_back(id); }
-    void RaisePartEvent(int, tagPARTATTR&) override {}
-    std::vector<std::int32_t> arranged;
+    void RaiseArrangeParts(std::uint64_t id) override { arranged.push_back(id); }
+    void RaisePartEvent(int, std::uint64_t) override {}
+    std::vector<std::uint64_t> arranged;
 };
 
 class PrimitiveListTest : public ::testing::Test

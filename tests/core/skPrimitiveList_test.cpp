@@ -39,7 +39,7 @@ TEST_F(PrimitiveListTest, NewObjectsTakeTheNextIdAndRaiseEventFifteenOnce)
     list.GetObjects().RemoveTail();
     list.AddTail(b);
     EXPECT_EQ(b->m_id.GetValue(), 3u);
-    EXPECT_EQ(host.arranged, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(host.arranged, (std::vector<std::uint64_t>{2, 3}));
 
     // A hit list never notifies.
     doc.ids.SetCounter(0x1'0000'0005ull);
@@ -50,6 +50,9 @@ TEST_F(PrimitiveListTest, NewObjectsTakeTheNextIdAndRaiseEventFifteenOnce)
     EXPECT_EQ(c->m_id.GetValue(), 0x1'0000'0006ull);
     EXPECT_EQ(host.arranged.size(), 2u);
     hits.DeleteAll();
+    // The event carries the whole ID, both halves.
+    Add(4, {0, 0, 1, 1});
+    EXPECT_EQ(host.arranged.back(), 0x1'0000'0007ull);
 }
 
 TEST_F(PrimitiveListTest, FindByIdFollowsMovesUndoTruncationAndPurge)
