@@ -2,6 +2,8 @@
 
 #include "platform/text/NumberParse.h"
 
+#include <algorithm>
+
 namespace {
 
 bool endsLine(QChar c)
@@ -90,7 +92,9 @@ QChar* ReadCsvUInt(QChar* position, std::uint32_t& value)
 
 QString QuoteCsvField(const QString& text)
 {
-    if (!text.contains(u','))
+    // RFC 4180: a field holding a separator, a quote or a line break is quoted.
+    const auto needsQuotes = [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; };
+    if (std::none_of(text.begin(), text.end(), needsQuotes))
         return text;
     QString quoted = text;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -19,6 +19,6 @@ QChar* ReadCsvInt(QChar* position, int& value);
 QChar* ReadCsvDouble(QChar* position, double& value);
 QChar* ReadCsvUInt(QChar* position, std::uint32_t& value);
 
-// A text holding a comma in double quotes, its own quotes doubled; any other
-// text unchanged.
+// A text holding a comma, a double quote or a line break in double quotes, its
+// own quotes doubled; any other text unchanged.
 QString QuoteCsvField(const QString& text);

@@ -89,18 +89,26 @@ TEST(CsvFields, NumbersAreReadAsTheRunTimeReadsThem)
     EXPECT_EQ(d, 0.0);
 }
 
-TEST(CsvFields, QuotesOnlyTextsHoldingAComma)
+TEST(CsvFields, QuotesTextsHoldingACommaAQuoteOrALineBreak)
 {
     EXPECT_EQ(QuoteCsvField(QStringLiteral("a,b")), QStringLiteral("\"a,b\""));
     EXPECT_EQ(QuoteCsvField(QStringLiteral("say \"x\", y")), QStringLiteral("\"say \"\"x\"\", y\""));
-    EXPECT_EQ(QuoteCsvField(QStringLiteral("\"q\"")), QStringLiteral("\"q\""));
-    EXPECT_EQ(QuoteCsvField(QStringLiteral("two\nlines")), QStringLiteral("two\nlines"));
+    // Left bare, these would read back as other text or split the record.
+    EXPECT_EQ(QuoteCsvField(QStringLiteral("\"q\"")), QStringLiteral("\"\"\"q\"\"\""));
+    EXPECT_EQ(QuoteCsvField(QStringLiteral("two\nlines")), QStringLiteral("\"two\nlines\""));
+    EXPECT_EQ(QuoteCsvField(QStringLiteral("cr\r")), QStringLiteral("\"cr\r\""));
+    EXPECT_EQ(QuoteCsvField(QStringLiteral("plain text")), QStringLiteral("plain text"));
 
     // What the writer quotes, the reader gives back.
-    QString line = QuoteCsvField(QStringLiteral("say \"x\", y")) + u',' + QStringLiteral("z");
-    QString text;
-    ReadCsvString(text, line.data());
-    EXPECT_EQ(text, QStringLiteral("say \"x\", y"));
+    for (const QString& original : {QStringLiteral("say \"x\", y"), QStringLiteral("\"q\""),
+                                    QStringLiteral("two\nlines")}) {
+        QString line = QuoteCsvField(original) + u',' + QStringLiteral("z");
+        QString text;
+        QChar* next = ReadCsvString(text, line.data());
+        EXPECT_EQ(text, original);
+        ReadCsvString(text, next);
+        EXPECT_EQ(text, QStringLiteral("z"));
+    }
 }
 
 } // namespace
