@@ -5,15 +5,14 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
+class CConvColorTable;
+class CDataArray;
 class skColorArray;
 class skDataList;
-struct ConvColorEntry;
 struct skMaterialRecord;
 
 // The old texture name tables of the "Convert" folder; line i of an Old table
@@ -51,10 +50,11 @@ public:
     // The 3D window's set-material service.
     virtual void SetEngineMaterial(std::int32_t handle, const skMaterialRecord& record, const QString& name) = 0;
 
-    // ConvColor.dat and the texture name tables, each loaded on first use
-    // (empty when the file is missing).
-    virtual const std::vector<ConvColorEntry>& GetConvColorTable() = 0;
-    virtual const QStringList& GetTextureNameTable(TextureNameTable table) = 0;
+    // ConvColor.dat and the texture name tables of the "Convert" folder
+    // (ConvertTables), with their file paths set; their users load them while
+    // they are not loaded.
+    virtual CConvColorTable& GetConvColorTable() = 0;
+    virtual CDataArray& GetTextureNameTable(TextureNameTable table) = 0;
 
     // The open document's primitive list and its nine default colour indexes;
     // false without a document.
@@ -69,5 +69,10 @@ void SetHost(IColorTableHost* host);
 skColorArray* Table();
 // Forgets the installed host.
 void Reset();
+
+// The host's tables, loaded when they are not yet (a missing file leaves one
+// empty, to be tried again on the next use); null without a host.
+const CConvColorTable* ConvColors();
+const CDataArray* TextureNames(TextureNameTable table);
 
 } // namespace AppColorTable

@@ -2,12 +2,13 @@
 
 #include "core/AppColorTable.h"
 #include "core/persist/CCompoundStorage.h"
-#include "core/ConvColorEntry.h"
+#include "core/CConvColorTable.h"
 #include "core/ModelServices.h"
 #include "core/persist/OldTextureNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/paths/FileSystemPath.h"
+#include "platform/paths/StoredPath.h"
 #include "platform/storage/Stream.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/NumberFormat.h"
@@ -67,6 +68,28 @@ QString hostFolder(QString (IColorTableHost::*folder)() const)
 {
     IColorTableHost* host = AppColorTable::Host();
     return host ? (host->*folder)() : QString();
+}
+
+// A name that, taken from folder, stays inside it.
+bool staysInsideFolder(QStringView name)
+{
+    if (platform::paths::isAbsolute(name) || platform::paths::hasDrive(name))
+        return false;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !platform::paths::isSeparator(name[i]))
+            continue;
+        const QStringView part = name.sliced(start, i - start);
+        start = i + 1;
+        if (part == u"..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.isEmpty() && part != u".") {
+            ++depth;
+        }
+    }
+    return depth > 0;
 }
 
 // The size a bitmap file gives in its 14-byte header; 0 when it is no bitmap file.
@@ -249,13 +272,21 @@ bool skColor::LoadSaveOleSub(int index, CCompoundStorage& storage, bool save)
     return true;
 }
 
-void skColor::SaveEmbeddedFile(platform::storage::Stream& stream)
+QString skColor::GetFilePath() const
 {
     const QString folder = m_temporary ? hostFolder(&IColorTableHost::GetTempFolder)
                                        : hostFolder(&IColorTableHost::GetTextureFolder);
-    QFile file(folder.isEmpty() ? QString() : folderPath(folder, m_fileName));
+    if (folder.isEmpty() || !staysInsideFolder(m_fileName))
+        return {};
+    return folderPath(folder, m_fileName);
+}
+
+void skColor::SaveEmbeddedFile(platform::storage::Stream& stream)
+{
+    const QString path = GetFilePath();
+    QFile file(path);
     // The stored size is an int32: a larger file is not embedded.
-    if (m_fileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX) {
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX) {
         stream.WriteInt32(0);
         return;
     }
@@ -272,30 +303,31 @@ void skColor::LoadEmbeddedFile(platform::storage::Stream& stream)
     if (!stream.ReadInt32(embedded) || embedded == 0)
         return;
     std::uint32_t size = 0;
-    const QString textureFolder = hostFolder(&IColorTableHost::GetTextureFolder);
-    if (!textureFolder.isEmpty() && !m_fileName.isEmpty() && QFile::exists(folderPath(textureFolder, m_fileName))) {
+    m_temporary = 0;
+    const QString local = GetFilePath();
+    if (!local.isEmpty() && QFile::exists(local)) {
         // The texture exists on this machine: the embedded copy is not needed.
         if (stream.ReadUInt32(size))
             skipBytes(stream, size);
         return;
     }
+    // A "$TX" file already there belongs to another entry or document: another name is taken.
     const QString tempFolder = hostFolder(&IColorTableHost::GetTempFolder);
-    const QString base = uniqueExtractionBase(tempFolder);
-    if (base.isEmpty()) {
-        if (stream.ReadUInt32(size))
-            skipBytes(stream, size);
-        return;
+    QFile file;
+    QString extracted;
+    for (int attempt = 0; attempt < 0x10000 && extracted.isEmpty(); ++attempt) {
+        const QString base = uniqueExtractionBase(tempFolder);
+        if (base.isEmpty())
+            break;
+        file.setFileName(tempFolder + u'/' + base + QStringLiteral(".mtb"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            extracted = base + QStringLiteral(".mtb");
+        else if (!file.exists())
+            break; // the folder refuses new files
     }
-    const QString extracted = base + QStringLiteral(".mtb");
-    QFile file(tempFolder + u'/' + extracted);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (extracted.isEmpty()) {
         if (stream.ReadUInt32(size))
             skipBytes(stream, size);
-        if (existed) {
-            m_temporary = 1;
-            m_fileName = extracted;
-        }
         return;
     }
     // The size is checked against the stream: copying ends where the stream does.
@@ -328,10 +360,10 @@ void skColor::ResolveName()
             return;
         }
     }
-    if (IColorTableHost* host = AppColorTable::Host()) {
-        for (const ConvColorEntry& entry : host->GetConvColorTable()) {
-            if (MatchesConvColorEntry(entry, *this))
-                m_fileName = entry.fileName; // the last match wins
+    if (const CConvColorTable* table = AppColorTable::ConvColors()) {
+        for (int i = 0; i < table->GetSize(); ++i) {
+            if (MatchesConvColorEntry(*table->GetEntry(i), *this))
+                m_fileName = table->GetEntry(i)->fileName; // the last match wins
         }
     }
 }

@@ -48,6 +48,11 @@ public:
 
     QString GetName() const { return m_name; }
     QString GetFileName() const { return m_fileName; }
+    // The entry's file: in the temporary folder when it was extracted from a
+    // document, else in the texture folder. The name comes from a document, so
+    // it is taken only as a relative name that stays inside that folder: an
+    // absolute name, a drive or a ".." that climbs out of it give an empty path.
+    QString GetFilePath() const;
     // Each channel of the colour triple times 255, truncated; red in the low byte.
     std::uint32_t GetRGB() const;
 

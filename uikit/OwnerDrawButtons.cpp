@@ -3,7 +3,6 @@
 #include "core/AppColorTable.h"
 #include "core/skColorArray.h"
 #include "platform/gdi/Color.h"
-#include "platform/paths/FileSystemPath.h"
 #include "platform/ui/ResourceSource.h"
 
 #include <QImage>
@@ -41,12 +40,11 @@ QRect drawButtonFace(QPainter& p, const QSize& size, bool pressed, const QPalett
 // folder when it was extracted from a document, else in the texture folder.
 QImage entryPicture(const skColor& entry)
 {
-    IColorTableHost* host = AppColorTable::Host();
-    if (!host || entry.m_fileName.isEmpty())
+    const QString path = entry.GetFilePath();
+    if (path.isEmpty())
         return {};
-    const QString folder = entry.m_temporary ? host->GetTempFolder() : host->GetTextureFolder();
     // Material files begin with a bitmap file too.
-    return QImage(platform::paths::toFileSystemPath(entry.m_fileName, folder), "BMP");
+    return QImage(path, "BMP");
 }
 
 void drawSwatch(QPainter& p, const QRect& swatch, std::int32_t colorIndex)

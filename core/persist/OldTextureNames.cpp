@@ -1,35 +1,29 @@
 #include "core/persist/OldTextureNames.h"
 
 #include "core/AppColorTable.h"
-
-#include <QStringList>
+#include "core/CDataArray.h"
 
 namespace {
 
-const QStringList& table(TextureNameTable which)
-{
-    static const QStringList empty;
-    IColorTableHost* host = AppColorTable::Host();
-    return host ? host->GetTextureNameTable(which) : empty;
-}
-
 // The first line of the table from `first` on that equals key, ignoring case; -1 for none.
-qsizetype findLine(const QStringList& lines, const QString& key, qsizetype first = 0)
+int findLine(TextureNameTable which, const QString& key, int first = 0)
 {
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        if (lines[i].compare(key, Qt::CaseInsensitive) == 0)
+    const CDataArray* lines = AppColorTable::TextureNames(which);
+    for (int i = first; lines && i < lines->GetSize(); ++i) {
+        if (lines->GetString(i)->compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
 
 // Line i of the partner table; a shorter partner has no counterpart.
-bool partnerLine(TextureNameTable partner, qsizetype i, QString& out)
+bool partnerLine(TextureNameTable partner, int i, QString& out)
 {
-    const QStringList& lines = table(partner);
-    if (i < 0 || i >= lines.size())
+    const CDataArray* lines = AppColorTable::TextureNames(partner);
+    const QString* line = lines ? lines->GetString(i) : nullptr;
+    if (!line)
         return false;
-    out = lines[i];
+    out = *line;
     return true;
 }
 
@@ -40,12 +34,12 @@ QString ConvertOldTextureName(const QString& name, int version)
     QString result = name;
     QString key = name.toLower();
     if (version <= 8)
-        partnerLine(TextureNameTable::NewName8, findLine(table(TextureNameTable::OldName8), key), result);
+        partnerLine(TextureNameTable::NewName8, findLine(TextureNameTable::OldName8, key), result);
     if (version > 16)
         key.chop(4);
     QString renamed;
     if (version <= 18 &&
-        partnerLine(TextureNameTable::NewName18, findLine(table(TextureNameTable::OldName18), key), renamed))
+        partnerLine(TextureNameTable::NewName18, findLine(TextureNameTable::OldName18, key), renamed))
         result = renamed + QStringLiteral(".mtb");
     return result;
 }
@@ -60,7 +54,7 @@ QString ToOldTextureName(const QString& name)
     key.chop(4);
     // The first twelve lines of the new names have no old counterpart.
     QString old;
-    if (partnerLine(TextureNameTable::OldName18, findLine(table(TextureNameTable::NewName18), key, 12), old))
+    if (partnerLine(TextureNameTable::OldName18, findLine(TextureNameTable::NewName18, key, 12), old))
         return old + QStringLiteral(".mtb");
     return name;
 }

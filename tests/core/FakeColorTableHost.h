@@ -3,13 +3,14 @@
 // folders of a temporary directory; installed for the lifetime of the object.
 
 #include "core/AppColorTable.h"
-#include "core/ConvColorEntry.h"
+#include "core/CConvColorTable.h"
 #include "core/skColorArray.h"
 #include "core/skDataList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <map>
@@ -17,6 +18,25 @@
 #include <vector>
 
 class FakeColorTableHost : public IColorTableHost {
+    struct FakeConvColorTable : CConvColorTable
+    {
+        void Set(const std::vector<ConvColorEntry>& entries)
+        {
+            RemoveAll();
+            for (const ConvColorEntry& entry : entries)
+                AddElement(new ConvColorEntry(entry));
+        }
+    };
+    struct FakeNameTable : CDataArray
+    {
+        void Set(const QStringList& lines)
+        {
+            RemoveAll();
+            for (const QString& line : lines)
+                AddLine(line);
+        }
+    };
+
 public:
     FakeColorTableHost()
     {
@@ -70,8 +90,18 @@ public:
     {
         engineMaterials.emplace_back(handle, name);
     }
-    const std::vector<ConvColorEntry>& GetConvColorTable() override { return convColors; }
-    const QStringList& GetTextureNameTable(TextureNameTable which) override { return nameTables[which]; }
+    // The tables hold what the test put into convColors and nameTables; they
+    // have no file and stay unloaded.
+    CConvColorTable& GetConvColorTable() override
+    {
+        convTable.Set(convColors);
+        return convTable;
+    }
+    CDataArray& GetTextureNameTable(TextureNameTable which) override
+    {
+        nameTableObjects[which].Set(nameTables[which]);
+        return nameTableObjects[which];
+    }
     bool GetDocumentColorUse(skDataList*& list, std::array<std::int32_t, 9>& defaults) override
     {
         if (!documentList)
@@ -93,6 +123,8 @@ public:
     std::vector<std::pair<std::int32_t, QString>> engineMaterials;
     std::vector<ConvColorEntry> convColors;
     std::map<TextureNameTable, QStringList> nameTables;
+    FakeConvColorTable convTable;
+    std::map<TextureNameTable, FakeNameTable> nameTableObjects;
     skDataList* documentList = nullptr;
     std::array<std::int32_t, 9> documentDefaults{};
 };

@@ -134,6 +134,24 @@ protected:
         EXPECT_TRUE(table.LoadSaveOle(cs, false));
         cs.Close();
     }
+    // The image of a table holding one texture of the texture folder, entry 4; the
+    // texture is then removed from this machine unless kept.
+    std::shared_ptr<MemoryBlock> imageWithTexture(const QString& name, const QByteArray& bytes, bool keep = false)
+    {
+        host.writeFile("texture", name, bytes);
+        host.table.SetDefaultColors();
+        host.table.AddTexture(name, QString());
+        auto image = save(host.table, 103);
+        if (!keep)
+            QFile::remove(host.folder("texture") + u'/' + name);
+        return image;
+    }
+    // The contents of an entry's file.
+    static QByteArray fileOf(const skColor& entry)
+    {
+        QFile file(entry.GetFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
     QStringList extractedFiles() const
     {
         return QDir(host.folder("temp")).entryList(QDir::Files);
@@ -423,11 +441,7 @@ TEST_F(ColorArrayTest, StorageCarriesTexturesToAMachineWithoutThem)
 TEST_F(ColorArrayTest, ReSavedExtractedTextureTravelsOn)
 {
     const QByteArray texture = "BM" + QByteArray(1500, 'k');
-    host.writeFile("texture", QStringLiteral("Oak.bmp"), texture);
-    host.table.SetDefaultColors();
-    host.table.AddTexture(QStringLiteral("Oak.bmp"), QString());
-    const auto image = save(host.table, 103);
-    QFile::remove(host.folder("texture") + QStringLiteral("/Oak.bmp"));
+    const auto image = imageWithTexture(QStringLiteral("Oak.bmp"), texture);
 
     skColorArray there;
     loadImage(image, 103, there);
@@ -522,3 +536,91 @@ TEST_F(ColorArrayTest, DamagedImagesLeaveTheTableOrStopAtTheirEnd)
 }
 
 } // namespace
+
+TEST_F(ColorArrayTest, TextureNamesStayInsideTheirFolder)
+{
+    // Files beside and above the texture folder that a document names.
+    host.writeFile("program", QStringLiteral("secret.bmp"), "BM secret");
+    const QString outside[] = {
+        QStringLiteral("..\\program\\secret.bmp"),
+        QStringLiteral("Wood\\..\\..\\program\\secret.bmp"),
+        host.folder("program") + QStringLiteral("/secret.bmp"),
+        QStringLiteral("\\etc\\passwd"),
+        QStringLiteral("C:\\secret.bmp"),
+        QStringLiteral(".."),
+    };
+    for (const QString& name : outside) {
+        skColor entry;
+        entry.m_kind = skColor::KindTexture;
+        entry.m_fileName = name;
+        EXPECT_TRUE(entry.GetFilePath().isEmpty()) << name.toStdString();
+        entry.m_temporary = 1;
+        EXPECT_TRUE(entry.GetFilePath().isEmpty()) << name.toStdString();
+    }
+    skColor inside;
+    inside.m_fileName = QStringLiteral("Wood\\..\\Stone\\.\\Marble.mtb");
+    EXPECT_EQ(inside.GetFilePath(), host.folder("texture") + QStringLiteral("/Stone/Marble.mtb"));
+
+    // Saving never embeds a file outside the folder.
+    skColorArray& table = host.table;
+    table.SetDefaultColors();
+    for (const QString& name : outside)
+        table.AddTexture(name, QString());
+    skColorArray loaded;
+    loadImage(save(table, 103), 103, loaded);
+    ASSERT_EQ(loaded.GetSize(), table.GetSize());
+    EXPECT_TRUE(extractedFiles().isEmpty());
+    EXPECT_EQ(loaded.GetAt(4)->GetFileName(), outside[0]); // the name itself is kept
+}
+
+TEST_F(ColorArrayTest, AnEmbeddedTextureIsNotTakenForAFileOutsideTheFolder)
+{
+    // An image whose texture name, rewritten in place, climbs out of the texture folder
+    // to a file that exists there.
+    const QByteArray texture = "BM" + QByteArray(700, 'k');
+    host.writeFile("program", QStringLiteral("x.bmp"), "BM other");
+    const auto image = imageWithTexture(QStringLiteral("OakTexture12.bmp"), texture, true);
+    const QString hostile = QStringLiteral("..\\program\\x.bmp");
+    const QByteArray from(reinterpret_cast<const char*>(u"OakTexture12.bmp"), 32);
+    const QByteArray to(reinterpret_cast<const char*>(hostile.utf16()), 2 * hostile.size());
+    ASSERT_EQ(from.size(), to.size());
+    QByteArray bytes = image->bytes();
+    ASSERT_EQ(bytes.count(from), 1);
+    image->assign(bytes.replace(from, to));
+
+    skColorArray loaded;
+    loadImage(image, 103, loaded);
+    const skColor* entry = loaded.GetAt(4);
+    EXPECT_EQ(entry->m_temporary, 1); // extracted, not matched with the outside file
+    EXPECT_EQ(fileOf(*entry), texture);
+}
+
+TEST_F(ColorArrayTest, ExtractionNeverTakesOverAnExistingFile)
+{
+    const QByteArray texture = "BM" + QByteArray(900, 'w');
+    const auto image = imageWithTexture(QStringLiteral("Oak.bmp"), texture);
+
+    skColorArray first;
+    loadImage(image, 103, first);
+    const QString firstName = first.GetAt(4)->GetFileName();
+    ASSERT_TRUE(firstName.startsWith(QStringLiteral("$TX")));
+    // The name the next extraction would take already holds another document's texture.
+    bool ok = false;
+    unsigned next = (firstName.mid(3, firstName.size() - 7).toUInt(&ok, 16) + 1) & 0xFFFF;
+    ASSERT_TRUE(ok);
+    if (next == 0)
+        next = 1;
+    const QString takenName = QStringLiteral("$TX") + QString::number(next, 16).toUpper() + QStringLiteral(".mtb");
+    host.writeFile("temp", takenName, "BM another document");
+
+    skColorArray second;
+    loadImage(image, 103, second);
+    const skColor* entry = second.GetAt(4);
+    EXPECT_EQ(entry->m_temporary, 1);
+    EXPECT_NE(entry->GetFileName(), takenName);
+    EXPECT_NE(entry->GetFileName(), firstName);
+    EXPECT_EQ(fileOf(*entry), texture);
+    QFile theirs(host.folder("temp") + u'/' + takenName);
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), QByteArray("BM another document"));
+}
