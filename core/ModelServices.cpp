@@ -8,6 +8,7 @@ struct Services
     IPluginHost* pluginHost = nullptr;
     IModelEngine* engine = nullptr;
     IControlPointOps* controlPointOps = nullptr;
+    IPartFileHost* partFileHost = nullptr;
 };
 
 Services& services()
@@ -50,6 +51,9 @@ void SetEngine(IModelEngine* engine) { services().engine = engine; }
 
 IControlPointOps* ControlPointOps() { return services().controlPointOps; }
 void SetControlPointOps(IControlPointOps* ops) { services().controlPointOps = ops; }
+
+IPartFileHost* PartFileHost() { return services().partFileHost; }
+void SetPartFileHost(IPartFileHost* host) { services().partFileHost = host; }
 
 void Reset() { services() = Services{}; }
 

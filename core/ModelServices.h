@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class IPartFileHost;
 class skLayer;
 class skPrimitive;
 class skPrimitiveIDCreator;
@@ -191,6 +192,10 @@ void SetEngine(IModelEngine* engine);
 
 IControlPointOps* ControlPointOps();
 void SetControlPointOps(IControlPointOps* ops);
+
+// What the part file helpers need of the application (PartFileHost.h).
+IPartFileHost* PartFileHost();
+void SetPartFileHost(IPartFileHost* host);
 
 // Forgets every installed service.
 void Reset();

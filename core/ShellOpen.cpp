@@ -1,0 +1,112 @@
+#include "core/ShellOpen.h"
+
+#include "core/RegistryHelpers.h"
+#include "core/ShellLauncher.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+
+#include <optional>
+
+using platform::registry::Hive;
+using platform::registry::Key;
+
+const char16_t kFeedbackAddress[] = u"tessaro-feedback@korvath.example";
+
+namespace {
+
+constexpr unsigned IDS_NO_NOTEPAD = 38317;
+constexpr unsigned IDS_PAGE_NOT_SHOWN = 38321;
+constexpr unsigned IDS_NO_BROWSER = 38322;
+constexpr unsigned IDS_NO_PDF_READER = 38324;
+constexpr unsigned IDS_FILE_NOT_SHOWN = 38328;
+
+// A key of the registered classes: the user's before the machine's.
+std::optional<Key> openClassesKey(const QString& path)
+{
+    const QString full = QStringLiteral("Software\\Classes\\") + path;
+    if (auto key = Key::open(Hive::CurrentUser, full))
+        return key;
+    return Key::open(Hive::LocalMachine, full);
+}
+
+// The default value of a classes key; false when the key or its value is missing.
+bool readClassesDefault(const QString& path, QString& text)
+{
+    const std::optional<Key> key = openClassesKey(path);
+    return key && ReadKeyDefaultValue(text, *key) && !text.isEmpty();
+}
+
+// A web address stays as it is; anything else is a document path.
+QUrl documentUrl(const QString& path)
+{
+    const QUrl url(path);
+    if (url.isValid() && url.scheme().size() > 1 && !url.isLocalFile())
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+int openWithDesktop(const QString& path, const QString& extension)
+{
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("document") + extension, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return ShellOpenNoClass;
+    return ShellLauncher::OpenUrl(documentUrl(path)) ? ShellOpenStarted : ShellOpenStartFailed;
+}
+
+bool openWithMessage(const QString& path, const QString& extension, unsigned notInstalled, unsigned notShown)
+{
+    const int result = ShellOpenByExtension(path, extension);
+    if (result == ShellOpenStarted)
+        return true;
+    AfxMessageBox(result == ShellOpenStartFailed ? notShown : notInstalled, platform::ui::MB_OK);
+    return false;
+}
+
+} // namespace
+
+int ShellOpenByExtension(const QString& path, const QString& extension)
+{
+    if (!openClassesKey(extension))
+        return openWithDesktop(path, extension);
+    QString className;
+    if (!readClassesDefault(extension, className))
+        return ShellOpenNoClass;
+    if (QString newer; readClassesDefault(className + QStringLiteral("\\CurVer"), newer))
+        className = newer;
+    QString command;
+    if (!readClassesDefault(className + QStringLiteral("\\shell\\open\\command"), command) &&
+        !readClassesDefault(className + QStringLiteral("\\shell\\read\\command"), command))
+        return ShellOpenNoCommand;
+    return LaunchCommandWithFile(command, path);
+}
+
+bool OpenTextFile(const QString& path)
+{
+    return openWithMessage(path, QStringLiteral(".txt"), IDS_NO_NOTEPAD, IDS_PAGE_NOT_SHOWN);
+}
+
+bool OpenHtmlFile(const QString& path)
+{
+    return openWithMessage(path, QStringLiteral(".htm"), IDS_NO_BROWSER, IDS_PAGE_NOT_SHOWN);
+}
+
+bool OpenPdfFile(const QString& path)
+{
+    return openWithMessage(path, QStringLiteral(".pdf"), IDS_NO_PDF_READER, IDS_FILE_NOT_SHOWN);
+}
+
+int LaunchMailProgram()
+{
+    const QString address = QStringLiteral("mailto:") + QString::fromUtf16(kFeedbackAddress);
+    const QString commandKey = QStringLiteral("mailto\\shell\\open\\command");
+    if (!openClassesKey(commandKey))
+        return ShellLauncher::OpenUrl(QUrl(address)) ? ShellOpenStarted : ShellOpenStartFailed;
+    QString command;
+    if (!readClassesDefault(commandKey, command))
+        return ShellOpenNoCommand;
+    return LaunchCommandWithFile(command, address);
+}
