@@ -1,6 +1,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/skGroup.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
@@ -69,6 +70,17 @@ void skPrimitiveList::JoinRect(skRect& out, const skRect& r, int& count)
     out.y1 = std::min(out.y1, r.y1);
     out.x2 = std::max(out.x2, r.x2);
     out.y2 = std::max(out.y2, r.y2);
+}
+
+void skPrimitiveList::JoinObjectRect(skRect& out, const skPrimitive* object, const skRect& r, int& joined)
+{
+    const skRect& b = object->m_bounds;
+    if (b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0) {
+        const auto* group = dynamic_cast<const skGroup*>(object);
+        if (group && group->GetMembers().empty())
+            return;
+    }
+    JoinRect(out, r, joined);
 }
 
 bool skPrimitiveList::IsLive(const skPrimitive* object) const { return object && object->IsAlive(*this); }
@@ -150,12 +162,15 @@ template <typename Take, typename Rect>
 int unionOf(const skPrimitiveList& list, skRect& out, Take take, Rect rectOf)
 {
     int count = 0;
+    int joined = 0;
     out = skRect();
     list.ForEach([&](skPrimitive* object) {
-        if (take(object))
-            skPrimitiveList::JoinRect(out, rectOf(object), count);
+        if (!take(object))
+            return;
+        ++count;
+        skPrimitiveList::JoinObjectRect(out, object, rectOf(object), joined);
     });
-    if (count == 0)
+    if (joined == 0)
         out = skRect();
     return count;
 }
@@ -199,21 +214,24 @@ int skPrimitiveList::GetSelectedBounds(skRect& out) const
 int skPrimitiveList::GetSelectedExtent(skRect& out) const
 {
     int count = 0;
+    int joined = 0;
     out = skRect();
     ForEach([&](skPrimitive* object) {
         if (!IsLive(object) || !object->IsSelected())
             return;
+        ++count;
         int taken = 0;
         skRect r;
         if (auto* layout = dynamic_cast<const ILayoutOutline*>(object)) {
             for (const skPoint& corner : layout->GetOutlineCorners())
                 JoinRect(r, skRect(corner.x, corner.y, corner.x, corner.y), taken);
         }
-        JoinRect(r, drawRect(object), taken);
+        JoinObjectRect(r, object, drawRect(object), taken);
         skRect linked;
         if (object->GetLinkedObjectsBounds(linked) > 0)
             JoinRect(r, linked, taken);
-        JoinRect(out, r, count);
+        if (taken > 0)
+            JoinRect(out, r, joined);
     });
     return count;
 }
@@ -260,21 +278,24 @@ int skPrimitiveList::GetVisibleDrawExtent(skRect& out) const
 int skPrimitiveList::DeleteLayerObjects(std::int32_t layer, skRect* out)
 {
     int count = 0;
+    int joined = 0;
     skRect united;
     for (skPrimitive* object : GetAliveMembers()) {
         if (object->m_layer != layer)
             continue;
-        JoinRect(united, drawRect(object), count);
+        ++count;
+        JoinObjectRect(united, object, drawRect(object), joined);
         object->MarkDeleted(*this);
     }
     if (out)
-        *out = count ? united : skRect();
+        *out = joined ? united : skRect();
     return count;
 }
 
 int skPrimitiveList::RemoveFrameLayerObjects(skRect* out)
 {
     int count = 0;
+    int joined = 0;
     skRect united;
     POSITION position = m_objects.GetHeadPosition();
     while (position) {
@@ -282,14 +303,15 @@ int skPrimitiveList::RemoveFrameLayerObjects(skRect* out)
         auto* object = dynamic_cast<skPrimitive*>(m_objects.GetNext(position));
         if (!IsLive(object) || object->m_layer != kFrameLayer)
             continue;
-        JoinRect(united, drawRect(object), count);
+        ++count;
+        JoinObjectRect(united, object, drawRect(object), joined);
         m_objects.RemoveAt(at);
         delete object;
     }
     if (count)
         IndexStale();
     if (out)
-        *out = count ? united : skRect();
+        *out = joined ? united : skRect();
     return count;
 }
 

@@ -350,6 +350,11 @@ public:
     // Unions r into out (smaller minima, larger maxima); the first rectangle
     // taken (count 0) replaces out. Counts it.
     static void JoinRect(skRect& out, const skRect& r, int& count);
+    // The same for a rectangle of an object, except that an object without
+    // extent (a group without members, whose bounds are all zero) is passed
+    // over: its zero bounds must not pull a union to the origin. joined counts
+    // the rectangles taken.
+    static void JoinObjectRect(skRect& out, const skPrimitive* object, const skRect& r, int& joined);
 
     // The first member, from the head (FindFirst) or the tail (FindLast), for
     // which the test answers true; members that are not drawing objects are passed over.

@@ -40,15 +40,17 @@ constexpr std::pair<std::string_view, std::uint32_t> kKindBits[] = {
 int skPrimitiveList::DeselectAll(skRect* out)
 {
     int count = 0;
+    int joined = 0;
     skRect united;
     ForEach([&](skPrimitive* o) {
         if (!IsLive(o) || !o->IsSelected())
             return;
         o->Deselect();
-        JoinRect(united, drawRect(o), count);
+        ++count;
+        JoinObjectRect(united, o, drawRect(o), joined);
     });
     if (out)
-        *out = count ? united : skRect();
+        *out = joined ? united : skRect();
     return count;
 }
 
@@ -142,17 +144,19 @@ int skPrimitiveList::DeleteSelected(skRect* out, int notification)
                       : notification == 2 ? IPluginHost::EventCutParts
                                           : 0;
     int count = 0;
+    int joined = 0;
     skRect united;
     for (skPrimitive* o : GetAliveMembers()) {
         if (!o->IsSelected() || o->IsLocked())
             continue;
-        JoinRect(united, drawRect(o), count);
+        ++count;
+        JoinObjectRect(united, o, drawRect(o), joined);
         o->MarkDeleted(*this);
         if (event && document && ModelServices::PluginHost())
             document->RaisePartRemoved(event, o->m_id.GetValue());
     }
     if (out)
-        *out = count ? united : skRect();
+        *out = joined ? united : skRect();
     return count;
 }
 

@@ -78,6 +78,58 @@ TEST_F(PrimitiveListTest, BoundsTakeTheirOwnMembersAndRectangles)
     EXPECT_TRUE(same(r, {-100, -5, 600, 600}));
 }
 
+TEST_F(PrimitiveListTest, AGroupWithoutMembersAddsNothingToAnExtent)
+{
+    // A group whose only member was deleted has zero bounds beside a box far from the origin.
+    auto* group = Put(new skGroup(&list, 4, QStringLiteral("g")));
+    TestBox* member = Add(4, {50, 50, 60, 60});
+    member->m_group = group->m_group;
+    TestBox* box = Add(4, {200, 200, 210, 210});
+    list.NextStep();
+    member->MarkDeleted(list);
+    group->MoveBy(0, 0); // the group takes its bounds from its members again
+    ASSERT_TRUE(same(group->m_bounds, skRect()));
+    group->Select();
+    box->Select();
+
+    using Query = std::function<int(skRect&)>;
+    const std::vector<Query> queries{
+        [&](skRect& r) { return list.GetSelectedBoundsEx(r, nullptr); },
+        [&](skRect& r) { return list.GetSelectedBounds(r); },
+        [&](skRect& r) { return list.GetSelectedExtent(r); },
+        [&](skRect& r) { return list.GetVisibleExtent(r); },
+        [&](skRect& r) { return list.GetExtent(r, false); },
+        [&](skRect& r) { return list.GetVisibleDrawExtent(r); },
+    };
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        skRect r;
+        EXPECT_EQ(queries[i](r), 2) << i; // both objects count
+        EXPECT_TRUE(same(r, {200, 200, 210, 210})) << i;
+    }
+    skRect all;
+    EXPECT_EQ(list.GetAllBounds(all), 3); // the dead member's version still counts here
+    EXPECT_TRUE(same(all, {50, 50, 210, 210}));
+
+    skRect redraw;
+    EXPECT_EQ(list.DeleteSelected(&redraw, 0), 2);
+    EXPECT_TRUE(same(redraw, {200, 200, 210, 210}));
+
+    // Alone, the empty group gives the zero rectangle of an empty take.
+    list.NextStep();
+    auto* lone = Put(new skGroup(&list, 4, QStringLiteral("h")));
+    lone->Select();
+    skRect r(1, 2, 3, 4);
+    EXPECT_EQ(list.GetSelectedBounds(r), 1);
+    EXPECT_TRUE(same(r, skRect()));
+
+    // A group whose member lies on the origin keeps its zero bounds in the extent.
+    TestBox* dot = Add(4, {0, 0, 0, 0});
+    dot->m_group = lone->m_group;
+    Add(4, {5, 5, 6, 6})->Select();
+    EXPECT_EQ(list.GetSelectedBounds(r), 2);
+    EXPECT_TRUE(same(r, {0, 0, 6, 6}));
+}
+
 // An island pattern: its outline turns with it beyond its own bounds.
 class TestLayout : public TestBox, public ILayoutOutline
 {
