@@ -1,6 +1,7 @@
 #include "core/skMappedPrimitive.h"
 
 #include "core/geometry/Geometry2D.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <cmath>
 
@@ -191,4 +192,49 @@ void skMappedPrimitive::Transform(const skMatrix2D& matrix)
         return q;
     };
     ApplyMap(map);
+}
+
+platform::gdi::Point skMappedPrimitive::ToDevice(const ViewTransform& view, const skPoint& p)
+{
+    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
+}
+
+skPrimitive* skMappedPrimitive::HitHandleAmong(const ViewTransform& view, const platform::gdi::Point& point,
+                                               const skPoint* handles, int count, int& index)
+{
+    if (!IsSelected())
+        return nullptr;
+    const IModelApplication* application = ModelServices::Application();
+    const int h = application ? application->GetHandleHalfSize() : 0;
+    for (int i = 0; i < count; ++i) {
+        const platform::gdi::Point c = ToDevice(view, handles[i]);
+        if (point.x >= c.x - h - 1 && point.x < c.x + h + 2 && point.y >= c.y - h - 1 && point.y < c.y + h + 2) {
+            index = i;
+            return this;
+        }
+    }
+    return nullptr;
+}
+
+int skMappedPrimitive::HitTestHandleOrBody(DC& dc, const ViewTransform& view, int x, int y, double tolerance)
+{
+    const platform::gdi::Point logical = dc.DPtoLP(platform::gdi::Point{x, y});
+    int index = -1;
+    if (HitTestHandle(dc, view, logical, index))
+        return 1;
+    const skPoint plan(logical.x * view.scale + view.originX, logical.y * view.scale + view.originY);
+    return ContainsPoint(plan, tolerance) ? 4 : 0;
+}
+
+void skMappedPrimitive::DrawHandles(DC& dc, const ViewTransform& view, const skPoint* handles, int count) const
+{
+    if (!IsSelected())
+        return;
+    const auto brush = platform::gdi::Brush::Solid(IsPrimary() ? platform::gdi::RGB(255, 0, 0) : platform::gdi::RGB(0, 0, 255));
+    const platform::gdi::Brush oldBrush = dc.SelectBrush(brush);
+    const platform::gdi::Pen oldPen = dc.SelectPen(platform::gdi::Pen::Black());
+    for (int i = 0; i < count; ++i)
+        DrawHandleSquare(ToDevice(view, handles[i]), dc);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
 }

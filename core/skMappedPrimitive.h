@@ -89,7 +89,22 @@ public:
     void MultiplyBy(double factor) override;                                            // 117
     void DivideBy(double divisor) override;                                             // 118
 
+    // The logical point of a plan point under the view, truncated.
+    static platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& point);
+
 protected:
+    // What texts and dimensions share for their handles: only a selected
+    // object is hit, at the first handle whose rectangle from handle - h - 1
+    // to handle + h + 2 (h the handle half-size) holds the logical point.
+    skPrimitive* HitHandleAmong(const ViewTransform& view, const platform::gdi::Point& point, const skPoint* handles,
+                                int count, int& index);
+    // The pick: the device point in logical units and then in plan units; a
+    // handle hit gives 1, a hit of the body (slot 61) 4, else 0.
+    int HitTestHandleOrBody(DC& dc, const ViewTransform& view, int x, int y, double tolerance);
+    // Squares at the handles, red for the primary selection and blue for a
+    // selected object, with the stock black pen; nothing when not selected.
+    void DrawHandles(DC& dc, const ViewTransform& view, const skPoint* handles, int count) const;
+
     // Applies the mapping to the object's defining points and whatever
     // follows them, and leaves the bounds recomputed.
     virtual void ApplyMap(const PlanMap& map) = 0;

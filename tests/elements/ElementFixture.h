@@ -21,10 +21,45 @@ namespace elementtest {
 // to the installed IPA Gothic.
 inline const QString kFace = QStringLiteral("ＭＳ ゴシック");
 
+// The document as texts, dimensions and leaders see it: display switches,
+// property texts, the drawing scale and the first view.
+class ElementDocument : public modeltest::TestDocument
+{
+public:
+    bool IsDisplayOn(DisplaySwitch which) const override { return switches[which]; }
+    double GetDrawingScale() const override { return drawingScale; }
+    bool GetFirstViewTransform(ViewTransform& out) const override
+    {
+        out = view;
+        return hasView;
+    }
+    QString GetFilePropertyText(int n) const override { return QStringLiteral("property %1").arg(n); }
+
+    bool switches[3] = {true, true, true};
+    double drawingScale = 100.0;
+    ViewTransform view{0, 0, 10, 0};
+    bool hasView = true;
+};
+
+class ElementApplication : public modeltest::TestApplication
+{
+public:
+    bool IsFrameEditing() const override { return frameEditing; }
+    bool frameEditing = false;
+};
+
 class ElementTest : public ::testing::Test
 {
 protected:
+    ElementTest()
+    {
+        application.document = &document;
+        ModelServices::SetApplication(&application);
+    }
+
     modeltest::ModelFixture model;
+    ElementDocument document;
+    ElementApplication application;
 };
 
 using Edges = std::array<double, 4>;

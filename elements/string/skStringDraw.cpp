@@ -1,0 +1,100 @@
+#include "elements/string/skString.h"
+
+#include "core/ColorConvert.h"
+#include "platform/gdi/DeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace platform::gdi;
+
+namespace {
+
+int fontPixels(double height) { return std::clamp(TruncToInt(height), 1, kMaxFontPixels); }
+
+void drawOutline(DeviceContext& dc, const ViewTransform& view, const std::array<skPoint, 4>& corners, const skMatrix2D* matrix)
+{
+    std::array<Point, 5> points;
+    for (std::size_t i = 0; i < 4; ++i) {
+        skPoint p = corners[i];
+        if (matrix)
+            matrix->TransformPointInPlace(p);
+        points[i] = skMappedPrimitive::ToDevice(view, p);
+    }
+    points[4] = points[0];
+    dc.Polyline(points.data(), int(points.size()));
+}
+
+} // namespace
+
+void skString::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix, std::int32_t)
+{
+    const COLORREF color = dimmed ? MapDisplayColor(m_color) : m_color;
+    if (style == 1) {
+        // The outline stands for the text while it is dragged.
+        if (!matrix)
+            return;
+        Corners corners;
+        GetTextRect(corners);
+        const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, 0, color));
+        drawOutline(dc, view, corners, matrix);
+        dc.SelectPen(old);
+        return;
+    }
+
+    BoxPoints box;
+    skPoint topLeft;
+    GetBoxPoints(box, topLeft);
+    double height = m_height / view.scale;
+    double angle = m_angle;
+    if (matrix) {
+        height *= std::hypot(matrix->m2, matrix->m3);
+        angle += std::atan2(matrix->m1, matrix->m0) * 180.0 / M_PI;
+        matrix->TransformPointInPlace(topLeft);
+    }
+    Font font;
+    CreateTextFont(fontPixels(height), angle, font);
+    const Font oldFont = dc.SelectFont(font);
+    const COLORREF oldColor = dc.SetTextColor(color);
+    const int oldAlign = dc.SetTextAlign(TA_TOP | TA_LEFT);
+    const Point at = ToDevice(view, topLeft);
+    dc.TextOut(at.x, at.y, GetDisplayText(true));
+    dc.SetTextAlign(oldAlign);
+    dc.SetTextColor(oldColor);
+    dc.SelectFont(oldFont);
+    if (!matrix)
+        DrawHandles(dc, view, box.data(), 4);
+}
+
+void skString::DrawHighlighted(const ViewTransform& view, DC& dc, const skMatrix2D* matrix)
+{
+    Corners corners;
+    GetTextRect(corners);
+    const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, 0, m_color));
+    const int oldRop = dc.SetROP2(R2_NOTXORPEN);
+    drawOutline(dc, view, corners, matrix);
+    dc.SetROP2(oldRop);
+    dc.SelectPen(old);
+}
+
+void skString::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index, const skPoint& point, int)
+{
+    double factor = 1.0;
+    skPoint anchor;
+    if (!CornerDrag(index, point, factor, anchor))
+        return;
+    // The box the drag would give: the text scaled by the factor at its new anchor.
+    skString dragged(*this);
+    dragged.m_x = anchor.x;
+    dragged.m_y = anchor.y;
+    dragged.m_width = std::max(m_width, 0.0001) * factor;
+    dragged.m_height = std::max(m_height, 0.0001) * factor;
+    BoxPoints box;
+    skPoint topLeft;
+    dragged.GetBoxPoints(box, topLeft);
+    const Pen old = dc.SelectPen(Pen::Create(PS_DOT, 0, m_color));
+    const int oldRop = dc.SetROP2(R2_NOTXORPEN);
+    drawOutline(dc, view, {box[0], box[1], box[2], box[3]}, nullptr);
+    dc.SetROP2(oldRop);
+    dc.SelectPen(old);
+}

@@ -1,0 +1,24 @@
+// The colour button of the text dialogs: it shows an RGB colour on its face
+// and lets the user pick another with the colour dialog when clicked.
+#pragma once
+
+#include <QPushButton>
+
+#include <cstdint>
+
+class CColorPicker : public QPushButton
+{
+public:
+    explicit CColorPicker(QWidget* parent = nullptr);
+    // RGB with red in the low byte.
+    void SetColor(std::uint32_t color);
+    std::uint32_t GetColor() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Choose();
+
+    std::uint32_t m_color = 0;
+};
