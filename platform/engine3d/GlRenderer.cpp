@@ -39,6 +39,8 @@ in vec3 vNormal;
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform vec3 uEye;
+uniform vec3 uViewDirection;  // unit; a parallel view sees every point along it
+uniform bool uParallel;
 uniform vec3 uAmbient;
 uniform vec3 uDiffuse;
 uniform vec3 uSpecular;
@@ -73,7 +75,7 @@ vec2 planarCoord(vec3 n) {
 void main() {
     if (!uLit) { fragColor = uFlatColor; return; }
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vPosition);
+    vec3 v = uParallel ? -uViewDirection : normalize(uEye - vPosition);
     if (dot(n, v) < 0.0) n = -n;  // faces are lit from whichever side is seen
     vec4 base = uUseVertexColor ? vColor : vec4(uDiffuse, uOpacity);
     if (uUseTexture) {
@@ -125,6 +127,34 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uPicture, vCoord).rgb, 1.0); }
 )";
 
+// Smooth edges, given with the corners opposite them in their two triangles, pass where the
+// two triangles lie on one side of the plane through the edge and the eye: there the surface
+// turns away, whichever way the triangles wind.
+const char* const kSilhouetteGeometryShader = R"(#version 330 core
+layout(lines_adjacency) in;
+layout(line_strip, max_vertices = 2) out;
+in vec3 vPosition[];
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uParallel;
+void main() {
+    vec3 p = vPosition[1], q = vPosition[2];
+    vec3 n = cross(q - p, uParallel ? -uViewDirection : uEye - p);
+    if (sign(dot(n, vPosition[0] - p)) * sign(dot(n, vPosition[3] - p)) < 0.0) return;
+    gl_Position = gl_in[1].gl_Position;
+    EmitVertex();
+    gl_Position = gl_in[2].gl_Position;
+    EmitVertex();
+    EndPrimitive();
+}
+)";
+
+const char* const kFlatFragmentShader = R"(#version 330 core
+uniform vec4 uFlatColor;
+out vec4 fragColor;
+void main() { fragColor = uFlatColor; }
+)";
+
 GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const char* source)
 {
     const GLuint shader = gl->glCreateShader(kind);
@@ -147,15 +177,18 @@ QVector3D rgbVector(std::uint32_t rgb)
     return {float(rgb & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float((rgb >> 16) & 0xFF) / 255};
 }
 
-GLuint link(QOpenGLFunctions_3_3_Core* gl, const char* vertex, const char* fragment)
+GLuint link(QOpenGLFunctions_3_3_Core* gl, const char* vertex, const char* fragment, const char* geometry = nullptr)
 {
     const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex);
     const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment);
+    const GLuint gs = geometry ? compile(gl, GL_GEOMETRY_SHADER, geometry) : 0;
     GLuint program = 0;
-    if (vs && fs) {
+    if (vs && fs && (gs || !geometry)) {
         program = gl->glCreateProgram();
         gl->glAttachShader(program, vs);
         gl->glAttachShader(program, fs);
+        if (gs)
+            gl->glAttachShader(program, gs);
         gl->glLinkProgram(program);
         GLint ok = 0;
         gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -168,6 +201,8 @@ GLuint link(QOpenGLFunctions_3_3_Core* gl, const char* vertex, const char* fragm
         gl->glDeleteShader(vs);
     if (fs)
         gl->glDeleteShader(fs);
+    if (gs)
+        gl->glDeleteShader(gs);
     return program;
 }
 
@@ -213,8 +248,11 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 {
     m_program = link(gl, kVertexShader, kFragmentShader);
     m_backgroundProgram = link(gl, kBackgroundVertexShader, kBackgroundFragmentShader);
-    if (!m_program || !m_backgroundProgram)
+    m_silhouetteProgram = link(gl, kVertexShader, kFlatFragmentShader, kSilhouetteGeometryShader);
+    if (!m_program || !m_backgroundProgram || !m_silhouetteProgram) {
+        m_program = 0;  // not ready
         return;
+    }
     gl->glGenVertexArrays(1, &m_emptyVao);
     auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
     m_u = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),   at("uEye"),
@@ -223,7 +261,10 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
            at("uPlanarTexture"),  at("uTileSize"),         at("uSampler"),        at("uLit"),
            at("uFlatColor"),      at("uLightCount"),       at("uAmbientLight"),   at("uLightKind"),
            at("uLightColor"),     at("uLightDirection"),   at("uLightPosition"),  at("uLightSpot"),
-           at("uLightAttenuation"), at("uDiffuseBoost"), at("uTextureFlags")};
+           at("uLightAttenuation"), at("uDiffuseBoost"), at("uTextureFlags"), at("uViewDirection"), at("uParallel")};
+    auto edgeAt = [&](const char* name) { return gl->glGetUniformLocation(m_silhouetteProgram, name); };
+    m_e = {edgeAt("uModel"), edgeAt("uViewProjection"), edgeAt("uEye"), edgeAt("uViewDirection"),
+           edgeAt("uParallel"), edgeAt("uFlatColor")};
 }
 
 GlRenderer::~GlRenderer()
@@ -239,6 +280,8 @@ GlRenderer::~GlRenderer()
         m_gl->glDeleteProgram(m_program);
     if (m_backgroundProgram)
         m_gl->glDeleteProgram(m_backgroundProgram);
+    if (m_silhouetteProgram)
+        m_gl->glDeleteProgram(m_silhouetteProgram);
     if (m_backgroundTexture)
         m_gl->glDeleteTextures(1, &m_backgroundTexture);
     if (m_emptyVao)
@@ -249,7 +292,7 @@ void GlRenderer::abandon()
 {
     m_meshes.clear();
     m_textures.clear();
-    m_program = m_backgroundProgram = m_backgroundTexture = m_emptyVao = 0;
+    m_program = m_backgroundProgram = m_silhouetteProgram = m_backgroundTexture = m_emptyVao = 0;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
@@ -287,8 +330,11 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    // Triangles, line segments, the edges always shown, the smooth edges with their neighbours.
     std::vector<std::uint32_t> indices = mesh->indices;
     indices.insert(indices.end(), mesh->lines.begin(), mesh->lines.end());
+    indices.insert(indices.end(), mesh->edges.fixed.begin(), mesh->edges.fixed.end());
+    indices.insert(indices.end(), mesh->edges.silhouette.begin(), mesh->edges.silhouette.end());
     m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                        GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(Vertex));
@@ -303,6 +349,8 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
     m_gl->glBindVertexArray(0);
     g.count = GLsizei(mesh->indices.size());
     g.lineCount = GLsizei(mesh->lines.size());
+    g.edgeCount = GLsizei(mesh->edges.fixed.size());
+    g.silhouetteCount = GLsizei(mesh->edges.silhouette.size());
     return g;
 }
 
@@ -429,7 +477,7 @@ void GlRenderer::setLights(const RenderState& state)
     m_gl->glUniform1f(m_u.diffuseBoost, state.diffuseBoost);
 }
 
-void GlRenderer::drawItem(const DrawItem& item, bool lines)
+void GlRenderer::drawItem(const DrawItem& item)
 {
     static const SceneMaterial plain;
     const SceneMaterial& m = item.material ? *item.material : plain;
@@ -456,27 +504,48 @@ void GlRenderer::drawItem(const DrawItem& item, bool lines)
         m_gl->glUniform2f(m_u.tileSize, std::max(map.width, 1e-3f) * 1000, std::max(map.height, 1e-3f) * 1000);
         m_gl->glUniform1i(m_u.textureFlags, map.flags);
     }
-    if (lines)
-        m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
     m_gl->glBindVertexArray(item.mesh->vao);
     m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::drawLines(const DrawItem& item)
+void GlRenderer::drawEdges(const std::vector<const DrawItem*>& items, int sets, const QVector4D* color)
 {
-    const MaterialRecord& r = item.material ? item.material->record : SceneMaterial{}.record;
+    // Unlit, in the item's diffuse colour or the one given: first the line segments and the
+    // edges always shown, then the smooth edges, which the silhouette program sorts out.
+    const auto colorOf = [color](const DrawItem& item) {
+        const MaterialRecord& r = item.material ? item.material->record : SceneMaterial{}.record;
+        return color ? *color : QVector4D(r.values[3], r.values[4], r.values[5], 1);
+    };
     m_gl->glUniform1i(m_u.lit, 0);
-    m_gl->glUniform4f(m_u.flatColor, r.values[3], r.values[4], r.values[5], 1);
-    m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
-    m_gl->glBindVertexArray(item.mesh->vao);
-    if (item.wire && item.mesh->count) {
-        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (const DrawItem* item : items) {
+        const GpuMesh& mesh = *item->mesh;
+        const QVector4D c = colorOf(*item);
+        m_gl->glUniform4f(m_u.flatColor, c.x(), c.y(), c.z(), c.w());
+        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item->world.constData());
+        m_gl->glBindVertexArray(mesh.vao);
+        const bool segments = sets & Segments, features = sets & Features;
+        const GLsizei first = mesh.count + (segments ? 0 : mesh.lineCount);
+        const GLsizei count = (segments ? mesh.lineCount : 0) + (features ? mesh.edgeCount : 0);
+        if (count)
+            m_gl->glDrawElements(GL_LINES, count, GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
     }
-    if (item.mesh->lineCount)
-        m_gl->glDrawElements(GL_LINES, item.mesh->lineCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(std::uintptr_t(item.mesh->count) * sizeof(std::uint32_t)));
+    if (!(sets & Features))
+        return;
+    m_gl->glUseProgram(m_silhouetteProgram);
+    for (const DrawItem* item : items) {
+        const GpuMesh& mesh = *item->mesh;
+        if (!mesh.silhouetteCount)
+            continue;
+        const QVector4D c = colorOf(*item);
+        m_gl->glUniform4f(m_e.flatColor, c.x(), c.y(), c.z(), c.w());
+        m_gl->glUniformMatrix4fv(m_e.model, 1, GL_FALSE, item->world.constData());
+        m_gl->glBindVertexArray(mesh.vao);
+        const GLsizei first = mesh.count + mesh.lineCount + mesh.edgeCount;
+        m_gl->glDrawElements(GL_LINES_ADJACENCY, mesh.silhouetteCount, GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+    }
+    m_gl->glUseProgram(m_program);
 }
 
 void GlRenderer::draw(const RenderState& state, int width, int height)
@@ -536,73 +605,85 @@ void GlRenderer::drawBackground(const QImage& picture, quint64 serial)
 
 void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
 {
-    const QVector3D eye = toQt(camera.view().eye);
+    const CameraView view = camera.view();
+    const QVector3D eye = toQt(view.eye), viewDirection = toQt(view.direction);
     std::vector<DrawItem> items;
     collect(state, eye, kTop, QMatrix4x4(), {}, items);
 
     const Bounds sceneBounds = state.scene.subtreeBounds(kTop);
     const QMatrix4x4 viewProjection = camera.projectionMatrix(sceneBounds) * camera.viewMatrix();
 
+    m_gl->glUseProgram(m_silhouetteProgram);
+    m_gl->glUniformMatrix4fv(m_e.viewProjection, 1, GL_FALSE, viewProjection.constData());
+    m_gl->glUniform3f(m_e.eye, eye.x(), eye.y(), eye.z());
+    m_gl->glUniform3f(m_e.viewDirection, viewDirection.x(), viewDirection.y(), viewDirection.z());
+    m_gl->glUniform1i(m_e.parallel, camera.parallel());
     m_gl->glUseProgram(m_program);
     m_gl->glUniformMatrix4fv(m_u.viewProjection, 1, GL_FALSE, viewProjection.constData());
     m_gl->glUniform3f(m_u.eye, eye.x(), eye.y(), eye.z());
+    m_gl->glUniform3f(m_u.viewDirection, viewDirection.x(), viewDirection.y(), viewDirection.z());
+    m_gl->glUniform1i(m_u.parallel, camera.parallel());
     m_gl->glUniform1i(m_u.textureFlags, 0);
     setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
-
-    const bool lines = state.shadingMode == 0;
-    m_gl->glUniform1i(m_u.lit, !lines);
-    m_gl->glPolygonMode(GL_FRONT_AND_BACK, lines ? GL_LINE : GL_FILL);
     m_gl->glDisable(GL_BLEND);
-    for (const DrawItem& item : items)
-        if ((!item.translucent && !item.wire) || lines)
-            drawItem(item, lines);
-    if (!lines && !state.quickDrawing && state.shadowLevel > 0 && !sceneBounds.empty())
-        drawShadows(state, items, sceneBounds);
-    if (!lines) {
-        // See-through faces last, farthest first, without hiding each other.
-        std::vector<const DrawItem*> translucent;
-        for (const DrawItem& item : items)
-            if (item.translucent)
-                translucent.push_back(&item);
-        std::sort(translucent.begin(), translucent.end(),
-                  [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
-        m_gl->glEnable(GL_BLEND);
-        m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        m_gl->glDepthMask(GL_FALSE);
-        for (const DrawItem* item : translucent)
-            drawItem(*item, false);
-        m_gl->glDepthMask(GL_TRUE);
-        m_gl->glDisable(GL_BLEND);
-        // Line shapes, and transparent groups as the edges of their faces.
-        for (const DrawItem& item : items)
-            if (item.wire || item.mesh->lineCount)
-                drawLines(item);
-        m_gl->glUniform1i(m_u.lit, 1);
-    } else {
-        for (const DrawItem& item : items)
-            if (item.mesh->lineCount)
-                drawLines(item);
-        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+
+    std::vector<const DrawItem*> all, wire, faces;
+    for (const DrawItem& item : items) {
+        all.push_back(&item);
+        (item.wire ? wire : faces).push_back(&item);
     }
-    if (state.outlineEdges && !lines && !state.quickDrawing) {
-        // Edges over the shaded faces, pulled slightly forward.
-        m_gl->glUniform1i(m_u.lit, 0);
-        m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, 1);
-        m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        m_gl->glEnable(GL_POLYGON_OFFSET_LINE);
-        m_gl->glPolygonOffset(-1, -1);
-        for (const DrawItem& item : items) {
-            if (item.wire)
-                continue;
-            m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
-            m_gl->glBindVertexArray(item.mesh->vao);
-            m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    if (state.shadingMode == 0) {
+        // Line drawing: every item's edges in its own colour.
+        drawEdges(all, Segments | Features, nullptr);
+        return;
+    }
+    // With outline edges on, the faces sit a little behind their edges.
+    const bool outlines = state.outlineEdges && !state.quickDrawing;
+    const auto offsetFaces = [&](bool on) {
+        if (on && outlines) {
+            m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
+            m_gl->glPolygonOffset(1, 1);
+        } else {
+            m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        m_gl->glDisable(GL_POLYGON_OFFSET_LINE);
+    };
+    m_gl->glUniform1i(m_u.lit, 1);
+    offsetFaces(true);
+    for (const DrawItem* item : faces)
+        if (!item->translucent)
+            drawItem(*item);
+    offsetFaces(false);
+    if (!state.quickDrawing && state.shadowLevel > 0 && !sceneBounds.empty())
+        drawShadows(state, items, sceneBounds);
+    // See-through faces last, farthest first, without hiding each other.
+    std::vector<const DrawItem*> translucent;
+    for (const DrawItem* item : faces)
+        if (item->translucent)
+            translucent.push_back(item);
+    std::sort(translucent.begin(), translucent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+    m_gl->glEnable(GL_BLEND);
+    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_gl->glDepthMask(GL_FALSE);
+    offsetFaces(true);
+    for (const DrawItem* item : translucent)
+        drawItem(*item);
+    offsetFaces(false);
+    m_gl->glDepthMask(GL_TRUE);
+    m_gl->glDisable(GL_BLEND);
+    // Line shapes, and transparent groups as the edges of their faces, in their own colours.
+    drawEdges(wire, Segments | Features, nullptr);
+    std::vector<const DrawItem*> lineShapes;
+    for (const DrawItem* item : faces)
+        if (item->mesh->lineCount)
+            lineShapes.push_back(item);
+    drawEdges(lineShapes, Segments, nullptr);
+    if (outlines) {
+        const QVector4D black(0, 0, 0, 1);
+        drawEdges(faces, Features, &black);
     }
-    m_gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void GlRenderer::drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene)

@@ -36,6 +36,8 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;      // triangle indices, first in the index buffer
         GLsizei lineCount = 0;  // line indices after them
+        GLsizei edgeCount = 0;  // then the feature edges always shown
+        GLsizei silhouetteCount = 0;  // then the smooth edges, four indices each
         bool hasTexCoords = false, hasColors = false;
     };
     struct GpuTexture {
@@ -72,13 +74,15 @@ private:
     void drawBackground(const QImage& picture, quint64 serial);
     void drawScene(const RenderState& state, const Camera& camera);
     void drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene);
-    void drawItem(const DrawItem& item, bool lines);
-    // Line segments and, for wire items, the edges of the faces: unlit in the diffuse colour.
-    void drawLines(const DrawItem& item);
+    void drawItem(const DrawItem& item);
+    // Line segments and feature edges, unlit in each item's diffuse colour or in `color`.
+    enum EdgeSet { Segments = 1, Features = 2 };
+    void drawEdges(const std::vector<const DrawItem*>& items, int sets, const QVector4D* color);
 
     QOpenGLFunctions_3_3_Core* m_gl;
     GLuint m_program = 0;
     GLuint m_backgroundProgram = 0;
+    GLuint m_silhouetteProgram = 0;
     GLuint m_backgroundTexture = 0;
     quint64 m_backgroundSerial = 0;
     GLuint m_emptyVao = 0;
@@ -87,8 +91,12 @@ private:
     struct Uniforms {
         GLint model, viewProjection, normalMatrix, eye, ambient, diffuse, specular, emissive, opacity, shininess,
             useVertexColor, useTexture, planarTexture, tileSize, sampler, lit, flatColor, lightCount, ambientLight,
-            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost, textureFlags;
+            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost, textureFlags,
+            viewDirection, parallel;
     } m_u{};
+    struct EdgeUniforms {
+        GLint model, viewProjection, eye, viewDirection, parallel, flatColor;
+    } m_e{};
 };
 
 }  // namespace platform::engine3d

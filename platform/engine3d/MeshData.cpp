@@ -37,9 +37,14 @@ void MeshData::finish()
         bounds.add(p);
     translucentColors = std::any_of(colors.begin(), colors.end(),
                                     [](std::uint32_t c) { return (c & 0xFF) != 0xFF; });
-    if (normals.size() == positions.size())
-        return;
-    // Smooth normals from the triangles that share a vertex.
+    if (normals.size() != positions.size())
+        smoothNormals();
+    edges = featureEdges(positions, normals, indices);
+}
+
+void MeshData::smoothNormals()
+{
+    // From the triangles that share a vertex.
     normals.assign(positions.size(), Vec3f{});
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const Vec3f n = faceNormal(positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);

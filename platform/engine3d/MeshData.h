@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine3d/EngineTypes.h"
+#include "platform/engine3d/MeshEdges.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,14 @@ struct MeshData {
     std::vector<std::uint32_t> lines;      // segments drawn as lines: pairs of indices
     Bounds bounds;
     bool translucentColors = false;        // some vertex colour has alpha below 255
+    FeatureEdges edges;                    // what a drawing of the mesh as lines shows
 
-    // Fills bounds and the translucency flag; computes flat normals when none were given.
+    // Fills bounds, the translucency flag and the edges; computes smooth normals when none
+    // were given.
     void finish();
+
+private:
+    void smoothNormals();
 };
 
 using MeshPtr = std::shared_ptr<const MeshData>;

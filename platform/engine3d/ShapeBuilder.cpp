@@ -64,17 +64,30 @@ MeshData buildBox(const std::vector<BoxOpening>& openings)
             addQuad(mesh, {xs[i + 1], b, zs[k]}, {xs[i], b, zs[k]}, {xs[i], b, zs[k + 1]}, {xs[i + 1], b, zs[k + 1]});
         }
     }
-    // Ends, top and bottom.
-    addQuad(mesh, {-kHalf, b, -kHalf}, {-kHalf, f, -kHalf}, {-kHalf, f, kHalf}, {-kHalf, b, kHalf});
-    addQuad(mesh, {kHalf, f, -kHalf}, {kHalf, b, -kHalf}, {kHalf, b, kHalf}, {kHalf, f, kHalf});
-    addQuad(mesh, {-kHalf, f, kHalf}, {kHalf, f, kHalf}, {kHalf, b, kHalf}, {-kHalf, b, kHalf});
-    addQuad(mesh, {-kHalf, b, -kHalf}, {kHalf, b, -kHalf}, {kHalf, f, -kHalf}, {-kHalf, f, -kHalf});
-    // Reveals, facing into the opening.
+    // Ends, top and bottom, and the reveals facing into each opening, cut at the same grid
+    // lines as the front and back, so that faces meet edge to edge.
+    const auto spans = [](const std::vector<float>& lines, float from, float to, auto&& add) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] >= from && lines[i + 1] <= to)
+                add(lines[i], lines[i + 1]);
+    };
+    spans(zs, -kHalf, kHalf, [&](float z0, float z1) {
+        addQuad(mesh, {-kHalf, b, z0}, {-kHalf, f, z0}, {-kHalf, f, z1}, {-kHalf, b, z1});
+        addQuad(mesh, {kHalf, f, z0}, {kHalf, b, z0}, {kHalf, b, z1}, {kHalf, f, z1});
+    });
+    spans(xs, -kHalf, kHalf, [&](float x0, float x1) {
+        addQuad(mesh, {x0, f, kHalf}, {x1, f, kHalf}, {x1, b, kHalf}, {x0, b, kHalf});
+        addQuad(mesh, {x0, b, -kHalf}, {x1, b, -kHalf}, {x1, f, -kHalf}, {x0, f, -kHalf});
+    });
     for (const Rect& r : holes) {
-        addQuad(mesh, {r.x0, f, r.z0}, {r.x0, b, r.z0}, {r.x0, b, r.z1}, {r.x0, f, r.z1});
-        addQuad(mesh, {r.x1, b, r.z0}, {r.x1, f, r.z0}, {r.x1, f, r.z1}, {r.x1, b, r.z1});
-        addQuad(mesh, {r.x0, f, r.z0}, {r.x1, f, r.z0}, {r.x1, b, r.z0}, {r.x0, b, r.z0});
-        addQuad(mesh, {r.x0, b, r.z1}, {r.x1, b, r.z1}, {r.x1, f, r.z1}, {r.x0, f, r.z1});
+        spans(zs, r.z0, r.z1, [&](float z0, float z1) {
+            addQuad(mesh, {r.x0, f, z0}, {r.x0, b, z0}, {r.x0, b, z1}, {r.x0, f, z1});
+            addQuad(mesh, {r.x1, b, z0}, {r.x1, f, z0}, {r.x1, f, z1}, {r.x1, b, z1});
+        });
+        spans(xs, r.x0, r.x1, [&](float x0, float x1) {
+            addQuad(mesh, {x0, f, r.z0}, {x1, f, r.z0}, {x1, b, r.z0}, {x0, b, r.z0});
+            addQuad(mesh, {x0, b, r.z1}, {x1, b, r.z1}, {x1, f, r.z1}, {x0, f, r.z1});
+        });
     }
     mesh.finish();
     return mesh;
@@ -181,11 +194,13 @@ MeshData buildCone(int segments)
 MeshData buildSphere(int segments)
 {
     MeshData mesh;
+    // The seam and the poles repeat their points exactly, so that the surface closes.
     for (int i = 0; i <= segments; ++i) {
-        const double v = std::numbers::pi * i / segments;
+        const double ring = std::sin(std::numbers::pi * std::min(i, segments - i) / segments);
+        const double height = std::cos(std::numbers::pi * i / segments);
         for (int k = 0; k <= segments; ++k) {
-            const double u = 2 * std::numbers::pi * k / segments;
-            const Vec3f n{float(std::sin(v) * std::cos(u)), float(std::sin(v) * std::sin(u)), float(std::cos(v))};
+            const double u = 2 * std::numbers::pi * (k % segments) / segments;
+            const Vec3f n{float(ring * std::cos(u)), float(ring * std::sin(u)), float(height)};
             mesh.positions.push_back({n.x * kHalf, n.y * kHalf, n.z * kHalf});
             mesh.normals.push_back(n);
         }
