@@ -57,8 +57,8 @@ public:
 
     // What the text-bearing drawing objects read; the defaults are those of a
     // new document without a view.
-    enum DisplaySwitch { DisplayTexts = 0, DisplayDimensions = 1, DisplayLeaders = 2 };
-    // The document's display switch of texts, dimensions or leaders.
+    enum DisplaySwitch { DisplayTexts = 0, DisplayDimensions = 1, DisplayLeaders = 2, DisplayLines = 3 };
+    // The document's display switch of texts, dimensions, leaders or auxiliary lines.
     virtual bool IsDisplayOn(DisplaySwitch) const { return true; }
     // The drawing scale value (100 for 1:100).
     virtual double GetDrawingScale() const { return 100.0; }
@@ -99,6 +99,9 @@ public:
     virtual bool IsFrameEditing() const { return false; }
     // The character set of the fonts the program makes (128 Shift-JIS).
     virtual std::uint8_t GetCharSet() const { return 128; }
+    // Set at start-up on the platform family whose pens cannot dash wide lines:
+    // dashes are then stepped in software.
+    virtual bool IsSoftwareDashPlatform() const { return false; }
     virtual PartLabelDefaults GetPartLabelDefaults() const { return PartLabelDefaults(); }
     // File-system folders: the program's data files (cbfit.dat...), the common data folder
     // (parts and fittings) and the temporary work folder (model loading); empty when unknown.

@@ -268,7 +268,8 @@ public:
     virtual void WriteCbsKeys(CFile& writer);                             // 176
     virtual void WriteShapeBlock(CMemFile& block);                        // 177
     // The object's element under the parent, or null (the base writes none).
-    virtual XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, int argument); // 178
+    // With a reference rectangle, y is written flipped within it.
+    virtual XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference); // 178
     virtual void XmlHook(int argument, XmlElementPtr node);               // 179
 
     // --- handles and the rest (slots 180 to 201) ---

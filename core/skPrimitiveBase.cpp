@@ -293,7 +293,7 @@ void skPrimitive::WriteCbsKeys(CFile& writer)
 
 void skPrimitive::WriteShapeBlock(CMemFile&) {}
 
-XmlElementPtr skPrimitive::WriteXml(IXmlWriter&, XmlElementPtr, int) { return nullptr; }
+XmlElementPtr skPrimitive::WriteXml(IXmlWriter&, XmlElementPtr, const skRect*) { return nullptr; }
 
 void skPrimitive::XmlHook(int, XmlElementPtr) {}
 

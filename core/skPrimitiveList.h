@@ -167,6 +167,12 @@ public:
     {
         return false;
     }
+    // The guides' same-length matcher: true when it took the segment.
+    virtual bool FindSameLengthSegment(SnapList&, const skPoint& /*start*/, const skPoint& /*end*/,
+                                       const skPoint& /*reference*/, int /*kind*/)
+    {
+        return false;
+    }
 };
 
 class skPrimitiveList : public skDataList

@@ -150,7 +150,7 @@ XmlElementPtr skPrimitiveList::WriteXml(IXmlWriter& writer, const XmlElementPtr&
     std::uint64_t greatest = 0;
     ForEach([&](skPrimitive* o) {
         if (IsLive(o))
-            o->WriteXml(writer, element, 0);
+            o->WriteXml(writer, element, nullptr);
         greatest = std::max(greatest, o->m_id.GetValue());
     });
     writer.SetNodeAttribute(element, QStringLiteral("pidmax"), FormatObjectID(greatest));

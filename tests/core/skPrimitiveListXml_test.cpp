@@ -14,7 +14,7 @@ class XmlBox : public TestBox
 {
 public:
     using TestBox::TestBox;
-    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, int) override
+    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect*) override
     {
         return writer.AddChild(parent, m_tag);
     }

@@ -480,7 +480,7 @@ TEST(skPrimitive, SmallBaseAnswers)
 
     TestXmlWriter writer;
     auto parent = std::make_shared<TestXmlElement>(QStringLiteral("primitivelist"));
-    EXPECT_EQ(p.WriteXml(writer, parent, 0), nullptr);
+    EXPECT_EQ(p.WriteXml(writer, parent, nullptr), nullptr);
     EXPECT_TRUE(parent->children.isEmpty());
     EXPECT_EQ(parent.use_count(), 1) << "the reference passed in is released";
 
