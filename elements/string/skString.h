@@ -91,7 +91,7 @@ public:
     void WriteCbsSection(CFile& writer) override;                                       // 175
     void WriteCbsKeys(CFile& writer) override;                                          // 176
     void WriteShapeBlock(CMemFile& block) override;                                     // 177
-    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, int argument) override; // 178
+    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override; // 178
     void RecalcExtent() override;                                                       // 185
     virtual QString GetTypeName() const;                                                // 202
 

@@ -60,7 +60,7 @@ void skString::WriteCbsKeys(CFile& writer)
                                            (m_color >> 16) & 0xFF));
 }
 
-XmlElementPtr skString::WriteXml(IXmlWriter& writer, XmlElementPtr parent, int)
+XmlElementPtr skString::WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect*)
 {
     XmlElementPtr element = writer.AddChild(parent, GetTypeName());
     writer.SetNodeAttribute(element, QStringLiteral("PID"), FormatObjectID(m_id.GetValue()));

@@ -281,7 +281,7 @@ TEST_F(StringTest, XmlElementCarriesTheStoredTextAndAttributesInOrder)
     s.m_width = 10;
     modeltest::TestXmlWriter writer;
     auto root = std::make_shared<modeltest::TestXmlElement>("root");
-    auto element = std::dynamic_pointer_cast<modeltest::TestXmlElement>(s.WriteXml(writer, root, 0));
+    auto element = std::dynamic_pointer_cast<modeltest::TestXmlElement>(s.WriteXml(writer, root, nullptr));
     ASSERT_TRUE(element);
     EXPECT_EQ(element->name, "string");
     const QList<std::pair<QString, QString>> expected{
