@@ -48,6 +48,8 @@ public:
     // Whether objects of a display key are shown; true for a key without an entry.
     virtual bool IsCategoryVisible(std::int32_t displayKey) const = 0;
     virtual std::int32_t GetSaveFormatSelector() const = 0;
+    // Writers that store objects in an older format for one write set it and put it back.
+    virtual void SetSaveFormatSelector(std::int32_t selector) { (void)selector; }
     // The counter from which new object IDs are drawn.
     virtual skPrimitiveIDCreator& GetIDCreator() = 0;
     // The current layer index (0..13).

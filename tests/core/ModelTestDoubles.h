@@ -45,6 +45,7 @@ public:
         return hiddenKeys.find(displayKey) == hiddenKeys.end();
     }
     std::int32_t GetSaveFormatSelector() const override { return selector; }
+    void SetSaveFormatSelector(std::int32_t value) override { selector = value; }
     skPrimitiveIDCreator& GetIDCreator() override { return ids; }
     std::int32_t GetCurrentLayer() const override { return currentLayer; }
     void RefreshViews() override { ++refreshes; }
