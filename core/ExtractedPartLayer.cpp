@@ -47,7 +47,7 @@ IStepPalette* SwitchLayerForExtractedPart(IStepPalette* palette, int& switched)
         if (!palette || palette->GetPaletteKind() == IStepPalette::Kind::WindowPro2)
             return palette;
         switched = 1;
-        if (!host->HasDocument())
+        if (!ModelServices::Document())
             return palette;
         if (host->SetCurrentLayer(kDoorWindowLayer, true))
             host->SelectLayerTab(kDoorWindowLayer);
@@ -61,7 +61,7 @@ IStepPalette* SwitchLayerForExtractedPart(IStepPalette* palette, int& switched)
     if (kind != IStepPalette::Kind::WindowPro2 && !fixedFolderThumbnails)
         return palette;
     switched = 1;
-    if (!host->HasDocument())
+    if (!ModelServices::Document())
         return palette;
     if (!host->SetCurrentLayer(kFixtureLayer, true) || !host->SelectLayerTab(kFixtureLayer))
         return nullptr;

@@ -1,5 +1,5 @@
 // What the part file helpers need of the application, the open document and
-// the main frame's palettes. The application installs its host at start-up
+// the main frame's palettes beyond ModelServices::Application(). The application installs its host at start-up
 // (ModelServices::SetPartFileHost); tests install doubles. Without a host the
 // helpers read nothing and leave the palette as it is.
 #pragma once
@@ -29,15 +29,12 @@ public:
     virtual ~IPartFileHost() = default;
     // The application's instance of the part model file library.
     virtual CCWSDKApi& GetModelLibrary() = 0;
-    // The temporary work folder, searched for the files a model refers to.
-    virtual QString GetWorkFolder() const = 0;
     // The folder part files are unpacked into.
     virtual QString GetExtractFolder() const = 0;
     // Enables the main window again and ends the wait cursor of an unpacking.
     virtual void EndExtractWait() = 0;
 
-    virtual bool HasDocument() const = 0;
-    // The document's current layer; false when it could not be made current.
+    // The open document's current layer; false when it could not be made current.
     virtual bool SetCurrentLayer(int layer, bool clearSelection) = 0;
     // Selects the layer's tab; false when there is none.
     virtual bool SelectLayerTab(int layer) = 0;

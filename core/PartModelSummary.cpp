@@ -61,11 +61,12 @@ std::array<QByteArray, 4> SplitAttributeFields(QByteArrayView text)
 
 bool ReadPartModelSummary(const QString& path, PartModelSummary& summary)
 {
+    IModelApplication* application = ModelServices::Application();
     IPartFileHost* host = ModelServices::PartFileHost();
-    if (!host)
+    if (!application || !host)
         return false;
     CCWSDKApi& library = host->GetModelLibrary();
-    LibrarySession session(library, host->GetWorkFolder());
+    LibrarySession session(library, application->GetTempWorkFolder());
 
     int bmpSize = 0;
     if (library.Mmi_GetBmpSize(path, nullptr, nullptr, nullptr, &bmpSize) != 0)

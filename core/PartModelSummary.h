@@ -20,7 +20,7 @@ struct PartModelSummary
     std::array<QString, 4> fields;
 };
 
-// False when there is no application host, or when the file cannot be sized,
+// False without the application (or its part file host), or when the file cannot be sized,
 // loaded or measured; the library is closed again on every way out.
 bool ReadPartModelSummary(const QString& path, PartModelSummary& summary);
 

@@ -14,6 +14,7 @@
 
 #include "core/ModelServices.h"
 #include "core/skDataList.h"
+#include "core/skPrimitive.h"
 #include "core/geometry/skMatrix2D.h"
 #include "core/geometry/skPoint.h"
 #include "core/geometry/skRect.h"

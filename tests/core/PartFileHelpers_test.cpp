@@ -5,6 +5,8 @@
 #include "core/PartFileHost.h"
 #include "core/PartModelSummary.h"
 
+#include "ModelTestDoubles.h"
+
 #include "platform/m3d/CCWSDKApi.h"
 #include "platform/m3d/M3dBitmap.h"
 #include "platform/m3d/M3dBuilder.h"
@@ -30,17 +32,22 @@ public:
     bool folderCombo;
 };
 
-class FakeHost : public IPartFileHost
+// The application with its part file host and an open document.
+class FakeHost : public modeltest::TestApplication, public IPartFileHost
 {
 public:
-    FakeHost() { ModelServices::SetPartFileHost(this); }
-    ~FakeHost() override { ModelServices::SetPartFileHost(nullptr); }
+    FakeHost()
+    {
+        document = &openDocument;
+        ModelServices::SetApplication(this);
+        ModelServices::SetPartFileHost(this);
+    }
+    ~FakeHost() override { ModelServices::Reset(); }
 
+    QString GetTempWorkFolder() const override { return dir.filePath(QStringLiteral("work")); }
     CCWSDKApi& GetModelLibrary() override { return library; }
-    QString GetWorkFolder() const override { return dir.filePath(QStringLiteral("work")); }
     QString GetExtractFolder() const override { return dir.filePath(QStringLiteral("extract")); }
     void EndExtractWait() override { ++waitsEnded; }
-    bool HasDocument() const override { return document; }
     bool SetCurrentLayer(int layer, bool clearSelection) override
     {
         calls.push_back(QStringLiteral("layer %1 %2").arg(layer).arg(clearSelection));
@@ -55,8 +62,8 @@ public:
 
     QTemporaryDir dir;
     CCWSDKApi library;
+    modeltest::TestDocument openDocument;
     int waitsEnded = 0;
-    bool document = true;
     bool layerSucceeds = true;
     bool tabSucceeds = true;
     QStringList calls;
@@ -160,7 +167,7 @@ TEST(SwitchLayerForExtractedPart, ADoorModelSwitchesToTheDoorLayer)
     EXPECT_EQ(SwitchLayerForExtractedPart(&thumbnails, switched), &host.stepPalette);
     EXPECT_EQ(host.calls, QStringList({"layer 4 1"}));
 
-    host.document = false;
+    host.document = nullptr;
     switched = 0;
     EXPECT_EQ(SwitchLayerForExtractedPart(&thumbnails, switched), &thumbnails);
     EXPECT_EQ(switched, 1);
