@@ -8,7 +8,7 @@
 void MD5HexString(const char* text, char* buffer)
 {
     const QByteArray hex =
-        QCryptographicHash::hash(QByteArrayView(text, qsizetype(std::strlen(text))), QCryptographicHash::Md5)
+        QCryptographicHash::hash(QByteArrayView(text, text ? qsizetype(std::strlen(text)) : 0), QCryptographicHash::Md5)
             .toHex();
     std::memcpy(buffer, hex.constData(), 32);
     buffer[32] = '\0';

@@ -3,5 +3,6 @@
 #pragma once
 
 // Writes the digest of the text's bytes (without its terminator) as 32 digits
-// and a terminating zero into buffer, which holds at least 33 bytes.
+// and a terminating zero into buffer, which holds at least 33 bytes. A null
+// text counts as empty.
 void MD5HexString(const char* text, char* buffer);

@@ -70,6 +70,10 @@ bool openWithMessage(const QString& path, const QString& extension, unsigned not
 
 int ShellOpenByExtension(const QString& path, const QString& extension)
 {
+    // Only a key of its own: an empty name or one with separators would reach other keys.
+    if (extension.size() < 2 || !extension.startsWith(u'.') || extension.contains(u'\\') ||
+        extension.contains(u'/'))
+        return ShellOpenNoClass;
     if (!openClassesKey(extension))
         return openWithDesktop(path, extension);
     QString className;

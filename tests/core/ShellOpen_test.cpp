@@ -142,8 +142,10 @@ TEST_F(ShellOpenTest, WithoutARegistrationTheDesktopOpensTheDocument)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/d/a.txt")));
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.com/help/index.htm")));
-    // A type the desktop does not know has no program.
-    EXPECT_EQ(ShellOpenByExtension(QStringLiteral("/d/a.zz9q"), QStringLiteral(".zz9q")), ShellOpenNoClass);
+    // A type the desktop does not know has no program, nor has a malformed extension.
+    for (const char* extension : {".zz9q", "", ".", "txt", ".txt\\shell", "./txt"})
+        EXPECT_EQ(ShellOpenByExtension(QStringLiteral("/d/a.txt"), QString::fromLatin1(extension)), ShellOpenNoClass)
+            << extension;
     EXPECT_EQ(opened.size(), 2u);
 }
 
