@@ -76,35 +76,45 @@ public:
     qsizetype capacity = 1000;
 };
 
-// An XML document of test elements that saves by answering `saves`.
+// What the last symbol save wrote: the processing instruction, the root and the path.
+struct SavedSymbol
+{
+    QString instruction;
+    std::shared_ptr<modeltest::TestXmlElement> root;
+    QString path;
+};
+
+// An XML document of test elements; its save answers `saves` and records what it held.
 class RecordingXmlDocument : public IXmlDocumentWriter
 {
 public:
+    RecordingXmlDocument(SavedSymbol& record, bool saves) : m_record(record), m_saves(saves) {}
     XmlElementPtr AddChild(const XmlElementPtr& parent, const QString& name) override
     {
-        return elements.AddChild(parent, name);
+        return m_elements.AddChild(parent, name);
     }
     void SetNodeAttribute(const XmlElementPtr& element, const QString& name, const QString& value) override
     {
-        elements.SetNodeAttribute(element, name, value);
+        m_elements.SetNodeAttribute(element, name, value);
     }
     XmlElementPtr CreateDocument(const QString& rootName, const QString& target, const QString& text) override
     {
-        instruction = target + u' ' + text;
-        root = std::make_shared<modeltest::TestXmlElement>(rootName);
-        return root;
+        m_instruction = target + u' ' + text;
+        m_root = std::make_shared<modeltest::TestXmlElement>(rootName);
+        return m_root;
     }
     bool SaveXML(const QString& path) override
     {
-        savedTo = path;
-        return saves;
+        m_record = {m_instruction, m_root, path};
+        return m_saves;
     }
 
-    modeltest::TestXmlWriter elements;
-    std::shared_ptr<modeltest::TestXmlElement> root;
-    QString instruction;
-    QString savedTo;
-    bool saves = true;
+private:
+    SavedSymbol& m_record;
+    bool m_saves;
+    modeltest::TestXmlWriter m_elements;
+    std::shared_ptr<modeltest::TestXmlElement> m_root;
+    QString m_instruction;
 };
 
 class RecordingSymbolHost : public ISymbolFileHost
@@ -117,15 +127,12 @@ public:
     }
     std::unique_ptr<IXmlDocumentWriter> CreateXmlDocument() override
     {
-        auto document = std::make_unique<RecordingXmlDocument>();
-        document->saves = saves;
-        last = document.get();
-        return document;
+        return std::make_unique<RecordingXmlDocument>(saved, saves);
     }
 
-    QString path;
+    QString path; // empty: the dialog is cancelled
     bool saves = true;
-    RecordingXmlDocument* last = nullptr; // alive while the save runs
+    SavedSymbol saved;
 };
 
 class LineFixture
