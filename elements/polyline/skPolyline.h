@@ -173,6 +173,8 @@ public:
     skPolyline* CopyRange(int first, int last);
     void Reverse();
     const std::vector<skPoint>& Points() const { return m_points; }
+    // A colour as the CBS text writes it: red, green and blue in hex.
+    static QString CbsColor(COLORREF color);
 
     // Fields, in order after the drawing object's.
     std::int32_t m_finePattern = 0;
@@ -198,7 +200,7 @@ protected:
     // A plan point in the view's logical units.
     static platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& point);
     // Grips of a selected object at each device point (none unselected).
-    void DrawGrips(DC& dc, const std::vector<platform::gdi::Point>& points) const;
+    void DrawGrips(DC& dc, const platform::gdi::Point* points, int count) const;
     // The points, mapped when a matrix is given.
     std::vector<skPoint> MappedPoints(const skMatrix2D* matrix) const;
     // The keys Points to LineWidth of the CBS section.

@@ -103,19 +103,19 @@ void skPolyline::DrawStyled(const ViewTransform& view, DC& dc, int dimmed, int f
         dc.SelectBrush(oldBrush);
 
     if (!matrix && style != 1)
-        DrawGrips(dc, device);
+        DrawGrips(dc, device.data(), int(device.size()));
     dc.SetBkMode(oldBkMode);
 }
 
-void skPolyline::DrawGrips(DC& dc, const std::vector<platform::gdi::Point>& points) const
+void skPolyline::DrawGrips(DC& dc, const platform::gdi::Point* points, int count) const
 {
     const std::int32_t color = GetSelectionColor();
     if (color == kNoColor)
         return;
     const platform::gdi::Brush oldBrush = dc.SelectBrush(platform::gdi::Brush::Solid(COLORREF(color)));
     const Pen oldPen = dc.SelectPen(Pen::Black());
-    for (const platform::gdi::Point& point : points)
-        DrawHandleSquare(point, dc);
+    for (int i = 0; i < count; ++i)
+        DrawHandleSquare(points[i], dc);
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
 }

@@ -21,12 +21,6 @@ namespace {
 // "ファイルの保存に失敗しました。"
 constexpr unsigned kIdsSaveFailed = 38367;
 
-QString hexColor(platform::gdi::COLORREF color)
-{
-    return QString::asprintf("%02X%02X%02X", platform::gdi::GetRValue(color), platform::gdi::GetGValue(color),
-                             platform::gdi::GetBValue(color));
-}
-
 // Little-endian chunk data of the shape records.
 class ChunkBytes
 {
@@ -61,6 +55,12 @@ void appendToEnd(CMemFile& block, const QByteArray& record)
 
 // --- CBS ---
 
+QString skPolyline::CbsColor(COLORREF color)
+{
+    return QString::asprintf("%02X%02X%02X", platform::gdi::GetRValue(color), platform::gdi::GetGValue(color),
+                             platform::gdi::GetBValue(color));
+}
+
 void skPolyline::WritePolylineKeys(CFile& writer)
 {
     WriteCbsLine(writer, QStringLiteral("Points=%1").arg(GetPointCount()));
@@ -68,7 +68,7 @@ void skPolyline::WritePolylineKeys(CFile& writer)
     for (const skPoint& p : m_points)
         positions << QString::asprintf("%.3f,%.3f", p.x, p.y);
     WriteCbsLine(writer, QStringLiteral("Position=") + positions.join(u','));
-    WriteCbsLine(writer, QStringLiteral("LineColor=%1").arg(hexColor(m_lineColor)));
+    WriteCbsLine(writer, QStringLiteral("LineColor=%1").arg(CbsColor(m_lineColor)));
     WriteCbsLine(writer, QStringLiteral("LineStyle=%1").arg(m_lineStyle));
     WriteCbsLine(writer, QStringLiteral("LineWidth=%1").arg(m_lineWidth));
 }
