@@ -3,6 +3,7 @@
 
 #include "PartFileFixtures.h"
 
+#include "elements/polygon/skPolygon.h"
 #include "parts/partfile/PartBlockCodecs.h"
 #include "parts/partfile/PartFileBlocks.h"
 #include "platform/classlib/Archive.h"
@@ -229,12 +230,12 @@ TEST_F(PartFileTest, SizeBlockAndAreaShapesInTheirArchivedForms)
         w.f64(v);
     EXPECT_EQ(Block(107).toHex(' '), w.data().toHex(' '));
 
-    auto* shape = new modeltest::TestShape(5, 42);
+    auto* shape = new skPolygon({{0, 0}, {10, 0}, {10, 5}}, 2, 0x123456, 1, 0x654321);
     master.SolidAreaShapes.Add(shape);
     ASSERT_EQ(WritePartSolidAreaBlock(path, master), 0);
     // Written in the version-25 format under schema 17; both are put back afterwards.
     EXPECT_EQ(fixture.document.selector, SaveFormatCurrent);
-    EXPECT_EQ(RUNTIME_CLASS(modeltest::TestShape)->GetSchema(), VERSIONABLE_SCHEMA | 25);
+    EXPECT_EQ(RUNTIME_CLASS(skPolygon)->GetSchema(), VERSIONABLE_SCHEMA | 25);
     fixture.document.selector = SaveFormatVersion25;
     ByteWriter area;
     area.u32(1);
@@ -242,7 +243,7 @@ TEST_F(PartFileTest, SizeBlockAndAreaShapesInTheirArchivedForms)
     area.u16(0xFFFF);
     area.u16(17);
     area.u16(9);
-    area.bytes("TestShape");
+    area.bytes("skPolygon");
     const QByteArray fields = Serialized(*shape);
     fixture.document.selector = SaveFormatCurrent;
     EXPECT_EQ(Block(106).toHex(' '), (area.data() + fields).toHex(' '));
@@ -254,15 +255,15 @@ TEST_F(PartFileTest, SizeBlockAndAreaShapesInTheirArchivedForms)
         TestMaster source;
         CObArray& shapes = id == 104 ? source.MovableAreaShapes : id == 105 ? source.WorkAreaShapes
                                                                               : source.SolidAreaShapes;
-        shapes.Add(new modeltest::TestShape(3, id));
+        shapes.Add(new skPolygon(0, 0, 0, 0, 0, std::uint8_t(id - 100), 0, 3));
         ASSERT_EQ(writer(path, source), 0);
         TestMaster read;
         CObArray& target = id == 104 ? read.MovableAreaShapes : id == 105 ? read.WorkAreaShapes
                                                                             : read.SolidAreaShapes;
-        target.Add(new modeltest::TestShape(3, 0)); // replaced by what the block holds
+        target.Add(new skPolygon(0, 0, 0, 0, 0, 0, 0, 3)); // replaced by what the block holds
         ASSERT_EQ(reader(path, read), 0);
         ASSERT_EQ(target.GetSize(), 1);
-        EXPECT_EQ(static_cast<modeltest::TestShape*>(target[0])->value, id);
+        EXPECT_EQ(static_cast<skPolygon*>(target[0])->m_hatchWidth, id - 100);
     }
 }
 
