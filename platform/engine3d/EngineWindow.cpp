@@ -11,6 +11,7 @@ EngineWindow::EngineWindow(QWindow* parent) : QWindow(parent)
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
     setFormat(format);
 }
 

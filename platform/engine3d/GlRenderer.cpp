@@ -1,5 +1,7 @@
 #include "platform/engine3d/GlRenderer.h"
 
+#include "platform/engine3d/Shadows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,8 @@ namespace platform::engine3d {
 namespace {
 
 constexpr int kMaxLights = 8;
+// The share of the light a shadow takes from the floor.
+constexpr float kShadowStrength = 0.5f;
 
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -226,13 +230,6 @@ Camera eyeCamera(const Camera& camera, int eye, float separation, float converge
     v.direction = fromQt((meet - eyePoint).normalized());
     c.setView(v);
     return c;
-}
-
-// Projects points along a parallel light's direction onto the plane z = h.
-QMatrix4x4 shadowMatrix(const QVector3D& d, float h)
-{
-    const float sx = d.x() / d.z(), sy = d.y() / d.z();
-    return QMatrix4x4(1, 0, -sx, sx * h, 0, 1, -sy, sy * h, 0, 0, 0, h, 0, 0, 0, 1);
 }
 
 struct Vertex {
@@ -553,7 +550,7 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
     const QVector3D bg = rgbVector(state.background);
     m_gl->glViewport(0, 0, width, height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
-    m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!m_program)
         return;
     dropUnused(state.scene);
@@ -569,7 +566,7 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
         m_gl->glViewport(v.x, v.y, v.width, v.height);
         m_gl->glEnable(GL_SCISSOR_TEST);
         m_gl->glScissor(v.x, v.y, v.width, v.height);
-        m_gl->glClear(GL_DEPTH_BUFFER_BIT);
+        m_gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawScene(state,
                   eyeCamera(state.camera, v.eye, state.eyeSeparation, state.convergence, v.width, v.height));
         m_gl->glDisable(GL_SCISSOR_TEST);
@@ -655,8 +652,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         if (!item->translucent)
             drawItem(*item);
     offsetFaces(false);
-    if (!state.quickDrawing && state.shadowLevel > 0 && !sceneBounds.empty())
-        drawShadows(state, items, sceneBounds);
+    if (!state.quickDrawing && state.shadowLevel > 0)
+        drawShadows(state, faces, outlines);
     // See-through faces last, farthest first, without hiding each other.
     std::vector<const DrawItem*> translucent;
     for (const DrawItem* item : faces)
@@ -686,54 +683,57 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     }
 }
 
-void GlRenderer::drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene)
+void GlRenderer::drawShadows(const RenderState& state, const std::vector<const DrawItem*>& faces, bool offsetFaces)
 {
-    // The light: the first parallel light that is on, else straight down.
-    QVector3D direction(0, 0, -1);
-    for (const auto& [id, light] : state.scene.lights)
-        if (light.on && light.record.kind == LightRecord::Parallel) {
-            direction = toQt(light.record.direction());
-            break;
-        }
-    if (direction.z() > -0.05f)
-        return;  // a light at or below the horizon casts no shadow on the floor
-    // The floor: the top of the flat things lying at the scene's bottom; they cast nothing.
-    constexpr float kFloorThickness = 60;
-    float floor = scene.min.z;
-    // Lines (line shapes, transparent groups) neither lie on the floor nor cast shadows.
-    const auto faces = [](const DrawItem& item) { return !item.wire && item.mesh->count > 0; };
-    std::vector<float> tops(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!faces(items[i]))
-            continue;
-        const Bounds& b = items[i].bounds;
-        float top = -std::numeric_limits<float>::max();
-        for (int corner = 0; corner < 8; ++corner)
-            top = std::max(top, items[i].world.map(QVector3D(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
-                                                             corner & 4 ? b.max.z : b.min.z)).z());
-        tops[i] = top;
-        if (top <= scene.min.z + kFloorThickness)
-            floor = std::max(floor, top);
-    }
-    const QMatrix4x4 project = shadowMatrix(direction, floor);
+    const std::optional<QVector3D> light = shadowLight(state.scene);
+    if (!light)
+        return;
+    std::vector<Bounds> placed;
+    for (const DrawItem* item : faces)
+        placed.push_back(placedBounds(item->bounds, item->world));
+    const std::optional<ShadowFloor> floor = findShadowFloor(placed);
+    if (!floor)
+        return;
+    const auto drawFaces = [&](const DrawItem& item, const QMatrix4x4& world) {
+        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, world.constData());
+        m_gl->glBindVertexArray(item.mesh->vao);
+        m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    };
     m_gl->glUniform1i(m_u.lit, 0);
-    m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, 0.35f);
+    // The floor's visible pixels are marked in the stencil: its faces again, at the depth
+    // (and offset) they were drawn at, without colour.
+    m_gl->glEnable(GL_STENCIL_TEST);
+    m_gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    m_gl->glDepthMask(GL_FALSE);
+    m_gl->glDepthFunc(GL_LEQUAL);
+    if (offsetFaces) {
+        m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
+        m_gl->glPolygonOffset(1, 1);
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (floor->receives[i])
+            drawFaces(*faces[i], faces[i]->world);
+    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    m_gl->glDepthFunc(GL_LESS);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The casters flattened onto the floor darken marked pixels, each once: a darkened pixel
+    // leaves the mark.
+    m_gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
+    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    m_gl->glDisable(GL_DEPTH_TEST);
     m_gl->glEnable(GL_BLEND);
     m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_gl->glDepthMask(GL_FALSE);
-    m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
-    m_gl->glPolygonOffset(-2, -2);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!faces(items[i]) || items[i].translucent || tops[i] <= floor + 1)
-            continue;
-        const QMatrix4x4 world = project * items[i].world;
-        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, world.constData());
-        m_gl->glBindVertexArray(items[i].mesh->vao);
-        m_gl->glDrawElements(GL_TRIANGLES, items[i].mesh->count, GL_UNSIGNED_INT, nullptr);
-    }
-    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    m_gl->glDepthMask(GL_TRUE);
+    m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, kShadowStrength);
+    const QMatrix4x4 project = shadowMatrix(*light, floor->height);
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (!floor->receives[i] && !faces[i]->translucent && placed[i].max.z > floor->height + 1)
+            drawFaces(*faces[i], project * faces[i]->world);
     m_gl->glDisable(GL_BLEND);
+    m_gl->glEnable(GL_DEPTH_TEST);
+    m_gl->glDepthMask(GL_TRUE);
+    m_gl->glDisable(GL_STENCIL_TEST);
     m_gl->glUniform1i(m_u.lit, 1);
 }
 

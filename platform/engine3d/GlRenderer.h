@@ -73,7 +73,8 @@ private:
     void setLights(const RenderState& state);
     void drawBackground(const QImage& picture, quint64 serial);
     void drawScene(const RenderState& state, const Camera& camera);
-    void drawShadows(const RenderState& state, const std::vector<DrawItem>& items, const Bounds& scene);
+    // Shadows of the faces on the floor among them; `offsetFaces`: faces were drawn pushed back.
+    void drawShadows(const RenderState& state, const std::vector<const DrawItem*>& faces, bool offsetFaces);
     void drawItem(const DrawItem& item);
     // Line segments and feature edges, unlit in each item's diffuse colour or in `color`.
     enum EdgeSet { Segments = 1, Features = 2 };

@@ -48,6 +48,17 @@ QMatrix4x4 placementMatrix(const Placement& p)
     return m;
 }
 
+Bounds placedBounds(const Bounds& b, const QMatrix4x4& m)
+{
+    Bounds placed;
+    if (b.empty())
+        return placed;
+    for (int corner = 0; corner < 8; ++corner)
+        placed.add(fromQt(m.map(QVector3D(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                                          corner & 4 ? b.max.z : b.min.z))));
+    return placed;
+}
+
 Scene::Scene()
 {
     nodes[kTop].kind = SceneNode::Group;
@@ -197,13 +208,7 @@ Bounds Scene::subtreeBounds(Handle h, Handle frame) const
         const SceneShape& s = shapes.at(id);
         if (!s.mesh || s.mesh->bounds.empty())
             continue;
-        const QMatrix4x4 sm = m * s.local;
-        const Bounds& mb = s.mesh->bounds;
-        for (int corner = 0; corner < 8; ++corner) {
-            const QVector3D p((corner & 1) ? mb.max.x : mb.min.x, (corner & 2) ? mb.max.y : mb.min.y,
-                              (corner & 4) ? mb.max.z : mb.min.z);
-            b.add(fromQt(sm.map(p)));
-        }
+        b.add(placedBounds(s.mesh->bounds, m * s.local));
     }
     for (Handle child : n->children)
         b.add(subtreeBounds(child, frame));

@@ -147,4 +147,7 @@ private:
 // World matrix of a placement: translation, then rotations about z, x and y, then scale.
 QMatrix4x4 placementMatrix(const Placement& p);
 
+// The box around bounds placed by a matrix.
+Bounds placedBounds(const Bounds& b, const QMatrix4x4& m);
+
 }  // namespace platform::engine3d

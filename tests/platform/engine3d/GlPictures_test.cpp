@@ -1,5 +1,6 @@
 // Clean pictures, checked by pixel samples of small scenes: outline edges show the outline of
-// faces and the silhouette of smooth shapes, never the triangles' diagonals.
+// faces and the silhouette of smooth shapes, never the triangles' diagonals; floor shadows
+// stay on the floor and darken it once however many overlap.
 #include "platform/engine3d/GlEngine.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,68 @@ TEST_F(GlPicturesTest, ASmoothShapeShowsItsSilhouetteOnly)
         }
     EXPECT_EQ(inside, 0);
     EXPECT_GT(rim, 120);  // most of the way around
+}
+
+namespace {
+
+// A white floor 2000 mm square at the origin under a light falling toward +x at 45 degrees,
+// seen from straight above in a view 4000 mm across: the floor covers pixels 32 to 96.
+class GlShadowsTest : public GlPicturesTest {
+protected:
+    void SetUp() override
+    {
+        GlPicturesTest::SetUp();
+        shape(IEngine3D::Box, {0, 0, -25}, {2000, 2000, 50}, 0xFFFFFF);
+        LightRecord light;
+        std::string name;
+        const int first = engine.EngineFirstLight();
+        engine.EngineGetLight(first, light, name);
+        light.values[6] = 0.7071f;
+        light.values[7] = 0;
+        light.values[8] = -0.7071f;
+        engine.EngineSetLight(first, light, name);
+        topView(4000);
+    }
+
+    // The picture without and with shadows.
+    std::pair<QImage, QImage> pictures()
+    {
+        engine.EngineSetOption(kOptionShadow, 0);
+        const QImage plain = picture();
+        engine.EngineSetOption(kOptionShadow, 1);
+        return {plain, picture()};
+    }
+};
+
+}  // namespace
+
+TEST_F(GlShadowsTest, ShadowsFallOnTheFloorOnly)
+{
+    // A post near the floor's edge: its shadow, 1500 mm long, would run 1100 mm past it.
+    shape(IEngine3D::Box, {700, 0, 750}, {200, 200, 1500}, 0x0000FF);
+    const auto [plain, shadowed] = pictures();
+    int onFloor = 0, beyond = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool changed = darkening(plain, shadowed, x, y) > 20;
+            const bool floor = x >= 32 && x < 96 && y >= 32 && y < 96;
+            (floor ? onFloor : beyond) += changed;
+        }
+    EXPECT_GT(onFloor, 15);  // from the post to the floor's edge
+    EXPECT_EQ(beyond, 0);
+}
+
+TEST_F(GlShadowsTest, OverlappingShadowsDarkenLikeOne)
+{
+    // A tall post whose shadow runs over a low one's: where both fall the floor is as dark as
+    // where the tall one's falls alone (and where a post's own faces overlap in its shadow).
+    shape(IEngine3D::Box, {-800, 0, 600}, {100, 400, 1200}, 0x0000FF);
+    shape(IEngine3D::Box, {-500, 0, 200}, {100, 400, 400}, 0x0000FF);
+    const auto [plain, shadowed] = pictures();
+    const int y = kSize / 2;
+    // Both shadows over x -450..-100 (pixels 50 to 61), the tall one's alone over 0..350
+    // (pixels 64 to 75).
+    const int both = darkening(plain, shadowed, 55, y), alone = darkening(plain, shadowed, 70, y);
+    EXPECT_GT(alone, 40);
+    EXPECT_NEAR(both, alone, 2);
 }
