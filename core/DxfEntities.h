@@ -101,6 +101,22 @@ public:
     DxfVector m_position;
 };
 
+class CDxfArc : public CDxfPrimitive
+{
+public:
+    QString GetTypeName() const override { return QStringLiteral("ARC"); }
+    void SetCenter(const DxfVector& p) { m_center = p; }
+    void SetRadius(double radius) { m_radius = radius; }
+    // Degrees, counter-clockwise from the x axis.
+    void SetStartAngle(double degrees) { m_startAngle = degrees; }
+    void SetEndAngle(double degrees) { m_endAngle = degrees; }
+
+    DxfVector m_center;
+    double m_radius = 0.0;
+    double m_startAngle = 0.0;
+    double m_endAngle = 0.0;
+};
+
 class CDxfFile
 {
 public:
