@@ -154,7 +154,17 @@ bool CCompoundStorage::OpenOrCreateStream(QStringView name, bool create)
 
 bool CCompoundStorage::WriteText(Stream& stream, QStringView text) const
 {
-    if (m_version > LastAnsiTextVersion) {
+    return WriteTextAs(stream, text, m_version > LastAnsiTextVersion);
+}
+
+bool CCompoundStorage::ReadText(Stream& stream, QString& text) const
+{
+    return ReadTextAs(stream, text, m_version > LastAnsiTextVersion);
+}
+
+bool CCompoundStorage::WriteTextAs(Stream& stream, QStringView text, bool unicode)
+{
+    if (unicode) {
         QByteArray units(text.size() * 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             qToLittleEndian<std::uint16_t>(text[i].unicode(), units.data() + 2 * i);
@@ -164,13 +174,12 @@ bool CCompoundStorage::WriteText(Stream& stream, QStringView text) const
     return stream.WriteInt32(static_cast<std::int32_t>(ansi.size())) && stream.WriteBytes(ansi);
 }
 
-bool CCompoundStorage::ReadText(Stream& stream, QString& text) const
+bool CCompoundStorage::ReadTextAs(Stream& stream, QString& text, bool unicode)
 {
     text.clear();
     std::int32_t length = 0;
     if (!stream.ReadInt32(length) || length < 0)
         return false;
-    const bool unicode = m_version > LastAnsiTextVersion;
     QByteArray bytes;
     if (!stream.ReadBytes(std::uint64_t(length) * (unicode ? 2 : 1), bytes))
         return false;

@@ -63,6 +63,9 @@ public:
     // leaving the text empty, on a negative length or one beyond the stream.
     bool WriteText(platform::storage::Stream& stream, QStringView text) const;
     bool ReadText(platform::storage::Stream& stream, QString& text) const;
+    // The same with the encoding given: UTF-16 when unicode is set, else ANSI.
+    static bool WriteTextAs(platform::storage::Stream& stream, QStringView text, bool unicode);
+    static bool ReadTextAs(platform::storage::Stream& stream, QString& text, bool unicode);
 
     QString m_name;                              // element name of the last create or open call
     StoragePtr m_root;                           // root storage of the image

@@ -1,5 +1,6 @@
 #include "elements/string/skString.h"
 
+#include "core/LogFont.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "platform/gdi/FontEngine.h"
@@ -48,14 +49,8 @@ skRect enclosing(const skPoint* points, int count)
 
 void FillTextLogFont(double height, const QString& face, std::uint8_t style, double angle, platform::gdi::Font& out)
 {
-    out = platform::gdi::Font();
-    out.height = platform::gdi::TruncToInt(height);
-    out.escapement = out.orientation = platform::gdi::TruncToInt(angle * -10.0);
-    out.weight = (style & skString::StyleBold) ? platform::gdi::FW_BOLD : platform::gdi::FW_NORMAL;
-    out.italic = (style & skString::StyleItalic) != 0;
-    out.underline = (style & skString::StyleUnderline) != 0;
+    FillLogFont(height, face, style, out, platform::gdi::TruncToInt(angle * -10.0));
     out.charSet = platform::gdi::SHIFTJIS_CHARSET;
-    out.faceName = face;
 }
 
 skString::skString(std::int32_t layer, std::int32_t group, const skPoint& anchor, std::uint8_t style,

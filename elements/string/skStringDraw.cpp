@@ -1,6 +1,7 @@
 #include "elements/string/skString.h"
 
 #include "core/ColorConvert.h"
+#include "core/skAttrDisp.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>
@@ -24,6 +25,16 @@ void drawOutline(DeviceContext& dc, const ViewTransform& view, const std::array<
     points[4] = points[0];
     dc.Polyline(points.data(), int(points.size()));
 }
+
+// A part label's line as a temporary text: the label's colour and size, no face, no style.
+void drawLabelText(const LabelTextSpec& spec, const ViewTransform& view, DeviceContext& dc)
+{
+    skString text(spec.layer, 0, spec.anchor, 0, spec.alignment, COLORREF(spec.color), spec.text, QString(),
+                  spec.height, spec.angle);
+    text.Draw(view, dc, 0, 0, nullptr, -1);
+}
+
+[[maybe_unused]] const LabelTextDrawer previousLabelTextDrawer = SetLabelTextDrawer(drawLabelText);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "core/ColorConvert.h"
 #include "core/DxfEntities.h"
+#include "core/skAttrDisp.h"
 #include "elements/string/skString.h"
 #include "platform/gdi/FontEngine.h"
 
@@ -345,4 +346,24 @@ TEST_F(StringTest, AttributeChangeAppliesFlaggedFieldsAndMeasures)
     platform::gdi::Font bold;
     FillTextLogFont(72, kFace, skString::StyleBold, 0, bold);
     EXPECT_DOUBLE_EQ(s.m_width, platform::gdi::MeasureText(bold, "ABCD").cx * 20.0);
+}
+
+TEST_F(StringTest, PartLabelsAreDrawnAsTemporaryTexts)
+{
+    skAttrDisp record;
+    record.m_size = 720;
+    record.m_color = RGB(0, 128, 0);
+    record.m_fontName = QStringLiteral("IPAMincho"); // not passed on
+    record.m_display2Mode = skAttrDisp::NextLine;
+    platform::gdi::RecordingDC dc;
+    record.DrawAsStrings(ViewTransform{0, 0, 10, 0}, dc, 0, skPoint(1000, 2000), skPoint(), "AB", "CD", 4);
+    const auto texts = dc.CallsOf(Op::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    // The first line stands on the centre, the second hangs below it.
+    EXPECT_EQ(texts[0].text, "AB");
+    EXPECT_EQ(texts[0].points[0].y, 272);
+    EXPECT_EQ(texts[1].text, "CD");
+    EXPECT_EQ(texts[1].points[0].y, 200);
+    EXPECT_EQ(texts[0].state.font.faceName, QString());
+    EXPECT_EQ(texts[0].state.textColor, RGB(0, 128, 0));
 }

@@ -1,0 +1,14 @@
+// The font records the model makes for its texts and labels.
+#pragma once
+
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Types.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Height truncated, escapement and orientation as given (tenths of a degree),
+// weight 700 for style bit 1 else 400, italic for bit 0, underline for bit 2,
+// the application's character set, the face.
+void FillLogFont(double height, const QString& face, std::uint8_t style, platform::gdi::Font& out, int escapement);
