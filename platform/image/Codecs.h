@@ -1,0 +1,41 @@
+// The picture codecs behind CxImage, one file each. Decoders give the picture
+// top row first as RGB32, ARGB32 (straight alpha) or Indexed8, with its
+// resolution when the file has one; they check every size against
+// PictureSizeAllowed before making the picture and answer false with a short
+// error text for anything they cannot read. Encoders take such a picture.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace platform::image::codec {
+
+bool DecodeBmp(QByteArrayView bytes, QImage& out, QString& error);
+bool EncodeBmp(const QImage& picture, QByteArray& out, QString& error);
+
+bool DecodeJpeg(QByteArrayView bytes, QImage& out, QString& error);
+// quality 1 to 100.
+bool EncodeJpeg(const QImage& picture, int quality, QByteArray& out, QString& error);
+
+bool DecodePng(QByteArrayView bytes, QImage& out, QString& error);
+bool EncodePng(const QImage& picture, QByteArray& out, QString& error);
+
+bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error);
+bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error);
+
+// The first frame of an MNG (or a JNG or PNG that libmng reads).
+bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error);
+// A one-frame MNG.
+bool EncodeMng(const QImage& picture, QByteArray& out, QString& error);
+
+// JPEG 2000: the JP2 file format or a bare codestream (both are recognised by content).
+bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error);
+// Lossless; codestream true writes a bare codestream, else a JP2 file.
+bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QString& error);
+
+// The picture as RGB32 or ARGB32 top row first (what the colour encoders write).
+QImage TrueColor(const QImage& picture);
+
+} // namespace platform::image::codec

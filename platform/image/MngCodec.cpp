@@ -1,0 +1,204 @@
+// MNG through libmng: the first frame is displayed onto a picture of the
+// stream's size; writing makes a one-frame stream whose image is PNG data
+// compressed here with zlib.
+#include "platform/image/Codecs.h"
+#include "platform/image/DibFormat.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <libmng.h>
+#include <zlib.h>
+
+namespace platform::image::codec {
+
+namespace {
+
+constexpr mng_size_t kMaxAllocation = mng_size_t(512) * 1024 * 1024;
+
+struct Job
+{
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+    QImage canvas;
+    bool headerRefused = false;
+    // Canvas lines handed out; a stream that asks for far more than one
+    // frame's worth is not drawn further.
+    std::uint64_t linesGiven = 0;
+    std::uint64_t lineBudget = 0;
+    mng_uint32 ticks = 0;
+    QByteArray output;
+};
+
+Job& jobOf(mng_handle handle) { return *static_cast<Job*>(mng_get_userdata(handle)); }
+
+mng_ptr MNG_DECL allocate(mng_size_t size) { return size > kMaxAllocation ? nullptr : std::calloc(1, size); }
+void MNG_DECL release(mng_ptr pointer, mng_size_t) { std::free(pointer); }
+mng_bool MNG_DECL openStream(mng_handle) { return MNG_TRUE; }
+mng_bool MNG_DECL closeStream(mng_handle) { return MNG_TRUE; }
+
+mng_bool MNG_DECL readData(mng_handle handle, mng_ptr buffer, mng_uint32 length, mng_uint32p read)
+{
+    Job& job = jobOf(handle);
+    const std::size_t n = std::min<std::size_t>(length, job.size - job.position);
+    std::memcpy(buffer, job.data + job.position, n);
+    job.position += n;
+    *read = mng_uint32(n);
+    return MNG_TRUE;
+}
+
+mng_bool MNG_DECL writeData(mng_handle handle, mng_ptr buffer, mng_uint32 length, mng_uint32p written)
+{
+    jobOf(handle).output.append(static_cast<const char*>(buffer), qsizetype(length));
+    *written = length;
+    return MNG_TRUE;
+}
+
+mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
+{
+    Job& job = jobOf(handle);
+    if (!PictureSizeAllowed(width, height)) {
+        job.headerRefused = true;
+        return MNG_FALSE;
+    }
+    job.canvas = QImage(int(width), int(height), QImage::Format_ARGB32);
+    if (job.canvas.isNull())
+        return MNG_FALSE;
+    job.canvas.fill(0);
+    job.lineBudget = std::uint64_t(height) * 64 + 4096;
+    return mng_set_canvasstyle(handle, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
+}
+
+mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
+{
+    Job& job = jobOf(handle);
+    if (line >= mng_uint32(job.canvas.height()) || ++job.linesGiven > job.lineBudget)
+        return MNG_NULL;
+    return job.canvas.scanLine(int(line));
+}
+
+mng_bool MNG_DECL refresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
+mng_uint32 MNG_DECL tickCount(mng_handle handle) { return jobOf(handle).ticks += 10; }
+mng_bool MNG_DECL setTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
+
+QString lastError(mng_handle handle, const char* fallback)
+{
+    mng_int8 severity = 0;
+    mng_chunkid chunk = 0;
+    mng_uint32 sequence = 0;
+    mng_int32 extra1 = 0, extra2 = 0;
+    mng_pchar text = nullptr;
+    mng_getlasterror(handle, &severity, &chunk, &sequence, &extra1, &extra2, &text);
+    return text && *text ? QString::fromLatin1(text) : QString::fromLatin1(fallback);
+}
+
+// An opaque canvas becomes an RGB32 picture.
+QImage withoutUnusedAlpha(const QImage& canvas)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return canvas;
+    }
+    return canvas.convertToFormat(QImage::Format_RGB32);
+}
+
+// The PNG image data of the picture: each row behind filter byte 0 (none),
+// RGB or RGBA, compressed with zlib.
+bool compressRows(const QImage& picture, bool alpha, std::vector<std::uint8_t>& out)
+{
+    const int samples = alpha ? 4 : 3;
+    const std::size_t rowBytes = 1 + std::size_t(picture.width()) * samples;
+    std::vector<std::uint8_t> raw(rowBytes * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* p = raw.data() + rowBytes * std::size_t(y);
+        *p++ = 0;
+        const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            *p++ = std::uint8_t(qRed(pixels[x]));
+            *p++ = std::uint8_t(qGreen(pixels[x]));
+            *p++ = std::uint8_t(qBlue(pixels[x]));
+            if (alpha)
+                *p++ = std::uint8_t(qAlpha(pixels[x]));
+        }
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    out.resize(size);
+    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(size);
+    return true;
+}
+
+} // namespace
+
+bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
+{
+    Job job;
+    job.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    job.size = std::size_t(bytes.size());
+    mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
+    if (!handle) {
+        error = QStringLiteral("MNG reader not available");
+        return false;
+    }
+    mng_setcb_openstream(handle, openStream);
+    mng_setcb_closestream(handle, closeStream);
+    mng_setcb_readdata(handle, readData);
+    mng_setcb_processheader(handle, processHeader);
+    mng_setcb_getcanvasline(handle, canvasLine);
+    mng_setcb_refresh(handle, refresh);
+    mng_setcb_gettickcount(handle, tickCount);
+    mng_setcb_settimer(handle, setTimer);
+    const mng_retcode result = mng_readdisplay(handle);
+    const bool ok = (result == MNG_NOERROR || result == MNG_NEEDTIMERWAIT) && !job.canvas.isNull();
+    if (!ok)
+        error = job.headerRefused ? QStringLiteral("picture size out of range") : lastError(handle, "MNG data cannot be read");
+    mng_cleanup(&handle);
+    if (ok)
+        out = withoutUnusedAlpha(job.canvas);
+    return ok;
+}
+
+bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
+{
+    if (picture.isNull()) {
+        error = QStringLiteral("no picture to write");
+        return false;
+    }
+    const QImage source = TrueColor(picture);
+    const bool alpha = source.hasAlphaChannel();
+    std::vector<std::uint8_t> data;
+    if (!compressRows(source, alpha, data)) {
+        error = QStringLiteral("picture data cannot be compressed");
+        return false;
+    }
+    Job job;
+    mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
+    if (!handle) {
+        error = QStringLiteral("MNG writer not available");
+        return false;
+    }
+    mng_setcb_openstream(handle, openStream);
+    mng_setcb_closestream(handle, closeStream);
+    mng_setcb_writedata(handle, writeData);
+    const auto width = mng_uint32(source.width());
+    const auto height = mng_uint32(source.height());
+    const bool ok = mng_create(handle) == MNG_NOERROR
+        && mng_putchunk_mhdr(handle, width, height, 1000, 1, 1, 0, 0) == MNG_NOERROR
+        && mng_putchunk_ihdr(handle, width, height, 8, alpha ? 6 : 2, 0, 0, 0) == MNG_NOERROR
+        && mng_putchunk_idat(handle, mng_uint32(data.size()), data.data()) == MNG_NOERROR
+        && mng_putchunk_iend(handle) == MNG_NOERROR && mng_putchunk_mend(handle) == MNG_NOERROR
+        && mng_write(handle) == MNG_NOERROR;
+    if (!ok)
+        error = lastError(handle, "MNG data cannot be written");
+    mng_cleanup(&handle);
+    if (ok)
+        out = job.output;
+    return ok;
+}
+
+} // namespace platform::image::codec

@@ -1,0 +1,211 @@
+// TIFF through libtiff, on memory. The first page is read through libtiff's
+// RGBA conversion, which takes every photometric form and bit depth it knows.
+#include "platform/image/Codecs.h"
+#include "platform/image/DibFormat.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace platform::image::codec {
+
+namespace {
+
+constexpr tmsize_t kMaxSingleAllocation = tmsize_t(512) * 1024 * 1024;
+
+struct MemoryFile
+{
+    QByteArray bytes;
+    toff_t position = 0;
+    QString error;
+};
+
+MemoryFile& fileOf(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+
+tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t count)
+{
+    MemoryFile& f = fileOf(handle);
+    const toff_t size = toff_t(f.bytes.size());
+    if (count <= 0 || f.position >= size)
+        return 0;
+    const tmsize_t n = tmsize_t(std::min<toff_t>(toff_t(count), size - f.position));
+    std::memcpy(buffer, f.bytes.constData() + f.position, std::size_t(n));
+    f.position += toff_t(n);
+    return n;
+}
+
+tmsize_t writeProc(thandle_t handle, void* buffer, tmsize_t count)
+{
+    MemoryFile& f = fileOf(handle);
+    if (count < 0)
+        return 0;
+    const toff_t end = f.position + toff_t(count);
+    if (end > toff_t(kMaxSingleAllocation) * 4)
+        return 0;
+    if (end > toff_t(f.bytes.size()))
+        f.bytes.resize(qsizetype(end), '\0');
+    std::memcpy(f.bytes.data() + f.position, buffer, std::size_t(count));
+    f.position = end;
+    return count;
+}
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence)
+{
+    MemoryFile& f = fileOf(handle);
+    const auto signedOffset = static_cast<std::int64_t>(offset);
+    std::int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = std::int64_t(f.position);
+    else if (whence == SEEK_END)
+        base = f.bytes.size();
+    const std::int64_t target = whence == SEEK_SET ? std::int64_t(offset) : base + signedOffset;
+    if (target < 0)
+        return toff_t(-1);
+    f.position = toff_t(target);
+    return f.position;
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return toff_t(fileOf(handle).bytes.size()); }
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int onError(TIFF*, void* user, const char*, const char* format, va_list arguments)
+{
+    auto* f = static_cast<MemoryFile*>(user);
+    if (f->error.isEmpty()) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        f->error = QString::fromLatin1(text);
+    }
+    return 1;
+}
+
+int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFF* open(MemoryFile& file, const char* mode)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &file);
+    TIFF* tif = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                  mapProc, unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+bool fail(MemoryFile& file, const char* fallback, QString& error)
+{
+    error = file.error.isEmpty() ? QString::fromLatin1(fallback) : file.error;
+    return false;
+}
+
+} // namespace
+
+bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
+{
+    MemoryFile file;
+    file.bytes = bytes.toByteArray();
+    TIFF* tif = open(file, "rm");
+    if (!tif)
+        return fail(file, "not a TIFF file", error);
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    if (!PictureSizeAllowed(width, height)) {
+        TIFFClose(tif);
+        error = QStringLiteral("picture size out of range");
+        return false;
+    }
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    const bool alpha = TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0
+        && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    // The conversion gives words with red in the low byte and alpha
+    // multiplied in; rows of a 32-bit picture follow each other without a gap.
+    QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        TIFFClose(tif);
+        error = QStringLiteral("not enough memory for the picture");
+        return false;
+    }
+    auto* raster = reinterpret_cast<std::uint32_t*>(picture.bits());
+    const int ok = TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1);
+    float resX = 0, resY = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    const bool resolution = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFClose(tif);
+    if (!ok)
+        return fail(file, "TIFF data cannot be read", error);
+    const std::size_t count = std::size_t(width) * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t v = raster[i];
+        raster[i] = qRgba(int(TIFFGetR(v)), int(TIFFGetG(v)), int(TIFFGetB(v)), alpha ? int(TIFFGetA(v)) : 255);
+    }
+    out = picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (resolution && resX > 0 && resY > 0 && (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER)) {
+        const double perMetre = unit == RESUNIT_INCH ? 10000.0 / 254.0 : 100.0;
+        out.setDotsPerMeterX(int(resX * perMetre + 0.5));
+        out.setDotsPerMeterY(int(resY * perMetre + 0.5));
+    }
+    return true;
+}
+
+bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
+{
+    if (picture.isNull()) {
+        error = QStringLiteral("no picture to write");
+        return false;
+    }
+    const QImage source = TrueColor(picture);
+    const bool alpha = source.hasAlphaChannel();
+    const int samples = alpha ? 4 : 3;
+    MemoryFile file;
+    TIFF* tif = open(file, "w");
+    if (!tif)
+        return fail(file, "TIFF writer not available", error);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(source.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(source.height()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    if (alpha) {
+        std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    if (source.dotsPerMeterX() > 0 && source.dotsPerMeterY() > 0) {
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(source.dotsPerMeterX() / 100.0));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(source.dotsPerMeterY() / 100.0));
+    }
+    std::vector<std::uint8_t> row(std::size_t(source.width()) * samples);
+    bool ok = true;
+    for (int y = 0; y < source.height() && ok; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            std::uint8_t* p = row.data() + std::size_t(x) * samples;
+            p[0] = std::uint8_t(qRed(pixels[x]));
+            p[1] = std::uint8_t(qGreen(pixels[x]));
+            p[2] = std::uint8_t(qBlue(pixels[x]));
+            if (alpha)
+                p[3] = std::uint8_t(qAlpha(pixels[x]));
+        }
+        ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
+    }
+    ok = ok && TIFFFlush(tif) == 1;
+    TIFFClose(tif);
+    if (!ok)
+        return fail(file, "TIFF data cannot be written", error);
+    out = file.bytes;
+    return true;
+}
+
+} // namespace platform::image::codec
