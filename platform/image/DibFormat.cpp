@@ -307,4 +307,31 @@ DibError ReadBmpLayout(QByteArrayView file, DibLayout& layout)
     return ReadDibLayout(file.sliced(kFileHeaderSize), layout, pixelOffset);
 }
 
+QByteArray PackedDibOfFile(QByteArrayView file, DibError& error)
+{
+    DibLayout l;
+    error = ReadBmpLayout(file, l);
+    if (error != DibError::None)
+        return {};
+    const QByteArrayView dib = file.sliced(kFileHeaderSize);
+    const std::uint64_t tableEnd = l.colorTableOffset + std::uint64_t(l.colorCount) * l.colorEntrySize;
+    QByteArray packed = dib.first(qsizetype(tableEnd)).toByteArray();
+    packed.append(dib.sliced(qsizetype(l.bitsOffset), qsizetype(l.bitsSize)));
+    auto* header = reinterpret_cast<std::uint8_t*>(packed.data());
+    if (l.headerSize == kCoreHeaderSize)
+        return l.colorCount == l.PaletteSize() ? packed : (error = DibError::ColorTable, QByteArray());
+    // A palette picture cannot announce no table at all: 0 stands for a full one.
+    const std::uint32_t announced = l.bitCount <= 8 && l.clrUsed == 0 ? l.PaletteSize() : l.clrUsed;
+    if (l.colorCount != announced) {
+        if (l.bitCount <= 8 && l.colorCount == 0) {
+            error = DibError::ColorTable;
+            return {};
+        }
+        WriteU32(header + 32, l.colorCount);
+    }
+    if (l.compression == BI_RLE8 || l.compression == BI_RLE4)
+        WriteU32(header + 20, std::uint32_t(l.bitsSize));
+    return packed;
+}
+
 } // namespace platform::image

@@ -162,4 +162,10 @@ DibError ReadDibLayout(QByteArrayView dib, DibLayout& layout, std::uint64_t pixe
 // trusted; the bytes given are the file.
 DibError ReadBmpLayout(QByteArrayView file, DibLayout& layout);
 
+// The packed DIB of a whole BMP file, checked: rows moved up to follow the
+// colour table where the file's pixel offset leaves a gap, the header's colour
+// count set to the entries the file has where its table is shorter than
+// announced. Empty, with the reason, for a file that is refused.
+QByteArray PackedDibOfFile(QByteArrayView file, DibError& error);
+
 } // namespace platform::image

@@ -262,3 +262,26 @@ TEST(DibFormat, PicturesWrittenAsDibsReadBack)
         EXPECT_EQ(back.dotsPerMeterX(), picture.dotsPerMeterX());
     }
 }
+
+TEST(DibFormat, PackedDibOfAFileHasItsRowsRightAfterItsTable)
+{
+    for (const DecodeCase& c : decodeCases()) {
+        SCOPED_TRACE(c.name);
+        DibError error = DibError::Pixels;
+        const QByteArray packed = PackedDibOfFile(c.file, error);
+        ASSERT_EQ(error, DibError::None);
+        DibLayout layout;
+        ASSERT_EQ(ReadDibLayout(packed, layout), DibError::None);
+        const QImage picture = DibToImage(packed, layout, RowOrder::TopDown);
+        EXPECT_EQ(picture.pixel(0, 0), c.expected[0]);
+        EXPECT_EQ(picture.pixel(1, 1), c.expected[3]);
+    }
+    // A core table is always full; one cut short by the pixel offset has no packed form.
+    Dib core = dib(12, 8, rows(4, {{0}, {0}}));
+    core.table = kFour;
+    DibError error = DibError::None;
+    EXPECT_TRUE(PackedDibOfFile(core.File(), error).isEmpty());
+    EXPECT_EQ(error, DibError::ColorTable);
+    EXPECT_TRUE(PackedDibOfFile("BM", error).isEmpty());
+    EXPECT_EQ(error, DibError::Truncated);
+}
