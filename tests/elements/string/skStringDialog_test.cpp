@@ -3,9 +3,7 @@
 // text or one of more than 100 characters.
 #include "elements/string/skStringDialog.h"
 
-#include "platform/resource/ResourceLibrary.h"
-#include "platform/ui/LibraryResources.h"
-#include "platform/ui/MessageBox.h"
+#include "elements/ResourceDialogTest.h"
 #include "uikit/ColorPicker.h"
 #include "uikit/ComboFillers.h"
 
@@ -21,41 +19,24 @@ using namespace platform::ui;
 
 namespace {
 
-class StringDialogTest : public ::testing::Test
+class StringDialogTest : public elementtest::ResourceDialogTest
 {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-        library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
-        source = std::make_unique<LibraryResources>(*library);
-        previousSource = setResourceSource(source.get());
-        previousBox = setMessageBoxHandler([this](const MessageBoxRequest& request) {
-            messages << request.text;
-            return int(IDOK);
-        });
+        ResourceDialogTest::SetUp();
         StringHistory::SetSource([](int n) { return n == 0 ? QStringLiteral("前回") : QString(); });
     }
     void TearDown() override
     {
-        if (!source)
-            return;
-        setResourceSource(previousSource);
-        setMessageBoxHandler(previousBox);
         StringHistory::SetSource({});
+        ResourceDialogTest::TearDown();
     }
     QString Text(const skStringDialog& dialog, unsigned id) const { return dialog.GetDlgItemText(id); }
     void Type(skStringDialog& dialog, unsigned id, const QString& text)
     {
         dialog.GetDlgItemAs<QComboBox>(id)->setEditText(text);
     }
-
-    std::unique_ptr<platform::resource::ResourceLibrary> library;
-    std::unique_ptr<LibraryResources> source;
-    ResourceSource* previousSource = nullptr;
-    MessageBoxHandler previousBox;
-    QStringList messages;
 };
 
 } // namespace
