@@ -19,6 +19,11 @@ void WriteCbsLine(CFile& file, const QString& line)
     file.Write(bytes.constData(), bytes.size());
 }
 
+QString FormatCbsColor(std::uint32_t rgb)
+{
+    return QString::asprintf("%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
 QString EscapeCbsValue(const QString& value)
 {
     QString out;

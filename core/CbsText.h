@@ -10,10 +10,15 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class CFile;
 
 // Writes the line and CR LF.
 void WriteCbsLine(CFile& file, const QString& line);
+
+// A colour as the CBS keys give it: "%02X%02X%02X" of red, green and blue.
+QString FormatCbsColor(std::uint32_t rgb);
 
 QString EscapeCbsValue(const QString& value);
 // The inverse of EscapeCbsValue. A backslash before any other character, or

@@ -238,3 +238,11 @@ void skMappedPrimitive::DrawHandles(DC& dc, const ViewTransform& view, const skP
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
 }
+
+skRect skMappedPrimitive::EnclosingRect(const skPoint* points, int count)
+{
+    skRect r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i)
+        r.ExtendTo(points[i].x, points[i].y);
+    return r;
+}

@@ -89,6 +89,8 @@ public:
     void MultiplyBy(double factor) override;                                            // 117
     void DivideBy(double divisor) override;                                             // 118
 
+    // The axis-parallel rectangle around the points (count at least 1).
+    static skRect EnclosingRect(const skPoint* points, int count);
     // The logical point of a plan point under the view, truncated.
     static platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& point);
 

@@ -90,9 +90,11 @@ void skPolyline::SetLineColor(COLORREF color) { m_lineColor = color; }
 
 std::uint8_t skPolyline::GetLineStyle() const { return m_lineStyle; }
 
-int skPolyline::GetPenWidth(const ViewTransform& view) const
+int skPolyline::GetPenWidth(const ViewTransform& view) const { return PenWidthFor(m_lineWidth, view); }
+
+int skPolyline::PenWidthFor(std::uint8_t lineWidth, const ViewTransform& view)
 {
-    double w = m_lineWidth;
+    double w = lineWidth;
     if (view.outputMode != 3)
         w *= 5;
     int width = platform::gdi::TruncToInt(w / view.scale);

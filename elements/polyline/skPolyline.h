@@ -138,6 +138,8 @@ public:
     // Logical units: lineWidth (times 5 unless output mode 3) over the scale,
     // plus 2 in output mode 1 and 4 in output mode 2.
     virtual int GetPenWidth(const ViewTransform& view) const;
+    // The rule of GetPenWidth for a line width code (dimensions use it too).
+    static int PenWidthFor(std::uint8_t lineWidth, const ViewTransform& view);
     virtual std::uint8_t GetLineWidth() const;
     virtual void SetLineStyle(std::uint8_t style);
     virtual void SetLineWidth(std::uint8_t width);

@@ -37,14 +37,6 @@ skPoint rotatedAbout(const skPoint& p, const skPoint& c, double radians)
     return skPoint(c.x + cs * x - sn * y, c.y + sn * x + cs * y);
 }
 
-skRect enclosing(const skPoint* points, int count)
-{
-    skRect r(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (int i = 1; i < count; ++i)
-        r.ExtendTo(points[i].x, points[i].y);
-    return r;
-}
-
 } // namespace
 
 void FillTextLogFont(double height, const QString& face, std::uint8_t style, double angle, platform::gdi::Font& out)
@@ -137,7 +129,7 @@ void skString::Measure(double& width, skRect& bounds) const
     width = extent.cx * m_height / 72;
     BoxPoints box;
     BoxFor(width, extent.cy * m_height / 72, box);
-    bounds = enclosing(box.data(), 4);
+    bounds = EnclosingRect(box.data(), 4);
 }
 
 void skString::MeasureAndStore()
@@ -183,7 +175,7 @@ void skString::CalcBounds(skRect& out, const skMatrix2D* matrix)
     std::array<skPoint, 4> mapped;
     for (std::size_t i = 0; i < 4; ++i)
         matrix->TransformPoint(mapped[i], box[i]);
-    out = enclosing(mapped.data(), 4);
+    out = EnclosingRect(mapped.data(), 4);
 }
 
 // --- placeholders ---

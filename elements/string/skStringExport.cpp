@@ -56,8 +56,7 @@ void skString::WriteCbsKeys(CFile& writer)
     WriteCbsLine(writer, QString::asprintf("Italic=%d", (m_style & StyleItalic) ? 1 : 0));
     WriteCbsLine(writer, QString::asprintf("Bold=%d", (m_style & StyleBold) ? 1 : 0));
     WriteCbsLine(writer, QString::asprintf("Underline=%d", (m_style & StyleUnderline) ? 1 : 0));
-    WriteCbsLine(writer, QString::asprintf("StringColor=%02X%02X%02X", m_color & 0xFF, (m_color >> 8) & 0xFF,
-                                           (m_color >> 16) & 0xFF));
+    WriteCbsLine(writer, QStringLiteral("StringColor=") + FormatCbsColor(m_color));
 }
 
 XmlElementPtr skString::WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect*)
