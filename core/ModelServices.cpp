@@ -7,7 +7,6 @@ struct Services
     IModelApplication* application = nullptr;
     IPluginHost* pluginHost = nullptr;
     IModelEngine* engine = nullptr;
-    IControlPointOps* controlPointOps = nullptr;
     IPartFileHost* partFileHost = nullptr;
 };
 
@@ -48,9 +47,6 @@ void SetPluginHost(IPluginHost* host) { services().pluginHost = host; }
 
 IModelEngine* Engine() { return services().engine; }
 void SetEngine(IModelEngine* engine) { services().engine = engine; }
-
-IControlPointOps* ControlPointOps() { return services().controlPointOps; }
-void SetControlPointOps(IControlPointOps* ops) { services().controlPointOps = ops; }
 
 IPartFileHost* PartFileHost() { return services().partFileHost; }
 void SetPartFileHost(IPartFileHost* host) { services().partFileHost = host; }

@@ -1,8 +1,8 @@
 // What the model root needs of the document, the application, the customizer
-// host, the 3D engine, the XML writer and the wire connection points, and the
-// process-wide state of the model. The real classes install themselves here at
-// start-up; tests install doubles. Each service is reached through one accessor
-// and may be absent (null): callers then do what the model does without it.
+// host, the 3D engine and the XML writer, and the process-wide state of the
+// model. The real classes install themselves here at start-up; tests install
+// doubles. Each service is reached through one accessor and may be absent
+// (null): callers then do what the model does without it.
 #pragma once
 
 #include "core/geometry/skPoint.h"
@@ -18,6 +18,7 @@ class IPartFileHost;
 class skLayer;
 class skPrimitive;
 class skPrimitiveIDCreator;
+class skPrimitiveList;
 
 // The plan view's mapping of plan millimetres to logical units:
 // x' = truncate((x - originX) / scale), y' = truncate((y - originY) / scale).
@@ -56,6 +57,8 @@ public:
     virtual std::int32_t GetCurrentLayer() const = 0;
     // Redraws the changed region of the views and rebuilds changed 3D objects.
     virtual void RefreshViews() = 0;
+    // The document's list of drawing objects; null without one.
+    virtual skPrimitiveList* GetPrimitiveList() const { return nullptr; }
 
     // What the text-bearing drawing objects read; the defaults are those of a
     // new document without a view.
@@ -167,21 +170,6 @@ public:
     virtual void SetNodeAttribute(const XmlElementPtr& element, const QString& name, const QString& value) = 0;
 };
 
-// What the base drawing object asks of its wire connection points, which are
-// drawing objects of a later class.
-class IControlPointOps
-{
-public:
-    virtual ~IControlPointOps() = default;
-    virtual skPoint GetPosition(const skPrimitive& controlPoint) const = 0;
-    // Moves the point and the wire ends linked to it.
-    virtual void MoveWithWires(skPrimitive& controlPoint, const skPoint& from, const skPoint& to) = 0;
-    // The bounds of the live objects linked to the point.
-    virtual void GetLinkedBounds(const skPrimitive& controlPoint, skRect& out) const = 0;
-    // Whether the point's link list holds the key.
-    virtual bool FindLinkedId(const skPrimitive& controlPoint, std::uint32_t key) const = 0;
-};
-
 namespace ModelServices {
 
 IModelApplication* Application();
@@ -194,9 +182,6 @@ void SetPluginHost(IPluginHost* host);
 
 IModelEngine* Engine();
 void SetEngine(IModelEngine* engine);
-
-IControlPointOps* ControlPointOps();
-void SetControlPointOps(IControlPointOps* ops);
 
 // What the part file helpers need of the application (PartFileHost.h).
 IPartFileHost* PartFileHost();

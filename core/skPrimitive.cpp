@@ -1,7 +1,7 @@
 #include "core/skPrimitive.h"
 
+#include "core/controlpoint/skControlPoint.h"
 #include "core/persist/CCompoundStorage.h"
-#include "core/persist/ClassWords.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Storage.h"
@@ -23,23 +23,9 @@ constexpr std::uint32_t kFirstSchemaWithFlags = 22;
 // complement of the old layer that took the objects of a layer it lacked.
 constexpr std::array<std::int32_t, 14> kOldFormatLayers{0, -1, 1, -2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
-// The class of stored connection points; any drawing object until it is linked in.
-const CRuntimeClass* controlPointClass()
-{
-    const CRuntimeClass* found = CRuntimeClass::FromName("skControlPoint");
-    return found ? found : RUNTIME_CLASS(skPrimitive);
-}
-
 std::uint8_t asFlag(std::uint8_t byte) { return byte != 0 ? 1 : 0; }
 
-// Number of sub-storages of the current storage: a bound on stored counts.
-std::int64_t subStorageCount(const CCompoundStorage& storage)
-{
-    std::int64_t count = 0;
-    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements())
-        count += element.isStorage ? 1 : 0;
-    return count;
-}
+skControlPoint* clonePoint(const skControlPoint& point) { return static_cast<skControlPoint*>(point.Clone()); }
 
 } // namespace
 
@@ -54,7 +40,7 @@ skPrimitive::skPrimitive(const skPrimitive& other)
       m_locked(other.m_locked), m_positionLocked(other.m_positionLocked), m_marker(other.m_marker)
 {
     for (const auto& point : other.m_controlPoints)
-        m_controlPoints.emplace_back(point->Clone());
+        m_controlPoints.emplace_back(clonePoint(*point));
 }
 
 void skPrimitive::CopyFrom(const skPrimitive& other)
@@ -82,7 +68,7 @@ void skPrimitive::CopyFrom(const skPrimitive& other)
     m_status = 0;
     m_controlPoints.clear();
     for (const auto& point : other.m_controlPoints)
-        m_controlPoints.emplace_back(point->Clone());
+        m_controlPoints.emplace_back(clonePoint(*point));
 }
 
 skPrimitive::~skPrimitive() = default;
@@ -129,12 +115,11 @@ void skPrimitive::Serialize(CArchive& ar)
         std::int32_t count = 0;
         ar >> count;
         m_controlPoints.clear();
-        const CRuntimeClass* pointClass = controlPointClass();
         // Each stored object takes bytes of the archive, so a wild count ends
         // at the end of the data rather than in memory.
         for (std::int32_t i = 0; i < count; ++i) {
-            if (CObject* point = ar.ReadNewObject(pointClass))
-                m_controlPoints.emplace_back(static_cast<skPrimitive*>(point));
+            if (CObject* point = ar.ReadNewObject(RUNTIME_CLASS(skControlPoint)))
+                m_controlPoints.emplace_back(static_cast<skControlPoint*>(point));
         }
     }
     if (schema > kLastSchemaWithoutID)
@@ -201,16 +186,12 @@ void skPrimitive::LoadOleStreams(CCompoundStorage& storage, QStringView name)
             m_group = group;
             m_bounds = bounds;
             m_controlPoints.clear();
-            // Every stored point has a storage of its own here, which bounds the count.
-            const std::int64_t points = std::min<std::int64_t>(count, subStorageCount(storage));
-            const ClassWords::Factory factory = ClassWords::Find(u"ControlPoint");
-            for (std::int32_t i = 0; factory && i < points; ++i) {
-                std::unique_ptr<skData> made(factory());
-                auto* point = dynamic_cast<skPrimitive*>(made.get());
-                if (point && point->LoadSaveOle(storage, false, i)) {
-                    made.release();
-                    m_controlPoints.emplace_back(point);
-                }
+            // Every stored point has a stream of its own here, which bounds the count.
+            const std::int32_t points = std::min(count, skControlPoint::CountStored(storage));
+            for (std::int32_t i = 0; i < points; ++i) {
+                auto point = std::make_unique<skControlPoint>();
+                if (point->LoadSaveOle(storage, false, i))
+                    m_controlPoints.push_back(std::move(point));
             }
             m_id.LoadSaveOle(count, storage, false);
         }

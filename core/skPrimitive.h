@@ -30,6 +30,7 @@ class CDxfFile;
 class CFile;
 class CMemFile;
 class SnapList;
+class skControlPoint;
 class skDataList;
 class skPrimitiveAttr;
 class skPrimitiveList;
@@ -298,11 +299,11 @@ public:
 
     // --- non-virtual helpers ---
     // Appends a connection point; the object owns it from then on.
-    void AppendControlPoint(skPrimitive* controlPoint);
+    void AppendControlPoint(skControlPoint* controlPoint);
     // Throws CInvalidArgException outside 0..count-1.
-    skPrimitive* GetControlPoint(qsizetype index) const;
+    skControlPoint* GetControlPoint(qsizetype index) const;
     qsizetype GetControlPointCount() const { return qsizetype(m_controlPoints.size()); }
-    static skPoint GetControlPointPosition(const skPrimitive& controlPoint);
+    static skPoint GetControlPointPosition(const skControlPoint& controlPoint);
     void DeleteChildren();
     // Joins the linked-object bounds of every connection point into out
     // (left untouched without connection points); returns the point count.
@@ -321,7 +322,7 @@ public:
     static void DrawHandleRound(const platform::gdi::Point& point, DC& dc);
     // 1 walls and tracks, 2 pillars, 4 floors and rooms, 3 the rest.
     static int GetPickCategory(const skPrimitive* object);
-    bool HasControlPointLinkedTo(std::uint32_t key) const;
+    bool HasControlPointLinkedTo(std::int32_t wireNumber) const;
     // The layer translated for the CBS text (-1 for layers without a number
     // and without a document).
     std::int32_t GetCbsLayerNumber() const;
@@ -339,7 +340,7 @@ public:
     std::int32_t m_shown = 1;
     std::int32_t m_3DObject = kNo3DObject;
     std::int32_t m_3DObject2 = kNo3DObject;
-    std::vector<std::unique_ptr<skPrimitive>> m_controlPoints;
+    std::vector<std::unique_ptr<skControlPoint>> m_controlPoints;
     std::int32_t m_valueA = 0;
     std::int32_t m_placing = 0;
     std::int32_t m_activeHandle = -1;

@@ -3,6 +3,7 @@
 #include "core/skPrimitive.h"
 
 #include "core/CbsText.h"
+#include "core/controlpoint/skControlPoint.h"
 #include "core/skDataList.h"
 #include "core/skLayer.h"
 #include "core/skPrimitiveAttr.h"
@@ -350,31 +351,25 @@ void skPrimitive::OnScaleChanged() {}
 
 // --- non-virtual helpers ---
 
-void skPrimitive::AppendControlPoint(skPrimitive* controlPoint) { m_controlPoints.emplace_back(controlPoint); }
+void skPrimitive::AppendControlPoint(skControlPoint* controlPoint) { m_controlPoints.emplace_back(controlPoint); }
 
-skPrimitive* skPrimitive::GetControlPoint(qsizetype index) const
+skControlPoint* skPrimitive::GetControlPoint(qsizetype index) const
 {
     if (index < 0 || index >= GetControlPointCount())
         throw CInvalidArgException();
     return m_controlPoints[std::size_t(index)].get();
 }
 
-skPoint skPrimitive::GetControlPointPosition(const skPrimitive& controlPoint)
-{
-    const IControlPointOps* ops = ModelServices::ControlPointOps();
-    return ops ? ops->GetPosition(controlPoint) : skPoint();
-}
+skPoint skPrimitive::GetControlPointPosition(const skControlPoint& controlPoint) { return controlPoint.GetPosition(); }
 
 void skPrimitive::DeleteChildren() { m_children.clear(); }
 
 qsizetype skPrimitive::GetLinkedObjectsBounds(skRect& out) const
 {
-    const IControlPointOps* ops = ModelServices::ControlPointOps();
     bool first = true;
     for (const auto& point : m_controlPoints) {
         skRect linked;
-        if (ops)
-            ops->GetLinkedBounds(*point, linked);
+        point->GetLinkedBounds(linked);
         if (first)
             out = linked;
         else
@@ -448,13 +443,10 @@ int skPrimitive::GetPickCategory(const skPrimitive* object)
     return 3;
 }
 
-bool skPrimitive::HasControlPointLinkedTo(std::uint32_t key) const
+bool skPrimitive::HasControlPointLinkedTo(std::int32_t wireNumber) const
 {
-    const IControlPointOps* ops = ModelServices::ControlPointOps();
-    if (!ops)
-        return false;
     return std::any_of(m_controlPoints.begin(), m_controlPoints.end(),
-                       [&](const auto& point) { return ops->FindLinkedId(*point, key); });
+                       [&](const auto& point) { return point->FindLinkedId(wireNumber); });
 }
 
 std::int32_t skPrimitive::GetCbsLayerNumber() const

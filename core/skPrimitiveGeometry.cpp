@@ -4,6 +4,8 @@
 // which the in-place operation is applied.
 #include "core/skPrimitive.h"
 
+#include "core/controlpoint/skControlPoint.h"
+
 #include "core/geometry/Geometry2D.h"
 
 namespace {
@@ -40,16 +42,13 @@ skPrimitive* copyWith(skPrimitive& self, const Op& op)
 
 void skPrimitive::MapControlPoints(const std::function<skPoint(const skPoint&)>& map, bool moveWires)
 {
-    // Without the connection-point service there are no positions to map.
-    if (IControlPointOps* ops = ModelServices::ControlPointOps()) {
-        for (const auto& point : m_controlPoints) {
-            const skPoint from = ops->GetPosition(*point);
-            const skPoint to = map(from);
-            if (moveWires)
-                ops->MoveWithWires(*point, from, to);
-            else
-                point->MoveFromTo(from, to);
-        }
+    for (const auto& point : m_controlPoints) {
+        const skPoint from = point->GetPosition();
+        const skPoint to = map(from);
+        if (moveWires)
+            point->MoveWithWires(this, 0, 0, 0, from, to);
+        else
+            point->MoveFromTo(from, to);
     }
     RecomputeBounds();
 }
@@ -58,8 +57,8 @@ void skPrimitive::MovePointOfList(int index, const skPoint& point)
 {
     const qsizetype k = qsizetype(index) - kFirstControlPointIndex;
     if (k >= 0 && k < GetControlPointCount()) {
-        skPrimitive& controlPoint = *m_controlPoints[std::size_t(k)];
-        controlPoint.MoveFromTo(GetControlPointPosition(controlPoint), point);
+        skControlPoint& controlPoint = *m_controlPoints[std::size_t(k)];
+        controlPoint.MoveFromTo(controlPoint.GetPosition(), point);
     }
     RecomputeBounds();
 }

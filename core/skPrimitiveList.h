@@ -307,6 +307,27 @@ public:
     skPrimitive* FindNextHitForward(const skPoint& point, double tolerance) const;
     skPrimitive* FindNextHitBackward(const skPoint& point, double tolerance) const;
 
+    // --- transforms of the selection, one undoable edit each (the caller opens
+    // the step first). Mode 0 replaces the selected objects by their
+    // transformed successors; any other mode adds marked transformed copies,
+    // which the caller selects (SelectMarked). Wires attached to connection
+    // points of moved objects follow them. ---
+    void MoveSelected(int mode, double dx, double dy);
+    // affects3D: 1 when a moved object (not a wire) affects the 3D view.
+    void DragMoveSelected(int& affects3D, int mode, const skPoint& from, const skPoint& to);
+    void DragMoveSelectedByValue(int mode, skPoint from, skPoint to);
+    void RotateSelectedAboutOrigin(double angle);
+    void RotateSelected(int mode, double angle, const skPoint& centre);
+    // Turns every selected object about the centre of its own full rectangle.
+    void SwapSelectedParts(double angle);
+    void MirrorSelectedAboutLine(int mode, const skPoint& p1, const skPoint& p2);
+    void MirrorSelectedHorizontally(int mode, double x0);
+    void MirrorSelectedVertically(int mode, double y0);
+    void ScaleSelected(double sx, double sy, const skPoint& centre);
+    // Moves every top-level object in place; no undo step, no test of life,
+    // selection or lock (the paper frame and the placement modes' lists).
+    void MoveAllByVector(const skPoint& vector);
+
     // --- heights at a point ---
     bool GetFloorLevelAt(const skPoint& point, double& level) const;
     bool GetFloorLevelInRect(const skRect& rect, double& level) const;

@@ -461,16 +461,8 @@ skPrimitive* skPrimitiveList::GetCurrentTrack() const
 
 int skPrimitiveList::IsLinkedToUnselected(std::uint64_t id) const
 {
-    IControlPointOps* ops = ModelServices::ControlPointOps();
-    if (!ops)
-        return 0;
     return FindFirst([&](skPrimitive* o) {
-               if (!IsLive(o) || o->IsSelected())
-                   return false;
-               for (const auto& point : o->m_controlPoints)
-                   if (ops->FindLinkedId(*point, std::uint32_t(id)))
-                       return true;
-               return false;
+               return IsLive(o) && !o->IsSelected() && o->HasControlPointLinkedTo(std::int32_t(id));
            })
                ? 1
                : 0;

@@ -1,7 +1,6 @@
 // Doubles of the services the model root reaches (document, application,
-// customizer host, 3D engine, XML writer, connection points) and two small
-// drawing classes for tests: a connection point with a position and a shape
-// stored under a class word. Include it in one source file per test binary
+// customizer host, 3D engine, XML writer) and a small drawing class for
+// tests: a shape stored under a class word. Include it in one source file per test binary
 // (it defines the classes' run-time records).
 #pragma once
 
@@ -11,6 +10,7 @@
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"
+#include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "support/ArchiveBytes.h"
 #include "platform/classlib/SchemaOverride.h"
@@ -49,6 +49,7 @@ public:
     skPrimitiveIDCreator& GetIDCreator() override { return ids; }
     std::int32_t GetCurrentLayer() const override { return currentLayer; }
     void RefreshViews() override { ++refreshes; }
+    skPrimitiveList* GetPrimitiveList() const override { return list; }
 
     std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> layers;
     std::map<std::int32_t, bool> hiddenKeys;
@@ -56,6 +57,7 @@ public:
     skPrimitiveIDCreator ids;
     std::int32_t currentLayer = 0;
     int refreshes = 0;
+    skPrimitiveList* list = nullptr;
 };
 
 class TestApplication : public IModelApplication
@@ -131,78 +133,6 @@ public:
     }
 };
 
-// A connection point: a position, wire links by key, and the bounds of what
-// is linked to it. Stored as "ControlPoint.%d" with x and y.
-class TestControlPoint : public skPrimitive
-{
-    TESSARO_DECLARE_SERIAL(TestControlPoint)
-public:
-    TestControlPoint() = default;
-    TestControlPoint(double x, double y) : position(x, y) {}
-    TestControlPoint(const TestControlPoint&) = default;
-
-    skPrimitive* Clone() const override { return new TestControlPoint(*this); }
-    void MoveFromTo(const skPoint& from, const skPoint& to) override
-    {
-        position.x += to.x - from.x;
-        position.y += to.y - from.y;
-    }
-    void Serialize(CArchive& ar) override
-    {
-        skPrimitive::Serialize(ar);
-        if (ar.IsStoring())
-            ar << position.x << position.y;
-        else
-            ar >> position.x >> position.y;
-    }
-    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
-    {
-        const QString name = QStringLiteral("ControlPoint.%1").arg(index);
-        if (!EnterStorage(storage, name, save))
-            return true;
-        if (const auto stream = OpenStream(storage, name, save)) {
-            if (save) {
-                stream->WriteDouble(position.x);
-                stream->WriteDouble(position.y);
-            } else {
-                stream->ReadDouble(position.x);
-                stream->ReadDouble(position.y);
-            }
-        }
-        CommitAndLeave(storage);
-        return true;
-    }
-
-    skPoint position;
-    std::vector<std::uint32_t> linkedKeys;
-    skRect linkedBounds;
-};
-
-class TestControlPointOps : public IControlPointOps
-{
-public:
-    skPoint GetPosition(const skPrimitive& point) const override
-    {
-        return dynamic_cast<const TestControlPoint&>(point).position;
-    }
-    void MoveWithWires(skPrimitive& point, const skPoint& from, const skPoint& to) override
-    {
-        ++wireMoves;
-        point.MoveFromTo(from, to);
-    }
-    void GetLinkedBounds(const skPrimitive& point, skRect& out) const override
-    {
-        out = dynamic_cast<const TestControlPoint&>(point).linkedBounds;
-    }
-    bool FindLinkedId(const skPrimitive& point, std::uint32_t key) const override
-    {
-        const auto& keys = dynamic_cast<const TestControlPoint&>(point).linkedKeys;
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    }
-
-    int wireMoves = 0;
-};
-
 // A drawing object stored under the class word "Polyline": its storage
 // "Polyline" holds the base part and a stream with one value of its own.
 class TestShape : public skPrimitive
@@ -242,11 +172,10 @@ public:
     std::int32_t value = 0;
 };
 
-inline TESSARO_IMPLEMENT_SERIAL(TestControlPoint, skPrimitive, VERSIONABLE_SCHEMA | 25)
 inline TESSARO_IMPLEMENT_SERIAL(TestShape, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 // Installs the doubles for one test and puts every process-wide thing back
-// afterwards; the class words "ControlPoint" and "Polyline" make the test classes.
+// afterwards; the class word "Polyline" makes the test shape.
 class ModelFixture
 {
 public:
@@ -256,7 +185,6 @@ public:
         ModelServices::SetApplication(&application);
         ModelServices::SetPluginHost(&host);
         ModelServices::SetEngine(&engine);
-        ModelServices::SetControlPointOps(&points);
     }
     ~ModelFixture()
     {
@@ -274,8 +202,6 @@ public:
     TestApplication application;
     TestPluginHost host;
     TestEngine engine;
-    TestControlPointOps points;
-    ClassWords::ScopedRegistration controlPointWord{u"ControlPoint", []() -> skData* { return new TestControlPoint; }};
     ClassWords::ScopedRegistration shapeWord{u"Polyline", []() -> skData* { return new TestShape; }};
 };
 

@@ -2,6 +2,8 @@
 
 #include "ModelTestDoubles.h"
 
+#include "core/controlpoint/skControlPoint.h"
+
 #include "platform/classlib/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -298,7 +300,7 @@ TEST(skDataList, StorageRoundTripIsByteStable)
     skDataList list;
     list.AddTailObject(new TestShape(4, 11));
     auto* withPoints = new TestShape(5, 12);
-    withPoints->AppendControlPoint(new TestControlPoint(1.5, -2));
+    withPoints->AppendControlPoint(new skControlPoint(skPoint(1.5, -2), 0));
     withPoints->SetID(0x1234567890ull);
     list.AddTailObject(withPoints);
     const QByteArray first = imageOf(list);

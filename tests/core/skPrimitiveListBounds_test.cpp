@@ -2,6 +2,8 @@
 // outline of dragged objects drawn on the recording context.
 #include "PrimitiveListFixtures.h"
 
+#include "core/controlpoint/skControlPoint.h"
+
 #include "core/skGroup.h"
 
 #include <functional>
@@ -192,7 +194,7 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     Add(4, {0, 0, 1, 1}, "plain");
     TestBox* selected = Add(4, {0, 0, 1, 1}, "selected");
     TestBox* other = Add(5, {0, 0, 1, 1}, "other");
-    auto* point = Put(new TestControlPointKind(4, {0, 0, 1, 1}, "point"));
+    auto* point = Put(new skControlPoint(skPoint(0, 0), 4));
     auto* pick = Put(new TestPickPoint(4, {0, 0, 1, 1}, "pick"));
     TestBox* locked = Add(4, {0, 0, 1, 1}, "locked");
     TestBox* hidden = Add(6, {0, 0, 1, 1}, "hidden");
@@ -206,7 +208,11 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     platform::gdi::RecordingDC dc;
     const skMatrix2D scale(2, 0, 0, 2, 5, 6);
     EXPECT_EQ(list.DrawDragFeedback(&scale, {10, 20}, ViewTransform{}, dc, 4, true, false), 1);
-    EXPECT_EQ(Drawn(dc), (std::vector<QString>{"selected:1:-1:0", "other:1:-1:1", "point:3:-1:0", "pick:1:-1:0"}));
+    EXPECT_EQ(Drawn(dc), (std::vector<QString>{"selected:1:-1:0", "other:1:-1:1", "pick:1:-1:0"}));
+    // The connection point draws its marker in the feedback style of points.
+    const auto marker = dc.CallsOf(platform::gdi::Op::LineTo);
+    ASSERT_EQ(marker.size(), 2u);
+    EXPECT_EQ(marker[0].state.pen.width, 3);
     for (const auto& call : dc.Calls())
         EXPECT_EQ(call.state.rop2, platform::gdi::R2_NOTXORPEN);
     EXPECT_EQ(dc.SetROP2(platform::gdi::R2_COPYPEN), platform::gdi::R2_COPYPEN); // restored
@@ -217,7 +223,8 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     dc.Clear();
     list.DrawDragFeedback(nullptr, {10, 20}, ViewTransform{}, dc, 4, false, true);
     EXPECT_EQ(Drawn(dc).front(), "plain:1:-1:0");
-    EXPECT_EQ(Drawn(dc).size(), 5u);
+    EXPECT_EQ(Drawn(dc).size(), 4u);
+    EXPECT_EQ(dc.CallsOf(platform::gdi::Op::LineTo).size(), 2u);
     const skMatrix2D& n = selected->m_drawnWith;
     EXPECT_EQ(std::vector<double>({n.m0, n.m1, n.m2, n.m3, n.tx, n.ty}),
               std::vector<double>({1, 0, 0, 1, 10, 20}));

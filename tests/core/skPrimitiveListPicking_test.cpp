@@ -3,6 +3,8 @@
 // outside the selection.
 #include "PrimitiveListFixtures.h"
 
+#include "core/controlpoint/skControlPoint.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -12,27 +14,11 @@ const skRect kBox(0, 0, 10, 10);
 const skRect kAway(100, 100, 110, 110);
 constexpr std::int32_t kLocked = 5; // a layer that cannot be edited
 
-// A connection point that holds the numbers of the wires linked to it.
-class LinkPoint : public skPrimitive
+// A connection point linked to the wires of the numbers.
+skControlPoint* linkPoint(const std::vector<std::int32_t>& numbers)
 {
-public:
-    explicit LinkPoint(std::vector<std::uint32_t> keys) : m_keys(std::move(keys)) {}
-    skPrimitive* Clone() const override { return new LinkPoint(*this); }
-    std::vector<std::uint32_t> m_keys;
-};
-
-class LinkOps : public IControlPointOps
-{
-public:
-    skPoint GetPosition(const skPrimitive&) const override { return {}; }
-    void MoveWithWires(skPrimitive&, const skPoint&, const skPoint&) override {}
-    void GetLinkedBounds(const skPrimitive&, skRect& out) const override { out = skRect(); }
-    bool FindLinkedId(const skPrimitive& point, std::uint32_t key) const override
-    {
-        const auto& keys = static_cast<const LinkPoint&>(point).m_keys;
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    }
-};
+    return new skControlPoint(skPoint(), 4, 0, 0, numbers, std::vector<std::int32_t>(numbers.size(), 0));
+}
 
 class PickingTest : public PrimitiveListTest
 {
@@ -41,7 +27,6 @@ protected:
     {
         PrimitiveListTest::SetUp();
         doc.layers[kLocked]->m_editable = 0;
-        ModelServices::SetControlPointOps(&ops);
     }
     TestBox* Dead(std::int32_t layer, const skRect& r)
     {
@@ -50,7 +35,6 @@ protected:
         o->MarkDeleted(list);
         return o;
     }
-    LinkOps ops;
 };
 
 } // namespace
@@ -112,9 +96,9 @@ TEST_F(PickingTest, NextHitStartsAfterTheFirstSelectedMemberMetInEachDirection)
 TEST_F(PickingTest, LinkedToUnselectedLooksAtTheConnectionPointsOfLiveUnselectedMembers)
 {
     TestBox* a = Add(4, kBox);
-    a->m_controlPoints.push_back(std::make_unique<LinkPoint>(std::vector<std::uint32_t>{7, 9}));
+    a->AppendControlPoint(linkPoint({7, 9}));
     TestBox* dead = Dead(4, kBox);
-    dead->m_controlPoints.push_back(std::make_unique<LinkPoint>(std::vector<std::uint32_t>{11}));
+    dead->AppendControlPoint(linkPoint({11}));
 
     EXPECT_EQ(list.IsLinkedToUnselected(9), 1);
     EXPECT_EQ(list.IsLinkedToUnselected(8), 0);

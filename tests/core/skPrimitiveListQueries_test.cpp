@@ -3,6 +3,7 @@
 // and the operations that select and deselect in bulk.
 #include "PrimitiveListFixtures.h"
 
+#include "core/controlpoint/skControlPoint.h"
 #include "core/skGroup.h"
 
 #include <functional>
@@ -86,7 +87,7 @@ TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasse
     TestEllipse* ellipse = Put(new TestEllipse(4, kBox));
     TestPolyline* line = Put(new TestPolyline(4, kBox));
     TestPickPoint* pick = Put(new TestPickPoint(4, kBox));
-    TestControlPointKind* point = Put(new TestControlPointKind(4, kBox));
+    skControlPoint* point = Put(new skControlPoint(skPoint(0, 0), 4));
     for (skPrimitive* o : std::initializer_list<skPrimitive*>{polygon, wall, room, pillar, ellipse, line, pick, point})
         o->Select();
     Put(new TestPolyline(4, kBox));

@@ -1,6 +1,7 @@
 #include "core/skPrimitive.h"
 
 #include "ModelTestDoubles.h"
+#include "WireTestDoubles.h"
 
 #include "core/skDataList.h"
 #include "core/skGroup.h"
@@ -21,8 +22,8 @@ namespace {
 std::unique_ptr<skPrimitive> withTwoPoints()
 {
     auto primitive = std::make_unique<skPrimitive>(4, 0);
-    primitive->AppendControlPoint(new TestControlPoint(1, 2));
-    primitive->AppendControlPoint(new TestControlPoint(3, 4));
+    primitive->AppendControlPoint(new skControlPoint(skPoint(1, 2), 0));
+    primitive->AppendControlPoint(new skControlPoint(skPoint(3, 4), 0));
     return primitive;
 }
 
@@ -48,7 +49,7 @@ void fill(skPrimitive& p)
     p.m_locked = 1;
     p.m_positionLocked = 1;
     p.SetID(0x1'0000'0002ull);
-    p.AppendControlPoint(new TestControlPoint(7, 8));
+    p.AppendControlPoint(new skControlPoint(skPoint(7, 8), 0));
 }
 
 void expectFilled(const skPrimitive& p)
@@ -308,14 +309,24 @@ TEST(skPrimitive, GeometryMovesTheConnectionPoints)
         EXPECT_EQ(p->m_bounds.x2, 0.0) << "the base has no geometry of its own";
     }
 
-    // Only the offsets and the multiplications move the wires with the points.
-    fixture.points.wireMoves = 0;
+    // Only the offsets and the multiplications move the wires with the points,
+    // which record the owner's bounds at the moved end.
+    skPrimitiveList list;
+    fixture.document.list = &list;
+    auto* wire = new TestWire(0, skPoint(1, 2), skPoint(50, 50));
+    list.AddTailObject(wire);
     auto p = withTwoPoints();
-    p->MoveBy(1, 1);
-    EXPECT_EQ(fixture.points.wireMoves, 0);
+    p->GetControlPoint(0)->AddLink(wire->number, skControlPoint::WireStart);
     p->OffsetByVector(skPoint(1, 1));
+    expectPoint(wire->start, 2, 3);
+    ASSERT_TRUE(wire->ends[0].connection.has_value());
+    EXPECT_EQ(wire->ends[0].connection->x2, 0.0);
     p->MultiplyBy(2);
-    EXPECT_EQ(fixture.points.wireMoves, 4);
+    expectPoint(wire->start, 4, 6);
+    p->MoveBy(1, 1);
+    expectPoint(pointAt(*p, 0), 5, 7);
+    expectPoint(wire->start, 4, 6);
+    expectPoint(wire->end, 50, 50);
 }
 
 TEST(skPrimitive, PointListAndHandles)
@@ -484,10 +495,15 @@ TEST(skPrimitive, SmallBaseAnswers)
     EXPECT_TRUE(parent->children.isEmpty());
     EXPECT_EQ(parent.use_count(), 1) << "the reference passed in is released";
 
+    skPrimitiveList list;
+    fixture.document.list = &list;
+    auto* first = new TestWire(0, skPoint(0, 0), skPoint(5, 5));
+    auto* second = new TestWire(0, skPoint(3, -2), skPoint(8, 4));
+    list.AddTailObject(first);
+    list.AddTailObject(second);
     auto withLinks = withTwoPoints();
-    dynamic_cast<TestControlPoint*>(withLinks->GetControlPoint(0))->linkedBounds = skRect(0, 0, 5, 5);
-    dynamic_cast<TestControlPoint*>(withLinks->GetControlPoint(1))->linkedBounds = skRect(3, -2, 8, 4);
-    dynamic_cast<TestControlPoint*>(withLinks->GetControlPoint(1))->linkedKeys = {77};
+    withLinks->GetControlPoint(0)->AddLink(first->number, 0);
+    withLinks->GetControlPoint(1)->AddLink(second->number, 1);
     skRect linked(9, 9, 9, 9);
     EXPECT_EQ(p.GetLinkedObjectsBounds(linked), 0);
     EXPECT_EQ(linked.x1, 9.0) << "untouched without connection points";
@@ -495,9 +511,9 @@ TEST(skPrimitive, SmallBaseAnswers)
     EXPECT_EQ(linked.x1, 0.0);
     EXPECT_EQ(linked.y1, -2.0);
     EXPECT_EQ(linked.x2, 8.0);
-    EXPECT_TRUE(withLinks->HasControlPointLinkedTo(77));
-    EXPECT_FALSE(withLinks->HasControlPointLinkedTo(78));
-    EXPECT_FALSE(p.HasControlPointLinkedTo(77));
+    EXPECT_TRUE(withLinks->HasControlPointLinkedTo(second->number));
+    EXPECT_FALSE(withLinks->HasControlPointLinkedTo(second->number + 1));
+    EXPECT_FALSE(p.HasControlPointLinkedTo(second->number));
 }
 
 TEST(skPrimitive, CbsKeys)
@@ -543,7 +559,7 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
     fixture.document.selector = SaveFormatVersion18;
     for (auto [layer, old] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{5, 3}, std::pair{13, 11}}) {
         skPrimitive p(layer, 4);
-        p.AppendControlPoint(new TestControlPoint(1, 1));
+        p.AppendControlPoint(new skControlPoint(skPoint(1, 1), 0));
         const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
         ASSERT_EQ(bytes.size(), 4 + 4 + 32);
         std::int32_t stored = 0;
@@ -609,7 +625,7 @@ TEST(skPrimitive, StorageLayoutAndRoundTrip)
     ModelFixture fixture;
     skPrimitive original;
     fill(original);
-    original.AppendControlPoint(new TestControlPoint(9, 10));
+    original.AppendControlPoint(new skControlPoint(skPoint(9, 10), 0));
     Image image;
     EXPECT_TRUE(original.LoadSaveOle(image.cs, true, -1));
     EXPECT_EQ(image.cs.m_depth, 0);
@@ -618,8 +634,11 @@ TEST(skPrimitive, StorageLayoutAndRoundTrip)
     Image reread;
     reread.cs.OpenOnHGlobal(platform::storage::MemoryBlock::fromBytes(first));
     ASSERT_TRUE(reread.cs.OpenStorage(u"Primitive"));
-    EXPECT_EQ(reread.Elements(), (QStringList{"ControlPoint.0/", "ControlPoint.1/", "Primitive", "Primitive.1",
-                                              "skPrimitiveID/"}));
+    // The connection points share one storage, each under its own index.
+    EXPECT_EQ(reread.Elements(), (QStringList{"ControlPoint/", "Primitive", "Primitive.1", "skPrimitiveID/"}));
+    ASSERT_TRUE(reread.cs.OpenStorage(u"ControlPoint"));
+    EXPECT_EQ(reread.Elements(), (QStringList{"ControlPoint.0", "ControlPoint.1", "Primitive.0/", "Primitive.1/"}));
+    reread.cs.LeaveStorage();
     // Layer, group, the four bounds and the number of connection points.
     EXPECT_EQ(reread.Stream(QStringLiteral("Primitive")),
               QByteArray::fromHex("0500000003000000000000000000f4bf0000000000000440000000000000594000000000001869"
@@ -651,8 +670,8 @@ TEST(skPrimitive, StorageLayoutAndRoundTrip)
     original.LoadSaveOle(numbered.cs, true, 3);
     EXPECT_EQ(numbered.Elements(), QStringList{"Primitive.3/"});
     ASSERT_TRUE(numbered.cs.OpenStorage(u"Primitive.3"));
-    EXPECT_EQ(numbered.Elements(), (QStringList{"ControlPoint.0/", "ControlPoint.1/", "Primitive.3",
-                                                "Primitive.3.1", "skPrimitiveID/"}));
+    EXPECT_EQ(numbered.Elements(),
+              (QStringList{"ControlPoint/", "Primitive.3", "Primitive.3.1", "skPrimitiveID/"}));
 }
 
 TEST(skPrimitive, DamagedStorageLeavesFieldsAndStaysBounded)
@@ -675,7 +694,7 @@ TEST(skPrimitive, DamagedStorageLeavesFieldsAndStaysBounded)
         Image image;
         image.cs.CreateStorage(u"Primitive");
         skData::OpenStream(image.cs, u"Primitive", true)->WriteBytes(c.main);
-        TestControlPoint(4, 4).LoadSaveOle(image.cs, true, 0);
+        skControlPoint(skPoint(4, 4), 0).LoadSaveOle(image.cs, true, 0);
         image.cs.LeaveStorage();
         image.Reopen();
         skPrimitive p;
