@@ -1,6 +1,6 @@
 // Doubles of the services the model root reaches (document, application,
-// customizer host, 3D engine, XML writer) and a small drawing class for
-// tests: a shape stored under a class word. Include it in one source file per test binary
+// customizer host, 3D engine, XML writer) and two small drawing classes for
+// tests: a point with a position and a shape stored under a class word. Include it in one source file per test binary
 // (it defines the classes' run-time records).
 #pragma once
 
@@ -133,6 +133,29 @@ public:
     }
 };
 
+// A point object (as the part files keep pick points): a position stored
+// after the base part.
+class TestPoint : public skPrimitive
+{
+    TESSARO_DECLARE_SERIAL(TestPoint)
+public:
+    TestPoint() = default;
+    TestPoint(double x, double y) : position(x, y) {}
+    TestPoint(const TestPoint&) = default;
+
+    skPrimitive* Clone() const override { return new TestPoint(*this); }
+    void Serialize(CArchive& ar) override
+    {
+        skPrimitive::Serialize(ar);
+        if (ar.IsStoring())
+            ar << position.x << position.y;
+        else
+            ar >> position.x >> position.y;
+    }
+
+    skPoint position;
+};
+
 // A drawing object stored under the class word "Polyline": its storage
 // "Polyline" holds the base part and a stream with one value of its own.
 class TestShape : public skPrimitive
@@ -172,6 +195,7 @@ public:
     std::int32_t value = 0;
 };
 
+inline TESSARO_IMPLEMENT_SERIAL(TestPoint, skPrimitive, VERSIONABLE_SCHEMA | 25)
 inline TESSARO_IMPLEMENT_SERIAL(TestShape, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 // Installs the doubles for one test and puts every process-wide thing back

@@ -283,8 +283,8 @@ TEST_F(PartFileTest, DataAndPickPointBlocksWrapTheObjectsOwnForms)
     EXPECT_EQ(read.data.count, 3u);
     EXPECT_EQ(read.data.value, 1.5);
 
-    master.AddPickPoint(new modeltest::TestControlPoint(10, 20));
-    master.AddPickPoint(new modeltest::TestControlPoint(30, 40));
+    master.AddPickPoint(new modeltest::TestPoint(10, 20));
+    master.AddPickPoint(new modeltest::TestPoint(30, 40));
     ASSERT_EQ(WritePartPickPointBlock(path, master), 0);
     ByteWriter head;
     head.u32(1);
@@ -292,10 +292,10 @@ TEST_F(PartFileTest, DataAndPickPointBlocksWrapTheObjectsOwnForms)
     EXPECT_EQ(Block(122).toHex(' '),
               (head.data() + Serialized(*master.PickPoints[0]) + Serialized(*master.PickPoints[1])).toHex(' '));
     // Reading appends to the points the master has.
-    read.AddPickPoint(new modeltest::TestControlPoint(1, 1));
+    read.AddPickPoint(new modeltest::TestPoint(1, 1));
     ASSERT_EQ(ReadPartPickPointBlock(path, read), 0);
     ASSERT_EQ(read.PickPoints.GetSize(), 3);
-    EXPECT_EQ(static_cast<modeltest::TestControlPoint*>(read.PickPoints[2])->position.y, 40);
+    EXPECT_EQ(static_cast<modeltest::TestPoint*>(read.PickPoints[2])->position.y, 40);
 }
 
 TEST_F(PartFileTest, BathMergeBlockHasThreeSurfacesAndAnEnd)

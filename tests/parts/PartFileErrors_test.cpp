@@ -117,7 +117,7 @@ TEST_F(PartFileErrorTest, ReadersAnswerTheirCodesAndLeaveTheirTargets)
 TEST_F(PartFileErrorTest, HostileCountsAndLengthsAreRefused)
 {
     TestMaster master;
-    master.AddPickPoint(new modeltest::TestControlPoint(1, 2));
+    master.AddPickPoint(new modeltest::TestPoint(1, 2));
 
     // A pick point count far beyond the block.
     ByteWriter points;

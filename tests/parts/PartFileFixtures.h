@@ -72,7 +72,7 @@ class TestMaster : public PartFileMaster
 {
 public:
     CObject& KeyValueData() override { return data; }
-    skPrimitive* NewPickPoint() const override { return new modeltest::TestControlPoint; }
+    skPrimitive* NewPickPoint() const override { return new modeltest::TestPoint; }
     TestData data;
 };
 
