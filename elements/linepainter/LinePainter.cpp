@@ -92,27 +92,50 @@ void LinePainter::LineTo(int x, int y)
     PatternLineTo(x, y);
 }
 
+void LinePainter::Advance(long long steps)
+{
+    long long period = 0;
+    for (int length : m_pattern)
+        period += length;
+    steps %= period; // a whole period brings the pattern back where it was
+    while (steps >= m_remaining) {
+        steps -= m_remaining;
+        m_phase = (m_phase + 1) % m_count;
+        m_remaining = m_pattern[std::size_t(m_phase)];
+    }
+    m_remaining -= int(steps);
+}
+
 void LinePainter::PatternLineTo(int tx, int ty)
 {
-    const long long dx = (long long)tx - m_x;
-    const long long dy = (long long)ty - m_y;
+    const long long x0 = m_x, y0 = m_y;
+    const long long dx = (long long)tx - x0;
+    const long long dy = (long long)ty - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    int& major = xMajor ? m_x : m_y;
-    int& minor = xMajor ? m_y : m_x;
-    const long long majorDelta = xMajor ? dx : dy;
-    const long long minorDelta = xMajor ? dy : dx;
-    const long long steps = std::llabs(majorDelta);
-    const long long minorSteps = std::llabs(minorDelta);
-    const int majorSign = majorDelta >= 0 ? 1 : -1;
-    const int minorSign = minorDelta >= 0 ? 1 : -1;
-    long long error = steps;
+    const long long steps = std::llabs(xMajor ? dx : dy);
+    const long long minorSteps = std::llabs(xMajor ? dy : dx);
+    // The point after k steps: the major axis moves every step, the minor one
+    // floor(k * minorSteps / steps) times, as the stepping's error term gives.
+    auto moveTo = [&](long long k) {
+        const long long minorMoved = steps == 0 ? 0 : (long long)((__int128)k * minorSteps / steps);
+        const long long major = k, minor = minorMoved;
+        m_x = int(x0 + (dx >= 0 ? 1 : -1) * (xMajor ? major : minor));
+        m_y = int(y0 + (dy >= 0 ? 1 : -1) * (xMajor ? minor : major));
+    };
+    // Steps outside the clip box draw nothing that shows: they are passed
+    // over arithmetically, so that far-reaching lines cost what they show.
+    long long firstShown = 0, lastShown = steps;
+    VisibleSteps(x0, y0, dx, dy, steps, firstShown, lastShown);
     for (long long k = 0; k < steps; ++k) {
-        error -= minorSteps;
-        if (error <= 0) {
-            minor += minorSign;
-            error += steps;
+        if (k < firstShown || (k > lastShown && k < steps - 1)) {
+            const long long to = k < firstShown ? firstShown : steps - 1;
+            Advance(to - k);
+            moveTo(to);
+            if (m_phase % 2 == 0)
+                m_dc.MoveTo(m_x, m_y);
+            k = to;
         }
-        major += majorSign;
+        moveTo(k + 1);
         if (--m_remaining != 0)
             continue;
         m_phase = (m_phase + 1) % m_count;
@@ -124,8 +147,45 @@ void LinePainter::PatternLineTo(int tx, int ty)
         if (k == steps - 1)
             return;
     }
+    moveTo(steps);
     if (m_phase % 2 == 0)
         m_dc.LineTo(m_x, m_y);
+}
+
+void LinePainter::VisibleSteps(long long x0, long long y0, long long dx, long long dy, long long steps,
+                               long long& first, long long& last) const
+{
+    if (steps <= kShortSegment)
+        return;
+    platform::gdi::Rect box{-kFarAway, -kFarAway, kFarAway, kFarAway};
+    if (platform::gdi::Region clip; m_dc.GetClipRgn(clip) == 1) {
+        const platform::gdi::Rect device = clip.Bounds();
+        platform::gdi::Point corners[2] = {{device.left, device.top}, {device.right, device.bottom}};
+        m_dc.DPtoLP(corners, 2);
+        box = platform::gdi::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y}.Normalized();
+    }
+    // Along the line, point(t) = start + t * (dx, dy) / steps for t in [0, steps].
+    double lo = 0, hi = double(steps);
+    auto limit = [&](double start, double delta, double min, double max) {
+        if (delta == 0) {
+            if (start < min || start > max)
+                hi = -1;
+            return;
+        }
+        double a = (min - start) * double(steps) / delta, b = (max - start) * double(steps) / delta;
+        if (a > b)
+            std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    limit(double(x0), double(dx), box.left - 2.0, box.right + 2.0);
+    limit(double(y0), double(dy), box.top - 2.0, box.bottom + 2.0);
+    if (hi < lo) {
+        first = steps - 1; // nothing shows: straight to the last step
+        return;
+    }
+    first = std::min(steps - 1, std::max(0LL, (long long)lo - 2));
+    last = std::min(steps, (long long)hi + 2);
 }
 
 void LinePainter::Polygon(const platform::gdi::Point* points, int count)

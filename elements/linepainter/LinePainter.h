@@ -64,6 +64,17 @@ public:
     static int SetPatternForType(int* lengths, int type, int width, bool thin);
 
 private:
+    // Segments longer than this are stepped only where the clip box can show them.
+    static constexpr long long kShortSegment = 4096;
+    // Half the extent assumed for a context without a clip region, in logical units.
+    static constexpr int kFarAway = 1 << 24;
+
+    // Moves the pattern on by steps units without drawing.
+    void Advance(long long steps);
+    // The steps of a segment from (x0, y0) by (dx, dy) that may show; all of them for short segments.
+    void VisibleSteps(long long x0, long long y0, long long dx, long long dy, long long steps, long long& first,
+                      long long& last) const;
+
     DC& m_dc;
     int m_phase = 0;
     int m_count = 0;

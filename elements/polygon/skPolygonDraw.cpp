@@ -115,18 +115,34 @@ void DrawHatchedRegion(const platform::gdi::Point* points, platform::gdi::Device
         dc.MoveTo(int(x1), int(y1));
         dc.LineTo(int(x2), int(y2));
     };
+    // Only lines that can show are drawn: those meeting the clip box, which
+    // bounds the work however far the outline reaches.
+    platform::gdi::Region clip;
+    dc.GetClipRgn(clip);
+    const platform::gdi::Rect box = clip.Bounds();
+    platform::gdi::Point corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+    dc.DPtoLP(corners, 2);
+    const long long clipLeft = std::min(corners[0].x, corners[1].x), clipRight = std::max(corners[0].x, corners[1].x);
+    const long long clipTop = std::min(corners[0].y, corners[1].y), clipBottom = std::max(corners[0].y, corners[1].y);
+    // The first step from start at or after the first value that can show.
+    auto firstFrom = [&](long long start, long long first) {
+        return first <= start ? start : start + (first - start) / s * s;
+    };
     const long long h = (long long)maxY - minY;
     if (hatchStyle == 2 || hatchStyle == 6)
-        for (long long y = minY; y < maxY; y += s)
+        for (long long y = firstFrom(minY, clipTop); y < maxY && y <= clipBottom; y += s)
             line(minX, y, maxX, y);
     if (hatchStyle == 3 || hatchStyle == 6)
-        for (long long x = minX; x < maxX; x += s)
+        for (long long x = firstFrom(minX, clipLeft); x < maxX && x <= clipRight; x += s)
             line(x, minY, x, maxY);
-    if (hatchStyle == 4 || hatchStyle == 7)
-        for (long long x = minX - h; x < maxX + h; x += s)
+    // A diagonal meets the clip box only for starts x within a band the box gives.
+    if (hatchStyle == 4 || hatchStyle == 7) // x + maxY - y at height y
+        for (long long x = firstFrom(minX - h, clipLeft - maxY + clipTop);
+             x < maxX + h && x <= clipRight - maxY + clipBottom; x += s)
             line(x + h, minY, x, maxY);
-    if (hatchStyle == 5 || hatchStyle == 7)
-        for (long long x = minX - h; x < maxX + h; x += s)
+    if (hatchStyle == 5 || hatchStyle == 7) // x + y - minY at height y
+        for (long long x = firstFrom(minX - h, clipLeft - clipBottom + minY);
+             x < maxX + h && x <= clipRight - clipTop + minY; x += s)
             line(x, minY, x + h, maxY);
     if (hadClip)
         dc.SelectClipRgn(&saved, platform::gdi::RGN_COPY);

@@ -134,3 +134,38 @@ TEST_F(LinePainterTest, ScaledPenEntriesFollowTheFirstViewAndTheSampleMode)
     LinePainter::CreateScaledPen(&painter, pen, 5, 2, 0, false, false, false);
     EXPECT_EQ(pen.style, platform::gdi::PS_NULL);
 }
+
+TEST_F(LinePainterTest, FarReachingLinesAreSteppedOnlyWhereTheClipShowsThem)
+{
+    const int pattern[] = {3, 2};
+    const platform::gdi::Region window = platform::gdi::Region::FromRect({0, 0, 100, 100});
+    // The same line stepped whole and through a small window: the dashes in the window.
+    auto dashesInWindow = [&](RecordingDC& out, LinePainter& painter) {
+        painter.MoveTo(-5000, 10);
+        painter.LineTo(5000, 10);
+        std::vector<std::pair<Point, Point>> shown;
+        for (const auto& line : recordedLines(out))
+            if (line.second.x >= 0 && line.first.x <= 100)
+                shown.push_back(line);
+        return shown;
+    };
+    LinePainter whole(dc, 2, pattern);
+    const auto inWindow = dashesInWindow(dc, whole);
+    RecordingDC windowed;
+    windowed.SelectClipRgn(&window);
+    LinePainter clipped(windowed, 2, pattern);
+    const auto drawn = dashesInWindow(windowed, clipped);
+    EXPECT_EQ(drawn, inWindow) << "the same dashes where they show";
+    EXPECT_LT(recordedLines(windowed).size(), 40u);
+    EXPECT_EQ(clipped.GetPhase(), whole.GetPhase());
+    EXPECT_EQ(clipped.GetPosition(), (Point{5000, 10}));
+
+    // An outline out to the int range finishes at once.
+    RecordingDC far;
+    far.SelectClipRgn(&window);
+    LinePainter painter(far, 2, pattern);
+    painter.MoveTo(-2000000000, -2000000000);
+    painter.LineTo(2000000000, 1999999999);
+    EXPECT_EQ(painter.GetPosition(), (Point{2000000000, 1999999999}));
+    EXPECT_LT(recordedLines(far).size(), 100u);
+}

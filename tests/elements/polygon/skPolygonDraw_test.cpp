@@ -105,3 +105,22 @@ TEST_F(PolygonDrawTest, DraggedVertexJoinsBothCyclicNeighbours)
     EXPECT_EQ(elementtest::recordedLines(dc),
               (std::vector<std::pair<Point, Point>>{{{10, 10}, {-5, -5}}, {{-5, -5}, {10, 0}}}));
 }
+
+TEST_F(PolygonDrawTest, HatchOfAFarReachingOutlineDrawsOnlyWhatTheClipCanShow)
+{
+    skPolygon p(0, 0, 0, 0, 7, 0, 0, 4);
+    for (const skPoint& q : std::vector<skPoint>{{-1e9, -1e9}, {1e9, -1e9}, {1e9, 1e9}, {-1e9, 1e9}})
+        p.AddPoint(q);
+    platform::gdi::Region window = platform::gdi::Region::FromRect({0, 0, 500, 500});
+    dc.SelectClipRgn(&window);
+    p.Draw(view, dc, 0, 0, nullptr, -1);
+    const auto lines = elementtest::recordedLines(dc);
+    EXPECT_GT(lines.size(), 8u);
+    EXPECT_LT(lines.size(), 40u) << "only the diagonals through the window";
+    for (const auto& [from, to] : lines) {
+        // Every diagonal drawn passes through the window (x + y or x - y constant along it).
+        const bool falling = ((long long)to.x - from.x) * ((long long)to.y - from.y) < 0;
+        const long long c = falling ? (long long)from.x + from.y : (long long)from.x - from.y;
+        EXPECT_TRUE(falling ? (c >= 0 && c <= 1000) : (c >= -500 && c <= 500)) << from.x << "," << from.y;
+    }
+}
