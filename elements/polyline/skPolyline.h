@@ -211,9 +211,13 @@ protected:
     void WritePenRecord(CMemFile& block, const QByteArray& extra) const;
     void WritePointRecord(CMemFile& block, std::uint8_t closed, std::uint8_t filled) const;
 
-private:
+    // After every mapping of the points, before the bounds: for classes whose
+    // derived points follow the others (the leader's landing line).
+    virtual void OnPointsMapped() {}
+    // The mark of a line end at tip, pointing away from toward (leaders draw theirs too).
     void DrawLineEndMark(DC& dc, LinePainter& painter, const skPoint& toward, const skPoint& tip, int style,
                          int dimmed, float size, COLORREF color, const ViewTransform& view) const;
+    // Grows the rectangle by the mark of a line end at tip.
     void ExtendByEndMark(skRect& out, const skPoint& tip, const skPoint& toward, int style, float size) const;
 };
 
@@ -222,5 +226,6 @@ void skPolyline::MapPoints(const Map& map)
 {
     for (skPoint& point : m_points)
         point = map(point);
+    OnPointsMapped();
     RecomputeBounds();
 }

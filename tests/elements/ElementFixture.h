@@ -65,6 +65,21 @@ protected:
 using Edges = std::array<double, 4>;
 inline Edges edges(const skRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
 
+inline void expectPoint(const skPoint& p, double x, double y)
+{
+    EXPECT_NEAR(p.x, x, 1e-9);
+    EXPECT_NEAR(p.y, y, 1e-9);
+}
+
+// The CBS section an object writes, as text.
+inline QString cbsText(skPrimitive& object)
+{
+    CMemFile file;
+    object.WriteCbsSection(file);
+    const QByteArray bytes = file.Detach();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
+
 // The bytes that Serialize writes.
 template <class T>
 QByteArray archived(T& object)

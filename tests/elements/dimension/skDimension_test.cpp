@@ -29,20 +29,6 @@ protected:
     static skDimension Sample() { return Make(skDimension::Horizontal, {0, 0}, {12345, 500}, {0, 1000}); }
 };
 
-void expectPoint(const skPoint& p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-}
-
-QString cbsText(skDimension& d)
-{
-    CMemFile file;
-    d.WriteCbsSection(file);
-    const QByteArray bytes = file.Detach();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-}
-
 } // namespace
 
 TEST_F(DimensionTest, HorizontalDimensionLaysOutItsLinesAndNumber)

@@ -44,14 +44,6 @@ void expectNear(const Edges& actual, const Edges& expected)
         EXPECT_NEAR(actual[i], expected[i], 1e-6) << "edge " << i;
 }
 
-QString cbsText(skString& s)
-{
-    CMemFile file;
-    s.WriteCbsSection(file);
-    const QByteArray bytes = file.Detach();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-}
-
 } // namespace
 
 TEST_F(StringTest, MeasuringGivesTheWidthAndTheBoxFollowsTheAlignment)
