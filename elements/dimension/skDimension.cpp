@@ -200,10 +200,15 @@ bool skDimension::CrossesRect(const skRect& rect) const
 
 bool skDimension::ContainsPoint(const skPoint& point, double tolerance) const
 {
-    skRect text;
-    MeasureText(text);
-    if (text.Contains(point))
-        return true;
+    // The text is measured only near its position: picks walk whole plans.
+    const skPoint& at = m_points[11];
+    const double reach = m_textWidth + 2 * m_textHeight;
+    if (std::abs(point.x - at.x) <= reach && std::abs(point.y - at.y) <= reach) {
+        skRect text;
+        MeasureText(text);
+        if (text.Contains(point))
+            return true;
+    }
     skRect grown = m_bounds;
     grown.Normalize();
     grown = skRect(grown.x1 - tolerance, grown.y1 - tolerance, grown.x2 + tolerance, grown.y2 + tolerance);
