@@ -1,5 +1,7 @@
 // A document-sized list of 100,000 objects: adding with IDs, search by ID,
 // picking, drawing into the recording context, and the compound-storage image.
+#include "BenchModel.h"
+
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
 #include "core/skLayer.h"
@@ -39,44 +41,7 @@ public:
 TESSARO_IMPLEMENT_SERIAL(BenchBox, skPrimitive, VERSIONABLE_SCHEMA | 25)
 TESSARO_REGISTER_CLASS_WORD("Polyline", BenchBox)
 
-class BenchDocument : public IModelDocument
-{
-public:
-    BenchDocument()
-    {
-        for (auto& layer : layers)
-            layer = std::make_unique<skLayer>();
-    }
-    skLayer* GetLayer(int i) const override { return i >= 0 && i < 14 ? layers[std::size_t(i)].get() : nullptr; }
-    bool IsCategoryVisible(std::int32_t) const override { return true; }
-    std::int32_t GetSaveFormatSelector() const override { return SaveFormatCurrent; }
-    skPrimitiveIDCreator& GetIDCreator() override { return ids; }
-    std::int32_t GetCurrentLayer() const override { return 4; }
-    void RefreshViews() override {}
-    std::array<std::unique_ptr<skLayer>, 14> layers;
-    skPrimitiveIDCreator ids;
-};
-
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
-
-struct Fixture
-{
-    BenchDocument document;
-    BenchApplication application;
-    Fixture()
-    {
-        application.document = &document;
-        ModelServices::SetApplication(&application);
-    }
-    ~Fixture() { ModelServices::Reset(); }
-};
+using Fixture = benchmodel::BenchModel;
 
 void fill(skPrimitiveList& list, int count)
 {

@@ -1,8 +1,7 @@
 // A plan of 100,000 mixed drawing objects (polylines, polygons, texts and
 // dimensions in equal parts, on a grid): drawing the whole list into the
 // recording context, and picking objects at points spread over the plan.
-#include "core/skLayer.h"
-#include "core/skPrimitiveIDCreator.h"
+#include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "elements/dimension/skDimension.h"
 #include "elements/polygon/skPolygon.h"
@@ -14,37 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <memory>
-
 namespace {
-
-class BenchDocument : public IModelDocument
-{
-public:
-    BenchDocument()
-    {
-        for (auto& layer : layers)
-            layer = std::make_unique<skLayer>();
-    }
-    skLayer* GetLayer(int i) const override { return i >= 0 && i < 14 ? layers[std::size_t(i)].get() : nullptr; }
-    bool IsCategoryVisible(std::int32_t) const override { return true; }
-    std::int32_t GetSaveFormatSelector() const override { return SaveFormatCurrent; }
-    skPrimitiveIDCreator& GetIDCreator() override { return ids; }
-    std::int32_t GetCurrentLayer() const override { return 4; }
-    void RefreshViews() override {}
-    std::array<std::unique_ptr<skLayer>, 14> layers;
-    skPrimitiveIDCreator ids;
-};
-
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
 
 // Cells of 1000 by 1000 plan units, 250 to a row; each holds one object.
 constexpr double kCell = 1000.0;
@@ -80,18 +49,14 @@ skPrimitive* make(int i)
 
 struct Plan
 {
-    BenchDocument document;
-    BenchApplication application;
+    benchmodel::BenchModel model;
     skPrimitiveList list;
 
     explicit Plan(int count)
     {
-        application.document = &document;
-        ModelServices::SetApplication(&application);
         for (int i = 0; i < count; ++i)
             list.AddTail(make(i));
     }
-    ~Plan() { ModelServices::Reset(); }
 };
 
 QGuiApplication& guiApplication()
