@@ -1,7 +1,7 @@
 // Dimensions: the recalculation of the twelve points and the number, locked
 // texts, transforms that switch the kind on quarter turns, both stored forms,
 // drawing through the recording context, and the CBS, XML and DXF outputs.
-#include "elements/ElementFixture.h"
+#include "elements/LineFixture.h"
 
 #include "core/DxfEntities.h"
 #include "elements/dimension/skDimension.h"
@@ -241,4 +241,31 @@ TEST_F(DimensionTest, CbsXmlAndDxfOutputs)
     const auto& end = dynamic_cast<const CDxfPoint&>(*file.GetEntities()[5]);
     EXPECT_EQ(end.m_position, (DxfVector{1010, 520, 0, 1}));
     EXPECT_EQ(end.m_color, 5);
+}
+
+TEST_F(DimensionTest, SnapsAndDragFeedback)
+{
+    skDimension d = Make(skDimension::Horizontal, {0, 0}, {1000, 0}, {0, 500});
+    RecordingSnap snap;
+    skPrimitiveList::SetSnapAccess(&snap);
+    SnapList* list = nullptr;
+    EXPECT_EQ(d.CollectSnapEdges(*list, skRect(-10, -10, 2000, 600)), 1);
+    EXPECT_EQ(snap.lines, (QStringList{"segment 0,500 1000,500 kind 1 index 0 flag 0",
+                                       "segment 0,0 0,500 kind 1 index 1 flag 0",
+                                       "segment 1000,0 1000,500 kind 1 index 2 flag 0"}));
+    snap.lines.clear();
+    EXPECT_EQ(d.CollectSnapPoints(*list, skRect(900, -10, 1100, 10)), 1);
+    EXPECT_EQ(snap.lines, QStringList{"point 1000,0 kind 1 flag 0"});
+    snap.capacity = 0;
+    EXPECT_EQ(d.CollectSnapPoints(*list, skRect(900, -10, 1100, 10)), 2);
+    skPrimitiveList::SetSnapAccess(nullptr);
+
+    // Dragging the line's end shows the three lines of the dimension it would give.
+    platform::gdi::RecordingDC dc;
+    d.DrawVertexDragFeedback(ViewTransform{0, 0, 10, 0}, dc, 3, skPoint(700, 900), 0);
+    const auto lines = dc.CallsOf(Op::LineTo);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].points, (std::vector<platform::gdi::Point>{{0, 90}, {100, 90}}));
+    EXPECT_EQ(lines[2].state.rop2, platform::gdi::R2_NOTXORPEN);
+    expectPoint(d.m_points[9], 1000, 500); // the dimension itself is unchanged
 }

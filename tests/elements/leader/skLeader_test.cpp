@@ -247,3 +247,28 @@ TEST_F(LeaderTest, XmlDxfAndTheOldFormat)
     ASSERT_EQ(current.size(), 1u);
     delete current[0];
 }
+
+TEST_F(LeaderTest, DragFeedbackShowsTheLandingLineWhereItWouldGo)
+{
+    skLeader leader = Make();
+    platform::gdi::RecordingDC dc;
+    // The corner dragged: the slanted segment to the pointer, the landing line of the same length from it.
+    leader.DrawVertexDragFeedback(ViewTransform{0, 0, 10, 0}, dc, 1, skPoint(500, 2000), 0);
+    auto lines = dc.CallsOf(Op::LineTo);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points, (std::vector<platform::gdi::Point>{{0, 0}, {50, 200}}));
+    EXPECT_EQ(lines[1].points, (std::vector<platform::gdi::Point>{{50, 200}, {int(50 + kAbcd / 10), 200}}));
+    EXPECT_EQ(lines[0].state.rop2, platform::gdi::R2_NOTXORPEN);
+    EXPECT_EQ(lines[0].state.pen.color, RGB(255, 0, 0));
+    // The free end dragged: the corner follows by the same offset.
+    dc.Clear();
+    leader.DrawVertexDragFeedback(ViewTransform{0, 0, 10, 0}, dc, 2, skPoint(1000 + kAbcd + 100, 1500), 0);
+    lines = dc.CallsOf(Op::LineTo);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points[1], (platform::gdi::Point{110, 150}));
+    // Any other point: the segments that meet it.
+    dc.Clear();
+    leader.DrawVertexDragFeedback(ViewTransform{0, 0, 10, 0}, dc, 0, skPoint(-100, 0), 0);
+    ASSERT_EQ(dc.CallsOf(Op::LineTo).size(), 1u);
+    expectPoint(leader.GetPoint(1), 1000, 1000);
+}

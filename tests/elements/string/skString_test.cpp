@@ -2,7 +2,7 @@
 // placeholders, transforms with readable mirroring, the corner drag, both
 // stored forms, drawing through the recording context, and the CBS, XML, DXF
 // and shape outputs.
-#include "elements/ElementFixture.h"
+#include "elements/LineFixture.h"
 
 #include "core/ColorConvert.h"
 #include "core/DxfEntities.h"
@@ -358,4 +358,31 @@ TEST_F(StringTest, PartLabelsAreDrawnAsTemporaryTexts)
     EXPECT_EQ(texts[1].points[0].y, 200);
     EXPECT_EQ(texts[0].state.font.faceName, QString());
     EXPECT_EQ(texts[0].state.textColor, RGB(0, 128, 0));
+}
+
+TEST_F(StringTest, HandlesAndSnapsAreTheFourCorners)
+{
+    skString s = Make(0x00);
+    platform::gdi::RecordingDC dc;
+    const ViewTransform view{0, 0, 10, 0};
+    int index = -1;
+    // Corner 2 lies at device (234, 128); handles hit only on a selected text.
+    EXPECT_EQ(s.HitTestHandle(dc, view, {236, 130}, index), nullptr);
+    s.Select();
+    EXPECT_EQ(s.HitTestHandle(dc, view, {236, 130}, index), &s);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(s.HitTestHandle(dc, view, {239, 130}, index), nullptr); // up to h + 2 beyond
+    EXPECT_EQ(s.HitTest(dc, view, 234, 128, 0), 1);
+    EXPECT_EQ(s.HitTest(dc, view, 150, 170, 0), 4);
+    EXPECT_EQ(s.HitTest(dc, view, 150, 300, 0), 0);
+
+    RecordingSnap snap;
+    skPrimitiveList::SetSnapAccess(&snap);
+    SnapList* list = nullptr;
+    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(900, 1200, 1100, 2100)), 1);
+    EXPECT_EQ(snap.lines, (QStringList{"point 1000,2000 kind 1 flag 0", "point 1000,1280 kind 1 flag 0"}));
+    snap.capacity = 2;
+    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(0, 0, 3000, 3000)), 2);
+    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(-10, -10, 0, 0)), 0);
+    skPrimitiveList::SetSnapAccess(nullptr);
 }
