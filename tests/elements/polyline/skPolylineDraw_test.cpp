@@ -4,6 +4,7 @@
 // grips of a selected polyline.
 #include "elements/LineFixture.h"
 
+#include "core/ColorConvert.h"
 #include "elements/polyline/skPolyline.h"
 
 #include <gtest/gtest.h>
@@ -179,4 +180,32 @@ TEST_F(PolylineDrawTest, DraggedVertexRubberBandJoinsItsNeighbours)
     EXPECT_EQ(drawn[1], std::make_pair(Point{10, 5}, Point{20, 0}));
     EXPECT_EQ(dc.CallsOf(Op::LineTo)[0].state.rop2, platform::gdi::R2_NOTXORPEN);
     EXPECT_EQ(dc.State().rop2, platform::gdi::R2_COPYPEN);
+}
+
+TEST_F(PolylineDrawTest, PenWidthByOutputModeAndTheLinePen)
+{
+    struct Case
+    {
+        std::uint8_t width;
+        double scale;
+        std::int32_t mode;
+        int penWidth;
+    };
+    for (const Case c : {Case{2, 1, 0, 10}, Case{3, 4, 0, 3}, Case{2, 1, 1, 12}, Case{2, 1, 2, 14}, Case{2, 1, 3, 2},
+                         Case{0, 0.5, 2, 4}}) {
+        skPolyline line(4, 0, c.width, 0);
+        ViewTransform v;
+        v.scale = c.scale;
+        v.outputMode = c.mode;
+        EXPECT_EQ(line.GetPenWidth(v), c.penWidth) << int(c.width) << " at " << c.scale << " mode " << c.mode;
+    }
+    skPolyline invisible(4, 5, 1, 0xFFFFFF);
+    ViewTransform print;
+    print.outputMode = 1;
+    platform::gdi::Pen pen;
+    invisible.CreateLinePen(pen, 0, print);
+    EXPECT_EQ(pen, platform::gdi::Pen::Create(platform::gdi::PS_DOT, 9, 0x0000FF)) << "5 x 1 + 2, and 2 more";
+    skPolyline grey(4, 1, 0, 0x000000);
+    grey.CreateLinePen(pen, 1, view);
+    EXPECT_EQ(pen, platform::gdi::Pen::Create(platform::gdi::PS_DASH, 0, MapDisplayColor(0)));
 }
