@@ -189,8 +189,17 @@ void Camera::fit(const Bounds& bounds, float share)
     const float radius = std::max((hi - lo).length() / 2, 1.0f);
     const float aspect = float(m_width) / float(m_height);
     if (m_parallel) {
-        // The height follows from the narrower side; the width is the height's times the aspect.
-        const float size = 2 * radius / share / std::min(aspect, 1.0f);
+        // The box as the view sees it: its corners' extent across and up, about its centre.
+        const QVector3D up = upVector(), across = QVector3D::crossProduct(m_direction, up).normalized();
+        float halfWidth = 0, halfHeight = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const QVector3D p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
+            halfWidth = std::max(halfWidth, std::abs(QVector3D::dotProduct(p - centre, across)));
+            halfHeight = std::max(halfHeight, std::abs(QVector3D::dotProduct(p - centre, up)));
+        }
+        // The view's height frames whichever of the two limits it; its width is the height's
+        // times the aspect.
+        const float size = std::max({2 * halfHeight, 2 * halfWidth / aspect, 1.0f}) / share;
         m_parallelHeight = size;
         m_parallelWidth = size * aspect;
         m_distance = radius * 2;

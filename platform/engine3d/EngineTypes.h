@@ -181,5 +181,8 @@ inline constexpr int kOptionStereoParallax = 49;      // parallax: the eyes conv
 // Drawing quality while moving (1822 on): 1 (the starting value) draws in full, 0 draws
 // quickly without pictures on faces, floor shadows or edges.
 inline constexpr int kOptionMotionQuality = 0x30001;
+// Samples a pixel that smooth the edges of the drawing, on screen and in pictures (the starting
+// value is 4; 0 or 1 turns the smoothing off; the driver may offer fewer).
+inline constexpr int kOptionAntialias = 0x30002;
 
 }  // namespace platform::engine3d

@@ -7,11 +7,10 @@ namespace platform::engine3d {
 EngineWindow::EngineWindow(QWindow* parent) : QWindow(parent)
 {
     setSurfaceType(QSurface::OpenGLSurface);
+    // The engine draws into its own framebuffers and copies the frame here: colour is enough.
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
     setFormat(format);
 }
 

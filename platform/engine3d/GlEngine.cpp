@@ -1,6 +1,8 @@
 #include "platform/engine3d/GlEngine.h"
 
+#include "platform/engine3d/GlContext.h"
 #include "platform/engine3d/GlRenderer.h"
+#include "platform/engine3d/RenderTarget.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
@@ -10,17 +12,17 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform::engine3d {
 
 namespace {
 
-QSurfaceFormat engineFormat()
+// Frames are drawn into the engine's own framebuffers, so the surface needs colour only.
+QSurfaceFormat engineFormat(QSurfaceFormat format = {})
 {
-    QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
     format.setRenderableType(QSurfaceFormat::OpenGL);
     return format;
 }
@@ -29,6 +31,10 @@ bool onGuiThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
+
+// Pictures larger than this on a side are drawn in tiles, so that a multisampled target stays
+// within a sensible size.
+constexpr int kMaxTile = 2048;
 
 }  // namespace
 
@@ -55,7 +61,7 @@ int GlEngine::uploadedMeshCount() const
 bool GlEngine::makeCurrent()
 {
     QSurface* surface = m_window ? static_cast<QSurface*>(m_window.data()) : m_offscreen.get();
-    return m_context && surface && m_context->makeCurrent(surface);
+    return m_context && m_context->isOwnThread() && surface && m_context->context()->makeCurrent(surface);
 }
 
 int GlEngine::bindSurface(QWindow* window, int, int)
@@ -70,20 +76,20 @@ int GlEngine::bindSurface(QWindow* window, int, int)
         return kNoGroup;
     }
     m_window = window;
-    m_context = new QOpenGLContext;
-    m_context->setFormat(engineFormat());
-    if (!m_context->create() || !makeCurrent()) {
+    m_context = GlContext::create(engineFormat(window ? window->requestedFormat() : QSurfaceFormat()));
+    if (!m_context || !makeCurrent()) {
         m_error = QStringLiteral("no OpenGL context");
         releaseSurface();
         return kNoGroup;
     }
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context);
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context->context());
     if (!gl || !gl->initializeOpenGLFunctions()) {
         m_error = QStringLiteral("OpenGL 3.3 core is not available");
         releaseSurface();
         return kNoGroup;
     }
     m_renderer = std::make_unique<GlRenderer>(gl);
+    m_target = std::make_unique<RenderTarget>(gl);
     if (!m_renderer->ready()) {
         m_error = QStringLiteral("the shaders do not build");
         releaseSurface();
@@ -96,27 +102,21 @@ void GlEngine::releaseSurface()
 {
     if (!m_context)
         return;
-    if (m_context->thread() == QThread::currentThread() && makeCurrent()) {
-        freeTarget();
+    if (makeCurrent()) {
+        m_target.reset();
         m_renderer.reset();
-        m_context->doneCurrent();
-        delete m_context;
+        m_context->context()->doneCurrent();
     } else {
-        // Bound on another thread: its GL objects go with the context. The context is left
-        // current nowhere (every draw ends with doneCurrent), so a context whose thread has
-        // ended can be deleted here; one whose thread still runs is deleted there.
+        // Drawn on another thread: the GL objects go with the context.
         if (m_renderer)
             m_renderer->abandon();
+        if (m_target)
+            m_target->abandon();
         m_renderer.reset();
-        m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
-        QThread* owner = m_context->thread();
-        if (!owner || owner->isFinished())
-            delete m_context;
-        else
-            m_context->deleteLater();
+        m_target.reset();
     }
-    m_context = nullptr;
-    m_targetWidth = m_targetHeight = 0;
+    GlContext::release(m_context);
+    m_context.reset();
     m_window.clear();
 }
 
@@ -128,65 +128,43 @@ int GlEngine::drawFrame(const RenderState& state)
         return kOk;
     if (!makeCurrent())
         return kNotBound;
+    QOpenGLContext* context = m_context->context();
     const qreal ratio = m_window->devicePixelRatio();
-    m_renderer->draw(state, int(m_window->width() * ratio), int(m_window->height() * ratio));
-    m_context->swapBuffers(m_window);
-    m_context->doneCurrent();
-    return kOk;
-}
-
-bool GlEngine::ensureTarget(int width, int height)
-{
-    if (m_framebuffer && width == m_targetWidth && height == m_targetHeight)
-        return true;
-    freeTarget();
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context);
-    gl->glGenFramebuffers(1, &m_framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->glGenRenderbuffers(1, &m_colorBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
-    gl->glGenRenderbuffers(1, &m_depthBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    m_targetWidth = width;
-    m_targetHeight = height;
-    if (!complete)
-        freeTarget();
-    return complete;
-}
-
-void GlEngine::freeTarget()
-{
-    if (!m_framebuffer)
-        return;
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context);
-    gl->glDeleteFramebuffers(1, &m_framebuffer);
-    gl->glDeleteRenderbuffers(1, &m_colorBuffer);
-    gl->glDeleteRenderbuffers(1, &m_depthBuffer);
-    m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
-    m_targetWidth = m_targetHeight = 0;
+    const int width = int(m_window->width() * ratio), height = int(m_window->height() * ratio);
+    const bool drawn = m_target->bind(width, height, state.samples);
+    if (drawn) {
+        m_renderer->draw(state, {width, height});
+        m_target->show(context->defaultFramebufferObject());
+        context->swapBuffers(m_window);
+    }
+    context->doneCurrent();
+    return drawn ? kOk : kNotBound;
 }
 
 int GlEngine::drawImage(const RenderState& state, int width, int height, QImage& image)
 {
-    if (!makeCurrent() || !ensureTarget(width, height))
+    if (!makeCurrent())
         return kNotBound;
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(m_context);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     // The picture's own size decides the aspect; the camera's viewport is left as it was.
     Camera camera = state.camera;
     camera.setViewport(width, height);
-    m_renderer->draw(state.withCamera(camera), width, height);
+    const RenderState pictureState = state.withCamera(camera);
     QImage pixels(width, height, QImage::Format_RGBA8888);
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.bits());
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->defaultFramebufferObject());
-    m_context->doneCurrent();
-    image = pixels.mirrored().convertToFormat(QImage::Format_RGB32);
+    const int tile = std::min(kMaxTile, m_target->maxSide());
+    bool drawn = width <= m_renderer->maxViewport() && height <= m_renderer->maxViewport();
+    for (int y = 0; drawn && y < height; y += tile)
+        for (int x = 0; drawn && x < width; x += tile) {
+            const int w = std::min(tile, width - x), h = std::min(tile, height - y);
+            drawn = m_target->bind(std::min(tile, width), std::min(tile, height), state.samples);
+            if (drawn) {
+                m_renderer->draw(pictureState, {width, height, x, y});
+                m_target->read(pixels, x, y, w, h);
+            }
+        }
+    m_context->context()->doneCurrent();
+    if (!drawn)
+        return kNotBound;
+    image = pixels.convertToFormat(QImage::Format_RGB32);
     return kOk;
 }
 

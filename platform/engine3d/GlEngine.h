@@ -1,6 +1,7 @@
 // The engine drawing through OpenGL 3.3 core: on screen into a bound window (EngineWindow),
-// offscreen into a framebuffer for pictures. The context is made on the thread that binds
-// and lives there; binding from another thread moves the drawing to a new context.
+// offscreen into a framebuffer for pictures, both multisampled. The context is made on the
+// thread that binds and lives there; binding from another thread moves the drawing to a new
+// context, and the old one is deleted on its own thread (see GlContext).
 #pragma once
 
 #include "platform/engine3d/SceneEngine.h"
@@ -15,7 +16,9 @@ class QSurface;
 
 namespace platform::engine3d {
 
+class GlContext;
 class GlRenderer;
+class RenderTarget;
 
 class GlEngine : public SceneEngine {
 public:
@@ -35,15 +38,12 @@ protected:
 
 private:
     bool makeCurrent();
-    bool ensureTarget(int width, int height);
-    void freeTarget();
 
     std::unique_ptr<QOffscreenSurface> m_offscreen;
     QPointer<QWindow> m_window;
-    QOpenGLContext* m_context = nullptr;
+    std::shared_ptr<GlContext> m_context;
     std::unique_ptr<GlRenderer> m_renderer;
-    unsigned m_framebuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;
-    int m_targetWidth = 0, m_targetHeight = 0;
+    std::unique_ptr<RenderTarget> m_target;
     QString m_error;
 };
 

@@ -251,6 +251,9 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
         return;
     }
     gl->glGenVertexArrays(1, &m_emptyVao);
+    GLint viewport[2] = {};
+    gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    m_maxViewport = std::min(viewport[0], viewport[1]);
     auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
     m_u = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),   at("uEye"),
            at("uAmbient"),        at("uDiffuse"),          at("uSpecular"),       at("uEmissive"),
@@ -545,10 +548,10 @@ void GlRenderer::drawEdges(const std::vector<const DrawItem*>& items, int sets, 
     m_gl->glUseProgram(m_program);
 }
 
-void GlRenderer::draw(const RenderState& state, int width, int height)
+void GlRenderer::draw(const RenderState& state, const Frame& frame)
 {
     const QVector3D bg = rgbVector(state.background);
-    m_gl->glViewport(0, 0, width, height);
+    m_gl->glViewport(-frame.x, -frame.y, frame.width, frame.height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!m_program)
@@ -556,6 +559,10 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
     dropUnused(state.scene);
     if (state.backgroundImage)
         drawBackground(*state.backgroundImage, state.backgroundSerial);
+    if (state.samples > 1)
+        m_gl->glEnable(GL_MULTISAMPLE);
+    else
+        m_gl->glDisable(GL_MULTISAMPLE);
 
     bool split = false;
     for (const SubViewport& v : state.viewports) {
@@ -563,9 +570,9 @@ void GlRenderer::draw(const RenderState& state, int width, int height)
             continue;
         // Each part of the output draws the scene through its own eye.
         split = true;
-        m_gl->glViewport(v.x, v.y, v.width, v.height);
+        m_gl->glViewport(v.x - frame.x, v.y - frame.y, v.width, v.height);
         m_gl->glEnable(GL_SCISSOR_TEST);
-        m_gl->glScissor(v.x, v.y, v.width, v.height);
+        m_gl->glScissor(v.x - frame.x, v.y - frame.y, v.width, v.height);
         m_gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawScene(state,
                   eyeCamera(state.camera, v.eye, state.eyeSeparation, state.convergence, v.width, v.height));

@@ -13,6 +13,13 @@
 
 namespace platform::engine3d {
 
+// What one draw fills: an output of the given size, or the part of it the bound target holds
+// from (x, y), counted from the output's lower left (a tile of a large picture).
+struct Frame {
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+};
+
 class GlRenderer {
 public:
     // The context must be current and offer OpenGL 3.3 core; ready() tells whether the
@@ -26,7 +33,9 @@ public:
     // Forgets the GL objects without freeing them, for a context that is gone or cannot be
     // made current here.
     void abandon();
-    void draw(const RenderState& state, int width, int height);
+    void draw(const RenderState& state, const Frame& frame);
+    // The largest output a draw may fill.
+    int maxViewport() const { return m_maxViewport; }
 
     int uploadedMeshCount() const { return int(m_meshes.size()); }
 
@@ -87,6 +96,7 @@ private:
     GLuint m_backgroundTexture = 0;
     quint64 m_backgroundSerial = 0;
     GLuint m_emptyVao = 0;
+    int m_maxViewport = 0;
     std::map<const MeshData*, GpuMesh> m_meshes;
     std::map<int, GpuTexture> m_textures;
     struct Uniforms {

@@ -253,9 +253,11 @@ public:
     //  - mode 1: a perspective view the same; a parallel view takes `factor` as its size
     //    in scene sizes: 1 fills it, 2.6 leaves room around the scene to build beside and
     //    above it.
-    // The share counts in the narrower of the view's width and height. kNoGroup for an
-    // empty scene, kBadArgument for another mode, an angle outside 0..180 or a factor that
-    // is not positive.
+    // In perspective the share counts the sphere in the narrower of the view's width and
+    // height; in a parallel view it counts the scene's box as the view sees it, in whichever
+    // of the view's width and height it reaches first (a room seen from above fills the view,
+    // not the circle around it). kNoGroup for an empty scene, kBadArgument for another mode,
+    // an angle outside 0..180 or a factor that is not positive.
     virtual int EngineFitView(int mode, float viewAngle, float factor) = 0;
     // 1708: camera from the camera saved at a button press and the pointer's offset.
     virtual int EngineNavigate(int kind, const CameraView& pressed, float dx, float dy) = 0;
@@ -324,7 +326,7 @@ public:
 
     // --- options and drawing style ----------------------------------------------------
     virtual int EngineSetOption(int number, int value) = 0;          // 1257
-    virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set (0x30001 starts at 1)
+    virtual int EngineGetOption(int number) = 0;                     // 1258: 0 when never set (0x30001 starts at 1, 0x30002 at 4)
     virtual int EngineSetShadingMode(int mode) = 0;                  // 1835, Mmi_SetShadingMode: 1 shaded, 0 lines
     virtual int EngineGetShadingMode() = 0;
     virtual int EngineSetOutlineEdges(bool on) = 0;                  // 1243

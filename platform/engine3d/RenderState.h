@@ -26,6 +26,7 @@ struct RenderState {
     float convergence = 1;                    // the eyes meet at the orbit centre times this
     // Moving while option 0x30001 is 0: no pictures on faces, no floor shadows, no edges.
     bool quickDrawing = false;
+    int samples = 0;  // a pixel, for smooth edges (option 0x30002); 0 or 1: one
 
     // The same frame seen through another camera (a picture's own size, one eye).
     RenderState withCamera(const Camera& other) const
@@ -39,6 +40,7 @@ struct RenderState {
         r.eyeSeparation = eyeSeparation;
         r.convergence = convergence;
         r.quickDrawing = quickDrawing;
+        r.samples = samples;
         return r;
     }
 };

@@ -20,6 +20,7 @@ constexpr int kMaxArrayCount = 1 << 22;
 constexpr int kMaxPolygonSize = 8;
 constexpr int kMaxUserDataSize = 1 << 20;
 constexpr int kMaxImageSide = 16384;
+constexpr int kDefaultSamples = 4;
 
 LightRecord defaultLight()
 {
@@ -35,6 +36,7 @@ LightRecord defaultLight()
 SceneEngine::SceneEngine() : m_drawThread(std::this_thread::get_id())
 {
     m_options[kOptionMotionQuality] = 1;
+    m_options[kOptionAntialias] = kDefaultSamples;
     resetScene();
 }
 
@@ -72,6 +74,7 @@ RenderState SceneEngine::renderState() const
     };
     state.shadowLevel = option(kOptionShadow, 0);
     state.quickDrawing = m_interaction && option(kOptionMotionQuality, 1) == 0;
+    state.samples = std::clamp(option(kOptionAntialias, kDefaultSamples), 0, 16);
     state.viewports = m_subViewports;
     state.eyeSeparation = float(std::clamp(option(kOptionStereoSeparation, 65), 0, 1000));
     state.convergence = 2.0f / float(std::clamp(option(kOptionStereoParallax, 2), 1, 100));

@@ -94,9 +94,10 @@ TEST(EngineCamera, ParallelProjectionAndFit)
     const Handle g = e.EngineCreateChildGroup(kTop);
     const int s = e.EngineCreateShape(g, IEngine3D::Box);
     e.EnginePlaceShape(g, s, {0, 0, 0}, {0, 0, 0}, {300, 400, 0});
+    e.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 5000, ""});  // from above, y up the view
     ASSERT_EQ(e.EngineFitView(0, 0, 0.5f), kOk);
     e.EngineGetParallelSize(w, h);
-    EXPECT_NEAR(h, 2 * 250 / 0.5f, 1e-2);  // the enclosing sphere's radius is 250
+    EXPECT_NEAR(h, 400 / 0.5f, 1e-2);  // the box, 400 deep, fills half the square view
     OrbitView o;
     e.EngineGetOrbit(o);
     expectNear(o.target, {0, 0, 0}, 1e-2f);
@@ -112,7 +113,7 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         int width, height;
         int mode;
         float angle, factor;
-        float share;  // of the narrower side of the view, that the sphere fills
+        float share;  // of the narrower side of the view, that the sphere (parallel: the cube) fills
         float viewAngle;
     };
     const Case cases[] = {
@@ -134,7 +135,8 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         e.EnginePlaceShape(g, s, centre, {0, 0, 0}, {2 * kRadius / std::sqrt(3.0f), 2 * kRadius / std::sqrt(3.0f),
                                                       2 * kRadius / std::sqrt(3.0f)});
         e.EngineSetProjection(c.parallel);
-        e.EngineSetOrbit({30, 60, {0, 0, 0}, 30, 0, 5000, ""});
+        // A parallel view looks along an axis, where the cube shows as a square of its side.
+        e.EngineSetOrbit({c.parallel ? 0.0f : 30.0f, c.parallel ? 0.0f : 60.0f, {0, 0, 0}, 30, 0, 5000, ""});
         CameraView before;
         e.EngineGetCamera(before);
         ASSERT_EQ(e.EngineFitView(c.mode, c.angle, c.factor), kOk);
@@ -151,7 +153,7 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         if (c.parallel) {
             float w = 0, h = 0;
             e.EngineGetParallelSize(w, h);
-            EXPECT_NEAR(2 * kRadius / (h * narrower), c.share, 1e-3f) << c.mode << " " << c.factor;
+            EXPECT_NEAR(2 * kRadius / std::sqrt(3.0f) / (h * narrower), c.share, 1e-3f) << c.mode << " " << c.factor;
         } else {
             const float halfHeight = after.viewAngle * float(M_PI) / 360;
             const float half = std::min(halfHeight, std::atan(std::tan(halfHeight) * aspect));

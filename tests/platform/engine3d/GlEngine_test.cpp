@@ -5,12 +5,14 @@
 #include "AviWalk.h"
 
 #include "platform/engine3d/EngineWindow.h"
+#include "platform/engine3d/GlContext.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 #include "platform/m3d/M3dContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -126,19 +128,16 @@ TEST_F(GlEngineTest, LightsHighlightAndOutlineEdgesChangeThePicture)
     engine.EngineSwitchLight(spot, false);
     EXPECT_GT(qRed(spotLit), qRed(centre()) + 20);
 
-    // Outline edges draw dark lines over the faces.
+    // Outline edges draw dark lines over the faces (smoothed into their neighbours).
     engine.EngineSwitchLight(spot, true);
-    auto darkPixels = [&] {
-        const QImage image = picture();
-        int dark = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                dark += qRed(image.pixel(x, y)) < 20 && qGreen(image.pixel(x, y)) < 20;
-        return dark;
-    };
-    const int before = darkPixels();
+    const QImage before = picture();
     ASSERT_EQ(engine.EngineSetOutlineEdges(true), kOk);
-    EXPECT_GT(darkPixels(), before + 50);
+    const QImage after = picture();
+    int darkened = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            darkened += qGray(before.pixel(x, y)) - qGray(after.pixel(x, y)) > 30;
+    EXPECT_GT(darkened, 50);
 }
 
 TEST_F(GlEngineTest, APickedPointHitsTheObjectDrawnThere)
@@ -234,12 +233,13 @@ TEST_F(GlEngineTest, ALineShapeIsDrawnInItsMaterialsColourOverShadedFaces)
         int inRow = 0;
         for (int x = 0; x < kSize; ++x) {
             const QRgb c = image.pixel(x, y);
-            inRow += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60;
+            inRow += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 170;
         }
         yellowPixels += inRow;
         rows += inRow > 0;
     }
-    // 2000 mm seen from 6000 mm: about 80 pixels of a thin horizontal line.
+    // 2000 mm seen from 6000 mm: about 80 pixels of a thin horizontal line, smoothed over
+    // the two rows it runs between.
     EXPECT_GT(yellowPixels, 60);
     EXPECT_LE(rows, 2);
 }
@@ -288,6 +288,7 @@ TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
 TEST_F(GlEngineTest, DrawingMovesToAWorkerThatBindsAndBack)
 {
     box({0, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    const int contexts = GlContext::liveCount();
     QImage fromWorker;
     int bound = -1, drawn = -1;
     std::thread worker([&] {
@@ -302,6 +303,10 @@ TEST_F(GlEngineTest, DrawingMovesToAWorkerThatBindsAndBack)
     EXPECT_EQ(engine.EngineRenderImage(kSize, kSize, refused), kWrongThread);
     ASSERT_EQ(engine.EngineBindOffscreen(kSize, kSize), kOk);
     EXPECT_GT(qRed(picture().pixel(kSize / 2, kSize / 2)), 60);
+    // Each context went on its own thread with its share group: the worker's when the worker
+    // ended, the first one when this thread's events ran. None is left behind.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GlContext::liveCount(), contexts);
 }
 
 TEST(GlEngineWindow, AWindowIsDrawnOnScreen)

@@ -169,3 +169,101 @@ TEST_F(GlShadowsTest, OverlappingShadowsDarkenLikeOne)
     EXPECT_GT(alone, 40);
     EXPECT_NEAR(both, alone, 2);
 }
+
+TEST_F(GlPicturesTest, EdgesAreSmoothedUnlessTheOptionTurnsItOff)
+{
+    // A black box turned 20 degrees on white: across its slanting sides rows pass from white
+    // to black through greys, or without smoothing in one step.
+    const Handle g = shape(IEngine3D::Box, {0, 0, 0}, {1200, 1200, 100}, 0x000000);
+    engine.EnginePlaceModel(g, {{0, 0, 0}, {0, 0, 20}, {1, 1, 1}});
+    topView(2000);
+    const auto greys = [&] {
+        const QImage image = picture();
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int v = qGray(image.pixel(x, y));
+                count += v > 30 && v < 225;
+            }
+        return count;
+    };
+    EXPECT_EQ(engine.EngineGetOption(kOptionAntialias), 4);
+    EXPECT_GT(greys(), 100);  // most of the way around
+    ASSERT_EQ(engine.EngineSetOption(kOptionAntialias, 0), kOk);
+    EXPECT_EQ(greys(), 0);
+}
+
+TEST_F(GlPicturesTest, APictureLargerThanOneTileIsDrawnWholeAtItsSize)
+{
+    // 3000 x 2500 pixels come in four tiles: the box, 1500 pixels square, is whole and even
+    // across the tiles' seams.
+    const Handle g = shape(IEngine3D::Box, {0, 0, 0}, {1200, 1200, 100}, 0x0000FF);
+    engine.EnginePlaceModel(g, {{0, 0, 0}, {0, 0, 20}, {1, 1, 1}});
+    topView(2000);
+    QImage image;
+    ASSERT_EQ(engine.EngineRenderImage(3000, 2500, image), kOk);
+    ASSERT_EQ(image.size(), QSize(3000, 2500));
+    int red = 0;
+    for (int y = 0; y < 2500; ++y)
+        for (int x = 0; x < 3000; ++x)
+            red += qRed(image.pixel(x, y)) > 60 && qBlue(image.pixel(x, y)) < 40;
+    EXPECT_NEAR(red, 1500 * 1500, 1500 * 1500 / 50);
+    // Where the picture is even a few pixels either side of a seam, it is even across it.
+    const auto seam = [&](QPoint a, QPoint b, QPoint step) {
+        int broken = 0;
+        for (; a.x() < 3000 && a.y() < 2500; a += step, b += step) {
+            const QPoint across = b - a;
+            if (image.pixel(a - 3 * across) == image.pixel(b + 3 * across))
+                broken += image.pixel(a) != image.pixel(a - 3 * across) || image.pixel(b) != image.pixel(a);
+        }
+        return broken;
+    };
+    EXPECT_EQ(seam({2047, 0}, {2048, 0}, {0, 1}), 0);
+    EXPECT_EQ(seam({0, 451}, {0, 452}, {1, 0}), 0);
+}
+
+TEST_F(GlPicturesTest, AParallelFitFillsTheViewWithTheSceneAndLightsAFloorEvenly)
+{
+    // A room's floor, 6 x 5 m, with a cabinet, in a picture 128 x 96.
+    shape(IEngine3D::Box, {0, 0, -25}, {6000, 5000, 50}, 0x808080);
+    shape(IEngine3D::Box, {2500, 2000, 500}, {900, 450, 1000}, 0x0000FF);
+    engine.EngineSetProjection(true);
+    const struct {
+        float elevation, azimuth;
+    } views[] = {{90, -90}, {30, -60}};
+    for (const auto& v : views) {
+        engine.EngineSetOrbit({v.elevation, v.azimuth, {0, 0, 0}, 30, 0, 20000, ""});
+        ASSERT_EQ(engine.EngineFitView(0, 0, 0.95f), kOk);
+        QImage image;
+        ASSERT_EQ(engine.EngineRenderImage(128, 96, image), kOk);
+        int left = 128, right = -1, top = 96, bottom = -1;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (qGray(image.pixel(x, y)) < 250) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(std::max(right - left + 1, bottom - top + 1), 0.9 * 96) << v.elevation;
+        EXPECT_TRUE(left > 0 && top > 0 && right < 127 && bottom < 95) << v.elevation;  // nothing cut off
+    }
+    // Seen from straight above under a light from straight above, whose glint a view from
+    // one eye point would show in the middle of the floor, the floor is one even colour.
+    LightRecord light;
+    std::string name;
+    const int first = engine.EngineFirstLight();
+    engine.EngineGetLight(first, light, name);
+    light.values[6] = light.values[7] = 0;
+    light.values[8] = -1;
+    engine.EngineSetLight(first, light, name);
+    engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 20000, ""});
+    engine.EngineFitView(0, 0, 0.95f);
+    QImage image;
+    ASSERT_EQ(engine.EngineRenderImage(128, 96, image), kOk);
+    int lightest = 0, darkest = 255;
+    for (int y = 20; y < 76; ++y)
+        for (int x = 20; x < 60; ++x) {
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+    EXPECT_LE(lightest - darkest, 1);
+}

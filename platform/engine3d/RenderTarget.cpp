@@ -1,0 +1,114 @@
+#include "platform/engine3d/RenderTarget.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace platform::engine3d {
+
+RenderTarget::RenderTarget(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
+{
+    m_gl->glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    GLint renderbuffer = 0, viewport[2] = {};
+    m_gl->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    m_gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    m_maxSide = std::min({renderbuffer, viewport[0], viewport[1]});
+}
+
+RenderTarget::~RenderTarget()
+{
+    free();
+}
+
+void RenderTarget::abandon()
+{
+    m_frame = m_color = m_depthStencil = m_resolved = m_resolvedColor = 0;
+    m_width = m_height = m_samples = 0;
+}
+
+void RenderTarget::free()
+{
+    const GLuint framebuffers[] = {m_frame, m_resolved};
+    const GLuint renderbuffers[] = {m_color, m_depthStencil, m_resolvedColor};
+    m_gl->glDeleteFramebuffers(2, framebuffers);
+    m_gl->glDeleteRenderbuffers(3, renderbuffers);
+    abandon();
+}
+
+bool RenderTarget::bind(int width, int height, int samples)
+{
+    samples = samples > 1 ? std::min(samples, m_maxSamples) : 0;
+    if (m_frame && width == m_width && height == m_height && samples == m_samples) {
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        return true;
+    }
+    free();
+    if (width <= 0 || height <= 0 || width > m_maxSide || height > m_maxSide)
+        return false;
+    while (m_gl->glGetError() != GL_NO_ERROR) {
+    }  // so that only this allocation's errors count
+    const auto storage = [&](GLuint& buffer, GLenum format, GLenum attachment, int count) {
+        m_gl->glGenRenderbuffers(1, &buffer);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        m_gl->glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+        m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    };
+    const auto complete = [&] { return m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; };
+    if (samples) {
+        m_gl->glGenFramebuffers(1, &m_resolved);
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
+        storage(m_resolvedColor, GL_RGBA8, GL_COLOR_ATTACHMENT0, 0);
+    }
+    m_gl->glGenFramebuffers(1, &m_frame);
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+    storage(m_color, GL_RGBA8, GL_COLOR_ATTACHMENT0, samples);
+    storage(m_depthStencil, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, samples);
+    const bool ok = complete() && (!samples || [&] {
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
+        const bool resolvedOk = complete();
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        return resolvedOk;
+    }());
+    if (!ok || m_gl->glGetError() != GL_NO_ERROR) {
+        free();
+        return samples && bind(width, height, 0);  // without multisampling, if that is what failed
+    }
+    m_width = width;
+    m_height = height;
+    m_samples = samples;
+    return true;
+}
+
+void RenderTarget::resolve()
+{
+    if (!m_samples)
+        return;
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
+    m_gl->glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void RenderTarget::show(GLuint framebuffer)
+{
+    resolve();
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples ? m_resolved : m_frame);
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    m_gl->glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void RenderTarget::read(QImage& picture, int x, int y, int width, int height)
+{
+    resolve();
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples ? m_resolved : m_frame);
+    std::vector<uchar> rows(std::size_t(width) * std::size_t(height) * 4);
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+    // GL counts rows from the bottom, pictures from the top.
+    for (int row = 0; row < height; ++row)
+        std::memcpy(picture.scanLine(picture.height() - 1 - (y + row)) + std::size_t(x) * 4,
+                    rows.data() + std::size_t(row) * std::size_t(width) * 4, std::size_t(width) * 4);
+}
+
+}  // namespace platform::engine3d

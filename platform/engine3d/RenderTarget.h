@@ -1,0 +1,44 @@
+// Where a frame is drawn before it reaches a window or a picture: a framebuffer with colour,
+// depth and stencil, multisampled when asked (edges come out smooth), which is resolved to one
+// sample a pixel when it is shown or read. Lives with the context that is current.
+#pragma once
+
+#include <QImage>
+#include <QOpenGLFunctions_3_3_Core>
+
+namespace platform::engine3d {
+
+class RenderTarget {
+public:
+    explicit RenderTarget(QOpenGLFunctions_3_3_Core* gl);
+    ~RenderTarget();  // frees the GL objects: the context must be current
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // Forgets the GL objects without freeing them (their context is gone).
+    void abandon();
+
+    // Binds a target of the size for drawing, with up to `samples` samples a pixel (what the
+    // driver offers; 0 or 1: one); false when none can be made.
+    bool bind(int width, int height, int samples);
+    // The drawn frame, resolved, into a framebuffer of the same size (a window's).
+    void show(GLuint framebuffer);
+    // The drawn frame's lower-left `width` x `height` pixels, resolved, into `picture` (top
+    // row first) with their lower-left corner at (x, y) counted from its lower left.
+    void read(QImage& picture, int x, int y, int width, int height);
+
+    // The largest side a target may have.
+    int maxSide() const { return m_maxSide; }
+
+private:
+    void free();
+    void resolve();
+
+    QOpenGLFunctions_3_3_Core* m_gl;
+    GLuint m_frame = 0, m_color = 0, m_depthStencil = 0;
+    GLuint m_resolved = 0, m_resolvedColor = 0;  // multisampled frames only
+    int m_width = 0, m_height = 0, m_samples = 0;
+    int m_maxSamples = 0, m_maxSide = 0;
+};
+
+}  // namespace platform::engine3d
