@@ -5,6 +5,7 @@
 
 #include "core/ModelTestDoubles.h"
 
+#include "platform/classlib/Exceptions.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -92,6 +93,17 @@ template <class T>
 bool fromArchive(const QByteArray& bytes, T& object)
 {
     return unarchived(bytes, [&](CArchive& ar) { object.Serialize(ar); });
+}
+
+// Every archive cut short of its end is refused with the archive's error,
+// never read past its end.
+template <class T>
+void expectEveryCutRefused(const QByteArray& bytes)
+{
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        T object;
+        EXPECT_THROW(fromArchive(bytes.left(length), object), CArchiveException) << "cut at " << length;
+    }
 }
 
 // The bytes of the stream name inside the storage name of the image's current storage.

@@ -127,6 +127,7 @@ TEST_F(DimensionTest, OldArchivesTakeTheDefaultsAndStorageIsRoundTripped)
     EXPECT_EQ(loaded.m_textLocked, 1);
     EXPECT_EQ(loaded.m_linePushSize, 3.0);
     expectPoint(loaded.m_points[11], 6172.5, 1050);
+    expectEveryCutRefused<skDimension>(bytes);
 
     // Version 1: the same bytes up to the points, without the later fields.
     QByteArray old = bytes.left(bytes.size() - 4 - 24);
@@ -150,6 +151,17 @@ TEST_F(DimensionTest, OldArchivesTakeTheDefaultsAndStorageIsRoundTripped)
     EXPECT_TRUE(stream.startsWith(QByteArray("\x03\x00\x00\x00\x00\x00\x01\x00", 8)));
     skDimension back;
     EXPECT_TRUE(back.LoadSaveOle(image.cs, false, -1));
+    // A stream whose text claims more than the stream holds is not taken.
+    modeltest::Image hostile;
+    ASSERT_TRUE(hostile.cs.CreateStorage(u"Dimension"));
+    hostile.cs.CreateStream(u"Dimension");
+    const QByteArray head = stream.left(40) + QByteArray::fromHex("ffffff7f") + stream.mid(44);
+    hostile.cs.m_stream->Write(head.constData(), std::uint32_t(head.size()));
+    hostile.cs.LeaveStorage();
+    hostile.Reopen();
+    skDimension untouched = Sample();
+    EXPECT_TRUE(untouched.LoadSaveOle(hostile.cs, false, -1));
+    EXPECT_EQ(untouched.m_text, "12,345");
     EXPECT_EQ(back.m_fontFace, kFace);
     EXPECT_EQ(back.m_linePushSize, 3.0);
     expectPoint(back.m_points[5], 12345, 1250); // as stored, not recalculated

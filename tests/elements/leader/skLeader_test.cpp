@@ -169,6 +169,7 @@ TEST_F(LeaderTest, StoredFormsKeepTheTextFields)
     EXPECT_EQ(fromBytes.m_text, leader.m_text);
     EXPECT_EQ(fromBytes.m_leaderEndSize, 2.0);
     EXPECT_EQ(fromBytes.m_textColor, RGB(255, 0, 0));
+    expectEveryCutRefused<skLeader>(bytes);
 }
 
 TEST_F(LeaderTest, CbsSectionWritesBothLinesAndEscapesTheRest)

@@ -213,6 +213,7 @@ TEST_F(StringTest, StoredFormsAreExactInBothTextEncodings)
     EXPECT_TRUE(fromArchive(bytes, loaded));
     EXPECT_EQ(loaded.m_text, s.m_text);
     EXPECT_EQ(loaded.m_x, 1.5);
+    expectEveryCutRefused<skString>(bytes);
     EXPECT_EQ(loaded.m_color, RGB(1, 2, 3));
 }
 
