@@ -204,11 +204,15 @@ skString* skLeader::MakeTextObject() const
                         m_text, m_fontFace, m_textHeight, 0.0);
 }
 
+skPolyline* skLeader::MakeLineObject() const
+{
+    return new skPolyline(m_layer, m_lineStyle, m_lineWidth, m_lineColor, m_points, m_group);
+}
+
 std::vector<skPrimitive*> skLeader::ConvertForOldFormat(int selector)
 {
     if (selector != SaveFormatVersion18)
         return {Clone()};
     // The oldest format knows no leaders: a plain line and a text.
-    auto* line = new skPolyline(m_layer, m_lineStyle, m_lineWidth, m_lineColor, m_points, m_group);
-    return {line, MakeTextObject()};
+    return {MakeLineObject(), MakeTextObject()};
 }

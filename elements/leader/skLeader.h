@@ -110,4 +110,6 @@ private:
     // The text as a plain text object: whole, on the leader's layer, one text
     // height above point n - 2 (the old format and the DXF output).
     skString* MakeTextObject() const;
+    // The line as a plain polyline with the leader's points and pen.
+    skPolyline* MakeLineObject() const;
 };

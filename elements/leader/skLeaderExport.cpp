@@ -8,7 +8,10 @@
 
 void skLeader::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
 {
-    skPolyline::ExportDxf(file, matrix);
+    // The line as a plain polyline: a mapped leader would lay its landing
+    // line out again at the unmapped text width.
+    std::unique_ptr<skPolyline> line(MakeLineObject());
+    line->ExportDxf(file, matrix);
     std::unique_ptr<skString> text(MakeTextObject());
     text->ExportDxf(file, matrix);
 }

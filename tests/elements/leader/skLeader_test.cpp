@@ -227,12 +227,16 @@ TEST_F(LeaderTest, XmlDxfAndTheOldFormat)
               (QStringList{"string1", "string2", "font", "StrSize", "StrAttr", "StrColor", "LdrExo"}));
     EXPECT_EQ(names.count("LineEndStyle"), 1);
 
+    // Exported at half size, the landing line shrinks with the rest.
     CDxfFile file;
-    leader.ExportDxf(file, skMatrix2D());
-    ASSERT_GE(file.GetEntities().size(), 3u);
+    leader.ExportDxf(file, skMatrix2D(0.5, 0, 0, 0.5, 0, 0));
+    ASSERT_EQ(file.GetEntities().size(), 3u);
+    const auto& entity = dynamic_cast<const CDxfPolyline&>(*file.GetEntities().front());
+    ASSERT_EQ(entity.m_vertices.size(), 3u);
+    EXPECT_EQ(entity.m_vertices[2]->m_position, (DxfVector{leader.GetPoint(2).x / 2, 500, 0, 1}));
     const auto& last = dynamic_cast<const CDxfText&>(*file.GetEntities().back());
     EXPECT_EQ(last.m_text, "B");
-    EXPECT_EQ(file.GetEntities().front()->GetTypeName(), "POLYLINE");
+    EXPECT_DOUBLE_EQ(last.m_height, 360);
 
     std::vector<skPrimitive*> old = leader.ConvertForOldFormat(SaveFormatVersion18);
     ASSERT_EQ(old.size(), 2u);
