@@ -8,6 +8,9 @@
 #include "platform/text/CodePage.h"
 
 TESSARO_REGISTER_CLASS_WORD("String", skString)
+// Entries under the wide word make texts too.
+[[maybe_unused]] static const ClassWords::Factory tessaroClassWord_skStringW =
+    ClassWords::Register(u"StringW", []() -> skData* { return new skString; });
 
 void skString::Serialize(CArchive& ar)
 {

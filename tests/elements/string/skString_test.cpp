@@ -7,6 +7,7 @@
 #include "core/ColorConvert.h"
 #include "core/DxfEntities.h"
 #include "core/skAttrDisp.h"
+#include "core/skDataList.h"
 #include "elements/string/skString.h"
 #include "platform/gdi/FontEngine.h"
 
@@ -386,4 +387,26 @@ TEST_F(StringTest, HandlesAndSnapsAreTheFourCorners)
     EXPECT_EQ(s.CollectSnapPoints(*list, skRect(0, 0, 3000, 3000)), 2);
     EXPECT_EQ(s.CollectSnapPoints(*list, skRect(-10, -10, 0, 0)), 0);
     skPrimitiveList::SetSnapAccess(nullptr);
+}
+
+TEST_F(StringTest, DocumentImageBringsTextsBack)
+{
+    modeltest::Image image;
+    skDataList list;
+    list.AddTailObject(new skString(Make(0x22)));
+    ASSERT_TRUE(list.LoadSaveOle(image.cs, true, -1));
+    image.Reopen();
+    skDataList loaded;
+    ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, -1));
+    ASSERT_EQ(loaded.GetCount(), 1);
+    auto* text = dynamic_cast<skString*>(loaded.GetObjects().GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text, "ABCD");
+    EXPECT_EQ(text->m_alignment, 0x22);
+    EXPECT_EQ(text->m_layer, 4);
+    // Entries under the wide word are texts as well.
+    const ClassWords::Factory wide = ClassWords::Find(u"StringW");
+    ASSERT_NE(wide, nullptr);
+    std::unique_ptr<skData> made(wide());
+    EXPECT_NE(dynamic_cast<skString*>(made.get()), nullptr);
 }
