@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // An XML document being written: the writer's element calls, its root and the save.
@@ -32,5 +33,10 @@ namespace SymbolFiles {
 
 ISymbolFileHost* Host();
 void SetHost(ISymbolFileHost* host);
+
+// Asks for a path and saves a new XML document with the root element rootName, whose content
+// write adds under the root; a failed save is reported to the user. Nothing is asked or saved
+// without a host, nor when the user cancels.
+void SaveXmlFile(const QString& rootName, const std::function<void(IXmlWriter&, const XmlElementPtr&)>& write);
 
 } // namespace SymbolFiles

@@ -9,17 +9,12 @@
 #include "platform/classlib/File.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/gdi/Color.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Strings.h"
 
 #include <QtEndian>
 
 #include <memory>
 
 namespace {
-
-// "ファイルの保存に失敗しました。"
-constexpr unsigned kIdsSaveFailed = 38367;
 
 // Little-endian chunk data of the shape records.
 class ChunkBytes
@@ -204,18 +199,7 @@ XmlElementPtr skPolyline::WriteXml(IXmlWriter& writer, XmlElementPtr parent, con
 
 void skPolyline::SaveAsSymbolXml()
 {
-    ISymbolFileHost* host = SymbolFiles::Host();
-    QString path;
-    if (!host || !host->AskSavePath(path))
-        return;
-    std::unique_ptr<IXmlDocumentWriter> document = host->CreateXmlDocument();
-    bool saved = false;
-    if (document) {
-        const XmlElementPtr root = document->CreateDocument(QStringLiteral("Symbols"), QStringLiteral("xml"),
-                                                            QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""));
-        WriteXml(*document, root, nullptr);
-        saved = document->SaveXML(path);
-    }
-    if (!saved)
-        AfxMessageBox(platform::ui::LoadString(kIdsSaveFailed), platform::ui::MB_ICONEXCLAMATION);
+    SymbolFiles::SaveXmlFile(QStringLiteral("Symbols"), [this](IXmlWriter& writer, const XmlElementPtr& root) {
+        WriteXml(writer, root, nullptr);
+    });
 }

@@ -3,6 +3,7 @@
 #include "elements/symbol/skSymbol.h"
 
 #include "core/geometry/Geometry2D.h"
+#include "elements/polygon/skPolygon.h"
 
 #include <QDebug>
 
@@ -189,6 +190,18 @@ bool skSymbol::GetOpeningPolygonPoints(const skSymbolPlacement& place, std::arra
             found = true;
         }
     return found;
+}
+
+skPolygon* skSymbol::MakeOpeningPolygon(const skSymbolPlacement& place) const
+{
+    std::array<skPoint, 4> corners;
+    if (!GetOpeningPolygonPoints(place, corners))
+        return nullptr;
+    auto* polygon = new skPolygon(std::vector<skPoint>(corners.begin(), corners.end()), 0, 0, 1, 0);
+    skRect bounds;
+    polygon->CalcBounds(bounds, nullptr);
+    polygon->SetBounds(bounds);
+    return polygon;
 }
 
 skPoint skSymbol::LabelPoint(int mirror, double size, const skPoint& origin, bool forRect) const

@@ -78,6 +78,9 @@ public:
     bool GetOpeningBounds(skRect& rect, int openings, const skSymbolPlacement& place) const;
     // The four corners of the band of the last opening line at the full size; false without one.
     bool GetOpeningPolygonPoints(const skSymbolPlacement& place, std::array<skPoint, 4>& corners) const;
+    // That band as a new solid polygon on layer 0 with its bounds (the caller owns it); null
+    // without an opening line.
+    skPolygon* MakeOpeningPolygon(const skSymbolPlacement& place) const;
     // The type label: "外" or "内" for type 2 (value1 == value2 gives "外"), value1 for type 4.
     void DrawLabel(int mirror, std::int32_t color, int value1, int value2, double size, double angle,
                    const skPoint& origin, const ViewTransform& view, DC& dc) const;

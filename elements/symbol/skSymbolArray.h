@@ -3,7 +3,7 @@
 #pragma once
 
 #include "elements/symbol/skSymbol.h"
-#include "platform/classlib/TypedPtr.h"
+#include "elements/symbol/OwnedArray.h"
 
 class CCompoundStorage;
 
@@ -20,7 +20,7 @@ public:
     skSymbolArray& operator=(const skSymbolArray&) = delete;
 
     // Slots in order after the run-time class query.
-    ~skSymbolArray() override;
+    ~skSymbolArray() override = default;
     void Serialize(CArchive& ar) override;
     virtual void AssertValid() const;
     virtual void Dump(QDebug& dc) const;
@@ -35,8 +35,8 @@ public:
     skSymbol* GetAt(qsizetype index) const { return m_symbols.GetAt(index); }
     // The array owns the symbol from then on.
     qsizetype Add(skSymbol* symbol) { return m_symbols.Add(symbol); }
-    void RemoveAll();
+    void RemoveAll() { m_symbols.DeleteAll(); }
 
 private:
-    CTypedPtrArray<CObArray, skSymbol*> m_symbols;
+    OwnedArray<skSymbol> m_symbols;
 };

@@ -2,6 +2,8 @@
 // structured-storage form.
 #include "elements/symbol/skSymbol.h"
 
+#include "elements/symbol/OwnedArray.h"
+
 #include "core/persist/CCompoundStorage.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
@@ -123,8 +125,7 @@ void Elements(CCompoundStorage& storage, platform::storage::Stream& main, bool s
         main.WriteInt32(count);
     } else {
         main.ReadInt32(count);
-        const auto entries = storage.m_current ? std::int32_t(storage.m_current->EnumElements().size()) : 0;
-        records.assign(std::size_t(std::clamp(count, 0, entries)), Record());
+        records.assign(std::size_t(BoundedCount(storage, count)), Record());
     }
     for (std::size_t i = 0; i < records.size(); ++i)
         element(storage, save, int(i), records[i]);

@@ -9,7 +9,7 @@
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
-#include "platform/classlib/MemFile.h"
+#include "platform/classlib/MemArchive.h"
 #include "platform/classlib/SchemaOverride.h"
 
 namespace {
@@ -176,13 +176,8 @@ int ReadPartDataBlock(const QString& path, PartFileMaster& master)
     });
     if (result || !fresh)
         return result;
-    CMemFile file;
-    CArchive out(&file, CArchive::store);
-    fresh->Serialize(out);
-    out.Close();
-    file.SeekToBegin();
-    CArchive in(&file, CArchive::load);
-    data.Serialize(in);
+    LoadFromBytes(StoreToBytes([&](CArchive& ar) { fresh->Serialize(ar); }),
+                  [&](CArchive& ar) { data.Serialize(ar); });
     return 0;
 }
 

@@ -1,8 +1,6 @@
 #include "parts/partfile/PartBlockAccess.h"
 
-#include "platform/classlib/Archive.h"
-#include "platform/classlib/Exceptions.h"
-#include "platform/classlib/MemFile.h"
+#include "platform/classlib/MemArchive.h"
 #include "platform/m3d/ModelFileAccess.h"
 
 #include <QFile>
@@ -50,14 +48,7 @@ int ReadArchivedBlock(const QString& path, int id, const std::function<void(CArc
     QByteArray bytes;
     if (const int result = ReadBlock(path, id, bytes))
         return result;
-    try {
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        load(ar);
-        return 0;
-    } catch (const CException&) {
-        return 2;
-    }
+    return LoadFromBytes(bytes, load) ? 0 : 2;
 }
 
 int CheckWritable(const QString& path)
@@ -86,11 +77,7 @@ int WriteArchivedBlock(const QString& path, int id, const std::function<void(CAr
 {
     if (const int result = CheckWritable(path))
         return result;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    store(ar);
-    ar.Close();
-    return WriteResult(ModelFileAccess().Mmi_SetExtendBlockData(path, -1, id, file.Detach()));
+    return WriteResult(ModelFileAccess().Mmi_SetExtendBlockData(path, -1, id, StoreToBytes(store)));
 }
 
 FileCopy::FileCopy(const QString& path) : m_path(path) {}

@@ -1,9 +1,7 @@
 #include "parts/partfile/PartBlockCodecs.h"
 
 #include "core/skPrimitive.h"
-#include "platform/classlib/Archive.h"
-#include "platform/classlib/Exceptions.h"
-#include "platform/classlib/MemFile.h"
+#include "platform/classlib/MemArchive.h"
 #include "platform/m3d/M3dBytes.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/NumberParse.h"
@@ -15,31 +13,6 @@ namespace {
 
 constexpr char kBathTags[3][5] = {"WALL", "CEIL", "FLOR"};
 constexpr double kBackOutlineShift = 3000.0;
-
-// Archived blocks: the fields written by store into a memory file, or loaded from the block;
-// false when the block ends early or holds something else.
-template <class F>
-QByteArray storeArchive(F&& store)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    store(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-template <class F>
-bool loadArchive(const QByteArray& block, F&& load)
-{
-    try {
-        CMemFile file(block);
-        CArchive ar(&file, CArchive::load);
-        load(ar);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
 
 void writePoints(ByteWriter& w, const std::vector<skPoint>& points, double dx)
 {
@@ -248,7 +221,7 @@ QString TextOfPrice(double price)
 
 QByteArray ComposePropertiesBlock(const PartPropertiesRecord& record)
 {
-    return storeArchive([&](CArchive& ar) {
+    return StoreToBytes([&](CArchive& ar) {
         ar << std::uint32_t(4) << record.reverse << record.kind;
         for (const QString& text : record.texts)
             ar << text;
@@ -260,7 +233,7 @@ QByteArray ComposePropertiesBlock(const PartPropertiesRecord& record)
 bool ParsePropertiesBlock(const QByteArray& block, PartPropertiesRecord& record)
 {
     PartPropertiesRecord read;
-    if (!loadArchive(block, [&](CArchive& ar) {
+    if (!LoadFromBytes(block, [&](CArchive& ar) {
             ar >> read.version >> read.reverse >> read.kind;
             for (QString& text : read.texts)
                 ar >> text;
@@ -279,7 +252,7 @@ bool ParsePropertiesBlock(const QByteArray& block, PartPropertiesRecord& record)
 
 QByteArray ComposeSizeBlock(const PartSizeRecord& record)
 {
-    return storeArchive([&](CArchive& ar) {
+    return StoreToBytes([&](CArchive& ar) {
         ar << std::uint32_t(1);
         for (double v : record.planBox)
             ar << v;
@@ -290,7 +263,7 @@ QByteArray ComposeSizeBlock(const PartSizeRecord& record)
 bool ParseSizeBlock(const QByteArray& block, PartSizeRecord& record)
 {
     PartSizeRecord read;
-    if (!loadArchive(block, [&](CArchive& ar) {
+    if (!LoadFromBytes(block, [&](CArchive& ar) {
             std::uint32_t version = 0;
             ar >> version;
             for (double& v : read.planBox)

@@ -557,6 +557,15 @@ int CCWSDKApi::Mmi_FindNextSymbolDef(int handle, int* state, int* kind, const ch
     return walkSymbols(handle, state ? *state : -1, state, kind, definition);
 }
 
+int CCWSDKApi::Mmi_GetSymbolDefLength(int handle, int state, std::uint32_t* length)
+{
+    const auto it = m_symbols.find(handle);
+    if (!length || it == m_symbols.end() || state < 1 || size_t(state) > it->second.size())
+        return result(kFailed);
+    *length = std::uint32_t(it->second[size_t(state) - 1].record.size());
+    return result(0);
+}
+
 int CCWSDKApi::Mmi_ReleaseSymbolBlockHandle(int handle)
 {
     return result(m_symbols.erase(handle) ? 0 : kFailed);

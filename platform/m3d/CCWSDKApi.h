@@ -134,6 +134,9 @@ public:
     // state walks the definitions; at the end the definition comes back null (result -1).
     int Mmi_FindFirstSymbolDef(int handle, int* state, int* kind, const char** definition);
     int Mmi_FindNextSymbolDef(int handle, int* state, int* kind, const char** definition);
+    // The byte length of the definition the walk handed out last (state as the walk left it),
+    // so that a reader keeps its counts and texts inside the record.
+    int Mmi_GetSymbolDefLength(int handle, int state, std::uint32_t* length);
     int Mmi_ReleaseSymbolBlockHandle(int handle);
 
     // For the 3D engine: what parts holds and whether it is shown.

@@ -3,6 +3,7 @@
 
 #include "PartFileFixtures.h"
 
+#include "elements/door/skDoorMaster.h"
 #include "elements/polygon/skPolygon.h"
 #include "parts/partfile/PartBlockCodecs.h"
 #include "parts/partfile/PartFileBlocks.h"
@@ -357,4 +358,34 @@ TEST_F(PartFileTest, OutlineBlockKeepsBackOutlinesShiftedBy3000)
         EXPECT_EQ(got[1].x, c.inFront ? 800 : 3200);
         EXPECT_TRUE((c.inFront ? b : f).empty());
     }
+}
+
+TEST_F(PartFileTest, CatalogueEntriesWriteAndReadTheirPropertiesBlock)
+{
+    skDoorMaster entry;
+    entry.Class1 = "建具";
+    entry.Name = {QStringLiteral("左"), QStringLiteral("右")};
+    entry.Spec = {QStringLiteral("S1"), QStringLiteral("S2")};
+    entry.Width = 800;
+    entry.PriceText = "12,000";
+    entry.SetSizeInfo("W800");
+    TestMaster definition;
+    ASSERT_EQ(WritePartDefinitionBlock(definition, path, false), 1);
+    const QByteArray block0 = Block(0);
+    ASSERT_EQ(WritePartRecordProperties(entry, path, false), 0);
+    // A reversible fitting of kind 0, the second side's specification; a readable block 0 stays.
+    const QByteArray block = Block(101);
+    EXPECT_EQ(block.left(12), QByteArray("\x04\0\0\0\x01\0\0\0\0\0\0\0", 12));
+    EXPECT_EQ(Block(0), block0);
+
+    skDoorMaster read;
+    ASSERT_EQ(ReadPartRecordProperties(path, read), 0);
+    EXPECT_EQ(read.Name[1], QStringLiteral("右"));
+    EXPECT_EQ(read.Spec[0], QStringLiteral("S2"));
+    EXPECT_EQ(read.PriceText, QStringLiteral("12000"));
+    EXPECT_EQ(read.GetSizeInfo(), QStringLiteral("W800"));
+    EXPECT_EQ(read.Width, 800);
+    ASSERT_EQ(WritePartRecordProperties(entry, path, true), 0);
+    ASSERT_EQ(ReadPartRecordProperties(path, read), 0);
+    EXPECT_EQ(read.Spec[0], QStringLiteral("S1"));
 }

@@ -6,6 +6,7 @@
 
 #include "core/DxfEntities.h"
 #include "core/geometry/Geometry2D.h"
+#include "elements/polygon/skPolygon.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QFileInfo>
@@ -139,6 +140,13 @@ TEST_F(SymbolTest, OpeningLinesMakeBandsBoundsAndTheMaskButAreNotDrawnAsLines)
     ExpectPoint(corners[1], 200, -50);
     ExpectPoint(corners[2], 600, -50);
     ExpectPoint(corners[3], 600, 50);
+    const std::unique_ptr<skPolygon> mask(symbol.MakeOpeningPolygon(Place(800)));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->m_points.size(), 4u);
+    EXPECT_EQ(mask->m_hatchStyle, 1);
+    EXPECT_EQ(edges(mask->m_bounds), (Edges{200, -50, 600, 50}));
+    skSymbol plain;
+    EXPECT_EQ(plain.MakeOpeningPolygon(Place(800)), nullptr);
 
     // Drawn: two white bands 20 shorter of the size, and the one plain line.
     symbol.Draw(view, 0, nullptr, Place(820), 1, -1, dc);
