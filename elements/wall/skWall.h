@@ -1,0 +1,147 @@
+// The wall: a polyline whose points are the centre line, with its vertical
+// extent, the thickness on each side, face, line and edge colours, eight band
+// entries, and the derived data that the document's repair rebuilds (closed
+// state, joints with other walls, outlines, openings, pieces). Left and right
+// are the sides left and right of the way from the first point to the last.
+//
+// The wall refers to its owner room and its doors by 64-bit ID only.
+#pragma once
+
+#include "elements/polyline/skPolyline.h"
+#include "elements/wall/skWallAttr.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// One opening cut by a door or window: on segment `segment` (point i to i+1),
+// from `start` to `end` along it (0..1, start < end), from `bottom` to `top`
+// as fractions of the wall height.
+struct skHole
+{
+    std::int32_t segment = -1;
+    double start = 0.0;
+    double end = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    bool operator==(const skHole&) const = default;
+};
+
+// How one end of the wall meets another wall (or, closed, its own other end):
+// the point from which the path continues through the end, and the other
+// wall's face distances that continue this wall's left and right faces.
+struct skWallJoint
+{
+    std::int32_t flag = 0;
+    skPoint neighbour;
+    double thickLeft = 0.0;
+    double thickRight = 0.0;
+};
+
+class skWall : public skPolyline
+{
+    TESSARO_DECLARE_SERIAL(skWall)
+public:
+    enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
+    // Face indexes of the face map: bodies and bands of each side.
+    static constexpr std::int32_t kFaceLeft = 0;
+    static constexpr std::int32_t kFaceRight = 5;
+    static constexpr std::int32_t kFaceCount = 10;
+
+    // The outline vertices of centre-line point k: its left and right face
+    // points in the first outline polygon.
+    struct EdgePointIndex
+    {
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        bool operator==(const EdgePointIndex&) const = default;
+    };
+
+    // The wall's attribute values as its constructors take them.
+    struct Attrs
+    {
+        COLORREF lineColor = 0;
+        COLORREF edgeColor = 0;
+        std::int32_t heightMethod = HeightAuto;
+        std::int32_t colorLeft = 2;
+        std::int32_t colorRight = 2;
+        std::int32_t layer = 0;
+        std::int32_t group = 0;
+        double bottom = 0.0;
+        double top = 0.0;
+        double thickLeft = 50.0;
+        double thickRight = 50.0;
+    };
+
+    skWall();
+    explicit skWall(const Attrs& attrs);
+    // The wall input mode's: the polyline's points, pen and line ends.
+    skWall(const skPolyline& polyline, const Attrs& attrs);
+    // Copies the stored values, the owner, the room offsets and the face map;
+    // the derived data starts empty.
+    skWall(const skWall& other);
+    skWall& operator=(const skWall&) = delete;
+    ~skWall() override;
+
+    // --- overrides, in slot order ---
+    void Serialize(CArchive& ar) override;
+    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
+    skPrimitive* GetOwner() override;
+    skPrimitive* Clone() const override;
+    bool IsEditable() const override;
+    std::uint32_t GetKindMask() const override;
+    std::uint32_t GetKindId() const override;
+    bool Affects3D() const override;
+    bool IsPlainPolyline() const override;
+    void SetFaceColor(const skFacePick& pick) override;
+    std::int32_t GetFaceColor(std::int32_t engineObject) const override;
+    COLORREF GetEdgeColor() const override;
+    QString GetTypeName() const override;
+
+    // --- attribute exchange ---
+    void GetAttr(skWallAttr& attr) const;
+    void SetAttr(const skWallAttr& attr);
+    void ApplyAttrChange(const skWallAttrEx& attr);
+    // The automatic bottom (the owner room's floor level, else 0) and top (the
+    // document's ceiling height); whether the owner room was found.
+    bool GetAutoHeights(double& bottom, double& top) const;
+    // The bottom and top the wall stands between: the automatic ones, or the
+    // smaller and larger of the two stored heights.
+    void GetVerticalRange(double& bottom, double& top) const;
+    // The owner room when it is live in the document's list.
+    skPrimitive* FindOwnerRoom() const;
+    // Refreshes the views of the current document.
+    void OnListNotify();
+
+    // Stored values, in order after the polyline's.
+    std::int32_t m_heightMethod = HeightAuto;
+    double m_bottom = 0.0;
+    double m_top = 0.0;
+    double m_thickLeft = 0.0;
+    double m_thickRight = 0.0;
+    std::int32_t m_colorLeft = 0;
+    std::int32_t m_colorRight = 0;
+    COLORREF m_edgeColor = 0;
+    skWallBands m_bands{};
+    // Derived data (never stored).
+    std::vector<skHole> m_holes;
+    std::vector<std::int16_t> m_overlaps;
+    std::int32_t m_closed = 0;
+    skWallJoint m_startJoint;
+    skWallJoint m_endJoint;
+    std::uint64_t m_ownerPID = 0;
+    // Set by the owner room: edge start minus first point (x, y), edge end minus second point (x, y).
+    std::array<double, 4> m_roomOffsets{};
+    // Engine object of a 3D face -> its face index.
+    std::map<std::int32_t, std::int32_t> m_faceMap;
+    std::vector<EdgePointIndex> m_edgePoints;
+
+private:
+    void ApplyAttrs(const Attrs& attrs);
+    // The colour-table index that face index `face` shows (null for an index outside 0..9).
+    template <class Wall>
+    static auto* FaceColorSlot(Wall& wall, std::int32_t face);
+    // Moves the second point to the record's length from the first.
+    void ApplyLength(const skWallAttr& attr);
+};

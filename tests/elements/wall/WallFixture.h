@@ -1,0 +1,92 @@
+// Doubles for the wall tests: a document with a primitive list, the wall lock
+// switches and a ceiling height; a room-like owner with a floor level; and
+// helpers that make walls. Include it in one source file per test binary.
+#pragma once
+
+#include "elements/ElementFixture.h"
+
+#include "core/skPrimitiveList.h"
+#include "elements/wall/IWallDocument.h"
+#include "elements/wall/skWall.h"
+
+#include <memory>
+#include <vector>
+
+// Exact comparison of plan points (point lists compared whole).
+inline bool operator==(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
+
+namespace walltest {
+
+class WallDocument : public elementtest::ElementDocument, public IWallDocument, public IPrimitiveListDocument
+{
+public:
+    skPrimitiveList* GetPrimitiveList() const override { return &list; }
+    bool IsRoomWallLocked() const override { return roomWallLock; }
+    bool IsFreeWallLocked() const override { return freeWallLock; }
+
+    bool GetDimOtherLayers() const override { return false; }
+    bool GetShowAllTexts() const override { return true; }
+    bool GetShowPartAttributes() const override { return false; }
+    bool IsPickFiltered(PickFilter) const override { return false; }
+    double GetDefaultCeilingHeight() const override { return ceilingHeight; }
+    std::uint64_t GetCurrentTrackID() const override { return 0; }
+    void AssignPartTableNumber(skPrimitive&) override {}
+    void RaisePartRemoved(int, std::uint64_t) override {}
+    void RemoveOrphanContentsSets(const skPrimitiveList&) override {}
+
+    mutable skPrimitiveList list;
+    bool roomWallLock = false;
+    bool freeWallLock = false;
+    double ceilingHeight = 2600.0;
+};
+
+// A stand-in for a room: a drawing object with a floor level.
+class TestRoom : public skPrimitive, public IFloorLevelSource
+{
+public:
+    explicit TestRoom(double level) : level(level) {}
+    double GetFloorLevel() const override { return level; }
+    double level;
+};
+
+class WallTest : public ::testing::Test
+{
+protected:
+    WallTest()
+    {
+        application.document = &document;
+        ModelServices::SetApplication(&application);
+    }
+    // The wall through points with thickness left and right, manual 0..2400.
+    static std::unique_ptr<skWall> wall(std::vector<skPoint> points, double left = 50, double right = 50)
+    {
+        skWall::Attrs attrs;
+        attrs.lineColor = 0x808080;
+        attrs.edgeColor = 0x102030;
+        attrs.heightMethod = skWall::HeightManual;
+        attrs.top = 2400;
+        attrs.thickLeft = left;
+        attrs.thickRight = right;
+        auto w = std::make_unique<skWall>(attrs);
+        w->m_points = std::move(points);
+        w->RecalcExtent();
+        skRect r;
+        w->CalcBounds(r, nullptr);
+        w->SetBounds(r);
+        return w;
+    }
+    // Adds an object to the document's list (which then owns it) with a new ID.
+    template <class T>
+    T* add(std::unique_ptr<T> object)
+    {
+        T* raw = object.release();
+        document.list.AddTail(raw);
+        return raw;
+    }
+
+    modeltest::ModelFixture model;
+    WallDocument document;
+    elementtest::ElementApplication application;
+};
+
+} // namespace walltest
