@@ -7,13 +7,16 @@
 // The wall refers to its owner room and its doors by 64-bit ID only.
 #pragma once
 
-#include "elements/polyline/skPolyline.h"
+#include "elements/polygon/skPolygon.h"
 #include "elements/wall/skWallAttr.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+class IWallDoor;
 
 // One opening cut by a door or window: on segment `segment` (point i to i+1),
 // from `start` to `end` along it (0..1, start < end), from `bottom` to `top`
@@ -84,6 +87,15 @@ public:
     skWall& operator=(const skWall&) = delete;
     ~skWall() override;
 
+    // A plan piece of the wall: a polygon and, per edge (point k to k + 1,
+    // the last back to the first), 1 for a face or a free end and 0 where the
+    // wall was cut (at an opening, between segments or pieces).
+    struct Piece
+    {
+        std::unique_ptr<skPolygon> polygon;
+        std::vector<std::int32_t> edgeFlags;
+    };
+
     // --- overrides, in slot order ---
     void Serialize(CArchive& ar) override;
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
@@ -114,6 +126,29 @@ public:
     // Refreshes the views of the current document.
     void OnListNotify();
 
+    // --- joints, outlines, openings and pieces ---
+    // More than two points and the last equal to the first; stored as the closed flag.
+    bool IsClosed();
+    // Sets both joints of a closed wall to its own other end; clears them otherwise.
+    bool UpdateClosedState();
+    // Joins the walls where their free ends coincide at an angle of 10 to 170 degrees.
+    static bool JoinAtEndPoints(skWall& first, skWall& second);
+    // Overlap marks for every segment of another live wall that lies on one
+    // line with one of this wall's (when their heights can meet).
+    void JoinWithOtherWalls(const skPrimitiveList& list);
+    // The overlap test against one other wall.
+    void JoinWithWall(const skWall& other);
+    void BuildOutline();
+    // Where a door lies on the wall: record adds openings, otherwise the door
+    // takes the wall's thicknesses; the door links the wall's ID on a hit.
+    bool AttachDoor(skPrimitive& door, bool record);
+    void MergeHoles();
+    void CutOpenings();
+    // Whether every point lies within the bounds of one of the pieces.
+    bool ContainsPolyline(const skPolyline& polyline) const;
+    // The left (side 0) and right (side 1) face points of every centre-line point.
+    void FacePoints(std::vector<skPoint>& left, std::vector<skPoint>& right) const;
+
     // Stored values, in order after the polyline's.
     std::int32_t m_heightMethod = HeightAuto;
     double m_bottom = 0.0;
@@ -130,15 +165,24 @@ public:
     std::int32_t m_closed = 0;
     skWallJoint m_startJoint;
     skWallJoint m_endJoint;
+    // The outline on the plan: an open wall has the first only; a closed wall
+    // has its body without the first segment and the first segment's quadrilateral.
+    std::array<std::unique_ptr<skPolygon>, 2> m_outline;
     std::uint64_t m_ownerPID = 0;
     // Set by the owner room: edge start minus first point (x, y), edge end minus second point (x, y).
     std::array<double, 4> m_roomOffsets{};
+    std::vector<Piece> m_pieces;
     // Engine object of a 3D face -> its face index.
     std::map<std::int32_t, std::int32_t> m_faceMap;
     std::vector<EdgePointIndex> m_edgePoints;
 
 private:
     void ApplyAttrs(const Attrs& attrs);
+    // A polygon in the wall's pens (edge colour, solid fill in the line colour) with its bounds.
+    std::unique_ptr<skPolygon> MakePolygon(const std::vector<skPoint>& points) const;
+    void AddPiece(const std::vector<skPoint>& points, std::vector<std::int32_t> flags);
+    // The openings that one door makes (segment, span, heights); empty when it is not on the wall.
+    std::vector<skHole> FindDoorHoles(const IWallDoor& door, bool& attachable) const;
     // The colour-table index that face index `face` shows (null for an index outside 0..9).
     template <class Wall>
     static auto* FaceColorSlot(Wall& wall, std::int32_t face);

@@ -7,6 +7,7 @@
 
 #include "core/skPrimitiveList.h"
 #include "elements/wall/IWallDocument.h"
+#include "elements/wall/IWallDoor.h"
 #include "elements/wall/skWall.h"
 
 #include <memory>
@@ -49,6 +50,33 @@ public:
     double level;
 };
 
+// A door: position, bottom, height, width and angle; records the thicknesses it is given.
+class TestDoor : public skPrimitive, public IWallDoor
+{
+public:
+    TestDoor(skPoint position, double width, double angle = 0, double bottom = 0, double height = 2000)
+        : position(position), width(width), angle(angle), bottom(bottom), height(height)
+    {
+    }
+    std::uint32_t GetKindMask() const override { return ModelKind::MaskDoor; }
+    skPrimitive* Clone() const override { return new TestDoor(*this); }
+    skPoint GetDoorPosition() const override { return position; }
+    double GetDoorBottom() const override { return bottom; }
+    double GetDoorHeight() const override { return height; }
+    double GetDoorWidth() const override { return width; }
+    double GetDoorAngle() const override { return angle; }
+    void SetWallThickness(double left, double right) override { thickness = {left, right}; }
+    void SetDoorPlacement(const skPoint& p, double a) override
+    {
+        position = p;
+        angle = a;
+    }
+
+    skPoint position;
+    double width, angle, bottom, height;
+    std::pair<double, double> thickness{-1, -1};
+};
+
 class WallTest : public ::testing::Test
 {
 protected:
@@ -69,7 +97,6 @@ protected:
         attrs.thickRight = right;
         auto w = std::make_unique<skWall>(attrs);
         w->m_points = std::move(points);
-        w->RecalcExtent();
         skRect r;
         w->CalcBounds(r, nullptr);
         w->SetBounds(r);
