@@ -29,6 +29,8 @@ public:
     // Reads cbsymbol.dat from the program folder (without an application or a file: an empty
     // table). Always 1.
     int LoadSymbolFile();
+    // The same from a file given by its path (the sample data generator reads the source's).
+    void LoadSymbolFileAt(const QString& path);
 
     qsizetype GetSize() const { return m_symbols.GetSize(); }
     // Outside the array: CInvalidArgException.

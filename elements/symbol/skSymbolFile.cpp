@@ -91,12 +91,17 @@ int skSymbolArray::LoadSymbolFile()
     RemoveAll();
     const IModelApplication* application = ModelServices::Application();
     const QString folder = application ? application->GetProgramFolder() : QString();
-    if (folder.isEmpty())
-        return 1;
-    const platform::ini::ProfileFile file(QDir(folder).filePath(QStringLiteral("cbsymbol.dat")));
+    if (!folder.isEmpty())
+        LoadSymbolFileAt(QDir(folder).filePath(QStringLiteral("cbsymbol.dat")));
+    return 1;
+}
+
+void skSymbolArray::LoadSymbolFileAt(const QString& path)
+{
+    RemoveAll();
+    const platform::ini::ProfileFile file(path);
     // Version is read but not used.
     const int count = std::clamp(platform::text::toInt(file.readString(u"Symbol", u"Number", u"0")), 0, kMaxSymbols);
     for (int n = 1; n <= count; ++n)
         Add(ReadSymbol(SymbolSection(file, n)));
-    return 1;
 }

@@ -12,21 +12,10 @@ constexpr std::uint32_t kGreyPanel = 0xA8AAAD;
 constexpr std::uint32_t kDarkFrame = 0x3C3F44;
 constexpr std::uint32_t kWood = 0xB98A5B;
 constexpr std::uint32_t kFabricBlue = 0x2E5C8A;
-constexpr std::uint32_t kGlass = 0xB8D8E8;
-
-M3dModel newModel(const QString& name, const QString& number, const QString& price, const QString& remarks)
-{
-    M3dModel m;
-    m.name = platform::text::toAnsi(name);
-    m.attribute = attributeText(name, number, price, remarks);
-    m.maker = platform::text::toAnsi(QStringLiteral("Korvath"));
-    m.unitCode = 0; // millimetres
-    return m;
-}
 
 M3dModel desk(float width)
 {
-    M3dModel m = newModel(QStringLiteral("平机 W%1").arg(width), QStringLiteral("KD-%1").arg(width), "45,000",
+    M3dModel m = samplePartModel(QStringLiteral("平机 W%1").arg(width), QStringLiteral("KD-%1").arg(width), "45,000",
                           QStringLiteral("天板メラミン"));
     const int top = addMaterial(m, "top", kWhiteTop);
     const int frame = addMaterial(m, "frame", kGreyPanel);
@@ -40,7 +29,7 @@ M3dModel desk(float width)
 
 M3dModel chair()
 {
-    M3dModel m = newModel(QStringLiteral("回転椅子"), "KC-100", "28,000", QStringLiteral("肘なし"));
+    M3dModel m = samplePartModel(QStringLiteral("回転椅子"), "KC-100", "28,000", QStringLiteral("肘なし"));
     const int fabric = addMaterial(m, "fabric", kFabricBlue);
     const int frame = addMaterial(m, "frame", kDarkFrame);
     const int root = addNode(m, "chair", -1, {});
@@ -54,7 +43,7 @@ M3dModel chair()
 
 M3dModel cabinet()
 {
-    M3dModel m = newModel(QStringLiteral("両開き書庫"), "KS-0911", "52,000", QStringLiteral("鍵付き"));
+    M3dModel m = samplePartModel(QStringLiteral("両開き書庫"), "KS-0911", "52,000", QStringLiteral("鍵付き"));
     const int body = addMaterial(m, "body", kGreyPanel);
     const int front = addMaterial(m, "door", kWhiteTop);
     const int handle = addMaterial(m, "handle", kDarkFrame);
@@ -69,7 +58,7 @@ M3dModel cabinet()
 
 M3dModel shelf()
 {
-    M3dModel m = newModel(QStringLiteral("オープン棚"), "KB-0918", "33,000", QStringLiteral("棚板5段"));
+    M3dModel m = samplePartModel(QStringLiteral("オープン棚"), "KB-0918", "33,000", QStringLiteral("棚板5段"));
     const int wood = addMaterial(m, "wood", kWood);
     const int root = addNode(m, "shelf", -1, {});
     addBox(m, "leftSide", root, {0, 0, 0}, {20, 350, 1800}, wood);
@@ -84,7 +73,7 @@ M3dModel shelf()
 
 M3dModel partition()
 {
-    M3dModel m = newModel(QStringLiteral("パーティション H1600"), "KP-1216", "38,000", QStringLiteral("布張り"));
+    M3dModel m = samplePartModel(QStringLiteral("パーティション H1600"), "KP-1216", "38,000", QStringLiteral("布張り"));
     const int fabric = addMaterial(m, "fabric", kGreyPanel);
     const int frame = addMaterial(m, "frame", kDarkFrame);
     const int root = addNode(m, "partition", -1, {});
@@ -97,38 +86,17 @@ M3dModel partition()
     return m;
 }
 
-// Fittings are drawn in their wall: x along the wall, y through it, z up.
-M3dModel door()
-{
-    M3dModel m = newModel(QStringLiteral("片開き戸"), "KF-D0920", "", QStringLiteral("木製"));
-    const int frame = addMaterial(m, "frame", kDarkFrame);
-    const int leaf = addMaterial(m, "leaf", kWood);
-    const int root = addNode(m, "door", -1, {});
-    addBox(m, "jambLeft", root, {0, 0, 0}, {40, 120, 2040}, frame);
-    addBox(m, "jambRight", root, {860, 0, 0}, {900, 120, 2040}, frame);
-    addBox(m, "head", root, {40, 0, 2000}, {860, 120, 2040}, frame);
-    const int leafNode = addBox(m, "leaf", root, {42, 40, 5}, {858, 80, 1998}, leaf);
-    addBox(m, "knob", leafNode, {760, 10, 950}, {800, 110, 990}, frame);
-    return m;
-}
-
-M3dModel window()
-{
-    M3dModel m = newModel(QStringLiteral("引違い窓"), "KF-W1211", "", QStringLiteral("アルミ"));
-    const int frame = addMaterial(m, "frame", kGreyPanel);
-    const int glass = addMaterial(m, "glass", kGlass);
-    const int root = addNode(m, "window", -1, {0, 0, 900});
-    addBox(m, "sill", root, {0, 0, 0}, {1200, 100, 40}, frame);
-    addBox(m, "head", root, {0, 0, 1060}, {1200, 100, 1100}, frame);
-    addBox(m, "jambLeft", root, {0, 0, 40}, {40, 100, 1060}, frame);
-    addBox(m, "jambRight", root, {1160, 0, 40}, {1200, 100, 1060}, frame);
-    addBox(m, "mullion", root, {580, 0, 40}, {620, 100, 1060}, frame);
-    addBox(m, "glassLeft", root, {40, 40, 40}, {580, 50, 1060}, glass);
-    addBox(m, "glassRight", root, {620, 55, 40}, {1160, 65, 1060}, glass);
-    return m;
-}
-
 } // namespace
+
+M3dModel samplePartModel(const QString& name, const QString& number, const QString& price, const QString& remarks)
+{
+    M3dModel m;
+    m.name = platform::text::toAnsi(name);
+    m.attribute = attributeText(name, number, price, remarks);
+    m.maker = platform::text::toAnsi(QStringLiteral("Korvath"));
+    m.unitCode = 0; // millimetres
+    return m;
+}
 
 QByteArray attributeText(const QString& name, const QString& number, const QString& price, const QString& remarks)
 {
@@ -146,7 +114,5 @@ std::vector<SamplePart> sampleParts()
         {"parts/Cabinet", "Cabinet.m3d", cabinet()},
         {"parts/Shelf", "Shelf.m3d", shelf()},
         {"parts/Partition", "Partition1200.m3d", partition()},
-        {"fit", "Door.m3d", door()},
-        {"fit", "Window.m3d", window()},
     };
 }

@@ -1,8 +1,12 @@
-// Writes the sample part models with their thumbnails below the given data folder, and a
-// manifest of what was written (the build's record that the step ran).
+// Writes the sample part models with their thumbnails below the given data folder, the sample
+// doors and windows into its fit folder with the plan symbols of the source's cbsymbol.dat, and
+// a manifest of what was written (the build's record that the step ran).
 
+#include "tools/sampleparts/SampleFittings.h"
 #include "tools/sampleparts/SampleParts.h"
 #include "tools/sampleparts/ThumbnailRenderer.h"
+
+#include "elements/symbol/skSymbolArray.h"
 
 #include "platform/m3d/M3dContainer.h"
 
@@ -12,22 +16,38 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sampleparts <data folder> <manifest>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: sampleparts <data folder> <manifest> <source data folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QByteArray manifest;
-    for (const SamplePart& part : sampleParts()) {
-        const QString folder = out.filePath(part.folder);
-        const QString path = QDir(folder).filePath(part.fileName);
+    const auto write = [&](const QString& folder, const QString& fileName, const QByteArray& bytes) {
+        const QString path = QDir(out.filePath(folder)).filePath(fileName);
         QString error;
-        const QByteArray bytes = platform::m3d::writeModelFile(part.model, thumbnailBmp(renderThumbnail(part.model, {96, 96})));
-        if (!QDir().mkpath(folder) || !platform::m3d::saveFileSafely(path, bytes, &error)) {
+        if (!QDir().mkpath(out.filePath(folder)) || !platform::m3d::saveFileSafely(path, bytes, &error)) {
             std::fprintf(stderr, "sampleparts: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+            return false;
+        }
+        manifest += (folder + '/' + fileName).toUtf8() + '\n';
+        return true;
+    };
+    for (const SamplePart& part : sampleParts())
+        if (!write(part.folder, part.fileName,
+                   platform::m3d::writeModelFile(part.model, thumbnailBmp(renderThumbnail(part.model, {96, 96})))))
+            return 1;
+
+    skSymbolArray symbols;
+    symbols.LoadSymbolFileAt(QDir(QString::fromLocal8Bit(argv[3])).filePath(QStringLiteral("cbsymbol.dat")));
+    for (const SampleFitting& fitting : sampleFittings()) {
+        if (fitting.symbol < 1 || fitting.symbol > symbols.GetSize()) {
+            std::fprintf(stderr, "sampleparts: %s has no plan symbol %d\n", qPrintable(fitting.fileName), fitting.symbol);
             return 1;
         }
-        manifest += (part.folder + '/' + part.fileName).toUtf8() + '\n';
+        const QByteArray thumbnail = thumbnailBmp(renderThumbnail(fitting.model, {96, 96}));
+        if (!write(QStringLiteral("fit"), fitting.fileName,
+                   fittingFile(fitting, *symbols.GetAt(fitting.symbol - 1), thumbnail)))
+            return 1;
     }
     QString error;
     if (!platform::m3d::saveFileSafely(QString::fromLocal8Bit(argv[2]), manifest, &error)) {

@@ -19,7 +19,7 @@ TEST(SampleParts, EveryPartRoundTripsWithAThumbnail)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto parts = sampleParts();
-    ASSERT_EQ(parts.size(), 8u);
+    ASSERT_EQ(parts.size(), 6u);
     for (const SamplePart& part : parts) {
         SCOPED_TRACE(part.fileName.toStdString());
         const QImage picture = renderThumbnail(part.model, {96, 96});
