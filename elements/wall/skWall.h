@@ -106,6 +106,12 @@ public:
     std::uint32_t GetKindId() const override;
     bool Affects3D() const override;
     bool IsPlainPolyline() const override;
+    // The centre line within the tolerance, else inside an outline polygon.
+    bool ContainsPoint(const skPoint& point, double tolerance) const override;
+    // Moves the outlines with the centre line.
+    void MoveByVector(const skPoint& offset) override;
+    void WriteCbsSection(CFile& writer) override;
+    void WriteCbsKeys(CFile& writer) override;
     void SetFaceColor(const skFacePick& pick) override;
     std::int32_t GetFaceColor(std::int32_t engineObject) const override;
     COLORREF GetEdgeColor() const override;
