@@ -7,6 +7,8 @@
 #include "elements/polygon/skPolygon.h"
 #include "parts/partfile/PartBlockCodecs.h"
 #include "parts/partfile/PartFileBlocks.h"
+#include "parts/partfile/SceneTag.h"
+#include "platform/engine3d/RecordingEngine.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 
@@ -388,4 +390,15 @@ TEST_F(PartFileTest, CatalogueEntriesWriteAndReadTheirPropertiesBlock)
     ASSERT_EQ(WritePartRecordProperties(entry, path, true), 0);
     ASSERT_EQ(ReadPartRecordProperties(path, read), 0);
     EXPECT_EQ(read.Spec[0], QStringLiteral("S1"));
+}
+
+TEST(SceneTag, SceneObjectsCarryUserData331OfThreeWords)
+{
+    platform::engine3d::RecordingEngine engine;
+    const auto group = engine.EngineCreateChildGroup(platform::engine3d::kTop);
+    EXPECT_EQ(TagSceneObject(engine, group, 0, 7), 1);
+    ASSERT_EQ(engine.EngineGetUserDataSize(group, 331), 12);
+    unsigned char data[12] = {};
+    engine.EngineGetUserData(group, 331, data, 12);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data), 12), QByteArray("\1\0\0\0\0\0\0\0\7\0\0\0", 12));
 }
