@@ -1,14 +1,11 @@
 #include "platform/image/CxImage.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/image/Codecs.h"
+#include "platform/image/StretchDIBits.h"
 
 #include <QTransform>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
-#include <limits>
 
 namespace {
 
@@ -34,11 +31,6 @@ const std::array<Signature, 10> kSignatures{{
 }};
 
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000; }
-
-int clampToInt(std::int64_t v)
-{
-    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 } // namespace
 
@@ -228,16 +220,5 @@ bool CxImage::GrayScale()
 
 bool CxImage::Draw2(platform::gdi::DeviceContext& dc, int x, int y, int cx, int cy) const
 {
-    if (!IsValid() || cx == 0 || cy == 0)
-        return false;
-    const int right = clampToInt(std::int64_t(x) + cx);
-    const int bottom = clampToInt(std::int64_t(y) + cy);
-    // The context puts an image's first row at the device top and its first
-    // column at the device left; mirror where the mapping says otherwise.
-    const platform::gdi::Point a = dc.LPtoDP(platform::gdi::Point{x, y});
-    const platform::gdi::Point b = dc.LPtoDP(platform::gdi::Point{right, bottom});
-    const bool mirrorRows = b.y > a.y;
-    const bool mirrorColumns = b.x < a.x;
-    const QImage shown = mirrorRows || mirrorColumns ? m_rows.mirrored(mirrorColumns, mirrorRows) : m_rows;
-    return dc.StretchImage({x, y, right, bottom}, shown, {0, 0, shown.width(), shown.height()});
+    return platform::image::StretchDIBits(dc, x, y, cx, cy, m_rows, {0, 0, m_rows.width(), m_rows.height()});
 }
