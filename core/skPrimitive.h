@@ -153,7 +153,8 @@ public:
     virtual skPrimitiveAttr* CreateAttr() const;                          // 72
 
     // --- geometry in place (slots 73 to 118) ---
-    virtual void SetPointAtEx(int index, const skPoint& point, int extra); // 73
+    // target: the object the point was put on (a wire's end on a part); the base ignores it.
+    virtual void SetPointAtEx(int index, const skPoint& point, skPrimitive* target); // 73
     virtual void SetPointAt(int index, const skPoint& point);             // 74
     virtual void MoveFromTo(const skPoint& from, const skPoint& to);      // 75
     virtual void MoveFromToXY(double x1, double y1, double x2, double y2); // 76
@@ -201,7 +202,7 @@ public:
     virtual void DivideBy(double divisor);                                // 118
 
     // --- transformed copies (slots 119 to 164): Duplicate, then the operation ---
-    virtual skPrimitive* CopySetPointAtEx(int index, const skPoint& point, int extra); // 119
+    virtual skPrimitive* CopySetPointAtEx(int index, const skPoint& point, skPrimitive* target); // 119
     virtual skPrimitive* CopySetPointAt(int index, const skPoint& point); // 120
     virtual skPrimitive* CopyAlignLeft(double x);                         // 121
     virtual skPrimitive* CopyAlignCenterX(double x);                      // 122

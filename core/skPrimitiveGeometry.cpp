@@ -67,7 +67,7 @@ void skPrimitive::MovePointOfList(int index, const skPoint& point)
 // Each base slot does its own work: a class that overrides one of them does
 // not change what the others do (only the "Ex" slots pass on, by design).
 
-void skPrimitive::SetPointAtEx(int index, const skPoint& point, int) { SetPointAt(index, point); }
+void skPrimitive::SetPointAtEx(int index, const skPoint& point, skPrimitive*) { SetPointAt(index, point); }
 
 void skPrimitive::SetPointAt(int index, const skPoint& point) { MovePointOfList(index, point); }
 
@@ -251,10 +251,10 @@ void skPrimitive::MoveActiveHandle(const skPoint& point) { MovePointOfList(m_act
 
 // --- transformed copies ---
 
-skPrimitive* skPrimitive::CopySetPointAtEx(int index, const skPoint& point, int extra)
+skPrimitive* skPrimitive::CopySetPointAtEx(int index, const skPoint& point, skPrimitive* target)
 {
     return copyWith(*this, [&](skPrimitive& c) {
-        c.SetPointAtEx(index, point, extra);
+        c.SetPointAtEx(index, point, target);
         c.SetActiveHandle(m_activeHandle);
     });
 }

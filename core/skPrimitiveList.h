@@ -25,13 +25,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class SnapList;
 class skPrimitive;
+class skPrimitiveAttr;
 class skPrimitiveList;
+struct skControlPointChange;
+struct skWireChange;
 namespace platform::gdi {
 class DeviceContext;
 }
@@ -328,6 +332,52 @@ public:
     // selection or lock (the paper frame and the placement modes' lists).
     void MoveAllByVector(const skPoint& vector);
 
+    // --- attribute changes, committed drags and alignment of the selection,
+    // one undoable edit each (the caller opens the step first). An edit never
+    // changes a member in place: a changed copy replaces it (ReplaceAt). ---
+    // Every selected member moves to the layer; the moved copies are appended together.
+    void MoveSelectedToLayer(std::int32_t layer);
+    // Copies of every selected member on each layer whose flag is set (one flag a layer).
+    void CopySelectedToLayers(const std::vector<std::int32_t>& layerFlags);
+    // Replaces every live selected member that takes part by a clone changed
+    // by change; answers how many. The class-specific changes build on it.
+    int ReplaceSelectedWithChanged(const std::function<bool(const skPrimitive&)>& takesPart,
+                                   const std::function<void(skPrimitive& copy)>& change);
+    // Members that accept the attributes take them; copies that refuse are dropped.
+    void ApplyAttrToSelected(const skPrimitiveAttr* attr);
+    void ApplyControlPointChangeToSelected(const skControlPointChange& change);
+    // The selected wires take the change; unselected holders of their
+    // connection points are replaced by clones that name the new wires.
+    void ApplyWireChangeToSelected(const skWireChange& change);
+    // Commits a point or handle dragged on a live selected member.
+    void ReplaceWithPointSet(skPrimitive* object, int index, const skPoint& position, int& affects3D);
+    void ReplaceWithHandleMoved(skPrimitive* object, const skPoint& position);
+    // As ReplaceWithPointSet with the part the point was put on (or null); a
+    // wire's moved end leaves the connection points of the parts it left and
+    // joins the target part.
+    void ReplaceWithPointMoved(skPrimitive* object, int index, const skPoint& position, skPrimitive* targetPart);
+    // Align the selection to the align rectangle of the primary selected
+    // object (nothing without one); locked members and wires connected at an
+    // end stay.
+    void AlignSelectedLeft();
+    void AlignSelectedCenterX();
+    void AlignSelectedRight();
+    void AlignSelectedTop();
+    void AlignSelectedCenterY();
+    void AlignSelectedBottom();
+    // Packs the selection side by side without gaps; the first object stays.
+    void ArrangeSelectedLeftToRight();
+    void ArrangeSelectedTopToBottom();
+    // Orders of the arrangements by stored bounds; never 0 (equal bounds
+    // answer 1 left to right and -1 top to bottom).
+    static int CompareLeftToRight(const skRect& a, const skRect& b);
+    static int CompareTopToBottom(const skRect& a, const skRect& b);
+
+    // The replacement of an edit: the successor is born in the newest step,
+    // takes over the status and ID of the object at position (which dies) and
+    // follows it in the list. Answers the successor's position.
+    POSITION ReplaceAt(POSITION position, skPrimitive* object, skPrimitive* successor);
+
     // --- heights at a point ---
     bool GetFloorLevelAt(const skPoint& point, double& level) const;
     bool GetFloorLevelInRect(const skRect& rect, double& level) const;
@@ -411,6 +461,19 @@ public:
             action(object);
             return false;
         });
+    }
+    // Visits every drawing object with its position, in list order, for
+    // edits that insert after the visited object: what is inserted there is
+    // not visited.
+    template <typename Visit>
+    void ForEachAt(Visit visit)
+    {
+        POSITION position = m_objects.GetHeadPosition();
+        while (position) {
+            const POSITION at = position;
+            if (auto* object = dynamic_cast<skPrimitive*>(m_objects.GetNext(position)))
+                visit(at, object);
+        }
     }
 
     // Fields after skDataList's.

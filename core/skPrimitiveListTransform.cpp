@@ -98,20 +98,6 @@ private:
     // Objects at a position the operation may change: in move mode, locked positions stay.
     bool Movable(const skPrimitive* object) const { return m_copying || !object->IsPositionLocked(); }
 
-    // Calls visit(position, object) for every drawing object of the list, in
-    // list order. Objects inserted after the visited one are not visited.
-    template <class Visit>
-    void Walk(Visit visit)
-    {
-        auto& objects = m_list.GetObjects();
-        POSITION position = objects.GetHeadPosition();
-        while (position) {
-            const POSITION at = position;
-            if (auto* object = dynamic_cast<skPrimitive*>(objects.GetNext(position)))
-                visit(at, object);
-        }
-    }
-
     // The wire numbers that the points of live, unselected objects name.
     const std::unordered_set<std::int32_t>& AnchoredNumbers()
     {
@@ -129,7 +115,7 @@ private:
 
     void TakeWires()
     {
-        Walk([&](POSITION at, skPrimitive* wire) {
+        m_list.ForEachAt([&](POSITION at, skPrimitive* wire) {
             if (!isWire(wire) || !m_list.IsLive(wire) || !Movable(wire))
                 return;
             WireRow& row = AddRow(wire);
@@ -141,12 +127,14 @@ private:
             skPrimitive* copy = m_copy(*wire);
             if (!copy)
                 return;
-            copy->SetBornAtLast(m_list);
-            if (!m_copying)
-                wire->ReplaceBy(m_list, copy);
-            else if (copy->m_group == 0)
-                mark(*copy);
-            m_list.InsertAfter(at, copy);
+            if (!m_copying) {
+                m_list.ReplaceAt(at, wire, copy);
+            } else {
+                copy->SetBornAtLast(m_list);
+                if (copy->m_group == 0)
+                    mark(*copy);
+                m_list.InsertAfter(at, copy);
+            }
             row.successor = copy;
             row.successorNumber = wireNumber(copy);
         });
@@ -163,24 +151,22 @@ private:
 
     void TransformOthers()
     {
-        Walk([&](POSITION at, skPrimitive* object) {
+        m_list.ForEachAt([&](POSITION at, skPrimitive* object) {
             if (!object->IsSelected() || !m_list.IsLive(object) || !Movable(object) || isWire(object) ||
                 (m_passOverNewborn && object->IsBornAtOrAfter(m_list)))
                 return;
             skPrimitive* copy = m_copy(*object);
             if (!copy)
                 return;
-            copy->SetBornAtLast(m_list);
-            if (!m_copying) {
-                object->ReplaceBy(m_list, copy);
+            // A track is moved, never doubled.
+            if (!m_copying || (object->GetKindMask() & ModelKind::MaskTrack)) {
+                m_list.ReplaceAt(at, object, copy);
             } else {
-                // A track is moved, never doubled.
-                if (object->GetKindMask() & ModelKind::MaskTrack)
-                    object->ReplaceBy(m_list, copy);
-                if (copy->m_group == 0 || dynamic_cast<skGroup*>(copy))
-                    mark(*copy);
+                copy->SetBornAtLast(m_list);
+                m_list.InsertAfter(at, copy);
             }
-            m_list.InsertAfter(at, copy);
+            if (m_copying && (copy->m_group == 0 || dynamic_cast<skGroup*>(copy)))
+                mark(*copy);
             m_affects3D = m_affects3D || copy->Affects3D();
             m_copiesHavePoints = m_copiesHavePoints || copy->GetControlPointCount() > 0;
             FollowWires(*object, *copy);

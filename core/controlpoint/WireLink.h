@@ -11,6 +11,21 @@
 
 class skPrimitive;
 
+// A change of the selected wires: each value is set when its flag is.
+struct skWireChange
+{
+    bool setLineStyle = false;
+    std::uint8_t lineStyle = 0;
+    bool setLineWidth = false;
+    std::uint8_t lineWidth = 0;
+    bool setColor = false;
+    std::int32_t color = 0;
+    bool setWireType = false;
+    std::int32_t wireType = 0;
+    bool setRadius = false;
+    double radius = 0.0;
+};
+
 class IWireLink
 {
 public:
@@ -25,6 +40,10 @@ public:
                               const skPoint& to) = 0;
     // Whether the wire's start or end is connected to an object.
     virtual bool IsEndConnected() const = 0;
+    // The wire's point at index (0 the start); CInvalidArgException outside.
+    virtual skPoint GetWirePoint(int index) const = 0;
+    // Sets the flagged values, then rebuilds the path from the first point to the last.
+    virtual void ApplyWireChange(const skWireChange& change) = 0;
 };
 
 namespace WireLinks {

@@ -77,6 +77,15 @@ std::uint32_t skControlPoint::GetKindId() const { return ModelKind::IdControlPoi
 
 void skControlPoint::WriteShapeBlock(CMemFile&) {}
 
+void skControlPoint::ApplyChange(const skControlPointChange& change)
+{
+    if (change.setMarkerKind)
+        m_markerKind = change.markerKind;
+    if (change.setMarkerSize)
+        m_markerSize = change.markerSize;
+    RecomputeBounds();
+}
+
 // --- links ---
 
 std::int32_t skControlPoint::GetLinkedId(qsizetype index) const

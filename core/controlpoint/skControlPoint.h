@@ -14,6 +14,15 @@ namespace platform::storage {
 class Stream;
 }
 
+// The two settings of the connection point dialog, each set when its flag is.
+struct skControlPointChange
+{
+    bool setMarkerKind = false;
+    std::int32_t markerKind = 0;
+    bool setMarkerSize = false;
+    std::int32_t markerSize = 0;
+};
+
 class skControlPoint : public skPositionPrimitive
 {
     TESSARO_DECLARE_SERIAL(skControlPoint)
@@ -77,6 +86,8 @@ public:
     // owner's bounds and the three connection values go to the wires.
     void MoveWithWires(const skPrimitive* owner, int flagA, int flagB, int kind, const skPoint& from,
                        const skPoint& to);
+
+    void ApplyChange(const skControlPointChange& change);
 
     std::int32_t m_markerKind = MarkerDiagonalCross;
     std::int32_t m_markerSize = kDefaultMarkerSize; // half the marker in pixels, half the bounds in plan units

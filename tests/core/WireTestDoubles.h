@@ -32,7 +32,7 @@ public:
     }
     TestWire(const TestWire& other)
         : skMappedPrimitive(other), start(other.start), end(other.end), number(nextNumber++), ends(other.ends),
-          connected(other.connected)
+          connected(other.connected), lineWidth(other.lineWidth)
     {
     }
 
@@ -51,6 +51,11 @@ public:
                      std::max(start.y, end.y));
     }
 
+    void SetPointAt(int index, const skPoint& p) override
+    {
+        (index == 0 ? start : end) = p;
+        RecomputeBounds();
+    }
     std::int32_t GetWireNumber() const override { return number; }
     void MoveEndPoint(const skRect* rect, int flagA, int flagB, int kind, const skPoint& from,
                       const skPoint& to) override
@@ -69,11 +74,20 @@ public:
             RecomputeBounds();
     }
     bool IsEndConnected() const override { return connected; }
+    skPoint GetWirePoint(int index) const override { return index == 0 ? start : end; }
+    void ApplyWireChange(const skWireChange& change) override
+    {
+        if (change.setLineWidth)
+            lineWidth = change.lineWidth;
+        ++pathBuilds;
+    }
 
     skPoint start, end;
     std::int32_t number;
     std::array<EndRecord, 2> ends;
     bool connected = false;
+    std::uint8_t lineWidth = 0;
+    int pathBuilds = 0;
 
 protected:
     void ApplyMap(const PlanMap& map) override

@@ -339,7 +339,7 @@ TEST(skPrimitive, PointListAndHandles)
     expectPoint(pointAt(*p, 1), 3, 4);
     p->SetPointAt(4, skPoint(20, 30));
     expectPoint(pointAt(*p, 0), 20, 30);
-    p->SetPointAtEx(5, skPoint(-1, -1), 0);
+    p->SetPointAtEx(5, skPoint(-1, -1), nullptr);
     expectPoint(pointAt(*p, 1), -1, -1);
 
     p->SetActiveHandle(5);
