@@ -16,65 +16,60 @@
 
 namespace platform::ui {
 
-namespace {
-
-class FocusWatcher : public QObject {
-public:
-    FocusWatcher(QObject* parent, unsigned id, NotifySink sink) : QObject(parent), m_id(id), m_sink(std::move(sink)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_sink(m_id, Notify::SetFocus);
-        else if (event->type() == QEvent::FocusOut)
-            m_sink(m_id, Notify::KillFocus);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    unsigned m_id;
-    NotifySink m_sink;
-};
-
-}  // namespace
-
-void connectNotifications(QWidget* control, unsigned id, NotifySink sink)
+bool NotifyRelay::eventFilter(QObject* watched, QEvent* event)
 {
-    auto send = [id, sink](Notify code) { return [id, sink, code] { sink(id, code); }; };
-    control->installEventFilter(new FocusWatcher(control, id, sink));
+    const bool in = event->type() == QEvent::FocusIn;
+    if (in || event->type() == QEvent::FocusOut) {
+        if (const auto it = m_focusIds.find(watched); it != m_focusIds.end())
+            m_sink(it->second, in ? Notify::SetFocus : Notify::KillFocus);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NotifyRelay::watchFocus(QWidget* widget, unsigned id)
+{
+    m_focusIds[widget] = id;
+    widget->installEventFilter(this);
+    QObject::connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_focusIds.erase(gone); });
+}
+
+void NotifyRelay::connectControl(QWidget* control, unsigned id)
+{
+    // The relay is the context of every connection, so its deletion ends them.
+    auto send = [this, id](Notify code) { return [this, id, code] { m_sink(id, code); }; };
+    watchFocus(control, id);
 
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
-        QObject::connect(b, &QAbstractButton::clicked, control, send(Notify::Clicked));
+        QObject::connect(b, &QAbstractButton::clicked, this, send(Notify::Clicked));
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        QObject::connect(e, &QLineEdit::textEdited, control, send(Notify::Change));
+        QObject::connect(e, &QLineEdit::textEdited, this, send(Notify::Change));
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(control)) {
-        QObject::connect(e, &QPlainTextEdit::textChanged, control, send(Notify::Change));
+        QObject::connect(e, &QPlainTextEdit::textChanged, this, send(Notify::Change));
     } else if (auto* e = qobject_cast<QTextEdit*>(control)) {
-        QObject::connect(e, &QTextEdit::textChanged, control, send(Notify::Change));
+        QObject::connect(e, &QTextEdit::textChanged, this, send(Notify::Change));
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
-        QObject::connect(c, &QComboBox::activated, control, send(Notify::SelChange));
+        QObject::connect(c, &QComboBox::activated, this, send(Notify::SelChange));
         if (auto* dropping = qobject_cast<ComboBox*>(c)) {
-            QObject::connect(dropping, &ComboBox::dropDown, control, send(Notify::DropDown));
-            QObject::connect(dropping, &ComboBox::closeUp, control, send(Notify::CloseUp));
+            QObject::connect(dropping, &ComboBox::dropDown, this, send(Notify::DropDown));
+            QObject::connect(dropping, &ComboBox::closeUp, this, send(Notify::CloseUp));
         }
         if (c->lineEdit()) {
-            c->lineEdit()->installEventFilter(new FocusWatcher(c->lineEdit(), id, sink));
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, control, send(Notify::Change));
+            watchFocus(c->lineEdit(), id);
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, send(Notify::Change));
         }
     } else if (auto* l = qobject_cast<QListWidget*>(control)) {
-        QObject::connect(l, &QListWidget::itemSelectionChanged, control, send(Notify::SelChange));
-        QObject::connect(l, &QListWidget::itemDoubleClicked, control, send(Notify::DoubleClicked));
+        QObject::connect(l, &QListWidget::itemSelectionChanged, this, send(Notify::SelChange));
+        QObject::connect(l, &QListWidget::itemDoubleClicked, this, send(Notify::DoubleClicked));
     } else if (auto* t = qobject_cast<QTreeWidget*>(control)) {
-        QObject::connect(t, &QTreeWidget::itemSelectionChanged, control, send(Notify::SelChange));
-        QObject::connect(t, &QTreeWidget::itemDoubleClicked, control, send(Notify::DoubleClicked));
+        QObject::connect(t, &QTreeWidget::itemSelectionChanged, this, send(Notify::SelChange));
+        QObject::connect(t, &QTreeWidget::itemDoubleClicked, this, send(Notify::DoubleClicked));
     } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
-        QObject::connect(tabs, &QTabBar::currentChanged, control, send(Notify::SelChange));
+        QObject::connect(tabs, &QTabBar::currentChanged, this, send(Notify::SelChange));
     } else if (auto* s = qobject_cast<QAbstractSlider*>(control)) {
-        QObject::connect(s, &QAbstractSlider::valueChanged, control, send(Notify::Scroll));
+        QObject::connect(s, &QAbstractSlider::valueChanged, this, send(Notify::Scroll));
     } else if (auto* spin = qobject_cast<SpinButton*>(control)) {
-        QObject::connect(spin, &SpinButton::deltaPos, control, send(Notify::DeltaPos));
-        QObject::connect(spin, &SpinButton::posChanged, control, send(Notify::Scroll));
+        QObject::connect(spin, &SpinButton::deltaPos, this, send(Notify::DeltaPos));
+        QObject::connect(spin, &SpinButton::posChanged, this, send(Notify::Scroll));
     }
 }
 

@@ -2,7 +2,10 @@
 // What a control tells its dialog: clicks, edits, selection changes, focus and scrolling, each
 // with the control's number.
 
+#include <QObject>
+
 #include <functional>
+#include <map>
 
 class QWidget;
 
@@ -23,8 +26,24 @@ enum class Notify {
 
 using NotifySink = std::function<void(unsigned id, Notify code)>;
 
-// Connects the signals of a built control to `sink`. Focus notifications come from an event
-// filter owned by the control.
-void connectNotifications(QWidget* control, unsigned id, NotifySink sink);
+// Relays the notifications of a window's controls to one sink. Every connection and focus filter
+// goes through the relay, so deleting it stops them all at once: a dialog deletes its relay first
+// thing in its destructor, before its controls go and move the focus among themselves.
+class NotifyRelay : public QObject {
+public:
+    explicit NotifyRelay(NotifySink sink) : m_sink(std::move(sink)) {}
+
+    // Connects the signals of a built control; its focus changes come through this relay's filter.
+    void connectControl(QWidget* control, unsigned id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchFocus(QWidget* widget, unsigned id);
+
+    NotifySink m_sink;
+    std::map<QObject*, unsigned> m_focusIds;
+};
 
 }  // namespace platform::ui

@@ -18,9 +18,19 @@ namespace {
 constexpr unsigned WS_THICKFRAME = 0x00040000;
 }
 
-CDialog::CDialog(unsigned nIDTemplate, QWidget* pParentWnd) : QDialog(pParentWnd), m_nIDTemplate(nIDTemplate) {}
+CDialog::CDialog(unsigned nIDTemplate, QWidget* pParentWnd)
+    : QDialog(pParentWnd),
+      m_nIDTemplate(nIDTemplate),
+      m_notify(std::make_unique<NotifyRelay>([this](unsigned id, Notify code) { OnNotify(id, code); }))
+{
+}
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog()
+{
+    // The controls go with the base classes and move the focus as they go; by then this is no
+    // CDialog any more, so their notifications end here.
+    m_notify.reset();
+}
 
 bool CDialog::BuildFromTemplate()
 {
@@ -39,7 +49,7 @@ bool CDialog::BuildFromTemplate()
         return false;
     }
     for (const BuiltControl& c : m_layout.controls)
-        connectNotifications(c.widget, c.id, [this](unsigned id, Notify code) { OnNotify(id, code); });
+        m_notify->connectControl(c.widget, c.id);
     if (!m_template.caption.isEmpty())
         setWindowTitle(m_template.caption);
     if (m_template.child) {
@@ -207,7 +217,7 @@ bool CDialog::ReplaceDlgItem(unsigned nID, QWidget* replacement)
         delete c.widget;
         c.widget = replacement;
         c.kind = platform::resource::ControlKind::Custom;
-        connectNotifications(replacement, nID, [this](unsigned id, Notify code) { OnNotify(id, code); });
+        m_notify->connectControl(replacement, nID);
         return true;
     }
     return false;

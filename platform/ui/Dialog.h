@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 class CDataExchange;
@@ -97,4 +98,5 @@ private:
     platform::resource::DialogTemplate m_template;
     platform::ui::DialogLayout m_layout;
     std::map<std::pair<unsigned, platform::ui::Notify>, std::function<void()>> m_notifyMap;
+    std::unique_ptr<platform::ui::NotifyRelay> m_notify;
 };

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace test_ui;
 using namespace platform::ui;
 
@@ -279,8 +281,9 @@ TEST_F(DialogTest, RefusedValueShowsTheMessageAndPutsTheFocusBack)
         EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(c.control));
         EXPECT_EQ(dlg.GetDlgItemAs<QLineEdit>(c.control)->selectedText(), c.typed);
         // A text that is no number never reaches the member.
-        if (c.control == 1001 && !c.message.contains(QStringLiteral(u"から")))
+        if (c.control == 1001 && !c.message.contains(QStringLiteral(u"から"))) {
             EXPECT_EQ(dlg.m_width, widthBefore);
+        }
     }
 }
 
@@ -338,6 +341,32 @@ TEST_F(DialogTest, CancelAndEscapeLeaveTheMembersUntouched)
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(dlg.m_width, 120);
+    }
+}
+
+TEST_F(DialogTest, NotificationsEndBeforeTheDialogIsGone)
+{
+    // The controls go with the base classes and move the focus as they go; a notification then
+    // would reach a dialog that is no CDialog any more.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "after Escape" : "while shown");
+        bool destroying = false;
+        int late = 0;
+        auto dlg = std::make_unique<SizeDialog>();
+        ASSERT_TRUE(dlg->Create());
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        for (const BuiltControl& c : dlg->Controls()) {
+            for (const Notify code : {Notify::SetFocus, Notify::KillFocus})
+                dlg->MapNotify(c.id, code, [&] { late += destroying; });
+        }
+        dlg->GetDlgItem(1003)->setFocus();
+        ASSERT_TRUE(dlg->GetDlgItem(1003)->hasFocus());
+        if (escape)
+            QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        destroying = true;
+        dlg.reset();
+        EXPECT_EQ(late, 0);
     }
 }
 
