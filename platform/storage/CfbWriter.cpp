@@ -80,6 +80,7 @@ std::vector<DirEntry> buildDirectory(const StorageNode& root)
             } else {
                 const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
                 e.type = StorageEntry;
+                e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
                 pending.emplace_back(storage.get(), static_cast<std::uint32_t>(entries.size()));
             }
             entries.push_back(std::move(e));

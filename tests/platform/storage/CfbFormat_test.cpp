@@ -19,7 +19,7 @@ std::uint16_t u16(const QByteArray& image, qsizetype offset) { return qFromLittl
 struct RawEntry {
     QString name;
     int type, color;
-    std::uint32_t left, right, child;
+    std::uint32_t left, right, child, start;
     QByteArray clsid, times;
 };
 
@@ -41,6 +41,7 @@ std::vector<RawEntry> rawDirectory(const QByteArray& image)
             e.left = u32(image, p + cfb::OffEntryLeft);
             e.right = u32(image, p + cfb::OffEntryRight);
             e.child = u32(image, p + cfb::OffEntryChild);
+            e.start = u32(image, p + cfb::OffEntryStartSector);
             e.clsid = image.mid(p + 0x50, 16);
             e.times = image.mid(p + 0x64, 16);
             entries.push_back(e);
@@ -108,7 +109,8 @@ TEST(CfbFormat, EmptyRootAndUnicodeNames)
 
 TEST(CfbFormat, HeaderAndEntriesAsTheFormatWants)
 {
-    const QByteArray image = imageOf({{u"A/b"_qs, QByteArray("x")}, {u"Big"_qs, pattern(5000, 3)}});
+    const QByteArray image = imageOf({{u"A/b"_qs, QByteArray("x")}, {u"Big"_qs, pattern(5000, 3)},
+                                      {u"A/Inner/c"_qs, QByteArray("y")}});
     ASSERT_EQ(image.size() % 512, 0);
     EXPECT_EQ(image.left(8), QByteArray::fromHex("d0cf11e0a1b11ae1"));
     EXPECT_EQ(image.mid(8, 16), QByteArray(16, '\0'));
@@ -126,10 +128,17 @@ TEST(CfbFormat, HeaderAndEntriesAsTheFormatWants)
     EXPECT_EQ(dir[0].name, u"Root Entry");
     EXPECT_EQ(dir[0].type, cfb::RootEntry);
     EXPECT_EQ(dir[0].color, cfb::Black);
+    int storages = 0;
     for (const RawEntry& e : dir) {
         EXPECT_EQ(e.clsid, QByteArray(16, '\0'));
         EXPECT_EQ(e.times, QByteArray(16, '\0'));
+        // Only streams and the root own sectors; a storage's start sector is 0.
+        if (e.type == cfb::StorageEntry) {
+            EXPECT_EQ(e.start, 0u) << e.name.toStdString();
+            ++storages;
+        }
     }
+    EXPECT_EQ(storages, 2);
 }
 
 TEST(CfbFormat, SiblingsFormValidRedBlackTrees)
