@@ -52,6 +52,40 @@ TEST(CodePage, WindowsMappingBothWays)
     EXPECT_EQ(toAnsi(u"\u2252"), QByteArray("\x81\xE0"));
 }
 
+TEST(CodePage, AsciiAndControlCodesMapOneToOne)
+{
+    // ICU's table swaps 1A, 1C and 7F among themselves; the Windows table does not.
+    for (int b = 0; b < 0x80; ++b) {
+        SCOPED_TRACE(b);
+        const char byte = char(b);
+        EXPECT_EQ(fromAnsi(QByteArrayView(&byte, 1)), QString(QChar(char16_t(b))));
+        EXPECT_EQ(toAnsi(QString(QChar(char16_t(b)))), QByteArray(1, byte));
+    }
+    EXPECT_EQ(fromAnsi("\x82\xA0\x1A\x7F\x1C"), QStringLiteral(u"\u3042\x1A\x7F\x1C"));
+}
+
+TEST(CodePage, BestFitsOfWindows)
+{
+    const Mapping bestFits[] = {
+        {"\x81\x91", u'\u00A2'}, {"\x81\x92", u'\u00A3'}, {"\x81\xCA", u'\u00AC'}, {"\x5C", u'\u00A5'},
+    };
+    for (const Mapping &m : bestFits)
+        EXPECT_EQ(toAnsi(QString(QChar(m.unit))), QByteArray(m.bytes)) << int(m.unit);
+}
+
+TEST(CodePage, NoCharacterVanishes)
+{
+    // Every character gives at least one byte; ICU's substitution alone drops the ignorable ones.
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QChar c{char16_t(u)};
+        ASSERT_FALSE(toAnsi(QStringView(&c, 1)).isEmpty()) << std::hex << unsigned(u);
+    }
+    for (const char16_t ignorable : {u'\u00AD', u'\u200B', u'\u200F', u'\u202E', u'\u2060', u'\uFE0F', u'\uFEFF'})
+        EXPECT_EQ(toAnsi(QString(QChar(ignorable))), QByteArray("?")) << int(ignorable);
+}
+
 TEST(CodePage, MixedTextRoundTrips)
 {
     const QString text = u"C:\\図面\\ﾃｽﾄ ①～ abc"_qs;
