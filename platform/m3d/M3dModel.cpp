@@ -2,6 +2,7 @@
 
 #include "platform/m3d/M3dBitmap.h"
 #include "platform/m3d/M3dBytes.h"
+#include "platform/m3d/M3dSymbol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,8 @@
 //         4 colours), u32 index count i; v positions (3 f32), [v normals (3 f32)],
 //         [v texture coordinates (2 f32)], [v colours (4 f32 RGBA)], i u32 indexes
 //   NODE  str name, i32 parent, 16 f32 transform (column-major), u32 n, n i32 mesh indexes
-//   SYMD  i32 kind, the record bytes (the rest of the chunk)       (one per symbol definition)
+//   SYMD  i32 kind, the record bytes (the rest of the chunk)       (one per symbol definition;
+//         the record must hold what its kind's layout reads)
 //   VIEW  camera                                                   (one per stored view)
 //   WALK  u32 n, n keys of camera and f64 span                     (one per walk path)
 //         where a camera is str narrow name, eye (3 f32), direction (3 f32), view angle,
@@ -391,6 +393,7 @@ M3dError readM3dModel(const QByteArray& section, M3dModel& out)
             SymbolDef s;
             s.kind = c.i32();
             s.record = c.bytes(quint64(c.remaining()));
+            ok = symbolRecordFits(s); // callers read a record by its kind's layout
             m.symbols.push_back(std::move(s));
             break;
         }

@@ -86,7 +86,40 @@ bool parseChar(ByteReader& c, std::vector<SymbolDef>& defs)
     return c.ok();
 }
 
+// A count at `at` of items of `itemBytes` from `from`, all inside the record; with a NUL after
+// them when `terminated`.
+bool countedFits(const QByteArray& record, qsizetype at, qsizetype from, qsizetype itemBytes, bool terminated)
+{
+    ByteReader r(record, at);
+    const qint32 n = r.i32();
+    if (!r.ok() || n < 0)
+        return false;
+    const quint64 end = quint64(from) + quint64(n) * quint64(itemBytes);
+    if (end + (terminated ? 1 : 0) > quint64(record.size()))
+        return false;
+    return !terminated || record[qsizetype(end)] == '\0';
+}
+
 } // namespace
+
+bool symbolRecordFits(const SymbolDef& def)
+{
+    const QByteArray& r = def.record;
+    switch (def.kind) {
+    case SymbolLine: return countedFits(r, 8, 16, 24, false);
+    case SymbolCircle: return r.size() >= 64;
+    case SymbolArc: return r.size() >= 80;
+    case SymbolText: return countedFits(r, 24, 32, 1, true);
+    case SymbolFont: return countedFits(r, 0, 8, 1, true);
+    case SymbolLineWidth:
+    case SymbolTextHeight: return r.size() >= 8;
+    case SymbolLineColor:
+    case SymbolFillColor: return r.size() >= 3;
+    case SymbolLineStyle:
+    case SymbolHatch: return r.size() >= 1;
+    default: return true;
+    }
+}
 
 SymbolDef symbolLine(const std::vector<QPointF>& points, bool closed, bool filled)
 {

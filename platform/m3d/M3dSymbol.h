@@ -44,6 +44,11 @@ enum SymbolKind {
 SymbolDef symbolLine(const std::vector<QPointF>& points, bool closed, bool filled);
 SymbolDef symbolText(double x, double y, const QByteArray& text);
 
+// Whether a record holds everything its kind's layout reads: the fixed fields, the points or
+// bytes its count names, and the NUL after a text or face name. Kinds without a layout (callers
+// ignore them) fit at any length.
+bool symbolRecordFits(const SymbolDef& def);
+
 // Turns the chunks of a symbol block into definitions. Chunks of other tags are skipped;
 // false when a chunk reaches past the block or contradicts its own length.
 bool parseSymbolBlock(const QByteArray& block, std::vector<SymbolDef>& defs);

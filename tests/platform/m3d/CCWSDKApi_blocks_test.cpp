@@ -30,8 +30,9 @@ protected:
         std::uint32_t size = 99;
         EXPECT_EQ(api.Mmi_GetExtendBlock(path, model, id, &size), 0);
         QByteArray data;
-        if (size > 0)
+        if (size > 0) {
             EXPECT_EQ(api.Mmi_GetExtendBlockData(path, model, id, &data), 0);
+        }
         EXPECT_EQ(quint32(data.size()), size);
         return data;
     }

@@ -20,7 +20,23 @@ struct Walked
     QByteArray record;
 };
 
-std::vector<Walked> walk(CCWSDKApi& api, int handle, size_t recordBytes)
+// The length of a record that holds one setting, 0 for the others.
+qsizetype settingBytes(int kind)
+{
+    switch (kind) {
+    case SymbolLineWidth:
+    case SymbolTextHeight: return 8;
+    case SymbolLineColor:
+    case SymbolFillColor: return 3;
+    case SymbolLineStyle:
+    case SymbolHatch: return 1;
+    default: return 0;
+    }
+}
+
+// The walked definitions: settings copied whole, the other records (lines, shapes, texts, fonts)
+// by their first `recordBytes`, which the caller knows they hold.
+std::vector<Walked> walk(CCWSDKApi& api, int handle, qsizetype recordBytes)
 {
     std::vector<Walked> out;
     int state = 0, kind = 0;
@@ -28,7 +44,8 @@ std::vector<Walked> walk(CCWSDKApi& api, int handle, size_t recordBytes)
     for (int r = api.Mmi_FindFirstSymbolDef(handle, &state, &kind, &def); def;
          r = api.Mmi_FindNextSymbolDef(handle, &state, &kind, &def)) {
         EXPECT_EQ(r, 0);
-        out.push_back({kind, QByteArray(def, qsizetype(recordBytes))});
+        const qsizetype setting = settingBytes(kind);
+        out.push_back({kind, QByteArray(def, setting ? setting : recordBytes)});
     }
     return out;
 }

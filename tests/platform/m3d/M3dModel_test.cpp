@@ -128,6 +128,16 @@ TEST(M3dModel, DamagedSectionsAreRefused)
         w.f64(span);
         return w.data();
     };
+    // A symbol definition: its kind, a count at `at` (when not negative) and `size` record bytes.
+    auto symbol = [&](qint32 kind, int size, int at = -1, qint32 count = 0) {
+        QByteArray record(size, '\0');
+        if (at >= 0)
+            qToLittleEndian(count, record.data() + at);
+        ByteWriter w;
+        w.i32(kind);
+        w.bytes(record);
+        return chunk("SYMD", w.data());
+    };
     const QByteArray goodMesh = chunk("MESH", mesh(-1, 3, 0, 3, 36 + 12));
     struct Case
     {
@@ -159,6 +169,22 @@ TEST(M3dModel, DamagedSectionsAreRefused)
         {"walk key count below the keys given", chunk("WALK", walk(0, 1))},
         {"negative walk span", chunk("WALK", walk(1, -1))},
         {"infinite walk span", chunk("WALK", walk(1, std::numeric_limits<double>::infinity()))},
+        {"line claiming a billion points", symbol(2, 84, 8, 0x40000000)},
+        {"line one point short", symbol(2, 16 + 24, 8, 2)},
+        {"line with a negative count", symbol(2, 16, 8, -1)},
+        {"circle cut short", symbol(3, 63)},
+        {"arc cut short", symbol(4, 79)},
+        {"text longer than its record", symbol(5, 32 + 4, 24, 5)},
+        {"text without its NUL", [&] {
+             QByteArray s = symbol(5, 32 + 3, 24, 3);
+             s[s.size() - 1] = 'x';
+             return s;
+         }()},
+        {"font longer than its record", symbol(11, 8 + 2, 0, 0x7FFFFFFF)},
+        {"width cut short", symbol(6, 7)},
+        {"colour cut short", symbol(8, 2)},
+        {"empty line style", symbol(7, 0)},
+        {"empty hatch", symbol(10, 0)},
     };
     for (const Case& c : cases) {
         M3dModel m;
@@ -168,6 +194,11 @@ TEST(M3dModel, DamagedSectionsAreRefused)
     }
     M3dModel m;
     EXPECT_EQ(readM3dModel(goodMesh + chunk("NODE", node(-1, 0)) + chunk("ZZZZ", "later"), m), M3dError::None);
+    // Records that hold exactly what their layouts read, and a kind without a layout.
+    const QByteArray fitting = symbol(2, 16 + 2 * 24, 8, 2) + symbol(5, 32 + 1, 24, 0) + symbol(11, 8 + 1, 0, 0)
+        + symbol(3, 64) + symbol(4, 80) + symbol(7, 1) + symbol(8, 3) + symbol(99, 0);
+    ASSERT_EQ(readM3dModel(fitting, m), M3dError::None);
+    EXPECT_EQ(m.symbols.size(), 8u);
 }
 
 TEST(M3dModel, ColourRecordsFromRgbAreOpaqueWithThePlainColourFactors)
