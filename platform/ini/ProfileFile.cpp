@@ -1,5 +1,6 @@
 #include "platform/ini/ProfileFile.h"
 
+#include "platform/text/BoundedRead.h"
 #include "platform/text/NumberParse.h"
 
 #include <QFile>
@@ -64,14 +65,11 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path))
         m_status = Status::ReadError;
         return;
     }
-    if (file.size() > kMaxFileSize) {
-        m_status = Status::TooLarge;
-        return;
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError) {
-        m_status = bytes.size() > kMaxFileSize ? Status::TooLarge : Status::ReadError;
-        return;
+    QByteArray bytes;
+    switch (text::readBounded(file, kMaxFileSize, bytes)) {
+    case text::BoundedRead::Ok: break;
+    case text::BoundedRead::TooLarge: m_status = Status::TooLarge; return;
+    case text::BoundedRead::Error: m_status = Status::ReadError; return;
     }
     m_status = Status::Ok;
     m_encoding = text::encodingFromMark(bytes);

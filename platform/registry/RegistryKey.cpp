@@ -5,30 +5,15 @@
 #include <cstring>
 
 namespace platform::registry {
-namespace {
-
-bool isChild(const QString &folded, const QString &parentFolded)
-{
-    return folded.size() > parentFolded.size() + 1 && folded.startsWith(parentFolded)
-           && folded[parentFolded.size()] == u'\\'
-           && folded.indexOf(u'\\', parentFolded.size() + 1) < 0;
-}
-
-} // namespace
 
 std::optional<Key> Key::open(Hive hive, QStringView path)
 {
     const QString normal = normalizePath(path);
-    if (normal.isEmpty())
+    if (!isValidKeyPath(normal))
         return std::nullopt;
     const QString folded = normal.toCaseFolded();
     const std::optional<QString> spelt = RegistryStore::of(hive).read<std::optional<QString>>(
-        [&](const KeyTree &tree) -> std::optional<QString> {
-            const auto it = tree.find(folded);
-            if (it == tree.end())
-                return std::nullopt;
-            return it->second.path;
-        });
+        [&](const KeyTree &tree) { return existingKeyPath(tree, folded); });
     if (!spelt)
         return std::nullopt;
     return Key(hive, *spelt);
@@ -37,7 +22,7 @@ std::optional<Key> Key::open(Hive hive, QStringView path)
 std::optional<Key> Key::create(Hive hive, QStringView path)
 {
     const QString normal = normalizePath(path);
-    if (normal.isEmpty())
+    if (!isValidKeyPath(normal))
         return std::nullopt;
     if (auto existing = open(hive, normal))
         return existing;
@@ -183,7 +168,11 @@ bool Key::deleteSubKeyTree(QStringView name) const
         std::erase_if(tree, [&](const auto &entry) {
             return entry.first == folded || entry.first.startsWith(folded + u'\\');
         });
-        return tree.size() != before;
+        if (tree.size() == before)
+            return false;
+        // This key may have existed only through the deleted one.
+        ensureKey(tree, m_path);
+        return true;
     });
 }
 
@@ -205,10 +194,8 @@ QStringList Key::subKeyNames() const
     const QString folded = m_path.toCaseFolded();
     return RegistryStore::of(m_hive).read<QStringList>([&](const KeyTree &tree) {
         QStringList names;
-        for (auto it = tree.upper_bound(folded); it != tree.end() && it->first.startsWith(folded); ++it) {
-            if (isChild(it->first, folded))
-                names.append(it->second.path.section(u'\\', -1));
-        }
+        for (const auto &entry : subKeys(tree, folded))
+            names.append(entry.second);
         return names;
     });
 }

@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/text/BoundedRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,12 +75,8 @@ void RegistryStore::refresh()
     if (!stamp)
         return;
     QFile file(m_path);
-    if (stamp->second > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        m_readable = false;
-        return;
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || text::readBounded(file, kMaxFileSize, bytes) != text::BoundedRead::Ok) {
         m_readable = false;
         return;
     }

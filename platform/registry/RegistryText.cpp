@@ -169,16 +169,63 @@ void setKeyValue(KeyData &key, const QString &name, Value value)
     key.values.emplace_back(name, std::move(value));
 }
 
+bool isValidKeyPath(QStringView normal)
+{
+    if (normal.isEmpty())
+        return false;
+    qsizetype depth = 0;
+    for (QStringView part : normal.split(u'\\')) {
+        if (++depth > kMaxKeyDepth || part.size() > kMaxKeyNameLength)
+            return false;
+    }
+    return true;
+}
+
 KeyData &ensureKey(KeyTree &tree, const QString &path)
 {
     const QString normal = normalizePath(path);
-    qsizetype cut = normal.indexOf(u'\\');
-    while (cut >= 0) {
-        const QString parent = normal.first(cut);
-        tree.try_emplace(parent.toCaseFolded(), KeyData{parent, {}});
-        cut = normal.indexOf(u'\\', cut + 1);
-    }
     return tree.try_emplace(normal.toCaseFolded(), KeyData{normal, {}}).first->second;
+}
+
+namespace {
+
+// The first stored key under `folded` (a descendant), or the end.
+KeyTree::const_iterator firstDescendant(const KeyTree &tree, const QString &folded)
+{
+    const QString prefix = folded + u'\\';
+    const auto it = tree.lower_bound(prefix);
+    return it != tree.end() && it->first.startsWith(prefix) ? it : tree.end();
+}
+
+// The first `parts` parts of a path.
+QString leadingParts(const QString &path, qsizetype parts)
+{
+    return path.section(u'\\', 0, int(parts) - 1);
+}
+
+} // namespace
+
+std::optional<QString> existingKeyPath(const KeyTree &tree, const QString &folded)
+{
+    if (const auto it = tree.find(folded); it != tree.end())
+        return it->second.path;
+    const auto below = firstDescendant(tree, folded);
+    if (below == tree.end())
+        return std::nullopt;
+    return leadingParts(below->second.path, folded.count(u'\\') + 1);
+}
+
+std::map<QString, QString> subKeys(const KeyTree &tree, const QString &folded)
+{
+    std::map<QString, QString> names;
+    const QString prefix = folded + u'\\';
+    const int depth = int(folded.count(u'\\')) + 1;
+    for (auto it = firstDescendant(tree, folded); it != tree.end() && it->first.startsWith(prefix); ++it) {
+        const QString name = it->first.section(u'\\', depth, depth);
+        if (!names.count(name))
+            names.emplace(name, it->second.path.section(u'\\', depth, depth));
+    }
+    return names;
 }
 
 KeyTree parseRegistryText(QStringView text)
@@ -191,7 +238,7 @@ KeyTree parseRegistryText(QStringView text)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString path = normalizePath(line.sliced(1, line.size() - 2));
-            current = path.isEmpty() ? nullptr : &ensureKey(tree, path);
+            current = isValidKeyPath(path) ? &ensureKey(tree, path) : nullptr;
             continue;
         }
         if (!current)

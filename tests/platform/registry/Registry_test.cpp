@@ -65,9 +65,6 @@ TEST_F(RegistryTest, TypedValuesRoundTripThroughTheUserFile)
 
     EXPECT_EQ(readAll(userFile()), QByteArray(
         "; Tessaro registry store\n"
-        "\n[Software]\n"
-        "\n[Software\\Korvath]\n"
-        "\n[Software\\Korvath\\Tessaro]\n"
         "\n[Software\\Korvath\\Tessaro\\MainFrm]\n"
         "\"firstboot\"=dword:00000000\n"
         "\"x\"=dword:80000000\n"
@@ -158,6 +155,15 @@ TEST_F(RegistryTest, DeletingValuesAndKeys)
     prompt->setDword(u"b", 1);
     createUserSection(u"Prompt\\Sub\\Deeper");
     createUserSection(u"Prompt2");
+    // A key made with its parents: the parents open, and stay when it goes.
+    const auto sub = Key::open(Hive::CurrentUser, prompt->path() + u"\\sub"_qs);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->path(), prompt->path() + u"\\Sub"_qs);
+    EXPECT_EQ(sub->subKeyNames(), QStringList({u"Deeper"_qs}));
+    EXPECT_TRUE(sub->deleteSubKeyTree(u"deeper"));
+    EXPECT_TRUE(Key::open(Hive::CurrentUser, sub->path()));
+    EXPECT_TRUE(sub->subKeyNames().isEmpty());
+    EXPECT_FALSE(Key::create(Hive::CurrentUser, prompt->path() + u'\\' + QString(kMaxKeyNameLength + 1, u'x')));
     EXPECT_TRUE(prompt->deleteValue(u"A"));
     EXPECT_FALSE(prompt->deleteValue(u"A"));
     EXPECT_TRUE(prompt->deleteAllValues());
