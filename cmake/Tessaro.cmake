@@ -8,11 +8,27 @@ if(TESSARO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TESSARO_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  # Every library is instrumented; only the fuzz executables link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  # Every library and test is instrumented; only the fuzz executables link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(fuzzers)
+  # What the sanitizers do when a test runs: stop at the first fault, check for leaks at exit
+  # (known leaks of the system libraries are suppressed in tools/lsan.supp).
+  set(TESSARO_SANITIZER_ENV
+      ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:abort_on_error=0
+      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 endif()
+
+# The project's own code builds without warnings, with either compiler.
+option(TESSARO_WERROR "Treat warnings in the project's own code as errors" ON)
+function(tessaro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TESSARO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
 
 # tessaro_add_library(<target> [SHARED|MODULE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PCH ...])
 function(tessaro_add_library target)
@@ -26,7 +42,7 @@ function(tessaro_add_library target)
   add_library(${target} ${kind} ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  tessaro_warnings(${target})
   if(A_PCH)
     target_precompile_headers(${target} PRIVATE ${A_PCH})
   endif()
@@ -35,15 +51,17 @@ endfunction()
 # tessaro_add_test(<name> SOURCES ... [DEPS ...] [QT_APP] [ENV var=value ...] [LABELS ...] [TIMEOUT s])
 # QT_APP: the test main creates a QApplication (offscreen unless ENV picks a platform).
 # Every test binary is one CTest test; TESSARO_TEST_DATA names tests/data.
-# In a fuzz tree the target still exists (so that folders may add properties and dependencies to
-# it) but is neither built by default nor registered.
+# In a fuzz tree the tests run under the sanitizers. Without TESSARO_TESTS the target still exists
+# (so that folders may add properties and dependencies to it) but is neither built by default nor
+# registered.
 function(tessaro_add_test name)
   cmake_parse_arguments(A "QT_APP" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   set(registered TRUE)
-  if(TESSARO_FUZZ OR NOT TESSARO_TESTS)
+  if(NOT TESSARO_TESTS)
     set(registered FALSE)
   endif()
   add_executable(${name} ${A_SOURCES})
+  tessaro_warnings(${name})
   if(NOT registered)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
@@ -61,7 +79,7 @@ function(tessaro_add_test name)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set(env ${A_ENV})
+  set(env ${A_ENV} ${TESSARO_SANITIZER_ENV})
   if(A_QT_APP AND NOT "${A_ENV}" MATCHES "QT_QPA_PLATFORM")
     list(APPEND env QT_QPA_PLATFORM=offscreen)
   endif()
@@ -75,6 +93,7 @@ endfunction()
 function(tessaro_add_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  tessaro_warnings(${name})
   if(TESSARO_FUZZ OR NOT TESSARO_BENCHMARKS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
@@ -91,6 +110,7 @@ function(tessaro_add_fuzzer name)
   endif()
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  tessaro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

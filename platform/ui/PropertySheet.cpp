@@ -228,7 +228,8 @@ bool CPropertySheet::Create(QWidget* pParentWnd)
 void CPropertySheet::PressButton(unsigned id)
 {
     QPushButton* button = GetButton(id);
-    if (!button || !button->isEnabled() || !button->isVisible() && isVisible())
+    // A button hidden in a shown sheet cannot be pressed; a sheet not shown yet is driven by calls.
+    if (!button || !button->isEnabled() || (!button->isVisible() && isVisible()))
         return;
     switch (id) {
     case ID_WIZBACK: wizardStep(-1); break;
