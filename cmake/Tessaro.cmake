@@ -62,6 +62,11 @@ function(tessaro_add_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   tessaro_warnings(${name})
+  # GoogleTest's assertions end in an if-else of their own, which g++ takes for an ambiguous else
+  # when one stands under an if without braces.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  endif()
   if(NOT registered)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()

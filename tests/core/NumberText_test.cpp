@@ -73,9 +73,8 @@ TEST(NumberText, ParsesWhatTheDialogsTakeAsANumber)
     for (const Case& c : cases) {
         double value = -7.0;
         EXPECT_EQ(ParseDoubleText(QString::fromLatin1(c.text), value), c.ok) << c.text;
-        if (c.ok) {
+        if (c.ok)
             EXPECT_EQ(value, c.value) << c.text;
-        }
     }
 }
 

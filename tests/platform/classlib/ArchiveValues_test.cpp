@@ -60,9 +60,8 @@ TEST(ArchiveValues, TaggedTextLengthForms)
         const QByteArray bytes = stored([&](CArchive& ar) { ar << text; });
         ASSERT_EQ(bytes.size(), prefix.size() + 2 * c.length);
         EXPECT_EQ(bytes.left(prefix.size()), prefix);
-        if (c.length > 0) {
+        if (c.length > 0)
             EXPECT_EQ(bytes.mid(prefix.size(), 2), hexBytes("3A67"));
-        }
         loaded(bytes, [&](CArchive& ar) {
             QString back;
             ar >> back;

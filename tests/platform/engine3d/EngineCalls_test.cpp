@@ -246,9 +246,8 @@ TEST(EngineLights, TheLightSettingsFileCarriesEveryLightBetweenEngines)
     }
     EXPECT_EQ(to.EngineReadLightFile(dir.filePath("missing.ini")), kNotFound);
     // A file that cannot take the whole text is a failed write, not a written one.
-    if (QFile::exists("/dev/full")) {
+    if (QFile::exists("/dev/full"))
         EXPECT_EQ(to.EngineWriteLightFile("/dev/full"), kNotFound);
-    }
 }
 
 TEST(EngineFiles, FileInformationAndTheModelSummaryComeFromThePartFile)

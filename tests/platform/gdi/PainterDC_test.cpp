@@ -176,15 +176,12 @@ TEST(PainterDC, HatchedBrushesLeaveTheirPatterns)
                     downRight += At(image, x + 1, y + 1) == kBlue;
                     upRight += At(image, x + 1, y - 1) == kBlue;
                 }
-        if (c.diagonal == 1) {
+        if (c.diagonal == 1)
             EXPECT_TRUE(downRight > 0 && upRight == 0) << c.hatch;
-        }
-        if (c.diagonal == -1) {
+        if (c.diagonal == -1)
             EXPECT_TRUE(upRight > 0 && downRight == 0) << c.hatch;
-        }
-        if (c.diagonal == 2) {
+        if (c.diagonal == 2)
             EXPECT_TRUE(upRight > 0 && downRight > 0) << c.hatch;
-        }
     }
 }
 

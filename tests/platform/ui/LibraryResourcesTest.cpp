@@ -49,9 +49,8 @@ TEST_F(LibraryResourcesTest, EveryTemplateOfTheTableBuilds)
         ASSERT_TRUE(dlg.Create());
         const auto* t = library->dialog(id);
         EXPECT_EQ(dlg.size(), dlg.MapDialogRect(QRect(0, 0, t->cx, t->cy)).size());
-        if (!t->caption.isEmpty()) {
+        if (!t->caption.isEmpty())
             EXPECT_EQ(dlg.windowTitle(), t->caption);
-        }
     }
     CDialog position(168);
     ASSERT_TRUE(position.Create());
