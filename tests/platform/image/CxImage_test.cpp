@@ -221,7 +221,7 @@ TEST(CxImage, DrawPutsTheFirstRowAtTheFarEdgeOfTheRectangle)
     RecordingDC recorder;
     EXPECT_TRUE(image.Draw2(recorder, 10, 20, 30, 40));
     ASSERT_EQ(recorder.CallsOf(Op::StretchImage).size(), 1u);
-    const RecordedCall& call = recorder.CallsOf(Op::StretchImage).front();
+    const RecordedCall call = recorder.CallsOf(Op::StretchImage).front(); // a copy: the list is a temporary
     EXPECT_EQ(call.rect, (Rect{10, 20, 40, 60}));
     EXPECT_EQ(call.source, (Rect{0, 0, 3 * kBlock, 2 * kBlock}));
     EXPECT_EQ(call.imageSize, picture.size());

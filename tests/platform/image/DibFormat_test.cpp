@@ -203,7 +203,7 @@ TEST(DibFormat, HostileHeadersAreRefused)
         {"bit fields of 24 bits", with([](Dib& d) { d.compression = BI_BITFIELDS; }), DibError::BitCount},
         {"bit fields all zero", with([](Dib& d) { d.bitCount = 16; d.compression = BI_BITFIELDS; d.masks = {0, 0, 0}; }), DibError::Masks},
         {"16-bit mask wider than the pixel", with([](Dib& d) { d.bitCount = 16; d.compression = BI_BITFIELDS; d.masks = {0x10000, 0xFF, 0xF00}; }), DibError::Masks},
-        {"masks missing", Dib{40, 2, 2, 1, 16, BI_BITFIELDS}.File(), DibError::Masks},
+        {"masks missing", [] { Dib d; d.width = d.height = 2; d.bitCount = 16; d.compression = BI_BITFIELDS; return d.File(); }(), DibError::Masks},
         {"8-bit table of 300", with([&](Dib& d) { d = eight; d.clrUsed = 300; }), DibError::ColorTable},
         {"table beyond the data", [&] { Dib d = eight; d.clrUsed = 0; d.table.clear(); d.bits.clear(); return d.File(0); }(), DibError::ColorTable},
         {"24-bit with a huge unused table", [&] { Dib d = good; d.clrUsed = 0x40000000; return d.File(0); }(), DibError::ColorTable},
