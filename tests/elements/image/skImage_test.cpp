@@ -8,6 +8,7 @@
 #include "core/ColorConvert.h"
 #include "elements/image/skImage.h"
 #include "platform/gdi/PainterDC.h"
+#include "platform/ui/RecordResources.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,23 @@ TEST_F(ImageTest, FilesWithoutAPictureKeepTheirRectangle)
     EXPECT_TRUE(image.m_path.endsWith(QStringLiteral("photo.PNG")));
     ASSERT_NE(image.m_picture, nullptr);
     EXPECT_TRUE(image.m_picture->IsValid());
+}
+
+TEST_F(ImageTest, FilesOf4GiBOrMoreAreRefusedWithAMessage)
+{
+    RecordResources resources;
+    resources.strings[6] = QStringLiteral("このファイルは、サイズが大きすぎるため、読み込めません。");
+    // A sparse file: its size says 4 GiB and a byte, its blocks are not written.
+    QFile big(files.Path(QStringLiteral("huge.png")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    if (!big.resize(qint64(1) << 32 | 1))
+        GTEST_SKIP() << "no sparse files here";
+    big.close();
+    skImage image;
+    EXPECT_FALSE(image.LoadFile(big.fileName()));
+    EXPECT_EQ(messages, QStringList{resources.strings[6]});
+    EXPECT_TRUE(image.m_data.isEmpty());
+    EXPECT_TRUE(image.m_path.isEmpty());
 }
 
 TEST_F(ImageTest, CopiesDecodeAgainAndKeepTheSourceSize)
@@ -252,6 +270,11 @@ TEST_F(ImageTest, DrawingShowsThePictureUprightAndGreyWhenDimmed)
     ASSERT_EQ(dc.CallsOf(Op::StretchImage).size(), 1u);
     EXPECT_EQ(dc.CallsOf(Op::StretchImage)[0].rect, (platform::gdi::Rect{-24, -16, 24, 16}));
     EXPECT_EQ(dc.CallsOf(Op::StretchImage)[0].imageSize, QSize(96, 64));
+
+    // A matrix (the drag preview) moves the drawn rectangle with it.
+    const skMatrix2D shift(1, 0, 0, 1, 100, -50);
+    image.Draw(view, dc, 0, 0, &shift, -1);
+    EXPECT_EQ(dc.CallsOf(Op::StretchImage)[1].rect, (platform::gdi::Rect{-14, -21, 34, 11}));
 }
 
 TEST_F(ImageTest, HighlightSelectionAndDragOutlines)

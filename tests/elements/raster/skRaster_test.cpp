@@ -19,8 +19,6 @@ using platform::gdi::Op;
 
 namespace {
 
-constexpr double kNoResolutionPpm = 3.0 * 1000.0 / 25.4;
-
 // A 4 x 2 picture of 24 bits: eight distinct colours, exactly one plan unit a pixel.
 Dib eightColours()
 {
