@@ -58,6 +58,18 @@ int GlEngine::uploadedMeshCount() const
     return m_renderer ? m_renderer->uploadedMeshCount() : 0;
 }
 
+void GlEngine::setBatching(bool on)
+{
+    m_batching = on;
+    if (m_renderer)
+        m_renderer->setBatching(on);
+}
+
+int GlEngine::lastDrawCalls() const
+{
+    return m_renderer ? m_renderer->lastDrawCalls() : 0;
+}
+
 bool GlEngine::makeCurrent()
 {
     QSurface* surface = m_window ? static_cast<QSurface*>(m_window.data()) : m_offscreen.get();
@@ -89,6 +101,7 @@ int GlEngine::bindSurface(QWindow* window, int, int)
         return kNoGroup;
     }
     m_renderer = std::make_unique<GlRenderer>(gl);
+    m_renderer->setBatching(m_batching);
     m_target = std::make_unique<RenderTarget>(gl);
     if (!m_renderer->ready()) {
         m_error = QStringLiteral("the shaders do not build");

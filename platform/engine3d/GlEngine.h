@@ -29,6 +29,11 @@ public:
     QString lastError() const { return m_error; }
     // Meshes whose buffers are on the GPU (instances of one model share them).
     int uploadedMeshCount() const;
+    // Drawing with one call per batch of instances and passing over what the view cannot
+    // show (on, as it starts), or one call per instance, everything drawn (off): for measuring.
+    void setBatching(bool on);
+    // Draw calls of the last frame, or the last tile of a picture.
+    int lastDrawCalls() const;
 
 protected:
     int bindSurface(QWindow* window, int width, int height) override;
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<RenderTarget> m_target;
     QString m_error;
+    bool m_batching = true;
 };
 
 }  // namespace platform::engine3d

@@ -1,213 +1,20 @@
 #include "platform/engine3d/GlRenderer.h"
 
-#include "platform/engine3d/Shadows.h"
+#include "platform/engine3d/Frustum.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numbers>
 
 namespace platform::engine3d {
 
 namespace {
 
-constexpr int kMaxLights = 8;
 // The share of the light a shadow takes from the floor.
 constexpr float kShadowStrength = 0.5f;
-
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vPosition;
-out vec3 vNormal;
-out vec2 vTexCoord;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vTexCoord = aTexCoord;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kFragmentShader = R"(#version 330 core
-in vec3 vPosition;
-in vec3 vNormal;
-in vec2 vTexCoord;
-in vec4 vColor;
-uniform vec3 uEye;
-uniform vec3 uViewDirection;  // unit; a parallel view sees every point along it
-uniform bool uParallel;
-uniform vec3 uAmbient;
-uniform vec3 uDiffuse;
-uniform vec3 uSpecular;
-uniform vec3 uEmissive;
-uniform float uOpacity;
-uniform float uShininess;
-uniform bool uUseVertexColor;
-uniform bool uUseTexture;
-uniform bool uPlanarTexture;
-uniform vec2 uTileSize;
-uniform sampler2D uSampler;
-uniform int uTextureFlags;
-uniform bool uLit;
-uniform vec4 uFlatColor;
-uniform int uLightCount;
-uniform vec3 uAmbientLight;
-uniform int uLightKind[8];
-uniform vec3 uLightColor[8];
-uniform vec3 uLightDirection[8];
-uniform vec3 uLightPosition[8];
-uniform vec2 uLightSpot[8];
-uniform vec3 uLightAttenuation[8];
-uniform float uDiffuseBoost;
-out vec4 fragColor;
-
-vec2 planarCoord(vec3 n) {
-    vec3 a = abs(n);
-    vec2 p = a.z >= a.x && a.z >= a.y ? vPosition.xy : (a.x >= a.y ? vPosition.yz : vPosition.xz);
-    return p / uTileSize;
-}
-
-void main() {
-    if (!uLit) { fragColor = uFlatColor; return; }
-    vec3 n = normalize(vNormal);
-    vec3 v = uParallel ? -uViewDirection : normalize(uEye - vPosition);
-    if (dot(n, v) < 0.0) n = -n;  // faces are lit from whichever side is seen
-    vec4 base = uUseVertexColor ? vColor : vec4(uDiffuse, uOpacity);
-    if (uUseTexture) {
-        vec4 texel = texture(uSampler, uPlanarTexture ? planarCoord(n) : vTexCoord);
-        bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
-        if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
-        if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
-    }
-    vec3 color = uEmissive + base.rgb * uAmbientLight + uAmbient * 0.1;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 l;
-        float strength = 1.0;
-        if (uLightKind[i] == 0) {
-            l = -normalize(uLightDirection[i]);
-        } else {
-            vec3 d = uLightPosition[i] - vPosition;
-            float dist = length(d);
-            l = d / max(dist, 1e-6);
-            vec3 k = uLightAttenuation[i];
-            strength = 1.0 / max(k.x + k.y * dist * 0.001 + k.z * dist * dist * 1e-6, 1.0);
-            if (uLightKind[i] == 2) {
-                float c = dot(-l, normalize(uLightDirection[i]));
-                strength *= c < cos(radians(uLightSpot[i].y) * 0.5) ? 0.0 : pow(max(c, 0.0), uLightSpot[i].x);
-            }
-        }
-        float diffuse = max(dot(n, l), 0.0) * (1.0 + uDiffuseBoost);
-        vec3 h = normalize(l + v);
-        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 1.0 + uShininess * 127.0) : 0.0;
-        color += strength * uLightColor[i] * (base.rgb * diffuse + uSpecular * specular * 0.5);
-    }
-    fragColor = vec4(min(color, vec3(1.0)), base.a);
-}
-)";
-
-// The background picture over the whole view, from one triangle that covers it.
-const char* const kBackgroundVertexShader = R"(#version 330 core
-out vec2 vCoord;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vCoord = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* const kBackgroundFragmentShader = R"(#version 330 core
-in vec2 vCoord;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uPicture, vCoord).rgb, 1.0); }
-)";
-
-// Smooth edges, given with the corners opposite them in their two triangles, pass where the
-// two triangles lie on one side of the plane through the edge and the eye: there the surface
-// turns away, whichever way the triangles wind.
-const char* const kSilhouetteGeometryShader = R"(#version 330 core
-layout(lines_adjacency) in;
-layout(line_strip, max_vertices = 2) out;
-in vec3 vPosition[];
-uniform vec3 uEye;
-uniform vec3 uViewDirection;
-uniform bool uParallel;
-void main() {
-    vec3 p = vPosition[1], q = vPosition[2];
-    vec3 n = cross(q - p, uParallel ? -uViewDirection : uEye - p);
-    if (sign(dot(n, vPosition[0] - p)) * sign(dot(n, vPosition[3] - p)) < 0.0) return;
-    gl_Position = gl_in[1].gl_Position;
-    EmitVertex();
-    gl_Position = gl_in[2].gl_Position;
-    EmitVertex();
-    EndPrimitive();
-}
-)";
-
-const char* const kFlatFragmentShader = R"(#version 330 core
-uniform vec4 uFlatColor;
-out vec4 fragColor;
-void main() { fragColor = uFlatColor; }
-)";
-
-GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl->glCreateShader(kind);
-    gl->glShaderSource(shader, 1, &source, nullptr);
-    gl->glCompileShader(shader);
-    GLint ok = 0;
-    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl->glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        qWarning("engine3d: shader does not compile: %s", log);
-        gl->glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
+constexpr int kPictureUnit = 0;  // the texture unit of faces' pictures
 
 QVector3D rgbVector(std::uint32_t rgb)
 {
     return {float(rgb & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float((rgb >> 16) & 0xFF) / 255};
-}
-
-GLuint link(QOpenGLFunctions_3_3_Core* gl, const char* vertex, const char* fragment, const char* geometry = nullptr)
-{
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex);
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment);
-    const GLuint gs = geometry ? compile(gl, GL_GEOMETRY_SHADER, geometry) : 0;
-    GLuint program = 0;
-    if (vs && fs && (gs || !geometry)) {
-        program = gl->glCreateProgram();
-        gl->glAttachShader(program, vs);
-        gl->glAttachShader(program, fs);
-        if (gs)
-            gl->glAttachShader(program, gs);
-        gl->glLinkProgram(program);
-        GLint ok = 0;
-        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            gl->glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs)
-        gl->glDeleteShader(vs);
-    if (fs)
-        gl->glDeleteShader(fs);
-    if (gs)
-        gl->glDeleteShader(gs);
-    return program;
 }
 
 // The camera of one eye of a stereo pair: moved sideways by half the separation and turned
@@ -232,214 +39,267 @@ Camera eyeCamera(const Camera& camera, int eye, float separation, float converge
     return c;
 }
 
-struct Vertex {
-    float position[3];
-    float normal[3];
-    float texCoord[2];
-    std::uint8_t color[4];
-};
-
 }  // namespace
 
-GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
+GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl)
 {
-    m_program = link(gl, kVertexShader, kFragmentShader);
-    m_backgroundProgram = link(gl, kBackgroundVertexShader, kBackgroundFragmentShader);
-    m_silhouetteProgram = link(gl, kVertexShader, kFlatFragmentShader, kSilhouetteGeometryShader);
-    if (!m_program || !m_backgroundProgram || !m_silhouetteProgram) {
-        m_program = 0;  // not ready
-        return;
-    }
-    gl->glGenVertexArrays(1, &m_emptyVao);
+    m_faces = buildProgram(gl, ShaderKind::Faces);
+    m_flat = buildProgram(gl, ShaderKind::Flat);
+    m_silhouettes = buildProgram(gl, ShaderKind::Silhouettes);
+    m_background = buildProgram(gl, ShaderKind::Background);
     GLint viewport[2] = {};
     gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_maxViewport = std::min(viewport[0], viewport[1]);
-    auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
-    m_u = {at("uModel"),          at("uViewProjection"),   at("uNormalMatrix"),   at("uEye"),
-           at("uAmbient"),        at("uDiffuse"),          at("uSpecular"),       at("uEmissive"),
-           at("uOpacity"),        at("uShininess"),        at("uUseVertexColor"), at("uUseTexture"),
-           at("uPlanarTexture"),  at("uTileSize"),         at("uSampler"),        at("uLit"),
-           at("uFlatColor"),      at("uLightCount"),       at("uAmbientLight"),   at("uLightKind"),
-           at("uLightColor"),     at("uLightDirection"),   at("uLightPosition"),  at("uLightSpot"),
-           at("uLightAttenuation"), at("uDiffuseBoost"), at("uTextureFlags"), at("uViewDirection"), at("uParallel")};
-    auto edgeAt = [&](const char* name) { return gl->glGetUniformLocation(m_silhouetteProgram, name); };
-    m_e = {edgeAt("uModel"), edgeAt("uViewProjection"), edgeAt("uEye"), edgeAt("uViewDirection"),
-           edgeAt("uParallel"), edgeAt("uFlatColor")};
+    gl->glGenVertexArrays(1, &m_emptyVao);
+    gl->glGenBuffers(1, &m_streamBuffer);
+    if (!m_faces.id || !m_flat.id || !m_silhouettes.id || !m_background.id) {
+        m_faces.id = 0;  // not ready
+        return;
+    }
+    for (const GlProgram* p : {&m_faces, &m_background}) {
+        gl->glUseProgram(p->id);
+        gl->glUniform1i(p->picture, kPictureUnit);
+    }
+    gl->glUseProgram(0);
 }
 
 GlRenderer::~GlRenderer()
 {
-    for (auto& [key, m] : m_meshes) {
-        m_gl->glDeleteVertexArrays(1, &m.vao);
-        m_gl->glDeleteBuffers(1, &m.vbo);
-        m_gl->glDeleteBuffers(1, &m.ebo);
-    }
-    for (auto& [id, t] : m_textures)
-        m_gl->glDeleteTextures(1, &t.id);
-    if (m_program)
-        m_gl->glDeleteProgram(m_program);
-    if (m_backgroundProgram)
-        m_gl->glDeleteProgram(m_backgroundProgram);
-    if (m_silhouetteProgram)
-        m_gl->glDeleteProgram(m_silhouetteProgram);
-    if (m_backgroundTexture)
-        m_gl->glDeleteTextures(1, &m_backgroundTexture);
-    if (m_emptyVao)
-        m_gl->glDeleteVertexArrays(1, &m_emptyVao);
+    for (const GlProgram* p : {&m_faces, &m_flat, &m_silhouettes, &m_background})
+        if (p->id)
+            m_gl->glDeleteProgram(p->id);
+    m_gl->glDeleteBuffers(1, &m_streamBuffer);
+    m_gl->glDeleteTextures(1, &m_backgroundTexture);
+    m_gl->glDeleteVertexArrays(1, &m_emptyVao);
 }
 
 void GlRenderer::abandon()
 {
-    m_meshes.clear();
-    m_textures.clear();
-    m_program = m_backgroundProgram = m_silhouetteProgram = m_backgroundTexture = m_emptyVao = 0;
+    m_resources.abandon();
+    m_faces = m_flat = m_silhouettes = m_background = GlProgram{};
+    m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
+    m_streamCapacity = 0;
 }
 
-const GlRenderer::GpuMesh& GlRenderer::meshFor(const MeshPtr& mesh)
+void GlRenderer::prepare(const RenderState& state)
 {
-    GpuMesh& g = m_meshes[mesh.get()];
-    if (g.vao && g.source.lock() == mesh)
-        return g;
-    if (!g.vao) {
-        m_gl->glGenVertexArrays(1, &g.vao);
-        m_gl->glGenBuffers(1, &g.vbo);
-        m_gl->glGenBuffers(1, &g.ebo);
-    }
-    g.source = mesh;
-    g.hasTexCoords = mesh->texCoords.size() == mesh->positions.size() * 2;
-    g.hasColors = mesh->colors.size() == mesh->positions.size();
-    std::vector<Vertex> vertices(mesh->positions.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        Vertex& v = vertices[i];
-        const Vec3f& p = mesh->positions[i];
-        const Vec3f n = i < mesh->normals.size() ? mesh->normals[i] : Vec3f{0, 0, 1};
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}, {255, 255, 255, 255}};
-        if (g.hasTexCoords) {
-            v.texCoord[0] = mesh->texCoords[2 * i];
-            v.texCoord[1] = mesh->texCoords[2 * i + 1];
-        }
-        if (g.hasColors) {
-            const std::uint32_t c = mesh->colors[i];
-            v.color[0] = std::uint8_t(c >> 24);
-            v.color[1] = std::uint8_t(c >> 16);
-            v.color[2] = std::uint8_t(c >> 8);
-            v.color[3] = std::uint8_t(c);
-        }
-    }
-    m_gl->glBindVertexArray(g.vao);
-    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    // Triangles, line segments, the edges always shown, the smooth edges with their neighbours.
-    std::vector<std::uint32_t> indices = mesh->indices;
-    indices.insert(indices.end(), mesh->lines.begin(), mesh->lines.end());
-    indices.insert(indices.end(), mesh->edges.fixed.begin(), mesh->edges.fixed.end());
-    indices.insert(indices.end(), mesh->edges.silhouette.begin(), mesh->edges.silhouette.end());
-    m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                       GL_STATIC_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    m_gl->glEnableVertexAttribArray(0);
-    m_gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    m_gl->glEnableVertexAttribArray(1);
-    m_gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    m_gl->glEnableVertexAttribArray(2);
-    m_gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
-    m_gl->glEnableVertexAttribArray(3);
-    m_gl->glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    m_gl->glBindVertexArray(0);
-    g.count = GLsizei(mesh->indices.size());
-    g.lineCount = GLsizei(mesh->lines.size());
-    g.edgeCount = GLsizei(mesh->edges.fixed.size());
-    g.silhouetteCount = GLsizei(mesh->edges.silhouette.size());
-    return g;
-}
-
-GLuint GlRenderer::textureFor(int id, const SceneTexture& texture)
-{
-    GpuTexture& t = m_textures[id];
-    if (t.id && t.serial == texture.serial)
-        return t.id;
-    if (!t.id)
-        m_gl->glGenTextures(1, &t.id);
-    t.serial = texture.serial;
-    const QImage image = texture.image.mirrored().convertToFormat(QImage::Format_RGBA8888);
-    m_gl->glBindTexture(GL_TEXTURE_2D, t.id);
-    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       image.constBits());
-    m_gl->glGenerateMipmap(GL_TEXTURE_2D);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return t.id;
-}
-
-void GlRenderer::dropUnused(const Scene& scene)
-{
-    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (it->second.source.expired()) {
-            m_gl->glDeleteVertexArrays(1, &it->second.vao);
-            m_gl->glDeleteBuffers(1, &it->second.vbo);
-            m_gl->glDeleteBuffers(1, &it->second.ebo);
-            it = m_meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (!scene.textures.count(it->first)) {
-            m_gl->glDeleteTextures(1, &it->second.id);
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void GlRenderer::collect(const RenderState& state, const QVector3D& eye, Handle h, const QMatrix4x4& parentWorld,
-                         Inherited inherited, std::vector<DrawItem>& items)
-{
-    const Scene& scene = state.scene;
-    const SceneNode& n = scene.nodes.at(h);
-    if (!n.visible)
+    if (!m_list.update(state.scene, state.highlight))
         return;
-    const QMatrix4x4 world = h == kTop ? parentWorld : parentWorld * scene.localMatrix(n);
-    if (n.material)
-        inherited.material = n.material;
-    if (n.texture >= 0)
-        inherited.texture = n.texture;
-    if (n.transparency == kTransparent)
-        inherited.wire = true;
-    else if (n.transparency)
-        inherited.override = n.transparency;
-    inherited.highlighted = inherited.highlighted || h == state.highlight;
-    for (int id : n.shapes) {
-        const SceneShape& s = scene.shapes.at(id);
-        if (!s.mesh || (s.mesh->indices.empty() && s.mesh->lines.empty()))
-            continue;
-        const Handle override = inherited.override;
-        const Handle m = override ? override : (s.material ? s.material : inherited.material);
-        const auto mat = scene.materials.find(m);
-        const SceneMaterial* sm = mat == scene.materials.end() ? nullptr : &mat->second;
-        // Quick drawing leaves the pictures off: faces show their material's colour.
-        const int tex = override || state.quickDrawing
-                            ? -1
-                            : (s.texture >= 0 ? s.texture
-                                              : (sm && sm->texture >= 0 ? sm->texture : inherited.texture));
-        const auto t = scene.textures.find(tex);
-        const SceneTexture* st = t == scene.textures.end() ? nullptr : &t->second;
-        DrawItem item{&meshFor(s.mesh), world * s.local, sm, st, st ? textureFor(tex, *st) : 0, false,
-                      inherited.highlighted, inherited.wire, 0};
-        item.translucent = !item.wire && (s.mesh->translucentColors || (sm && sm->record.opacity() < 0.999f) ||
-                                          (st && st->mapping.opacity < 0.999f));
-        const Bounds& b = s.mesh->bounds;
-        item.bounds = b;
-        const QVector3D centre = item.world.map((toQt(b.min) + toQt(b.max)) / 2);
-        item.depth = (centre - eye).lengthSquared();
-        items.push_back(item);
+    // The GPU copies of what the list draws, and its instance records.
+    m_resources.dropUnused(state.scene);
+    m_looks.clear();
+    for (const DrawBatch& b : m_list.batches()) {
+        BatchLook look;
+        look.mesh = &m_resources.mesh(b.mesh);
+        if (const auto t = state.scene.textures.find(b.texture); t != state.scene.textures.end()) {
+            look.texture = m_resources.texture(t->second);
+            // Tile sizes are in metres; the scene is drawn in millimetres.
+            look.tileWidth = std::max(t->second.mapping.width, 1e-3f) * 1000;
+            look.tileHeight = std::max(t->second.mapping.height, 1e-3f) * 1000;
+            look.textureFlags = t->second.mapping.flags;
+        }
+        m_looks.push_back(look);
     }
-    for (Handle child : n.children)
-        collect(state, eye, child, world, inherited, items);
+}
+
+GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewProjection,
+                                  const std::optional<QMatrix4x4>& flatten)
+{
+    Plan p;
+    m_order.clear();
+    const auto& instances = m_list.instances();
+    const Frustum frustum(viewProjection);
+    std::vector<char> shown(instances.size());
+    for (std::size_t i = 0; i < instances.size(); ++i)
+        shown[i] = !m_batching || frustum.mayShow(instances[i].bounds);
+    // The sides of a closed surface that face away from an eye outside it are hidden: the
+    // winding of those that face it, by instance, or 0 where both sides are drawn.
+    const CameraView view = camera.view();
+    const QVector3D eye = toQt(view.eye), direction = toQt(view.direction);
+    const float margin = std::max(view.distance * 0.01f, 10.0f);  // the near plane may cut what is this close
+    const auto front = [&](std::size_t i) -> GLenum {
+        const DrawInstance& d = instances[i];
+        const int winding = m_list.batches()[std::size_t(d.batch)].mesh->outsideWinding;
+        const Bounds& b = d.bounds;
+        const bool outside = camera.parallel() || eye.x() < b.min.x - margin || eye.x() > b.max.x + margin ||
+                             eye.y() < b.min.y - margin || eye.y() > b.max.y + margin ||
+                             eye.z() < b.min.z - margin || eye.z() > b.max.z + margin;
+        if (!winding || !outside)
+            return 0;
+        return (winding > 0) != d.mirrored ? GL_CCW : GL_CW;
+    };
+    // Appends the runs of the batch's instances that pass, one for each way they are drawn.
+    const auto runOf = [&](int batch, auto&& passes, std::vector<Run>& runs, bool cull) {
+        for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
+            Run run{batch, int(m_order.size()), 0, wanted};
+            for (int i : m_list.batches()[std::size_t(batch)].instances)
+                if (passes(std::size_t(i)) && (cull ? front(std::size_t(i)) : 0) == wanted)
+                    m_order.push_back(i);
+            run.count = int(m_order.size()) - run.first;
+            if (run.count)
+                runs.push_back(run);
+        }
+    };
+    const auto isShown = [&](std::size_t i) { return bool(shown[i]); };
+    const auto& batches = m_list.batches();
+    for (int b = 0; b < int(batches.size()); ++b) {
+        const DrawBatch::Kind kind = batches[std::size_t(b)].kind;
+        runOf(b, isShown, kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire,
+              kind == DrawBatch::Opaque);
+    }
+    // See-through faces, farthest first, so that each blends over what lies behind it.
+    std::vector<std::pair<float, int>> far;
+    for (const Run& run : p.translucent)
+        for (int k = 0; k < run.count; ++k) {
+            const int i = m_order[std::size_t(run.first + k)];
+            const Bounds& b = instances[std::size_t(i)].bounds;
+            const QVector3D centre = (toQt(b.min) + toQt(b.max)) / 2;
+            far.push_back({camera.parallel() ? QVector3D::dotProduct(centre - eye, direction) : (centre - eye).length(), i});
+        }
+    std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, i] : far) {
+        p.seeThrough.push_back({instances[std::size_t(i)].batch, int(m_order.size()), 1});
+        m_order.push_back(i);
+    }
+    if (flatten) {
+        // A caster out of sight may throw its shadow into it: its flattened box decides.
+        const float floor = *m_list.floorHeight();
+        for (int b = 0; b < int(batches.size()); ++b) {
+            if (batches[std::size_t(b)].kind != DrawBatch::Opaque || batches[std::size_t(b)].mesh->indices.empty())
+                continue;
+            runOf(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, p.receivers, true);
+            runOf(b,
+                  [&](std::size_t i) {
+                      const DrawInstance& d = instances[i];
+                      return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
+                             (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
+                  },
+                  p.casters, true);
+        }
+    }
+    const auto& records = m_list.records();
+    m_stream.resize(m_order.size());
+    for (std::size_t k = 0; k < m_order.size(); ++k)
+        m_stream[k] = records[std::size_t(m_order[k])];
+    // The buffer grows as needed and is refilled in place, without a new allocation a frame.
+    const auto bytes = GLsizeiptr(m_stream.size() * sizeof(InstanceRecord));
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
+    if (bytes > m_streamCapacity) {
+        m_streamCapacity = bytes + bytes / 2;
+        m_gl->glBufferData(GL_ARRAY_BUFFER, m_streamCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_stream.data());
+    return p;
+}
+
+void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing)
+{
+    m_gl->glUseProgram(program.id);
+    GLuint boundVao = 0;
+    GLenum front = 0;
+    for (const Run& run : runs) {
+        const BatchLook& look = m_looks[std::size_t(run.batch)];
+        const GpuMesh& mesh = *look.mesh;
+        GLenum mode = GL_LINES;
+        GLsizei first = mesh.triangles, count = 0;
+        switch (range) {
+        case Range::Triangles:
+            mode = GL_TRIANGLES;
+            first = 0;
+            count = mesh.triangles;
+            break;
+        case Range::Segments:
+            count = mesh.segments;
+            break;
+        case Range::Edges:
+            first += mesh.segments;
+            count = mesh.edges;
+            break;
+        case Range::SegmentsAndEdges:
+            count = mesh.segments + mesh.edges;
+            break;
+        case Range::Silhouettes:
+            mode = GL_LINES_ADJACENCY;
+            first += mesh.segments + mesh.edges;
+            count = mesh.silhouettes;
+            break;
+        }
+        if (!count)
+            continue;
+        if (mesh.vao != boundVao) {
+            m_gl->glBindVertexArray(mesh.vao);
+            boundVao = mesh.vao;
+        }
+        if (run.front != front) {
+            // Culling leaves lines alone, so runs of edges may share their faces' setting.
+            if (!run.front)
+                m_gl->glDisable(GL_CULL_FACE);
+            else if (!front)
+                m_gl->glEnable(GL_CULL_FACE);
+            if (run.front)
+                m_gl->glFrontFace(run.front);
+            front = run.front;
+        }
+        if (&program == &m_faces) {
+            // Quick drawing leaves the pictures off: faces show their material's colour.
+            const GLuint texture = quickDrawing ? 0 : look.texture;
+            m_gl->glUniform1i(program.useVertexColor, mesh.hasColors);
+            m_gl->glUniform1i(program.useTexture, texture != 0);
+            if (texture) {
+                m_gl->glActiveTexture(GL_TEXTURE0 + kPictureUnit);
+                m_gl->glBindTexture(GL_TEXTURE_2D, texture);
+                m_gl->glUniform1i(program.planarTexture, !mesh.hasTexCoords);
+                m_gl->glUniform2f(program.tileSize, look.tileWidth, look.tileHeight);
+                m_gl->glUniform1i(program.textureFlags, look.textureFlags);
+            }
+        }
+        const auto offset = reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
+        if (m_batching) {
+            pointInstances(run.first);
+            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, run.count);
+            ++m_drawCalls;
+            continue;
+        }
+        for (int k = 0; k < run.count; ++k) {
+            pointInstances(run.first + k);
+            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, 1);
+            ++m_drawCalls;
+        }
+    }
+    m_gl->glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::pointInstances(int first)
+{
+    struct Attribute {
+        GLint size;
+        std::size_t offset;
+    };
+    static const Attribute attributes[] = {
+        {4, offsetof(InstanceRecord, model)},      {4, offsetof(InstanceRecord, model) + 16},
+        {4, offsetof(InstanceRecord, model) + 32}, {4, offsetof(InstanceRecord, model) + 48},
+        {4, offsetof(InstanceRecord, diffuse)},    {4, offsetof(InstanceRecord, specular)},
+        {3, offsetof(InstanceRecord, glow)},
+    };
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
+    const std::size_t base = std::size_t(first) * sizeof(InstanceRecord);
+    GLuint location = kInstanceAttribute;
+    for (const Attribute& a : attributes)
+        m_gl->glVertexAttribPointer(location++, a.size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(InstanceRecord)),
+                                    reinterpret_cast<void*>(base + a.offset));
+}
+
+void GlRenderer::drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color)
+{
+    for (const GlProgram* p : {&m_flat, &m_silhouettes}) {
+        m_gl->glUseProgram(p->id);
+        m_gl->glUniform1i(p->useFlatColor, color != nullptr);
+        if (color)
+            m_gl->glUniform4f(p->flatColor, color->x(), color->y(), color->z(), color->w());
+    }
+    drawRuns(m_flat, runs, range);
+    if (range == Range::Edges || range == Range::SegmentsAndEdges)
+        drawRuns(m_silhouettes, runs, Range::Silhouettes);
 }
 
 void GlRenderer::setLights(const RenderState& state)
@@ -466,97 +326,28 @@ void GlRenderer::setLights(const RenderState& state)
         ambient += toQt(r.color()) * (r.ambient() * 0.3f);
         ++count;
     }
-    m_gl->glUniform1i(m_u.lightCount, count);
-    m_gl->glUniform3f(m_u.ambientLight, ambient.x(), ambient.y(), ambient.z());
-    m_gl->glUniform1iv(m_u.lightKind, kMaxLights, kinds);
-    m_gl->glUniform3fv(m_u.lightColor, kMaxLights, colors);
-    m_gl->glUniform3fv(m_u.lightDirection, kMaxLights, directions);
-    m_gl->glUniform3fv(m_u.lightPosition, kMaxLights, positions);
-    m_gl->glUniform2fv(m_u.lightSpot, kMaxLights, spots);
-    m_gl->glUniform3fv(m_u.lightAttenuation, kMaxLights, attenuations);
-    m_gl->glUniform1f(m_u.diffuseBoost, state.diffuseBoost);
-}
-
-void GlRenderer::drawItem(const DrawItem& item)
-{
-    static const SceneMaterial plain;
-    const SceneMaterial& m = item.material ? *item.material : plain;
-    const MaterialRecord& r = m.record;
-    m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item.world.constData());
-    m_gl->glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, item.world.normalMatrix().constData());
-    const QVector3D emissive = toQt(r.emissive()) + (item.highlighted ? QVector3D(0.35f, 0.25f, 0) : QVector3D());
-    m_gl->glUniform3f(m_u.ambient, r.values[0], r.values[1], r.values[2]);
-    m_gl->glUniform3f(m_u.diffuse, r.values[3], r.values[4], r.values[5]);
-    m_gl->glUniform3f(m_u.specular, r.values[6], r.values[7], r.values[8]);
-    m_gl->glUniform3f(m_u.emissive, emissive.x(), emissive.y(), emissive.z());
-    const float opacity = std::clamp(r.opacity(), 0.0f, 1.0f) * (item.texture ? item.texture->mapping.opacity : 1.0f);
-    m_gl->glUniform1f(m_u.opacity, opacity);
-    m_gl->glUniform1f(m_u.shininess, std::clamp(r.shininess(), 0.0f, 1.0f));
-    m_gl->glUniform1i(m_u.useVertexColor, item.mesh->hasColors);
-    m_gl->glUniform1i(m_u.useTexture, item.textureId != 0);
-    if (item.textureId) {
-        m_gl->glActiveTexture(GL_TEXTURE0);
-        m_gl->glBindTexture(GL_TEXTURE_2D, item.textureId);
-        m_gl->glUniform1i(m_u.sampler, 0);
-        m_gl->glUniform1i(m_u.planarTexture, !item.mesh->hasTexCoords);
-        // Tile sizes are in metres; the scene is drawn in millimetres.
-        const TextureMapping& map = item.texture->mapping;
-        m_gl->glUniform2f(m_u.tileSize, std::max(map.width, 1e-3f) * 1000, std::max(map.height, 1e-3f) * 1000);
-        m_gl->glUniform1i(m_u.textureFlags, map.flags);
-    }
-    m_gl->glBindVertexArray(item.mesh->vao);
-    m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-}
-
-void GlRenderer::drawEdges(const std::vector<const DrawItem*>& items, int sets, const QVector4D* color)
-{
-    // Unlit, in the item's diffuse colour or the one given: first the line segments and the
-    // edges always shown, then the smooth edges, which the silhouette program sorts out.
-    const auto colorOf = [color](const DrawItem& item) {
-        const MaterialRecord& r = item.material ? item.material->record : SceneMaterial{}.record;
-        return color ? *color : QVector4D(r.values[3], r.values[4], r.values[5], 1);
-    };
-    m_gl->glUniform1i(m_u.lit, 0);
-    for (const DrawItem* item : items) {
-        const GpuMesh& mesh = *item->mesh;
-        const QVector4D c = colorOf(*item);
-        m_gl->glUniform4f(m_u.flatColor, c.x(), c.y(), c.z(), c.w());
-        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, item->world.constData());
-        m_gl->glBindVertexArray(mesh.vao);
-        const bool segments = sets & Segments, features = sets & Features;
-        const GLsizei first = mesh.count + (segments ? 0 : mesh.lineCount);
-        const GLsizei count = (segments ? mesh.lineCount : 0) + (features ? mesh.edgeCount : 0);
-        if (count)
-            m_gl->glDrawElements(GL_LINES, count, GL_UNSIGNED_INT,
-                                 reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
-    }
-    if (!(sets & Features))
-        return;
-    m_gl->glUseProgram(m_silhouetteProgram);
-    for (const DrawItem* item : items) {
-        const GpuMesh& mesh = *item->mesh;
-        if (!mesh.silhouetteCount)
-            continue;
-        const QVector4D c = colorOf(*item);
-        m_gl->glUniform4f(m_e.flatColor, c.x(), c.y(), c.z(), c.w());
-        m_gl->glUniformMatrix4fv(m_e.model, 1, GL_FALSE, item->world.constData());
-        m_gl->glBindVertexArray(mesh.vao);
-        const GLsizei first = mesh.count + mesh.lineCount + mesh.edgeCount;
-        m_gl->glDrawElements(GL_LINES_ADJACENCY, mesh.silhouetteCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
-    }
-    m_gl->glUseProgram(m_program);
+    m_gl->glUseProgram(m_faces.id);
+    m_gl->glUniform1i(m_faces.lightCount, count);
+    m_gl->glUniform3f(m_faces.ambientLight, ambient.x(), ambient.y(), ambient.z());
+    m_gl->glUniform1iv(m_faces.lightKind, kMaxLights, kinds);
+    m_gl->glUniform3fv(m_faces.lightColor, kMaxLights, colors);
+    m_gl->glUniform3fv(m_faces.lightDirection, kMaxLights, directions);
+    m_gl->glUniform3fv(m_faces.lightPosition, kMaxLights, positions);
+    m_gl->glUniform2fv(m_faces.lightSpot, kMaxLights, spots);
+    m_gl->glUniform3fv(m_faces.lightAttenuation, kMaxLights, attenuations);
+    m_gl->glUniform1f(m_faces.diffuseBoost, state.diffuseBoost);
 }
 
 void GlRenderer::draw(const RenderState& state, const Frame& frame)
 {
+    m_drawCalls = 0;
     const QVector3D bg = rgbVector(state.background);
     m_gl->glViewport(-frame.x, -frame.y, frame.width, frame.height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!m_program)
+    if (!ready())
         return;
-    dropUnused(state.scene);
+    prepare(state);
     if (state.backgroundImage)
         drawBackground(*state.backgroundImage, state.backgroundSerial);
     if (state.samples > 1)
@@ -588,7 +379,7 @@ void GlRenderer::drawBackground(const QImage& picture, quint64 serial)
 {
     if (!m_backgroundTexture)
         m_gl->glGenTextures(1, &m_backgroundTexture);
-    m_gl->glActiveTexture(GL_TEXTURE0);
+    m_gl->glActiveTexture(GL_TEXTURE0 + kPictureUnit);
     m_gl->glBindTexture(GL_TEXTURE_2D, m_backgroundTexture);
     if (serial != m_backgroundSerial) {
         m_backgroundSerial = serial;
@@ -600,51 +391,47 @@ void GlRenderer::drawBackground(const QImage& picture, quint64 serial)
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    m_gl->glUseProgram(m_backgroundProgram);
-    m_gl->glUniform1i(m_gl->glGetUniformLocation(m_backgroundProgram, "uPicture"), 0);
+    m_gl->glUseProgram(m_background.id);
     m_gl->glDisable(GL_DEPTH_TEST);
     m_gl->glBindVertexArray(m_emptyVao);
     m_gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
 }
 
 void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
 {
     const CameraView view = camera.view();
-    const QVector3D eye = toQt(view.eye), viewDirection = toQt(view.direction);
-    std::vector<DrawItem> items;
-    collect(state, eye, kTop, QMatrix4x4(), {}, items);
+    const QVector3D eye = toQt(view.eye), direction = toQt(view.direction);
+    const QMatrix4x4 viewProjection = camera.projectionMatrix(m_list.bounds()) * camera.viewMatrix();
+    const bool lines = state.shadingMode == 0;
+    const bool outlines = state.outlineEdges && !lines && !state.quickDrawing;
+    std::optional<QMatrix4x4> flatten;
+    if (!lines && !state.quickDrawing && state.shadowLevel > 0 && m_list.floorHeight())
+        if (const std::optional<QVector3D> light = shadowLight(state.scene))
+            flatten = shadowMatrix(*light, *m_list.floorHeight());
+    const Plan p = plan(camera, viewProjection, flatten);
 
-    const Bounds sceneBounds = state.scene.subtreeBounds(kTop);
-    const QMatrix4x4 viewProjection = camera.projectionMatrix(sceneBounds) * camera.viewMatrix();
-
-    m_gl->glUseProgram(m_silhouetteProgram);
-    m_gl->glUniformMatrix4fv(m_e.viewProjection, 1, GL_FALSE, viewProjection.constData());
-    m_gl->glUniform3f(m_e.eye, eye.x(), eye.y(), eye.z());
-    m_gl->glUniform3f(m_e.viewDirection, viewDirection.x(), viewDirection.y(), viewDirection.z());
-    m_gl->glUniform1i(m_e.parallel, camera.parallel());
-    m_gl->glUseProgram(m_program);
-    m_gl->glUniformMatrix4fv(m_u.viewProjection, 1, GL_FALSE, viewProjection.constData());
-    m_gl->glUniform3f(m_u.eye, eye.x(), eye.y(), eye.z());
-    m_gl->glUniform3f(m_u.viewDirection, viewDirection.x(), viewDirection.y(), viewDirection.z());
-    m_gl->glUniform1i(m_u.parallel, camera.parallel());
-    m_gl->glUniform1i(m_u.textureFlags, 0);
+    for (const GlProgram* program : {&m_faces, &m_flat, &m_silhouettes}) {
+        m_gl->glUseProgram(program->id);
+        m_gl->glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.constData());
+        m_gl->glUniform3f(program->eye, eye.x(), eye.y(), eye.z());
+        m_gl->glUniform3f(program->viewDirection, direction.x(), direction.y(), direction.z());
+        m_gl->glUniform1i(program->parallel, camera.parallel());
+    }
     setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
     m_gl->glDisable(GL_BLEND);
 
-    std::vector<const DrawItem*> all, wire, faces;
-    for (const DrawItem& item : items) {
-        all.push_back(&item);
-        (item.wire ? wire : faces).push_back(&item);
-    }
-    if (state.shadingMode == 0) {
-        // Line drawing: every item's edges in its own colour.
-        drawEdges(all, Segments | Features, nullptr);
+    std::vector<Run> faces = p.opaque;
+    faces.insert(faces.end(), p.translucent.begin(), p.translucent.end());
+    if (lines) {
+        // Line drawing: every instance's edges and segments in its own colour.
+        drawLines(faces, Range::SegmentsAndEdges, nullptr);
+        drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
         return;
     }
     // With outline edges on, the faces sit a little behind their edges.
-    const bool outlines = state.outlineEdges && !state.quickDrawing;
     const auto offsetFaces = [&](bool on) {
         if (on && outlines) {
             m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
@@ -653,60 +440,35 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
             m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
         }
     };
-    m_gl->glUniform1i(m_u.lit, 1);
     offsetFaces(true);
-    for (const DrawItem* item : faces)
-        if (!item->translucent)
-            drawItem(*item);
+    drawRuns(m_faces, p.opaque, Range::Triangles, state.quickDrawing);
     offsetFaces(false);
-    if (!state.quickDrawing && state.shadowLevel > 0)
-        drawShadows(state, faces, outlines);
-    // See-through faces last, farthest first, without hiding each other.
-    std::vector<const DrawItem*> translucent;
-    for (const DrawItem* item : faces)
-        if (item->translucent)
-            translucent.push_back(item);
-    std::sort(translucent.begin(), translucent.end(),
-              [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+    if (flatten)
+        drawShadows(p, viewProjection, *flatten, outlines);
+    // See-through faces without hiding each other.
     m_gl->glEnable(GL_BLEND);
     m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_gl->glDepthMask(GL_FALSE);
     offsetFaces(true);
-    for (const DrawItem* item : translucent)
-        drawItem(*item);
+    drawRuns(m_faces, p.seeThrough, Range::Triangles, state.quickDrawing);
     offsetFaces(false);
     m_gl->glDepthMask(GL_TRUE);
     m_gl->glDisable(GL_BLEND);
-    // Line shapes, and transparent groups as the edges of their faces, in their own colours.
-    drawEdges(wire, Segments | Features, nullptr);
-    std::vector<const DrawItem*> lineShapes;
-    for (const DrawItem* item : faces)
-        if (item->mesh->lineCount)
-            lineShapes.push_back(item);
-    drawEdges(lineShapes, Segments, nullptr);
+    // Line shapes, and transparent groups as the edges of their faces, in their own colours;
+    // outline edges in black.
+    drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
+    drawLines(faces, Range::Segments, nullptr);
     if (outlines) {
         const QVector4D black(0, 0, 0, 1);
-        drawEdges(faces, Features, &black);
+        drawLines(faces, Range::Edges, &black);
     }
 }
 
-void GlRenderer::drawShadows(const RenderState& state, const std::vector<const DrawItem*>& faces, bool offsetFaces)
+void GlRenderer::drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten,
+                             bool offsetFaces)
 {
-    const std::optional<QVector3D> light = shadowLight(state.scene);
-    if (!light)
-        return;
-    std::vector<Bounds> placed;
-    for (const DrawItem* item : faces)
-        placed.push_back(placedBounds(item->bounds, item->world));
-    const std::optional<ShadowFloor> floor = findShadowFloor(placed);
-    if (!floor)
-        return;
-    const auto drawFaces = [&](const DrawItem& item, const QMatrix4x4& world) {
-        m_gl->glUniformMatrix4fv(m_u.model, 1, GL_FALSE, world.constData());
-        m_gl->glBindVertexArray(item.mesh->vao);
-        m_gl->glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-    };
-    m_gl->glUniform1i(m_u.lit, 0);
+    m_gl->glUseProgram(m_flat.id);
+    m_gl->glUniform1i(m_flat.useFlatColor, 1);
     // The floor's visible pixels are marked in the stencil: its faces again, at the depth
     // (and offset) they were drawn at, without colour.
     m_gl->glEnable(GL_STENCIL_TEST);
@@ -719,9 +481,7 @@ void GlRenderer::drawShadows(const RenderState& state, const std::vector<const D
         m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
         m_gl->glPolygonOffset(1, 1);
     }
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        if (floor->receives[i])
-            drawFaces(*faces[i], faces[i]->world);
+    drawRuns(m_flat, plan.receivers, Range::Triangles);
     m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
     m_gl->glDepthFunc(GL_LESS);
     m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -732,16 +492,14 @@ void GlRenderer::drawShadows(const RenderState& state, const std::vector<const D
     m_gl->glDisable(GL_DEPTH_TEST);
     m_gl->glEnable(GL_BLEND);
     m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_gl->glUniform4f(m_u.flatColor, 0, 0, 0, kShadowStrength);
-    const QMatrix4x4 project = shadowMatrix(*light, floor->height);
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        if (!floor->receives[i] && !faces[i]->translucent && placed[i].max.z > floor->height + 1)
-            drawFaces(*faces[i], project * faces[i]->world);
+    m_gl->glUniform4f(m_flat.flatColor, 0, 0, 0, kShadowStrength);
+    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, (viewProjection * flatten).constData());
+    drawRuns(m_flat, plan.casters, Range::Triangles);
+    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, viewProjection.constData());
     m_gl->glDisable(GL_BLEND);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDepthMask(GL_TRUE);
     m_gl->glDisable(GL_STENCIL_TEST);
-    m_gl->glUniform1i(m_u.lit, 1);
 }
 
 }  // namespace platform::engine3d

@@ -1,14 +1,17 @@
-// Draws a RenderState with OpenGL 3.3 core into the framebuffer that is bound. Meshes and
-// pictures are uploaded on first use and kept per mesh, so every instance of a model draws
-// from the same buffers. Lives on the thread whose context is current.
+// Draws a RenderState with OpenGL 3.3 core into the framebuffer that is bound. What the scene
+// shows is kept between frames in a draw list, built again only when the scene changes; each
+// frame passes over the instances the view cannot show and draws every batch of instances
+// that share a mesh and a picture in one call. Lives on the thread whose context is current.
 #pragma once
 
+#include "platform/engine3d/DrawList.h"
+#include "platform/engine3d/GlResources.h"
+#include "platform/engine3d/GlShaders.h"
 #include "platform/engine3d/RenderState.h"
 
 #include <QOpenGLFunctions_3_3_Core>
 
-#include <map>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::engine3d {
@@ -29,7 +32,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    bool ready() const { return m_program != 0; }
+    bool ready() const { return m_faces.id != 0; }
     // Forgets the GL objects without freeing them, for a context that is gone or cannot be
     // made current here.
     void abandon();
@@ -37,77 +40,61 @@ public:
     // The largest output a draw may fill.
     int maxViewport() const { return m_maxViewport; }
 
-    int uploadedMeshCount() const { return int(m_meshes.size()); }
+    int uploadedMeshCount() const { return m_resources.meshCount(); }
+    // On (as it starts): one call per batch, and what the view cannot show passed over. Off:
+    // one call per instance and nothing passed over, to measure what batching gains.
+    void setBatching(bool on) { m_batching = on; }
+    int lastDrawCalls() const { return m_drawCalls; }
 
 private:
-    struct GpuMesh {
-        std::weak_ptr<const MeshData> source;
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei count = 0;      // triangle indices, first in the index buffer
-        GLsizei lineCount = 0;  // line indices after them
-        GLsizei edgeCount = 0;  // then the feature edges always shown
-        GLsizei silhouetteCount = 0;  // then the smooth edges, four indices each
-        bool hasTexCoords = false, hasColors = false;
+    // Instances drawn by one call: `count` of a batch's, from `first` in the drawing order;
+    // with the winding of the sides that face the eye when the others can be passed over.
+    struct Run {
+        int batch, first, count;
+        GLenum front = 0;  // GL_CCW, GL_CW, or 0: both sides drawn
     };
-    struct GpuTexture {
-        quint64 serial = 0;
-        GLuint id = 0;
+    struct Plan {
+        std::vector<Run> opaque, translucent, wire;  // per batch, what the view may show
+        std::vector<Run> seeThrough;                  // translucent instances, farthest first
+        std::vector<Run> receivers, casters;          // the floor, and what casts shadows on it
     };
-    struct DrawItem {
-        const GpuMesh* mesh;
-        QMatrix4x4 world;
-        const SceneMaterial* material;
-        const SceneTexture* texture;
-        GLuint textureId;
-        bool translucent;
-        bool highlighted;
-        bool wire;  // a transparent group's: drawn as lines only
-        float depth;
-        Bounds bounds{};  // the mesh's own bounds
+    enum class Range { Triangles, Segments, Edges, SegmentsAndEdges, Silhouettes };
+    struct BatchLook {
+        const GpuMesh* mesh = nullptr;
+        GLuint texture = 0;
+        float tileWidth = 0, tileHeight = 0;  // mm
+        int textureFlags = 0;
     };
 
-    const GpuMesh& meshFor(const MeshPtr& mesh);
-    GLuint textureFor(int id, const SceneTexture& texture);
-    // The draw items of a subtree with what it inherits: material, override, texture, highlight.
-    struct Inherited {
-        Handle material = 0;
-        Handle override = 0;
-        int texture = -1;
-        bool highlighted = false;
-        bool wire = false;
-    };
-    void collect(const RenderState& state, const QVector3D& eye, Handle h, const QMatrix4x4& parentWorld,
-                 Inherited inherited, std::vector<DrawItem>& items);
-    void dropUnused(const Scene& scene);
+    void prepare(const RenderState& state);
+    // What the view may show, by pass, with the drawing order uploaded.
+    Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten);
+    void drawScene(const RenderState& state, const Camera& camera);
+    void drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten, bool offsetFaces);
+    void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing = false);
+    // Points the bound mesh's instance attributes at the records from `first` on.
+    void pointInstances(int first);
+    // Lines in the instances' own colours, or all in `color`: the ranges given, and the
+    // silhouettes when the edges are among them.
+    void drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color);
     void setLights(const RenderState& state);
     void drawBackground(const QImage& picture, quint64 serial);
-    void drawScene(const RenderState& state, const Camera& camera);
-    // Shadows of the faces on the floor among them; `offsetFaces`: faces were drawn pushed back.
-    void drawShadows(const RenderState& state, const std::vector<const DrawItem*>& faces, bool offsetFaces);
-    void drawItem(const DrawItem& item);
-    // Line segments and feature edges, unlit in each item's diffuse colour or in `color`.
-    enum EdgeSet { Segments = 1, Features = 2 };
-    void drawEdges(const std::vector<const DrawItem*>& items, int sets, const QVector4D* color);
 
     QOpenGLFunctions_3_3_Core* m_gl;
-    GLuint m_program = 0;
-    GLuint m_backgroundProgram = 0;
-    GLuint m_silhouetteProgram = 0;
+    GlProgram m_faces, m_flat, m_silhouettes, m_background;
+    GlResources m_resources;
+    DrawList m_list;
+    std::vector<BatchLook> m_looks;  // per batch of the list
+    std::vector<int> m_order;              // instances in drawing order
+    std::vector<InstanceRecord> m_stream;  // their records, for the instance attributes
+    GLuint m_streamBuffer = 0;
+    GLsizeiptr m_streamCapacity = 0;
     GLuint m_backgroundTexture = 0;
     quint64 m_backgroundSerial = 0;
     GLuint m_emptyVao = 0;
     int m_maxViewport = 0;
-    std::map<const MeshData*, GpuMesh> m_meshes;
-    std::map<int, GpuTexture> m_textures;
-    struct Uniforms {
-        GLint model, viewProjection, normalMatrix, eye, ambient, diffuse, specular, emissive, opacity, shininess,
-            useVertexColor, useTexture, planarTexture, tileSize, sampler, lit, flatColor, lightCount, ambientLight,
-            lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost, textureFlags,
-            viewDirection, parallel;
-    } m_u{};
-    struct EdgeUniforms {
-        GLint model, viewProjection, eye, viewDirection, parallel, flatColor;
-    } m_e{};
+    bool m_batching = true;
+    int m_drawCalls = 0;
 };
 
 }  // namespace platform::engine3d

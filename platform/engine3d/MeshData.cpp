@@ -40,6 +40,21 @@ void MeshData::finish()
     if (normals.size() != positions.size())
         smoothNormals();
     edges = featureEdges(positions, normals, indices);
+    outsideWinding = 0;
+    if (edges.closed) {
+        // The enclosed volume, from the triangles' cones to the origin, is positive when
+        // they wind counter-clockwise seen from outside.
+        double volume = 0;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vec3f& a = positions[indices[i]];
+            const Vec3f& b = positions[indices[i + 1]];
+            const Vec3f& c = positions[indices[i + 2]];
+            volume += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                      double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                      double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+        }
+        outsideWinding = volume > 0 ? 1 : volume < 0 ? -1 : 0;
+    }
 }
 
 void MeshData::smoothNormals()

@@ -30,6 +30,9 @@ struct MeshData {
     Bounds bounds;
     bool translucentColors = false;        // some vertex colour has alpha below 255
     FeatureEdges edges;                    // what a drawing of the mesh as lines shows
+    // For a closed surface, how its triangles wind seen from outside: +1 counter-clockwise,
+    // -1 clockwise (the sides facing away can then be passed over); 0 for an open one.
+    int outsideWinding = 0;
 
     // Fills bounds, the translucency flag and the edges; computes smooth normals when none
     // were given.

@@ -94,6 +94,7 @@ FeatureEdges featureEdges(const std::vector<Vec3f>& positions, const std::vector
     // Cosines of the opening between the two half-planes that meet at an edge (180 degrees
     // is flat, whichever way the triangles wind).
     const double flatOpening = cosDegrees(180 - kPlanarDegrees), creaseOpening = cosDegrees(180 - kCreaseDegrees);
+    edges.closed = !sides.empty();
     for (std::size_t first = 0; first < sides.size();) {
         std::size_t end = first + 1;
         while (end < sides.size() && sides[end].key == sides[first].key)
@@ -102,12 +103,14 @@ FeatureEdges featureEdges(const std::vector<Vec3f>& positions, const std::vector
         if (end - first != 2) {
             // An open border, or an edge that more than two faces share.
             edges.fixed.insert(edges.fixed.end(), {u.a, u.b});
+            edges.closed = false;
             first = end;
             continue;
         }
         const Side& v = sides[first + 1];
         // The other triangle's vertices at this edge's ends, in this side's order.
         const bool sameOrder = welded[v.a] == welded[u.a];
+        edges.closed = edges.closed && !sameOrder;
         const std::uint32_t va = sameOrder ? v.a : v.b, vb = sameOrder ? v.b : v.a;
         const Vec e0 = at(positions, u.a), along = unit(at(positions, u.b) - e0);
         const auto across = [&](std::uint32_t corner) {

@@ -20,6 +20,9 @@ struct FeatureEdges {
     // Per smooth edge four vertex indices: the corner opposite the edge in one triangle, the
     // edge's two ends, the opposite corner in the other triangle (line-adjacency order).
     std::vector<std::uint32_t> silhouette;
+    // The triangles close a surface: every edge joins two, which run along it in opposite
+    // directions (they wind alike).
+    bool closed = false;
 };
 
 // Vertices are matched by position, since flat-shaded meshes repeat them for every face; an

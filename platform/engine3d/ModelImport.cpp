@@ -12,7 +12,7 @@ std::uint32_t packColor(const m3d::Rgba& c)
     return channel(c.r) << 24 | channel(c.g) << 16 | channel(c.b) << 8 | channel(c.a);
 }
 
-MeshPtr convertMesh(const m3d::Mesh& in)
+MeshData convertMesh(const m3d::Mesh& in)
 {
     MeshData mesh;
     mesh.positions.reserve(in.positions.size());
@@ -33,7 +33,7 @@ MeshPtr convertMesh(const m3d::Mesh& in)
         if (in.indices[i] < count && in.indices[i + 1] < count && in.indices[i + 2] < count)
             mesh.indices.insert(mesh.indices.end(), {in.indices[i], in.indices[i + 1], in.indices[i + 2]});
     mesh.finish();
-    return std::make_shared<const MeshData>(std::move(mesh));
+    return mesh;
 }
 
 QMatrix4x4 toMatrix(const m3d::Matrix4& m)
@@ -50,8 +50,26 @@ bool readModelBytes(const QByteArray& bytes, m3d::M3dModel& model)
     return error == m3d::M3dError::None;
 }
 
-Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
+PreparedModelPtr prepareModel(m3d::M3dModel model)
 {
+    auto prepared = std::make_shared<PreparedModel>();
+    for (m3d::Mesh& m : model.meshes) {
+        prepared->meshes.push_back(convertMesh(m));
+        const int material = m.material;
+        m = m3d::Mesh();
+        m.material = material;
+    }
+    for (const m3d::Texture& t : model.textures) {
+        const QImage image = QImage::fromData(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());
+        prepared->pictures.push_back(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888));
+    }
+    prepared->model = std::move(model);
+    return prepared;
+}
+
+Handle importModel(Scene& scene, const PreparedModelPtr& prepared, Handle parent)
+{
+    const m3d::M3dModel& model = prepared->model;
     std::vector<int> depth(model.nodes.size(), 1);
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const int up = model.nodes[i].parent;
@@ -61,13 +79,13 @@ Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
             return kBadModel;
     }
     std::vector<int> textures;
-    for (const m3d::Texture& t : model.textures) {
-        const QImage image = QImage::fromData(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());
-        if (image.isNull()) {
+    for (std::size_t i = 0; i < model.textures.size(); ++i) {
+        const m3d::Texture& t = model.textures[i];
+        if (prepared->pictures[i].isNull()) {
             textures.push_back(-1);
             continue;
         }
-        const int id = scene.newTexture(image.convertToFormat(QImage::Format_RGBA8888), t.name);
+        const int id = scene.newTexture(prepared->pictures[i], t.name);
         scene.textures[id].embedded = t.picture;
         scene.textures[id].format = t.format;
         textures.push_back(id);
@@ -90,9 +108,6 @@ Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
         sm.texture = m.texture >= 0 && std::size_t(m.texture) < textures.size() ? textures[std::size_t(m.texture)] : -1;
         materials.push_back(h);
     }
-    std::vector<MeshPtr> meshes;
-    for (const m3d::Mesh& m : model.meshes)
-        meshes.push_back(convertMesh(m));
 
     const Handle root = scene.newNode(SceneNode::Model, parent);
     scene.nodes[root].name = model.name.toStdString();
@@ -106,14 +121,15 @@ Handle importModel(Scene& scene, const m3d::M3dModel& model, Handle parent)
         node.name = n.name.toStdString();
         node.base = toMatrix(n.transform);
         for (int meshIndex : n.meshes) {
-            if (meshIndex < 0 || std::size_t(meshIndex) >= meshes.size())
+            if (meshIndex < 0 || std::size_t(meshIndex) >= prepared->meshes.size())
                 continue;
-            const m3d::Mesh& source = model.meshes[std::size_t(meshIndex)];
             const int id = scene.newShape(h, -1);
             SceneShape& shape = scene.shapes[id];
-            shape.mesh = meshes[std::size_t(meshIndex)];
-            if (source.material >= 0 && std::size_t(source.material) < materials.size()) {
-                shape.material = materials[std::size_t(source.material)];
+            // The mesh shares the prepared model's life.
+            shape.mesh = MeshPtr(prepared, &prepared->meshes[std::size_t(meshIndex)]);
+            const int material = model.meshes[std::size_t(meshIndex)].material;
+            if (material >= 0 && std::size_t(material) < materials.size()) {
+                shape.material = materials[std::size_t(material)];
                 shape.texture = scene.materials[shape.material].texture;
             }
         }

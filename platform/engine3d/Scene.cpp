@@ -1,6 +1,7 @@
 #include "platform/engine3d/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform::engine3d {
@@ -59,14 +60,22 @@ Bounds placedBounds(const Bounds& b, const QMatrix4x4& m)
     return placed;
 }
 
+void Scene::touch()
+{
+    static std::atomic<quint64> revisions{0};
+    m_revision = ++revisions;
+}
+
 Scene::Scene()
 {
+    touch();
     nodes[kTop].kind = SceneNode::Group;
     nodes[kTop].parent = kDetached;
 }
 
 Handle Scene::newNode(SceneNode::Kind kind, Handle parent)
 {
+    touch();
     const Handle h = m_nextNode++;
     nodes[h].kind = kind;
     if (parent != kDetached)
@@ -76,6 +85,7 @@ Handle Scene::newNode(SceneNode::Kind kind, Handle parent)
 
 int Scene::newShape(Handle owner, int kind)
 {
+    touch();
     const int id = m_nextShape++;
     SceneShape& s = shapes[id];
     s.kind = kind;
@@ -86,6 +96,7 @@ int Scene::newShape(Handle owner, int kind)
 
 Handle Scene::newMaterial()
 {
+    touch();
     const Handle h = m_nextMaterial++;
     materials[h];
     return h;
@@ -93,6 +104,7 @@ Handle Scene::newMaterial()
 
 int Scene::newTexture(const QImage& image, const QString& source)
 {
+    touch();
     const int id = m_nextTexture++;
     textures[id].image = image;
     textures[id].source = source;
@@ -135,6 +147,7 @@ bool Scene::isAncestor(Handle ancestor, Handle h) const
 
 void Scene::attach(Handle child, Handle parent)
 {
+    touch();
     detach(child);
     nodes[child].parent = parent;
     nodes[parent].children.push_back(child);
@@ -142,6 +155,7 @@ void Scene::attach(Handle child, Handle parent)
 
 void Scene::detach(Handle child)
 {
+    touch();
     SceneNode& n = nodes[child];
     if (n.parent != kDetached) {
         auto& siblings = nodes[n.parent].children;
@@ -155,6 +169,7 @@ void Scene::erase(Handle h)
     SceneNode* n = node(h);
     if (!n)
         return;
+    touch();
     for (Handle child : std::vector<Handle>(n->children))
         erase(child);
     for (int s : n->shapes)
@@ -217,20 +232,30 @@ Bounds Scene::subtreeBounds(Handle h, Handle frame) const
 
 void Scene::rebuildShape(SceneShape& s)
 {
+    touch();
+    // Shapes without parameters of their own share one mesh each, so that any number of them
+    // draws in one batch.
+    static const MeshPtr box = std::make_shared<const MeshData>(buildBox({}));
+    static const MeshPtr cone = std::make_shared<const MeshData>(buildCone(8));
+    static const MeshPtr sphere = std::make_shared<const MeshData>(buildSphere(8));
     MeshData mesh;
     switch (s.kind) {
     case 9:
+        if (s.openings.empty()) {
+            s.mesh = box;
+            return;
+        }
         mesh = buildBox(s.openings);
         break;
     case 7:
         mesh = buildExtrusion(s.outline);
         break;
     case 1:
-        mesh = buildCone(8);
-        break;
+        s.mesh = cone;
+        return;
     case 3:
-        mesh = buildSphere(8);
-        break;
+        s.mesh = sphere;
+        return;
     case 12:
         if (s.vertices.size() == 2) {
             mesh.positions = s.vertices;

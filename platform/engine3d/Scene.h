@@ -133,6 +133,12 @@ public:
     // are passed by.
     std::vector<RayHit> rayCast(Handle group, const QVector3D& origin, const QVector3D& direction) const;
 
+    // Changes with whatever a drawing of the scene shows (not with lights or names), and is
+    // never the same for two states of any scene: drawing keeps what it built from the scene
+    // while the revision stays. Writers of nodes, shapes, materials and textures touch it.
+    quint64 revision() const { return m_revision; }
+    void touch();
+
 private:
     void collectHits(Handle h, const QMatrix4x4& parentWorld, const QVector3D& origin,
                      const QVector3D& direction, std::vector<RayHit>& hits) const;
@@ -142,6 +148,7 @@ private:
     int m_nextTexture = 0;
     int m_nextLight = 0;
     quint64 m_serial = 0;
+    quint64 m_revision = 0;
 };
 
 // World matrix of a placement: translation, then rotations about z, x and y, then scale.

@@ -4,7 +4,6 @@
 #include "platform/engine3d/ModelImport.h"
 #include "platform/engine3d/ModelLines.h"
 
-#include <QFile>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -328,6 +327,7 @@ int SceneEngine::EngineShowGroup(Handle group, bool show)
     n->visible = show;
     if (show)
         n->transparency = 0;
+    m_scene.touch();
     return kOk;
 }
 
@@ -345,13 +345,10 @@ int SceneEngine::EngineSetTransparency(Handle group, Handle materialOrCode, int 
     SceneNode* n = m_scene.node(group);
     if (!n)
         return kNoGroup;
-    if (!on) {
-        n->transparency = 0;
-        return kOk;
-    }
-    if (materialOrCode != kTransparent && !m_scene.materials.count(materialOrCode))
+    if (on && materialOrCode != kTransparent && !m_scene.materials.count(materialOrCode))
         return kNoGroup;
-    n->transparency = materialOrCode;
+    n->transparency = on ? materialOrCode : 0;
+    m_scene.touch();
     return kOk;
 }
 
@@ -375,6 +372,7 @@ int SceneEngine::EnginePlaceModel(Handle node, const Placement& placement)
     if (!n)
         return kNoGroup;
     n->placement = placement;
+    m_scene.touch();
     return kOk;
 }
 
@@ -428,6 +426,7 @@ int SceneEngine::EnginePlaceShape(Handle group, int shape, const Vec3f& centre, 
     if (!s)
         return kNoGroup;
     s->local = placementMatrix({centre, rotation, size});
+    m_scene.touch();
     return kOk;
 }
 
@@ -558,6 +557,7 @@ int SceneEngine::EngineSetShapeMaterial(Handle group, int shape, Handle material
     if (!s || (material != 0 && !m_scene.materials.count(material)))
         return kNoGroup;
     s->material = material;
+    m_scene.touch();
     return kOk;
 }
 
@@ -592,15 +592,23 @@ Handle SceneEngine::EngineLoadModelFromMemory(Handle parent, const QByteArray& b
         return kBadModel;
     if (name)
         *name = model.name.toStdString();
-    return placeModel(model, parent);
+    return placeModel(prepareModel(std::move(model)), parent);
 }
 
 Handle SceneEngine::EngineLoadModelFile(Handle parent, const QString& path, std::string* name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const PreparedModelPtr model = m_modelFiles.load(path);  // outside the lock: it may read the file
+    Lock lock(m_mutex);
+    onCall("EngineLoadModelFile", {double(parent)});
+    if (parent == kCurrentGroup)
+        parent = m_currentGroup;
+    if (!m_scene.node(parent))
+        return kNoGroup;
+    if (!model)
         return kBadModel;
-    return EngineLoadModelFromMemory(parent, file.readAll(), name);
+    if (name)
+        *name = model->model.name.toStdString();
+    return placeModel(model, parent);
 }
 
 Handle SceneEngine::EngineLoadModel(Handle parent, const m3d::M3dModel& model)
@@ -611,15 +619,15 @@ Handle SceneEngine::EngineLoadModel(Handle parent, const m3d::M3dModel& model)
         parent = m_currentGroup;
     if (!m_scene.node(parent))
         return kNoGroup;
-    return placeModel(model, parent);
+    return placeModel(prepareModel(model), parent);
 }
 
-Handle SceneEngine::placeModel(const m3d::M3dModel& model, Handle parent)
+Handle SceneEngine::placeModel(const PreparedModelPtr& model, Handle parent)
 {
     const Handle h = importModel(m_scene, model, parent);
     if (h > 0) {
         m_lastObject = h;
-        addSceneCameras(model);
+        addSceneCameras(model->model);
     }
     return h;
 }
@@ -768,6 +776,7 @@ int SceneEngine::EngineSetMaterial(Handle material, const MaterialRecord& record
         return kNoGroup;
     it->second.record = record;
     it->second.name = name;
+    m_scene.touch();
     return kOk;
 }
 
@@ -799,6 +808,7 @@ int SceneEngine::EngineDeleteMaterial(Handle material)
     for (auto& [id, s] : m_scene.shapes)
         if (s.material == material)
             s.material = 0;
+    m_scene.touch();
     return kOk;
 }
 
@@ -826,6 +836,7 @@ int SceneEngine::EngineSetObjectColor(Handle object, Handle material, std::uint3
     const MaterialRecord plain = MaterialRecord::fromRgb(rgb);
     std::copy(plain.values.begin(), plain.values.begin() + 12, it->second.record.values.begin());
     n->material = material;
+    m_scene.touch();
     return kOk;
 }
 
@@ -862,6 +873,7 @@ int SceneEngine::EngineDeleteTexture(int texture)
     for (auto& [id, s] : m_scene.shapes)
         if (s.texture == texture)
             s.texture = -1;
+    m_scene.touch();
     return kOk;
 }
 
@@ -873,6 +885,7 @@ int SceneEngine::EngineSetTextureMapping(int texture, const TextureMapping& mapp
     if (it == m_scene.textures.end())
         return kNotFound;
     it->second.mapping = mapping;
+    m_scene.touch();
     return kOk;
 }
 
@@ -885,6 +898,7 @@ int SceneEngine::EngineSetObjectTexture(Handle object, Handle material, int text
         return kNoGroup;
     n->material = material;
     n->texture = texture;
+    m_scene.touch();
     return kOk;
 }
 

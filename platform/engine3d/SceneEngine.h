@@ -5,6 +5,7 @@
 #include "platform/engine3d/AviWriter.h"
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/engine3d/ModelFileCache.h"
 #include "platform/engine3d/RenderState.h"
 #include "platform/engine3d/Scene.h"
 #include "platform/engine3d/WalkPath.h"
@@ -212,7 +213,7 @@ private:
     SceneNode* liveNode(Handle h);  // a node other than the top
     SceneShape* buildableShape(Handle group, int shape);
     void resetScene();
-    Handle placeModel(const m3d::M3dModel& model, Handle parent);
+    Handle placeModel(const PreparedModelPtr& model, Handle parent);
     void moveMotions();
     // The scene drawn at the output size (1844), or the viewport's when none is set.
     int renderPicture(QImage& picture);
@@ -269,6 +270,7 @@ private:
     bool m_picture = false;  // picture output (1244 to 1245)
     QImage m_lastPicture;
     QString m_workFolder;
+    ModelFileCache m_modelFiles;
 };
 
 }  // namespace platform::engine3d

@@ -159,6 +159,7 @@ int SceneEngine::EngineSetMotion(Handle node, std::span<const MotionKey> keys)
     motion.position = keys.front().time;
     n->motion = std::move(motion);
     n->placement = n->motion->placementAt(n->motion->position);
+    m_scene.touch();
     return kOk;
 }
 
@@ -247,6 +248,7 @@ void SceneEngine::moveMotions()
             m.position = forward ? m.keys.front().time + elapsed : m.keys.back().time - elapsed;
         }
         n.placement = m.placementAt(m.position);
+        m_scene.touch();
     }
 }
 

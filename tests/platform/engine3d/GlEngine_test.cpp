@@ -1,8 +1,11 @@
 // Drawing through OpenGL, checked by sampling pixels of offscreen pictures: a lit box is
 // seen, a hidden group is not, a picked point hits the object drawn there, see-through
-// materials blend, transparent groups and line shapes are drawn as lines, instances share
-// their buffers, and drawing moves between threads.
+// materials blend, transparent groups and line shapes are drawn as lines, instances and
+// placements of one model file share their buffers, batched drawing gives the same picture
+// as drawing each instance alone, closed shapes show their outside, and drawing moves
+// between threads without leaving contexts behind.
 #include "AviWalk.h"
+#include "EngineTestModels.h"
 
 #include "platform/engine3d/EngineWindow.h"
 #include "platform/engine3d/GlContext.h"
@@ -262,11 +265,7 @@ TEST_F(GlEngineTest, ATextureFromAPictureCoversTheObject)
 
 TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
 {
-    m3d::M3dModel model;
-    model.name = "Chair";
-    const int fabric = m3d::addMaterial(model, "fabric", 0x3366CC);
-    m3d::addBox(model, "seat", -1, {0, 0, 400}, {450, 450, 450}, fabric);
-    m3d::addBox(model, "back", -1, {0, 400, 450}, {450, 450, 900}, fabric);
+    const m3d::M3dModel model = engine3d_test::chair();
     const Handle master = engine.EngineKeepModel(engine.EngineLoadModel(kTop, model));
     engine.EngineDeleteGroup(kTop);
     for (int i = 0; i < 10; ++i) {
@@ -283,6 +282,92 @@ TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
             drawn += !isBackground(image.pixel(x, y));
     EXPECT_GT(drawn, kSize * kSize / 20);
     EXPECT_EQ(engine.uploadedMeshCount(), 2);  // two meshes of one model, for ten chairs
+}
+
+TEST_F(GlEngineTest, AModelFilePlacedAHundredTimesHasOneSetOfBuffers)
+{
+    const m3d::M3dModel model = engine3d_test::chair();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chair.m3d");
+    ASSERT_TRUE(m3d::saveFileSafely(path, m3d::writeModelFile(model)));
+    for (int i = 0; i < 100; ++i) {
+        const Handle node = engine.EngineCreateChildGroup(kTop);
+        ASSERT_GT(engine.EngineLoadModelFile(node, path, nullptr), 0);
+        engine.EnginePlaceModel(node, {{float(i % 10) * 600 - 3000, float(i / 10) * 600 - 3000, 0}, {}, {1, 1, 1}});
+    }
+    engine.EngineFitView(0, 0, 0.9f);
+    picture();
+    EXPECT_EQ(engine.uploadedMeshCount(), 2);
+    // When the placements go, so do the buffers.
+    engine.EngineDeleteGroup(kTop);
+    picture();
+    EXPECT_EQ(engine.uploadedMeshCount(), 0);
+}
+
+TEST_F(GlEngineTest, BatchingDrawsTheSamePictureInFewerCalls)
+{
+    // Boxes in several colours (one of them mirrored), balls, a textured box, a see-through
+    // pane and a transparent group on a floor with shadows and outline edges, and a post out
+    // of sight whose shadow falls into it.
+    box({0, 0, -25}, {8000, 8000, 50}, 0xC0C0C0);
+    for (int i = 0; i < 6; ++i)
+        box({float(i) * 500 - 1250, -600, 250}, {300, 300, 500}, 0x202020u * std::uint32_t(i + 1) | 0x0000C0);
+    const Handle mirrored = box({0, 600, 250}, {300, 600, 500}, 0x00C000);
+    engine.EnginePlaceModel(mirrored, {{0, 0, 0}, {0, 0, 30}, {-1, 1, 1}});
+    for (int i = 0; i < 3; ++i) {
+        const Handle ball = engine.EngineCreateChildGroup(kTop);
+        engine.EnginePlaceShape(ball, engine.EngineCreateShape(ball, IEngine3D::Sphere), {float(i) * 600 - 600, 0, 300},
+                                {0, 0, 0}, {400, 400, 400});
+        engine.EngineSetObjectColor(ball, engine.EngineCreateMaterial(), 0xC000C0);
+    }
+    const Handle textured = box({1200, 600, 250}, {400, 400, 500}, 0xFFFFFF);
+    QImage checks(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            checks.setPixel(x, y, (x + y) % 2 ? qRgb(200, 50, 50) : qRgb(50, 50, 200));
+    engine.EngineSetObjectTexture(textured, engine.EngineCreateMaterial(), engine.EngineCreateTextureFromImage(checks));
+    const Handle pane = box({-1200, 600, 500}, {600, 20, 1000}, 0xFF0000);
+    const Handle glass = engine.EngineCreateMaterial();
+    MaterialRecord record = MaterialRecord::fromRgb(0xFF0000);
+    record.values[12] = 0.4f;
+    engine.EngineSetMaterial(glass, record, "glass");
+    engine.EngineSetTransparency(pane, glass, -1);
+    engine.EngineSetTransparency(box({-600, 600, 250}, {300, 300, 500}, 0x00FFFF), kTransparent, -1);
+    box({3500, -3500, 1500}, {200, 200, 3000}, 0x0000FF);
+    engine.EngineSetOption(kOptionShadow, 1);
+    engine.EngineSetOutlineEdges(true);
+    engine.EngineSetOrbit({35, -70, {0, 0, 0}, 40, 0, 5000, ""});
+
+    const QImage batched = picture();
+    const int batchedCalls = engine.lastDrawCalls();
+    engine.setBatching(false);
+    const QImage single = picture();
+    EXPECT_EQ(batched, single);
+    EXPECT_LT(batchedCalls * 2, engine.lastDrawCalls());
+
+    // Looking out past the floor's edge, the view passes over what it cannot show.
+    engine.setBatching(true);
+    engine.EngineSetCamera({{-3000, -3000, 1500}, {-0.7f, -0.7f, -0.2f}, 40, 0, 5000, ""});
+    const QImage away = picture();
+    const int awayCalls = engine.lastDrawCalls();
+    engine.setBatching(false);
+    EXPECT_EQ(away, picture());
+    EXPECT_LT(awayCalls, batchedCalls);
+}
+
+TEST_F(GlEngineTest, ClosedShapesShowTheirOutsideMirroredOrNotAndTheirInsideToAnEyeWithin)
+{
+    // A box and its mirror image look alike; their sides facing away are passed over.
+    const Handle g = box({0, 0, 0}, {1000, 600, 800}, 0x0000FF);
+    const QImage plain = picture();
+    engine.EnginePlaceModel(g, {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}});
+    EXPECT_EQ(picture(), plain);
+    // From inside a room-sized box its walls are seen.
+    engine.EnginePlaceModel(g, {{0, 0, 0}, {0, 0, 0}, {5, 5, 5}});
+    engine.EngineSetCamera({{0, 0, 0}, {1, 0, 0}, 60, 0, 1000, ""});
+    const QImage inside = picture();
+    EXPECT_FALSE(isBackground(inside.pixel(kSize / 2, kSize / 2)));
+    EXPECT_FALSE(isBackground(inside.pixel(2, 2)));
 }
 
 TEST_F(GlEngineTest, DrawingMovesToAWorkerThatBindsAndBack)

@@ -1,11 +1,14 @@
-// Part models in the engine: loading from memory and from code, copies that share their
-// meshes, insertion of a selected model, model bounds and damaged model data.
+// Part models in the engine: loading from memory, files and code, copies and placements of
+// one file that share their meshes, insertion of a selected model, model bounds and damaged
+// model data.
 #include "platform/engine3d/ModelImport.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace platform::engine3d;
@@ -190,4 +193,39 @@ TEST(EngineModels, AnExportedSceneLoadsBackAsTheSameShapes)
     std::string name;
     ASSERT_EQ(other.EngineGetMaterial(hit.material, record, name), kOk);
     EXPECT_EQ(record.diffuse(), (Vec3f{0, 1, 0}));
+}
+
+TEST(EngineModels, AModelFileIsReadOnceWhileItsPlacementsLiveAndAgainWhenItChanges)
+{
+    RecordingEngine e;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("desk.m3d");
+    ASSERT_TRUE(m3d::saveFileSafely(path, m3d::writeModelFile(desk())));
+    const auto place = [&] {
+        const Handle model = e.EngineLoadModelFile(e.EngineCreateChildGroup(kTop), path, nullptr);
+        EXPECT_GT(model, 0);
+        return model;
+    };
+    // Every placement shares the meshes read the first time.
+    const Handle first = place(), second = place();
+    std::weak_ptr<const MeshData> kept;
+    {
+        const std::vector<MeshPtr> meshes = meshesUnder(e.scene(), first);
+        ASSERT_EQ(meshes.size(), 3u);
+        EXPECT_EQ(meshesUnder(e.scene(), second), meshes);
+
+        // A file written again is read again; what was placed from it stays as it was.
+        m3d::M3dModel wider = desk();
+        m3d::addBox(wider, "shelf", 0, {0, 0, 300}, {1200, 600, 320}, 0);
+        ASSERT_TRUE(m3d::saveFileSafely(path, m3d::writeModelFile(wider)));
+        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+        EXPECT_EQ(meshesUnder(e.scene(), place()).size(), 4u);
+        EXPECT_EQ(meshesUnder(e.scene(), second), meshes);
+        kept = meshes.front();
+    }
+    // When the last placement of the first reading goes, its meshes go with it.
+    ASSERT_EQ(e.EngineDeleteGroup(e.EngineGetParent(first)), kOk);
+    EXPECT_FALSE(kept.expired());
+    ASSERT_EQ(e.EngineDeleteGroup(e.EngineGetParent(second)), kOk);
+    EXPECT_TRUE(kept.expired());
 }

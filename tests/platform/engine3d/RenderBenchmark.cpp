@@ -1,11 +1,16 @@
 // Frames per second of an office floor: 2,000 placed furniture models made from 50
-// distinct models, drawn offscreen at 1024 x 768.
+// distinct models on a floor, drawn offscreen at 1024 x 768. The arguments: batching (one
+// call per batch of instances, what the view cannot show passed over) on or off, so that
+// both ways are measured in one run; outline edges and floor shadows on or off; the samples
+// a pixel (0: no smoothing).
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+
+#include <chrono>
 
 using namespace platform::engine3d;
 namespace m3d = platform::m3d;
@@ -32,6 +37,8 @@ m3d::M3dModel furniture(int n)
 
 void BM_OfficeFloor(benchmark::State& state)
 {
+    const bool batching = state.range(0) != 0, edgesAndShadows = state.range(1) != 0;
+    const int samples = int(state.range(2));
     int argc = 1;
     char name[] = "engine3d_render_benchmark";
     char* argv[] = {name, nullptr};
@@ -56,15 +63,42 @@ void BM_OfficeFloor(benchmark::State& state)
                                        {0, 0, float((i * 90) % 360)},
                                        {1, 1, 1}});
     }
+    const Handle ground = engine.EngineCreateChildGroup(kTop);
+    engine.EnginePlaceShape(ground, engine.EngineCreateShape(ground, IEngine3D::Box), {45000, 30000, -25}, {0, 0, 0},
+                            {92000, 62000, 50});
+    engine.EngineSetObjectColor(ground, engine.EngineCreateMaterial(), 0xC0C0C0);
     engine.EngineSetOrbit({35, -60, {45000, 30000, 0}, 40, 0, 90000, ""});
+    engine.setBatching(batching);
+    engine.EngineSetOption(kOptionAntialias, samples);
+    engine.EngineSetOutlineEdges(edgesAndShadows);
+    engine.EngineSetOption(kOptionShadow, edgesAndShadows ? 1 : 0);
     QImage image;
+    // The best frame as well: on a machine shared with other work it shows the renderer's own
+    // cost better than the mean.
+    double best = 1e9;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         engine.EngineRenderImage(1024, 768, image);
         benchmark::DoNotOptimize(image.constBits());
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["best_ms"] = best;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gpu_meshes"] = engine.uploadedMeshCount();
+    state.counters["draw_calls"] = engine.lastDrawCalls();
 }
-BENCHMARK(BM_OfficeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_OfficeFloor)
+    ->ArgNames({"batching", "edges_shadows", "samples"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 4})
+    ->Args({0, 0, 4})
+    ->Args({1, 1, 4})
+    ->Args({0, 1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 }  // namespace

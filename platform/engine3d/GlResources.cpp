@@ -1,0 +1,148 @@
+#include "platform/engine3d/GlResources.h"
+
+#include "platform/engine3d/GlShaders.h"
+
+#include <set>
+
+namespace platform::engine3d {
+
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float texCoord[2];
+    std::uint8_t color[4];
+};
+
+}  // namespace
+
+GlResources::~GlResources()
+{
+    for (auto& [key, m] : m_meshes)
+        free(m);
+    for (auto& [key, id] : m_textures)
+        m_gl->glDeleteTextures(1, &id);
+}
+
+void GlResources::abandon()
+{
+    m_meshes.clear();
+    m_textures.clear();
+}
+
+void GlResources::free(GpuMesh& m)
+{
+    m_gl->glDeleteVertexArrays(1, &m.vao);
+    m_gl->glDeleteBuffers(1, &m.vbo);
+    m_gl->glDeleteBuffers(1, &m.ebo);
+}
+
+const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
+{
+    GpuMesh& g = m_meshes[mesh.get()];
+    if (g.vao && g.source.lock() == mesh)
+        return g;
+    if (!g.vao) {
+        m_gl->glGenVertexArrays(1, &g.vao);
+        m_gl->glGenBuffers(1, &g.vbo);
+        m_gl->glGenBuffers(1, &g.ebo);
+    }
+    g.source = mesh;
+    g.hasTexCoords = mesh->texCoords.size() == mesh->positions.size() * 2;
+    g.hasColors = mesh->colors.size() == mesh->positions.size();
+    std::vector<Vertex> vertices(mesh->positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex& v = vertices[i];
+        const Vec3f& p = mesh->positions[i];
+        const Vec3f n = i < mesh->normals.size() ? mesh->normals[i] : Vec3f{0, 0, 1};
+        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}, {255, 255, 255, 255}};
+        if (g.hasTexCoords) {
+            v.texCoord[0] = mesh->texCoords[2 * i];
+            v.texCoord[1] = mesh->texCoords[2 * i + 1];
+        }
+        if (g.hasColors) {
+            const std::uint32_t c = mesh->colors[i];
+            v.color[0] = std::uint8_t(c >> 24);
+            v.color[1] = std::uint8_t(c >> 16);
+            v.color[2] = std::uint8_t(c >> 8);
+            v.color[3] = std::uint8_t(c);
+        }
+    }
+    m_gl->glBindVertexArray(g.vao);
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    std::vector<std::uint32_t> indices = mesh->indices;
+    for (const auto* range : {&mesh->lines, &mesh->edges.fixed, &mesh->edges.silhouette})
+        indices.insert(indices.end(), range->begin(), range->end());
+    m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                       GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(Vertex));
+    m_gl->glEnableVertexAttribArray(0);
+    m_gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    m_gl->glEnableVertexAttribArray(1);
+    m_gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    m_gl->glEnableVertexAttribArray(2);
+    m_gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
+    m_gl->glEnableVertexAttribArray(3);
+    m_gl->glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    // The instance records, whose place the drawing gives for each call.
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
+        m_gl->glEnableVertexAttribArray(a);
+        m_gl->glVertexAttribDivisor(a, 1);
+    }
+    m_gl->glBindVertexArray(0);
+    g.triangles = GLsizei(mesh->indices.size());
+    g.segments = GLsizei(mesh->lines.size());
+    g.edges = GLsizei(mesh->edges.fixed.size());
+    g.silhouettes = GLsizei(mesh->edges.silhouette.size());
+    return g;
+}
+
+GLuint GlResources::texture(const SceneTexture& texture)
+{
+    GLuint& id = m_textures[texture.image.cacheKey()];
+    if (id)
+        return id;
+    m_gl->glGenTextures(1, &id);
+    const QImage image = texture.image.mirrored().convertToFormat(QImage::Format_RGBA8888);
+    m_gl->glBindTexture(GL_TEXTURE_2D, id);
+    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       image.constBits());
+    m_gl->glGenerateMipmap(GL_TEXTURE_2D);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return id;
+}
+
+void GlResources::dropUnused(const Scene& scene)
+{
+    // Meshes of hidden shapes stay, so that showing them again costs nothing.
+    std::set<const MeshData*> meshes;
+    for (const auto& [id, shape] : scene.shapes)
+        meshes.insert(shape.mesh.get());
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.source.expired() || !meshes.count(it->first)) {
+            free(it->second);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::set<qint64> pictures;
+    for (const auto& [id, texture] : scene.textures)
+        pictures.insert(texture.image.cacheKey());
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (!pictures.count(it->first)) {
+            m_gl->glDeleteTextures(1, &it->second);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::engine3d

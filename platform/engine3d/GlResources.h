@@ -1,0 +1,46 @@
+// The GPU copies of meshes and pictures, made on first use and kept per mesh and per picture,
+// so that every instance of a model, and every placement of a model file, draws from one set
+// of buffers. Lives with the context that is current.
+#pragma once
+
+#include "platform/engine3d/Scene.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <map>
+#include <memory>
+
+namespace platform::engine3d {
+
+struct GpuMesh {
+    std::weak_ptr<const MeshData> source;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    // Ranges of the index buffer, one after the other: triangles, line segments, the edges
+    // always shown, the smooth edges with their neighbours (four indices each).
+    GLsizei triangles = 0, segments = 0, edges = 0, silhouettes = 0;
+    bool hasTexCoords = false, hasColors = false;
+};
+
+class GlResources {
+public:
+    explicit GlResources(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl) {}
+    ~GlResources();  // frees the GL objects: the context must be current
+    GlResources(const GlResources&) = delete;
+    GlResources& operator=(const GlResources&) = delete;
+
+    void abandon();  // forgets the GL objects (their context is gone)
+    const GpuMesh& mesh(const MeshPtr& mesh);
+    GLuint texture(const SceneTexture& texture);
+    // Frees the copies of meshes and pictures the scene no longer holds.
+    void dropUnused(const Scene& scene);
+    int meshCount() const { return int(m_meshes.size()); }
+
+private:
+    void free(GpuMesh& mesh);
+
+    QOpenGLFunctions_3_3_Core* m_gl;
+    std::map<const MeshData*, GpuMesh> m_meshes;
+    std::map<qint64, GLuint> m_textures;  // by the picture's cache key: shared pictures share one
+};
+
+}  // namespace platform::engine3d

@@ -1,0 +1,254 @@
+#include "platform/engine3d/GlShaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::engine3d {
+
+namespace {
+
+const char* const kVersion = "#version 330 core\n";
+
+// What the vertex stage hands on, declared alike in every stage that passes it.
+const char* const kVertexBlock = R"(Vertex {
+    vec3 position;  // in the world
+    vec3 normal;
+    vec2 texCoord;
+    vec4 color;
+    flat vec4 diffuse;   // and the opacity
+    flat vec4 specular;  // and the shininess
+    flat vec3 glow;
+})";
+
+const char* const kVertexMain = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+// The instance's record, one per instance.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iDiffuse;
+layout(location = 9) in vec4 iSpecular;
+layout(location = 10) in vec3 iGlow;
+uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    // The cofactors of the placement turn normals as its inverse transpose does, up to a
+    // scale and, for a mirrored placement, a sign that lighting either side makes no matter.
+    mat3 m = mat3(iModel);
+    v.normal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+    v.position = world.xyz;
+    v.texCoord = aTexCoord;
+    v.color = aColor;
+    v.diffuse = iDiffuse;
+    v.specular = iSpecular;
+    v.glow = iGlow;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kFacesMain = R"(
+uniform vec3 uEye;
+uniform vec3 uViewDirection;  // unit; a parallel view sees every point along it
+uniform bool uParallel;
+uniform bool uUseVertexColor;
+uniform bool uUseTexture;
+uniform bool uPlanarTexture;
+uniform vec2 uTileSize;
+uniform sampler2D uPicture;
+uniform int uTextureFlags;
+uniform int uLightCount;
+uniform vec3 uAmbientLight;
+uniform int uLightKind[8];
+uniform vec3 uLightColor[8];
+uniform vec3 uLightDirection[8];
+uniform vec3 uLightPosition[8];
+uniform vec2 uLightSpot[8];
+uniform vec3 uLightAttenuation[8];
+uniform float uDiffuseBoost;
+out vec4 fragColor;
+
+vec2 planarCoord(vec3 n) {
+    vec3 a = abs(n);
+    vec2 p = a.z >= a.x && a.z >= a.y ? v.position.xy : (a.x >= a.y ? v.position.yz : v.position.xz);
+    return p / uTileSize;
+}
+
+void main() {
+    vec3 n = normalize(v.normal);
+    vec3 toEye = uParallel ? -uViewDirection : normalize(uEye - v.position);
+    if (dot(n, toEye) < 0.0) n = -n;  // faces are lit from whichever side is seen
+    vec4 base = uUseVertexColor ? v.color : v.diffuse;
+    if (uUseTexture) {
+        vec4 texel = texture(uPicture, uPlanarTexture ? planarCoord(n) : v.texCoord);
+        bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
+        if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
+        if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
+    }
+    vec3 color = v.glow + base.rgb * uAmbientLight;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l;
+        float strength = 1.0;
+        if (uLightKind[i] == 0) {
+            l = -normalize(uLightDirection[i]);
+        } else {
+            vec3 d = uLightPosition[i] - v.position;
+            float dist = length(d);
+            l = d / max(dist, 1e-6);
+            vec3 k = uLightAttenuation[i];
+            strength = 1.0 / max(k.x + k.y * dist * 0.001 + k.z * dist * dist * 1e-6, 1.0);
+            if (uLightKind[i] == 2) {
+                float c = dot(-l, normalize(uLightDirection[i]));
+                strength *= c < cos(radians(uLightSpot[i].y) * 0.5) ? 0.0 : pow(max(c, 0.0), uLightSpot[i].x);
+            }
+        }
+        float diffuse = max(dot(n, l), 0.0) * (1.0 + uDiffuseBoost);
+        vec3 h = normalize(l + toEye);
+        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 1.0 + v.specular.a * 127.0) : 0.0;
+        color += strength * uLightColor[i] * (base.rgb * diffuse + v.specular.rgb * specular * 0.5);
+    }
+    fragColor = vec4(min(color, vec3(1.0)), base.a);
+}
+)";
+
+const char* const kFlatMain = R"(
+uniform bool uUseFlatColor;
+uniform vec4 uFlatColor;
+out vec4 fragColor;
+void main() { fragColor = uUseFlatColor ? uFlatColor : vec4(v.diffuse.rgb, 1.0); }
+)";
+
+// Smooth edges come with the corners opposite them in their two triangles; an edge is kept
+// where both triangles lie on one side of the plane through it and the eye: there the
+// surface turns away, whichever way the triangles wind.
+const char* const kSilhouetteMain = R"(
+layout(lines_adjacency) in;
+layout(line_strip, max_vertices = 2) out;
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uParallel;
+void pass(int i) {
+    v.position = near[i].position;
+    v.normal = near[i].normal;
+    v.texCoord = near[i].texCoord;
+    v.color = near[i].color;
+    v.diffuse = near[i].diffuse;
+    v.specular = near[i].specular;
+    v.glow = near[i].glow;
+    gl_Position = gl_in[i].gl_Position;
+    EmitVertex();
+}
+void main() {
+    vec3 p = near[1].position, q = near[2].position;
+    vec3 n = cross(q - p, uParallel ? -uViewDirection : uEye - p);
+    if (sign(dot(n, near[0].position - p)) * sign(dot(n, near[3].position - p)) < 0.0) return;
+    pass(1);
+    pass(2);
+    EndPrimitive();
+}
+)";
+
+const char* const kBackgroundVertex = R"(
+out vec2 vCoord;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vCoord = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(
+in vec2 vCoord;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vCoord).rgb, 1.0); }
+)";
+
+GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const std::vector<const char*>& parts)
+{
+    const GLuint shader = gl->glCreateShader(kind);
+    gl->glShaderSource(shader, GLsizei(parts.size()), parts.data(), nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = 0;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl->glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        qWarning("engine3d: shader does not compile: %s", log);
+        gl->glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(QOpenGLFunctions_3_3_Core* gl, const std::vector<GLuint>& shaders)
+{
+    GLuint program = 0;
+    if (std::find(shaders.begin(), shaders.end(), 0u) == shaders.end()) {
+        program = gl->glCreateProgram();
+        for (GLuint s : shaders)
+            gl->glAttachShader(program, s);
+        gl->glLinkProgram(program);
+        GLint ok = 0;
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl->glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            qWarning("engine3d: shaders do not link: %s", log);
+            gl->glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    for (GLuint s : shaders)
+        if (s)
+            gl->glDeleteShader(s);
+    return program;
+}
+
+}  // namespace
+
+GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
+{
+    std::vector<GLuint> shaders;
+    if (kind == ShaderKind::Background) {
+        shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
+                   compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
+    } else {
+        shaders.push_back(compile(gl, GL_VERTEX_SHADER, {kVersion, "out ", kVertexBlock, " v;\n", kVertexMain}));
+        const char* fragment = kind == ShaderKind::Faces ? kFacesMain : kFlatMain;
+        shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", fragment}));
+        if (kind == ShaderKind::Silhouettes)
+            shaders.push_back(compile(gl, GL_GEOMETRY_SHADER,
+                                      {kVersion, "in ", kVertexBlock, " near[];\nout ", kVertexBlock, " v;\n",
+                                       kSilhouetteMain}));
+    }
+    GlProgram p;
+    p.id = link(gl, shaders);
+    if (!p.id)
+        return p;
+    const auto at = [&](const char* name) { return gl->glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.eye = at("uEye");
+    p.viewDirection = at("uViewDirection");
+    p.parallel = at("uParallel");
+    p.useVertexColor = at("uUseVertexColor");
+    p.useTexture = at("uUseTexture");
+    p.planarTexture = at("uPlanarTexture");
+    p.tileSize = at("uTileSize");
+    p.picture = at("uPicture");
+    p.textureFlags = at("uTextureFlags");
+    p.lightCount = at("uLightCount");
+    p.ambientLight = at("uAmbientLight");
+    p.lightKind = at("uLightKind");
+    p.lightColor = at("uLightColor");
+    p.lightDirection = at("uLightDirection");
+    p.lightPosition = at("uLightPosition");
+    p.lightSpot = at("uLightSpot");
+    p.lightAttenuation = at("uLightAttenuation");
+    p.diffuseBoost = at("uDiffuseBoost");
+    p.useFlatColor = at("uUseFlatColor");
+    p.flatColor = at("uFlatColor");
+    return p;
+}
+
+}  // namespace platform::engine3d

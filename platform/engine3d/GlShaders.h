@@ -1,0 +1,36 @@
+// The renderer's shader programs. Every program but the background's draws instances: the
+// vertex stage takes each instance's placement and look from its record (DrawList.h) in the
+// attributes from kInstanceAttribute on, which advance once per instance.
+#pragma once
+
+#include <QOpenGLFunctions_3_3_Core>
+
+namespace platform::engine3d {
+
+inline constexpr int kMaxLights = 8;
+inline constexpr GLuint kInstanceAttribute = 4;  // to 10
+
+// A program and the places of its uniforms (-1 where it has none of that name).
+struct GlProgram {
+    GLuint id = 0;
+    GLint viewProjection;
+    // The eye, for lighting and silhouettes.
+    GLint eye, viewDirection, parallel;
+    // Lit faces.
+    GLint useVertexColor, useTexture, planarTexture, tileSize, picture, textureFlags, lightCount, ambientLight,
+        lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
+    // Lines and shadows: one colour for all, or each instance's own.
+    GLint useFlatColor, flatColor;
+};
+
+enum class ShaderKind {
+    Faces,        // lit faces with their pictures
+    Flat,         // lines, shadows and stencil marks in one colour
+    Silhouettes,  // smooth edges where the surface turns away, in one colour
+    Background,   // a picture over the whole output
+};
+
+// 0 in `id` when it does not build (the reason goes to the log).
+GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind);
+
+}  // namespace platform::engine3d
