@@ -260,16 +260,16 @@ TEST_F(DimensionTest, SnapsAndDragFeedback)
     skDimension d = Make(skDimension::Horizontal, {0, 0}, {1000, 0}, {0, 500});
     RecordingSnap snap;
     skPrimitiveList::SetSnapAccess(&snap);
-    SnapList* list = nullptr;
-    EXPECT_EQ(d.CollectSnapEdges(*list, skRect(-10, -10, 2000, 600)), 1);
+    SnapList& list = elementtest::scratchSnapList();
+    EXPECT_EQ(d.CollectSnapEdges(list, skRect(-10, -10, 2000, 600)), 1);
     EXPECT_EQ(snap.lines, (QStringList{"segment 0,500 1000,500 kind 1 index 0 flag 0",
                                        "segment 0,0 0,500 kind 1 index 1 flag 0",
                                        "segment 1000,0 1000,500 kind 1 index 2 flag 0"}));
     snap.lines.clear();
-    EXPECT_EQ(d.CollectSnapPoints(*list, skRect(900, -10, 1100, 10)), 1);
+    EXPECT_EQ(d.CollectSnapPoints(list, skRect(900, -10, 1100, 10)), 1);
     EXPECT_EQ(snap.lines, QStringList{"point 1000,0 kind 1 flag 0"});
     snap.capacity = 0;
-    EXPECT_EQ(d.CollectSnapPoints(*list, skRect(900, -10, 1100, 10)), 2);
+    EXPECT_EQ(d.CollectSnapPoints(list, skRect(900, -10, 1100, 10)), 2);
     skPrimitiveList::SetSnapAccess(nullptr);
 
     // Dragging the line's end shows the three lines of the dimension it would give.

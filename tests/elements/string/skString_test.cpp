@@ -380,12 +380,12 @@ TEST_F(StringTest, HandlesAndSnapsAreTheFourCorners)
 
     RecordingSnap snap;
     skPrimitiveList::SetSnapAccess(&snap);
-    SnapList* list = nullptr;
-    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(900, 1200, 1100, 2100)), 1);
+    SnapList& list = elementtest::scratchSnapList();
+    EXPECT_EQ(s.CollectSnapPoints(list, skRect(900, 1200, 1100, 2100)), 1);
     EXPECT_EQ(snap.lines, (QStringList{"point 1000,2000 kind 1 flag 0", "point 1000,1280 kind 1 flag 0"}));
     snap.capacity = 2;
-    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(0, 0, 3000, 3000)), 2);
-    EXPECT_EQ(s.CollectSnapPoints(*list, skRect(-10, -10, 0, 0)), 0);
+    EXPECT_EQ(s.CollectSnapPoints(list, skRect(0, 0, 3000, 3000)), 2);
+    EXPECT_EQ(s.CollectSnapPoints(list, skRect(-10, -10, 0, 0)), 0);
     skPrimitiveList::SetSnapAccess(nullptr);
 }
 
