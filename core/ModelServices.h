@@ -59,6 +59,8 @@ public:
     virtual void RefreshViews() = 0;
     // The document's list of drawing objects; null without one.
     virtual skPrimitiveList* GetPrimitiveList() const { return nullptr; }
+    // Marks the document changed since it was last saved.
+    virtual void SetModifiedFlag() {}
 
     // What the text-bearing drawing objects read; the defaults are those of a
     // new document without a view.
@@ -113,6 +115,8 @@ public:
     virtual QString GetProgramFolder() const { return {}; }
     virtual QString GetCommonDataFolder() const { return {}; }
     virtual QString GetTempWorkFolder() const { return {}; }
+    // Brings the main frame's tool bars and palettes up to date after an edit.
+    virtual void RefreshBars() {}
 };
 
 // The customizer plug-in host; absent when no plug-in is loaded.

@@ -50,6 +50,7 @@ public:
     std::int32_t GetCurrentLayer() const override { return currentLayer; }
     void RefreshViews() override { ++refreshes; }
     skPrimitiveList* GetPrimitiveList() const override { return list; }
+    void SetModifiedFlag() override { ++modified; }
 
     std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> layers;
     std::map<std::int32_t, bool> hiddenKeys;
@@ -57,6 +58,7 @@ public:
     skPrimitiveIDCreator ids;
     std::int32_t currentLayer = 0;
     int refreshes = 0;
+    int modified = 0;
     skPrimitiveList* list = nullptr;
 };
 
@@ -66,10 +68,12 @@ public:
     IModelDocument* GetDocument() const override { return document; }
     int GetHandleHalfSize() const override { return handleHalfSize; }
     double GetRotationStepAngle() const override { return rotationStep; }
+    void RefreshBars() override { ++barRefreshes; }
 
     IModelDocument* document = nullptr;
     int handleHalfSize = 3;
     double rotationStep = 15.0;
+    int barRefreshes = 0;
 };
 
 class TestPluginHost : public IPluginHost
