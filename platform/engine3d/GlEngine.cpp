@@ -158,13 +158,20 @@ int GlEngine::drawImage(const RenderState& state, int width, int height, QImage&
 {
     if (!makeCurrent())
         return kNotBound;
+    // Larger than the driver draws, or than memory holds: refused.
+    QImage pixels;
+    if (width <= m_renderer->maxViewport() && height <= m_renderer->maxViewport())
+        pixels = QImage(width, height, QImage::Format_RGBA8888);
+    if (pixels.isNull()) {
+        m_context->context()->doneCurrent();
+        return kBadArgument;
+    }
     // The picture's own size decides the aspect; the camera's viewport is left as it was.
     Camera camera = state.camera;
     camera.setViewport(width, height);
     const RenderState pictureState = state.withCamera(camera);
-    QImage pixels(width, height, QImage::Format_RGBA8888);
     const int tile = std::min(kMaxTile, m_target->maxSide());
-    bool drawn = width <= m_renderer->maxViewport() && height <= m_renderer->maxViewport();
+    bool drawn = true;
     for (int y = 0; drawn && y < height; y += tile)
         for (int x = 0; drawn && x < width; x += tile) {
             const int w = std::min(tile, width - x), h = std::min(tile, height - y);
