@@ -65,6 +65,8 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
 
 GlRenderer::~GlRenderer()
 {
+    if (!m_gl)
+        return;  // abandoned with its context
     for (const GlProgram* p : {&m_faces, &m_flat, &m_silhouettes, &m_background})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
@@ -75,6 +77,7 @@ GlRenderer::~GlRenderer()
 
 void GlRenderer::abandon()
 {
+    m_gl = nullptr;
     m_resources.abandon();
     m_faces = m_flat = m_silhouettes = m_background = GlProgram{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;

@@ -34,7 +34,7 @@ public:
 
     bool ready() const { return m_faces.id != 0; }
     // Forgets the GL objects without freeing them, for a context that is gone or cannot be
-    // made current here.
+    // made current here; the renderer is then only fit to be destroyed.
     void abandon();
     void draw(const RenderState& state, const Frame& frame);
     // The largest output a draw may fill.

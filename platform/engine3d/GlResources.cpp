@@ -19,6 +19,8 @@ struct Vertex {
 
 GlResources::~GlResources()
 {
+    if (!m_gl)
+        return;  // abandoned with its context
     for (auto& [key, m] : m_meshes)
         free(m);
     for (auto& [key, id] : m_textures)
@@ -27,6 +29,7 @@ GlResources::~GlResources()
 
 void GlResources::abandon()
 {
+    m_gl = nullptr;
     m_meshes.clear();
     m_textures.clear();
 }

@@ -28,7 +28,7 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    void abandon();  // forgets the GL objects (their context is gone)
+    void abandon();  // forgets the GL objects (their context is gone): only destruction is left
     const GpuMesh& mesh(const MeshPtr& mesh);
     GLuint texture(const SceneTexture& texture);
     // Frees the copies of meshes and pictures the scene no longer holds.

@@ -17,10 +17,17 @@ RenderTarget::RenderTarget(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 
 RenderTarget::~RenderTarget()
 {
-    free();
+    if (m_gl)
+        free();
 }
 
 void RenderTarget::abandon()
+{
+    m_gl = nullptr;
+    forget();
+}
+
+void RenderTarget::forget()
 {
     m_frame = m_color = m_depthStencil = m_resolved = m_resolvedColor = 0;
     m_width = m_height = m_samples = 0;
@@ -32,7 +39,7 @@ void RenderTarget::free()
     const GLuint renderbuffers[] = {m_color, m_depthStencil, m_resolvedColor};
     m_gl->glDeleteFramebuffers(2, framebuffers);
     m_gl->glDeleteRenderbuffers(3, renderbuffers);
-    abandon();
+    forget();
 }
 
 bool RenderTarget::bind(int width, int height, int samples)

@@ -15,7 +15,8 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Forgets the GL objects without freeing them (their context is gone).
+    // Forgets the GL objects without freeing them (their context is gone); the target is
+    // then only fit to be destroyed.
     void abandon();
 
     // Binds a target of the size for drawing, with up to `samples` samples a pixel (what the
@@ -32,6 +33,7 @@ public:
 
 private:
     void free();
+    void forget();
     void resolve();
 
     QOpenGLFunctions_3_3_Core* m_gl;
