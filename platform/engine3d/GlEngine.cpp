@@ -161,7 +161,7 @@ int GlEngine::drawImage(const RenderState& state, int width, int height, QImage&
     // Larger than the driver draws, or than memory holds: refused.
     QImage pixels;
     if (width <= m_renderer->maxViewport() && height <= m_renderer->maxViewport())
-        pixels = QImage(width, height, QImage::Format_RGBA8888);
+        pixels = QImage(width, height, QImage::Format_RGB32);  // the frame is drawn opaque
     if (pixels.isNull()) {
         m_context->context()->doneCurrent();
         return kBadArgument;
@@ -184,7 +184,7 @@ int GlEngine::drawImage(const RenderState& state, int width, int height, QImage&
     m_context->context()->doneCurrent();
     if (!drawn)
         return kNotBound;
-    image = pixels.convertToFormat(QImage::Format_RGB32);
+    image = pixels;
     return kOk;
 }
 

@@ -147,8 +147,10 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
     const auto& batches = m_list.batches();
     for (int b = 0; b < int(batches.size()); ++b) {
         const DrawBatch::Kind kind = batches[std::size_t(b)].kind;
+        // A picture whose black parts cut holes lets the inside show.
+        const bool holes = (m_looks[std::size_t(b)].textureFlags & 6) == 2;
         runOf(b, isShown, kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire,
-              kind == DrawBatch::Opaque);
+              kind == DrawBatch::Opaque && !holes);
     }
     // See-through faces, farthest first, so that each blends over what lies behind it.
     std::vector<std::pair<float, int>> far;
@@ -378,6 +380,13 @@ void GlRenderer::draw(const RenderState& state, const Frame& frame)
     m_gl->glUseProgram(0);
 }
 
+void GlRenderer::blendOver()
+{
+    // The frame stays opaque, so that it reads straight into a picture without alpha.
+    m_gl->glEnable(GL_BLEND);
+    m_gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
 void GlRenderer::drawBackground(const QImage& picture, quint64 serial)
 {
     if (!m_backgroundTexture)
@@ -449,8 +458,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     if (flatten)
         drawShadows(p, viewProjection, *flatten, outlines);
     // See-through faces without hiding each other.
-    m_gl->glEnable(GL_BLEND);
-    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOver();
     m_gl->glDepthMask(GL_FALSE);
     offsetFaces(true);
     drawRuns(m_faces, p.seeThrough, Range::Triangles, state.quickDrawing);
@@ -493,8 +501,7 @@ void GlRenderer::drawShadows(const Plan& plan, const QMatrix4x4& viewProjection,
     m_gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
     m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     m_gl->glDisable(GL_DEPTH_TEST);
-    m_gl->glEnable(GL_BLEND);
-    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOver();
     m_gl->glUniform4f(m_flat.flatColor, 0, 0, 0, kShadowStrength);
     m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, (viewProjection * flatten).constData());
     drawRuns(m_flat, plan.casters, Range::Triangles);

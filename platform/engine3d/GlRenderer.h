@@ -78,6 +78,8 @@ private:
     // silhouettes when the edges are among them.
     void drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color);
     void setLights(const RenderState& state);
+    // Blending that lays colour over the frame and leaves it opaque.
+    void blendOver();
     void drawBackground(const QImage& picture, quint64 serial);
 
     QOpenGLFunctions_3_3_Core* m_gl;

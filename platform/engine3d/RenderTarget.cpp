@@ -110,7 +110,7 @@ void RenderTarget::read(QImage& picture, int x, int y, int width, int height)
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples ? m_resolved : m_frame);
     std::vector<uchar> rows(std::size_t(width) * std::size_t(height) * 4);
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    m_gl->glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
     // GL counts rows from the bottom, pictures from the top.
     for (int row = 0; row < height; ++row)

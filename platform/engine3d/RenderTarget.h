@@ -24,8 +24,9 @@ public:
     bool bind(int width, int height, int samples);
     // The drawn frame, resolved, into a framebuffer of the same size (a window's).
     void show(GLuint framebuffer);
-    // The drawn frame's lower-left `width` x `height` pixels, resolved, into `picture` (top
-    // row first) with their lower-left corner at (x, y) counted from its lower left.
+    // The drawn frame's lower-left `width` x `height` pixels, resolved, into `picture` (32
+    // bits a pixel, 0xAARRGGBB, top row first) with their lower-left corner at (x, y)
+    // counted from its lower left.
     void read(QImage& picture, int x, int y, int width, int height);
 
     // The largest side a target may have.

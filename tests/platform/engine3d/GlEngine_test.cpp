@@ -193,9 +193,14 @@ TEST_F(GlEngineTest, ATranslucentMaterialShowsWhatIsBehindIt)
     record.values[12] = 0.5f;
     engine.EngineSetMaterial(glass, record, "glass");
     ASSERT_EQ(engine.EngineSetTransparency(pane, glass, -1), kOk);
-    const QRgb mixed = picture().pixel(x, y);
+    const QImage blended = picture();
+    const QRgb mixed = blended.pixel(x, y);
     EXPECT_GT(qBlue(mixed), 60);
     EXPECT_GT(qRed(mixed), 60);
+    // Blending leaves the picture opaque, as its format says.
+    for (int row = 0; row < kSize; ++row)
+        for (int column = 0; column < kSize; ++column)
+            ASSERT_EQ(qAlpha(reinterpret_cast<const QRgb*>(blended.constScanLine(row))[column]), 255);
 
     // Transparent: only the edges of the pane's faces are drawn, in its own blue.
     ASSERT_EQ(engine.EngineSetTransparency(pane, kTransparent, -1), kOk);
