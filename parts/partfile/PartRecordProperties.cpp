@@ -9,7 +9,7 @@
 
 namespace {
 
-// The block's nine texts as an entry holds them; the specification of one side.
+// The block's nine texts as an entry holds them; the details of one side.
 std::array<QString*, 9> TextsOf(skDoorMaster& e, int specSide)
 {
     return {&e.Class1, &e.Class2, &e.Maker, &e.Name[0], &e.Name[1], &e.Number[0], &e.Number[1], &e.Color,

@@ -375,7 +375,7 @@ TEST_F(PartFileTest, CatalogueEntriesWriteAndReadTheirPropertiesBlock)
     ASSERT_EQ(WritePartDefinitionBlock(definition, path, false), 1);
     const QByteArray block0 = Block(0);
     ASSERT_EQ(WritePartRecordProperties(entry, path, false), 0);
-    // A reversible fitting of kind 0, the second side's specification; a readable block 0 stays.
+    // A reversible fitting of kind 0, the second side's details; a readable block 0 stays.
     const QByteArray block = Block(101);
     EXPECT_EQ(block.left(12), QByteArray("\x04\0\0\0\x01\0\0\0\0\0\0\0", 12));
     EXPECT_EQ(Block(0), block0);
