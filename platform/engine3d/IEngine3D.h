@@ -134,7 +134,10 @@ public:
     // parent (kCurrentGroup: the current group); the model's handle, or kBadModel. The
     // model's name comes back in `name`.
     virtual Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) = 0;
-    virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;  // 2301, Mmi_LoadFile
+    // 2301, Mmi_LoadFile: the same from a file. A file loaded again while an earlier placement
+    // of it lives and the file is unchanged (size and modification time) is not read again:
+    // the placements share its meshes.
+    virtual Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) = 0;
     // 4100: what a part model file holds before it is loaded; kNotFound when it cannot be
     // read, kBadModel when it is not a part model file. A bare picture (what a save writes to
     // its path before the scene) is a file without model: its byte count is the picture's.
