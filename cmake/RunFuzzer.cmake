@@ -1,12 +1,26 @@
-# Runs one libFuzzer target for a bounded time on a scratch copy of its seed corpus.
+# Runs one libFuzzer target for a bounded time on a scratch copy of its seed corpora (SEEDS, folders
+# separated by "|"), then checks its speed: fewer than MIN_EXECS inputs a second fails the run.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-if(SEED AND EXISTS ${SEED})
-  file(COPY ${SEED}/ DESTINATION ${WORK})
-endif()
+string(REPLACE "|" ";" seeds "${SEEDS}")
+foreach(seed IN LISTS seeds)
+  if(NOT IS_DIRECTORY ${seed})
+    message(FATAL_ERROR "seed corpus ${seed} is missing")
+  endif()
+  file(COPY ${seed}/ DESTINATION ${WORK})
+endforeach()
 execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
                         -print_final_stats=1 ${WORK}
-                RESULT_VARIABLE rc)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "fuzzer ${FUZZER} failed (${rc})")
 endif()
+if(NOT out MATCHES "stat::average_exec_per_sec: *([0-9]+)")
+  message(FATAL_ERROR "fuzzer ${FUZZER} printed no speed")
+endif()
+set(speed ${CMAKE_MATCH_1})
+if(speed LESS MIN_EXECS)
+  message(FATAL_ERROR "fuzzer ${FUZZER} ran ${speed} inputs a second, fewer than ${MIN_EXECS}: too slow to be fuzzed")
+endif()
+message(STATUS "fuzzer ${FUZZER}: ${speed} inputs a second")

@@ -3,6 +3,7 @@
 
 set(TESSARO_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 set(TESSARO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test suite")
+set(TESSARO_FUZZ_MIN_EXECS 100 CACHE STRING "Inputs a second below which a fuzzer fails")
 
 if(TESSARO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -13,12 +14,16 @@ if(TESSARO_FUZZ)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(fuzzers)
-  # What the sanitizers do when a test runs: stop at the first fault, check for leaks at exit
-  # (known leaks of the system libraries are suppressed in tools/lsan.supp).
+  # What the sanitizers do when a test or a generator of the build runs: stop at the first fault,
+  # check for leaks at exit (known leaks of the system libraries are suppressed in tools/lsan.supp).
   set(TESSARO_SANITIZER_ENV
-      ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:abort_on_error=0
+      ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  # Mesa's driver is unloaded at exit before the leak check, and what it keeps until then is
+  # reported from an unknown module that no suppression can name. Tests that draw through OpenGL
+  # (the xcb platform under Xvfb) keep it loaded, where those blocks stay reachable.
+  find_file(TESSARO_MESA_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
 endif()
 
 # The project's own code builds without warnings, with either compiler.
@@ -31,12 +36,13 @@ function(tessaro_warnings target)
 endfunction()
 
 # tessaro_add_library(<target> [SHARED|MODULE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PCH ...])
+# Libraries are shared (SHARED is accepted and changes nothing): a static library linked into two
+# shared ones (core and parts both use the platform) would put two copies of its globals in one
+# process, each constructed at start-up (run-time classes registered twice, registries emptied).
 function(tessaro_add_library target)
   cmake_parse_arguments(A "SHARED;MODULE" "" "SOURCES;DEPS;PRIVATE_DEPS;PCH" ${ARGN})
-  set(kind STATIC)
-  if(A_SHARED)
-    set(kind SHARED)
-  elseif(A_MODULE)
+  set(kind SHARED)
+  if(A_MODULE)
     set(kind MODULE)
   endif()
   add_library(${target} ${kind} ${A_SOURCES})
@@ -85,6 +91,9 @@ function(tessaro_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env ${A_ENV} ${TESSARO_SANITIZER_ENV})
+  if(TESSARO_MESA_DRIVER AND "${A_ENV}" MATCHES "QT_QPA_PLATFORM=xcb")
+    list(APPEND env LD_PRELOAD=${TESSARO_MESA_DRIVER})
+  endif()
   if(A_QT_APP AND NOT "${A_ENV}" MATCHES "QT_QPA_PLATFORM")
     list(APPEND env QT_QPA_PLATFORM=offscreen)
   endif()
@@ -107,13 +116,17 @@ function(tessaro_add_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
 
-# tessaro_add_fuzzer(<name> SOURCES ... [DEPS ...] [CORPUS dir]): a libFuzzer target, run by CTest
-# (label "fuzz") for TESSARO_FUZZ_SECONDS from the seed corpus in tests/data/<CORPUS>.
+# tessaro_add_fuzzer(<name> SOURCES ... [DEPS ...] [CORPUS dir ...]): a libFuzzer target, run by
+# CTest (label "fuzz") for TESSARO_FUZZ_SECONDS from the seed corpora in tests/data/<dir>. A target
+# that runs fewer than TESSARO_FUZZ_MIN_EXECS inputs a second fails: a slow parser is not fuzzed.
 function(tessaro_add_fuzzer name)
   if(NOT TESSARO_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  if(NOT A_CORPUS)
+    message(FATAL_ERROR "fuzzer ${name} needs a seed corpus (CORPUS)")
+  endif()
   add_executable(${name} ${A_SOURCES})
   tessaro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
@@ -121,16 +134,21 @@ function(tessaro_add_fuzzer name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_dependencies(fuzzers ${name})
-  # The seed corpus is copied so that the run never writes into the source tree.
+  # The seed corpora are copied so that the run never writes into the source tree.
   set(work ${CMAKE_BINARY_DIR}/fuzz/${name}-corpus)
-  set(seed)
-  if(A_CORPUS)
-    set(seed ${TESSARO_TEST_DATA_DIR}/${A_CORPUS})
-  endif()
+  set(seeds ${A_CORPUS})
+  list(TRANSFORM seeds PREPEND ${TESSARO_TEST_DATA_DIR}/)
+  list(JOIN seeds "|" seeds)
   add_test(NAME ${name}
-           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work} -DSEED=${seed}
-                   -DSECONDS=${TESSARO_FUZZ_SECONDS} -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work} "-DSEEDS=${seeds}"
+                   -DSECONDS=${TESSARO_FUZZ_SECONDS} -DMIN_EXECS=${TESSARO_FUZZ_MIN_EXECS}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  # Scratch files of a target go to memory where there is such a folder: the disk's sync of every
+  # saved file would measure the disk, not the code.
+  if(IS_DIRECTORY /dev/shm)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT TMPDIR=/dev/shm)
+  endif()
 endfunction()
 
 # tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...]): one test binary <prefix>_<name>

@@ -269,7 +269,8 @@ TEST_F(DoorStoreTest, CatalogueFindsCopiesAndDropsEntriesNoDoorUses)
 
     skDoorMasterArray copy;
     copy = catalogue;
-    copy = copy;
+    const skDoorMasterArray& same = copy; // assignment to itself, through a second name
+    copy = same;
     ASSERT_EQ(copy.GetSize(), 3);
     EXPECT_NE(copy.GetAt(0), catalogue.GetAt(0));
     EXPECT_EQ(copy.GetModelFileName(1), QStringLiteral("DL.M3D"));
