@@ -10,7 +10,7 @@ namespace {
 // The hatch key lines after the polyline keys.
 void writeHatchKeys(CFile& writer, const skPolygon& polygon)
 {
-    WriteCbsLine(writer, QStringLiteral("HatchColor=%1").arg(skPolyline::CbsColor(polygon.m_hatchColor)));
+    WriteCbsLine(writer, QStringLiteral("HatchColor=%1").arg(FormatCbsColor(polygon.m_hatchColor)));
     WriteCbsLine(writer, QStringLiteral("HatchStyle=%1").arg(polygon.m_hatchStyle));
     WriteCbsLine(writer, QStringLiteral("HatchWidth=%1").arg(polygon.m_hatchWidth));
 }

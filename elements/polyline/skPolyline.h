@@ -175,8 +175,6 @@ public:
     skPolyline* CopyRange(int first, int last);
     void Reverse();
     const std::vector<skPoint>& Points() const { return m_points; }
-    // A colour as the CBS text writes it: red, green and blue in hex.
-    static QString CbsColor(COLORREF color);
 
     // Fields, in order after the drawing object's.
     std::int32_t m_finePattern = 0;

@@ -50,12 +50,6 @@ void appendToEnd(CMemFile& block, const QByteArray& record)
 
 // --- CBS ---
 
-QString skPolyline::CbsColor(COLORREF color)
-{
-    return QString::asprintf("%02X%02X%02X", platform::gdi::GetRValue(color), platform::gdi::GetGValue(color),
-                             platform::gdi::GetBValue(color));
-}
-
 void skPolyline::WritePolylineKeys(CFile& writer)
 {
     WriteCbsLine(writer, QStringLiteral("Points=%1").arg(GetPointCount()));
@@ -63,7 +57,7 @@ void skPolyline::WritePolylineKeys(CFile& writer)
     for (const skPoint& p : m_points)
         positions << QString::asprintf("%.3f,%.3f", p.x, p.y);
     WriteCbsLine(writer, QStringLiteral("Position=") + positions.join(u','));
-    WriteCbsLine(writer, QStringLiteral("LineColor=%1").arg(CbsColor(m_lineColor)));
+    WriteCbsLine(writer, QStringLiteral("LineColor=%1").arg(FormatCbsColor(m_lineColor)));
     WriteCbsLine(writer, QStringLiteral("LineStyle=%1").arg(m_lineStyle));
     WriteCbsLine(writer, QStringLiteral("LineWidth=%1").arg(m_lineWidth));
 }
