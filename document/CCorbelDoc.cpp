@@ -1,0 +1,415 @@
+#include "document/CCorbelDoc.h"
+
+#include "core/AppColorTable.h"
+#include "core/NumberText.h"
+#include "core/skColorArray.h"
+#include "core/skPrimitive.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentMessages.h"
+#include "parts/customizer/CustomEvents.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+enum DocumentEvent : int {
+    EventInitDocument = 20,
+    EventNewDocument = 21,
+    EventOpenDocument = 22,
+    EventCloseDocument = 24,
+    EventModifyDocument = 25,
+};
+
+constexpr int kFrameLayer = 1;
+constexpr int kStartLayer = 5;
+constexpr int kLastEditableLayer = 12;
+
+// The colour table of the application, kept while a file is read into a
+// fresh state, and put back when the file fails.
+class ColorTableGuard
+{
+public:
+    ColorTableGuard()
+    {
+        if (skColorArray* table = AppColorTable::Table()) {
+            m_saved = std::make_unique<skColorArray>();
+            *m_saved = *table;
+        }
+    }
+    void Restore()
+    {
+        if (skColorArray* table = AppColorTable::Table(); table && m_saved)
+            *table = *m_saved;
+    }
+
+private:
+    std::unique_ptr<skColorArray> m_saved;
+};
+
+} // namespace
+
+CCorbelDocState::CCorbelDocState()
+    : m_pPrimitiveList(std::make_unique<skPrimitiveList>()), m_pRaster(std::make_unique<skRaster>())
+{
+    for (auto& layer : m_pLayers)
+        layer = std::make_unique<skLayer>();
+}
+
+CCorbelDocState::~CCorbelDocState() = default;
+
+CCorbelDoc::CCorbelDoc() : m_state(std::make_unique<CCorbelDocState>())
+{
+    IDocumentHost& host = DocumentHost::Get();
+    m_state->m_pPrimitiveList->m_notify = host.GetPartTableNumbering() ? 1 : 0;
+    for (const LayerDefinition& row : host.GetLayerTable()) {
+        if (skLayer* layer = GetLayer(row.number))
+            layer->m_name = row.name;
+    }
+    m_state->m_nGridColor = std::int32_t(host.GetGridColor());
+    skPaper& paper = m_state->m_Paper;
+    paper.m_shown = 0;
+    paper.m_outsideColor = host.GetBackColor();
+    paper.m_paperColor = host.GetPaperColor();
+    paper.m_marginColor = host.GetPrintColor();
+    ReadRegistryDefaults();
+    const DocumentDefaults& d = m_state->defaults;
+    paper.m_paperType = d.m_paperType;
+    paper.m_portrait = d.m_paperPortrait;
+    paper.m_marginLeft = d.m_paperMargins[0];
+    paper.m_marginTop = d.m_paperMargins[1];
+    paper.m_marginRight = d.m_paperMargins[2];
+    paper.m_marginBottom = d.m_paperMargins[3];
+    paper.m_width = d.m_paperWidth;
+    paper.m_height = d.m_paperHeight;
+    ApplyPaperToPrinter();
+    m_nSaveFormat = SaveFormatCurrent;
+}
+
+CCorbelDoc::~CCorbelDoc()
+{
+    WriteRegistryDefaults();
+}
+
+void CCorbelDoc::ApplyPaperToPrinter()
+{
+    skPaper& paper = m_state->m_Paper;
+    paper.m_paperType =
+        DocumentHost::Get().ApplyPrinterPaper(paper.m_paperType, paper.m_portrait, paper.m_width, paper.m_height);
+}
+
+void CCorbelDoc::RaiseDocumentEvent(int eventNumber, const QString& text)
+{
+    tagCUSTOMEVENT record;
+    if (!text.isEmpty())
+        CustomEvent::SetText(record.Text1, text);
+    DocumentHost::Get().RaiseEvent(record, eventNumber);
+}
+
+void CCorbelDoc::ResetLayerFlags()
+{
+    for (const LayerDefinition& row : DocumentHost::Get().GetLayerTable()) {
+        if (skLayer* layer = GetLayer(row.number)) {
+            layer->m_visible = 1;
+            layer->m_editable = 1;
+        }
+    }
+}
+
+void CCorbelDoc::InitDocument()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    host.SetPlainMode();
+    CCorbelDocState& s = *m_state;
+    s.m_pPrimitiveList->DeleteAll();
+    s.m_pPrimitiveList->SetSteps(0);
+    s.m_DoorMasters.RemoveAll();
+    s.m_Categories.Clear();
+    if (skColorArray* colors = AppColorTable::Table())
+        colors->SetDefaultColors();
+    ResetLayerFlags();
+    s.m_pRaster->Clear();
+
+    s.m_dScale = 100.0;
+    skPaper& paper = s.m_Paper;
+    paper.m_originX = paper.m_originY = 0.0;
+    s.m_bNoDrawingFrame = 0;
+    paper.m_paperPenStyle = 0;
+    paper.m_marginPenStyle = 3;
+    paper.m_marginLeft = paper.m_marginTop = paper.m_marginRight = paper.m_marginBottom = 10.0;
+    Print3DSettings& print = s.defaults.m_3DPrint;
+    print.titleText.clear();
+    print.titleFont.width = print.titleFont.escapement = print.titleFont.orientation = print.titleFont.weight = 0;
+    print.titleFont.bytes = {0, 0, 0, 128, 0, 0, 0, 0};
+
+    s.m_bDimOtherLayers = 1;
+    s.m_OldBytes.fill(0);
+    s.m_OldInts.fill(0);
+    s.m_OldDoubles.fill(0.0);
+    s.m_bDocSwitch2 = 1;
+    s.m_bNoPickFloor = s.m_bNoPickRoom = s.m_bNoPickPillar = s.m_bNoPickWall = s.m_bNoPickCeiling =
+        s.m_bNoPickBeam = 0;
+
+    MarkCurrentLayer(kStartLayer);
+    for (QString& text : s.m_strFileProperty)
+        text.clear();
+    ReadFilePropertyNames();
+
+    host.SetFrameEditing(false);
+    paper.m_frameLoaded = 0;
+    paper.ClearFrame();
+    for (const LayerDefinition& row : host.GetLayerTable()) {
+        if (skLayer* layer = GetLayer(row.number); layer && row.hidden)
+            layer->m_visible = 0;
+    }
+    s.m_IDCreator.Reset();
+    // The clipboard is the user's: a new or opened layout leaves it alone.
+    RaiseDocumentEvent(EventInitDocument);
+}
+
+bool CCorbelDoc::OnNewDocument()
+{
+    ModelState::SetGroupCounter(1);
+    m_state->m_nNextFloor = m_state->m_nNextWire = 1;
+    if (!CSharedDoc::OnNewDocument())
+        return false;
+    InitDocument();
+    m_damagedPath.clear();
+    m_loadWarnings.clear();
+    IDocumentHost& host = DocumentHost::Get();
+    if (m_bRunStartWizard)
+        host.RunStartWizard();
+    host.RefreshBars(true);
+    RaiseDocumentEvent(EventNewDocument);
+    return true;
+}
+
+bool CCorbelDoc::OnOpenDocument(const QString& path)
+{
+    // The file is read into a fresh state; the open layout stays until the whole file was read.
+    std::unique_ptr<CCorbelDocState> previous = std::exchange(m_state, std::make_unique<CCorbelDocState>());
+    m_state->defaults = previous->defaults;
+    m_state->m_pPrimitiveList->m_notify = previous->m_pPrimitiveList->m_notify;
+    for (int i = 0; i < skLayer::kLayerCount; ++i)
+        m_state->m_pLayers[std::size_t(i)]->m_name = previous->m_pLayers[std::size_t(i)]->m_name;
+    m_state->m_Paper.m_outsideColor = previous->m_Paper.m_outsideColor;
+    m_state->m_Paper.m_paperColor = previous->m_Paper.m_paperColor;
+    m_state->m_Paper.m_marginColor = previous->m_Paper.m_marginColor;
+    m_state->m_Paper.m_paperType = previous->m_Paper.m_paperType;
+    m_state->m_Paper.m_portrait = previous->m_Paper.m_portrait;
+    m_state->m_Paper.m_width = previous->m_Paper.m_width;
+    m_state->m_Paper.m_height = previous->m_Paper.m_height;
+    m_state->m_nGridColor = previous->m_nGridColor;
+    ColorTableGuard colors;
+    const std::int32_t groupCounter = ModelState::GroupCounter();
+    const QStringList previousWarnings = std::exchange(m_loadWarnings, {});
+
+    ModelState::SetGroupCounter(1);
+    InitDocument();
+    if (!OpenSharedFile(path, true)) {
+        m_state = std::move(previous);
+        colors.Restore();
+        ModelState::SetGroupCounter(groupCounter);
+        m_loadWarnings = previousWarnings;
+        return false;
+    }
+    previous.reset();
+    AssignMissingIDs();
+    SetCurrentLayer(kStartLayer, true);
+    m_state->m_Paper.Frame().ForEach([](skPrimitive* object) { object->RecalcExtent(); });
+    IDocumentHost& host = DocumentHost::Get();
+    if (!m_bQuietOpen) {
+        host.RedrawViews();
+        host.SetSelectMode();
+        host.RefreshBars(true);
+    }
+    m_damagedPath = m_loadWarnings.isEmpty() ? QString() : path;
+    if (!m_loadWarnings.isEmpty())
+        DocumentMessages::ReportText(m_loadWarnings.join(u'\n'));
+    SetTitle(QFileInfo(path).fileName());
+    RaiseDocumentEvent(EventOpenDocument, path);
+    return true;
+}
+
+bool CCorbelDoc::ConfirmReplace(const QString& target)
+{
+    if (m_damagedPath.isEmpty() || m_damagedPath != target)
+        return true;
+    if (!DocumentHost::Get().ConfirmReplaceDamaged(target))
+        return false;
+    m_damagedPath.clear();
+    return true;
+}
+
+void CCorbelDoc::OnCloseDocument()
+{
+    RaiseDocumentEvent(EventCloseDocument);
+    CSharedDoc::OnCloseDocument();
+}
+
+void CCorbelDoc::DeleteContents()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    host.SetPlainMode();
+    host.Close3DWindow();
+    m_state->m_pPrimitiveList->DeleteAll();
+    m_state->m_pRaster->Clear();
+}
+
+void CCorbelDoc::SetModifiedFlag(bool modified)
+{
+    CSharedDoc::SetModifiedFlag(modified);
+    if (!modified)
+        return;
+    m_bEverModified = true;
+    RaiseDocumentEvent(EventModifyDocument);
+}
+
+void CCorbelDoc::AssignMissingIDs()
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    std::uint64_t largest = 0;
+    list.ForEach([&](skPrimitive* object) { largest = std::max(largest, object->m_id.GetValue()); });
+    m_state->m_IDCreator.SetCounter(largest + 1);
+    list.ForEach([&](skPrimitive* object) {
+        if (object->m_id.GetValue() == 0) {
+            object->SetID(m_state->m_IDCreator.Next());
+            list.ReindexObject(object);
+        }
+    });
+}
+
+// --- layers ---
+
+skLayer* CCorbelDoc::GetLayer(int index) const
+{
+    return index >= 0 && index < skLayer::kLayerCount ? m_state->m_pLayers[std::size_t(index)].get() : nullptr;
+}
+
+void CCorbelDoc::SetEditableLayer(int layer)
+{
+    for (int i = 0; i <= kLastEditableLayer; ++i)
+        GetLayer(i)->m_editable = (i == layer || (layer == 5 && i == 6)) ? 1 : 0;
+}
+
+void CCorbelDoc::MarkCurrentLayer(int layer)
+{
+    m_state->m_nCurrentLayer = layer;
+}
+
+bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)
+{
+    if (layer < 0 || layer >= skLayer::kLayerCount)
+        return false;
+    IDocumentHost& host = DocumentHost::Get();
+    if (m_state->m_nCurrentLayer == kFrameLayer && layer != kFrameLayer)
+        host.SetFrameEditing(false);
+    if (deselect)
+        m_state->m_pPrimitiveList->DeselectAll(nullptr);
+    SetEditableLayer(layer);
+    MarkCurrentLayer(layer);
+    host.RefreshBars(false);
+    return true;
+}
+
+void CCorbelDoc::ResetLayers()
+{
+    if (m_state->m_nCurrentLayer == kFrameLayer)
+        DocumentHost::Get().SetFrameEditing(false);
+    m_state->m_pPrimitiveList->DeselectAll(nullptr);
+    for (int i = 0; i <= kLastEditableLayer; ++i)
+        GetLayer(i)->m_editable = i == 0 ? 1 : 0;
+    MarkCurrentLayer(0);
+    DocumentHost::Get().RefreshBars(false);
+}
+
+int CCorbelDoc::AddDoorMaster(skDoorMaster* master)
+{
+    skDoorMaster* found = nullptr;
+    const int index = m_state->m_DoorMasters.Find(*master, &found);
+    if (index >= 0) {
+        if (found != master)
+            delete master;
+        return index;
+    }
+    return int(m_state->m_DoorMasters.Add(master));
+}
+
+// --- model services ---
+
+bool CCorbelDoc::IsCategoryVisible(std::int32_t displayKey) const
+{
+    return m_state->m_Categories.IsVisible(std::uint32_t(displayKey));
+}
+
+void CCorbelDoc::RefreshViews()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    host.RedrawViews();
+    host.RefreshAll3D();
+}
+
+bool CCorbelDoc::IsDisplayOn(DisplaySwitch which) const
+{
+    switch (which) {
+    case DisplayTexts:
+        return m_state->m_bShowTexts != 0;
+    case DisplayDimensions:
+        return m_state->m_bShowDimensions != 0;
+    case DisplayLeaders:
+        return m_state->m_bShowLeaders != 0;
+    case DisplayLines:
+        return m_state->m_bShowAuxLines != 0;
+    }
+    return true;
+}
+
+bool CCorbelDoc::GetFirstViewTransform(ViewTransform& view) const
+{
+    return DocumentHost::Get().GetFirstViewTransform(view);
+}
+
+QString CCorbelDoc::GetFilePropertyText(int n) const
+{
+    if (n >= 0 && n < 17)
+        return m_state->m_strFileProperty[std::size_t(n)];
+    if (n == 17) {
+        double value = 0.0;
+        ParseDoubleText(m_state->m_strFileProperty[17], value);
+        return FormatIntegerGrouped(value) + QStringLiteral("円／坪");
+    }
+    if (n == 18)
+        return QStringLiteral("%1月%2日").arg(m_state->defaults.m_nSettleMonth).arg(m_state->defaults.m_nSettleDay);
+    return {};
+}
+
+bool CCorbelDoc::IsPickFiltered(PickFilter filter) const
+{
+    const CCorbelDocState& s = *m_state;
+    switch (filter) {
+    case PickRooms:
+        return s.m_bNoPickRoom != 0;
+    case PickFloors:
+        return s.m_bNoPickFloor != 0;
+    case PickPillars:
+        return s.m_bNoPickPillar != 0;
+    case PickWalls:
+        return s.m_bNoPickWall != 0;
+    case PickCeilings:
+        return s.m_bNoPickCeiling != 0;
+    case PickBeams:
+        return s.m_bNoPickBeam != 0;
+    }
+    return false;
+}
+
+void CCorbelDoc::RaisePartRemoved(int eventNumber, std::uint64_t objectId)
+{
+    tagCUSTOMEVENT record;
+    CustomEvent::FillObjectEvent(record, objectId);
+    DocumentHost::Get().RaiseEvent(record, eventNumber);
+}
+
+void CCorbelDoc::NoteSkipped(const QString& what) { m_loadWarnings.append(what); }

@@ -1,0 +1,140 @@
+// The single open layout document: it owns the model of the layout (drawing
+// objects, layers, door masters, underlay, paper and frame, display
+// categories), carries the settings that new objects take, and runs the life
+// cycle of a layout (new, open, save, close), reporting each step to the
+// customizer plug-ins. It is the model's document (IModelDocument and the
+// kind-specific document interfaces).
+#pragma once
+
+#include "core/ModelServices.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDocState.h"
+#include "document/CSharedDoc.h"
+#include "elements/wall/IWallDocument.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class CCompoundStorage;
+
+class CCorbelDoc : public CSharedDoc, public IModelDocument, public IPrimitiveListDocument, public IWallDocument
+{
+public:
+    // File versions.
+    static constexpr std::int32_t kCurrentVersion = 103;
+    static constexpr std::int32_t kRefusedVersion = 24;
+    static constexpr std::int32_t kFirstImageVersion = 25;
+    static constexpr std::int32_t kLastArchiveVersion = 23;
+    static constexpr std::int32_t kFirstUnicodeVersion = 101;
+
+    CCorbelDoc();
+    ~CCorbelDoc() override;
+
+    // --- life cycle ---
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path);
+    void OnCloseDocument() override;
+    void DeleteContents() override;
+    void SetModifiedFlag(bool modified) override;
+    // Resets the model to an empty layout.
+    void InitDocument();
+    // After loading: the ID counter past the largest ID, and IDs for objects without one.
+    void AssignMissingIDs();
+
+    // --- file ---
+    void Serialize(CArchive& ar) override;
+    // The compound-storage image after the version (versions from 25 on).
+    bool SerializeStorageImage(std::int32_t version, CArchive& ar, bool storing);
+    bool SerializeStorageTree(CCompoundStorage& storage, bool storing);
+    // The version a save writes for the save-format selector.
+    static std::int32_t VersionForSelector(std::int32_t selector);
+    // What the last open passed over in a damaged file (empty for a sound file).
+    const QStringList& GetLoadWarnings() const { return m_loadWarnings; }
+
+    // --- layers ---
+    bool SetCurrentLayer(int layer, bool deselect);
+    void SetEditableLayer(int layer);
+    void MarkCurrentLayer(int layer);
+    void ResetLayers();
+
+    // --- masters ---
+    int AddDoorMaster(skDoorMaster* master);
+
+    // --- registry defaults and file properties ---
+    void ReadRegistryDefaults();
+    void WriteRegistryDefaults() const;
+    void ReadFilePropertyNames();
+    void WriteFilePropertyNames() const;
+
+    // --- state ---
+    CCorbelDocState& State() { return *m_state; }
+    const CCorbelDocState& State() const { return *m_state; }
+    DocumentDefaults& Defaults() { return m_state->defaults; }
+    skPaper& GetPaper() { return m_state->m_Paper; }
+    DisplayCategories& GetCategories() { return m_state->m_Categories; }
+    skRaster* GetRaster() const { return m_state->m_pRaster.get(); }
+    skDoorMasterArray& GetDoorMasters() { return m_state->m_DoorMasters; }
+    bool IsEverModified() const { return m_bEverModified; }
+    void ClearEverModified() { m_bEverModified = false; }
+    bool m_bRunStartWizard = true;
+    bool m_bQuietOpen = false;
+
+    // --- IModelDocument ---
+    skLayer* GetLayer(int index) const override;
+    bool IsCategoryVisible(std::int32_t displayKey) const override;
+    std::int32_t GetSaveFormatSelector() const override { return m_nSaveFormat; }
+    void SetSaveFormatSelector(std::int32_t selector) override { m_nSaveFormat = selector; }
+    skPrimitiveIDCreator& GetIDCreator() override { return m_state->m_IDCreator; }
+    std::int32_t GetCurrentLayer() const override { return m_state->m_nCurrentLayer; }
+    void RefreshViews() override;
+    skPrimitiveList* GetPrimitiveList() const override { return m_state->m_pPrimitiveList.get(); }
+    void SetModifiedFlag() override { SetModifiedFlag(true); }
+    bool IsDisplayOn(DisplaySwitch which) const override;
+    double GetDrawingScale() const override { return m_state->m_dScale; }
+    bool GetFirstViewTransform(ViewTransform& view) const override;
+    QString GetFilePropertyText(int n) const override;
+    bool GetDxfLayerByNumber() const override { return m_state->defaults.m_DxfSettings.exportLayerNaming != 0; }
+
+    // --- IPrimitiveListDocument ---
+    bool GetDimOtherLayers() const override { return m_state->m_bDimOtherLayers != 0; }
+    bool GetShowAllTexts() const override { return m_state->m_bShowTexts != 0; }
+    bool GetShowPartAttributes() const override { return m_state->m_bPartOption1 || m_state->m_bPartOption2; }
+    bool IsPickFiltered(PickFilter filter) const override;
+    double GetDefaultCeilingHeight() const override { return m_state->defaults.m_WallSettings.ceilingHeight; }
+    std::uint64_t GetCurrentTrackID() const override { return 0; }
+    void AssignPartTableNumber(skPrimitive& object) override { (void)object; }
+    void RaisePartRemoved(int eventNumber, std::uint64_t objectId) override;
+    void RemoveOrphanContentsSets(const skPrimitiveList& list) override { (void)list; }
+
+    // --- IWallDocument ---
+    bool IsRoomWallLocked() const override { return m_bRoomWallLocked; }
+    bool IsFreeWallLocked() const override { return m_bFreeWallLocked; }
+    bool m_bRoomWallLocked = false;
+    bool m_bFreeWallLocked = false;
+
+protected:
+    bool ConfirmReplace(const QString& target) override;
+
+private:
+    void RaiseDocumentEvent(int eventNumber, const QString& text = {});
+    void ResetLayerFlags();
+    void ApplyPaperToPrinter();
+    void ReadOldArchive(CArchive& ar, std::int32_t version);
+    void WriteOldArchive(CArchive& ar);
+    void ReadStorageTree(CCompoundStorage& storage);
+    void WriteStorageTree(CCompoundStorage& storage);
+    // Drops what nothing refers to and forgets the undo history before a save.
+    void PrepareModelForSave();
+    // Repairs and the frame placement after a layout was read.
+    void FinishLoading(bool frameRead, const skPoint* storedFrameCentre);
+    void BindDoorMasters();
+    void NoteSkipped(const QString& what);
+
+    std::unique_ptr<CCorbelDocState> m_state;
+    bool m_bEverModified = false;
+    QStringList m_loadWarnings;
+    // The bound file was opened damaged: the first save over it asks first.
+    QString m_damagedPath;
+};

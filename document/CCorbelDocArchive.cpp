@@ -1,0 +1,157 @@
+// The layout file: an int32 version, then the storage image (versions from 25
+// on) or the older object archive (1 to 23). Saves write 103, or 28, 25 or 18
+// for the older-format saves.
+#include "document/CCorbelDoc.h"
+
+#include "core/skGroup.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentMessages.h"
+#include "elements/door/skDoorMasterArray.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/Exceptions.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
+
+// The standard drawing scales, ascending.
+constexpr std::array<double, 46> kScaleTable{
+    5,   7.5, 10,  15,  20,  25,  30,  35,  40,  45,   50,   60,   70,   80,   90,    100,   110,   120,   130,   140,  150,  160,
+    170, 180, 190, 200, 250, 300, 350, 400, 450, 500,  550,  600,  800,  1200, 1600,  2000,  3000,  4500,  6000,  9000, 12000, 18000,
+    25000, 35000};
+
+} // namespace
+
+std::int32_t CCorbelDoc::VersionForSelector(std::int32_t selector)
+{
+    switch (selector) {
+    case SaveFormatVersion18:
+        return 18;
+    case SaveFormatVersion25:
+        return 25;
+    case SaveFormatVersion28:
+        return 28;
+    default:
+        return kCurrentVersion;
+    }
+}
+
+void CCorbelDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const std::int32_t version = VersionForSelector(m_nSaveFormat);
+        ar << version;
+        if (m_nSaveFormat == SaveFormatVersion18) {
+            WriteOldArchive(ar);
+            return;
+        }
+        if (!SerializeStorageImage(version, ar, true)) {
+            DocumentMessages::Report(DocumentMessages::SaveFailed);
+            throw CArchiveException(CArchiveException::genericException);
+        }
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kCurrentVersion) {
+        DocumentMessages::Report(DocumentMessages::NewerVersion);
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    // Version 24 carries nothing readable after its number: it is refused rather than opened empty.
+    if (version == kRefusedVersion || version < 1) {
+        DocumentMessages::Report(DocumentMessages::LoadFailed);
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    if (version >= kFirstImageVersion) {
+        if (!SerializeStorageImage(version, ar, false)) {
+            DocumentMessages::Report(DocumentMessages::LoadFailed);
+            throw CArchiveException(CArchiveException::badSchema);
+        }
+        return;
+    }
+    try {
+        ReadOldArchive(ar, version);
+    } catch (const CException&) {
+        DocumentMessages::Report(DocumentMessages::LoadFailed);
+        throw;
+    }
+}
+
+void CCorbelDoc::PrepareModelForSave()
+{
+    CCorbelDocState& s = *m_state;
+    RenumberGroupIds(s.m_pPrimitiveList.get(), &s.m_Paper.Frame());
+    s.m_nNextGroup = ModelState::GroupCounter();
+    DocumentHost::Get().ForgetPickedObject();
+    s.m_pPrimitiveList->PurgeHistory();
+    s.m_DoorMasters.RemoveUnused(s.m_pPrimitiveList.get());
+}
+
+void CCorbelDoc::BindDoorMasters()
+{
+    CCorbelDocState& s = *m_state;
+    int wrong = 0;
+    s.m_pPrimitiveList->ForEach([&](skPrimitive* object) {
+        auto* user = dynamic_cast<IDoorMasterUser*>(object);
+        if (!user || !s.m_pPrimitiveList->IsLive(object))
+            return;
+        const std::int32_t index = user->GetMasterIndex();
+        if (index < 0 || index >= std::int32_t(s.m_DoorMasters.GetSize())) {
+            object->MarkDeleted(*s.m_pPrimitiveList);
+            ++wrong;
+        }
+    });
+    // One report for every door whose master the file does not hold.
+    if (wrong > 0)
+        NoteSkipped(tr("Door Number Error: %1 doors name a master the file does not hold and were left out.").arg(wrong));
+}
+
+void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre)
+{
+    CCorbelDocState& s = *m_state;
+    ApplyPaperToPrinter();
+    if (frameRead)
+        return;
+    skRect extent;
+    const int count = s.m_pPrimitiveList->GetExtent(extent, false);
+    s.m_Paper.ClearFrame();
+    skPaper& paper = s.m_Paper;
+    if (!s.m_bNoDrawingFrame) {
+        if (DocumentHost::Get().LoadDrawingFrameTemplate(paper, paper.m_paperType)) {
+            if (storedFrameCentre) {
+                paper.MoveFrameTo(s.m_dScale, *storedFrameCentre);
+                paper.CenterOnFrame(s.m_dScale);
+            } else if (count > 0) {
+                paper.MoveFrameTo(s.m_dScale, extent.Center());
+            }
+        }
+        return;
+    }
+    if (count == 0)
+        return;
+    auto positive = [](double v) { return v > 0.0 ? v : 1.0; };
+    const double w = positive(std::fabs(extent.Width()));
+    const double h = positive(std::fabs(extent.Height()));
+    const double pw = positive(paper.m_width - paper.m_marginLeft - paper.m_marginRight);
+    const double ph = positive(paper.m_height - paper.m_marginTop - paper.m_marginBottom);
+    const double needed = std::max(w / pw, h / ph);
+    const auto it = std::find_if(kScaleTable.begin(), kScaleTable.end(), [&](double v) { return v > needed; });
+    s.m_dScale = it != kScaleTable.end() ? *it : std::ceil(needed / 1000.0) * 1000.0;
+    paper.CenterInRect(w, h, std::min(extent.x1, extent.x2), std::min(extent.y1, extent.y2), s.m_dScale);
+}
+
+void CCorbelDoc::ReadOldArchive(CArchive&, std::int32_t)
+{
+    throw CArchiveException(CArchiveException::badSchema);
+}
+
+void CCorbelDoc::WriteOldArchive(CArchive&)
+{
+    throw CArchiveException(CArchiveException::genericException);
+}

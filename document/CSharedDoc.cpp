@@ -1,0 +1,307 @@
+#include "document/CSharedDoc.h"
+
+#include "document/DocumentHost.h"
+#include "document/DocumentMessages.h"
+#include "parts/customizer/CustomEvents.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/Exceptions.h"
+#include "platform/classlib/MemFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEventTempFileSaved = 27;
+constexpr int kEventDocumentFileOpen = 28;
+
+QString folderOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath();
+}
+
+// Writes every byte to the descriptor; false on any short or failed write.
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The bytes into the existing temporary file, flushed to the disk.
+bool writeTempFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace
+
+CSharedDoc::CSharedDoc() = default;
+
+CSharedDoc::~CSharedDoc() = default;
+
+void CSharedDoc::SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+void CSharedDoc::SetTitle(const QString& title)
+{
+    m_strTitle = m_strBaseTitle = title;
+    if (m_bReadOnly)
+        m_strTitle += DocumentMessages::Text(DocumentMessages::ReadOnlySuffix);
+}
+
+void CSharedDoc::CloseKeptFile()
+{
+    m_pFile.reset();
+    m_bReadOnly = false;
+}
+
+bool CSharedDoc::OnNewDocument()
+{
+    CloseKeptFile();
+    SetTitle(m_strBaseTitle);
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CSharedDoc::OnCloseDocument()
+{
+    CloseKeptFile();
+    DeleteContents();
+    m_strPathName.clear();
+}
+
+void CSharedDoc::ReportOpenFailure(const QString& path)
+{
+    DocumentMessages::ReportText(QStringLiteral("%1\n%2").arg(DocumentMessages::Text(DocumentMessages::LoadFailed),
+                                                               QDir::toNativeSeparators(path)));
+}
+
+bool CSharedDoc::ReadDocument(const QByteArray& bytes)
+{
+    try {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        Serialize(ar);
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool CSharedDoc::WriteDocument(QByteArray& bytes)
+{
+    try {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        bytes = file.Detach();
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool CSharedDoc::OpenSharedFile(const QString& path, bool warn)
+{
+    tagCUSTOMEVENT record;
+    CustomEvent::SetText(record.Text1, path);
+    DocumentHost::Get().RaiseEvent(record, kEventDocumentFileOpen);
+    const QString replacement = record.Result ? CustomEvent::GetText(record.Text2) : QString();
+    const QString pathRead = replacement.isEmpty() ? path : replacement;
+
+    // The file already bound is read through the handle that holds it.
+    const bool bound = m_pFile && m_pFile->Path() == pathRead;
+    std::unique_ptr<KeptFile> file;
+    if (bound) {
+        file = std::move(m_pFile);
+    } else {
+        KeptFile::OpenResult opened = KeptFile::OpenResult::Failed;
+        file = KeptFile::Open(pathRead, true, opened);
+    }
+    if (!file) {
+        ReportOpenFailure(pathRead);
+        return false;
+    }
+    const std::optional<QByteArray> bytes = file->ReadAll(kMaxFileSize);
+    // A file that cannot be read leaves the document, its file and its name as they were.
+    if (!bytes || !ReadDocument(*bytes)) {
+        if (!bytes)
+            ReportOpenFailure(pathRead);
+        if (bound)
+            m_pFile = std::move(file);
+        return false;
+    }
+    if (warn && file->IsReadOnly())
+        DocumentMessages::Inform(DocumentMessages::FileInUseReadOnly, path);
+    m_pFile = std::move(file);
+    m_bReadOnly = m_pFile->IsReadOnly();
+    m_strPathName = path;
+    SetModifiedFlag(false);
+    if (!replacement.isEmpty())
+        CloseKeptFile();
+    return true;
+}
+
+bool CSharedDoc::CanWriteTarget(const QString& path, bool& existed)
+{
+    existed = QFileInfo::exists(path);
+    if (existed) {
+        KeptFile::OpenResult result = KeptFile::OpenResult::Failed;
+        if (KeptFile::Open(path, false, result))
+            return true;
+        if (result == KeptFile::OpenResult::SharingViolation)
+            DocumentMessages::Report(DocumentMessages::FileOpenOrReadOnly, path);
+        else
+            DocumentMessages::Report(DocumentMessages::CannotCreateFile, path);
+        return false;
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+        DocumentMessages::Report(DocumentMessages::CannotCreateFile, path);
+        return false;
+    }
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+QString CSharedDoc::MakeTempFile(const QString& folder)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("$CB%1.tmp")
+                .arg(QString::number(QRandomGenerator::global()->bounded(0x10000u), 16).toUpper(), 4, QLatin1Char('0')));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+bool CSharedDoc::MoveFileOver(const QString& temporary, const QString& target)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    // The rename is durable only once the folder is written.
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool CSharedDoc::SaveSharedFile(const QString& target)
+{
+    const SaveKind kind = !m_pFile                        ? SaveUnbound
+                          : m_pFile->Path() == target ? SaveSameFile
+                                                          : SaveOtherFile;
+    if (kind != SaveSameFile || m_bReadOnly) {
+        bool existed = false;
+        if (!CanWriteTarget(target, existed))
+            return false;
+    }
+    if (!ConfirmReplace(target))
+        return false;
+
+    const QString temporary = MakeTempFile(folderOf(target));
+    if (temporary.isEmpty()) {
+        DocumentMessages::Report(DocumentMessages::CannotCreateFile, target);
+        return false;
+    }
+    QByteArray bytes;
+    m_bSaving = true;
+    const bool serialized = WriteDocument(bytes);
+    m_bSaving = false;
+    if (!serialized || !writeTempFile(temporary, bytes)) {
+        if (serialized)
+            DocumentMessages::Report(DocumentMessages::SaveFailed);
+        QFile::remove(temporary);
+        return false;
+    }
+    SetModifiedFlag(false);
+
+    tagCUSTOMEVENT record;
+    CustomEvent::SetText(record.Text1, temporary);
+    CustomEvent::SetText(record.Text2, target);
+    record.Param1 = kind;
+    DocumentHost::Get().RaiseEvent(record, kEventTempFileSaved);
+    if (record.Result) {
+        // A plug-in took the file over: the target stays as it was.
+        CloseKeptFile();
+        return true;
+    }
+
+    if (!MoveFileOver(temporary, target)) {
+        QFile::remove(temporary);
+        DocumentMessages::Report(DocumentMessages::SaveFailed);
+        SetModifiedFlag(true);
+        return false;
+    }
+
+    const QString name = m_nSaveFormat == 2 ? m_strPathName : target;
+    if (name.isEmpty()) {
+        CloseKeptFile();
+        return true;
+    }
+    CloseKeptFile();
+    KeptFile::OpenResult opened = KeptFile::OpenResult::Failed;
+    m_pFile = KeptFile::Open(name, true, opened);
+    if (!m_pFile) {
+        ReportOpenFailure(name);
+        return false;
+    }
+    m_bReadOnly = m_pFile->IsReadOnly();
+    return true;
+}
+
+bool CSharedDoc::DoFileSave()
+{
+    if (m_bReadOnly || m_strPathName.isEmpty())
+        return false;
+    return DoSave(m_strPathName, true, false);
+}
+
+bool CSharedDoc::DoSave(const QString& name, bool rebind, bool layoutOnly)
+{
+    m_bSaveLayoutOnly = layoutOnly;
+    const bool result = SaveSharedFile(name);
+    m_bSaveLayoutOnly = false;
+    if (result && rebind) {
+        m_strPathName = name;
+        SetTitle(QFileInfo(name).fileName());
+    }
+    return result;
+}

@@ -1,0 +1,49 @@
+#include "document/DocumentMessages.h"
+
+#include "document/DocumentHost.h"
+#include "platform/ui/Strings.h"
+
+namespace {
+
+IDocumentHost* g_host = nullptr;
+QString g_last;
+
+void show(const QString& text, IDocumentHost::MessageIcon icon)
+{
+    g_last = text;
+    DocumentHost::Get().ShowMessage(text, icon);
+}
+
+} // namespace
+
+IDocumentHost& DocumentHost::Get()
+{
+    static IDocumentHost headless;
+    return g_host ? *g_host : headless;
+}
+
+void DocumentHost::Set(IDocumentHost* host) { g_host = host; }
+
+QString DocumentMessages::Text(unsigned id, const QString& argument)
+{
+    QString text = platform::ui::LoadString(id);
+    if (text.isEmpty())
+        text = QStringLiteral("#%1 %s").arg(id);
+    return text.replace(QLatin1String("%s"), argument);
+}
+
+void DocumentMessages::Report(unsigned id, const QString& argument)
+{
+    show(Text(id, argument), IDocumentHost::MessageIcon::Exclamation);
+}
+
+void DocumentMessages::ReportText(const QString& text) { show(text, IDocumentHost::MessageIcon::Exclamation); }
+
+void DocumentMessages::Inform(unsigned id, const QString& argument)
+{
+    show(Text(id, argument), IDocumentHost::MessageIcon::None);
+}
+
+QString DocumentMessages::Last() { return g_last; }
+
+void DocumentMessages::Clear() { g_last.clear(); }

@@ -1,0 +1,82 @@
+#include "document/KeptFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A write lock on the whole file, owned by the open file (not the process), so
+// that two documents of one process exclude each other as two programs do.
+bool lockForWriting(int fd)
+{
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+} // namespace
+
+KeptFile::KeptFile(int fd, QString path, bool readOnly) : m_fd(fd), m_path(std::move(path)), m_readOnly(readOnly) {}
+
+KeptFile::~KeptFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::unique_ptr<KeptFile> KeptFile::Open(const QString& path, bool readOnlyFallback, OpenResult& result)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    bool shared = false;
+    if (fd >= 0) {
+        if (lockForWriting(fd)) {
+            result = OpenResult::Writable;
+            return std::unique_ptr<KeptFile>(new KeptFile(fd, path, false));
+        }
+        shared = errno == EAGAIN || errno == EACCES;
+        ::close(fd);
+    }
+    if (!readOnlyFallback) {
+        result = shared ? OpenResult::SharingViolation : OpenResult::Failed;
+        return nullptr;
+    }
+    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result = OpenResult::Failed;
+        return nullptr;
+    }
+    result = OpenResult::ReadOnly;
+    return std::unique_ptr<KeptFile>(new KeptFile(fd, path, true));
+}
+
+qint64 KeptFile::Size() const
+{
+    struct stat info{};
+    return ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+std::optional<QByteArray> KeptFile::ReadAll(qint64 maxBytes) const
+{
+    const qint64 size = Size();
+    if (size < 0 || size > maxBytes)
+        return std::nullopt;
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, size_t(size - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        done += n;
+    }
+    return bytes;
+}

@@ -1,0 +1,38 @@
+// A layout file held open while the document is bound to it. Opened for
+// writing it carries a write lock on the open file, so that a second program
+// (or a second document of this one) gets the file only for reading; opened
+// for reading it locks nothing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class KeptFile
+{
+public:
+    enum class OpenResult { Writable, ReadOnly, SharingViolation, Failed };
+
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    // Read-write with the write lock; when another holder has the lock or
+    // the file cannot be written, read-only (unless readOnlyFallback is off:
+    // then the cause is answered and no file).
+    static std::unique_ptr<KeptFile> Open(const QString& path, bool readOnlyFallback, OpenResult& result);
+
+    const QString& Path() const { return m_path; }
+    bool IsReadOnly() const { return m_readOnly; }
+    // The whole content; nothing when the file cannot be read or is larger than maxBytes.
+    std::optional<QByteArray> ReadAll(qint64 maxBytes) const;
+    qint64 Size() const;
+
+private:
+    KeptFile(int fd, QString path, bool readOnly);
+    int m_fd;
+    QString m_path;
+    bool m_readOnly;
+};

@@ -1,0 +1,80 @@
+// The document's sheet of paper and its drawing frame: paper size and
+// orientation, margins, where the paper lies on the plan, how it is outlined,
+// and the frame objects (title block, border) laid out at the layout scale
+// (1:100) and shown at the drawing scale by scaling them about their centre.
+#pragma once
+
+#include "core/geometry/skPoint.h"
+#include "core/geometry/skRect.h"
+#include "document/DocumentSettings.h"
+
+#include <cstdint>
+#include <memory>
+
+class CArchive;
+class CCompoundStorage;
+class skPrimitiveList;
+
+class skPaper
+{
+public:
+    static constexpr double kLayoutScale = 100.0;
+
+    skPaper();
+    virtual ~skPaper();
+    skPaper(const skPaper&) = delete;
+    skPaper& operator=(const skPaper&) = delete;
+
+    // Storage "Paper" with its stream "Paper": signature, version, frame
+    // offset and the frame objects. Reading succeeds without the storage; a
+    // wrong signature fails (string 38420).
+    virtual bool LoadSaveOle(CCompoundStorage& storage, bool save);
+
+    // The frame body of the older archive: signature, version, offsets and the frame list.
+    void SerializeFrame(CArchive& ar);
+
+    // Number of frame objects counted; the centre only when there is one.
+    int GetFrameCenter(skPoint& centre) const;
+    int GetFrameRectAtScale(double scale, skRect& rect) const;
+    void StoreFrameOffset(double scale);
+    void GetPaperRect(double scale, skRect& rect) const;
+    void GetPaperCenter(double scale, skPoint& centre) const;
+    void CenterAt(double scale, const skPoint& point);
+    int CenterOnFrame(double scale);
+    int MoveFrameTo(double scale, const skPoint& point);
+    void CenterInRect(double width, double height, double left, double bottom, double scale);
+    // The printable centre offset from the paper's lower-left corner, paper millimetres.
+    skPoint PrintableCentreOffset() const;
+    // Deletes every frame object.
+    void ClearFrame();
+    bool HasFrame() const;
+
+    skPrimitiveList& Frame() { return *m_frame; }
+    const skPrimitiveList& Frame() const { return *m_frame; }
+
+    std::int32_t m_paperType = 9;
+    std::int32_t m_portrait = 0;
+    double m_marginLeft = 10.0;
+    double m_marginTop = 10.0;
+    double m_marginRight = 10.0;
+    double m_marginBottom = 10.0;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
+    double m_width = 297.0;
+    double m_height = 210.0;
+    std::int32_t m_shown = 0;
+    std::int32_t m_outlineFlag = 0;
+    std::int32_t m_paperPenStyle = 0;  // solid
+    std::int32_t m_marginPenStyle = 3; // dash-dot
+    COLORREF m_paperColor = RGB(0, 128, 0);
+    COLORREF m_marginColor = RGB(0, 128, 0);
+    COLORREF m_outsideColor = RGB(255, 255, 255);
+    double m_layoutScale = kLayoutScale;
+    double m_frameOffsetX = 0.0;
+    double m_frameOffsetY = 0.0;
+    std::int32_t m_frameTaken = 0;
+    std::int32_t m_frameLoaded = 0; // the document's paper flag: the frame was stored with the layout
+
+private:
+    std::unique_ptr<skPrimitiveList> m_frame;
+};

@@ -1,0 +1,116 @@
+// What the document tests share: a document installed as the application's
+// open document, a private registry, a recording host, scratch folders, and
+// the objects of a layout compared by their archived bytes.
+#pragma once
+
+#include "core/ModelServices.h"
+#include "core/skPrimitive.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentMessages.h"
+#include "platform/classlib/MemArchive.h"
+#include "platform/classlib/SchemaOverride.h"
+#include "platform/registry/RegistryStore.h"
+#include "parts/customizer/CustomEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace doctest {
+
+class RecordingHost : public IDocumentHost
+{
+public:
+    void ShowMessage(const QString& text, MessageIcon) override { messages.append(text); }
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        events.push_back(eventNumber);
+        if (eventNumber == 27 && takeOverTempFile)
+            record.Result = 1;
+    }
+    bool ConfirmReplaceDamaged(const QString&) override
+    {
+        ++damagedQuestions;
+        return replaceDamaged;
+    }
+    bool IsFrameEditing() const override { return frameEditing; }
+    void SetFrameEditing(bool on) override { frameEditing = on; }
+
+    QStringList messages;
+    std::vector<int> events;
+    bool takeOverTempFile = false;
+    bool replaceDamaged = true;
+    int damagedQuestions = 0;
+    bool frameEditing = false;
+};
+
+class DocumentApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+    IModelDocument* document = nullptr;
+};
+
+class DocumentTest : public ::testing::Test
+{
+protected:
+    DocumentTest()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        platform::registry::setMachineDataFolder(machine.path());
+        DocumentHost::Set(&host);
+        DocumentMessages::Clear();
+        document = std::make_unique<CCorbelDoc>();
+        application.document = document.get();
+        ModelServices::SetApplication(&application);
+        document->m_bRunStartWizard = false;
+        document->OnNewDocument();
+        host.events.clear();
+    }
+    ~DocumentTest() override
+    {
+        document.reset();
+        ModelServices::Reset();
+        ModelState::Reset();
+        DocumentHost::Set(nullptr);
+        platform::classlib::ResetSchemas();
+    }
+
+    QString path(const QString& name) const { return QDir(files.path()).filePath(name); }
+    skPrimitiveList& list() { return *document->GetPrimitiveList(); }
+    void add(skPrimitive* object) { list().AddTail(object); }
+
+    // Every live object of the list as its archived bytes, in list order.
+    static std::vector<QByteArray> objectBytes(const skPrimitiveList& objects)
+    {
+        std::vector<QByteArray> out;
+        for (skPrimitive* object : objects.GetAliveMembers())
+            out.push_back(StoreToBytes([&](CArchive& ar) { ar.WriteObject(object); }));
+        return out;
+    }
+    // The files of the scratch folder.
+    QStringList folderEntries() const { return QDir(files.path()).entryList(QDir::Files | QDir::Hidden); }
+    static QByteArray fileBytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir config;
+    QTemporaryDir machine;
+    QTemporaryDir files;
+    RecordingHost host;
+    DocumentApplication application;
+    std::unique_ptr<CCorbelDoc> document;
+};
+
+} // namespace doctest

@@ -1,0 +1,120 @@
+// The kept file and the safe save: a save goes through a flushed "$CB"
+// temporary file renamed over the target; a failure anywhere keeps the target.
+#include "DocumentFixture.h"
+
+#include "elements/polyline/skPolyline.h"
+
+#include <QFileInfo>
+
+using namespace doctest;
+
+namespace {
+
+// A document whose replace step fails, as a full disk or a vanished folder would.
+class FailingReplaceDoc : public CCorbelDoc
+{
+protected:
+    bool MoveFileOver(const QString& temporary, const QString&) override
+    {
+        // The temporary file is complete and flushed at this point.
+        writtenSize = QFileInfo(temporary).size();
+        return false;
+    }
+
+public:
+    qint64 writtenSize = -1;
+};
+
+skPolyline* line(double x)
+{
+    return new skPolyline(5, 0, 1, 0x0000FF, std::vector<skPoint>{{x, 0.0}, {x + 1000.0, 500.0}});
+}
+
+class SharedFileTest : public DocumentTest
+{
+};
+
+TEST_F(SharedFileTest, SaveRenamesTheFlushedTemporaryFileOverTheTargetAndKeepsItBound)
+{
+    add(line(0.0));
+    const QString target = path(QStringLiteral("plan.q3d"));
+    ASSERT_TRUE(document->DoSave(target, true));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plan.q3d")});
+    EXPECT_TRUE(document->HasKeptFile());
+    EXPECT_EQ(document->GetPathName(), target);
+    EXPECT_FALSE(document->IsModified());
+
+    // A second save to the bound file replaces it the same way.
+    add(line(5000.0));
+    ASSERT_TRUE(document->DoFileSave());
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plan.q3d")});
+
+    CCorbelDoc reader;
+    application.document = &reader;
+    ASSERT_TRUE(reader.OnOpenDocument(target));
+    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 2);
+    // The other document holds the file: this one has it read-only, and says so.
+    EXPECT_TRUE(reader.IsReadOnly());
+    EXPECT_TRUE(reader.GetTitle().endsWith(DocumentMessages::Text(DocumentMessages::ReadOnlySuffix)));
+    EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::FileInUseReadOnly, target));
+    application.document = document.get();
+}
+
+TEST_F(SharedFileTest, AFailureBetweenWritingAndReplacingKeepsTheTargetAndRemovesTheTemporaryFile)
+{
+    const QString target = path(QStringLiteral("plan.q3d"));
+    add(line(0.0));
+    ASSERT_TRUE(document->DoSave(target, true));
+    const QByteArray original = fileBytes(target);
+    document.reset();
+
+    FailingReplaceDoc failing;
+    application.document = &failing;
+    ASSERT_TRUE(failing.OnOpenDocument(target));
+    failing.GetPrimitiveList()->AddTail(line(9000.0));
+    failing.SetModifiedFlag(true);
+    host.messages.clear();
+
+    EXPECT_FALSE(failing.DoFileSave());
+    EXPECT_GT(failing.writtenSize, 0);
+    EXPECT_EQ(fileBytes(target), original);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plan.q3d")});
+    EXPECT_EQ(host.messages, QStringList{DocumentMessages::Text(DocumentMessages::SaveFailed)});
+    EXPECT_TRUE(failing.IsModified());
+    // Still bound to the original, which still reads.
+    EXPECT_TRUE(failing.HasKeptFile());
+    ASSERT_TRUE(failing.OnOpenDocument(target));
+    EXPECT_EQ(failing.GetPrimitiveList()->CountAlive(), 1);
+}
+
+TEST_F(SharedFileTest, APluginTakingTheTemporaryFileOverLeavesTheTargetUntouched)
+{
+    const QString target = path(QStringLiteral("plan.q3d"));
+    host.takeOverTempFile = true;
+    ASSERT_TRUE(document->DoSave(target, false));
+    const QStringList entries = folderEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("$CB")) && entries[0].endsWith(QStringLiteral(".tmp")));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(SharedFileTest, ATargetInAFolderThatCannotBeWrittenIsReported)
+{
+    const QString target = path(QStringLiteral("missing/plan.q3d"));
+    EXPECT_FALSE(document->DoSave(target, true));
+    EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::CannotCreateFile, target));
+    EXPECT_TRUE(document->GetPathName().isEmpty());
+}
+
+TEST_F(SharedFileTest, SavingOverAFileAnotherDocumentHoldsIsRefused)
+{
+    const QString target = path(QStringLiteral("plan.q3d"));
+    ASSERT_TRUE(document->DoSave(target, true));
+    CCorbelDoc other;
+    application.document = &other;
+    EXPECT_FALSE(other.DoSave(target, true));
+    EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::FileOpenOrReadOnly, target));
+    application.document = document.get();
+}
+
+} // namespace
