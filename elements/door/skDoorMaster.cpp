@@ -2,7 +2,7 @@
 #include "elements/door/skDoorMaster.h"
 
 #include "core/skPrimitive.h"
-#include "platform/engine3d/IEngine3D.h"
+#include "elements/engine/ElementEngine.h"
 #include "platform/paths/StoredPath.h"
 
 #include <QDebug>
@@ -88,7 +88,7 @@ bool skDoorMaster::HasSameModelData(const skDoorMaster& other) const
     return ModelData[0] == other.ModelData[0] && ModelData[1] == other.ModelData[1];
 }
 
-platform::engine3d::Handle skDoorMaster::GetCachedModel(platform::engine3d::IEngine3D& engine, int reverse,
+platform::engine3d::Handle skDoorMaster::GetCachedModel(ElementEngine& engine, int reverse,
                                                         float box[6])
 {
     CachedModel& cached = ModelHandle[reverse == 1 ? 0 : 1];
@@ -103,7 +103,7 @@ platform::engine3d::Handle skDoorMaster::GetCachedModel(platform::engine3d::IEng
     return -1;
 }
 
-void skDoorMaster::SetCachedModel(platform::engine3d::IEngine3D& engine, platform::engine3d::Handle model,
+void skDoorMaster::SetCachedModel(ElementEngine& engine, platform::engine3d::Handle model,
                                   int reverse, const float box[6])
 {
     CachedModel& cached = ModelHandle[reverse == 1 ? 0 : 1];

@@ -26,9 +26,7 @@ namespace platform::storage {
 class Stream;
 }
 class skPrimitive;
-namespace platform::engine3d {
-class IEngine3D;
-}
+class ElementEngine;
 
 class skDoorMaster : public CObject
 {
@@ -88,8 +86,8 @@ public:
     void ComputeBounds();
     // reverse: the placed door's reverse flag; its side is 1 - reverse. A new copy of the
     // side's cached model (its box written out), or -1.
-    platform::engine3d::Handle GetCachedModel(platform::engine3d::IEngine3D& engine, int reverse, float box[6]);
-    void SetCachedModel(platform::engine3d::IEngine3D& engine, platform::engine3d::Handle model, int reverse,
+    platform::engine3d::Handle GetCachedModel(ElementEngine& engine, int reverse, float box[6]);
+    void SetCachedModel(ElementEngine& engine, platform::engine3d::Handle model, int reverse,
                         const float box[6]);
     void FreeModelData();
     // Both sides' bytes equal; never for an entry without model data.

@@ -110,12 +110,25 @@ public:
     bool ContainsPoint(const skPoint& point, double tolerance) const override;
     // Moves the outlines with the centre line.
     void MoveByVector(const skPoint& offset) override;
+    // Builds the wall's 3D bodies and bands into the engine group (skWall3D.cpp);
+    // the number of bodies built, 0 for none. `list` is passed on, not read.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     void WriteCbsSection(CFile& writer) override;
     void WriteCbsKeys(CFile& writer) override;
     void SetFaceColor(const skFacePick& pick) override;
     std::int32_t GetFaceColor(std::int32_t engineObject) const override;
     COLORREF GetEdgeColor() const override;
     QString GetTypeName() const override;
+    // One piece of segment `segment` (from `start` to `end`, `angle` degrees): a
+    // body and the bands on each side, the opening cut out of them; the span
+    // (0..1 along the segment) and the mitred corners may each be absent.
+    // 2 when both bodies were built, else 0.
+    virtual int MakeOneWall(int segment, std::int32_t engineGroup, skPrimitiveList* list, const skPoint& start,
+                            const skPoint& end, double angle, const skHole* hole, const double* spanStart,
+                            const double* spanEnd, const skPoint* leftStart, const skPoint* rightStart,
+                            const skPoint* leftEnd, const skPoint* rightEnd);
+    // The n-th opening (from 0) on a segment; its segment is -1 when there is none.
+    static skHole GetNthHoleOnSegment(const skWall& wall, int segment, int n);
 
     // --- attribute exchange ---
     void GetAttr(skWallAttr& attr) const;

@@ -6,6 +6,7 @@
 
 #include "elements/polygon/skPolygon.h"
 #include "elements/string/skString.h"
+#include "elements/engine/ElementEngine.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -218,20 +219,21 @@ TEST_F(DoorTest, EachSideCachesOneEngineModelForAllItsDoors)
     const Handle loaded = engine.EngineLoadModel(engine.EngineCreateChildGroup(kTop), model);
     ASSERT_GT(loaded, 0);
 
+    ElementEngine elements(engine);
     skDoorMaster entry;
     float box[6] = {9, 9, 9, 9, 9, 9};
-    EXPECT_EQ(entry.GetCachedModel(engine, 0, box), -1);
+    EXPECT_EQ(entry.GetCachedModel(elements, 0, box), -1);
     EXPECT_EQ(box[0] + box[5], 0);
     const float kept[6] = {1, 2, 3, 4, 5, 6};
-    entry.SetCachedModel(engine, loaded, 0, kept);
+    entry.SetCachedModel(elements, loaded, 0, kept);
     EXPECT_EQ(entry.ModelHandle[0].handle, -1); // reverse 0 is side 1
-    const Handle copy = entry.GetCachedModel(engine, 0, box);
+    const Handle copy = entry.GetCachedModel(elements, 0, box);
     EXPECT_GT(copy, 0);
     EXPECT_NE(copy, entry.ModelHandle[1].handle);
     EXPECT_EQ(box[5], 6);
     // A model the engine no longer knows is dropped.
     entry.ModelHandle[1].handle = 999999;
-    EXPECT_EQ(entry.GetCachedModel(engine, 0, box), -1);
+    EXPECT_EQ(entry.GetCachedModel(elements, 0, box), -1);
     EXPECT_EQ(entry.ModelHandle[1].handle, -1);
 }
 
