@@ -140,6 +140,18 @@ TEST_F(Wall3DTest, AStraightWallGivesTwoMeshesReachingItsCorners)
     EXPECT_EQ(high, (Vec3f{4000, 60, 2400}));
 }
 
+// A closed wall's bodies meet at the corners of both its outline polygons.
+TEST_F(Wall3DTest, AClosedWallsMeshesMeetAtItsMitredCorners)
+{
+    auto w = wall({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}, {0, 0}});
+    w->UpdateClosedState();
+    w->BuildOutline();
+    EXPECT_EQ(w->Set3DData(group, &document.list), 8);
+    EXPECT_EQ(kindsMade(), std::vector<int>(8, ElementEngine::FreeMesh));
+    EXPECT_EQ(bound(0), (Vec3f{-50, -50, 0}));
+    EXPECT_EQ(bound(1), (Vec3f{4050, 3050, 2400}));
+}
+
 TEST_F(Wall3DTest, WithoutAnOutlineEachSideIsAPlacedBox)
 {
     auto w = wall({{0, 0}, {0, 3000}}, 60, 40);
