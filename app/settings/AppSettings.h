@@ -1,0 +1,161 @@
+// The user's settings of the application, read from the application key at start-up and
+// written back to the user's key. Every value has a built-in default; values the program never
+// writes (the factory twins, most switches of Others) come from an installer or an edition.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+struct AppSettings
+{
+    static constexpr int kUnset = -2147483648;
+    static constexpr int kStringHistoryCount = 20;
+
+    // The common data folder: the user's Directories\CommonDataDir when set, else the machine's.
+    QString commonDataDir;
+
+    // MainFrm
+    int firstboot = 1;
+    int maximized = 0;
+    int mainX = kUnset, mainY = kUnset, mainCx = kUnset, mainCy = kUnset;
+
+    // 3DWin
+    int show3D = 0;
+    int x3D = 100, y3D = 100, cx3D = 950, cy3D = 713;
+    int showWalkThroughBar = 1;
+    int showColorPalette3D = 1;
+    int saveImageMinimum3D = 0;
+
+    // TableWin
+    int showTable = 0;
+    int xTable = 150, yTable = 150, cxTable = 350, cyTable = 350;
+
+    // Dir: the last folders of the file dialogs.
+    QString dirData, dirRaster, dirDXF, dirAVI, dirCBS, dirImage, dirInputImage, dirTable, dirM3D, dirParts,
+        dirLastSymbolMerged, dirInputCSV, dirOutputCSV, dirBathMergeTex;
+
+    // Color (0x00BBGGRR)
+    int backType3D = 1;
+    std::uint32_t colorBack = 0xDDB9B9;
+    std::uint32_t colorBack3D = 0xFF8080;
+    QString backPicture3D;
+    std::uint32_t colorGrid = 0xD0D0D0;
+    int gridColorPrint = 0;
+    std::uint32_t colorPaper = 0x884444;
+    std::uint32_t colorPrint = 0xB61F62;
+
+    // Table
+    int tableFontHeight = 40;
+    int tableLineSpace = 10;
+
+    // Parameter, with the factory twins the option dialog restores.
+    double clickAngle = 15.0, defaultClickAngle = 15.0;
+    int handleSize = 3, defaultHandleSize = 3;
+    int continuousInput = 0, defaultContinuousInput = 0;
+    int forceTableCopy = 0, defaultForceTableCopy = 0;
+    int dispPartsString = 1, defaultDispPartsString = 1;
+    int dispPartsStringNoTurn = 0, defaultDispPartsStringNoTurn = 0;
+    int showPropWindow = 1, defaultShowPropWindow = 1;
+    int enableInternet = 1;
+    int useOldMenu = 0;
+    int rotateWireFrame3D = 1;
+    float ambientBoost = 0.0f, defaultAmbientBoost = 0.0f;
+    float diffuseBoost = 0.0f, defaultDiffuseBoost = 0.0f;
+    double cursorKeyMoveSpan = 100.0, defaultCursorKeyMoveSpan = 100.0;
+    int canObjectLock = 0;
+    int notPutDoorToFixedWall = 0;
+    int enableContentsSearch = 1;
+    int enableUserProperty = 0;
+
+    // Prompt (1 = ask)
+    int promptViewDir = 1, promptWallDisplay = 1, promptClosePropertyDlg = 1;
+
+    std::array<QString, kStringHistoryCount> stringHistory;
+
+    // TrackSettings
+    int trackMultiple = 0;
+    QString trackDialogTitle, trackName;
+    int trackPlayNow = 0;
+
+    // Others
+    int frameSizeRect = 0;
+    int dxfInputLayer = 0;
+    QString lastSavedImageType = QStringLiteral("bmp");
+    QString lastInputImageType = QStringLiteral("bmp");
+    int image3DSize = 2000;
+    int drawingPartsSearchType = 0;
+    bool partsRealTimeTable = false;
+    bool dispLayerTotal = false;
+    int viewRatioType = 0;
+    QString floorDispString;
+    int noMakerTable = 0;
+    int noWallPick = 0;
+    int enableOnlineUpdate = 1;
+    int enableViewRound = 0;
+    int enableOutputSizeInfo = 1;
+    int enableOutputPrimitiveDataEx = 1;
+    double defaultZoomEditParam = 1.0;
+    int noDispPartsStringAllLayer = 0;
+    std::uint32_t dispPartsStringDefaultBkColor = 0xC0C0C0;
+    int createShowOnBaseHeightParts = 0;
+    int partsPosDisregardedFloorLayer = 0;
+    QString defaultFloorColorName, defaultFloorColorPath;
+    QString defaultWallColorName, defaultWallColorPath;
+    QString defaultCeilingColorName, defaultCeilingColorPath;
+    QStringList contentsSearchKeywordHistory;
+    int noEditToolbar = 0;
+    int existUserService = 1;
+    int floorTableExistCapacitySeats = 0;
+    int existImageSaveTypeMSX = 1;
+    int layerTabFontHeight = 12;
+    int layerTabWidth = 48;
+    int defaultPartsGroupNumDisplay = 2;
+    int defaultPartsGroupNumPos = 0;
+    std::uint32_t defaultPartsGroupNumColor = 0xFF0000;
+    std::uint8_t defaultPartsGroupNumStrAttr = 2;
+    QString defaultPartsFontname;
+
+    // Environment (the user's key only): the 3D graphics options.
+    int graphicLibrary = 0, shadowMapResolutionLv = 0, shadingMethod = 0, perspectiveViewAntialiasLv = 0;
+    int reusePixelFormat = 0, forceRGBColor = 0, shadowInvisibleParts = 0, shadowFactor = 0, dragShadow = 0;
+
+    // Reads every section from the user's application key, or the machine's when the user has
+    // none; texts whose defaults come from the string table take them when empty.
+    void LoadSettings();
+    // Writes the saved values to the user's key (firstboot as 0, Color\PaperShow as 0).
+    void SaveSettings() const;
+    void LoadEnvironment();
+
+    // Screen limits of the main frame's stored position.
+    struct FrameLimits
+    {
+        int maxX;
+        int maxY;
+    };
+    void ClampMainFrame(const FrameLimits& limits);
+
+    QString GetStringHistory(int index) const;
+    void AddStringHistory(const QString& text);
+
+    // The engine start-up values derived from Environment (re-read first).
+    struct GraphicsInitFlags
+    {
+        int library = 0;
+        std::uint32_t flags = 0;
+        int shadowInvisibleParts = 0;
+        int shadowFactor = 0;
+        int dragShadow = 0;
+        bool shadows = false;
+    };
+    GraphicsInitFlags GetGraphicsInitFlags(int context);
+    static GraphicsInitFlags DeriveGraphicsInitFlags(const AppSettings& s, int context);
+    QString GetGraphicLibraryName();
+};
+
+// Moves a window rectangle into the work area (an unset x or y leaves its axis alone).
+void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea);
