@@ -97,6 +97,7 @@ bool skColorArray::LoadSaveOle(CCompoundStorage& storage, bool save)
 {
     if (!skData::EnterStorage(storage, u"ColorArray", save))
         return true;
+    bool intact = true;
     const auto stream = skData::OpenStream(storage, u"ColorArray", save);
     if (stream && save) {
         stream->WriteInt32(m_set);
@@ -120,10 +121,12 @@ bool skColorArray::LoadSaveOle(CCompoundStorage& storage, bool save)
                 color->LoadSaveOle(storage, false, i);
                 m_colors.Add(color);
             }
+        } else {
+            intact = false;
         }
     }
     skData::CommitAndLeave(storage);
-    return true;
+    return intact;
 }
 
 void skColorArray::SetDefaultColors()

@@ -37,6 +37,8 @@ public:
 
     // The set flag, then the entries in the object-array form.
     void Serialize(CArchive& ar) override;
+    // Reading answers false, the table left as it was, when the stored count
+    // passes the entries the storage holds or the stream is short.
     virtual bool LoadSaveOle(CCompoundStorage& storage, bool save);
 
     qsizetype GetSize() const { return m_colors.GetSize(); }

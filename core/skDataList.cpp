@@ -98,8 +98,14 @@ void skDataList::SaveEntries(CCompoundStorage& storage)
     const std::shared_ptr<platform::storage::Stream> size = skData::OpenStream(storage, u"Size", true);
     if (!size)
         return;
-    // "Size" counts every object, while only the live ones are stored.
+    // "Size" counts every object, while only the live ones are stored, numbered
+    // from 0; "Stored" says how many, so that a reader tells a lost entry from a deleted object.
     size->WriteUInt32(static_cast<std::uint32_t>(m_objects.GetCount()));
+    std::uint32_t alive = 0;
+    for (POSITION position = m_objects.GetHeadPosition(); position;)
+        alive += m_objects.GetNext(position)->IsAlive(*this) ? 1 : 0;
+    if (const auto stored = skData::OpenStream(storage, u"Stored", true))
+        stored->WriteUInt32(alive);
     std::uint64_t index = 0;
     POSITION position = m_objects.GetHeadPosition();
     while (position) {
@@ -141,7 +147,17 @@ void skDataList::LoadEntries(CCompoundStorage& storage)
         }
         skData::CommitAndLeave(storage);
     }
-    m_loadReport.missingEntries = count - std::uint32_t(present.size());
+    // Without "Stored" (older files) the live entries end at the last one present:
+    // gaps before it are lost entries, what the count holds beyond it was deleted.
+    std::uint32_t stored = present.empty() ? 0 : present.back() + 1;
+    if (const auto storedStream = skData::OpenStream(storage, u"Stored", false)) {
+        std::uint32_t value = 0;
+        if (storedStream->ReadUInt32(value) && value <= count)
+            stored = value;
+    }
+    stored = std::max(stored, std::uint32_t(present.size()));
+    m_loadReport.missingEntries = stored - std::uint32_t(present.size());
+    m_loadReport.deletedEntries = count - stored;
 }
 
 void skDataList::AddTailList(const CObList& objects)

@@ -24,9 +24,10 @@ public:
         bool sizeMissing = false;         // no "Size" stream, or it was short
         std::uint32_t missingEntries = 0; // counted entries without a "Data.%d" storage
         std::uint32_t unreadableEntries = 0; // entries of no known class word, or refused by their class
+        // Objects that were deleted when the list was saved: counted in "Size", never stored.
+        std::uint32_t deletedEntries = 0;
 
-        // Anything skipped at all. Missing entries are also what a list that
-        // kept deleted objects writes (it counts them but stores only the live ones).
+        // Anything skipped at all; objects saved deleted are no damage.
         bool HasSkipped() const
         {
             return storageMissing || sizeMissing || missingEntries != 0 || unreadableEntries != 0;

@@ -27,7 +27,7 @@ void skLayer::Serialize(CArchive& ar)
         const IModelDocument* document = ModelServices::Document();
         if (!document)
             return;
-        if (document->GetSaveFormatSelector() != SaveFormatVersion18)
+        if (GetRuntimeClass()->GetSchemaNumber() > kLastSchemaWithoutTab)
             ar << m_tab;
         ar << m_name << m_visible << m_editable;
         return;

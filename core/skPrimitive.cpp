@@ -92,18 +92,21 @@ void skPrimitive::Serialize(CArchive& ar)
         return;
 
     if (ar.IsStoring()) {
+        // The fields follow the schema the archive records for this object's
+        // class, the one the reader goes by; the oldest format only renumbers layers.
+        const std::uint32_t schema = GetRuntimeClass()->GetSchemaNumber();
         const std::int32_t selector = document->GetSaveFormatSelector();
         ar << (selector == SaveFormatVersion18 ? OldFormatLayer(m_layer) : m_layer) << m_group;
         ar << m_bounds.x1 << m_bounds.y1 << m_bounds.x2 << m_bounds.y2;
-        if (selector == SaveFormatVersion18)
-            return;
-        ar << static_cast<std::int32_t>(m_controlPoints.size());
-        for (const auto& point : m_controlPoints)
-            ar.WriteObject(point.get());
-        if (selector < SaveFormatCurrent)
-            return;
-        m_id.Serialize(ar);
-        ar << m_locked << m_positionLocked << m_displayKey << m_shown;
+        if (schema > kLastSchemaWithoutControlPoints) {
+            ar << static_cast<std::int32_t>(m_controlPoints.size());
+            for (const auto& point : m_controlPoints)
+                ar.WriteObject(point.get());
+        }
+        if (schema > kLastSchemaWithoutID)
+            m_id.Serialize(ar);
+        if (schema >= kFirstSchemaWithFlags)
+            ar << m_locked << m_positionLocked << m_displayKey << m_shown;
         return;
     }
 

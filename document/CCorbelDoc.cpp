@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -186,37 +187,50 @@ bool CCorbelDoc::OnNewDocument()
     return true;
 }
 
-bool CCorbelDoc::OnOpenDocument(const QString& path)
+bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
 {
     // The file is read into a fresh state; the open layout stays until the whole file was read.
     std::unique_ptr<CCorbelDocState> previous = std::exchange(m_state, std::make_unique<CCorbelDocState>());
-    m_state->defaults = previous->defaults;
-    m_state->m_pPrimitiveList->m_notify = previous->m_pPrimitiveList->m_notify;
+    CCorbelDocState& next = *m_state;
+    next.defaults = previous->defaults;
+    next.m_pPrimitiveList->m_notify = previous->m_pPrimitiveList->m_notify;
     for (int i = 0; i < skLayer::kLayerCount; ++i)
-        m_state->m_pLayers[std::size_t(i)]->m_name = previous->m_pLayers[std::size_t(i)]->m_name;
-    m_state->m_Paper.m_outsideColor = previous->m_Paper.m_outsideColor;
-    m_state->m_Paper.m_paperColor = previous->m_Paper.m_paperColor;
-    m_state->m_Paper.m_marginColor = previous->m_Paper.m_marginColor;
-    m_state->m_Paper.m_paperType = previous->m_Paper.m_paperType;
-    m_state->m_Paper.m_portrait = previous->m_Paper.m_portrait;
-    m_state->m_Paper.m_width = previous->m_Paper.m_width;
-    m_state->m_Paper.m_height = previous->m_Paper.m_height;
-    m_state->m_nGridColor = previous->m_nGridColor;
+        next.m_pLayers[std::size_t(i)]->m_name = previous->m_pLayers[std::size_t(i)]->m_name;
+    const skPaper& paper = previous->m_Paper;
+    next.m_Paper.m_outsideColor = paper.m_outsideColor;
+    next.m_Paper.m_paperColor = paper.m_paperColor;
+    next.m_Paper.m_marginColor = paper.m_marginColor;
+    next.m_Paper.m_paperType = paper.m_paperType;
+    next.m_Paper.m_portrait = paper.m_portrait;
+    next.m_Paper.m_width = paper.m_width;
+    next.m_Paper.m_height = paper.m_height;
+    next.m_nGridColor = previous->m_nGridColor;
     ColorTableGuard colors;
     const std::int32_t groupCounter = ModelState::GroupCounter();
     const QStringList previousWarnings = std::exchange(m_loadWarnings, {});
 
     ModelState::SetGroupCounter(1);
     InitDocument();
-    if (!OpenSharedFile(path, true)) {
+    if (!read()) {
         m_state = std::move(previous);
         colors.Restore();
         ModelState::SetGroupCounter(groupCounter);
         m_loadWarnings = previousWarnings;
         return false;
     }
-    previous.reset();
     AssignMissingIDs();
+    return true;
+}
+
+bool CCorbelDoc::LoadLayoutBytes(const QByteArray& bytes)
+{
+    return ReadStaged([&] { return ReadDocument(bytes); });
+}
+
+bool CCorbelDoc::OnOpenDocument(const QString& path)
+{
+    if (!ReadStaged([&] { return OpenSharedFile(path, true); }))
+        return false;
     SetCurrentLayer(kStartLayer, true);
     m_state->m_Paper.Frame().ForEach([](skPrimitive* object) { object->RecalcExtent(); });
     IDocumentHost& host = DocumentHost::Get();

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CCompoundStorage;
@@ -35,6 +36,9 @@ public:
     // --- life cycle ---
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path);
+    // Reads a layout from the bytes of a file; false (after the message) leaves
+    // the document as it was.
+    bool LoadLayoutBytes(const QByteArray& bytes);
     void OnCloseDocument() override;
     void DeleteContents() override;
     void SetModifiedFlag(bool modified) override;
@@ -119,6 +123,8 @@ protected:
 
 private:
     void RaiseDocumentEvent(int eventNumber, const QString& text = {});
+    // Runs a read into a fresh state and keeps it only when the read succeeds.
+    bool ReadStaged(const std::function<bool()>& read);
     void ResetLayerFlags();
     void ApplyPaperToPrinter();
     void ReadOldArchive(CArchive& ar, std::int32_t version);

@@ -58,7 +58,12 @@ void CCorbelDoc::Serialize(CArchive& ar)
         return;
     }
     std::int32_t version = 0;
-    ar >> version;
+    try {
+        ar >> version;
+    } catch (const CException&) {
+        DocumentMessages::Report(DocumentMessages::LoadFailed);
+        throw;
+    }
     if (version > kCurrentVersion) {
         DocumentMessages::Report(DocumentMessages::NewerVersion);
         throw CArchiveException(CArchiveException::badSchema);
@@ -146,12 +151,3 @@ void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre)
     paper.CenterInRect(w, h, std::min(extent.x1, extent.x2), std::min(extent.y1, extent.y2), s.m_dScale);
 }
 
-void CCorbelDoc::ReadOldArchive(CArchive&, std::int32_t)
-{
-    throw CArchiveException(CArchiveException::badSchema);
-}
-
-void CCorbelDoc::WriteOldArchive(CArchive&)
-{
-    throw CArchiveException(CArchiveException::genericException);
-}

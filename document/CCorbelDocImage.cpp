@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,33 @@ void laterFields(StreamFields& io, CCorbelDocState& s)
     io.Ignored(std::int32_t(0)).Ignored(std::int32_t(0));
 }
 
+// Takes the live frame-layer objects out of the list's current state for as
+// long as it lives (they count as born after the step the list is at).
+class FrameObjectsHidden
+{
+public:
+    explicit FrameObjectsHidden(skPrimitiveList& list)
+    {
+        const std::uint32_t later = list.GetCurrentStep() + 1;
+        for (skPrimitive* object : list.GetAliveMembers()) {
+            if (object->m_layer == skPaper::kFrameLayer) {
+                m_hidden.push_back({object, object->m_born});
+                object->m_born = later;
+            }
+        }
+    }
+    ~FrameObjectsHidden()
+    {
+        for (auto& [object, born] : m_hidden)
+            object->m_born = born;
+    }
+    FrameObjectsHidden(const FrameObjectsHidden&) = delete;
+    FrameObjectsHidden& operator=(const FrameObjectsHidden&) = delete;
+
+private:
+    std::vector<std::pair<skPrimitive*, std::uint32_t>> m_hidden;
+};
+
 // The frame centre a save records: the frame's, else the drawing's, else the paper's.
 skPoint frameCentreForSave(const skPaper& paper, const skPrimitiveList& list, double scale)
 {
@@ -254,20 +283,28 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
         colors->LoadSaveOle(storage, true);
     }
     PrepareModelForSave();
-    s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
+    // While the frame is edited its objects stand in the drawing on the frame
+    // layer: they go into the paper's storage alone, never into the list as well.
+    const bool editing = host.IsFrameEditing();
+    std::int32_t paperFlag = (s.m_Paper.m_frameLoaded || (editing && m_bEverModified)) ? 1 : 0;
+    if (editing) {
+        s.m_Paper.SetScale(*s.m_pPrimitiveList, s.m_dScale);
+        FrameObjectsHidden hidden(*s.m_pPrimitiveList);
+        s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
+    } else {
+        s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
+    }
 
     io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
     io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
     io.Value(s.m_nNextWire);
     s.m_DoorMasters.LoadSaveOle(storage, true);
 
-    // While the frame is edited its objects are in the drawing on layer 1: the
-    // frame list is stored from the paper alone, never a second time.
-    const bool editing = host.IsFrameEditing();
-    std::int32_t paperFlag = (s.m_Paper.m_frameLoaded || (editing && m_bEverModified)) ? 1 : 0;
     io.Value(paperFlag);
     if (paperFlag)
         s.m_Paper.LoadSaveOle(storage, true);
+    if (editing)
+        s.m_Paper.ClearFrame();
 
     io.Value(s.defaults.m_LineSettings.style[1]);
     std::int32_t rasterFlag = s.m_pRaster->HasPicture() ? 1 : 0;

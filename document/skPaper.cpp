@@ -10,6 +10,7 @@
 #include "platform/storage/Stream.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,37 @@ void skPaper::CenterInRect(double width, double height, double left, double bott
     const skPoint origin = scaledAbout({m_originX, m_originY}, c, m_layoutScale / scale);
     m_originX = origin.x;
     m_originY = origin.y;
+}
+
+int skPaper::SetScale(const skPrimitiveList& list, double scale)
+{
+    if (!usable(scale))
+        return 0;
+    std::vector<skPrimitive*> frame;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (object->m_layer == kFrameLayer)
+            frame.push_back(object);
+    if (!frame.empty()) {
+        ClearFrame();
+        m_layoutScale = kLayoutScale;
+        skRect bounds;
+        int joined = 0;
+        for (skPrimitive* object : frame) {
+            skPrimitiveList::JoinObjectRect(bounds, object, object->m_bounds, joined);
+            skPrimitive* copy = object->Clone();
+            copy->ResetLife(*m_frame);
+            m_frame->AddTailObject(copy);
+        }
+        const skPoint centre = bounds.Center();
+        m_frame->ForEach([&](skPrimitive* object) {
+            if (object->m_group == 0 || skPrimitiveList::IsA(object, "skGroup")) {
+                object->ScaleAtEx(kLayoutScale / scale, centre, 0);
+                object->OnScaleChanged();
+            }
+        });
+    }
+    StoreFrameOffset(scale);
+    return int(frame.size());
 }
 
 bool skPaper::LoadSaveOle(CCompoundStorage& storage, bool save)

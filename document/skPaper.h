@@ -19,6 +19,7 @@ class skPaper
 {
 public:
     static constexpr double kLayoutScale = 100.0;
+    static constexpr std::int32_t kFrameLayer = 1;
 
     skPaper();
     virtual ~skPaper();
@@ -45,6 +46,9 @@ public:
     void CenterInRect(double width, double height, double left, double bottom, double scale);
     // The printable centre offset from the paper's lower-left corner, paper millimetres.
     skPoint PrintableCentreOffset() const;
+    // Takes the drawing frame out of a list: copies of its live frame-layer
+    // objects, rescaled to the layout scale; the number found (0: only the offset is stored again).
+    int SetScale(const skPrimitiveList& list, double scale);
     // Deletes every frame object.
     void ClearFrame();
     bool HasFrame() const;

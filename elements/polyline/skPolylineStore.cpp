@@ -31,11 +31,15 @@ void skPolyline::Serialize(CArchive& ar)
             ar >> m_lineStartStyle >> m_lineStartSize >> m_lineEndStyle >> m_lineEndSize;
     };
     if (ar.IsStoring()) {
+        // The same layout as the reader takes for the schema the archive records.
+        const std::uint32_t schema = GetRuntimeClass()->GetSchemaNumber();
         ar << m_lineStyle << m_lineWidth << m_lineColor;
+        if (schema == kSchemaEndsBeforePoints)
+            lineEnds();
         ar.WriteCount(m_points.size());
         for (const skPoint& p : m_points)
             ar << p.x << p.y;
-        if (document->GetSaveFormatSelector() >= SaveFormatCurrent)
+        if (schema >= kSchemaEndsAfterPoints)
             lineEnds();
         return;
     }

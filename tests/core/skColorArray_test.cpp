@@ -497,9 +497,16 @@ TEST_F(ColorArrayTest, DamagedImagesLeaveTheTableOrStopAtTheirEnd)
         cs.m_stream.reset();
         cs.Close();
     }
+    // A count beyond the entries: the table stays as it was and the load says the image is damaged.
     skColorArray table;
     table.m_colors.Add(new skColor);
-    loadImage(block, 103, table);
+    {
+        CCompoundStorage cs;
+        ASSERT_TRUE(cs.OpenOnHGlobal(block));
+        cs.m_version = 103;
+        EXPECT_FALSE(table.LoadSaveOle(cs, false));
+        cs.Close();
+    }
     EXPECT_EQ(table.GetSize(), 1);
 
     // The same image with a count it can hold: the short main stream leaves the

@@ -264,7 +264,8 @@ TEST(skDataList, StorageCountsAllAndStoresTheLive)
     ASSERT_TRUE(image.cs.OpenStorage(u"DataList"));
     EXPECT_EQ(image.Stream(QStringLiteral("Size")), QByteArray::fromHex("0a000000"));
     EXPECT_EQ(image.Elements(), (QStringList{"Data.0/", "Data.1/", "Data.2/", "Data.3/", "Data.4/", "Data.5/",
-                                             "Data.6/", "Size"}));
+                                             "Data.6/", "Size", "Stored"}));
+    EXPECT_EQ(image.Stream(QStringLiteral("Stored")), QByteArray::fromHex("07000000"));
     ASSERT_TRUE(image.cs.OpenStorage(u"Data.0"));
     EXPECT_EQ(image.Elements(), QStringList{"Polyline/"});
     image.cs.LeaveStorage();
@@ -283,9 +284,10 @@ TEST(skDataList, StorageCountsAllAndStoresTheLive)
         EXPECT_EQ(shape->GetDied(), kNo);
     }
     EXPECT_EQ(static_cast<TestShape*>(objects[2])->m_layer, 8) << "layer 9 of older files becomes 8";
-    // The three counted but unstored entries are reported as skipped.
-    EXPECT_TRUE(loaded.GetLoadReport().HasSkipped());
-    EXPECT_EQ(loaded.GetLoadReport().missingEntries, 3u);
+    // The three counted but unstored entries were deleted objects: no damage.
+    EXPECT_FALSE(loaded.GetLoadReport().HasSkipped());
+    EXPECT_EQ(loaded.GetLoadReport().missingEntries, 0u);
+    EXPECT_EQ(loaded.GetLoadReport().deletedEntries, 3u);
     EXPECT_EQ(loaded.GetLoadReport().unreadableEntries, 0u);
 }
 
@@ -323,6 +325,9 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
         void (*damage)(CCompoundStorage&);
         bool storageMissing, sizeMissing;
         std::uint32_t missing, unreadable, loaded;
+        // Counted beyond the last stored entry: objects saved deleted, as far as an image without
+        // "Stored" tells.
+        std::uint32_t deleted = 0;
     };
     const Case cases[] = {
         {"no DataList", [](CCompoundStorage&) {}, true, false, 0, 0, 0},
@@ -352,13 +357,13 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
          },
          false, false, 1, 2, 1},
         {"a count far beyond the entries",
-         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0"); }, false, false, 0xFFFFFFFEu, 0, 1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0"); }, false, false, 0, 0, 1, 0xFFFFFFFEu},
         {"a count far beyond the entries with one numbered far out",
-         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.4000000000"); }, false, false, 0xFFFFFFFEu, 0,
-         1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.4000000000"); }, false, false,
+         4000000000u, 0, 1, 0xFFFFFFFFu - 4000000001u},
         {"a count far beyond the entries beside a storage of another name",
-         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Thumbnail"); }, false, false,
-         0xFFFFFFFEu, 0, 1},
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Thumbnail"); }, false, false, 0, 0,
+         1, 0xFFFFFFFEu},
     };
     for (const Case& c : cases) {
         Image image;
@@ -367,7 +372,8 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
         skDataList list;
         EXPECT_TRUE(list.LoadSaveOle(image.cs, false, 0)) << c.what;
         const auto& report = list.GetLoadReport();
-        EXPECT_TRUE(report.HasSkipped()) << c.what;
+        EXPECT_EQ(report.HasSkipped(), c.storageMissing || c.sizeMissing || c.missing || c.unreadable) << c.what;
+        EXPECT_EQ(report.deletedEntries, c.deleted) << c.what;
         EXPECT_EQ(report.storageMissing, c.storageMissing) << c.what;
         EXPECT_EQ(report.sizeMissing, c.sizeMissing) << c.what;
         EXPECT_EQ(report.missingEntries, c.missing) << c.what;

@@ -234,7 +234,7 @@ TEST_F(PrimitiveListTest, LoadReportsWhenTheStorageOrEntriesAreMissing)
     EXPECT_TRUE(loaded.LoadSaveOle(empty, false, -1));
     EXPECT_TRUE(loaded.HasSkippedEntries());
 
-    // A deleted object is counted in "Size" but not stored: the load skips it and says so.
+    // A deleted object is counted in "Size" but not stored: no damage.
     Add(4, {0, 0, 1, 1});
     list.NextStep();
     Add(4, {0, 0, 1, 1})->MarkDeleted(list);
@@ -243,7 +243,8 @@ TEST_F(PrimitiveListTest, LoadReportsWhenTheStorageOrEntriesAreMissing)
     ASSERT_TRUE(cs.OpenOnHGlobal(MemoryBlock::fromBytes(image)));
     EXPECT_TRUE(loaded.LoadSaveOle(cs, false, -1));
     EXPECT_EQ(loaded.GetCount(), 1);
-    EXPECT_TRUE(loaded.HasSkippedEntries());
+    EXPECT_FALSE(loaded.HasSkippedEntries());
+    EXPECT_EQ(loaded.GetLoadReport().deletedEntries, 1u);
 }
 
 TEST_F(PrimitiveListTest, GroupBoundsMembersDeletionAndRotation)

@@ -555,16 +555,30 @@ TEST(skPrimitive, ArchiveRoundTripIsByteStable)
 TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
 {
     ModelFixture fixture;
-    // The oldest format: old layer numbers, bounds and nothing after them.
+    // The oldest format writes schema 18: old layer numbers, bounds and the
+    // connection points, no ID and no flags, and reads back as written.
     fixture.document.selector = SaveFormatVersion18;
-    for (auto [layer, old] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{5, 3}, std::pair{13, 11}}) {
-        skPrimitive p(layer, 4);
-        p.AppendControlPoint(new skControlPoint(skPoint(1, 1), 0));
-        const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
-        ASSERT_EQ(bytes.size(), 4 + 4 + 32);
-        std::int32_t stored = 0;
-        std::memcpy(&stored, bytes.constData(), 4);
-        EXPECT_EQ(stored, old) << layer;
+    {
+        platform::classlib::SchemaOverride schema18({RUNTIME_CLASS(skPrimitive)}, VERSIONABLE_SCHEMA | 18);
+        for (auto [layer, old] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{5, 3}, std::pair{13, 11}}) {
+            skPrimitive p(layer, 4);
+            p.AppendControlPoint(new skControlPoint(skPoint(1, 1), 0));
+            p.SetID(0x99);
+            const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
+            std::int32_t storedLayer = 0, count = 0;
+            std::memcpy(&storedLayer, bytes.constData(), 4);
+            std::memcpy(&count, bytes.constData() + 40, 4);
+            EXPECT_EQ(storedLayer, old) << layer;
+            EXPECT_EQ(count, 1) << layer;
+
+            const QByteArray object = stored([&](CArchive& ar) { ar.WriteObject(&p); });
+            std::unique_ptr<CObject> read;
+            ASSERT_TRUE(unarchived(object, [&](CArchive& ar) { read.reset(ar.ReadObject(nullptr)); })) << layer;
+            auto& loaded = dynamic_cast<skPrimitive&>(*read);
+            EXPECT_EQ(loaded.m_layer, old);
+            EXPECT_EQ(loaded.GetControlPointCount(), 1);
+            EXPECT_TRUE(loaded.m_id.IsNull());
+        }
     }
 
     // Read back under schema 15: no connection points, no ID, default flags.
@@ -599,15 +613,17 @@ TEST(skPrimitive, ArchiveOfOlderSchemasAndFormats)
         EXPECT_EQ(loaded.m_positionLocked, kept);
     }
 
-    // The formats of versions 25 and 28 end after the connection points; the
-    // current one adds the ID, both locks, the display key and shown.
-    for (auto [selector, size] : {std::pair{SaveFormatVersion25, 44}, std::pair{SaveFormatVersion28, 44},
-                                  std::pair{SaveFormatCurrent, 44 + 8 + 1 + 1 + 4 + 4}}) {
-        fixture.document.selector = selector;
-        skPrimitive p(3, 4);
-        const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
-        EXPECT_EQ(bytes.size(), size) << selector;
-        EXPECT_EQ(bytes.left(4), QByteArray::fromHex("03000000")) << "only the oldest format renumbers layers";
+    // Schema 17 ends after the connection points; 25 adds the ID, both locks,
+    // the display key and shown, whatever the image format being saved.
+    for (auto [schema, size] : {std::pair{17u, 44}, std::pair{25u, 44 + 8 + 1 + 1 + 4 + 4}}) {
+        for (std::int32_t selector : {SaveFormatVersion25, SaveFormatVersion28, SaveFormatCurrent}) {
+            fixture.document.selector = selector;
+            platform::classlib::SchemaOverride override({RUNTIME_CLASS(skPrimitive)}, VERSIONABLE_SCHEMA | schema);
+            skPrimitive p(3, 4);
+            const QByteArray bytes = stored([&](CArchive& ar) { p.Serialize(ar); });
+            EXPECT_EQ(bytes.size(), size) << selector;
+            EXPECT_EQ(bytes.left(4), QByteArray::fromHex("03000000")) << "only the oldest format renumbers layers";
+        }
     }
 }
 

@@ -97,6 +97,23 @@ protected:
             out.push_back(StoreToBytes([&](CArchive& ar) { ar.WriteObject(object); }));
         return out;
     }
+    // Two lists hold equal objects: the index and offset of the first difference otherwise.
+    static void ExpectSameObjects(const skPrimitiveList& actual, const skPrimitiveList& expected, const char* what)
+    {
+        const std::vector<QByteArray> a = objectBytes(actual);
+        const std::vector<QByteArray> b = objectBytes(expected);
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            qsizetype at = 0;
+            while (at < a[i].size() && at < b[i].size() && a[i][at] == b[i][at])
+                ++at;
+            ADD_FAILURE() << what << ": object " << i << " (" << b[i].mid(6, 12).toStdString() << ") differs at byte "
+                          << at << " of " << b[i].size() << ": " << a[i].mid(at, 16).toHex().toStdString() << " against "
+                          << b[i].mid(at, 16).toHex().toStdString();
+        }
+    }
     // The files of the scratch folder.
     QStringList folderEntries() const { return QDir(files.path()).entryList(QDir::Files | QDir::Hidden); }
     static QByteArray fileBytes(const QString& file)

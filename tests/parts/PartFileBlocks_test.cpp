@@ -11,6 +11,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
+#include "platform/classlib/SchemaOverride.h"
 
 using namespace parttest;
 using platform::m3d::ByteWriter;
@@ -240,6 +241,7 @@ TEST_F(PartFileTest, SizeBlockAndAreaShapesInTheirArchivedForms)
     EXPECT_EQ(fixture.document.selector, SaveFormatCurrent);
     EXPECT_EQ(RUNTIME_CLASS(skPolygon)->GetSchema(), VERSIONABLE_SCHEMA | 25);
     fixture.document.selector = SaveFormatVersion25;
+    const platform::classlib::SchemaOverride schema17({RUNTIME_CLASS(skPolygon)}, VERSIONABLE_SCHEMA | 17);
     ByteWriter area;
     area.u32(1);
     area.u16(1);

@@ -37,52 +37,40 @@ class PolylineStoreTest : public ::testing::Test, protected elementtest::LineFix
 {
 };
 
-TEST_F(PolylineStoreTest, ArchiveWritesPenPointsAndLineEndsOnlyInTheCurrentFormat)
-{
-    const auto line = sample();
-    const QByteArray current = stored([&](CArchive& ar) { line->Serialize(ar); });
-    EXPECT_TRUE(current.endsWith(kPen + kPoints + kEnds));
-
-    document.selector = SaveFormatVersion28;
-    const QByteArray older = stored([&](CArchive& ar) { line->Serialize(ar); });
-    EXPECT_TRUE(older.endsWith(kPen + kPoints)) << older.toHex().toStdString();
-
-    document.selector = SaveFormatCurrent;
-    application.document = nullptr;
-    EXPECT_TRUE(stored([&](CArchive& ar) { line->Serialize(ar); }).isEmpty()) << "no document, nothing written";
-}
-
-TEST_F(PolylineStoreTest, ArchiveSchemaDecidesWhereTheLineEndsAre)
+TEST_F(PolylineStoreTest, ArchiveLaysTheLineEndsOutByTheSchemaItRecords)
 {
     const auto line = sample();
     line->m_lineWidth = 1;
-    // The object as the writer of each schema laid it out: 24 keeps the ends before the points.
-    auto objectBytes = [&](std::uint32_t schema, bool ends, bool endsFirst) {
-        platform::classlib::SchemaOverride old({RUNTIME_CLASS(skPolyline)}, schema);
-        QByteArray bytes = stored([&](CArchive& ar) { ar.WriteObject(line.get()); });
-        bytes.chop(kEnds.size());
-        if (ends)
-            bytes.insert(endsFirst ? bytes.size() - kPoints.size() : bytes.size(), kEnds);
-        return bytes;
-    };
     struct Case
     {
         std::uint32_t schema;
+        QByteArray tail; // after the base fields
         bool ends;
-        bool endsFirst;
     };
-    for (const Case c : {Case{24, true, true}, Case{25, true, false}, Case{23, false, false}}) {
-        skPolyline* loaded = nullptr;
-        EXPECT_TRUE(unarchived(objectBytes(c.schema, c.ends, c.endsFirst), [&](CArchive& ar) { ar >> loaded; }))
-            << "schema " << c.schema;
-        ASSERT_NE(loaded, nullptr);
-        std::unique_ptr<skPolyline> owned(loaded);
-        EXPECT_EQ(loaded->GetLineWidth(), 0) << "a stored 1 reads as 0";
-        EXPECT_EQ(loaded->Points().size(), 2u);
-        EXPECT_EQ(loaded->GetPoint(1).y, 4.0);
-        EXPECT_EQ(loaded->m_lineStartStyle, c.ends ? 6 : 0) << "schema " << c.schema;
-        EXPECT_EQ(loaded->m_lineEndSize, c.ends ? 0.5f : 0.0f);
+    // 24 keeps the ends before the points, 25 after them, older schemas have none;
+    // the save-format selector does not change the layout.
+    const QByteArray pen = hex("03" "01" "11223300");
+    for (const Case& c : {Case{25, pen + kPoints + kEnds, true}, Case{24, pen + kEnds + kPoints, true},
+                          Case{18, pen + kPoints, false}}) {
+        for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion28, SaveFormatVersion18}) {
+            document.selector = selector;
+            platform::classlib::SchemaOverride old({RUNTIME_CLASS(skPolyline)}, VERSIONABLE_SCHEMA | c.schema);
+            const QByteArray bytes = stored([&](CArchive& ar) { ar.WriteObject(line.get()); });
+            EXPECT_TRUE(bytes.endsWith(c.tail)) << "schema " << c.schema << " " << bytes.toHex().toStdString();
+            skPolyline* loaded = nullptr;
+            EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { ar >> loaded; })) << "schema " << c.schema;
+            ASSERT_NE(loaded, nullptr);
+            std::unique_ptr<skPolyline> owned(loaded);
+            EXPECT_EQ(loaded->GetLineWidth(), 0) << "a stored 1 reads as 0";
+            EXPECT_EQ(loaded->Points().size(), 2u);
+            EXPECT_EQ(loaded->GetPoint(1).y, 4.0);
+            EXPECT_EQ(loaded->m_lineStartStyle, c.ends ? 6 : 0) << "schema " << c.schema;
+            EXPECT_EQ(loaded->m_lineEndSize, c.ends ? 0.5f : 0.0f);
+        }
     }
+    document.selector = SaveFormatCurrent;
+    application.document = nullptr;
+    EXPECT_TRUE(stored([&](CArchive& ar) { line->Serialize(ar); }).isEmpty()) << "no document, nothing written";
 }
 
 TEST_F(PolylineStoreTest, ArchiveEndingInsideThePointsRaisesTheEndOfFileError)

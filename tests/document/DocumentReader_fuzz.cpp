@@ -1,0 +1,52 @@
+// The layout reader on arbitrary bytes: every input ends in a read document
+// or a refusal, never a crash, a hang or an allocation beyond the input.
+#include "core/ModelServices.h"
+#include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+class FuzzApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+    IModelDocument* document = nullptr;
+};
+
+CCorbelDoc& fuzzDocument()
+{
+    static QTemporaryDir config;
+    static FuzzApplication application;
+    static std::unique_ptr<CCorbelDoc> document = [] {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        auto made = std::make_unique<CCorbelDoc>();
+        made->m_bRunStartWizard = false;
+        return made;
+    }();
+    application.document = document.get();
+    ModelServices::SetApplication(&application);
+    return *document;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    CCorbelDoc& document = fuzzDocument();
+    document.LoadLayoutBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    return 0;
+}
