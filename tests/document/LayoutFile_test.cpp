@@ -206,3 +206,23 @@ TEST_F(LayoutFileTest, ImageIsACompoundFileThatAnIndependentReaderAccepts)
 }
 
 } // namespace
+
+namespace {
+
+// Layouts written by earlier builds (also the fuzz seeds) keep opening whole.
+TEST_F(LayoutFileTest, StoredLayoutsOfEachFormatStillOpen)
+{
+    const QDir folder(QStringLiteral(TESSARO_TEST_DATA "/document/fuzz"));
+    const QStringList files = folder.entryList({QStringLiteral("*.q3d")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QString copy = path(name);
+        ASSERT_TRUE(QFile::copy(folder.filePath(name), copy));
+        ASSERT_TRUE(document->OnOpenDocument(copy)) << name.toStdString();
+        EXPECT_EQ(list().CountAlive(), 2) << name.toStdString();
+        EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << name.toStdString();
+        ASSERT_NE(document->GetCategories().FindById(2001), nullptr) << name.toStdString();
+    }
+}
+
+} // namespace
