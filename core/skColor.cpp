@@ -375,6 +375,22 @@ void skColor::SetBaseDefault()
     m_fileName = platform::ui::LoadString(IDS_DEFAULT_COLOR_FILE);
 }
 
+skMaterialRecord skColor::DefaultMaterial(int n)
+{
+    skMaterialRecord record;
+    MakeMaterialFromRGB(0xCCCCCC, record);
+    if (n < 1 || n > 3)
+        return record;
+    const DefaultColorSignature& signature = kDefaultSignatures[n - 1];
+    for (int i = 0; i < 3; ++i) {
+        record.values[i] = signature.first;
+        record.values[3 + i] = float(signature.color);
+        record.values[6 + i] = signature.third;
+        record.values[9 + i] = 0.0f;
+    }
+    return record;
+}
+
 bool skColor::IsBaseDefault() const
 {
     skMaterialRecord base;

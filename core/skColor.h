@@ -64,6 +64,9 @@ public:
     // Default colours 0 to 3.
     void SetToDefault(int n);
     bool MatchesDefault(int n) const;
+    // The material of default colour n (0 to 3) as its sample file holds it,
+    // recognised by MatchesDefault (n): what the colour samples are made from.
+    static skMaterialRecord DefaultMaterial(int n);
 
     // ColorNameTable.dat of the program folder, kept for the process.
     static bool LoadColorNameTable();

@@ -358,12 +358,7 @@ bool CCorbelDoc::IsCategoryVisible(std::int32_t displayKey) const
     return m_state->m_Categories.IsVisible(std::uint32_t(displayKey));
 }
 
-void CCorbelDoc::RefreshViews()
-{
-    IDocumentHost& host = DocumentHost::Get();
-    host.RedrawViews();
-    host.RefreshAll3D();
-}
+void CCorbelDoc::RefreshViews() { RefreshViewsAndReport(); }
 
 bool CCorbelDoc::IsDisplayOn(DisplaySwitch which) const
 {

@@ -57,6 +57,35 @@ public:
     // What the last open passed over in a damaged file (empty for a sound file).
     const QStringList& GetLoadWarnings() const { return m_loadWarnings; }
 
+    // --- refresh of the views and the 3D objects ---
+    // The plan part, then the 3D part; false when there is no 3D window.
+    bool RefreshViewsAndReport();
+    bool RefreshAll3D();
+    bool Update3DObject(skPrimitive& object);
+    bool Delete3DObject(skPrimitive& object);
+    // The ceiling layer's objects built into the scene and kept hidden.
+    bool Update3DObjectsOfLayer();
+    // The new object takes the old one's place in the current step.
+    bool ReplacePrimitive(skPrimitive& old, skPrimitive* replacement);
+    skPrimitive* FindPrimitiveBy3DObject(std::int32_t handle) const;
+    // Repairs of the model after an edit (wall joints, connections, part placement),
+    // registered by the element kinds; limited to an area when one is given.
+    using ModelRepair = std::function<void(skPrimitiveList& list, skRect* area)>;
+    static void AddModelRepair(ModelRepair repair);
+    static void ClearModelRepairs();
+    void RepairModel(skRect* area);
+
+    // The selection and command state that the command update handlers read.
+    struct SelectionState
+    {
+        int count = 0;
+        std::uint32_t commonKind = 0;
+        std::uint32_t kinds = 0;
+        bool canUndo = false;
+        bool canRedo = false;
+    };
+    const SelectionState& UpdateSelectionState();
+
     // --- layers ---
     bool SetCurrentLayer(int layer, bool deselect);
     void SetEditableLayer(int layer);
@@ -139,6 +168,7 @@ private:
     void NoteSkipped(const QString& what);
 
     std::unique_ptr<CCorbelDocState> m_state;
+    SelectionState m_selection;
     bool m_bEverModified = false;
     QStringList m_loadWarnings;
     // The bound file was opened damaged: the first save over it asks first.

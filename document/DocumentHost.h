@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/ModelServices.h"
+#include "core/geometry/skRect.h"
 #include "document/DocumentSettings.h"
 
 #include <QString>
@@ -66,12 +67,27 @@ public:
         (void)paper, (void)paperType;
         return false;
     }
-    // The 3D window: rebuilds every object, or one object, after an edit; closes the window.
-    virtual void RefreshAll3D() {}
-    virtual void Update3DObject(skPrimitive& object) { (void)object; }
-    virtual void Close3DWindow() {}
-    // Redraws every view (unless the document opens quietly) and the bars.
+    // The plan views: invalidate a model rectangle in the first view (with the
+    // mode's feedback when asked), draw the selection marks there, redraw every view.
+    virtual void InvalidateModelRect(const skRect& rect, bool feedback) { (void)rect, (void)feedback; }
+    virtual void DrawSelectionMarks() {}
     virtual void RedrawViews() {}
+
+    // The 3D window. Without it the document's 3D operations do nothing.
+    virtual bool Has3DWindow() const { return false; }
+    // Rebuilds every visible object inside the scene's root group, window redrawing held off; its result.
+    virtual bool RefreshAllObjects3D() { return false; }
+    // Makes the scene group current and passes the data search path (before a pass).
+    virtual void Begin3DPass() {}
+    // Builds one object's 3D object (its handle set, -2 when it failed).
+    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
+    // Re-applies the stored display state of a shown object.
+    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
+    // Hides an object and its shadow; keep: its stored display state stays.
+    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
+    // Releases the group, updates the scene and redraws the 3D view (after a pass).
+    virtual void End3DPass() {}
+    virtual void Close3DWindow() {}
     virtual void RefreshBars(bool full) { (void)full; }
     // Installs the plain input mode (new, open, close) and the select mode (after an open).
     virtual void SetPlainMode() {}

@@ -145,11 +145,13 @@ TEST_F(WallStoreTest, ArchiveFieldsFollowTheSchema)
         std::uint32_t edgeColor;
     };
     document.selector = SaveFormatVersion18;
-    skPolyline plain(*w);
-    const qsizetype polylinePart = stored([&](CArchive& ar) { plain.Serialize(ar); }).size();
     for (const Case& c : {Case{16, head, 0x808080}, Case{18, head + edge, 0x102030}, Case{21, head + edge, 0x102030}}) {
         platform::classlib::SchemaOverride old({RUNTIME_CLASS(skWall)}, VERSIONABLE_SCHEMA | c.schema);
-        const QByteArray fields = stored([&](CArchive& ar) { w->Serialize(ar); }).mid(polylinePart);
+        // The base parts too are written as the reader of the schema takes them.
+        const QByteArray written = stored([&](CArchive& ar) { w->Serialize(ar); });
+        const QByteArray prefix = readerPrefix(*w, c.schema);
+        EXPECT_EQ(written.left(prefix.size()).mid(4).toHex(), prefix.mid(4).toHex()) << c.schema;
+        const QByteArray fields = written.mid(prefix.size());
         EXPECT_EQ(fields.toHex(), c.fields.toHex()) << c.schema;
         skWall loaded;
         EXPECT_TRUE(unarchived(readerPrefix(*w, c.schema) + fields, [&](CArchive& ar) {

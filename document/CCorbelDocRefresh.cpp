@@ -1,0 +1,144 @@
+// The end of every edit: the changed part of the plan is repaired and redrawn
+// and each object's 3D counterpart is brought up to date.
+#include "document/CCorbelDoc.h"
+
+#include "core/skPrimitive.h"
+#include "document/DocumentHost.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kCeilingLayer = 7;
+
+std::vector<CCorbelDoc::ModelRepair>& repairs()
+{
+    static std::vector<CCorbelDoc::ModelRepair> registered;
+    return registered;
+}
+
+bool allZero(const skRect& r) { return r.x1 == 0.0 && r.y1 == 0.0 && r.x2 == 0.0 && r.y2 == 0.0; }
+
+} // namespace
+
+void CCorbelDoc::AddModelRepair(ModelRepair repair) { repairs().push_back(std::move(repair)); }
+
+void CCorbelDoc::ClearModelRepairs() { repairs().clear(); }
+
+void CCorbelDoc::RepairModel(skRect* area)
+{
+    for (const ModelRepair& repair : repairs())
+        repair(*m_state->m_pPrimitiveList, area);
+}
+
+bool CCorbelDoc::RefreshViewsAndReport()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    skRect extent;
+    list.GetSelectedExtent(extent);
+    if (!allZero(extent)) {
+        // Only the selection's area is repaired and repainted.
+        RepairModel(&extent);
+        host.InvalidateModelRect(extent, true);
+        host.DrawSelectionMarks();
+    } else {
+        RepairModel(nullptr);
+        host.RedrawViews();
+    }
+    if (!host.Has3DWindow())
+        return false;
+    host.Begin3DPass();
+    list.ForEachAt([&](POSITION, skPrimitive* object) {
+        if (object->IsAlive(list)) {
+            if (object->m_3DObject == skPrimitive::kNo3DObject) {
+                host.MakeObject3D(*object);
+                if (object->m_3DObject == skPrimitive::kNo3DObject)
+                    return; // tried again on the next refresh
+            }
+            if (object->IsVisible())
+                host.ApplyObjectState(*object);
+            else
+                host.HideObject3D(*object, false);
+        } else if (object->m_3DObject != skPrimitive::kNo3DObject) {
+            object->Delete3DObject(&list);
+        }
+    });
+    host.End3DPass();
+    return true;
+}
+
+bool CCorbelDoc::RefreshAll3D()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    return host.Has3DWindow() && host.RefreshAllObjects3D();
+}
+
+bool CCorbelDoc::Update3DObject(skPrimitive& object)
+{
+    IDocumentHost& host = DocumentHost::Get();
+    if (!host.Has3DWindow())
+        return false;
+    host.MakeObject3D(object);
+    return true;
+}
+
+bool CCorbelDoc::Delete3DObject(skPrimitive& object)
+{
+    if (!DocumentHost::Get().Has3DWindow())
+        return false;
+    object.Delete3DObject(m_state->m_pPrimitiveList.get());
+    return true;
+}
+
+bool CCorbelDoc::Update3DObjectsOfLayer()
+{
+    IDocumentHost& host = DocumentHost::Get();
+    if (!host.Has3DWindow())
+        return false;
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    host.Begin3DPass();
+    for (skPrimitive* object : list.GetAliveMembers()) {
+        if (object->m_layer != kCeilingLayer)
+            continue;
+        if (object->m_3DObject == skPrimitive::kNo3DObject) {
+            host.MakeObject3D(*object);
+            if (object->m_3DObject == skPrimitive::kNo3DObject)
+                continue;
+        }
+        host.HideObject3D(*object, true);
+    }
+    host.End3DPass();
+    return true;
+}
+
+bool CCorbelDoc::ReplacePrimitive(skPrimitive& old, skPrimitive* replacement)
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    skRect bounds;
+    replacement->CalcBounds(bounds, nullptr);
+    replacement->SetBounds(bounds);
+    replacement->SetBornAtLast(list);
+    old.ReplaceBy(list, replacement);
+    list.AddTail(replacement);
+    return true;
+}
+
+skPrimitive* CCorbelDoc::FindPrimitiveBy3DObject(std::int32_t handle) const
+{
+    const skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    return list.FindFirst([&](skPrimitive* object) { return object->m_3DObject == handle && list.IsLive(object); });
+}
+
+const CCorbelDoc::SelectionState& CCorbelDoc::UpdateSelectionState()
+{
+    const skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    int count = 0;
+    std::uint32_t kinds = 0;
+    m_selection.commonKind = list.GetSelectedKindMask(&count, &kinds);
+    m_selection.count = count;
+    m_selection.kinds = kinds;
+    m_selection.canUndo = list.CanUndo();
+    m_selection.canRedo = list.CanRedo();
+    return m_selection;
+}

@@ -1,0 +1,107 @@
+// The end of an edit: the plan is repaired and repainted where the selection
+// is (or whole), and the 3D pass builds, shows, hides or releases objects.
+#include "DocumentFixture.h"
+
+#include "elements/polyline/skPolyline.h"
+
+using namespace doctest;
+
+namespace {
+
+class SceneHost : public RecordingHost
+{
+public:
+    bool Has3DWindow() const override { return window; }
+    void InvalidateModelRect(const skRect& rect, bool feedback) override
+    {
+        calls.append(QStringLiteral("invalidate %1 %2 %3").arg(rect.x1).arg(rect.x2).arg(feedback));
+    }
+    void DrawSelectionMarks() override { calls.append(QStringLiteral("marks")); }
+    void RedrawViews() override { calls.append(QStringLiteral("redraw")); }
+    void Begin3DPass() override { calls.append(QStringLiteral("begin")); }
+    void MakeObject3D(skPrimitive& object) override
+    {
+        calls.append(QStringLiteral("build %1").arg(object.m_bounds.x1));
+        if (buildWorks)
+            object.m_3DObject = nextHandle++;
+    }
+    void ApplyObjectState(skPrimitive& object) override { calls.append(QStringLiteral("show %1").arg(object.m_3DObject)); }
+    void HideObject3D(skPrimitive& object, bool keep) override
+    {
+        calls.append(QStringLiteral("hide %1 %2").arg(object.m_3DObject).arg(keep));
+    }
+    void End3DPass() override { calls.append(QStringLiteral("end")); }
+
+    bool window = true;
+    bool buildWorks = true;
+    std::int32_t nextHandle = 10;
+    QStringList calls;
+};
+
+class RefreshTest : public DocumentTest
+{
+protected:
+    RefreshTest() { DocumentHost::Set(&scene); }
+
+    skPolyline* line(double x, int layer = 5)
+    {
+        auto* object = new skPolyline(layer, 0, 2, 0, std::vector<skPoint>{{x, 0}, {x + 100, 100}});
+        add(object);
+        return object;
+    }
+
+    SceneHost scene;
+};
+
+TEST_F(RefreshTest, TheThreeDPassBuildsShowsHidesAndReleases)
+{
+    line(0.0);
+    document->GetLayer(9)->m_visible = 0;
+    line(1000.0, 9);
+    list().NextStep();
+    skPolyline* gone = line(2000.0);
+    gone->m_3DObject = 77;
+    gone->MarkDeleted(list());
+
+    int repairs = 0;
+    CCorbelDoc::AddModelRepair([&](skPrimitiveList&, skRect* area) { repairs += area ? 100 : 1; });
+    EXPECT_TRUE(document->RefreshViewsAndReport());
+    CCorbelDoc::ClearModelRepairs();
+    EXPECT_EQ(repairs, 1) << "nothing selected: the whole drawing is repaired";
+    EXPECT_EQ(scene.calls, (QStringList{"redraw", "begin", "build 0", "show 10", "build 1000", "hide 11 0", "end"}));
+    EXPECT_EQ(gone->m_3DObject, skPrimitive::kNo3DObject);
+}
+
+TEST_F(RefreshTest, ASelectionRepaintsItsAreaOnlyAndAFailedBuildIsTriedAgain)
+{
+    skPolyline* selected = line(500.0);
+    selected->Select();
+    scene.buildWorks = false;
+    EXPECT_TRUE(document->RefreshViewsAndReport());
+    EXPECT_EQ(scene.calls, (QStringList{"invalidate 500 600 1", "marks", "begin", "build 500", "end"}));
+
+    scene.calls.clear();
+    scene.buildWorks = true;
+    scene.window = false;
+    EXPECT_FALSE(document->RefreshViewsAndReport()) << "no 3D window";
+    EXPECT_FALSE(document->Update3DObject(*selected));
+    scene.window = true;
+    EXPECT_TRUE(document->Update3DObject(*selected));
+    EXPECT_EQ(document->FindPrimitiveBy3DObject(selected->m_3DObject), selected);
+    EXPECT_EQ(document->FindPrimitiveBy3DObject(12345), nullptr);
+}
+
+TEST_F(RefreshTest, SelectionStateCountsKindsAndUndoSteps)
+{
+    line(0.0)->Select();
+    line(100.0)->Select();
+    line(200.0);
+    const CCorbelDoc::SelectionState& state = document->UpdateSelectionState();
+    EXPECT_EQ(state.count, 2);
+    EXPECT_NE(state.commonKind, 0u);
+    EXPECT_FALSE(state.canUndo);
+    list().NextStep();
+    EXPECT_TRUE(document->UpdateSelectionState().canUndo);
+}
+
+} // namespace
