@@ -1,0 +1,15 @@
+// Binding the doors of a loaded document to the document's catalogue entries by index.
+#pragma once
+
+class skDoorMasterArray;
+class skPrimitiveList;
+
+namespace DoorMasterBinding {
+
+// Every live door takes the entry at its master index. A door whose index lies outside the
+// entries (negative or too large) is kept and given a placeholder entry, appended once, that
+// draws a plain box and opens its wall; the message "Door Number Error" is shown once with the
+// number of such doors. Answers that number.
+int BindDoorMasters(skPrimitiveList& list, skDoorMasterArray& masters);
+
+} // namespace DoorMasterBinding
