@@ -53,7 +53,9 @@ private:
 } // namespace
 
 CCorbelDocState::CCorbelDocState()
-    : m_pPrimitiveList(std::make_unique<skPrimitiveList>()), m_pRaster(std::make_unique<skRaster>())
+    : m_pPrimitiveList(std::make_unique<skPrimitiveList>())
+    , m_PartMasters(std::make_unique<skPartMasterArray>())
+    , m_pRaster(std::make_unique<skRaster>())
 {
     for (auto& layer : m_pLayers)
         layer = std::make_unique<skLayer>();
@@ -126,6 +128,7 @@ void CCorbelDoc::InitDocument()
     CCorbelDocState& s = *m_state;
     s.m_pPrimitiveList->DeleteAll();
     s.m_pPrimitiveList->SetSteps(0);
+    s.m_PartMasters->RemoveAll();
     s.m_DoorMasters.RemoveAll();
     s.m_Categories.Clear();
     if (skColorArray* colors = AppColorTable::Table())
@@ -337,6 +340,18 @@ void CCorbelDoc::ResetLayers()
         GetLayer(i)->m_editable = i == 0 ? 1 : 0;
     MarkCurrentLayer(0);
     DocumentHost::Get().RefreshBars(false);
+}
+
+int CCorbelDoc::AddPartMaster(skPartMaster* master)
+{
+    skPartMasterArray& masters = *m_state->m_PartMasters;
+    const int index = masters.Find(*master);
+    if (index >= 0) {
+        if (masters.GetAt(index) != master)
+            delete master;
+        return index;
+    }
+    return int(masters.Add(master));
 }
 
 int CCorbelDoc::AddDoorMaster(skDoorMaster* master)

@@ -93,6 +93,9 @@ public:
     void ResetLayers();
 
     // --- masters ---
+    // The document takes the master over; an equal one already there is kept
+    // (the given one deleted unless it is that one). The master's index.
+    int AddPartMaster(skPartMaster* master);
     int AddDoorMaster(skDoorMaster* master);
 
     // --- registry defaults and file properties ---
@@ -109,6 +112,7 @@ public:
     DisplayCategories& GetCategories() { return m_state->m_Categories; }
     skRaster* GetRaster() const { return m_state->m_pRaster.get(); }
     skDoorMasterArray& GetDoorMasters() { return m_state->m_DoorMasters; }
+    skPartMasterArray& GetPartMasters() { return *m_state->m_PartMasters; }
     bool IsEverModified() const { return m_bEverModified; }
     void ClearEverModified() { m_bEverModified = false; }
     bool m_bRunStartWizard = true;
@@ -164,7 +168,8 @@ private:
     void PrepareModelForSave();
     // Repairs and the frame placement after a layout was read.
     void FinishLoading(bool frameRead, const skPoint* storedFrameCentre);
-    void BindDoorMasters();
+    // Objects whose master index the file's masters do not hold are left out, with one warning per kind.
+    void BindMasters();
     void NoteSkipped(const QString& what);
 
     std::unique_ptr<CCorbelDocState> m_state;

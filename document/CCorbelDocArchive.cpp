@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -95,26 +96,48 @@ void CCorbelDoc::PrepareModelForSave()
     s.m_nNextGroup = ModelState::GroupCounter();
     DocumentHost::Get().ForgetPickedObject();
     s.m_pPrimitiveList->PurgeHistory();
+    s.m_PartMasters->RemoveUnused(*s.m_pPrimitiveList);
     s.m_DoorMasters.RemoveUnused(s.m_pPrimitiveList.get());
 }
 
-void CCorbelDoc::BindDoorMasters()
+namespace {
+
+// The live objects of the kind whose master index lies outside the masters.
+template <typename User>
+std::vector<skPrimitive*> unboundUsers(const skPrimitiveList& list, qsizetype masters)
+{
+    std::vector<skPrimitive*> unbound;
+    for (skPrimitive* object : list.GetAliveMembers()) {
+        const auto* user = dynamic_cast<const User*>(object);
+        if (user && (user->GetMasterIndex() < 0 || user->GetMasterIndex() >= masters))
+            unbound.push_back(object);
+    }
+    return unbound;
+}
+
+} // namespace
+
+void CCorbelDoc::BindMasters()
 {
     CCorbelDocState& s = *m_state;
-    int wrong = 0;
-    s.m_pPrimitiveList->ForEach([&](skPrimitive* object) {
-        auto* user = dynamic_cast<IDoorMasterUser*>(object);
-        if (!user || !s.m_pPrimitiveList->IsLive(object))
-            return;
-        const std::int32_t index = user->GetMasterIndex();
-        if (index < 0 || index >= std::int32_t(s.m_DoorMasters.GetSize())) {
-            object->MarkDeleted(*s.m_pPrimitiveList);
-            ++wrong;
-        }
-    });
-    // One report for every door whose master the file does not hold.
-    if (wrong > 0)
-        NoteSkipped(tr("Door Number Error: %1 doors name a master the file does not hold and were left out.").arg(wrong));
+    skPrimitiveList& list = *s.m_pPrimitiveList;
+    // A master index the file's masters do not hold is damage: such objects are
+    // left out, and one warning says how many.
+    const std::vector<skPrimitive*> parts = unboundUsers<IPartMasterUser>(list, s.m_PartMasters->GetSize());
+    const std::vector<skPrimitive*> doors = unboundUsers<IDoorMasterUser>(list, s.m_DoorMasters.GetSize());
+    if (parts.empty() && doors.empty())
+        return;
+    if (!parts.empty())
+        NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
+    if (!doors.empty())
+        NoteSkipped(tr("Door Number Error: %1 doors name a door master the file does not hold and were left out.")
+                        .arg(doors.size()));
+    // Deleted in a step of their own and purged: undo starts from the file as read.
+    list.NextStep();
+    for (const auto* group : {&parts, &doors})
+        for (skPrimitive* object : *group)
+            object->MarkDeleted(list);
+    list.PurgeHistory();
 }
 
 void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre)

@@ -295,6 +295,8 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
         s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
     }
 
+    s.m_PartMasters->SaveLoadStorage(storage, true);
+
     io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
     io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
     io.Value(s.m_nNextWire);
@@ -387,12 +389,14 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         if (skColorArray* colors = AppColorTable::Table())
             colors->EnsureDefaultColors(*s.m_pPrimitiveList);
 
+        s.m_PartMasters->RemoveAll();
+        s.m_PartMasters->SaveLoadStorage(storage, false);
         io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
         io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
         io.Value(s.m_nNextWire);
         s.m_DoorMasters.RemoveAll();
         s.m_DoorMasters.LoadSaveOle(storage, false);
-        BindDoorMasters();
+        BindMasters();
 
         std::int32_t paperFlag = 0;
         io.Value(paperFlag);

@@ -242,8 +242,13 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     if (skColorArray* table = AppColorTable::Table())
         table->EnsureDefaultColors(*s.m_pPrimitiveList);
     // Part and island-pattern masters belong to the parts classes.
-    if (version >= 7)
-        objects.Read(ar, "skPartMasterArray");
+    if (version >= 7) {
+        std::unique_ptr<skPartMasterArray> masters =
+            objects.Take(objects.Read<skPartMasterArray>(ar, "skPartMasterArray"));
+        if (!masters)
+            throw CArchiveException(CArchiveException::badIndex);
+        s.m_PartMasters = std::move(masters);
+    }
     bool frameRead = false;
     if (version >= 19) {
         objects.Read(ar, "skLayoutMasterArray");
@@ -251,7 +256,6 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
             >> s.m_bPartOption2 >> s.m_nDocOption3 >> s.m_bShowTracks;
         ar >> s.m_nNextWire;
         s.m_DoorMasters = *objects.Read<skDoorMasterArray>(ar, "skDoorMasterArray");
-        BindDoorMasters();
         std::int32_t frameStored = 0;
         ar >> frameStored;
         paper.m_frameLoaded = frameStored ? 1 : 0;
@@ -262,6 +266,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
+    BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr);
 
     std::int32_t underlay = 0;
@@ -288,7 +293,6 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     // objects apart by their address.
     const std::unique_ptr<CObject> viewPoints = newObjectOf("sk3DViewPointArray");
     const std::unique_ptr<CObject> lights = newObjectOf("sk3DLightArray");
-    const std::unique_ptr<CObject> partMasters = newObjectOf("skPartMasterArray");
     ar.WriteObject(viewPoints.get());
     ar.WriteObject(lights.get());
     ar << s.m_dScale;
@@ -366,7 +370,7 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     colors->PurgeUnused();
     ar.WriteObject(colors);
     ar.WriteObject(s.m_pPrimitiveList.get());
-    ar.WriteObject(partMasters.get());
+    ar.WriteObject(s.m_PartMasters.get());
     const bool underlay = s.m_pRaster->HasPicture();
     ar << std::int32_t(underlay ? 1 : 0);
     if (underlay)

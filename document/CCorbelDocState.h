@@ -12,6 +12,7 @@
 #include "document/skPaper.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/raster/skRaster.h"
+#include "parts/master/skPartMasterArray.h"
 
 #include <QString>
 
@@ -66,6 +67,7 @@ struct CCorbelDocState
     DocumentDefaults defaults;
 
     std::unique_ptr<skPrimitiveList> m_pPrimitiveList;
+    std::unique_ptr<skPartMasterArray> m_PartMasters;
     skDoorMasterArray m_DoorMasters;
     std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> m_pLayers;
     std::unique_ptr<skRaster> m_pRaster;

@@ -1,0 +1,45 @@
+// The selection carried from one layout into another (clipboard and group
+// files): the top-level selected objects with exactly the masters and colours
+// they use, renumbered densely; reading registers those entries in the
+// receiving document and renumbers the objects to match. Every index read is
+// checked, and the objects come into the list only once the whole data was read.
+#pragma once
+
+#include "core/geometry/skPoint.h"
+#include "core/geometry/skRect.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+class CArchive;
+class CCorbelDoc;
+class skPrimitiveList;
+
+namespace SelectionTransfer {
+
+constexpr std::int32_t kVersion = 4;
+constexpr std::int32_t kRefusedVersion = 3;
+// Placement kinds: 3 carries a point pair; 4 and 5 unlock what they paste; 7 centres on the target.
+enum PlacementKind : std::int32_t { KindPointPair = 3, KindUnlockA = 4, KindUnlockB = 5, KindCentred = 7 };
+
+// The instance number this program writes into its own data.
+std::int32_t InstanceNumber();
+
+// Writes the document list's selection.
+void WriteSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind);
+
+struct ReadResult
+{
+    bool intoTarget = false; // the data held a point pair and a target list was given
+    std::optional<std::pair<skPoint, skPoint>> pointPair;
+    int objects = 0;         // top-level objects added
+};
+
+// Reads a selection into the target list (or the document's list), moved to
+// the target point as the kind says. Malformed data throws the archive's
+// exception with nothing added to either list.
+ReadResult ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
+                         skPrimitiveList* targetList);
+
+} // namespace SelectionTransfer

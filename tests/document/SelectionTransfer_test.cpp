@@ -1,0 +1,138 @@
+// The selection carried from one layout into another through the archive form.
+#include "DocumentFixture.h"
+
+#include "core/persist/ClassWords.h"
+#include "core/skGroup.h"
+#include "elements/door/skDoorMasterArray.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/string/skString.h"
+#include "document/SelectionTransfer.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/Exceptions.h"
+
+using namespace doctest;
+
+namespace {
+
+// A drawing object naming a door master by index.
+class IndexedDoor : public skPrimitive, public IDoorMasterUser
+{
+    TESSARO_DECLARE_SERIAL(IndexedDoor)
+public:
+    IndexedDoor() = default;
+    explicit IndexedDoor(std::int32_t index) : skPrimitive(5, 0), m_index(index) {}
+    std::int32_t GetMasterIndex() const override { return m_index; }
+    void SetMasterIndex(std::int32_t index) override { m_index = index; }
+    skPrimitive* Clone() const override { return new IndexedDoor(*this); }
+    void Serialize(CArchive& ar) override
+    {
+        skPrimitive::Serialize(ar);
+        if (ar.IsStoring())
+            ar << m_index;
+        else
+            ar >> m_index;
+    }
+    std::int32_t m_index = 0;
+};
+
+} // namespace
+
+TESSARO_IMPLEMENT_SERIAL(IndexedDoor, skPrimitive, VERSIONABLE_SCHEMA | 25)
+
+namespace {
+
+class SelectionTransferTest : public DocumentTest
+{
+protected:
+    QByteArray Copy(std::int32_t kind = 1)
+    {
+        return StoreToBytes([&](CArchive& ar) { SelectionTransfer::WriteSelection(ar, *document, kind); });
+    }
+    // Reads into a second document; false when the data was refused.
+    bool Paste(CCorbelDoc& target, const QByteArray& bytes, const skPoint* at, std::int32_t kind = 1)
+    {
+        application.document = &target;
+        const bool ok = LoadFromBytes(bytes, [&](CArchive& ar) {
+            SelectionTransfer::ReadSelection(ar, target, kind, at, nullptr);
+        });
+        application.document = document.get();
+        return ok;
+    }
+};
+
+TEST_F(SelectionTransferTest, TheSelectionWithItsGroupsAndMastersArrivesMovedInOneStep)
+{
+    auto* kept = new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {100, 0}});
+    add(kept);
+    auto* text = new skString(5, 0, {10, 10}, 0, 0, 0, QStringLiteral("受付"), QStringLiteral("ＭＳ ゴシック"), 200.0, 0.0);
+    add(text);
+    auto* group = new skGroup(&list(), 5, QStringLiteral("島"));
+    add(group);
+    auto* member = new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {50, 50}}, group->m_group);
+    add(member);
+    document->AddDoorMaster(new skDoorMaster);
+    auto* second = new skDoorMaster;
+    second->SizeDefault = 900.0;
+    document->AddDoorMaster(second);
+    auto* door = new IndexedDoor(1);
+    add(door);
+    for (skPrimitive* selected : {static_cast<skPrimitive*>(text), static_cast<skPrimitive*>(group),
+                                  static_cast<skPrimitive*>(door)})
+        selected->Select();
+    const QByteArray bytes = Copy();
+
+    CCorbelDoc target;
+    const skPoint at{1000.0, 2000.0};
+    ASSERT_TRUE(Paste(target, bytes, &at));
+    const std::vector<skPrimitive*> pasted = target.GetPrimitiveList()->GetAliveMembers();
+    ASSERT_EQ(pasted.size(), 4u) << "the text, the group with its member, the door";
+    EXPECT_EQ(target.GetPrimitiveList()->GetCurrentStep(), 1u) << "one undo step";
+    auto* pastedText = dynamic_cast<skString*>(pasted[0]);
+    ASSERT_NE(pastedText, nullptr);
+    EXPECT_EQ(pastedText->m_text, QStringLiteral("受付"));
+    EXPECT_DOUBLE_EQ(pastedText->m_bounds.x1, text->m_bounds.x1 + 1000.0);
+    EXPECT_TRUE(pastedText->IsPrimary());
+    // The group's member came with it, renumbered to the group's new number and moved along.
+    auto* pastedMember = dynamic_cast<skPolyline*>(pasted[1]);
+    ASSERT_NE(pastedMember, nullptr);
+    EXPECT_EQ(pastedMember->m_group, pasted[2]->m_group);
+    EXPECT_DOUBLE_EQ(pastedMember->GetPoint(1).y, 2050.0);
+    // The door's master came along as the target's only master.
+    auto* pastedDoor = dynamic_cast<IndexedDoor*>(pasted[3]);
+    ASSERT_NE(pastedDoor, nullptr);
+    EXPECT_EQ(pastedDoor->m_index, 0);
+    ASSERT_EQ(target.GetDoorMasters().GetSize(), 1);
+    EXPECT_EQ(target.GetDoorMasters().GetAt(0)->SizeDefault, 900.0);
+}
+
+TEST_F(SelectionTransferTest, DamagedDataAddsNothing)
+{
+    auto* door = new IndexedDoor(0);
+    add(door);
+    document->AddDoorMaster(new skDoorMaster);
+    door->Select();
+    const QByteArray good = Copy();
+
+    CCorbelDoc target;
+    // The door's index beyond the one master the data carries.
+    QByteArray badIndex = good;
+    badIndex.replace(badIndex.size() - 4, 4, QByteArray::fromHex("05000000")); // the door's index, written last
+    // Island patterns, which this program does not carry.
+    QByteArray patterns = good;
+    {
+        // version, instance, reserved, kind, count, 4 bounds, part masters 0, colours 0: then the pattern count.
+        const qsizetype patternCount = 4 * 5 + 8 * 4 + 4 + 4;
+        patterns.replace(patternCount, 4, QByteArray::fromHex("01000000"));
+    }
+    QByteArray version3 = good;
+    version3.replace(0, 4, QByteArray::fromHex("03000000"));
+    for (const QByteArray& bytes : {badIndex, patterns, version3, good.left(good.size() - 3)}) {
+        EXPECT_FALSE(Paste(target, bytes, nullptr));
+        EXPECT_EQ(target.GetPrimitiveList()->GetCount(), 0);
+        EXPECT_EQ(target.GetDoorMasters().GetSize(), 0);
+    }
+    EXPECT_TRUE(Paste(target, good, nullptr));
+    EXPECT_EQ(target.GetPrimitiveList()->CountAlive(), 1);
+}
+
+} // namespace
