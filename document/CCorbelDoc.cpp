@@ -211,6 +211,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
     ColorTableGuard colors;
     const std::int32_t groupCounter = ModelState::GroupCounter();
     const QStringList previousWarnings = std::exchange(m_loadWarnings, {});
+    const bool previousDamaged = std::exchange(m_loadDamaged, false);
 
     ModelState::SetGroupCounter(1);
     InitDocument();
@@ -219,6 +220,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
         colors.Restore();
         ModelState::SetGroupCounter(groupCounter);
         m_loadWarnings = previousWarnings;
+        m_loadDamaged = previousDamaged;
         return false;
     }
     AssignMissingIDs();
@@ -242,7 +244,7 @@ bool CCorbelDoc::OnOpenDocument(const QString& path)
         host.SetSelectMode();
         host.RefreshBars(true);
     }
-    m_damagedPath = m_loadWarnings.isEmpty() ? QString() : path;
+    m_damagedPath = m_loadWarnings.isEmpty() && !m_loadDamaged ? QString() : path;
     if (!m_loadWarnings.isEmpty())
         DocumentMessages::ReportText(m_loadWarnings.join(u'\n'));
     SetTitle(QFileInfo(path).fileName());

@@ -10,6 +10,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
+#include "elements/door/IDoorDocument.h"
 #include "elements/wall/IWallDocument.h"
 
 #include <QStringList>
@@ -20,7 +21,11 @@
 
 class CCompoundStorage;
 
-class CCorbelDoc : public CSharedDoc, public IModelDocument, public IPrimitiveListDocument, public IWallDocument
+class CCorbelDoc : public CSharedDoc,
+                   public IModelDocument,
+                   public IPrimitiveListDocument,
+                   public IWallDocument,
+                   public IDoorDocument
 {
 public:
     // File versions.
@@ -111,7 +116,7 @@ public:
     skPaper& GetPaper() { return m_state->m_Paper; }
     DisplayCategories& GetCategories() { return m_state->m_Categories; }
     skRaster* GetRaster() const { return m_state->m_pRaster.get(); }
-    skDoorMasterArray& GetDoorMasters() { return m_state->m_DoorMasters; }
+    skDoorMasterArray& GetDoorMasters() override { return m_state->m_DoorMasters; }
     skPartMasterArray& GetPartMasters() { return *m_state->m_PartMasters; }
     bool IsEverModified() const { return m_bEverModified; }
     void ClearEverModified() { m_bEverModified = false; }
@@ -166,8 +171,8 @@ private:
     void WriteStorageTree(CCompoundStorage& storage);
     // Drops what nothing refers to and forgets the undo history before a save.
     void PrepareModelForSave();
-    // Repairs and the frame placement after a layout was read.
-    void FinishLoading(bool frameRead, const skPoint* storedFrameCentre);
+    // Repairs and the frame placement after a layout was read (archive files: the doors' wall flags first).
+    void FinishLoading(bool frameRead, const skPoint* storedFrameCentre, bool archiveFile);
     // Objects whose master index the file's masters do not hold are left out, with one warning per kind.
     void BindMasters();
     void NoteSkipped(const QString& what);
@@ -176,6 +181,8 @@ private:
     SelectionState m_selection;
     bool m_bEverModified = false;
     QStringList m_loadWarnings;
+    // The last open passed over something that a message of its own reported.
+    bool m_loadDamaged = false;
     // The bound file was opened damaged: the first save over it asks first.
     QString m_damagedPath;
 };

@@ -6,6 +6,8 @@
 #include "core/skGroup.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
+#include "elements/door/DoorMasterBinding.h"
+#include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -121,28 +123,29 @@ void CCorbelDoc::BindMasters()
 {
     CCorbelDocState& s = *m_state;
     skPrimitiveList& list = *s.m_pPrimitiveList;
-    // A master index the file's masters do not hold is damage: such objects are
+    // Doors keep their place with a stand-in master; the binding reports them itself.
+    if (DoorMasterBinding::BindDoorMasters(list, s.m_DoorMasters) > 0)
+        m_loadDamaged = true;
+    // A part master index the file's masters do not hold is damage: such parts are
     // left out, and one warning says how many.
     const std::vector<skPrimitive*> parts = unboundUsers<IPartMasterUser>(list, s.m_PartMasters->GetSize());
-    const std::vector<skPrimitive*> doors = unboundUsers<IDoorMasterUser>(list, s.m_DoorMasters.GetSize());
-    if (parts.empty() && doors.empty())
+    if (parts.empty())
         return;
-    if (!parts.empty())
-        NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
-    if (!doors.empty())
-        NoteSkipped(tr("Door Number Error: %1 doors name a door master the file does not hold and were left out.")
-                        .arg(doors.size()));
+    NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
     // Deleted in a step of their own and purged: undo starts from the file as read.
     list.NextStep();
-    for (const auto* group : {&parts, &doors})
-        for (skPrimitive* object : *group)
-            object->MarkDeleted(list);
+    for (skPrimitive* object : parts)
+        object->MarkDeleted(list);
     list.PurgeHistory();
 }
 
-void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre)
+void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre, bool archiveFile)
 {
     CCorbelDocState& s = *m_state;
+    if (archiveFile)
+        DoorWallConnections::UpdateAllDoorWallFlags(*s.m_pPrimitiveList);
+    DoorWallConnections::RecalcWallOpenings(*s.m_pPrimitiveList);
+    RepairModel(nullptr);
     ApplyPaperToPrinter();
     if (frameRead)
         return;

@@ -407,7 +407,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
             frameRead = true;
         }
         io.Value(s.defaults.m_LineSettings.style[1]);
-        FinishLoading(frameRead, centreRead ? &frameCentre : nullptr);
+        FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, false);
 
         std::int32_t rasterFlag = 0;
         io.Value(rasterFlag);

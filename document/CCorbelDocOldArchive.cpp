@@ -7,6 +7,8 @@
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
+#include "elements/door/DoorOldFormat.h"
+#include "elements/door/skDoor.h"
 #include "elements/raster/skRaster.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -267,7 +269,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
     BindMasters();
-    FinishLoading(frameRead, centreRead ? &frameCentre : nullptr);
+    FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);
 
     std::int32_t underlay = 0;
     ar >> underlay;
@@ -283,8 +285,9 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
 {
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
-    // The model classes write schema 18 for this one save only.
+    // The model classes write schema 18 for this one save only; doors their oldest form.
     const platform::classlib::SchemaOverride schemas(oldSchemaClasses(), kOldSchema);
+    const platform::classlib::SchemaOverride doors({RUNTIME_CLASS(skDoor)}, VERSIONABLE_SCHEMA | DoorOldFormat::kOldestSchema);
 
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))

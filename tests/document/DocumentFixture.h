@@ -12,6 +12,7 @@
 #include "platform/classlib/MemArchive.h"
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/MessageBox.h"
 #include "parts/customizer/CustomEvents.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,11 @@ protected:
         platform::registry::setMachineDataFolder(machine.path());
         DocumentHost::Set(&host);
         DocumentMessages::Clear();
+        // Boxes that the model shows on its own are recorded, never shown.
+        previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+            boxes.append(request.text);
+            return int(platform::ui::IDOK);
+        });
         document = std::make_unique<CCorbelDoc>();
         application.document = document.get();
         ModelServices::SetApplication(&application);
@@ -82,6 +88,7 @@ protected:
         ModelServices::Reset();
         ModelState::Reset();
         DocumentHost::Set(nullptr);
+        platform::ui::setMessageBoxHandler(previousBoxes);
         platform::classlib::ResetSchemas();
     }
 
@@ -122,6 +129,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    QStringList boxes;
+    platform::ui::MessageBoxHandler previousBoxes;
     QTemporaryDir config;
     QTemporaryDir machine;
     QTemporaryDir files;

@@ -3,6 +3,7 @@
 #include "core/ModelServices.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ CCorbelDoc& fuzzDocument()
     static FuzzApplication application;
     static std::unique_ptr<CCorbelDoc> document = [] {
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        // Boxes the model shows while reading are answered at once, never shown.
+        platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest&) { return int(platform::ui::IDOK); });
         auto made = std::make_unique<CCorbelDoc>();
         made->m_bRunStartWizard = false;
         return made;

@@ -4,6 +4,7 @@
 
 #include "core/persist/ClassWords.h"
 #include "core/skData.h"
+#include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/master/skPartMaster.h"
@@ -14,52 +15,31 @@ using namespace doctest;
 
 namespace {
 
-// A drawing object that names a door master by index, stored under the door's word.
-class IndexedDoor : public skPrimitive, public IDoorMasterUser
-{
-public:
-    IndexedDoor() = default;
-    explicit IndexedDoor(std::int32_t index) : skPrimitive(5, 0), m_index(index) {}
-    std::int32_t GetMasterIndex() const override { return m_index; }
-    void SetMasterIndex(std::int32_t index) override { m_index = index; }
-    skPrimitive* Clone() const override { return new IndexedDoor(*this); }
-    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
-    {
-        if (!EnterStorage(storage, u"Door", save))
-            return false;
-        skPrimitive::LoadSaveOle(storage, save, index);
-        bool ok = false;
-        if (const auto stream = OpenStream(storage, u"Door", save))
-            ok = save ? stream->WriteInt32(m_index) : stream->ReadInt32(m_index);
-        CommitAndLeave(storage);
-        return ok;
-    }
-    static skData* Make() { return new IndexedDoor; }
-
-    std::int32_t m_index = 0;
-};
-
 class MastersTest : public DocumentTest
 {
 protected:
-    ClassWords::ScopedRegistration m_door{u"Door", &IndexedDoor::Make};
+    skDoor* door(std::int32_t index)
+    {
+        auto* made = new skDoor;
+        made->m_layer = 5;
+        made->m_masterIndex = index;
+        add(made);
+        return made;
+    }
 };
 
-TEST_F(MastersTest, DoorsNamingMastersTheFileLacksAreLeftOutWithOneWarning)
+TEST_F(MastersTest, DoorsNamingMastersTheFileLacksKeepAStandInAndTheFileCountsAsDamaged)
 {
-    auto* master = new skDoorMaster;
-    ASSERT_EQ(document->AddDoorMaster(master), 0);
-    add(new IndexedDoor(0));
-    add(new IndexedDoor(0));
+    ASSERT_EQ(document->AddDoorMaster(new skDoorMaster), 0);
+    door(0);
+    door(0);
     add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {10, 10}}));
     const QString target = path(QStringLiteral("doors.q3d"));
     ASSERT_TRUE(document->DoSave(target, true));
-    EXPECT_TRUE(document->GetLoadWarnings().isEmpty());
 
-    // The same layout with the doors' indexes outside the one master: -3 and 1.
-    list().GetAliveMembers()[0]->m_layer = 5;
-    static_cast<IndexedDoor*>(list().GetAliveMembers()[0])->m_index = -3;
-    static_cast<IndexedDoor*>(list().GetAliveMembers()[1])->m_index = 1;
+    // The same layout with two more doors whose indexes lie outside the one master: -3 and 5.
+    door(-3);
+    door(5);
     const QString damaged = path(QStringLiteral("damaged.q3d"));
     ASSERT_TRUE(document->DoSave(damaged, true));
     document->OnNewDocument(); // lets the file go
@@ -67,13 +47,12 @@ TEST_F(MastersTest, DoorsNamingMastersTheFileLacksAreLeftOutWithOneWarning)
     CCorbelDoc reader;
     application.document = &reader;
     host.messages.clear();
+    boxes.clear();
     ASSERT_TRUE(reader.OnOpenDocument(damaged));
-    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 1);
-    EXPECT_EQ(reader.GetPrimitiveList()->GetCount(), 1) << "the left-out doors are gone, not kept for undo";
-    EXPECT_FALSE(reader.GetPrimitiveList()->CanUndo());
-    ASSERT_EQ(reader.GetLoadWarnings().size(), 1);
-    EXPECT_TRUE(reader.GetLoadWarnings()[0].contains(QLatin1String("2 doors")));
-    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 5) << "the doors keep their place";
+    EXPECT_EQ(reader.GetDoorMasters().GetSize(), 2) << "one stand-in for both";
+    ASSERT_EQ(boxes.size(), 1) << "one report with the count";
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("2"))) << boxes[0].toStdString();
 
     // The first save over the damaged file asks before replacing it.
     host.replaceDamaged = false;
@@ -85,10 +64,12 @@ TEST_F(MastersTest, DoorsNamingMastersTheFileLacksAreLeftOutWithOneWarning)
     EXPECT_EQ(host.damagedQuestions, 2) << "asked once, before the first replacing save";
 
     // The sound file opens without a word.
+    boxes.clear();
     host.messages.clear();
     ASSERT_TRUE(reader.OnOpenDocument(target));
     EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 3);
     EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
     application.document = document.get();
 }
 
