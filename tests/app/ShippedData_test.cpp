@@ -1,0 +1,45 @@
+// The data files shipped beside the program read as the program reads them.
+
+#include "app/folders/CLayerData.h"
+#include "app/folders/DataFolders.h"
+#include "app/folders/TypeDefinitions.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShippedData, LayerDefinitions)
+{
+    LayerDefinitions layers;
+    layers.LoadLayerDef(nullptr, QStringLiteral(TESSARO_BIN_DIR));
+    ASSERT_EQ(layers.GetLineCount(), 14);
+    for (int row = 0; row < 14; ++row) {
+        EXPECT_EQ(layers.GetLayerNumberAt(row), row);
+        EXPECT_FALSE(layers.GetLayerName(row).isEmpty()) << row;
+        EXPECT_EQ(layers.FindLayer(row)->m_nSelectable, 1) << row;
+    }
+    EXPECT_EQ(layers.GetLayerName(5), "備品");
+    // Every palette layer has a data folder of its own; the door samples live in layer 4's.
+    const DataFolders folders = DataFolders::Build(QStringLiteral(TESSARO_BIN_DIR "/data"), layers);
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+        EXPECT_NE(folders.layer[n], folders.common) << n;
+    EXPECT_EQ(QDir(folders.layer[4]).dirName(), "fit");
+}
+
+TEST(ShippedData, TypeDefinitionsNameCatalogueEntries)
+{
+    TypeDefinitions types;
+    ASSERT_EQ(types.LoadTypeDefinitions(QStringLiteral(TESSARO_BIN_DIR)), TypeDefinitions::LoadResult::Loaded);
+    for (int section : {0, 1}) {
+        ASSERT_FALSE(types.Table(section).empty()) << section;
+        for (const QStringList& row : types.Table(section)) {
+            ASSERT_GE(row.size(), 5) << row.join(',').toStdString();
+            const int entry = row[4].toInt();
+            EXPECT_TRUE(entry >= 1 && entry <= 5) << row.join(',').toStdString();
+        }
+    }
+}
+
+} // namespace
