@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-TESSARO_IMPLEMENT_SERIAL(skPartMasterArray, CObject, 1)
+TESSARO_IMPLEMENT_SERIAL(skPartMasterArray, CObject, VERSIONABLE_SCHEMA | 1)
 
 void skPartMasterArray::AssertValid() const {}
 
