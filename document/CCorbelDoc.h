@@ -11,6 +11,7 @@
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
 #include "elements/door/IDoorDocument.h"
+#include "elements/floor/IFloorDocument.h"
 #include "elements/wall/IWallDocument.h"
 
 #include <QStringList>
@@ -25,7 +26,8 @@ class CCorbelDoc : public CSharedDoc,
                    public IModelDocument,
                    public IPrimitiveListDocument,
                    public IWallDocument,
-                   public IDoorDocument
+                   public IDoorDocument,
+                   public IFloorDocument
 {
 public:
     // File versions.
@@ -155,6 +157,14 @@ public:
     bool IsFreeWallLocked() const override { return m_bFreeWallLocked; }
     bool m_bRoomWallLocked = false;
     bool m_bFreeWallLocked = false;
+
+    // --- IFloorDocument ---
+    std::int32_t GetFloorNameCounter() const override { return m_state->m_nNextFloor; }
+    void SetFloorNameCounter(std::int32_t value) override { m_state->m_nNextFloor = value; }
+    bool IsFloorLocked() const override { return m_bFloorLocked; }
+    bool IsRoomLocked() const override { return m_bRoomLocked; }
+    bool m_bFloorLocked = false;
+    bool m_bRoomLocked = false;
 
 protected:
     bool ConfirmReplace(const QString& target) override;

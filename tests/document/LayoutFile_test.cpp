@@ -5,6 +5,9 @@
 #include "core/skGroup.h"
 #include "elements/circle/skCircle.h"
 #include "elements/dimension/skDimension.h"
+#include "elements/door/skDoor.h"
+#include "elements/door/skDoorMasterArray.h"
+#include "elements/floor/skFloor.h"
 #include "elements/ellipse/skEllipse.h"
 #include "elements/leader/skLeader.h"
 #include "elements/polygon/skPolygon.h"
@@ -41,6 +44,19 @@ protected:
         add(new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, 0}, {4000, 0}}), attrs));
         auto* group = new skGroup(&list(), 5, QStringLiteral("机の島"));
         add(group);
+        skFloor::Values floor;
+        floor.name1 = QStringLiteral("事務室");
+        floor.colorUpper = 2;
+        floor.thickness = 120.0;
+        auto* floorObject =
+            new skFloor(skPolygon(std::vector<skPoint>{{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}}, 2, 0, 0, 0), floor);
+        floorObject->m_lineWidth = 2; // a stored 1 reads as 0
+        add(floorObject);
+        document->AddDoorMaster(new skDoorMaster);
+        auto* door = new skDoor;
+        door->m_layer = 5;
+        door->m_masterIndex = 0;
+        add(door);
 
         CCorbelDocState& s = document->State();
         s.m_dScale = 50.0;

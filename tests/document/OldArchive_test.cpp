@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 
 #include "elements/dimension/skDimension.h"
+#include "elements/floor/skFloor.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
@@ -68,6 +69,9 @@ TEST_F(OldArchiveTest, Version18ReadsBackWithTheObjectsLayersAndSettingsItCarrie
     add(new skString(12, 0, {100, 200}, 0, 0, 0x000000, QStringLiteral("受付"), QStringLiteral("ＭＳ ゴシック"), 300.0,
                      0.0));
     add(new skDimension(7, 0, 0, 0, 2, 0, 0, 0, QStringLiteral("ＭＳ ゴシック"), 250.0));
+    skFloor::Values floor;
+    floor.name1 = QStringLiteral("会議室");
+    add(new skFloor(skPolygon(std::vector<skPoint>{{0, 0}, {3000, 0}, {3000, 2000}}, 2, 0, 0, 0), floor));
     CCorbelDocState& s = document->State();
     s.m_dScale = 200.0;
     s.m_bNoPickFloor = 1;
