@@ -14,8 +14,9 @@ skSymbolPoint At(double xRatio, double yOffset)
     return {xRatio, 0, 0, yOffset};
 }
 
-// A box across the wall with an opening over its whole width.
-skDoorMaster* MakePlaceholder()
+} // namespace
+
+skDoorMaster* MakePlaceholderMaster()
 {
     auto* master = new skDoorMaster(QStringLiteral("?"));
     auto symbol = std::make_unique<skSymbol>();
@@ -38,8 +39,6 @@ skDoorMaster* MakePlaceholder()
     return master;
 }
 
-} // namespace
-
 int BindDoorMasters(skPrimitiveList& list, skDoorMasterArray& masters)
 {
     int unbound = 0;
@@ -50,7 +49,7 @@ int BindDoorMasters(skPrimitiveList& list, skDoorMasterArray& masters)
             continue;
         if (door->m_masterIndex < 0 || door->m_masterIndex >= masters.GetSize()) {
             if (placeholder < 0)
-                placeholder = std::int32_t(masters.Add(MakePlaceholder()));
+                placeholder = std::int32_t(masters.Add(MakePlaceholderMaster()));
             door->m_masterIndex = placeholder;
             ++unbound;
         }
