@@ -7,6 +7,7 @@
 #include <QString>
 
 class skDoorMaster;
+class skPrimitive;
 class skDoorMasterArray;
 
 class IDoorDocument
@@ -15,6 +16,10 @@ public:
     virtual ~IDoorDocument() = default;
     // The entries the document's doors use, to which they refer by index.
     virtual skDoorMasterArray& GetDoorMasters() = 0;
+    // Whether the 3D window is open, and the 3D window's building of one object anew (its
+    // objects are released first by the caller).
+    virtual bool Has3DWindow() const { return false; }
+    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
 };
 
 class IDoorApplication

@@ -52,6 +52,8 @@ public:
     // --- slots of skPrimitive ---
     void Serialize(CArchive& ar) override;
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
+    // Releases the door's engine objects, then builds its walls again so that their openings follow.
+    int Delete3DObject(skPrimitiveList* list) override;
     skPrimitive* Clone() const override;
     void CalcBounds(skRect& out, const skMatrix2D* matrix) override;
     // 10 on a selected door, 4 on an unselected one, 0 otherwise.
@@ -69,6 +71,8 @@ public:
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
     void SetPointAt(int index, const skPoint& point) override;
+    // Loads (or copies from the master's cache) the model of the door's side and places it.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     int CollectSnapSegments(SnapList& snap, const skRect& rect, const skMatrix2D* matrix, int kind,
                             int flag) override;
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;
