@@ -1,0 +1,265 @@
+// A piece of furniture placed in the plan. It holds no geometry of its own:
+// its plan symbol, area shapes, pick points and 3D model belong to its master
+// (skPartMaster, owned by the document's master array); the part keeps where
+// and how the master is placed (position, angle, bottom height, mirror flag,
+// three scales), the values of this one piece (attribute texts, price, power,
+// storage, depreciation and lease figures, management ID, table number,
+// colour, label) and named values that override the master's catalogue texts.
+//
+// Everything that needs the master answers with nothing (0, an empty text, no
+// rectangle) when no document is open or the part has no master.
+#pragma once
+
+#include "core/CPrimitiveData.h"
+#include "core/skAttrDisp.h"
+#include "core/skPrimitive.h"
+#include "core/skPrimitiveList.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class ElementEngine;
+struct PartAttrChange;
+class skPartMaster;
+
+class skPart : public skPrimitive, public IPartQueries
+{
+    TESSARO_DECLARE_SERIAL(skPart)
+public:
+    static constexpr int kAttribTextCount = 12;
+    // The attribute code of the table number.
+    static constexpr std::int32_t kTableNumberCode = 99;
+    // Snap candidate kinds of a part.
+    static constexpr int SnapBox = 8;
+    static constexpr int SnapSymbol = 32;
+    static constexpr int SnapMovableArea = 64;
+    static constexpr int SnapWorkArea = 128;
+
+    skPart();
+    skPart(skPartMaster* master, std::int32_t reverse, std::int32_t layer, skPrimitive* owner, double angle,
+           double bottomHeight);
+    // Copies everything but the children and the highlight; no ID until ReplaceBy hands one over.
+    skPart(const skPart& source);
+    skPart& operator=(const skPart&) = delete;
+
+    // --- overridden slots, in slot order ---
+    ~skPart() override;                                                                  // 1
+    void Serialize(CArchive& ar) override;                                               // 2
+    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;          // 5
+    skPrimitive* Clone() const override;                                                 // 23
+    void CalcBounds(skRect& out, const skMatrix2D* matrix) override;                     // 26
+    int HitTest(DC& dc, const ViewTransform& view, int x, int y, double tolerance) override; // 28
+    void Draw(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix,
+              std::int32_t color) override;                                              // 32
+    void DrawMembers(const ViewTransform& view, DC& dc, int dimmed, const skMatrix2D* matrix) override; // 35
+    void DrawMarker(const ViewTransform& view, DC& dc, int a, int b, const skMatrix2D* matrix) override; // 36
+    void GetFullRect(skRect& out) const override;                                        // 52
+    void GetDrawRect(skRect& out) const override;                                        // 53
+    bool BoundsIntersect(const skRect& rect) const override;                             // 57
+    skPrimitive* HitTestHandle(DC& dc, const ViewTransform& view, const platform::gdi::Point& point,
+                               int& index) override;                                     // 59
+    bool CrossesRect(const skRect& rect) const override;                                 // 60
+    bool ContainsPoint(const skPoint& point, double tolerance) const override;           // 61
+    std::int32_t AdjustDragOrigin(skPoint& point) override;                              // 62
+    void DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index, const skPoint& point,
+                                int argument) override;                                  // 64
+    std::uint32_t GetKindMask() const override;                                          // 67
+    std::uint32_t GetKindId() const override;                                            // 68
+    bool HasHatch() const override;                                                      // 69
+    void SetPointAt(int index, const skPoint& point) override;                           // 74
+    void MoveFromTo(const skPoint& from, const skPoint& to) override;                    // 75
+    void MoveFromToXY(double x1, double y1, double x2, double y2) override;              // 76
+    void MoveByPoint(const skPoint& offset) override;                                    // 77
+    void MoveByVector(const skPoint& offset) override;                                   // 78
+    void MoveBy(double dx, double dy) override;                                          // 79
+    void RotateDirAt(const skPoint& direction, const skPoint& centre) override;          // 80
+    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;            // 81
+    void RotateDirAtXY(const skPoint& direction, double cx, double cy) override;         // 82
+    void RotateCosSinAt(double c, double s, const skPoint& centre) override;             // 83
+    void RotateDir(const skPoint& direction) override;                                   // 84
+    void RotateCosSin(double c, double s) override;                                      // 85
+    void RotateAt(double angle, const skPoint& centre) override;                         // 86
+    void RotateAtXY(double angle, double cx, double cy) override;                        // 87
+    void Rotate(double angle) override;                                                  // 88
+    void MirrorLineABC(double a, double b, double c) override;                           // 89
+    void MirrorLine(const skPoint& p1, const skPoint& p2) override;                      // 90
+    void MirrorLineXY(double x1, double y1, double x2, double y2) override;              // 91
+    void ReflectAt(const skPoint& point) override;                                       // 92
+    void ReflectAtXY(double x, double y) override;                                       // 93
+    void ReflectOrigin() override;                                                       // 94
+    void MirrorAtX(double x0) override;                                                  // 95
+    void FlipX() override;                                                               // 96
+    void MirrorAtY(double y0) override;                                                  // 97
+    void FlipY() override;                                                               // 98
+    void ScalePositionAt(double factor, const skPoint& centre) override;                 // 99
+    void ScalePositionAtXY(double factor, double cx, double cy) override;                // 100
+    void ScalePosition(double factor) override;                                          // 101
+    void ScaleXYAt(const skPoint& factors, const skPoint& centre) override;              // 102
+    void ScaleXYAtXY(const skPoint& factors, double cx, double cy) override;             // 103
+    void ScaleXYVector(const skPoint& factors) override;                                 // 104
+    void ScaleXYAtPoint(double sx, double sy, const skPoint& centre) override;           // 105
+    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;             // 106
+    void ScaleXY(double sx, double sy) override;                                         // 107
+    void ScaleAt(double factor, const skPoint& centre) override;                         // 109
+    void ScaleAtXY(double factor, double cx, double cy) override;                        // 110
+    void Scale(double factor) override;                                                  // 111
+    void Transform(const skMatrix2D& matrix) override;                                   // 112
+    void OffsetByPoint(const skPoint& point) override;                                   // 113
+    void OffsetByVector(const skPoint& vector) override;                                 // 114
+    void OffsetBackByPoint(const skPoint& point) override;                               // 115
+    void OffsetBackByVector(const skPoint& vector) override;                             // 116
+    void MultiplyBy(double factor) override;                                             // 117
+    void DivideBy(double divisor) override;                                              // 118
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;             // 166
+    int CollectSnapEdges(SnapList& snap, const skRect& rect) override;                   // 168
+    int CollectSnapPoints(SnapList& snap, const skRect& rect) override;                  // 170
+    int Build3DInGroup(std::int32_t engineGroup, std::int32_t engineObject, skPrimitiveList* list) override; // 172
+    int CollectSnapGuides(SnapList& snap, int kind, const skPoint& reference, const skMatrix2D* matrix) override; // 173
+    bool Affects3D() const override;                                                     // 187
+    bool IsSameProduct(const skPrimitive* other) const override;                         // 188
+    // New slots.
+    virtual void GetSolidRect(skRect& out, const skMatrix2D* matrix) const;              // 202
+    virtual QString GetXmlTag() const;                                                   // 203
+
+    // --- the data model ---
+    // The master while a document is open, else null.
+    skPartMaster* GetMaster() const;
+    // Rebuilds the placement transform from position, angle and the width and depth scales.
+    void UpdateTransform();
+    // The placement transform of the current position, angle and scales.
+    skMatrix2D PlacementTransform() const;
+    void ClearChildren();
+    // Clears the solid-area caches and the model state (construction, loading, saving).
+    void ClearDerived();
+
+    // --- attributes and named values ---
+    QString GetAttrText(std::int32_t code) const;
+    QString GetAttrDisplayText(std::int32_t code) const;
+    const QString* GetMakerText() const;
+    QString GetMakerCopy() const { return *GetMakerText(); }
+    void GetMaker(QString& out) const { out = *GetMakerText(); }
+    const QString* GetDisplayName() const;
+    QString GetName1Copy() const { return *GetDisplayName(); }
+    void GetName1(QString& out) const { out = *GetDisplayName(); }
+    const QString* GetProductNumberText() const;
+    QString GetProductNumberCopy() const { return *GetProductNumberText(); }
+    void GetProductNumber(QString& out) const { out = *GetProductNumberText(); }
+    QString GetSpecText() const;
+    void GetSpec(QString& out) const { out = GetSpecText(); }
+    const QString* GetPriceText() const;
+    QString GetRemarks1Copy() const;
+    QString GetRemarks2Copy() const;
+    void GetRemarks1(QString& out) const { out = GetRemarks1Copy(); }
+    void GetRemarks2(QString& out) const { out = GetRemarks2Copy(); }
+    double GetStorageSize() const;
+    std::int32_t IsCountedInTotal() const;
+    void SetMaker(const QString& text);
+    void SetName1(const QString& text);
+    void SetProductNumber(const QString& text);
+    void SetSpec(const QString& text);
+    void SetStorageSizeFm(double value);
+    void SetCountedInTotal(std::int32_t value);
+    void ApplyAttrChange(const PartAttrChange& change);
+    void ApplyExtAttrChange(const PartAttrChange& change);
+    double GetWidth() const;
+    double GetDepth() const;
+    double GetHeight() const;
+    void GetSize(double& width, double& depth) const;
+    double GetTopHeight() const override;
+    double GetSolidArea();
+    double ComputeSolidArea();
+    double GetWorkArea() const;
+    double GetMovableArea() const;
+    // The surface of the model under a plan point; false when there is none there.
+    bool GetSurfaceHeightAt(const skPoint& point, double& height) const;
+    static void CopyAttributes(const skPart& source, skPart& target);
+    // Adds the master's texts, placed as the part, to the document's list.
+    void PlaceSymbolTexts();
+    void FindFloorNames(const skPrimitiveList* list, QString& name1, QString& name2) const;
+    void GetZone0Name(const skPrimitiveList* list, QString& name) const;
+    void GetZone1Name(const skPrimitiveList* list, QString& name) const;
+    void GetZone2Name(const skPrimitiveList* list, QString& name) const;
+
+    // --- plan geometry ---
+    // The nine anchors of a rectangle (0 top left, 1 bottom left, 2 bottom right,
+    // 3 top right, 4 to 7 the middles of the left, bottom, right and top edges, 8 the centre).
+    static std::array<skPoint, 9> BuildAnchorTable(const skRect& rect);
+    std::array<skPoint, 9> MapAnchors(const skRect& rect) const;
+    void ComputeBounds(skRect& out, bool includeWork, bool includeMovable) const;
+    int GetReferencePoints(std::array<skPoint, 9>& out) const;
+    int GetWorkAreaReferencePoints(std::array<skPoint, 9>& out) const;
+    void GetAnchorOffset(skPoint& out, int anchor) const;
+    void GetLowerRightCorner(skPoint& out) const;
+    void ComputeAutoHeight(double ceilingHeight, int ask, const skPoint& point, const skPrimitiveList* list,
+                           const skPart* part);
+
+    // --- what the core list reads of a part ---
+    double GetSurfaceHeightAt(const skPoint& point) const override;
+    QString GetManagementID() const override { return m_managementID; }
+    void SetPrice(double price) override { m_price = price; }
+    void AppendConnectionPoints(std::vector<skPoint>& out) const override;
+
+    // --- 3D pieces ---
+    // The master's model under the part's node, stretched and placed; 1 on success.
+    int PlaceModel(ElementEngine& engine, std::int32_t node);
+    int BuildAreaFootprints(std::int32_t group, double unitFactor, double z);
+
+    // Fields, in order after skPrimitive's.
+    std::int32_t m_masterIndex = -1;
+    skPoint m_position;
+    double m_angle = 0.0;
+    double m_bottomHeight = 0.0;
+    std::int32_t m_reverse = 0;
+    std::array<QString, kAttribTextCount> m_attribText;
+    double m_watt = 0.0;
+    double m_price = 0.0;
+    double m_currentStorage = 0.0;
+    std::int32_t m_acquisitionPrice = 0;
+    std::int32_t m_acquisitionYear = 0;
+    std::int32_t m_acquisitionMonth = 0;
+    std::int32_t m_acquisitionDay = 0;
+    std::int32_t m_depreciationMethod = 0;
+    std::int32_t m_usefulLife = 0;
+    std::int32_t m_residualPercent = 0;
+    std::int32_t m_leaseMonths = 0;
+    double m_leaseRate = 0.0;
+    double m_leaseInterestRate = 0.0;
+    double m_widthScale = 1.0;
+    double m_depthScale = 1.0;
+    double m_heightScale = 1.0;
+    QString m_dispText1;
+    QString m_dispText2;
+    QString m_tableNumber;
+    std::int32_t m_color = kNoColor;
+    bool m_highlightOn = false;
+    std::int32_t m_highlightColor = kNoColor;
+    skAttrDisp m_attrDisp;
+    skMatrix2D m_transform;
+    skPartMaster* m_pMaster = nullptr;
+    std::int32_t m_autoHeight = 1;
+    std::int32_t m_dispPartsString = 1;
+    QString m_managementID;
+    CPrimitiveDataEx m_extData;
+    std::int32_t m_modelState = 0;
+    // m_children: the base's owned child array, drawn with the part.
+    double m_solidAreaBase = 0.0;
+    double m_solidArea = 0.0;
+    std::int32_t m_solidAreaValid = 0;
+
+private:
+    // One named value set on the part itself.
+    void SetNamedValue(const QString& key, std::int16_t type, std::int32_t intValue, double doubleValue,
+                       const QString& text);
+    const QString* OverrideText(const QString& key, const QString* masterText) const;
+    // Angle normalised to -180..180 after every change.
+    static double NormalizeAngle(double angle);
+    void Recompute();
+    void RotatePosition(double c, double s, double cx, double cy);
+    void AddAngle(double degrees);
+    void Mirror(const skPoint& mirroredCorner, double mirroredAngle);
+    void ScaleBy(double sx, double sy, double cx, double cy);
+    // The corner-drag turn in degrees for a handle dragged to a point; false when nothing turns.
+    bool CornerTurn(int handle, const skPoint& point, double& turn, std::array<skPoint, 4>& corners) const;
+};

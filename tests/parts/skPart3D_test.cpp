@@ -1,0 +1,121 @@
+// The part's 3D body on the recording engine: its model stretched over the
+// master's solid-area box and the part's scales, loaded once per master and
+// duplicated for every further part, and the footprint under it by the rules
+// of layer and placement kind.
+#include "PartFixture.h"
+
+#include "elements/engine/ElementEngine.h"
+#include "platform/engine3d/RecordingEngine.h"
+
+namespace {
+
+using namespace platform::engine3d;
+using parttest::PartTest;
+
+class Part3DTest : public PartTest
+{
+protected:
+    Part3DTest() : scope(engine), group(engine.EngineCreateChildGroup(kTop))
+    {
+        desk->PlanBox = skRect(0, 0, 1200, 800);
+        desk->ModelBytes = parttest::BoxModel({100, 50, 0}, {700, 450, 350});
+    }
+
+    struct Placed
+    {
+        double x, y, z, angle, sx, sy, sz;
+    };
+    Placed LastPlacement() const
+    {
+        const auto calls = engine.callsOf("EnginePlaceModel");
+        EXPECT_FALSE(calls.empty());
+        const auto& a = calls.back().args;
+        return {a[1], a[2], a[3], a[6], a[7], a[8], a[9]};
+    }
+
+    RecordingEngine engine;
+    ElementEngineScope scope;
+    Handle group;
+};
+
+TEST_F(Part3DTest, ModelFillsTheSolidAreaBoxTimesTheScales)
+{
+    auto part = Place(1000, 2000);
+    part->m_widthScale = 1.5;
+    part->m_bottomHeight = 400;
+    ASSERT_EQ(part->Set3DData(group, &list), 1);
+    const Placed p = LastPlacement();
+    EXPECT_DOUBLE_EQ(p.sx, 3.0) << "600 wide in the model, 1200 in the box, times 1.5";
+    EXPECT_DOUBLE_EQ(p.sy, 2.0);
+    EXPECT_DOUBLE_EQ(p.sz, 2.0) << "350 high in the model, 700 the master's height";
+    // The model's minimum corner lands on the box's: (0, 0) less 100 x 2 (unscaled) in x.
+    EXPECT_DOUBLE_EQ(p.x, 1000 + 1.5 * (0 - 100 * 2.0));
+    EXPECT_DOUBLE_EQ(p.y, 2000 - 50 * 2.0);
+    EXPECT_DOUBLE_EQ(p.z, 400.0);
+    EXPECT_EQ(part->m_3DObject2 >= 0, true);
+    EXPECT_EQ(part->m_modelState, 12) << "the fold lines of a box";
+    EXPECT_EQ(desk->ModelHandle, part->m_3DObject2) << "the master keeps the loaded model";
+}
+
+TEST_F(Part3DTest, FurtherPartsOfAMasterDuplicateItsModel)
+{
+    auto first = Place(0, 0);
+    auto second = Place(5000, 0, 90.0);
+    ASSERT_EQ(first->Set3DData(group, &list), 1);
+    ASSERT_EQ(second->Set3DData(group, &list), 1);
+    EXPECT_EQ(engine.callsOf("EngineLoadModelFromMemory").size(), 1u);
+    EXPECT_EQ(engine.callsOf("EngineCopyModel").size(), 1u);
+    EXPECT_NE(second->m_3DObject2, first->m_3DObject2);
+    EXPECT_DOUBLE_EQ(LastPlacement().angle, 90.0);
+    EXPECT_DOUBLE_EQ(LastPlacement().sx, 2.0) << "the duplicate's extent is the kept one";
+
+    // A master without bytes and without a loaded model gives no body.
+    auto empty = parttest::MakeDesk();
+    auto third = Place(0, 0, 0.0, empty.get());
+    const int children = engine.EngineGetChildCount(group);
+    EXPECT_EQ(third->Set3DData(group, &list), 0);
+    EXPECT_EQ(engine.EngineGetChildCount(group), children) << "no node is left behind";
+}
+
+TEST_F(Part3DTest, FlatModelKeepsItsHeightScaleAndStandsAtTheBottomHeight)
+{
+    desk->ModelBytes = parttest::BoxModel({0, 0, 0}, {600, 400, 0});
+    desk->Height = 0;
+    auto part = Place(0, 0);
+    part->m_bottomHeight = 250;
+    ASSERT_EQ(part->Set3DData(group, &list), 1);
+    EXPECT_EQ(LastPlacement().sz, 1.0);
+    EXPECT_EQ(LastPlacement().z, 250.0);
+}
+
+TEST_F(Part3DTest, FootprintFollowsLayerAndPlacementKind)
+{
+    auto built = [&](std::int32_t layer, std::int32_t kind, double bottom) {
+        desk->PlacementKind = kind;
+        desk->PlacementHeight = 700;
+        auto part = Place(0, 0);
+        part->m_layer = layer;
+        part->m_bottomHeight = bottom;
+        EXPECT_EQ(part->Set3DData(group, &list), 1);
+        return part->Build3DInGroup(engine.EngineCreateChildGroup(kTop), group, &list);
+    };
+    EXPECT_EQ(built(3, 1, 0), 1) << "the hatched symbol's shadow";
+    EXPECT_EQ(built(2, 1, 0), 0);
+    EXPECT_EQ(built(3, 2, 0), 0);
+    EXPECT_EQ(built(3, 4, 0), 0);
+    EXPECT_EQ(built(3, 0, 700), 0) << "at the base height only when asked for";
+    application.footprintsAtBaseHeight = true;
+    EXPECT_EQ(built(3, 0, 700), 1);
+
+    // Without a filled symbol: one frame mesh of (n + t) x 4 + 12 vertices.
+    static_cast<skPolygon*>(desk->Symbols[0])->m_hatchStyle = 0;
+    desk->ClearFillCache();
+    engine.clearCalls();
+    EXPECT_EQ(built(3, 1, 0), 1);
+    const auto arrays = engine.callsOf("EngineSetArray");
+    ASSERT_EQ(arrays.size(), 2u);
+    // Inner 1040 x 640: t = 5 segments of 208, n = 3 of 213.3.
+    EXPECT_EQ(arrays[0].args[3], (3 + 5) * 4 + 12);
+}
+
+} // namespace

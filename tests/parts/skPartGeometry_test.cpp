@@ -1,0 +1,206 @@
+// Placement changes of a part: the transform, turns with their angle range,
+// mirrors, scales along the part's own axes, the corner-handle turn with its
+// angle snap, anchors, and the automatic bottom height by placement kind.
+#include "PartFixture.h"
+
+#include "platform/gdi/RecordingDC.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using parttest::PartTest;
+
+constexpr double kPi = std::numbers::pi;
+
+class PartGeometryTest : public PartTest
+{
+};
+
+TEST_F(PartGeometryTest, TransformIsExactAtQuarterTurns)
+{
+    auto part = Place(100, 200, 90.0);
+    part->m_widthScale = 2;
+    part->m_depthScale = 3;
+    part->UpdateTransform();
+    const skMatrix2D& t = part->m_transform;
+    EXPECT_EQ(t.m0, 0.0);
+    EXPECT_EQ(t.m1, 2.0);
+    EXPECT_EQ(t.m2, -3.0);
+    EXPECT_EQ(t.m3, 0.0);
+    EXPECT_EQ(t.tx, 100.0);
+    EXPECT_EQ(t.ty, 200.0);
+    for (const double angle : {-90.0, 180.0}) {
+        part->m_angle = angle;
+        part->UpdateTransform();
+        EXPECT_EQ(part->m_transform.m2 * part->m_transform.m1 == 0.0 || part->m_transform.m0 == 0.0, true);
+        EXPECT_EQ(std::fabs(part->m_transform.m0) + std::fabs(part->m_transform.m1), 2.0);
+    }
+    part->m_angle = 30;
+    part->UpdateTransform();
+    EXPECT_DOUBLE_EQ(part->m_transform.m0, 2 * std::cos(kPi / 6));
+}
+
+TEST_F(PartGeometryTest, TurnsKeepTheAngleWithinAHalfTurn)
+{
+    auto part = Place(1000, 0, 170.0);
+    part->Rotate(20 * kPi / 180);
+    EXPECT_NEAR(part->m_angle, -170.0, 1e-9);
+    EXPECT_NEAR(part->m_position.x, 1000 * std::cos(20 * kPi / 180), 1e-9);
+
+    auto reflected = Place(10, 20, 180.0);
+    reflected->ReflectOrigin();
+    EXPECT_EQ(reflected->m_angle, 0.0);
+    EXPECT_EQ(reflected->m_position.x, -10.0);
+
+    auto byCosine = Place(0, 0);
+    byCosine->RotateCosSin(0.0, -2.0); // clamped: a quarter turn clockwise
+    EXPECT_DOUBLE_EQ(byCosine->m_angle, -90.0);
+}
+
+TEST_F(PartGeometryTest, MirroringTwiceGivesThePartBack)
+{
+    auto part = Place(300, 400, 30.0);
+    part->m_reverse = 0;
+    part->MirrorLineXY(0, 0, 1000, 500);
+    EXPECT_EQ(part->m_reverse, 1);
+    part->MirrorLineXY(0, 0, 1000, 500);
+    EXPECT_EQ(part->m_reverse, 0);
+    EXPECT_NEAR(part->m_position.x, 300, 1e-9);
+    EXPECT_NEAR(part->m_position.y, 400, 1e-9);
+    EXPECT_NEAR(part->m_angle, 30, 1e-9);
+
+    // After a mirror the old bottom-right corner is the origin: the box covers the same ground.
+    auto flipped = Place(0, 0);
+    const skRect before = flipped->m_bounds;
+    flipped->MirrorAtX(600);
+    EXPECT_NEAR(flipped->m_bounds.x1, before.x1, 1e-9);
+    EXPECT_NEAR(flipped->m_bounds.x2, before.x2, 1e-9);
+    EXPECT_NEAR(flipped->m_bounds.y2, before.y2, 1e-9);
+
+    auto untouched = Place(5, 5);
+    untouched->MirrorLineABC(0, 0, 7);
+    EXPECT_EQ(untouched->m_reverse, 0);
+    EXPECT_EQ(untouched->m_angle, 0.0);
+}
+
+TEST_F(PartGeometryTest, ScalingStretchesThePartAlongItsOwnAxes)
+{
+    struct Case
+    {
+        double angle, sx, sy, width, depth;
+    };
+    for (const Case c : {Case{0, 2, 1, 2, 1}, Case{90, 2, 1, 1, 2}, Case{-90, 1, 3, 3, 1}, Case{180, 2, 1, 2, 1}}) {
+        SCOPED_TRACE(c.angle);
+        auto part = Place(1000, 500, c.angle);
+        part->ScaleXYAtXYXY(c.sx, c.sy, 0, 0);
+        EXPECT_EQ(part->m_widthScale, c.width);
+        EXPECT_EQ(part->m_depthScale, c.depth);
+        EXPECT_EQ(part->m_position.x, 1000 * c.sx);
+        EXPECT_EQ(part->m_position.y, 500 * c.sy);
+    }
+    // The turned part's box covers what the stretched plan shows: 1200 deep along x doubled.
+    auto turned = Place(0, 0, 90.0);
+    turned->ScaleXY(2, 1);
+    EXPECT_NEAR(turned->m_bounds.x2 - turned->m_bounds.x1, 1200.0, 1e-9);
+    EXPECT_NEAR(turned->m_bounds.y2 - turned->m_bounds.y1, 1200.0, 1e-9);
+
+    auto diagonal = Place(0, 0, 45.0);
+    diagonal->ScaleXY(2, 2);
+    EXPECT_NEAR(diagonal->m_widthScale, 2.0, 1e-12);
+
+    auto shear = Place(100, 0, 30.0);
+    shear->Transform(skMatrix2D(1, 0, 0.5, 1, 10, 0));
+    EXPECT_EQ(shear->m_position.x, 110.0);
+    EXPECT_EQ(shear->m_angle, 30.0);
+    EXPECT_EQ(shear->m_widthScale, 1.0);
+    shear->DivideBy(0);
+    EXPECT_EQ(shear->m_position.x, 110.0);
+}
+
+TEST_F(PartGeometryTest, CornerHandleTurnsInStepsOfTheClickAngle)
+{
+    // The box centre is (600, 300); corner 3 sits at (1200, 600).
+    const auto dragTo = [&](double degrees, double step) {
+        application.rotationStep = step;
+        auto part = Place(0, 0);
+        const double a = std::atan2(300.0, 600.0) + degrees * kPi / 180;
+        const double r = std::hypot(600.0, 300.0);
+        part->SetPointAt(3, skPoint(600 + r * std::cos(a), 300 + r * std::sin(a)));
+        return part;
+    };
+    EXPECT_NEAR(dragTo(7.4, 15)->m_angle, 0.0, 1e-9);
+    auto turned = dragTo(7.5, 15);
+    EXPECT_NEAR(turned->m_angle, 15.0, 1e-9);
+    EXPECT_NEAR(turned->m_bounds.Center().x, 600.0, 1e-6) << "turned about the centre of the box";
+    EXPECT_NEAR(dragTo(-40, 15)->m_angle, -45.0, 1e-9);
+    EXPECT_EQ(dragTo(50, 0)->m_angle, 0.0);
+
+    // The feedback shows the outline turned by the same step, in NOTXOR.
+    application.rotationStep = 0;
+    auto part = Place(0, 0);
+    platform::gdi::RecordingDC dc;
+    part->DrawVertexDragFeedback(ViewTransform{}, dc, 3, skPoint(0, 900), 0);
+    const auto lines = dc.CallsOf(platform::gdi::Op::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points.front(), (platform::gdi::Point{1200, 600}));
+    EXPECT_EQ(lines[0].state.rop2, platform::gdi::R2_NOTXORPEN);
+}
+
+TEST_F(PartGeometryTest, AnchorOffsetsTurnWithThePart)
+{
+    auto part = Place(0, 0, 90.0);
+    part->m_widthScale = 3; // not applied to the offsets
+    skPoint offset(-1, -1);
+    part->GetAnchorOffset(offset, 2);
+    EXPECT_NEAR(offset.x, 0.0, 1e-9);
+    EXPECT_NEAR(offset.y, 1200.0, 1e-9);
+    part->GetAnchorOffset(offset, 8);
+    EXPECT_NEAR(offset.x, -300.0, 1e-9);
+    EXPECT_NEAR(offset.y, 600.0, 1e-9);
+    skPoint untouched(7, 7);
+    part->GetAnchorOffset(untouched, 9);
+    EXPECT_EQ(untouched.x, 7.0);
+}
+
+TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
+{
+    desk->PlacementHeight = 50;
+    auto* table = Place(0, 0).release();
+    table->m_bottomHeight = 300; // top at 1000
+    list.AddTail(table);
+    struct Case
+    {
+        std::int32_t kind;
+        skPoint at;
+        int ask;
+        double expected;
+    };
+    application.answer = 640;
+    const Case cases[] = {
+        {0, skPoint(9000, 9000), 1, 50},   // always the base height
+        {1, skPoint(100, 100), 1, 1000},   // on top of the table under the point
+        {1, skPoint(9000, 9000), 1, 0},    // nothing under the point
+        {2, skPoint(0, 0), 1, 2400 - 700}, // hung: the ceiling less the height
+        {3, skPoint(9000, 9000), 1, 50},   // no floor: the base height
+        {4, skPoint(0, 0), 1, 640},        // asked
+        {4, skPoint(0, 0), 0, -1},         // placed by a plug-in: unchanged
+        {7, skPoint(0, 0), 1, -1},         // unknown kind: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        desk->PlacementKind = c.kind;
+        auto part = Place(c.at.x, c.at.y);
+        part->m_bottomHeight = -1;
+        part->ComputeAutoHeight(2400, c.ask, c.at, &list, nullptr);
+        EXPECT_EQ(part->m_bottomHeight, c.expected);
+    }
+    application.answer.reset();
+    desk->PlacementKind = 4;
+    auto cancelled = Place(0, 0);
+    cancelled->ComputeAutoHeight(2400, 1, skPoint(), &list, nullptr);
+    EXPECT_EQ(cancelled->m_bottomHeight, 50.0) << "Cancel gives the base height";
+}
+
+} // namespace
