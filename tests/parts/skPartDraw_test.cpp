@@ -178,4 +178,28 @@ TEST_F(PartDrawTest, ContainmentCrossingAndDragOrigin)
     EXPECT_EQ(q.y, 600.0);
 }
 
+TEST_F(PartDrawTest, SearchHitPinStandsOnTheCentreAndWidensTheBounds)
+{
+    auto part = Place(0, 0);
+    RecordingDC none;
+    part->DrawMarker(view, none, 0, 0, nullptr);
+    EXPECT_TRUE(none.Calls().empty()) << "no marker, no pin";
+
+    application.pin = QImage(16, 16, QImage::Format_ARGB32);
+    part->SetMarker(1);
+    RecordingDC dc;
+    part->DrawMarker(view, dc, 0, 0, nullptr);
+    const auto pins = dc.CallsOf(Op::StretchImage);
+    ASSERT_EQ(pins.size(), 1u);
+    // The centre (600, 300) is (60, 30) on the view; the pin stands 36 high upward.
+    EXPECT_EQ(pins[0].rect.left, 42);
+    EXPECT_EQ(pins[0].rect.right, 78);
+    EXPECT_EQ(pins[0].rect.top, 66);
+    EXPECT_EQ(pins[0].rect.bottom, 30);
+    EXPECT_DOUBLE_EQ(part->m_extraRect.y2, 1020.0); // (30 + 72) logical units
+    skRect bounds;
+    part->ComputeBounds(bounds, false, false);
+    EXPECT_DOUBLE_EQ(bounds.y2, 1020.0 + 32.0);
+}
+
 } // namespace
