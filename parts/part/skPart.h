@@ -14,6 +14,7 @@
 #include "core/skAttrDisp.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
+#include "parts/master/skPartMasterArray.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ class ElementEngine;
 struct PartAttrChange;
 class skPartMaster;
 
-class skPart : public skPrimitive, public IPartQueries
+class skPart : public skPrimitive, public IPartQueries, public IPartMasterUser
 {
     TESSARO_DECLARE_SERIAL(skPart)
 public:
@@ -186,6 +187,8 @@ public:
     // The nine anchors of a rectangle (0 top left, 1 bottom left, 2 bottom right,
     // 3 top right, 4 to 7 the middles of the left, bottom, right and top edges, 8 the centre).
     static std::array<skPoint, 9> BuildAnchorTable(const skRect& rect);
+    // A plan point in the view's logical units, truncated toward zero.
+    static platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& point);
     std::array<skPoint, 9> MapAnchors(const skRect& rect) const;
     void ComputeBounds(skRect& out, bool includeWork, bool includeMovable) const;
     int GetReferencePoints(std::array<skPoint, 9>& out) const;
@@ -194,6 +197,10 @@ public:
     void GetLowerRightCorner(skPoint& out) const;
     void ComputeAutoHeight(double ceilingHeight, int ask, const skPoint& point, const skPrimitiveList* list,
                            const skPart* part);
+
+    // --- the master array renumbers its users ---
+    std::int32_t GetMasterIndex() const override { return m_masterIndex; }
+    void SetMasterIndex(std::int32_t index) override { m_masterIndex = index; }
 
     // --- what the core list reads of a part ---
     double GetSurfaceHeightAt(const skPoint& point) const override;

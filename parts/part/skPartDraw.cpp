@@ -25,10 +25,6 @@ constexpr double kDrawMargin = 32.0;
 // Pin icon size in device units.
 constexpr int kPinSize = 36;
 
-Point toDevice(const ViewTransform& view, const skPoint& p)
-{
-    return {int((p.x - view.originX) / view.scale), int((p.y - view.originY) / view.scale)};
-}
 
 skRect inverted() { return skRect(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX); }
 
@@ -93,6 +89,11 @@ std::array<skPoint, 9> skPart::BuildAnchorTable(const skRect& r)
     const double xm = (r.x1 + r.x2) / 2.0, ym = (r.y1 + r.y2) / 2.0;
     return {skPoint(r.x1, r.y2), skPoint(r.x1, r.y1), skPoint(r.x2, r.y1), skPoint(r.x2, r.y2), skPoint(r.x1, ym),
             skPoint(xm, r.y1),   skPoint(r.x2, ym),   skPoint(xm, r.y2),   skPoint(xm, ym)};
+}
+
+platform::gdi::Point skPart::ToDevice(const ViewTransform& view, const skPoint& p)
+{
+    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
 }
 
 std::array<skPoint, 9> skPart::MapAnchors(const skRect& rect) const
@@ -301,14 +302,14 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
     if (!m_positionLocked) {
         const int r = handleHalfSize();
         for (int i = 0; i < 4; ++i) {
-            const Point p = toDevice(view, anchors[std::size_t(i)]);
+            const Point p = ToDevice(view, anchors[std::size_t(i)]);
             dc.Ellipse(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
         }
     }
     dc.SelectPen(platform::gdi::Pen::Create(style == 2 ? platform::gdi::PS_DOT : platform::gdi::PS_SOLID, 0, colour));
     const auto line = [&](int from, int to) {
-        const Point a = toDevice(view, anchors[std::size_t(from)]);
-        const Point b = toDevice(view, anchors[std::size_t(to)]);
+        const Point a = ToDevice(view, anchors[std::size_t(from)]);
+        const Point b = ToDevice(view, anchors[std::size_t(to)]);
         dc.MoveTo(a.x, a.y);
         dc.LineTo(b.x, b.y);
     };
@@ -330,7 +331,7 @@ void skPart::DrawMarker(const ViewTransform& view, DC& dc, int, int, const skMat
                        skPoint(box.x2, box.y1), centre) != 0)
         centre = box.Center();
     m_transform.TransformPointInPlace(centre);
-    const Point c = toDevice(view, centre);
+    const Point c = ToDevice(view, centre);
     QImage icon;
     if (const IPartApplication* application = PartServices::Application()) {
         if (!m_key.isEmpty())
@@ -357,12 +358,12 @@ skPrimitive* skPart::HitTestHandle(DC&, const ViewTransform& view, const Point& 
     const auto sideTooShort = [&](int a, int b) {
         const double length = std::hypot(anchors[std::size_t(b)].x - anchors[std::size_t(a)].x,
                                          anchors[std::size_t(b)].y - anchors[std::size_t(a)].y);
-        return int(length / view.scale) < 4 * r;
+        return platform::gdi::TruncToInt(length / view.scale) < 4 * r;
     };
     if (sideTooShort(0, 1) && sideTooShort(1, 2))
         return nullptr;
     for (int i = 0; i < 4; ++i) {
-        const Point p = toDevice(view, anchors[std::size_t(i)]);
+        const Point p = ToDevice(view, anchors[std::size_t(i)]);
         const platform::gdi::Rect grip{p.x - r - 1, p.y - r - 1, p.x + r + 2, p.y + r + 2};
         if (grip.PtInRect(point)) {
             index = i;

@@ -29,10 +29,6 @@ double plus180(double angle)
     return angle;
 }
 
-platform::gdi::Point toDevice(const ViewTransform& view, const skPoint& p)
-{
-    return {int((p.x - view.originX) / view.scale), int((p.y - view.originY) / view.scale)};
-}
 
 } // namespace
 
@@ -269,9 +265,9 @@ void skPart::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index
         const std::array<skPoint, 9> anchors = MapAnchors(master->PlanBox);
         std::copy_n(anchors.begin(), 4, corners.begin());
     }
-    const std::array<platform::gdi::Point, 5> outline{toDevice(view, corners[3]), toDevice(view, corners[0]),
-                                                       toDevice(view, corners[1]), toDevice(view, corners[2]),
-                                                       toDevice(view, corners[3])};
+    const std::array<platform::gdi::Point, 5> outline{ToDevice(view, corners[3]), ToDevice(view, corners[0]),
+                                                       ToDevice(view, corners[1]), ToDevice(view, corners[2]),
+                                                       ToDevice(view, corners[3])};
     const platform::gdi::Pen oldPen = dc.SelectPen(platform::gdi::Pen::Black());
     const int oldRop = dc.SetROP2(platform::gdi::R2_NOTXORPEN);
     dc.Polyline(outline.data(), int(outline.size()));
