@@ -1,10 +1,19 @@
-// Where a part stands: the surface of its model under a point, and the
-// master's texts put into the document as texts of their own.
+// Where a part stands: the surface of its model under a point, the floor
+// under its centre, and the master's texts put into the document as texts of
+// their own.
 #include "parts/part/PartServices.h"
 #include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
 
+#include "elements/floor/skFloor.h"
 #include "parts/master/skPartMaster.h"
+
+namespace {
+
+// Floors hold a point on their edge too.
+constexpr double kFloorTolerance = 0.1;
+
+} // namespace
 
 bool skPart::GetSurfaceHeightAt(const skPoint& point, double& height) const
 {
@@ -44,4 +53,20 @@ void skPart::PlaceSymbolTexts()
     });
     document->SetModifiedFlag();
     document->RefreshViews();
+}
+
+void skPart::FindFloorNames(const skPrimitiveList* list, QString& name1, QString& name2) const
+{
+    name1.clear();
+    name2.clear();
+    if (!list)
+        return;
+    const skPoint centre = m_bounds.Center();
+    const skPrimitive* found = list->FindFirst([&](skPrimitive* o) {
+        return list->IsLive(o) && skPrimitiveList::IsA(o, "skFloor") && o->ContainsPoint(centre, kFloorTolerance);
+    });
+    if (const auto* floor = dynamic_cast<const skFloor*>(found)) {
+        name1 = floor->m_name1;
+        name2 = floor->m_name2;
+    }
 }

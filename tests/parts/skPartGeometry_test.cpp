@@ -3,6 +3,7 @@
 // angle snap, anchors, and the automatic bottom height by placement kind.
 #include "PartFixture.h"
 
+#include "elements/floor/skFloor.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
@@ -16,6 +17,24 @@ constexpr double kPi = std::numbers::pi;
 
 class PartGeometryTest : public PartTest
 {
+protected:
+    // A floor over a square with a level and two names, in the list.
+    skFloor* AddFloor(const skRect& r, double level, const QString& name1 = {}, const QString& name2 = {})
+    {
+        const skPolygon outline({skPoint(r.x1, r.y1), skPoint(r.x2, r.y1), skPoint(r.x2, r.y2), skPoint(r.x1, r.y2)},
+                                1, 0, 0, 0);
+        skFloor::Values values;
+        values.name1 = name1;
+        values.name2 = name2;
+        values.height = level;
+        auto* floor = new skFloor(outline, values);
+        floor->m_layer = 2;
+        skRect bounds;
+        floor->CalcBounds(bounds, nullptr);
+        floor->SetBounds(bounds);
+        list.AddTail(floor);
+        return floor;
+    }
 };
 
 TEST_F(PartGeometryTest, TransformIsExactAtQuarterTurns)
@@ -167,6 +186,7 @@ TEST_F(PartGeometryTest, AnchorOffsetsTurnWithThePart)
 TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
 {
     desk->PlacementHeight = 50;
+    AddFloor(skRect(3000, 3000, 5000, 5000), 120);
     auto* table = Place(0, 0).release();
     table->m_bottomHeight = 300; // top at 1000
     list.AddTail(table);
@@ -183,6 +203,7 @@ TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
         {1, skPoint(100, 100), 1, 1000},   // on top of the table under the point
         {1, skPoint(9000, 9000), 1, 0},    // nothing under the point
         {2, skPoint(0, 0), 1, 2400 - 700}, // hung: the ceiling less the height
+        {3, skPoint(4000, 4000), 1, 170},  // the floor's level plus the base height
         {3, skPoint(9000, 9000), 1, 50},   // no floor: the base height
         {4, skPoint(0, 0), 1, 640},        // asked
         {4, skPoint(0, 0), 0, -1},         // placed by a plug-in: unchanged
@@ -201,6 +222,21 @@ TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
     auto cancelled = Place(0, 0);
     cancelled->ComputeAutoHeight(2400, 1, skPoint(), &list, nullptr);
     EXPECT_EQ(cancelled->m_bottomHeight, 50.0) << "Cancel gives the base height";
+}
+
+TEST_F(PartGeometryTest, FloorNamesComeFromTheFloorUnderTheCentre)
+{
+    AddFloor(skRect(0, 0, 600, 300), 0, QStringLiteral("1F"), QStringLiteral("執務室"));
+    // The desk's centre (600, 300) lies on the floor's corner: found within 0.1.
+    auto part = Place(0, 0);
+    QString name1 = QStringLiteral("x"), name2 = QStringLiteral("y");
+    part->FindFloorNames(&list, name1, name2);
+    EXPECT_EQ(name1, QStringLiteral("1F"));
+    EXPECT_EQ(name2, QStringLiteral("執務室"));
+    auto away = Place(8000, 8000);
+    away->FindFloorNames(&list, name1, name2);
+    EXPECT_TRUE(name1.isEmpty());
+    EXPECT_TRUE(name2.isEmpty());
 }
 
 } // namespace
