@@ -31,6 +31,7 @@ constexpr std::uint32_t kClear = 0;
 constexpr std::uint32_t kFrameGrey = (96u << 24) | (96u << 16) | (96u << 8) | 63u;
 constexpr std::uint32_t kFrameClear = (96u << 24) | (96u << 16) | (96u << 8);
 constexpr int kPositions = 1;
+constexpr std::size_t kMaxIndexedVertices = 65536;
 constexpr int kColors = 4;
 // The frame's inset and the length of its segments.
 constexpr double kFrameInset = 80.0;
@@ -58,9 +59,12 @@ struct MeshBuilder
         return std::uint16_t(positions.size() - 1);
     }
 
-    // Sends the mesh; false when the engine refuses it.
+    // Sends the mesh; false when the engine refuses it, or when its vertices
+    // outgrow the 16-bit indexes of the faces (a master with a huge outline).
     bool Send(ElementEngine& engine, Handle group) const
     {
+        if (positions.size() > kMaxIndexedVertices)
+            return false;
         const int mesh = engine.EngineCreateShape(group, ElementEngine::FreeMesh);
         if (refused(mesh))
             return false;

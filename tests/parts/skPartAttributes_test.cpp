@@ -4,6 +4,7 @@
 #include "PartFixture.h"
 
 #include "core/PartAttrChange.h"
+#include "elements/string/skString.h"
 #include "parts/part/PartAccounting.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
@@ -265,6 +266,43 @@ TEST_F(PartAttributesTest, SolidAreaComesFromTheMasterOrItsFilledPolygonsAndIsCa
     auto other = Place(0, 0);
     EXPECT_DOUBLE_EQ(other->ComputeSolidArea(), 0.5);
     EXPECT_DOUBLE_EQ(other->GetTopHeight(), 700.0);
+}
+
+TEST_F(PartAttributesTest, SymbolTextsArePlacedAsTextsOfTheirOwn)
+{
+    auto part = Place(1000, 0, 90.0);
+    part->m_layer = 6;
+    list.NextStep();
+    part->PlaceSymbolTexts();
+    const auto members = list.GetAliveMembers();
+    ASSERT_EQ(members.size(), 1u);
+    const auto* text = dynamic_cast<const skString*>(members.front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text, QStringLiteral("DESK"));
+    EXPECT_EQ(text->m_layer, 6);
+    EXPECT_NEAR(text->m_x, 700.0, 1e-9); // (600, 300) turned a quarter about the part's origin
+    EXPECT_NEAR(text->m_y, 600.0, 1e-9);
+    EXPECT_FALSE(text->m_id.IsNull());
+    EXPECT_EQ(document.modified, 1);
+}
+
+TEST_F(PartAttributesTest, ExchangeCopiesPlacementAndTextsButNotTheProduct)
+{
+    auto source = Place(300, 400, 90.0);
+    source->m_attribText[0] = QStringLiteral("a");
+    source->m_managementID = QStringLiteral("M-9");
+    source->m_price = 5;
+    source->m_widthScale = 2;
+    source->m_tableNumber = QStringLiteral("4");
+    auto target = Place(0, 0);
+    skPart::CopyAttributes(*source, *target);
+    EXPECT_EQ(target->m_position.x, 300.0);
+    EXPECT_EQ(target->m_angle, 90.0);
+    EXPECT_EQ(target->m_attribText[0], QStringLiteral("a"));
+    EXPECT_EQ(target->m_managementID, QStringLiteral("M-9"));
+    EXPECT_EQ(target->m_price, 12000.0);
+    EXPECT_EQ(target->m_widthScale, 1.0);
+    EXPECT_TRUE(target->m_tableNumber.isEmpty());
 }
 
 } // namespace
