@@ -204,7 +204,8 @@ void skFloor::DrawNameLabel(const ViewTransform& view, DC& dc, int dimmed, int s
     for (std::size_t i = 0; i < 4; ++i)
         box[i] = Point{anchor.x + m_labelCorners[i].x, anchor.y + m_labelCorners[i].y};
 
-    if (draw && m_hatchStyle >= 2 && m_hatchStyle <= 7 && !m_labelSelected && !IsSelected()) {
+    if (draw && m_nameDisplay != 0 && hasBox && m_hatchStyle >= 2 && m_hatchStyle <= 7 && !m_labelSelected &&
+        !IsSelected()) {
         const Pen oldPen = dc.SelectPen(Pen::Null());
         const Brush oldBrush = dc.SelectBrush(Brush::Solid(COLORREF(m_labelBackColor)));
         dc.Polygon(box.data(), 4);

@@ -21,6 +21,8 @@
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
+#include <optional>
+
 namespace {
 
 constexpr std::uint32_t kSchemaName2 = 2;
@@ -92,7 +94,9 @@ void skFloor::Serialize(CArchive& ar)
             thickness = rectangle ? rectangle->m_thickness : kFlatShapeThickness;
         }
         {
-            const ShapeOutline outline(*this);
+            std::optional<ShapeOutline> outline;
+            if (flatten)
+                outline.emplace(*this);
             skPolygon::Serialize(ar);
         }
         ar << m_name1 << height << thickness << m_colorUpper << m_colorLower;
