@@ -4,6 +4,8 @@
 // IModelDocument; a document without it locks nothing and has no list.
 #pragma once
 
+#include "core/geometry/skRect.h"
+
 class skPrimitiveList;
 
 class IWallDocument
@@ -14,4 +16,7 @@ public:
     // The lock of the walls that rooms made, and that of every other wall.
     virtual bool IsRoomWallLocked() const = 0;
     virtual bool IsFreeWallLocked() const = 0;
+    // Redraws a rectangle of the plan and the selection marks (a door that
+    // went with its wall); a document without views does nothing.
+    virtual void RedrawRectAndSelection(const skRect& rect) { (void)rect; }
 };

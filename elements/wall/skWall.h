@@ -17,6 +17,7 @@
 #include <vector>
 
 class IWallDoor;
+class IWallOwnerRoom;
 
 // One opening cut by a door or window: on segment `segment` (point i to i+1),
 // from `start` to `end` along it (0..1, start < end), from `bottom` to `top`
@@ -99,8 +100,13 @@ public:
     // --- overrides, in slot order ---
     void Serialize(CArchive& ar) override;
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
+    // Deletes the linked doors too and tells the owner room.
+    void MarkDeleted(skDataList& list) override;
     skPrimitive* GetOwner() override;
     skPrimitive* Clone() const override;
+    // Moves the linked doors onto the successor, hands over selection and
+    // ID, and tells the owner room.
+    void ReplaceBy(skDataList& list, skPrimitive* successor) override;
     bool IsEditable() const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
@@ -144,6 +150,13 @@ public:
     skPrimitive* FindOwnerRoom() const;
     // Refreshes the views of the current document.
     void OnListNotify();
+
+    // --- linked doors ---
+    // Marks deleted every live member of the list that links this wall.
+    void DeleteLinkedDoors(skPrimitiveList& list);
+    // Replaces every live door linked to the old wall by a copy placed on
+    // the same segment of the new wall (rooms use it after rebuilding walls).
+    static void MoveLinkedDoors(const skWall& oldWall, skPrimitiveList& list, const skWall& newWall);
 
     // --- joints, outlines, openings and pieces ---
     // More than two points and the last equal to the first; stored as the closed flag.
@@ -197,6 +210,8 @@ public:
 
 private:
     void ApplyAttrs(const Attrs& attrs);
+    // The owner room when it is live in the list, as the interface rooms answer.
+    IWallOwnerRoom* LiveOwnerRoom(const skPrimitiveList& list) const;
     // A polygon in the wall's pens (edge colour, solid fill in the line colour) with its bounds.
     std::unique_ptr<skPolygon> MakePolygon(const std::vector<skPoint>& points) const;
     void AddPiece(const std::vector<skPoint>& points, std::vector<std::int32_t> flags);

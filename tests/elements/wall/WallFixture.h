@@ -24,6 +24,7 @@ public:
     skPrimitiveList* GetPrimitiveList() const override { return &list; }
     bool IsRoomWallLocked() const override { return roomWallLock; }
     bool IsFreeWallLocked() const override { return freeWallLock; }
+    void RedrawRectAndSelection(const skRect& rect) override { redrawn.push_back(rect); }
 
     bool GetDimOtherLayers() const override { return false; }
     bool GetShowAllTexts() const override { return true; }
@@ -39,6 +40,7 @@ public:
     bool roomWallLock = false;
     bool freeWallLock = false;
     double ceilingHeight = 2600.0;
+    std::vector<skRect> redrawn;
 };
 
 // A stand-in for a room: a drawing object with a floor level.
