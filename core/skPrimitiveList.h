@@ -414,6 +414,26 @@ public:
     void ClearProcessedMarks();
     void ClearPartPrices();
 
+    // --- repair of the derived plan data after loading and edits (wall
+    // joints, openings, the merged outline of walls and pillars, part
+    // overlaps and net areas, wire links), over the live members in list
+    // order; the elements answer RepairInterfaces.h. A rectangle, when given,
+    // grows by the area of everything changed. ---
+    void UpdateAllDoorWallFlags();
+    int UpdateDoorWallFlag(skPrimitive* door);
+    int UpdateWallJoints(skRect* rect);
+    void AttachDoorsToWalls();
+    void AttachDoorToAllWalls(skPrimitive* door);
+    void RebuildOpenings();
+    // flag: solid pillars in their own colour join the outline too (DXF export).
+    int RecalcWallConnections(skRect* rect, int flag);
+    skPrimitive* FindWallHolding(const std::vector<skPoint>& points) const;
+    int RecalcPartOverlaps(skRect* rect);
+    int ComputePartFootprints();
+    void RemoveStaleWireLinks();
+    void RecalcExtents();
+    int RecalcDependents(skRect* rect);
+
     // The plan view's snap list access, installed at start-up (null: the collectors find nothing).
     static ISnapListAccess* SnapAccess();
     static void SetSnapAccess(ISnapListAccess* access);

@@ -7,6 +7,7 @@
 // The wall refers to its owner room and its doors by 64-bit ID only.
 #pragma once
 
+#include "core/RepairInterfaces.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/wall/skWallAttr.h"
 
@@ -43,7 +44,7 @@ struct skWallJoint
     double thickRight = 0.0;
 };
 
-class skWall : public skPolyline
+class skWall : public skPolyline, public IRepairWall
 {
     TESSARO_DECLARE_SERIAL(skWall)
 public:
@@ -107,7 +108,23 @@ public:
     // Moves the linked doors onto the successor, hands over selection and
     // ID, and tells the owner room.
     void ReplaceBy(skDataList& list, skPrimitive* successor) override;
+    // Draw with drawing type 1 and colour -1.
+    void DrawHighlighted(const ViewTransform& view, DC& dc, const skMatrix2D* matrix) override;
+    // The outline polygons, or a thick centre line when the wall is thin on
+    // the device; the handles of a selected wall.
+    void Draw(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix,
+              std::int32_t color) override;
+    // The drawing object's: straight to Draw.
+    void DrawStyled(const ViewTransform& view, DC& dc, int dimmed, int finePattern, int style,
+                    const skMatrix2D* matrix, std::int32_t color) override;
+    // The edge lines, in drawing type 1, unless the wall is drawn in type 1 or 2.
+    void DrawChildren(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix,
+                      std::int32_t color) override;
     bool IsEditable() const override;
+    // The bounds with the pieces' (cut first when there are none).
+    void GetFullRect(skRect& out) const override;
+    // The centre line, the outline and the edge lines.
+    void GetDrawRect(skRect& out) const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
     bool Affects3D() const override;
@@ -119,8 +136,17 @@ public:
     // Builds the wall's 3D bodies and bands into the engine group (skWall3D.cpp);
     // the number of bodies built, 0 for none. `list` is passed on, not read.
     int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
+    // Outline segments (kind 2), then centre-line segments (kind 4).
+    int CollectSnapEdges(SnapList& snap, const skRect& rect) override;
+    // Outline vertices (kind 2), then centre-line vertices (kind 4).
+    int CollectSnapPoints(SnapList& snap, const skRect& rect) override;
+    // Centre-line segments meeting the rectangle, kind 1 with their index.
+    int CollectSnapWallLines(SnapList& snap, const skRect& rect) override;
+    // The edge lines, or else the outline polygons.
+    void ExportDxf(CDxfFile& file, const skMatrix2D& matrix) override;
     void WriteCbsSection(CFile& writer) override;
     void WriteCbsKeys(CFile& writer) override;
+    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override;
     void SetFaceColor(const skFacePick& pick) override;
     std::int32_t GetFaceColor(std::int32_t engineObject) const override;
     COLORREF GetEdgeColor() const override;
@@ -160,9 +186,9 @@ public:
 
     // --- joints, outlines, openings and pieces ---
     // More than two points and the last equal to the first; stored as the closed flag.
-    bool IsClosed();
+    bool IsClosed() override;
     // Sets both joints of a closed wall to its own other end; clears them otherwise.
-    bool UpdateClosedState();
+    bool UpdateClosedState() override;
     // Joins the walls where their free ends coincide at an angle of 10 to 170 degrees.
     static bool JoinAtEndPoints(skWall& first, skWall& second);
     // Overlap marks for every segment of another live wall that lies on one
@@ -170,14 +196,30 @@ public:
     void JoinWithOtherWalls(const skPrimitiveList& list);
     // The overlap test against one other wall.
     void JoinWithWall(const skWall& other);
-    void BuildOutline();
+    void BuildOutline() override;
     // Where a door lies on the wall: record adds openings, otherwise the door
     // takes the wall's thicknesses; the door links the wall's ID on a hit.
-    bool AttachDoor(skPrimitive& door, bool record);
-    void MergeHoles();
-    void CutOpenings();
+    bool AttachDoor(skPrimitive& door, bool record) override;
+    void MergeHoles() override;
+    void CutOpenings() override;
     // Whether every point lies within the bounds of one of the pieces.
     bool ContainsPolyline(const skPolyline& polyline) const;
+    // --- what the list's repair asks (RepairInterfaces.h) ---
+    bool HasFreeEnd() const override;
+    bool GetEndPoints(skPoint& start, skPoint& end) const override;
+    bool JoinEndsWith(IRepairWall& later) override;
+    bool HasOverlapMarks() const override;
+    void ClearOverlapMarks() override;
+    void OverlapTestWith(const IRepairWall& other) override;
+    void ClearHoles() override;
+    bool GetDoorReach(const skPrimitive& door, skRect& reach) const override;
+    int GetPieceCount() const override;
+    const std::vector<skPoint>& GetPiecePoints(int piece) const override;
+    const std::vector<std::int32_t>& GetPieceEdgeFlags(int piece) const override;
+    bool HoldsPoints(const std::vector<skPoint>& points) const override;
+    // An edge line child in the edge colour.
+    skRect AddOutlineSegment(const skPoint& v, const skPoint& w, std::int32_t layer, std::int32_t group) override;
+
     // The left (side 0) and right (side 1) face points of every centre-line point.
     void FacePoints(std::vector<skPoint>& left, std::vector<skPoint>& right) const;
 
@@ -220,6 +262,9 @@ private:
     // The colour-table index that face index `face` shows (null for an index outside 0..9).
     template <class Wall>
     static auto* FaceColorSlot(Wall& wall, std::int32_t face);
+    // The outline polygons' candidates (kind 2), then the centre line's (kind 4).
+    using SnapCollector = int (skPrimitive::*)(SnapList&, const skRect&, const skMatrix2D*, int, int);
+    int CollectInTurn(SnapCollector collect, SnapList& snap, const skRect& rect);
     // Moves the second point to the record's length from the first.
     void ApplyLength(const skWallAttr& attr);
 };

@@ -205,11 +205,13 @@ void skWall::CutOpenings()
     finishSegments(n - 1);
 }
 
-bool skWall::ContainsPolyline(const skPolyline& polyline) const
+bool skWall::ContainsPolyline(const skPolyline& polyline) const { return HoldsPoints(polyline.m_points); }
+
+bool skWall::HoldsPoints(const std::vector<skPoint>& points) const
 {
     if (m_pieces.empty())
         return false;
-    for (const skPoint& point : polyline.m_points) {
+    for (const skPoint& point : points) {
         const bool inside = std::any_of(m_pieces.begin(), m_pieces.end(), [&](const Piece& piece) {
             skRect r;
             piece.polygon->GetFullRect(r);

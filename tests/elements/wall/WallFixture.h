@@ -52,8 +52,9 @@ public:
     double level;
 };
 
-// A door: position, bottom, height, width and angle; records the thicknesses it is given.
-class TestDoor : public skPrimitive, public IWallDoor
+// A door: position, bottom, height, width and angle; records the thicknesses
+// and the in-wall flag it is given; answers a mask outline when it has one.
+class TestDoor : public skPrimitive, public IWallDoor, public IRepairDoor
 {
 public:
     TestDoor(skPoint position, double width, double angle = 0, double bottom = 0, double height = 2000)
@@ -74,9 +75,14 @@ public:
         angle = a;
     }
 
+    void SetInWallFlag(std::int32_t flag) override { inWall = flag; }
+    std::vector<skPoint> GetMaskOutline() override { return mask; }
+
     skPoint position;
     double width, angle, bottom, height;
     std::pair<double, double> thickness{-1, -1};
+    std::int32_t inWall = -1;
+    std::vector<skPoint> mask;
 };
 
 class WallTest : public ::testing::Test
@@ -111,6 +117,17 @@ protected:
         T* raw = object.release();
         document.list.AddTail(raw);
         return raw;
+    }
+
+    // The live members of the document's list of one class, in list order.
+    template <class T>
+    std::vector<T*> liveOf() const
+    {
+        std::vector<T*> out;
+        for (skPrimitive* member : document.list.GetAliveMembers())
+            if (auto* object = dynamic_cast<T*>(member))
+                out.push_back(object);
+        return out;
     }
 
     modeltest::ModelFixture model;

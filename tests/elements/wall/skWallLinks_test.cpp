@@ -37,15 +37,6 @@ protected:
         owned->m_ownerPID = room.m_id.GetValue();
         return add(std::move(owned));
     }
-    // The live doors of the list.
-    std::vector<TestDoor*> liveDoors() const
-    {
-        std::vector<TestDoor*> doors;
-        for (skPrimitive* member : document.list.GetAliveMembers())
-            if (auto* door = dynamic_cast<TestDoor*>(member))
-                doors.push_back(door);
-        return doors;
-    }
 };
 
 TEST_F(WallLinksTest, DeletingAWallDeletesItsDoorsAndTellsTheRoom)
@@ -91,7 +82,7 @@ TEST_F(WallLinksTest, ReplacingAWallMovesItsDoorsOntoTheSuccessor)
     EXPECT_EQ(turned->m_id.GetValue(), id);
     EXPECT_TRUE(turned->IsPrimary());
     EXPECT_FALSE(document.list.IsLive(door));
-    const auto doors = liveDoors();
+    const auto doors = liveOf<TestDoor>();
     ASSERT_EQ(doors.size(), 1u);
     expectPoint(doors[0]->position, 0, 300);
     EXPECT_NEAR(doors[0]->angle, 90, 1e-9);
@@ -125,7 +116,7 @@ TEST_F(WallLinksTest, MovedDoorsFollowTheChangedSegment)
         document.list.NextStep();
         auto changed = wall(c.changed);
         skWall::MoveLinkedDoors(*w, document.list, *changed);
-        const auto doors = liveDoors();
+        const auto doors = liveOf<TestDoor>();
         ASSERT_EQ(doors.size(), 1u);
         EXPECT_NEAR(doors[0]->position.x, c.position.x, 1e-9);
         EXPECT_NEAR(doors[0]->position.y, c.position.y, 1e-9);
@@ -141,7 +132,7 @@ TEST_F(WallLinksTest, DoorAtASharedVertexMovesOnce)
     document.list.NextStep();
     auto moved = wall({{0, 100}, {1000, 100}, {1000, 1100}});
     skWall::MoveLinkedDoors(*w, document.list, *moved);
-    const auto doors = liveDoors();
+    const auto doors = liveOf<TestDoor>();
     ASSERT_EQ(doors.size(), 1u);
     expectPoint(doors[0]->position, 1000, 100);
 }

@@ -1,0 +1,47 @@
+// The live members of a list that answer one of the repair interfaces, in
+// list order (shared by the repair's source files).
+#pragma once
+
+#include "core/RepairInterfaces.h"
+#include "core/skPrimitiveList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace repair {
+
+template <class Interface>
+struct Member
+{
+    skPrimitive* object;
+    Interface* as;
+};
+
+template <class Interface>
+std::vector<Member<Interface>> LiveMembers(const skPrimitiveList& list, std::uint32_t kindMask)
+{
+    std::vector<Member<Interface>> out;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (object->GetKindMask() == kindMask)
+            if (auto* as = dynamic_cast<Interface*>(object))
+                out.push_back({object, as});
+    return out;
+}
+
+// The rectangle grown by d on every side (normalised).
+inline skRect Grown(skRect r, double d)
+{
+    r.Normalize();
+    return skRect(r.x1 - d, r.y1 - d, r.x2 + d, r.y2 + d);
+}
+
+// Unions r into the caller's rectangle, when there is one.
+inline void Unite(skRect* out, skRect r)
+{
+    if (!out)
+        return;
+    r.Normalize();
+    skRect::Union(*out, r, *out);
+}
+
+} // namespace repair

@@ -1,0 +1,94 @@
+#include "core/geometry/RectGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+RectGrid::RectGrid(double cell) : m_cell(cell > 0 && std::isfinite(cell) ? cell : 1.0) {}
+
+double RectGrid::CellFor(const std::vector<skRect>& rects, double minCell)
+{
+    double sum = 0;
+    int count = 0;
+    for (skRect r : rects) {
+        r.Normalize();
+        const double size = std::max(r.x2 - r.x1, r.y2 - r.y1);
+        if (std::isfinite(size)) {
+            sum += size;
+            ++count;
+        }
+    }
+    return std::max(count ? sum / count : minCell, minCell);
+}
+
+RectGrid RectGrid::Of(const std::vector<skRect>& rects, double minCell)
+{
+    RectGrid grid(CellFor(rects, minCell));
+    for (const skRect& r : rects)
+        grid.Add(r);
+    return grid;
+}
+
+std::int64_t RectGrid::Cell(double v) const
+{
+    const double c = std::floor(v / m_cell);
+    // Coordinates far outside any plan share the outermost cells.
+    return std::int64_t(std::clamp(c, -1.0e12, 1.0e12));
+}
+
+std::uint64_t RectGrid::Key(std::int64_t cx, std::int64_t cy)
+{
+    return (std::uint64_t(cx) * 0x9E3779B97F4A7C15ull) ^ std::uint64_t(cy);
+}
+
+int RectGrid::Add(const skRect& rect)
+{
+    skRect r = rect;
+    r.Normalize();
+    const int item = int(m_rects.size());
+    m_rects.push_back(r);
+    m_seen.push_back(0);
+    const std::int64_t x1 = Cell(r.x1), x2 = Cell(r.x2), y1 = Cell(r.y1), y2 = Cell(r.y2);
+    if (!std::isfinite(r.x1 + r.x2 + r.y1 + r.y2) || (x2 - x1 + 1) * (y2 - y1 + 1) > kMaxCellsPerItem) {
+        m_big.push_back(item);
+        return item;
+    }
+    for (std::int64_t cx = x1; cx <= x2; ++cx)
+        for (std::int64_t cy = y1; cy <= y2; ++cy)
+            m_cells[Key(cx, cy)].push_back(item);
+    return item;
+}
+
+std::vector<int> RectGrid::Query(const skRect& rect) const
+{
+    skRect q = rect;
+    q.Normalize();
+    std::vector<int> out;
+    if (++m_stamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_stamp = 1;
+    }
+    auto take = [&](int item) {
+        if (m_seen[std::size_t(item)] == m_stamp)
+            return;
+        m_seen[std::size_t(item)] = m_stamp;
+        const skRect& r = m_rects[std::size_t(item)];
+        if (r.x1 <= q.x2 && q.x1 <= r.x2 && r.y1 <= q.y2 && q.y1 <= r.y2)
+            out.push_back(item);
+    };
+    for (int item : m_big)
+        take(item);
+    const std::int64_t x1 = Cell(q.x1), x2 = Cell(q.x2), y1 = Cell(q.y1), y2 = Cell(q.y2);
+    if ((x2 - x1 + 1) * (y2 - y1 + 1) > std::int64_t(m_cells.size()) * 4 + 16) {
+        // A query wider than the occupied cells: walk the items instead.
+        for (int item = 0; item < int(m_rects.size()); ++item)
+            take(item);
+    } else {
+        for (std::int64_t cx = x1; cx <= x2; ++cx)
+            for (std::int64_t cy = y1; cy <= y2; ++cy)
+                if (const auto found = m_cells.find(Key(cx, cy)); found != m_cells.end())
+                    for (int item : found->second)
+                        take(item);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}

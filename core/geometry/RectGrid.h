@@ -1,0 +1,42 @@
+// A uniform grid of plan rectangles for the repair's neighbour searches: items
+// are numbered in the order they were added, and a query answers the numbers
+// of the items whose rectangles may meet a rectangle, ascending, so that a
+// caller that wants "the first in list order" still finds it.
+#pragma once
+
+#include "core/geometry/skRect.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class RectGrid
+{
+public:
+    // cell: the edge of a grid cell in plan units (a typical item size).
+    explicit RectGrid(double cell);
+    // Cell edge from the rectangles' mean size (at least minCell).
+    static double CellFor(const std::vector<skRect>& rects, double minCell);
+    // A grid of the rectangles, numbered in order, cells sized by CellFor.
+    static RectGrid Of(const std::vector<skRect>& rects, double minCell = 100.0);
+
+    // Adds an item (normalised copy of rect); answers its number.
+    int Add(const skRect& rect);
+    // Numbers of the items whose rectangles meet rect (edges included), ascending, each once.
+    std::vector<int> Query(const skRect& rect) const;
+    const skRect& Bounds(int item) const { return m_rects[std::size_t(item)]; }
+    int Size() const { return int(m_rects.size()); }
+
+private:
+    std::int64_t Cell(double v) const;
+    static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+    // Items of a rectangle spanning more cells than this go to the big list.
+    static constexpr std::int64_t kMaxCellsPerItem = 4096;
+
+    double m_cell;
+    std::vector<skRect> m_rects;
+    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    std::vector<int> m_big;
+    mutable std::vector<std::uint32_t> m_seen;
+    mutable std::uint32_t m_stamp = 0;
+};

@@ -1,0 +1,261 @@
+// The primitive list's repair of wall joints, door openings and in-wall
+// flags, wire links, extents, and the refresh after an edit. The searches
+// between walls and between doors and walls go through a grid of bounds, so
+// a plan of thousands of walls is repaired without walking every pair.
+#include "core/skPrimitiveList.h"
+
+#include "core/RepairMembers.h"
+#include "core/controlpoint/WireLink.h"
+#include "core/controlpoint/skControlPoint.h"
+#include "core/geometry/RectGrid.h"
+#include "core/skGroup.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+
+using repair::LiveMembers;
+using repair::Member;
+
+namespace {
+
+using Walls = std::vector<Member<IRepairWall>>;
+
+// The centre-line bounds of each wall (recomputed, not the cached ones).
+std::vector<skRect> wallBounds(const Walls& walls)
+{
+    std::vector<skRect> out;
+    out.reserve(walls.size());
+    for (const auto& wall : walls) {
+        skRect r;
+        wall.object->CalcBounds(r, nullptr);
+        r.Normalize();
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Exact plan points as hash keys (0.0 and -0.0 alike).
+struct PointKey
+{
+    std::size_t operator()(const skPoint& p) const
+    {
+        const auto x = std::bit_cast<std::uint64_t>(p.x + 0.0), y = std::bit_cast<std::uint64_t>(p.y + 0.0);
+        return std::size_t(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull));
+    }
+};
+struct PointEqual
+{
+    bool operator()(const skPoint& a, const skPoint& b) const { return a.x == b.x && a.y == b.y; }
+};
+
+// The joints at shared end points: every earlier wall with a free end against
+// every later wall with a free end that shares an end point with it (pairs
+// without a shared end point cannot join).
+void joinEndPoints(const Walls& open)
+{
+    std::unordered_map<skPoint, std::vector<int>, PointKey, PointEqual> atEnd;
+    std::vector<std::pair<skPoint, skPoint>> ends(open.size());
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (!open[i].as->GetEndPoints(ends[i].first, ends[i].second))
+            continue;
+        atEnd[ends[i].first].push_back(int(i));
+        if (!PointEqual()(ends[i].first, ends[i].second))
+            atEnd[ends[i].second].push_back(int(i));
+    }
+    for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+        if (!open[i].as->HasFreeEnd())
+            continue;
+        std::vector<int> later;
+        for (const skPoint& end : {ends[i].first, ends[i].second})
+            if (const auto found = atEnd.find(end); found != atEnd.end())
+                for (int k : found->second)
+                    if (k > int(i))
+                        later.push_back(k);
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (int k : later)
+            if (open[std::size_t(k)].as->HasFreeEnd())
+                open[i].as->JoinEndsWith(*open[std::size_t(k)].as);
+    }
+}
+
+// The square around a door that a wall's bounds must meet (from any wall's rule).
+bool doorReach(const Walls& walls, const skPrimitive& door, skRect& reach)
+{
+    return !walls.empty() && walls.front().as->GetDoorReach(door, reach);
+}
+
+// The walls (ascending) whose cached bounds meet the door's reach; every wall
+// when the door gives no reach.
+std::vector<int> wallsNearDoor(const Walls& walls, const RectGrid& grid, const skPrimitive& door)
+{
+    skRect reach;
+    if (doorReach(walls, door, reach))
+        return grid.Query(reach);
+    std::vector<int> all(walls.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    return all;
+}
+
+RectGrid cachedBoundsGrid(const Walls& walls)
+{
+    std::vector<skRect> rects;
+    rects.reserve(walls.size());
+    for (const auto& wall : walls) {
+        skRect r;
+        wall.object->GetBoundsRect(r);
+        r.Normalize();
+        rects.push_back(r);
+    }
+    return RectGrid::Of(rects);
+}
+
+bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
+{
+    return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
+           != nullptr;
+}
+
+} // namespace
+
+// --- doors in walls ---
+
+int skPrimitiveList::UpdateDoorWallFlag(skPrimitive* door)
+{
+    auto* flagged = dynamic_cast<IRepairDoor*>(door);
+    for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
+        if (wall.as->AttachDoor(*door, false)) {
+            if (flagged)
+                flagged->SetInWallFlag(1);
+            return 1;
+        }
+    if (flagged)
+        flagged->SetInWallFlag(0);
+    return 0;
+}
+
+void skPrimitiveList::UpdateAllDoorWallFlags()
+{
+    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    const RectGrid grid = cachedBoundsGrid(walls);
+    for (skPrimitive* door : GetAliveMembers()) {
+        if (door->GetKindMask() != ModelKind::MaskDoor)
+            continue;
+        int flag = 0;
+        for (int w : wallsNearDoor(walls, grid, *door))
+            if (walls[std::size_t(w)].as->AttachDoor(*door, false)) {
+                flag = 1;
+                break;
+            }
+        if (auto* flagged = dynamic_cast<IRepairDoor*>(door))
+            flagged->SetInWallFlag(flag);
+    }
+}
+
+void skPrimitiveList::AttachDoorToAllWalls(skPrimitive* door)
+{
+    for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
+        wall.as->AttachDoor(*door, true);
+}
+
+void skPrimitiveList::AttachDoorsToWalls()
+{
+    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    for (const auto& wall : walls)
+        wall.as->ClearHoles();
+    const RectGrid grid = cachedBoundsGrid(walls);
+    for (skPrimitive* door : GetAliveMembers())
+        if (door->GetKindMask() == ModelKind::MaskDoor)
+            for (int w : wallsNearDoor(walls, grid, *door))
+                walls[std::size_t(w)].as->AttachDoor(*door, true);
+    for (const auto& wall : walls)
+        wall.as->MergeHoles();
+}
+
+void skPrimitiveList::RebuildOpenings()
+{
+    AttachDoorsToWalls();
+    for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
+        wall.as->CutOpenings();
+}
+
+// --- joints ---
+
+int skPrimitiveList::UpdateWallJoints(skRect* rect)
+{
+    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    Walls open;
+    for (const auto& wall : walls)
+        wall.as->UpdateClosedState();
+    for (const auto& wall : walls)
+        if (!wall.as->IsClosed())
+            open.push_back(wall);
+    joinEndPoints(open);
+
+    // Overlap marks: segments of two walls on one line within 1.0 of each other.
+    constexpr double kOverlapReach = 2.0;
+    const std::vector<skRect> bounds = wallBounds(walls);
+    const RectGrid grid = RectGrid::Of(bounds);
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        IRepairWall& wall = *walls[i].as;
+        wall.BuildOutline();
+        if (rect) {
+            skRect drawn;
+            walls[i].object->GetDrawRect(drawn);
+            repair::Unite(rect, drawn);
+        }
+        if (wall.HasOverlapMarks())
+            walls[i].object->Delete3DObject(this);
+        wall.ClearOverlapMarks();
+        for (int other : grid.Query(repair::Grown(bounds[i], kOverlapReach)))
+            if (std::size_t(other) != i)
+                wall.OverlapTestWith(*walls[std::size_t(other)].as);
+    }
+    return int(walls.size());
+}
+
+// --- wires, extents and the refresh after an edit ---
+
+void skPrimitiveList::RemoveStaleWireLinks()
+{
+    // With no live wire left every link is stale: the points are cleared too.
+    std::vector<std::int32_t> wires;
+    for (skPrimitive* object : GetAliveMembers())
+        if (const IWireLink* wire = WireLinks::AsWire(object))
+            wires.push_back(wire->GetWireNumber());
+    for (skPrimitive* object : GetAliveMembers()) {
+        auto& points = object->m_controlPoints;
+        points.erase(std::remove_if(points.begin(), points.end(),
+                                    [&](const std::unique_ptr<skControlPoint>& point) {
+                                        return point->RemoveIdsNotIn(wires) == 0;
+                                    }),
+                     points.end());
+    }
+}
+
+void skPrimitiveList::RecalcExtents()
+{
+    for (skPrimitive* object : GetAliveMembers())
+        object->RecalcExtent();
+}
+
+int skPrimitiveList::RecalcDependents(skRect* rect)
+{
+    const bool wall = HasSelectedWallOrWallGroup() != 0;
+    const bool room = isLiveSelectedOf(*this, ModelKind::MaskRoom);
+    int count = 0;
+    if (!rect || wall || room)
+        count += UpdateWallJoints(rect);
+    if (!rect || wall || room || isLiveSelectedOf(*this, ModelKind::MaskPillar)
+        || isLiveSelectedOf(*this, ModelKind::MaskDoor))
+        count += RecalcWallConnections(rect, 0);
+    const bool group = FindFirst([&](skPrimitive* o) {
+                           return dynamic_cast<skGroup*>(o) && o->IsSelected() && IsLive(o);
+                       }) != nullptr;
+    if (!rect || group || isLiveSelectedOf(*this, ModelKind::MaskPart)
+        || isLiveSelectedOf(*this, ModelKind::MaskLayout))
+        count += RecalcPartOverlaps(rect);
+    return count;
+}
