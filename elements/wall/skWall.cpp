@@ -211,6 +211,8 @@ bool skWall::IsEditable() const
     return FindOwnerRoom() ? !document->IsRoomWallLocked() : !document->IsFreeWallLocked();
 }
 
+void skWall::OnAddedToList(skPrimitiveList&) { OnListNotify(); }
+
 void skWall::OnListNotify()
 {
     if (IModelDocument* document = ModelServices::Document())

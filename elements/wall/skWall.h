@@ -103,6 +103,8 @@ public:
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
     // Deletes the linked doors too and tells the owner room.
     void MarkDeleted(skDataList& list) override;
+    // The list's notification of an added wall: OnListNotify.
+    void OnAddedToList(skPrimitiveList& list) override;
     skPrimitive* GetOwner() override;
     skPrimitive* Clone() const override;
     // Moves the linked doors onto the successor, hands over selection and

@@ -39,6 +39,13 @@ protected:
     }
 };
 
+TEST_F(WallLinksTest, AddingAWallRefreshesTheViews)
+{
+    const int before = document.refreshes;
+    add(wall({{0, 0}, {1000, 0}}));
+    EXPECT_EQ(document.refreshes, before + 1);
+}
+
 TEST_F(WallLinksTest, DeletingAWallDeletesItsDoorsAndTellsTheRoom)
 {
     auto* room = add(std::make_unique<RecordingRoom>());
