@@ -121,18 +121,6 @@ M3dModel casementWindow(bool hingeRight)
     return m;
 }
 
-// The definition boundary of a model as the model file access measures it.
-void definitionBoundary(const M3dModel& model, PointF_t boundary[4])
-{
-    const QByteArray file = writeModelFile(model);
-    quint32 p = 0;
-    thumbnailSize(file, p);
-    CCWSDKApi api;
-    const int parts = api.Mmi_CreateChildParts(0);
-    api.Mmi_LoadFileFromMemory(parts, file.mid(p), nullptr, 0, nullptr);
-    api.Mmi_GetPartsDefBoundary(parts, &boundary[0], &boundary[1], &boundary[2], &boundary[3]);
-}
-
 // The plan symbol at the fitting's width as drawing objects: filled rectangles, lines and arcs
 // as short polylines; opening lines are left out.
 QByteArray symbolShapes(const skSymbol& symbol, double width, double depth)

@@ -1,20 +1,41 @@
 #pragma once
-// The sample parts that ship with the program: box-built furniture (the doors and windows are
-// in SampleFittings.h).
+// The sample parts catalogue that ships with the program: box- and prism-built furniture in three
+// folder levels below the layer folders ("parts" 備品, "accessory" 小物, "partition" 間仕切り),
+// each part file with its definition, plan symbol, properties, sizes and areas, area shapes and
+// named values, and a caption file in every folder (the doors and windows are in SampleFittings.h).
 
+#include "parts/master/skPartMaster.h"
+#include "platform/m3d/CCWSDKApi.h"
 #include "platform/m3d/M3dModel.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 struct SamplePart
 {
-    QString folder;   // below the output folder, e.g. "parts/Desk"
+    QString folder;   // below the output folder, e.g. "parts/Desk/Flat/Standard"
     QString fileName; // e.g. "Desk1200.m3d"
     platform::m3d::M3dModel model;
+    // The catalogue texts, sizes, placement, plan symbol, areas and named values the file's blocks
+    // carry.
+    std::shared_ptr<skPartMaster> master;
 };
 
 std::vector<SamplePart> sampleParts();
+
+// A folder of the catalogue (below the output folder) and the caption of its TABNAME.TXT.
+struct SampleCaption
+{
+    QString folder;
+    QString caption;
+};
+std::vector<SampleCaption> sampleCaptions();
+
+// Writes the part file at path: thumbnail and model with the definition and plan symbol blocks,
+// then the properties, size, named value and area blocks through the part-file writers. False
+// (with a reason) when a step fails.
+bool writeSamplePart(const SamplePart& part, const QString& path, const QByteArray& thumbnail, QString& error);
 
 // The narrow attribute text: product name (48 characters), number (48), price (16) and
 // remarks, each field padded with blanks.
@@ -23,3 +44,6 @@ QByteArray attributeText(const QString& name, const QString& number, const QStri
 // A model in millimetres with its name, the attribute text and the maker Korvath.
 platform::m3d::M3dModel samplePartModel(const QString& name, const QString& number, const QString& price,
                                         const QString& remarks);
+
+// The definition boundary of a model as the model file access measures it.
+void definitionBoundary(const platform::m3d::M3dModel& model, PointF_t boundary[4]);

@@ -1,4 +1,4 @@
-// Writes the sample part models with their thumbnails below the given data folder, the sample
+// Writes the sample parts catalogue with thumbnails and captions below the given data folder, the sample
 // doors and windows into its fit folder with the plan symbols of the source's cbsymbol.dat, and
 // a manifest of what was written (the build's record that the step ran).
 
@@ -9,6 +9,7 @@
 #include "elements/symbol/skSymbolArray.h"
 
 #include "platform/m3d/M3dContainer.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -32,9 +33,19 @@ int main(int argc, char** argv)
         manifest += (folder + '/' + fileName).toUtf8() + '\n';
         return true;
     };
-    for (const SamplePart& part : sampleParts())
-        if (!write(part.folder, part.fileName,
-                   platform::m3d::writeModelFile(part.model, thumbnailBmp(renderThumbnail(part.model, {96, 96})))))
+    for (const SamplePart& part : sampleParts()) {
+        const QString path = QDir(out.filePath(part.folder)).filePath(part.fileName);
+        QString error;
+        if (!QDir().mkpath(out.filePath(part.folder))
+            || !writeSamplePart(part, path, thumbnailBmp(renderThumbnail(part.model, {96, 96})), error)) {
+            std::fprintf(stderr, "sampleparts: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+            return 1;
+        }
+        manifest += (part.folder + '/' + part.fileName).toUtf8() + '\n';
+    }
+    // The folders' captions, in the ANSI code page as the folder dialogs write them.
+    for (const SampleCaption& caption : sampleCaptions())
+        if (!write(caption.folder, QStringLiteral("TABNAME.TXT"), platform::text::toAnsi(caption.caption)))
             return 1;
 
     skSymbolArray symbols;

@@ -19,7 +19,7 @@ TEST(SampleParts, EveryPartRoundTripsWithAThumbnail)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto parts = sampleParts();
-    ASSERT_EQ(parts.size(), 6u);
+    ASSERT_GE(parts.size(), 30u);
     for (const SamplePart& part : parts) {
         SCOPED_TRACE(part.fileName.toStdString());
         const QImage picture = renderThumbnail(part.model, {96, 96});
@@ -51,8 +51,8 @@ TEST(SampleParts, EveryPartRoundTripsWithAThumbnail)
         EXPECT_EQ(*api.partsModel(index), part.model);
         PointF_t lo, hi;
         ASSERT_EQ(api.Mmi_GetPartsDefBoundary(index, &lo, &hi, nullptr, nullptr), 0);
-        EXPECT_GT(hi.x - lo.x, 500); // width
-        EXPECT_GT(hi.y - lo.y, 500); // height: the definition boundary has the depth on z
+        EXPECT_GT(hi.x - lo.x, 200); // width
+        EXPECT_GT(hi.y - lo.y, 300); // height: the definition boundary has the depth on z
     }
 }
 
