@@ -7,6 +7,7 @@
 #include "parts/master/skPartMaster.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/SchemaOverride.h"
+#include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/M3dBytes.h"
 
 #include <QDir>
@@ -384,6 +385,30 @@ TEST_F(PartMasterTest, HostileCountsInTheStorageEndAtTheObjectsStored)
     skPartMaster m;
     EXPECT_EQ(m.SaveLoadStorage(image.cs, false, 0), 1);
     EXPECT_LE(m.Symbols.GetSize(), 2);
+}
+
+TEST_F(PartMasterTest, DuplicateModelCopiesTheKeptModelWhileTheEngineKnowsIt)
+{
+    using namespace platform::engine3d;
+    RecordingEngine engine;
+    platform::m3d::M3dModel model;
+    platform::m3d::addBox(model, "body", platform::m3d::addNode(model, "desk", -1, {}), {0, 0, 0}, {1, 1, 1}, -1);
+    const Handle loaded = engine.EngineLoadModel(engine.EngineCreateChildGroup(kTop), model);
+    ASSERT_GT(loaded, 0);
+
+    skPartMaster m;
+    float extent[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(m.DuplicateModel(engine, extent), -1);
+    EXPECT_EQ(extent[0] + extent[5], 0);
+    const float kept[6] = {1, 2, 3, 4, 5, 6};
+    m.SetModelHandle(loaded, kept);
+    const Handle copy = m.DuplicateModel(engine, extent);
+    EXPECT_GT(copy, 0);
+    EXPECT_NE(copy, loaded);
+    EXPECT_EQ(extent[5], 6);
+    m.ModelHandle = 999999; // no longer known
+    EXPECT_EQ(m.DuplicateModel(engine, extent), -1);
+    EXPECT_EQ(m.ModelHandle, -1);
 }
 
 } // namespace
