@@ -88,6 +88,8 @@ public:
     skPrimitiveAttr* CreateAttr() const override;
     void SetPointAt(int index, const skPoint& point) override;
     TESSARO_SHAPE_GEOMETRY_OPS(TESSARO_SHAPE_DECLARE_OVERRIDE)
+    // The slab in two halves of the thickness, or the shape's body; 0 when the engine refused a shape.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;
     void ExportDxf(CDxfFile& file, const skMatrix2D& matrix) override;
@@ -110,6 +112,9 @@ public:
     virtual void DrawNameLabel(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix,
                                bool draw);
     virtual void UpdateNameLabelCorners(const ViewTransform& view, DC& dc);
+    // The colour-table entry on a slab, the slab's width and depth as the texture's reference size.
+    virtual void ApplySlabMaterial(std::int32_t engineGroup, int shape, std::int32_t color, double width,
+                                   double depth);
     // A new floor (a room for a room) whose outline lies outward by distance / 2; null without a document.
     virtual skFloor* CopyOffset(double distance);
     // The segment moved by distance along its direction turned by the angle (degrees, counter-clockwise).

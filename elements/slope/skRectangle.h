@@ -62,6 +62,8 @@ public:
     void DrawSlopeArrow(const ViewTransform& view, DC& dc, const skMatrix2D* matrix, bool keepCaches) override;
     void DrawHandles(const ViewTransform& view, DC& dc, int halfSize, const skMatrix2D* matrix,
                      bool keepCaches) override;
+    // The wedge rising from Height at the bottom edge to Height2 at the top edge.
+    int Set3DData(std::int32_t engineGroup, std::int32_t upperColor, std::int32_t lowerColor) override;
     void Normalize() override;
     void MoveHandle(int handle, const skPoint& point) override;
     TESSARO_SHAPE_GEOMETRY_OPS(TESSARO_SHAPE_DECLARE_OVERRIDE)
