@@ -46,6 +46,32 @@ public:
     double netArea = -1;
 };
 
+// A square pillar: its outline, the two tests that keep it out of the merged
+// outline, and what it is given.
+class SquarePillar : public TestBox, public IRepairPillar
+{
+public:
+    SquarePillar(const skRect& r, bool solidOwnColor, bool crossed)
+        : TestBox(2, r), solid(solidOwnColor), crossed(crossed),
+          outline{{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}}
+    {
+    }
+    std::uint32_t GetKindMask() const override { return ModelKind::MaskPillar; }
+    const std::vector<skPoint>& GetOutlinePoints() const override { return outline; }
+    bool IsSelfIntersecting() const override { return crossed; }
+    bool IsSolidInOwnColor() const override { return solid; }
+    void AddOwnOutline() override { ++ownOutlines; }
+    skRect AddOutlineSegment(const skPoint& v, const skPoint& w, std::int32_t, std::int32_t) override
+    {
+        segments.emplace_back(v, w);
+        return skRect(v.x, v.y, w.x, w.y);
+    }
+    bool solid, crossed;
+    std::vector<skPoint> outline;
+    int ownOutlines = 0;
+    std::vector<std::pair<skPoint, skPoint>> segments;
+};
+
 class SwitchDocument : public TestDocument, public IPartAreaSwitches
 {
 public:
@@ -84,6 +110,31 @@ TEST_F(RepairTest, StaleWireLinksGoAndPointsWithoutLinksWithThem)
     a->MarkDeleted(list);
     list.RemoveStaleWireLinks();
     EXPECT_EQ(box->GetControlPointCount(), 0);
+}
+
+TEST_F(RepairTest, PillarsJoinTheOutlineUnlessSolidInTheirColourOrCrossed)
+{
+    struct Case
+    {
+        const char* what;
+        bool solid, crossed;
+        int flag;
+        int segments, ownOutlines;
+    };
+    const Case cases[] = {
+        {"hatched", false, false, 0, 4, 0},
+        {"solid in its own colour", true, false, 0, 0, 1},
+        {"solid, for the DXF export", true, false, 1, 4, 0},
+        {"self-intersecting", false, true, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.DeleteAll();
+        auto* pillar = Put(new SquarePillar({0, 0, 500, 500}, c.solid, c.crossed));
+        EXPECT_EQ(list.RecalcWallConnections(nullptr, c.flag), c.segments);
+        EXPECT_EQ(int(pillar->segments.size()), c.segments);
+        EXPECT_EQ(pillar->ownOutlines, c.ownOutlines);
+    }
 }
 
 TEST_F(RepairTest, OverlapsAreMarkedOnTheEarlierPartWhenHeightsMeet)

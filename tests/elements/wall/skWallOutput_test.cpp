@@ -119,6 +119,14 @@ TEST_F(WallOutputTest, RectanglesTakeOutlinePiecesAndEdgeLines)
     skRect drawn;
     w->GetDrawRect(drawn);
     EXPECT_EQ(elementtest::edges(drawn), elementtest::edges(skRect(-200, -40, 1000, 60)));
+
+    // A sharp joint: the mitred corner reaches far beyond the square end and
+    // is redrawn with the wall.
+    auto other = wall({{1000, 0}, {0, 200}});
+    ASSERT_TRUE(skWall::JoinAtEndPoints(*w, *other));
+    w->BuildOutline();
+    w->GetDrawRect(drawn);
+    EXPECT_GT(drawn.x2, 1300);
 }
 
 TEST_F(WallOutputTest, SnapCandidatesOutlineFirstThenCentreLine)

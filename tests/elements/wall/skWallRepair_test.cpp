@@ -116,6 +116,20 @@ TEST_F(WallRepairTest, OverlappingWallsOnOneLineAreMarked)
     EXPECT_TRUE(high->m_overlaps.empty());
 }
 
+TEST_F(WallRepairTest, RefreshRepairsWallsWhenTheSelectionTouchesThem)
+{
+    skWall* w = add(wall({{0, 0}, {1000, 0}}));
+    skRect area(0, 0, 10, 10);
+    EXPECT_EQ(document.list.RecalcDependents(&area), 0) << "nothing selected: nothing to repair";
+    EXPECT_FALSE(w->m_outline[0]);
+
+    w->Select();
+    EXPECT_EQ(document.list.RecalcDependents(&area), 1 + 4) << "one wall joined, four edge lines";
+    EXPECT_TRUE(w->m_outline[0]);
+    EXPECT_EQ(w->m_children.size(), 4u);
+    EXPECT_EQ(elementtest::edges(area), elementtest::edges(skRect(0, -50, 1000, 50)));
+}
+
 TEST_F(WallRepairTest, ListWithoutWallsMakesNoEdgeLines)
 {
     auto* door = add(std::make_unique<TestDoor>(skPoint(0, 0), 800));
