@@ -31,8 +31,15 @@ RectGrid RectGrid::Of(const std::vector<skRect>& rects, double minCell)
 std::int64_t RectGrid::Cell(double v) const
 {
     const double c = std::floor(v / m_cell);
+    if (std::isnan(c))
+        return 0;
     // Coordinates far outside any plan share the outermost cells.
     return std::int64_t(std::clamp(c, -1.0e12, 1.0e12));
+}
+
+double RectGrid::CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    return (double(x2) - double(x1) + 1) * (double(y2) - double(y1) + 1);
 }
 
 std::uint64_t RectGrid::Key(std::int64_t cx, std::int64_t cy)
@@ -48,7 +55,7 @@ int RectGrid::Add(const skRect& rect)
     m_rects.push_back(r);
     m_seen.push_back(0);
     const std::int64_t x1 = Cell(r.x1), x2 = Cell(r.x2), y1 = Cell(r.y1), y2 = Cell(r.y2);
-    if (!std::isfinite(r.x1 + r.x2 + r.y1 + r.y2) || (x2 - x1 + 1) * (y2 - y1 + 1) > kMaxCellsPerItem) {
+    if (!std::isfinite(r.x1 + r.x2 + r.y1 + r.y2) || CellCount(x1, y1, x2, y2) > kMaxCellsPerItem) {
         m_big.push_back(item);
         return item;
     }
@@ -78,7 +85,7 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
     for (int item : m_big)
         take(item);
     const std::int64_t x1 = Cell(q.x1), x2 = Cell(q.x2), y1 = Cell(q.y1), y2 = Cell(q.y2);
-    if ((x2 - x1 + 1) * (y2 - y1 + 1) > std::int64_t(m_cells.size()) * 4 + 16) {
+    if (!std::isfinite(q.x1 + q.x2 + q.y1 + q.y2) || CellCount(x1, y1, x2, y2) > double(m_cells.size()) * 4 + 16) {
         // A query wider than the occupied cells: walk the items instead.
         for (int item = 0; item < int(m_rects.size()); ++item)
             take(item);

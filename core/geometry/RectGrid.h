@@ -30,8 +30,9 @@ public:
 private:
     std::int64_t Cell(double v) const;
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+    static double CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Items of a rectangle spanning more cells than this go to the big list.
-    static constexpr std::int64_t kMaxCellsPerItem = 4096;
+    static constexpr double kMaxCellsPerItem = 4096;
 
     double m_cell;
     std::vector<skRect> m_rects;
