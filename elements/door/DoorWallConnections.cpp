@@ -117,9 +117,13 @@ void RecalcWallOpenings(skPrimitiveList& list)
             wall->m_holes.clear();
             walls.push_back(wall);
         }
-    for (skPrimitive* door : Doors(members))
+    for (skPrimitive* door : Doors(members)) {
+        // A door read from a file has no mask until it is rebuilt.
+        if (auto* placed = dynamic_cast<skDoor*>(door); placed && !placed->GetMaskPolygon())
+            placed->RebuildSymbol();
         for (skWall* wall : grid.Near(dynamic_cast<IWallDoor&>(*door).GetDoorPosition(), Reach(*door)))
             wall->AttachDoor(*door, true);
+    }
     for (skWall* wall : walls) {
         wall->MergeHoles();
         wall->CutOpenings();

@@ -35,8 +35,10 @@ TEST_F(DoorInWallTest, DoorCutsItsWallIntoTwoPiecesAndTakesItsThickness)
 {
     skWall* w = addWall({{0, 0}, {4000, 0}}, 100, 60);
     skDoor* d = add(door({1000, 0}));
-    add(door({9000, 9000}));
+    skDoor* alone = add(door({9000, 9000}));
     rebuild();
+    EXPECT_NE(alone->GetMaskPolygon(), nullptr);
+    EXPECT_EQ(alone->m_inWall, 0);
     ASSERT_EQ(w->m_holes.size(), 1u);
     EXPECT_DOUBLE_EQ(w->m_holes[0].start, 0.15);
     EXPECT_DOUBLE_EQ(w->m_holes[0].end, 0.35);
