@@ -1,6 +1,7 @@
 // The placed door on the plan: its widened symbol rectangle, bounds, hits, drag origin, width
 // handles, reference points, every kind of transform, the bottom-height rule and drawing.
 #include "PlacedDoorFixture.h"
+#include "elements/LineFixture.h"
 
 #include "elements/polygon/skPolygon.h"
 
@@ -265,6 +266,25 @@ TEST_F(DoorGeometryTest, AllOrientationBoundsWithoutLabelEqualTheBounds)
     const skRect turned = e->GetAllOrientationBounds();
     EXPECT_LE(turned.y1, -300);
     EXPECT_GE(turned.y2, 300);
+}
+
+TEST_F(DoorGeometryTest, SnapsToTheEndsOfItsAxis)
+{
+    elementtest::RecordingSnap snap;
+    skPrimitiveList::SetSnapAccess(&snap);
+    auto d = door({1000, 0}, 90);
+    SnapList& list = elementtest::scratchSnapList();
+    EXPECT_EQ(d->CollectSnapPoints(list, skRect(-5000, -5000, 5000, 5000)), 1);
+    EXPECT_EQ(snap.lines, (QStringList{"point 1000,-400 kind 1 flag 0", "point 1000,400 kind 1 flag 0"}));
+    snap.lines.clear();
+    EXPECT_EQ(d->CollectSnapPoints(list, skRect(0, 0, 5000, 5000)), 1);
+    EXPECT_EQ(snap.lines.size(), 1);
+    EXPECT_EQ(d->CollectSnapPoints(list, skRect(0, 1000, 10, 1010)), 0);
+    snap.capacity = 0;
+    EXPECT_EQ(d->CollectSnapPoints(list, skRect(-5000, -5000, 5000, 5000)), 2);
+    skPrimitiveList::SetSnapAccess(nullptr);
+    skDoor none;
+    EXPECT_EQ(none.CollectSnapPoints(list, skRect(-5000, -5000, 5000, 5000)), 0);
 }
 
 } // namespace
