@@ -5,6 +5,7 @@
 #include "core/RepairInterfaces.h"
 #include "core/skPrimitiveList.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,20 @@ std::vector<Member<Interface>> LiveMembers(const skPrimitiveList& list, std::uin
             if (auto* as = dynamic_cast<Interface*>(object))
                 out.push_back({object, as});
     return out;
+}
+
+// Whether a ring can go to the polygon operations: at least three points,
+// every coordinate a number within a billion metres (a damaged file's walls
+// or parts are left out of the outline instead of failing it).
+inline bool IsUsableRing(const std::vector<skPoint>& ring)
+{
+    constexpr double kFarthest = 1e12;
+    if (ring.size() < 3)
+        return false;
+    for (const skPoint& p : ring)
+        if (!(std::fabs(p.x) < kFarthest) || !(std::fabs(p.y) < kFarthest))
+            return false;
+    return true;
 }
 
 // The rectangle grown by d on every side (normalised).

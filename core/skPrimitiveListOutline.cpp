@@ -279,13 +279,14 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
     for (const auto& wall : walls) {
         wall.object->DeleteChildren();
         for (int p = 0; p < wall.as->GetPieceCount(); ++p)
-            merged.push_back({&wall.as->GetPiecePoints(p), &wall.as->GetPieceEdgeFlags(p), wall.object, wall.as});
+            if (repair::IsUsableRing(wall.as->GetPiecePoints(p)))
+                merged.push_back({&wall.as->GetPiecePoints(p), &wall.as->GetPieceEdgeFlags(p), wall.object, wall.as});
     }
     for (const auto& pillar : pillars) {
         pillar.object->DeleteChildren();
         const bool joins = pillar.object->m_layer == 2 && !pillar.as->IsSelfIntersecting()
                            && (flag != 0 || !pillar.as->IsSolidInOwnColor());
-        if (joins && pillar.as->GetOutlinePoints().size() >= 3)
+        if (joins && repair::IsUsableRing(pillar.as->GetOutlinePoints()))
             merged.push_back({&pillar.as->GetOutlinePoints(), nullptr, pillar.object, pillar.as});
         else
             pillar.as->AddOwnOutline();

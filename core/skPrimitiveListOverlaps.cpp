@@ -27,7 +27,7 @@ void forEachOverlap(const Shapes& a, const Shapes& b, Visit visit)
 {
     for (const auto& shape : b)
         for (const auto& own : a)
-            if (shape.size() >= 3 && own.size() >= 3)
+            if (repair::IsUsableRing(shape) && repair::IsUsableRing(own))
                 for (const auto& piece : PolygonOps::Intersection(own, shape))
                     visit(piece);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -128,6 +129,18 @@ TEST_F(WallRepairTest, RefreshRepairsWallsWhenTheSelectionTouchesThem)
     EXPECT_TRUE(w->m_outline[0]);
     EXPECT_EQ(w->m_children.size(), 4u);
     EXPECT_EQ(elementtest::edges(area), elementtest::edges(skRect(0, -50, 1000, 50)));
+}
+
+TEST_F(WallRepairTest, WallsOfADamagedFileAreLeftOutOfTheOutline)
+{
+    skWall* sound = add(wall({{0, 0}, {1000, 0}}));
+    skWall* far = add(wall({{0, 1e300}, {1000, 1e300}}));
+    skWall* broken = add(wall({{0, std::nan("")}, {1000, 0}}));
+    document.list.UpdateWallJoints(nullptr);
+    EXPECT_EQ(document.list.RecalcWallConnections(nullptr, 0), 4);
+    EXPECT_EQ(sound->m_children.size(), 4u);
+    EXPECT_TRUE(far->m_children.empty());
+    EXPECT_TRUE(broken->m_children.empty());
 }
 
 TEST_F(WallRepairTest, ListWithoutWallsMakesNoEdgeLines)
