@@ -1,0 +1,43 @@
+// Fills an item tool bar from its table: each button's four pictures are files in the bar's
+// picture folder, named by a base name and a digit per state. On the Windows 9x family of the
+// system the items took their file names and loaded them when drawn; otherwise a button whose
+// pictures do not all load is left out with its tip and its command entry.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class CBar3DHW;
+
+class ToolBarFiller
+{
+public:
+    // Digits of normal, pressed, disabled and hot.
+    enum Pattern { PatternA, PatternB };
+
+    ToolBarFiller(CBar3DHW& bar, std::vector<int>& commandIds, const QString& folder, bool onDemandFiles);
+
+    // Each answers the new item's index, or -1 when the item was left out.
+    int Button(unsigned id, Pattern pattern, const char* base, const QString& tip, bool modeButton);
+    // Check pictures: unchecked digit 2, checked 0, disabled checked 3. `alsoRequired` names one
+    // more file that must load.
+    int Check(unsigned id, const char* base, const QString& tip, const char* alsoRequired = nullptr);
+    // The drop-down combo with the three arrow pictures; `evenWithoutPictures` adds it without them.
+    int Combo(unsigned id, int width, bool editable, const QString& tip, bool evenWithoutPictures);
+    void Separator();
+    void Spacer();
+
+    QString PictureFile(const char* base, int digit) const;
+    // Whether all four pictures of a button load.
+    bool CanLoad(Pattern pattern, const char* base) const;
+    bool OnDemandFiles() const { return m_onDemand; }
+
+private:
+    int Added(unsigned id, const QString& tip);
+
+    CBar3DHW& m_bar;
+    std::vector<int>& m_commandIds;
+    QString m_folder;
+    bool m_onDemand;
+};
