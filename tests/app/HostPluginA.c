@@ -24,7 +24,11 @@ EXPORT int32_t OnGetAppString(const uint16_t** company, const uint16_t** name, c
 }
 
 /* The window handle is the address of a text into which every plug-in appends its letter. */
-EXPORT void OnAppInit(uint64_t window) { strcat((char*)(uintptr_t)window, "A"); }
+EXPORT void OnAppInit(uint64_t window)
+{
+    if (window)
+        strcat((char*)(uintptr_t)window, "A");
+}
 
 EXPORT int32_t On3DViewShowContextMenu(uint64_t window) { (void)window; return 0; }
 

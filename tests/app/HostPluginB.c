@@ -21,6 +21,10 @@ EXPORT int32_t OnGetAppString(const uint16_t** company, const uint16_t** name, c
     return 0;
 }
 
-EXPORT void OnAppInit(uint64_t window) { strcat((char*)(uintptr_t)window, "B"); }
+EXPORT void OnAppInit(uint64_t window)
+{
+    if (window)
+        strcat((char*)(uintptr_t)window, "B");
+}
 
 EXPORT int32_t OnEscKeyDown(uint64_t window, int32_t code) { (void)window; return code + 40; }

@@ -1,0 +1,77 @@
+#include "app/shell/CCorbelApp.h"
+
+#include "app/shell/IAppWindows.h"
+#include "document/CCorbelDoc.h"
+#include "parts/customizer/CustomEvents.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ResourceSource.h"
+
+CCorbelApp::CCorbelApp(Options options, IAppWindows& windows)
+    : m_options(std::move(options)), m_windows(windows)
+{
+}
+
+CCorbelApp::~CCorbelApp()
+{
+    if (m_started)
+        ExitInstance();
+}
+
+QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
+{
+    // Every argument is a plain parameter, a leading "-" or "/" included; the last one counts.
+    return arguments.isEmpty() ? QString() : arguments.last();
+}
+
+IModelDocument* CCorbelApp::GetDocument() const
+{
+    return m_document.get();
+}
+
+QString CCorbelApp::GetTempWorkFolder() const
+{
+    return m_temporary ? m_temporary->Work() : QString();
+}
+
+PartLabelDefaults CCorbelApp::GetPartLabelDefaults() const
+{
+    PartLabelDefaults defaults;
+    defaults.display2Mode = m_settings.defaultPartsGroupNumDisplay;
+    defaults.position = m_settings.defaultPartsGroupNumPos;
+    defaults.color = std::int32_t(m_settings.defaultPartsGroupNumColor);
+    defaults.style = m_settings.defaultPartsGroupNumStrAttr;
+    defaults.fontName = m_settings.defaultPartsFontname;
+    defaults.backgroundColor = std::int32_t(m_settings.dispPartsStringDefaultBkColor);
+    return defaults;
+}
+
+int CCorbelApp::LookupCatalogueNumber(int kind, int number) const
+{
+    if (kind != 0 && kind != 1)
+        return -1;
+    const QStringList* row = m_types.FindRow(kind, number);
+    return row && row->size() >= 5 ? row->at(4).toInt() : -1;
+}
+
+void CCorbelApp::ShowMessage(const QString& text, MessageIcon icon)
+{
+    AfxMessageBox(text, icon == MessageIcon::Exclamation ? platform::ui::MB_ICONEXCLAMATION
+                                                                        : platform::ui::MB_OK);
+}
+
+void CCorbelApp::RaiseEvent(tagCUSTOMEVENT& record, int eventNumber)
+{
+    m_host.RaiseEvent(record, eventNumber);
+}
+
+std::vector<LayerDefinition> CCorbelApp::GetLayerTable() const
+{
+    std::vector<LayerDefinition> table;
+    for (int row = 0; row < m_layers.GetLineCount(); ++row) {
+        const CLayerData* layer = m_layers.GetAt(row);
+        table.push_back({layer->m_nLayer, layer->m_strName, layer->m_nSelectable == 0});
+    }
+    return table;
+}

@@ -1,0 +1,163 @@
+// The application object: brings the program up in a fixed order (resources, plug-ins, product
+// texts, per-user folders, the daily log, the settings, the door and window catalogue, the data
+// tables, the document and its windows, the start wizard) and down again, and answers the model
+// and the document what they ask of the running program.
+#pragma once
+
+#include "app/customizer/CustomizerHost.h"
+#include "app/folders/CLayerData.h"
+#include "app/folders/DataFolders.h"
+#include "app/folders/TemporaryFolders.h"
+#include "app/folders/TypeDefinitions.h"
+#include "app/log/DailyLog.h"
+#include "app/settings/AppSettings.h"
+#include "core/ModelServices.h"
+#include "core/skPrimitiveList.h"
+#include "document/DocumentHost.h"
+#include "elements/door/IDoorDocument.h"
+#include "elements/door/skDoorMasterArray.h"
+#include "elements/floor/IFloorDocument.h"
+#include "elements/symbol/skSymbolArray.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CCorbelDoc;
+class IAppWindows;
+
+namespace platform::resource {
+class ResourceLibrary;
+}
+namespace platform::ui {
+class LibraryResources;
+class ResourceSource;
+}
+
+class CCorbelApp : public IModelApplication,
+                   public IPrimitiveListApplication,
+                   public IDoorApplication,
+                   public IFloorApplication,
+                   public IDocumentHost
+{
+public:
+    // Why start-up ended; Running when the program runs its event loop.
+    enum class StartResult {
+        Running,
+        ResourcesMissing,    // "[ libRes.so ] Not Found"
+        SettingsFailed,
+        CatalogueRefused,    // cbfit.dat of a version the program does not read
+        FewColoursDeclined,
+        DocumentFailed,
+        WindowFailed,
+        StartWizardFailed,
+    };
+
+    struct Options
+    {
+        QString programFolder;       // where the executable, libRes.so and the data files lie
+        QStringList arguments;       // the command line after the program name
+        QString systemTemp;          // the system's temporary folder (QDir::tempPath())
+        QString userDataRoot;        // $XDG_DATA_HOME or its default
+        int displayColours = 1 << 24;
+        bool unattended = false;     // no splash, no start wizard
+    };
+
+    CCorbelApp(Options options, IAppWindows& windows);
+    ~CCorbelApp() override;
+    CCorbelApp(const CCorbelApp&) = delete;
+    CCorbelApp& operator=(const CCorbelApp&) = delete;
+
+    StartResult InitInstance();
+    int ExitInstance();
+
+    // Product texts (a plug-in may replace them at start-up).
+    const QString& CompanyWord() const { return m_company; }
+    const QString& ApplicationName() const { return m_appName; }
+    const QString& ApplicationKeyPath() const { return m_keyPath; }
+    const QString& ProductName() const { return m_productName; }
+    const QString& TempFilePrefix() const { return m_tempPrefix; }
+    const QString& NativeClipboardFormat() const { return m_clipboardFormat; }
+    const QString& UserDataFolder() const { return m_userDataFolder; }
+    const QString& CommandLineDocument() const { return m_commandLineDocument; }
+
+    CCorbelDoc* GetDocumentObject() const { return m_document.get(); }
+    CustomizerHost& Host() { return m_host; }
+    AppSettings& Settings() { return m_settings; }
+    const LayerDefinitions& Layers() const { return m_layers; }
+    const TypeDefinitions& Types() const { return m_types; }
+    const DataFolders& Folders() const { return m_folders; }
+    DailyLog& Log() { return m_log; }
+    TemporaryFolders* Temporary() const { return m_temporary.get(); }
+
+    // Takes every argument as a plain parameter; the last one names the document to open.
+    static QString ParseCommandLine(const QStringList& arguments);
+
+    // IModelApplication
+    IModelDocument* GetDocument() const override;
+    int GetHandleHalfSize() const override { return m_settings.handleSize; }
+    double GetRotationStepAngle() const override { return m_settings.clickAngle; }
+    PartLabelDefaults GetPartLabelDefaults() const override;
+    QString GetProgramFolder() const override { return m_options.programFolder; }
+    QString GetCommonDataFolder() const override { return m_folders.common; }
+    QString GetTempWorkFolder() const override;
+
+    // IPrimitiveListApplication
+    bool GetAutoTableNumbering() const override { return false; }
+    bool GetMultipleTracks() const override { return m_settings.trackMultiple == 1; }
+    bool GetPartsDisregardFloorLayer() const override { return m_settings.partsPosDisregardedFloorLayer == 1; }
+
+    // IDoorApplication
+    const skDoorMasterArray& GetFittingCatalogue() const override { return m_fittings; }
+    int LookupCatalogueNumber(int kind, int number) const override;
+
+    // IFloorApplication
+    QString GetFloorDispString() const override { return m_settings.floorDispString; }
+
+    // IDocumentHost
+    void ShowMessage(const QString& text, MessageIcon icon) override;
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override;
+    std::vector<LayerDefinition> GetLayerTable() const override;
+    COLORREF GetBackColor() const override { return m_settings.colorBack; }
+    COLORREF GetPaperColor() const override { return m_settings.colorPaper; }
+    COLORREF GetPrintColor() const override { return m_settings.colorPrint; }
+    COLORREF GetGridColor() const override { return m_settings.colorGrid; }
+
+private:
+    // Empty when the resource library is loaded, else what the user is told.
+    QString LoadResourceDll();
+    void TakeProductTexts();
+    void MakeUserDataFolder();
+    void InitDataFolders();
+    StartResult OpenFirstDocument();
+
+    Options m_options;
+    IAppWindows& m_windows;
+    CustomizerHost m_host;
+    CustomizerPluginHost m_modelHost{m_host};
+    std::unique_ptr<platform::resource::ResourceLibrary> m_resources;
+    std::unique_ptr<platform::ui::LibraryResources> m_resourceSource;
+    platform::ui::ResourceSource* m_previousSource = nullptr;
+    int m_localeId = 0;
+
+    QString m_company = QStringLiteral("KORVATH");
+    QString m_appName;
+    QString m_keyPath;
+    QString m_productName = QStringLiteral("Tessaro");
+    QString m_tempPrefix = QStringLiteral("~tstmp");
+    QString m_clipboardFormat = QStringLiteral("TS_Native");
+    QString m_userDataFolder;
+    QString m_commandLineDocument;
+
+    DailyLog m_log;
+    AppSettings m_settings;
+    LayerDefinitions m_layers;
+    TypeDefinitions m_types;
+    DataFolders m_folders;
+    std::unique_ptr<TemporaryFolders> m_temporary;
+    skSymbolArray m_symbols;
+    skDoorMasterArray m_fittings;
+    std::unique_ptr<CCorbelDoc> m_document;
+    bool m_started = false;
+};

@@ -1,0 +1,196 @@
+// Start-up and shut-down of the application, step by step.
+
+#include "app/customizer/LoadCustomizers.h"
+#include "app/shell/CCorbelApp.h"
+#include "app/shell/IAppWindows.h"
+#include "document/CCorbelDoc.h"
+#include "parts/customizer/CustomEvents.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ResourceSource.h"
+#include "platform/ui/Strings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+enum Event : int { AppString = 2, BeforeLoadSettings = 4, AppInit = 5, AppIcon = 6, AppExit = 9,
+                   ClipboardFormat = 97 };
+constexpr unsigned kIdsProductName = 57344;
+constexpr unsigned kIdsDataFileMissing = 38448;
+
+QString TextAt(std::uint64_t address)
+{
+    return address ? QString::fromUtf16(reinterpret_cast<const char16_t*>(std::uintptr_t(address))) : QString();
+}
+
+} // namespace
+
+QString CCorbelApp::LoadResourceDll()
+{
+    try {
+        m_resources = platform::resource::ResourceLibrary::load(m_options.programFolder);
+    } catch (const platform::resource::ResourceError& error) {
+        return QString::fromStdString(error.what());
+    }
+    m_resourceSource = std::make_unique<platform::ui::LibraryResources>(*m_resources);
+    m_previousSource = platform::ui::setResourceSource(m_resourceSource.get());
+    m_localeId = m_resources->localeId();
+    return {};
+}
+
+void CCorbelApp::TakeProductTexts()
+{
+    m_appName = platform::ui::LoadString(kIdsProductName);
+    m_keyPath = QString::fromUtf16(platform::registry::kDefaultApplicationKey);
+    tagCUSTOMEVENT record;
+    m_host.RaiseEvent(record, AppString);
+    // A plug-in that answers names the company word; each other text counts only when given.
+    if (record.Value1) {
+        m_company = TextAt(record.Value1);
+        const auto take = [](std::uint64_t address, QString& text) {
+            if (address)
+                text = TextAt(address);
+        };
+        take(record.Value2, m_appName);
+        take(record.Value3, m_keyPath);
+        take(record.Value4, m_productName);
+        take(record.Value5, m_tempPrefix);
+    }
+    platform::registry::setApplicationKeyPath(m_keyPath);
+
+    tagCUSTOMEVENT format;
+    m_host.RaiseEvent(format, ClipboardFormat);
+    if (format.Value1)
+        m_clipboardFormat = TextAt(format.Value1);
+}
+
+void CCorbelApp::MakeUserDataFolder()
+{
+    if (m_options.userDataRoot.isEmpty())
+        return;
+    const QString folder = QDir(m_options.userDataRoot).filePath(m_company + QLatin1Char('/') + m_productName);
+    if (QDir().mkpath(folder))
+        m_userDataFolder = folder;
+}
+
+void CCorbelApp::InitDataFolders()
+{
+    m_layers.LoadLayerDef(&m_host, m_options.programFolder);
+    QString common = m_settings.commonDataDir;
+    if (common.isEmpty())
+        common = QDir(m_options.programFolder).filePath(QStringLiteral("data"));
+    m_folders = DataFolders::Build(common, m_layers);
+    m_temporary = std::make_unique<TemporaryFolders>(m_options.systemTemp, m_tempPrefix);
+    // The file dialogs start in the user's documents unless the user chose a folder before.
+    const QString documents = QDir::homePath();
+    for (QString* dir : {&m_settings.dirData, &m_settings.dirDXF, &m_settings.dirAVI, &m_settings.dirCBS,
+                         &m_settings.dirTable, &m_settings.dirM3D, &m_settings.dirParts, &m_settings.dirRaster,
+                         &m_settings.dirImage, &m_settings.dirInputImage, &m_settings.dirInputCSV,
+                         &m_settings.dirOutputCSV}) {
+        if (dir->isEmpty())
+            *dir = documents;
+    }
+    if (m_settings.dirLastSymbolMerged.isEmpty())
+        m_settings.dirLastSymbolMerged = common;
+    if (m_types.LoadTypeDefinitions(m_options.programFolder) == TypeDefinitions::LoadResult::Unreadable)
+        AfxMessageBox(kIdsDataFileMissing, platform::ui::MB_OK);
+}
+
+CCorbelApp::StartResult CCorbelApp::OpenFirstDocument()
+{
+    m_document = std::make_unique<CCorbelDoc>();
+    const bool opened = m_commandLineDocument.isEmpty() ? m_document->OnNewDocument()
+                                                        : m_document->OnOpenDocument(m_commandLineDocument);
+    if (!opened) {
+        m_document.reset();
+        return StartResult::DocumentFailed;
+    }
+    return StartResult::Running;
+}
+
+CCorbelApp::StartResult CCorbelApp::InitInstance()
+{
+    m_started = true;
+    if (const QString failure = LoadResourceDll(); !failure.isEmpty()) {
+        platform::ui::ShowMessageBox(nullptr, failure, QStringLiteral("Tessaro"), platform::ui::MB_ICONSTOP);
+        return StartResult::ResourcesMissing;
+    }
+    ModelServices::SetApplication(this);
+    DocumentHost::Set(this);
+
+    LoadCustomizers(m_host, m_options.programFolder, [this](const QString& line) { m_log.WriteLog(line); });
+    if (!m_host.Modules().empty())
+        ModelServices::SetPluginHost(&m_modelHost);
+    TakeProductTexts();
+    MakeUserDataFolder();
+    m_log.StartLogging(m_keyPath, m_userDataFolder);
+    platform::ui::setMessageBoxCaption(m_appName);
+
+    tagCUSTOMEVENT beforeSettings;
+    m_host.RaiseEvent(beforeSettings, BeforeLoadSettings);
+    m_settings.LoadSettings();
+    m_log.WriteLog(QStringLiteral("設定読込"), true);
+
+    m_commandLineDocument = ParseCommandLine(m_options.arguments);
+    if (!m_options.unattended)
+        m_windows.ShowSplash(QDir(m_options.programFolder).filePath(QStringLiteral("SPLASH.BMP")));
+
+    m_symbols.LoadSymbolFile();
+    if (m_fittings.LoadFittingFile() == 0)
+        return StartResult::CatalogueRefused;
+
+    InitDataFolders();
+
+    if (m_options.displayColours < 65536 && !m_windows.ConfirmFewColours(m_options.displayColours))
+        return StartResult::FewColoursDeclined;
+
+    if (const StartResult result = OpenFirstDocument(); result != StartResult::Running)
+        return result;
+    if (!m_windows.CreateMainFrame(*m_document))
+        return StartResult::WindowFailed;
+
+    tagCUSTOMEVENT icons;
+    m_host.RaiseEvent(icons, AppIcon);
+    if (icons.Value1 || icons.Value2)
+        m_windows.SetIcons(icons.Value1, icons.Value2);
+
+    const bool maximized = m_settings.firstboot != 0 || m_settings.maximized != 0;
+    m_windows.ShowMainFrame(maximized, m_document->GetCurrentLayer());
+    m_windows.ReleaseSplash();
+
+    tagCUSTOMEVENT init;
+    init.Window = m_windows.MainWindowHandle();
+    m_host.RaiseEvent(init, AppInit);
+    m_log.WriteLog(QStringLiteral("起動完了"), true);
+
+    if (m_options.unattended || !m_commandLineDocument.isEmpty())
+        return StartResult::Running;
+    return m_windows.RunStartWizard(*m_document) != 0 ? StartResult::Running : StartResult::StartWizardFailed;
+}
+
+int CCorbelApp::ExitInstance()
+{
+    if (!m_started)
+        return 0;
+    m_started = false;
+    tagCUSTOMEVENT record;
+    m_host.RaiseEvent(record, AppExit);
+    m_document.reset();
+    if (ModelServices::Application() == this)
+        ModelServices::SetApplication(nullptr);
+    if (ModelServices::PluginHost() == &m_modelHost)
+        ModelServices::SetPluginHost(nullptr);
+    DocumentHost::Set(nullptr);
+    if (m_resourceSource) {
+        platform::ui::setResourceSource(m_previousSource);
+        m_resourceSource.reset();
+    }
+    if (m_temporary)
+        m_temporary->DeleteTemporaryFolders();
+    m_log.StopLogging();
+    return 0;
+}

@@ -1,0 +1,182 @@
+// Start-up of the application as a table of exits, each with what the user sees, and a start
+// that runs: plug-in texts, the document of the command line, the start wizard.
+
+#include "app/shell/CCorbelApp.h"
+#include "app/shell/IAppWindows.h"
+
+#include "document/CCorbelDoc.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingWindows : public IAppWindows
+{
+public:
+    bool CreateMainFrame(CCorbelDoc&) override
+    {
+        calls << "frame";
+        return frameOk;
+    }
+    void ShowMainFrame(bool maximized, int layer) override
+    {
+        calls << QStringLiteral("show %1 %2").arg(maximized).arg(layer);
+    }
+    void ShowSplash(const QString&) override { calls << "splash"; }
+    int RunStartWizard(CCorbelDoc&) override
+    {
+        calls << "wizard";
+        return wizardResult;
+    }
+    QStringList calls;
+    bool frameOk = true;
+    int wizardResult = 1;
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        platform::registry::setMachineDataFolder(m_dir.filePath("machine"));
+        platform::registry::resetApplicationKeyPath();
+        m_previous = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& r) {
+            messages << r.text;
+            return int(platform::ui::IDOK);
+        });
+        QDir(m_dir.path()).mkpath("program/Customizer");
+        QDir(m_dir.path()).mkpath("temp");
+    }
+    void TearDown() override
+    {
+        platform::ui::setMessageBoxHandler(m_previous);
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        platform::registry::setMachineDataFolder({});
+        platform::registry::resetApplicationKeyPath();
+    }
+    // A program folder with the built resources and the shipped data files.
+    void InstallProgram()
+    {
+        for (const char* name : {"libRes.so", "LayerDef.dat", "typedef.mwc", "cbfit.dat", "cbsymbol.dat"})
+            QFile::link(QStringLiteral(TESSARO_BIN_DIR "/") + name, Program(name));
+    }
+    QString Program(const QString& name = {}) const { return m_dir.filePath("program/" + name); }
+    CCorbelApp::Options Options(QStringList arguments = {}) const
+    {
+        CCorbelApp::Options options;
+        options.programFolder = Program();
+        options.systemTemp = m_dir.filePath("temp");
+        options.userDataRoot = m_dir.filePath("share");
+        options.arguments = arguments;
+        return options;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_savedConfig;
+    platform::ui::MessageBoxHandler m_previous;
+    QStringList messages;
+    RecordingWindows windows;
+};
+
+TEST_F(StartupTest, Exits)
+{
+    {
+        CCorbelApp app(Options(), windows);
+        EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::ResourcesMissing);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "[ libRes.so ] Not Found");
+    }
+
+    InstallProgram();
+    QFile::remove(Program("cbfit.dat"));
+    QFile fitting(Program("cbfit.dat"));
+    ASSERT_TRUE(fitting.open(QIODevice::WriteOnly));
+    fitting.write("[Symbol]\r\nVersion=1.00\r\nNumber=0\r\n");
+    fitting.close();
+    messages.clear();
+    {
+        CCorbelApp app(Options(), windows);
+        EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::CatalogueRefused);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("起動に必要なファイルが見つかりません。")) << messages[0].toStdString();
+        EXPECT_FALSE(windows.calls.contains("frame"));
+    }
+
+    QFile::remove(Program("cbfit.dat"));
+    QFile::link(QStringLiteral(TESSARO_BIN_DIR "/cbfit.dat"), Program("cbfit.dat"));
+    {
+        CCorbelApp app(Options({"/nowhere/plan.q3d"}), windows);
+        EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::DocumentFailed);
+    }
+    {
+        windows.frameOk = false;
+        CCorbelApp app(Options(), windows);
+        EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::WindowFailed);
+        windows.frameOk = true;
+    }
+    {
+        windows.wizardResult = 0;
+        CCorbelApp app(Options(), windows);
+        EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::StartWizardFailed);
+        windows.wizardResult = 1;
+    }
+}
+
+TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
+{
+    InstallProgram();
+    CCorbelApp app(Options(), windows);
+    ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
+    EXPECT_EQ(windows.calls, (QStringList{"splash", "frame", "show 1 5", "wizard"}))
+        << windows.calls.join(',').toStdString();
+    EXPECT_EQ(app.CompanyWord(), "KORVATH");
+    EXPECT_EQ(app.ApplicationName(), "テッサロ");
+    EXPECT_EQ(app.ApplicationKeyPath(), "Software\\Korvath\\Tessaro");
+    EXPECT_EQ(app.NativeClipboardFormat(), "TS_Native");
+    EXPECT_EQ(app.Layers().GetLayerName(4), "建具");
+    EXPECT_GT(app.GetFittingCatalogue().GetSize(), 0);
+    EXPECT_EQ(app.LookupCatalogueNumber(1, 2), 5);
+    EXPECT_TRUE(QFileInfo(app.UserDataFolder()).isDir());
+    EXPECT_TRUE(app.UserDataFolder().endsWith("KORVATH/Tessaro"));
+    EXPECT_TRUE(QFileInfo(app.GetTempWorkFolder()).isDir());
+    EXPECT_EQ(ModelServices::Application(), &app);
+    const QString work = app.GetTempWorkFolder();
+    app.ExitInstance();
+    EXPECT_FALSE(QFileInfo::exists(work)) << "the last instance removes its temporary folder";
+    EXPECT_EQ(ModelServices::Application(), nullptr);
+}
+
+TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)
+{
+    InstallProgram();
+    // A plug-in that answers only the company word: the other texts keep their defaults.
+    QFile::copy(PLUGIN_B, Program("Customizer/b.so"));
+
+    // A saved layout given on the command line opens once and skips the start wizard.
+    const QString layout = m_dir.filePath("plan.q3d");
+    {
+        CCorbelDoc document;
+        ASSERT_TRUE(document.OnNewDocument());
+        ASSERT_TRUE(document.DoSave(layout, true, false));
+    }
+    CCorbelApp app(Options({"-ignored", layout}), windows);
+    ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
+    EXPECT_EQ(app.CompanyWord(), "Bco");
+    EXPECT_EQ(app.ApplicationName(), "テッサロ");
+    EXPECT_EQ(app.ProductName(), "Tessaro");
+    EXPECT_EQ(app.TempFilePrefix(), "~tstmp");
+    EXPECT_EQ(app.CommandLineDocument(), layout);
+    EXPECT_FALSE(windows.calls.contains("wizard"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+} // namespace
