@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/CPrimitiveData.h"
+#include "core/RepairInterfaces.h"
 #include "core/skAttrDisp.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
@@ -25,7 +26,7 @@ class ElementEngine;
 struct PartAttrChange;
 class skPartMaster;
 
-class skPart : public skPrimitive, public IPartQueries, public IPartMasterUser
+class skPart : public skPrimitive, public IPartQueries, public IPartMasterUser, public IRepairPart
 {
     TESSARO_DECLARE_SERIAL(skPart)
 public:
@@ -170,7 +171,7 @@ public:
     void GetSize(double& width, double& depth) const;
     double GetTopHeight() const override;
     double GetSolidArea();
-    double ComputeSolidArea();
+    double ComputeSolidArea() override;
     double GetWorkArea() const;
     double GetMovableArea() const;
     // The surface of the model under a plan point; false when there is none there.
@@ -197,6 +198,17 @@ public:
     void GetLowerRightCorner(skPoint& out) const;
     void ComputeAutoHeight(double ceilingHeight, int ask, const skPoint& point, const skPrimitiveList* list,
                            const skPart* part);
+
+    // --- the list's repair: area overlaps and net areas ---
+    bool HasAreaShapes() const override;
+    // The part's children are its overlap marks.
+    int ClearOverlapChildren() override;
+    skRect ComputeAreaBounds(bool workArea, bool movableRange) const override;
+    void GetHeightRange(double& bottom, double& top) const override;
+    std::vector<std::vector<skPoint>> GetAreaShapes(bool workArea) const override;
+    void AddOverlapPolygon(const std::vector<skPoint>& points) override;
+    std::vector<std::vector<skPoint>> GetPlanSymbolShapes() const override;
+    void SetNetArea(double area) override;
 
     // --- the master array renumbers its users ---
     std::int32_t GetMasterIndex() const override { return m_masterIndex; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ModelTestDoubles.h"
+#include "core/RepairInterfaces.h"
 #include "PartMasters.h"
 #include "parts/part/PartServices.h"
 #include "parts/part/skPart.h"
@@ -14,7 +15,7 @@
 
 namespace parttest {
 
-class PartDocument : public modeltest::TestDocument, public IPartDocument
+class PartDocument : public modeltest::TestDocument, public IPartDocument, public IPartAreaSwitches
 {
 public:
     skPartMaster* GetPartMasterAt(std::int32_t index) const override
@@ -24,6 +25,7 @@ public:
     bool IsTableNumberDisplayOn() const override { return tableNumbers; }
     bool IsWorkAreaShown() const override { return workAreas; }
     bool IsMovableAreaShown() const override { return movableAreas; }
+    bool IsMovableRangeShown() const override { return movableAreas; }
     bool IsSolidAreaShown() const override { return solidAreas; }
     bool GetPartOption1() const override { return workSnaps; }
     bool GetPartOption2() const override { return movableSnaps; }
