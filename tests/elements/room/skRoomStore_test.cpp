@@ -60,6 +60,13 @@ TEST_F(RoomStoreTest, StorageKeepsTheLinksAndBothRecords)
     EXPECT_EQ(image.Elements(), (QStringList{"Floor/", "Room.2", "WallAttr.2/", "skCeilingAttr/"}));
     EXPECT_EQ(image.Stream("Room.2").toHex(),
               (linkBytes(room->m_wallLinks) + linkBytes(room->m_ceilingLinks)).toHex());
+    ASSERT_TRUE(image.cs.OpenStorage(u"skCeilingAttr"));
+    const std::int32_t method = 0, upper = 0, lower = 0;
+    QByteArray ceiling(reinterpret_cast<const char*>(&method), 4);
+    ceiling += elementtest::doubles({2400, 100}) + QByteArray(reinterpret_cast<const char*>(&upper), 4) +
+               QByteArray(reinterpret_cast<const char*>(&lower), 4);
+    EXPECT_EQ(image.Stream("skCeilingAttr.2"), ceiling);
+    image.cs.LeaveStorage();
     image.cs.LeaveStorage();
 
     skRoom loaded;

@@ -151,6 +151,39 @@ TEST_F(RoomBuildTest, DeletingTheRoomDeletesItsWallsAndUndoBringsAllBack)
     }
 }
 
+TEST_F(RoomBuildTest, RoomDialogsReadAndChangeTheWallsAndTheCeiling)
+{
+    skRoom* room = addRoom();
+    EXPECT_TRUE(room->WallsShareThickness());
+    EXPECT_TRUE(room->WallsShareHeightMethod());
+    skWall* north = wallOn({4000, 3000}, {0, 3000});
+    skWall* changed = edit(north, [](skWall& w) {
+        w.m_colorLeft = 9;
+        w.m_thickLeft = 80;
+        w.m_heightMethod = skWall::HeightManual;
+    });
+    room->OnWallReplaced(*changed, list(), *north);
+    const skWallAttr& collected = room->CollectWallAttrs();
+    EXPECT_EQ(collected.m_colorLeft, -1) << "the walls differ";
+    EXPECT_EQ(collected.m_colorRight, 2) << "every wall has the room record's";
+    EXPECT_FALSE(room->WallsShareThickness());
+    EXPECT_FALSE(room->WallsShareHeightMethod());
+
+    room->m_wallAttr = skWallAttr();
+    room->m_wallAttr.m_thickLeft = room->m_wallAttr.m_thickRight = 75;
+    room->ApplyWallAttr();
+    ASSERT_EQ(walls().size(), 4u);
+    for (skWall* w : walls()) {
+        EXPECT_EQ(w->m_thickLeft, 75);
+        EXPECT_EQ(w->m_ownerPID, room->m_id.GetValue());
+    }
+    room->m_ceilingAttr.m_height = 2500;
+    room->ApplyCeilingAttr();
+    ASSERT_EQ(ceilings().size(), 1u);
+    EXPECT_EQ(ceilings()[0]->values.m_height, 2500);
+    EXPECT_EQ(room->m_ceilingLinks[0].id, ceilings()[0]->m_id.GetValue());
+}
+
 TEST_F(RoomBuildTest, DefaultNamesAdvanceTheFloorAndRoomCounters)
 {
     application.floorName = QStringLiteral("F");
