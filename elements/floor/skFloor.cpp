@@ -6,6 +6,7 @@
 #include "core/persist/ClassWords.h"
 #include "core/geometry/Geometry2D.h"
 #include "elements/floor/DefaultAreaNames.h"
+#include "elements/floor/FloorTotals.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/floor/skFloorAttr.h"
 #include "elements/slope/skRectangle.h"
@@ -352,4 +353,27 @@ skFloor* skFloor::CopyOffset(double distance)
     }
     copy->RecomputeBounds();
     return copy;
+}
+
+// --- the floor list table ---
+
+void skFloor::ComputeTableTotals(FloorTableRow& row) const
+{
+    const IModelDocument* document = ModelServices::Application() ? ModelServices::Document() : nullptr;
+    const skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
+    if (!list)
+        return;
+    FloorTableRow sums;
+    sums.floorArea = row.floorArea;
+    for (skPrimitive* object : list->GetAliveMembers()) {
+        auto* part = dynamic_cast<IFloorTotalsPart*>(object);
+        if (!part || !part->IsCountedInTotal() || !ContainsPoint(object->m_bounds.Center(), 0.1))
+            continue;
+        sums.solidArea += part->GetSolidArea();
+        sums.movableArea += part->GetMovableArea();
+        sums.workArea += part->GetWorkArea();
+        sums.storageAmount += part->GetStorageSize();
+        sums.storageLitres += part->GetStorageSizeLiter();
+    }
+    row = sums;
 }

@@ -20,6 +20,7 @@
 
 class skFloorAttr;
 class skShape;
+struct FloorTableRow;
 
 class skFloor : public skPolygon, public IFloorLevelSource
 {
@@ -120,6 +121,10 @@ public:
     // The segment moved by distance along its direction turned by the angle (degrees, counter-clockwise).
     virtual void OffsetSegment(skPoint out[2], double x1, double y1, double x2, double y2, double angle,
                                double distance) const;
+
+    // The totals of the live parts counted in totals whose bounds centre lies on
+    // the floor; the row is left alone without an application, a document or a list.
+    void ComputeTableTotals(FloorTableRow& row) const;
 
     // IFloorLevelSource
     double GetFloorLevel() const override { return m_height; }

@@ -4,6 +4,7 @@
 #include "FloorFixture.h"
 
 #include "core/DxfEntities.h"
+#include "elements/floor/FloorTotals.h"
 #include "elements/floor/skFloorAttr.h"
 #include "elements/slope/skRectangle.h"
 #include "elements/slope/skShapeAttr.h"
@@ -14,6 +15,24 @@ namespace {
 
 using elementtest::edges;
 using elementtest::expectPoint;
+
+// A part standing at a point with its areas and storage.
+class TotalsPart : public skPrimitive, public IFloorTotalsPart
+{
+public:
+    TotalsPart(skPoint at, double area, std::int32_t counted = 1) : area(area), counted(counted)
+    {
+        SetBounds(skRect(at.x - 10, at.y - 10, at.x + 10, at.y + 10));
+    }
+    std::int32_t IsCountedInTotal() const override { return counted; }
+    double GetSolidArea() override { return area; }
+    double GetMovableArea() const override { return area * 2; }
+    double GetWorkArea() const override { return area * 3; }
+    double GetStorageSize() const override { return 4; }
+    double GetStorageSizeLiter() const override { return 5; }
+    double area;
+    std::int32_t counted;
+};
 
 class FloorStateTest : public floortest::FloorTest
 {
@@ -159,6 +178,23 @@ TEST_F(FloorStateTest, SlopeHandsItsGeometryToTheShape)
     EXPECT_EQ(f->GetKindId(), 4u);
     document.floorLock = true;
     EXPECT_FALSE(f->IsEditable());
+}
+
+TEST_F(FloorStateTest, TableTotalsOfThePartsCountedOnTheFloor)
+{
+    const auto f = floor();
+    for (auto* part : {new TotalsPart({100, 100}, 1), new TotalsPart({3999.95, 2000}, 2), new TotalsPart({5000, 0}, 40),
+                       new TotalsPart({200, 200}, 80, 0)})
+        document.objects.AddTail(part);
+    FloorTableRow row;
+    row.floorArea = 12;
+    f->ComputeTableTotals(row);
+    EXPECT_EQ(row.solidArea, 3) << "the parts outside and the one not counted are left out";
+    EXPECT_EQ(row.movableArea, 6);
+    EXPECT_EQ(row.workArea, 9);
+    EXPECT_EQ(row.storageAmount, 8);
+    EXPECT_EQ(row.storageLitres, 10);
+    EXPECT_EQ(row.floorArea, 12) << "the table's own";
 }
 
 TEST_F(FloorStateTest, CbsKeysWithAndWithoutAShape)
