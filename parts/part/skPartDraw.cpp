@@ -42,6 +42,15 @@ void grow(skRect& r, const skRect& other)
     grow(r, skPoint(other.x2, other.y2));
 }
 
+// The rectangle (x + left, y + top, x + right, y + bottom), clamped to the
+// int range: a point of the view may lie at its edge.
+platform::gdi::Rect around(const Point& p, int left, int top, int right, int bottom)
+{
+    using platform::gdi::TruncToInt;
+    return {TruncToInt(double(p.x) + left), TruncToInt(double(p.y) + top), TruncToInt(double(p.x) + right),
+            TruncToInt(double(p.y) + bottom)};
+}
+
 bool isText(const skPrimitive* primitive) { return skPrimitiveList::IsA(primitive, "skString"); }
 
 int handleHalfSize()
@@ -303,7 +312,8 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
         const int r = handleHalfSize();
         for (int i = 0; i < 4; ++i) {
             const Point p = ToDevice(view, anchors[std::size_t(i)]);
-            dc.Ellipse(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1);
+            const platform::gdi::Rect grip = around(p, -r, -r, r + 1, r + 1);
+            dc.Ellipse(grip.left, grip.top, grip.right, grip.bottom);
         }
     }
     dc.SelectPen(platform::gdi::Pen::Create(style == 2 ? platform::gdi::PS_DOT : platform::gdi::PS_SOLID, 0, colour));
@@ -341,11 +351,12 @@ void skPart::DrawMarker(const ViewTransform& view, DC& dc, int, int, const skMat
     }
     if (!icon.isNull()) {
         // Drawn 36 high upward: the plan's y axis runs up.
-        const platform::gdi::Rect dest{c.x - kPinSize / 2, c.y + kPinSize, c.x + kPinSize / 2, c.y};
+        const platform::gdi::Rect dest = around(c, -kPinSize / 2, kPinSize, kPinSize / 2, 0);
         dc.StretchImage(dest, icon, platform::gdi::Rect{0, 0, icon.width(), icon.height()});
     }
-    m_extraRect = skRect((c.x - kPinSize) * view.scale + view.originX, c.y * view.scale + view.originY,
-                         (c.x + kPinSize) * view.scale + view.originX, (c.y + 2 * kPinSize) * view.scale + view.originY);
+    const platform::gdi::Rect mark = around(c, -kPinSize, 0, kPinSize, 2 * kPinSize);
+    m_extraRect = skRect(mark.left * view.scale + view.originX, mark.top * view.scale + view.originY,
+                         mark.right * view.scale + view.originX, mark.bottom * view.scale + view.originY);
 }
 
 skPrimitive* skPart::HitTestHandle(DC&, const ViewTransform& view, const Point& point, int& index)
@@ -364,7 +375,7 @@ skPrimitive* skPart::HitTestHandle(DC&, const ViewTransform& view, const Point& 
         return nullptr;
     for (int i = 0; i < 4; ++i) {
         const Point p = ToDevice(view, anchors[std::size_t(i)]);
-        const platform::gdi::Rect grip{p.x - r - 1, p.y - r - 1, p.x + r + 2, p.y + r + 2};
+        const platform::gdi::Rect grip = around(p, -r - 1, -r - 1, r + 2, r + 2);
         if (grip.PtInRect(point)) {
             index = i;
             return this;

@@ -7,6 +7,7 @@
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -176,6 +177,22 @@ TEST_F(PartDrawTest, ContainmentCrossingAndDragOrigin)
     flat->AdjustDragOrigin(q);
     EXPECT_EQ(q.x, 1200.0);
     EXPECT_EQ(q.y, 600.0);
+}
+
+TEST_F(PartDrawTest, PartsFarOutsideTheViewDrawClampedToItsRange)
+{
+    application.pin = QImage(16, 16, QImage::Format_ARGB32);
+    auto part = Place(1e15, -1e15);
+    part->SelectPrimary();
+    part->SetMarker(1);
+    RecordingDC dc;
+    part->Draw(view, dc, 0, 0, nullptr, -1);
+    part->DrawMarker(view, dc, 0, 0, nullptr);
+    int index = -1;
+    EXPECT_EQ(part->HitTestHandle(dc, view, Point{0, 0}, index), nullptr);
+    const auto grips = dc.CallsOf(Op::Ellipse);
+    ASSERT_EQ(grips.size(), 4u);
+    EXPECT_EQ(grips[0].rect.right, std::numeric_limits<int>::max());
 }
 
 TEST_F(PartDrawTest, SearchHitPinStandsOnTheCentreAndWidensTheBounds)
