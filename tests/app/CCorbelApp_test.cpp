@@ -134,8 +134,13 @@ TEST_F(StartupTest, Exits)
 TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
 {
     InstallProgram();
+    // A folder the user chose before is kept; empty ones get their start folders.
+    platform::registry::Key::create(platform::registry::Hive::CurrentUser, u"Software\\Korvath\\Tessaro\\Dir")
+        ->setString(u"Data", u"/my/plans");
     CCorbelApp app(Options(), windows);
     ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
+    EXPECT_EQ(app.Settings().dirData, "/my/plans");
+    EXPECT_EQ(app.Settings().dirDXF, QDir::homePath());
     EXPECT_EQ(windows.calls, (QStringList{"splash", "frame", "show 1 5", "wizard"}))
         << windows.calls.join(',').toStdString();
     EXPECT_EQ(app.CompanyWord(), "KORVATH");
