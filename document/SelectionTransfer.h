@@ -13,6 +13,7 @@
 #include <utility>
 
 class CArchive;
+class CCompoundStorage;
 class CCorbelDoc;
 class skPrimitiveList;
 
@@ -41,5 +42,13 @@ struct ReadResult
 // exception with nothing added to either list.
 ReadResult ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
                          skPrimitiveList* targetList);
+
+// The same content in the compound-file form of group registrations and group
+// files: storage "PrimitiveList_SelectedObjects" with its stream, the entries
+// and one "Data.%d" storage per object ("GroupData.%d" for a group's members).
+void SaveSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
+// Reads that form into the document's list in a new undo step; the number of
+// objects added. Damaged data throws the archive's exception with nothing added.
+int LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
 
 } // namespace SelectionTransfer

@@ -9,6 +9,8 @@
 #include "document/SelectionTransfer.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/storage/MemoryBlock.h"
+#include "core/persist/CCompoundStorage.h"
 
 using namespace doctest;
 
@@ -133,6 +135,43 @@ TEST_F(SelectionTransferTest, DamagedDataAddsNothing)
     }
     EXPECT_TRUE(Paste(target, good, nullptr));
     EXPECT_EQ(target.GetPrimitiveList()->CountAlive(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionTransferTest, TheCompoundFormCarriesTheSameSelection)
+{
+    auto* text = new skString(5, 0, {10, 10}, 0, 0, 0, QStringLiteral("受付"), QStringLiteral("ＭＳ ゴシック"), 200.0, 0.0);
+    add(text);
+    auto* group = new skGroup(&list(), 5, QStringLiteral("島"));
+    add(group);
+    add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {50, 50}}, group->m_group));
+    add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{7, 7}, {9, 9}}));
+    text->Select();
+    group->Select();
+
+    auto block = platform::storage::MemoryBlock::allocate(0);
+    {
+        CCompoundStorage writer;
+        ASSERT_TRUE(writer.CreateOnHGlobal(block));
+        writer.m_version = 103;
+        SelectionTransfer::SaveSelectedObjects(writer, *document);
+        writer.Close();
+    }
+    CCorbelDoc target;
+    application.document = &target;
+    CCompoundStorage reader;
+    ASSERT_TRUE(reader.OpenOnHGlobal(block));
+    reader.m_version = 103;
+    EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, target), 2);
+    const std::vector<skPrimitive*> pasted = target.GetPrimitiveList()->GetAliveMembers();
+    ASSERT_EQ(pasted.size(), 3u) << "the text, the group's member and the group";
+    EXPECT_EQ(dynamic_cast<skString*>(pasted[0])->m_text, QStringLiteral("受付"));
+    EXPECT_EQ(pasted[1]->m_group, pasted[2]->m_group);
+    EXPECT_TRUE(pasted[0]->IsPrimary());
+    application.document = document.get();
 }
 
 } // namespace
