@@ -104,6 +104,20 @@ TEST_F(PartMasterFileTest, SampleCatalogueFillsEveryMaster)
     EXPECT_EQ(panel.BuildFillCache(panel.Symbols.GetSize(), &fill), -1);
 }
 
+TEST_F(PartMasterFileTest, PropertyReadTouchesNothingButTheCatalogueValues)
+{
+    skPartMaster m;
+    EXPECT_EQ(m.ReadPartFileProperties(kData + QStringLiteral("/parts/Storage/Locker/Personal/Locker3.m3d")), 1);
+    EXPECT_EQ(m.Name1, QStringLiteral("3人用ロッカー"));
+    EXPECT_EQ(m.Price, QStringLiteral("58000"));
+    EXPECT_EQ(m.Width, 900);
+    EXPECT_EQ(m.SizeInfo, QStringLiteral("W900×D530×H1790"));
+    EXPECT_TRUE(m.Symbols.IsEmpty() && m.SolidAreaShapes.IsEmpty());
+    EXPECT_EQ(m.ModelSize(), 0u);
+    EXPECT_EQ(m.AllowedStorage, 0);
+    EXPECT_EQ(m.ReadPartFileProperties(dir.filePath(QStringLiteral("none.m3d"))), 0);
+}
+
 TEST_F(PartMasterFileTest, SampleCatalogueFoldersHaveCaptionsThreeLevelsDeep)
 {
     if (QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
