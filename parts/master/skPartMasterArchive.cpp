@@ -73,17 +73,18 @@ bool IsPlainName(const QString& name)
         && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char(':'));
 }
 
-// The discontinued-parts folder of a part family, below the data folder.
+// The discontinued-parts folder of a part family below the data folder: "expired" and the folder of
+// the family's layer (the layers' default folder names), or "man".
 QString FamilyFolder(std::int32_t kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("expired\\small");
-    case 2: return QStringLiteral("expired\\network");
-    case 3: return QStringLiteral("expired\\layer9");
-    case 4: return QStringLiteral("expired\\equipment");
+    case 1: return QStringLiteral("expired\\accessory"); // small items
+    case 2: return QStringLiteral("expired\\tel");       // telephone and network items
+    case 3: return QStringLiteral("expired\\lan");       // layer-9 items
+    case 4: return QStringLiteral("expired\\ac");        // equipment symbols
     case 5: return QStringLiteral("expired\\man");
     case 6: return QStringLiteral("expired\\ceiling");
-    default: return QStringLiteral("expired\\fixture");
+    default: return QStringLiteral("expired\\fit");      // fixtures
     }
 }
 
