@@ -7,6 +7,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "parts/customizer/CustomEvents.h"
+#include "parts/totals/PartTableNumbering.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,7 @@ enum DocumentEvent : int {
     EventOpenDocument = 22,
     EventCloseDocument = 24,
     EventModifyDocument = 25,
+    EventTableNumbersChanged = 26,
 };
 
 constexpr int kFrameLayer = 1;
@@ -439,3 +441,16 @@ void CCorbelDoc::RaisePartRemoved(int eventNumber, std::uint64_t objectId)
 }
 
 void CCorbelDoc::NoteSkipped(const QString& what) { m_loadWarnings.append(what); }
+
+skPartMaster* CCorbelDoc::GetPartMasterAt(std::int32_t index) const
+{
+    const skPartMasterArray& masters = *m_state->m_PartMasters;
+    return index >= 0 && index < masters.GetSize() ? masters.GetAt(index) : nullptr;
+}
+
+void CCorbelDoc::AssignPartTableNumber(skPrimitive& object)
+{
+    PartTableNumbering::AssignPartTableNumber(*m_state->m_pPrimitiveList, object);
+}
+
+void CCorbelDoc::RaiseTableNumbersChanged() { RaiseDocumentEvent(EventTableNumbersChanged); }

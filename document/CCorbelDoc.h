@@ -13,6 +13,7 @@
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/wall/IWallDocument.h"
+#include "parts/part/PartServices.h"
 
 #include <QStringList>
 
@@ -27,7 +28,8 @@ class CCorbelDoc : public CSharedDoc,
                    public IPrimitiveListDocument,
                    public IWallDocument,
                    public IDoorDocument,
-                   public IFloorDocument
+                   public IFloorDocument,
+                   public IPartDocument
 {
 public:
     // File versions.
@@ -148,7 +150,7 @@ public:
     bool IsPickFiltered(PickFilter filter) const override;
     double GetDefaultCeilingHeight() const override { return m_state->defaults.m_WallSettings.ceilingHeight; }
     std::uint64_t GetCurrentTrackID() const override { return 0; }
-    void AssignPartTableNumber(skPrimitive& object) override { (void)object; }
+    void AssignPartTableNumber(skPrimitive& object) override;
     void RaisePartRemoved(int eventNumber, std::uint64_t objectId) override;
     void RemoveOrphanContentsSets(const skPrimitiveList& list) override { (void)list; }
 
@@ -165,6 +167,16 @@ public:
     bool IsRoomLocked() const override { return m_bRoomLocked; }
     bool m_bFloorLocked = false;
     bool m_bRoomLocked = false;
+
+    // --- IPartDocument ---
+    skPartMaster* GetPartMasterAt(std::int32_t index) const override;
+    bool IsTableNumberDisplayOn() const override { return m_state->m_nDocOption4 != 0; }
+    bool IsWorkAreaShown() const override { return m_state->m_bPartOption1 != 0; }
+    bool IsMovableAreaShown() const override { return m_state->m_bPartOption2 != 0; }
+    bool IsSolidAreaShown() const override { return m_state->m_nDocOption3 != 0; }
+    bool GetPartOption1() const override { return m_state->m_bPartOption1 != 0; }
+    bool GetPartOption2() const override { return m_state->m_bPartOption2 != 0; }
+    void RaiseTableNumbersChanged() override;
 
 protected:
     bool ConfirmReplace(const QString& target) override;

@@ -86,6 +86,10 @@ TEST_F(MastersTest, AnEqualMasterIsSharedAndTheNewOneDiscarded)
     other->Name1 = QStringLiteral("椅子");
     EXPECT_EQ(document->AddPartMaster(other), 1);
     EXPECT_EQ(document->GetPartMasters().GetSize(), 2);
+    // Parts find their masters through the document; an index outside the array finds none.
+    EXPECT_EQ(document->GetPartMasterAt(1), other);
+    EXPECT_EQ(document->GetPartMasterAt(2), nullptr);
+    EXPECT_EQ(document->GetPartMasterAt(-1), nullptr);
 }
 
 TEST_F(MastersTest, ASoundFileWithObjectsSavedDeletedOpensWithoutAWarning)
