@@ -4,11 +4,11 @@
 #include "elements/ceiling/skCeiling.h"
 
 #include "core/persist/ClassWords.h"
+#include "elements/ceiling/DefaultNames.h"
 #include "elements/ceiling/ICeilingColorFollower.h"
-#include "elements/ceiling/ICeilingOwner.h"
 #include "elements/ceiling/IShellDocument.h"
 #include "elements/ceiling/SlabDraw.h"
-#include "platform/resource/ResourceLibrary.h"
+#include "elements/ceiling/skCeilingAttr.h"
 
 #include <algorithm>
 
@@ -26,11 +26,19 @@ skPrimitiveList* documentList()
     return document ? document->GetPrimitiveList() : nullptr;
 }
 
-std::int32_t& nameCounter()
+std::int32_t nameCounter = 1;
+
+skCeilingValues currentSettings()
 {
-    static std::int32_t counter = 1;
-    return counter;
+    auto* document = dynamic_cast<const IShellDocument*>(ModelServices::Document());
+    return document ? document->GetCeilingSettings() : skCeilingValues{};
 }
+
+// Rooms make their ceilings through this, with the document's current settings.
+[[maybe_unused]] const bool roomCeilingMaker = [] {
+    RoomCeilingFactory::Set([](const skPolygon& room) -> skPrimitive* { return new skCeiling(room, currentSettings()); });
+    return true;
+}();
 
 } // namespace
 
@@ -40,7 +48,7 @@ bool IsShellLocked(IShellDocument::Lock lock)
     return document && document->IsLocked(lock);
 }
 
-std::int32_t skCeiling::NextNameNumber() { return nameCounter()++; }
+std::int32_t skCeiling::NextNameNumber() { return nameCounter; }
 
 skCeiling::skCeiling() = default;
 
@@ -72,7 +80,7 @@ void skCeiling::SetValues(const Values& values)
 {
     m_name = values.name;
     if (m_name.isEmpty())
-        m_name = platform::resource::loadString(IDS_CEILING_NAME).replace(QStringLiteral("%d"), QString::number(NextNameNumber()));
+        m_name = TakeNumberedName(IDS_CEILING_NAME, nameCounter);
     m_heightMethod = values.heightMethod;
     m_height = values.height;
     m_thickness = values.thickness;
@@ -95,25 +103,26 @@ bool skCeiling::IsEditable() const
     return skPrimitive::IsEditable() && !IsShellLocked(IShellDocument::LockCeilings);
 }
 
+void skCeiling::SetRoomCeilingValues(const skCeilingAttr& values)
+{
+    m_heightMethod = values.m_heightMethod;
+    m_height = values.m_height;
+    m_thickness = values.m_thickness;
+    m_colorUpper = values.m_colorUpper;
+    m_colorLower = values.m_colorLower;
+}
+
 // --- attributes ---
 
 skCeiling::Attr skCeiling::GetAttr() const
 {
-    Attr attr;
-    GetPenAndHatch(attr.lineStyle, attr.lineWidth, attr.lineColor, attr.hatchStyle, attr.hatchWidth, attr.hatchColor);
-    attr.values = {m_name, m_heightMethod, m_height, m_thickness, m_colorUpper, m_colorLower};
-    return attr;
+    return Attr::Of(*this, {m_name, m_heightMethod, m_height, m_thickness, m_colorUpper, m_colorLower});
 }
 
 void skCeiling::ApplyAttrChange(const AttrChange& change)
 {
     const Attr& a = change.attr;
-    if (change.setLineColor)
-        m_lineColor = a.lineColor;
-    if (change.setHatchStyle)
-        m_hatchStyle = a.hatchStyle;
-    if (change.setHatchColor)
-        m_hatchColor = a.hatchColor;
+    change.ApplyTo(*this, a);
     if (change.setHeightMethod)
         m_heightMethod = a.values.heightMethod;
     if (change.setHeight)
@@ -154,8 +163,8 @@ skPrimitive* skCeiling::GetOwner()
 
 void skCeiling::MarkDeleted(skDataList& list)
 {
-    if (auto* room = dynamic_cast<ICeilingOwner*>(FindOwnerRoom()); room && documentList())
-        room->UnlinkCeiling(*documentList(), this);
+    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && documentList())
+        room->UnlinkCeiling(*documentList(), *this);
     skPrimitive::MarkDeleted(list);
 }
 
@@ -165,8 +174,8 @@ void skCeiling::ReplaceBy(skDataList& list, skPrimitive* successor)
     successor->m_status = m_status;
     successor->m_id = m_id;
     skPrimitive::MarkDeleted(list);
-    if (auto* room = dynamic_cast<ICeilingOwner*>(FindOwnerRoom()); room && documentList())
-        room->OnCeilingReplaced(*documentList(), this, successor);
+    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && documentList())
+        room->OnCeilingReplaced(*documentList(), *this, successor);
 }
 
 std::vector<skPoint> skCeiling::OutlineOverRoom(const skPolygon& room)
@@ -194,7 +203,7 @@ void skCeiling::AfterLoad(skPrimitiveList& list)
         // Forms without the owner ID (the archive): the room whose outline
         // this ceiling was built over and that has no ceiling takes it back.
         list.FindFirst([&](skPrimitive* object) {
-            auto* room = dynamic_cast<ICeilingOwner*>(object);
+            auto* room = dynamic_cast<ICeilingOwnerRoom*>(object);
             auto* outline = dynamic_cast<const skPolygon*>(object);
             if (!room || !outline || !list.IsLive(object) || !CoversRoom(*outline))
                 return false;
@@ -207,7 +216,7 @@ void skCeiling::AfterLoad(skPrimitiveList& list)
         return;
     }
     skPrimitive* owner = list.FindByID(std::uint32_t(m_ownerRoomID), std::uint32_t(m_ownerRoomID >> 32));
-    auto* room = dynamic_cast<ICeilingOwner*>(owner);
+    auto* room = dynamic_cast<ICeilingOwnerRoom*>(owner);
     if (room && room->AdoptCeiling(list, this))
         return;
     m_ownerRoomID = 0;

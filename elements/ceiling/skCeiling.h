@@ -6,42 +6,23 @@
 #pragma once
 
 #include "core/skPrimitiveList.h"
-#include "elements/polygon/skPolygon.h"
+#include "elements/ceiling/IShellDocument.h"
+#include "elements/ceiling/ShellAttr.h"
+#include "elements/room/IRoomCeiling.h"
 
-class skCeiling : public skPolygon, public ICeilingHeightSource
+class skCeiling : public skPolygon, public ICeilingHeightSource, public IRoomCeiling
 {
     TESSARO_DECLARE_SERIAL(skCeiling)
 public:
     enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
 
     // The ceiling's values as its constructors and the property dialog take them.
-    struct Values
-    {
-        QString name;
-        std::int32_t heightMethod = HeightAuto;
-        double height = 0.0;
-        double thickness = 0.0;
-        std::int32_t colorUpper = 0;
-        std::int32_t colorLower = 0;
-    };
-    // GetAttr's record: the pen and hatch with the values.
-    struct Attr
-    {
-        std::uint8_t lineStyle = 0;
-        std::uint8_t lineWidth = 0;
-        COLORREF lineColor = 0;
-        std::uint8_t hatchStyle = 0;
-        std::uint8_t hatchWidth = 0;
-        COLORREF hatchColor = 0;
-        Values values;
-    };
+    using Values = skCeilingValues;
+    using Attr = skShellAttr<Values>;
     // ApplyAttrChange's record: the values and one flag per group.
-    struct AttrChange
+    struct AttrChange : skPenHatchFlags
     {
         Attr attr;
-        bool setLineColor = false;
-        bool setHatchStyle = false;
-        bool setHatchColor = false;
         bool setHeightMethod = false;
         bool setHeight = false;
         bool setThickness = false;
@@ -90,6 +71,11 @@ public:
     // 0 the upper colour, 1 the lower colour.
     std::int32_t GetCeilingColorIndex(int which) const override { return which == 0 ? m_colorUpper : m_colorLower; }
 
+    // --- what the room that builds the ceiling sets ---
+    std::uint64_t GetOwnerRoomID() const override { return m_ownerRoomID; }
+    void SetOwnerRoomID(std::uint64_t id) override { m_ownerRoomID = id; }
+    void SetRoomCeilingValues(const skCeilingAttr& values) override;
+
     // --- attributes ---
     Attr GetAttr() const;
     // Sets the flagged values; a colour change rebuilds the colour-following beams.
@@ -105,7 +91,7 @@ public:
     // Whether the ceiling's outline is exactly the one the room would give it.
     bool CoversRoom(const skPolygon& room) const;
 
-    // The process-wide counter of default names ("天井%d"); starts at 1, advances with every default name.
+    // The number the next default name ("天井%d") takes; starts at 1.
     static std::int32_t NextNameNumber();
 
     // Stored values, in order after the polygon's.

@@ -9,6 +9,8 @@
 #include "elements/ceiling/IShellDocument.h"
 #include "elements/polygon/skPolygon.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <set>
 #include <vector>
@@ -25,6 +27,7 @@ class ShellDocument : public elementtest::ElementDocument, public IShellDocument
 public:
     ShellDocument() { list = &members; }
     bool IsLocked(Lock lock) const override { return locks.count(lock) != 0; }
+    skCeilingValues GetCeilingSettings() const override { return ceilingSettings; }
 
     bool GetDimOtherLayers() const override { return false; }
     bool GetShowAllTexts() const override { return true; }
@@ -38,6 +41,7 @@ public:
 
     skPrimitiveList members;
     std::set<Lock> locks;
+    skCeilingValues ceilingSettings{QStringLiteral("設定"), 1, 2300, 120, 8, 9};
     double ceilingHeight = 2600.0;
 };
 
@@ -53,10 +57,34 @@ inline skPolygon outline(const std::vector<skPoint>& points, COLORREF lineColor 
     return p;
 }
 
+// Little-endian int32 values as stored.
+inline QByteArray int32s(std::initializer_list<std::int32_t> values)
+{
+    QByteArray out;
+    for (std::int32_t v : values)
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return out;
+}
+
 inline std::vector<skPoint> rectangle(double x1, double y1, double x2, double y2)
 {
     return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
 }
+
+// An XML writer that keeps the element names and the attributes as "name=value" in call order.
+struct RecordingXml : IXmlWriter
+{
+    XmlElementPtr AddChild(const XmlElementPtr&, const QString& name) override
+    {
+        names << name;
+        return std::make_shared<IXmlElement>();
+    }
+    void SetNodeAttribute(const XmlElementPtr&, const QString& name, const QString& value) override
+    {
+        attributes << name + "=" + value;
+    }
+    QStringList names, attributes;
+};
 
 class ShellTest : public ::testing::Test
 {

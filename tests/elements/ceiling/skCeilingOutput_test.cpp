@@ -15,38 +15,9 @@ namespace {
 using elementtest::doubles;
 using modeltest::Image;
 using platform::gdi::Op;
+using shelltest::int32s;
 using shelltest::outline;
 using shelltest::rectangle;
-
-QByteArray int32s(std::initializer_list<std::int32_t> values)
-{
-    QByteArray out;
-    for (std::int32_t v : values)
-        out.append(reinterpret_cast<const char*>(&v), sizeof v);
-    return out;
-}
-
-class RecordingXml : public IXmlWriter
-{
-public:
-    struct Element : IXmlElement
-    {
-        QString name;
-        std::vector<std::pair<QString, QString>> attributes;
-    };
-    XmlElementPtr AddChild(const XmlElementPtr&, const QString& name) override
-    {
-        auto e = std::make_shared<Element>();
-        e->name = name;
-        elements.push_back(e);
-        return e;
-    }
-    void SetNodeAttribute(const XmlElementPtr& element, const QString& name, const QString& value) override
-    {
-        static_cast<Element*>(element.get())->attributes.emplace_back(name, value);
-    }
-    std::vector<std::shared_ptr<Element>> elements;
-};
 
 class CeilingOutputTest : public shelltest::ShellTest
 {
@@ -146,15 +117,15 @@ TEST_F(CeilingOutputTest, XmlElementAttributesInOrder)
 {
     skCeiling ceiling = sample();
     ceiling.m_id.SetValue(42);
-    RecordingXml xml;
+    shelltest::RecordingXml xml;
     ceiling.WriteXml(xml, nullptr, nullptr);
-    ASSERT_EQ(xml.elements.size(), 1u);
-    EXPECT_EQ(xml.elements[0]->name, QStringLiteral("ceiling"));
+    EXPECT_EQ(xml.names, QStringList{"ceiling"});
     QStringList names;
     std::map<QString, QString> values;
-    for (const auto& [name, value] : xml.elements[0]->attributes) {
-        names << name;
-        values[name] = value;
+    for (const QString& attribute : xml.attributes) {
+        const qsizetype eq = attribute.indexOf(u'=');
+        names << attribute.left(eq);
+        values[attribute.left(eq)] = attribute.mid(eq + 1);
     }
     EXPECT_EQ(names, (QStringList{"PID", "layer", "points", "fill", "stroke", "ColorU", "ColorD"}));
     EXPECT_EQ(values["PID"], QStringLiteral("42"));

@@ -2,8 +2,8 @@
 // deletion, replacement and loading, the lock switch and face colours.
 #include "elements/ceiling/ShellFixture.h"
 
-#include "elements/ceiling/ICeilingOwner.h"
 #include "elements/ceiling/skCeiling.h"
+#include "elements/ceiling/skCeilingAttr.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QFileInfo>
@@ -16,17 +16,17 @@ using shelltest::outline;
 using shelltest::rectangle;
 
 // A room as its ceiling sees it: one ceiling link.
-class TestRoom : public skPolygon, public ICeilingOwner
+class TestRoom : public skPolygon, public ICeilingOwnerRoom
 {
 public:
-    void UnlinkCeiling(skPrimitiveList&, skPrimitive* ceiling) override
+    void UnlinkCeiling(skPrimitiveList&, skPrimitive& ceiling) override
     {
-        if (ceiling->m_id.GetValue() == linked)
+        if (ceiling.m_id.GetValue() == linked)
             linked = 0;
     }
-    void OnCeilingReplaced(skPrimitiveList&, skPrimitive* old, skPrimitive* successor) override
+    void OnCeilingReplaced(skPrimitiveList&, skPrimitive& old, skPrimitive* successor) override
     {
-        if (old->m_id.GetValue() == linked)
+        if (old.m_id.GetValue() == linked)
             linked = successor ? successor->m_id.GetValue() : 0;
     }
     bool AdoptCeiling(skPrimitiveList& list, skPrimitive* ceiling) override
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(CeilingNameTest, EmptyNamesTakeNumberedDefaultsFromOneCounter)
 {
-    const std::int32_t next = skCeiling::NextNameNumber() + 1;
+    const std::int32_t next = skCeiling::NextNameNumber();
     skCeiling first(outline(rectangle(0, 0, 10, 10)), {});
     skCeiling second(7, 0, 0, 1, 0, {});
     skCeiling named(outline(rectangle(0, 0, 10, 10)), {QStringLiteral("Hall")});
@@ -224,6 +224,36 @@ TEST_F(CeilingTest, LockSwitchAndFaceColours)
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(same->m_lowerSlab, 12);
     EXPECT_EQ(same->m_name, QStringLiteral("C"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CeilingTest, RoomsMakeTheirCeilingWithTheDocumentSettings)
+{
+    const skPolygon room = outline(rectangle(0, 0, 3000, 2000), 0x111111, 2, 0x222222);
+    const std::unique_ptr<skPrimitive> made(RoomCeilingFactory::Make(room));
+    auto* c = dynamic_cast<skCeiling*>(made.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->m_name, QStringLiteral("設定"));
+    EXPECT_EQ(c->m_thickness, 120);
+    EXPECT_EQ(c->m_hatchStyle, 2);
+    EXPECT_EQ(c->m_lineColor, 0x111111u);
+
+    skCeilingAttr values;
+    values.m_heightMethod = 1;
+    values.m_height = 2450;
+    values.m_thickness = 80;
+    values.m_colorUpper = 4;
+    values.m_colorLower = 5;
+    IRoomCeiling& asRoomCeiling = *c;
+    asRoomCeiling.SetRoomCeilingValues(values);
+    asRoomCeiling.SetOwnerRoomID(99);
+    EXPECT_EQ(c->m_height, 2450);
+    EXPECT_EQ(c->m_colorLower, 5);
+    EXPECT_EQ(c->m_name, QStringLiteral("設定")) << "only the name comes from the document";
+    EXPECT_EQ(asRoomCeiling.GetOwnerRoomID(), 99u);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// The attribute records of ceilings, beams and pillars: the polygon's pen and
+// hatch with the element's own values, and the change flags of the pen and
+// hatch groups that their attribute changes share.
+#pragma once
+
+#include "elements/polygon/skPolygon.h"
+
+template <class Values>
+struct skShellAttr
+{
+    std::uint8_t lineStyle = 0;
+    std::uint8_t lineWidth = 0;
+    platform::gdi::COLORREF lineColor = 0;
+    std::uint8_t hatchStyle = 0;
+    std::uint8_t hatchWidth = 0;
+    platform::gdi::COLORREF hatchColor = 0;
+    Values values;
+
+    static skShellAttr Of(const skPolygon& shape, const Values& values)
+    {
+        skShellAttr attr;
+        shape.GetPenAndHatch(attr.lineStyle, attr.lineWidth, attr.lineColor, attr.hatchStyle, attr.hatchWidth,
+                             attr.hatchColor);
+        attr.values = values;
+        return attr;
+    }
+};
+
+struct skPenHatchFlags
+{
+    bool setLineColor = false;
+    bool setHatchStyle = false;
+    bool setHatchColor = false;
+
+    // The flagged line colour, hatch style and hatch colour of the record.
+    template <class Values>
+    void ApplyTo(skPolygon& shape, const skShellAttr<Values>& attr) const
+    {
+        if (setLineColor)
+            shape.m_lineColor = attr.lineColor;
+        if (setHatchStyle)
+            shape.m_hatchStyle = attr.hatchStyle;
+        if (setHatchColor)
+            shape.m_hatchColor = attr.hatchColor;
+    }
+};
