@@ -65,6 +65,8 @@ public:
     std::uint32_t GetKindId() const override;
     // Moves a corner and keeps the axis-parallel rectangle of 4 corners.
     void SetPointAt(int index, const skPoint& point) override;
+    // The body in the engine group the 3D window made; 1, or 0 when a shape cannot be made.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     void WriteCbsSection(CFile& writer) override;
     void WriteCbsKeys(CFile& writer) override;
     bool IsPlainPolyline() const override;
@@ -91,6 +93,9 @@ public:
     std::int32_t m_color1 = 0;
     std::int32_t m_color2 = 0;
     std::int32_t m_followsCeiling = 0;
+
+    // The underside and the colour of the 3D body (see Set3DData).
+    void FindBottomAndColor(const skPrimitiveList* list, double& bottom, std::int32_t& color) const;
 
 private:
     void SetValues(const Values& values);

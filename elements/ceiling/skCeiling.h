@@ -55,6 +55,8 @@ public:
     bool IsEditable() const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
+    // The body in the engine group the 3D window made; 1, or 0 when a shape cannot be made.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     void WriteCbsSection(CFile& writer) override;
     void WriteCbsKeys(CFile& writer) override;
     XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override;

@@ -68,6 +68,8 @@ public:
     bool ContainsPoint(const skPoint& point, double tolerance) const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
+    // The body in the engine group the 3D window made; 1, or 0 when a shape cannot be made.
+    int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;
     // Children write their own entities in place of the outline.
     void ExportDxf(CDxfFile& file, const skMatrix2D& matrix) override;
     void WriteCbsSection(CFile& writer) override;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/skPrimitiveAttr.h"
-#include "platform/gdi/Types.h"
+#include "platform/gdi/Color.h"
 
 #include <QString>
 

@@ -133,9 +133,11 @@ TEST_F(PillarTest, ArchiveBandsFollowTheSchemaBothWays)
         EXPECT_EQ(loaded->m_color, 7);
         EXPECT_EQ(loaded->m_bands, p->m_bands) << schema;
     }
-    const QByteArray current = elementtest::archived(*p);
+    const QByteArray bands = doubles({100}) + int32s({11}) + doubles({50}) + int32s({12}) + doubles({900}) +
+                             int32s({13}) + doubles({30}) + int32s({14});
+    EXPECT_TRUE(elementtest::archived(*p).endsWith(int32s({7}) + bands));
     platform::classlib::SchemaOverride oldest({RUNTIME_CLASS(skPillar)}, VERSIONABLE_SCHEMA | 18);
-    EXPECT_EQ(elementtest::archived(*p), current.chopped(skPillar::BandCount * 12)) << "no bands below schema 22";
+    EXPECT_TRUE(elementtest::archived(*p).endsWith(doubles({500, 2000}) + int32s({7}))) << "no bands below schema 22";
 }
 
 TEST_F(PillarTest, CbsXmlAndDxf)

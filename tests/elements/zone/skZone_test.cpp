@@ -190,10 +190,10 @@ TEST_F(ZoneTest, EveryArchiveFormatReadsBack)
         EXPECT_EQ(loaded->m_name, QStringLiteral("会議室")) << schema;
         EXPECT_EQ(loaded->m_capacity, 12) << schema;
     }
-    const QByteArray current = elementtest::archived(*z);
-    EXPECT_TRUE(current.endsWith(int32s({12})));
+    const QByteArray name = QByteArray::fromHex("fffeff03") + QByteArray::fromHex("1a4f708ba45b");
+    EXPECT_TRUE(elementtest::archived(*z).endsWith(int32s({1}) + name + int32s({12})));
     platform::classlib::SchemaOverride oldest({RUNTIME_CLASS(skZone)}, VERSIONABLE_SCHEMA | 21);
-    EXPECT_EQ(elementtest::archived(*z), current.chopped(4)) << "no capacity below schema 22";
+    EXPECT_TRUE(elementtest::archived(*z).endsWith(int32s({1}) + name)) << "no capacity below schema 22";
 
     const std::vector<skPrimitive*> converted = z->ConvertForOldFormat(SaveFormatVersion18);
     const std::unique_ptr<skPrimitive> plain(converted.at(0));

@@ -1,0 +1,68 @@
+#include "elements/zone/skSingleZoneChangeDialog.h"
+
+#include "elements/zone/skZoneAttr.h"
+#include "platform/ui/DataExchange.h"
+#include "uikit/ComboFillers.h"
+
+#include <QComboBox>
+
+skSingleZoneChangeDialog::skSingleZoneChangeDialog(QWidget* parent) : CDialog(IDD, parent) {}
+
+void skSingleZoneChangeDialog::SetAttr(const skZoneAttr& attr)
+{
+    m_lineStyle = attr.m_lineStyle.value;
+    m_lineWidth = attr.m_lineWidth.value;
+    m_lineColor = attr.m_lineColor.value;
+    m_hatchStyle = attr.m_hatchStyle.value;
+    m_hatchColor = attr.m_hatchColor.value;
+    m_level = attr.m_level.value;
+    m_name = attr.m_name.value;
+    m_capacity = attr.m_capacity.value;
+}
+
+void skSingleZoneChangeDialog::GetAttr(skZoneAttr& attr) const
+{
+    attr.m_lineStyle.Set(std::uint8_t(m_lineStyle));
+    attr.m_lineWidth.Set(std::uint8_t(m_lineWidth));
+    attr.m_lineColor.Set(m_lineColor);
+    attr.m_hatchStyle.Set(std::uint8_t(m_hatchStyle));
+    attr.m_hatchWidth.flag = 0;
+    attr.m_hatchColor.Set(m_hatchColor);
+    attr.m_level.Set(m_level);
+    attr.m_name.Set(m_name);
+    attr.m_capacity.Set(m_capacity);
+}
+
+bool skSingleZoneChangeDialog::OnInitDialog()
+{
+    m_pickers.Install(*this);
+    FillLineStyleCombo(GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
+    FillHatchStyleCombo(GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
+    MapNotify(IDC_HATCH_STYLE, platform::ui::Notify::SelChange, [this] {
+        if (auto* combo = GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE))
+            m_hatchStyle = combo->currentIndex();
+        ShowFaceColor();
+    });
+    const bool focus = CDialog::OnInitDialog();
+    ShowFaceColor();
+    return focus;
+}
+
+void skSingleZoneChangeDialog::ShowFaceColor()
+{
+    for (unsigned id : {IDC_FACE_COLOR, IDC_FACE_LABEL})
+        if (QWidget* item = GetDlgItem(id))
+            item->setVisible(m_hatchStyle != 0);
+}
+
+void skSingleZoneChangeDialog::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_CBIndex(pDX, IDC_LINE_STYLE, m_lineStyle);
+    DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
+    DDX_Radio(pDX, IDC_LEVEL_ZONE, m_level);
+    DDX_Text(pDX, IDC_NAME, m_name);
+    DDV_MaxChars(pDX, m_name, kMaxNameLength);
+    DDX_Text(pDX, IDC_CAPACITY, m_capacity);
+    DDV_MinMaxInt(pDX, m_capacity, 0, kMaxCapacity);
+    m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
+}

@@ -1,0 +1,55 @@
+// The property dialog of one zone (template 1643), also opened by the zone
+// input mode for a new zone: line style and colour, fill style and colour,
+// the level (zone, area, space), the name (at most 100 characters) and the
+// capacity (0 to 999999 persons). It holds plain values, filled from a zone
+// attribute record and written back into one with every change flag set.
+#pragma once
+
+#include "elements/ceiling/PenFillPickers.h"
+#include "platform/ui/Dialog.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class skZoneAttr;
+
+class skSingleZoneChangeDialog : public CDialog
+{
+public:
+    static constexpr unsigned IDD = 1643;
+    static constexpr unsigned IDC_CAPACITY = 1021;
+    static constexpr unsigned IDC_LINE_STYLE = 1069;
+    static constexpr unsigned IDC_LINE_COLOR = PenFillPickers::IDC_LINE_COLOR;
+    static constexpr unsigned IDC_HATCH_STYLE = 1071;
+    static constexpr unsigned IDC_FACE_COLOR = PenFillPickers::IDC_FACE_COLOR;
+    static constexpr unsigned IDC_LEVEL_ZONE = 1654;
+    static constexpr unsigned IDC_NAME = 1658;
+    static constexpr unsigned IDC_FACE_LABEL = 1672;
+    static constexpr int kMaxNameLength = 100;
+    static constexpr int kMaxCapacity = 999999;
+
+    explicit skSingleZoneChangeDialog(QWidget* parent = nullptr);
+
+    void SetAttr(const skZoneAttr& attr);
+    // Every value with its change flag set; the hatch width flag cleared.
+    void GetAttr(skZoneAttr& attr) const;
+
+    int m_lineStyle = 0;
+    int m_lineWidth = 0; // carried through unchanged
+    std::uint32_t m_lineColor = 0;
+    int m_hatchStyle = 0;
+    std::uint32_t m_hatchColor = 0;
+    int m_level = 0;
+    QString m_name;
+    int m_capacity = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // The face colour shows only with a fill.
+    void ShowFaceColor();
+    PenFillPickers m_pickers;
+};

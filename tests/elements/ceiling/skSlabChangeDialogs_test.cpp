@@ -1,0 +1,93 @@
+// The ceiling and beam property dialogs built from the resource library: the
+// values shown and read back, the height-control rule, and the thickness range.
+#include "elements/ceiling/skSlabChangeDialogs.h"
+
+#include "elements/ResourceDialogTest.h"
+#include "uikit/ColorPicker.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class SlabDialogTest : public elementtest::ResourceDialogTest
+{
+protected:
+    static void Type(CDialog& dialog, unsigned id, const QString& text)
+    {
+        dialog.GetDlgItemAs<QLineEdit>(id)->setText(text);
+    }
+    static void ChooseMethod(CDialog& dialog, int index)
+    {
+        auto* combo = dialog.GetDlgItemAs<QComboBox>(skSlabChangeDialog::IDC_HEIGHT_METHOD);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index); // as the user's choice
+    }
+    static bool Enabled(CDialog& dialog, unsigned id) { return dialog.GetDlgItem(id)->isEnabled(); }
+};
+
+TEST_F(SlabDialogTest, CeilingDialogShowsTakesAndReturnsItsValues)
+{
+    skSingleCeilingChangeDialog dialog;
+    dialog.m_lineColor = 0x102030;
+    dialog.m_hatchStyle = 1;
+    dialog.m_hatchColor = 0x405060;
+    dialog.m_heightMethod = 0;
+    dialog.m_bottom = 2400;
+    dialog.m_thickness = 100;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("天井のプロパティ"));
+    auto* methods = dialog.GetDlgItemAs<QComboBox>(skSlabChangeDialog::IDC_HEIGHT_METHOD);
+    ASSERT_EQ(methods->count(), 2);
+    EXPECT_EQ(methods->itemText(0), QStringLiteral("自動(天井高から天井高＋厚みまで)"));
+    EXPECT_EQ(dialog.GetDlgItemText(skSlabChangeDialog::IDC_THICKNESS), "100");
+    EXPECT_FALSE(Enabled(dialog, skSlabChangeDialog::IDC_BOTTOM)) << "automatic: no bottom height";
+
+    ChooseMethod(dialog, 1);
+    EXPECT_TRUE(Enabled(dialog, skSlabChangeDialog::IDC_BOTTOM));
+    EXPECT_TRUE(Enabled(dialog, skSlabChangeDialog::IDC_BOTTOM_LABEL));
+    Type(dialog, skSlabChangeDialog::IDC_BOTTOM, "2450.5");
+    Type(dialog, skSlabChangeDialog::IDC_THICKNESS, "1");
+    dialog.GetDlgItemAs<QComboBox>(skSlabChangeDialog::IDC_HATCH_STYLE)->setCurrentIndex(6);
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_heightMethod, 1);
+    EXPECT_EQ(dialog.m_bottom, 2450.5);
+    EXPECT_EQ(dialog.m_thickness, 1);
+    EXPECT_EQ(dialog.m_hatchStyle, 6);
+    EXPECT_EQ(dialog.m_lineColor, 0x102030u);
+    EXPECT_EQ(dialog.m_hatchColor, 0x405060u);
+    EXPECT_TRUE(messages.isEmpty());
+
+    Type(dialog, skSlabChangeDialog::IDC_THICKNESS, "0.5");
+    EXPECT_FALSE(dialog.UpdateData(true)) << "a thickness below 1 is refused";
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(SlabDialogTest, BeamDialogFollowsTheHeightMethodAndTheMatchCheck)
+{
+    skSingleBeamChangeDialog dialog;
+    EXPECT_EQ(dialog.m_followsCeiling, 1) << "starts set";
+    dialog.m_thickness = 300;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("梁のプロパティ"));
+    EXPECT_EQ(dialog.IsDlgButtonChecked(skSingleBeamChangeDialog::IDC_MATCH_CEILING), 1);
+    EXPECT_FALSE(Enabled(dialog, skSlabChangeDialog::IDC_COLOR_3D)) << "automatic and matching the ceiling";
+    EXPECT_TRUE(Enabled(dialog, skSingleBeamChangeDialog::IDC_MATCH_CEILING));
+    EXPECT_FALSE(Enabled(dialog, skSlabChangeDialog::IDC_BOTTOM));
+
+    dialog.GetDlgItemAs<QAbstractButton>(skSingleBeamChangeDialog::IDC_MATCH_CEILING)->click();
+    EXPECT_EQ(dialog.m_followsCeiling, 0);
+    EXPECT_TRUE(Enabled(dialog, skSlabChangeDialog::IDC_COLOR_3D)) << "no longer matching the ceiling";
+
+    ChooseMethod(dialog, 1);
+    EXPECT_TRUE(Enabled(dialog, skSlabChangeDialog::IDC_BOTTOM));
+    EXPECT_FALSE(Enabled(dialog, skSingleBeamChangeDialog::IDC_MATCH_CEILING));
+    EXPECT_TRUE(Enabled(dialog, skSlabChangeDialog::IDC_COLOR_3D));
+    Type(dialog, skSlabChangeDialog::IDC_BOTTOM, "-150");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_bottom, -150) << "heights take any number";
+    EXPECT_EQ(dialog.m_heightMethod, 1);
+}
+
+} // namespace
