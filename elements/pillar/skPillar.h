@@ -5,6 +5,7 @@
 // outline; in 3D a prism with the bands 2 mm proud of every face.
 #pragma once
 
+#include "core/RepairInterfaces.h"
 #include "elements/ceiling/ShellAttr.h"
 
 #include <array>
@@ -16,7 +17,7 @@ struct skPillarBand
     bool operator==(const skPillarBand&) const = default;
 };
 
-class skPillar : public skPolygon
+class skPillar : public skPolygon, public IRepairPillar
 {
     TESSARO_DECLARE_SERIAL(skPillar)
 public:
@@ -84,6 +85,13 @@ public:
     // Inside or on the outline, coordinates equal when closer than the tolerance.
     bool ContainsPointEps(const skPoint& point, double tolerance) const;
 
+    // --- what the list's repair asks (RepairInterfaces.h) ---
+    const std::vector<skPoint>& GetOutlinePoints() const override;
+    bool IsSelfIntersecting() const override;
+    bool IsSolidInOwnColor() const override;
+    void AddOwnOutline() override;
+    skRect AddOutlineSegment(const skPoint& v, const skPoint& w, std::int32_t layer, std::int32_t group) override;
+
     Attr GetAttr() const;
     void ApplyAttrChange(const AttrChange& change);
     // The vertical extent: bottom and height (0 and the document's ceiling height when automatic).
@@ -100,4 +108,6 @@ public:
 
 private:
     void SetValues(const Values& values);
+    // A child line of the pillar's edge lines, its bounds set; answers them.
+    skRect AddChildLine(const std::vector<skPoint>& points, std::int32_t layer, std::int32_t group);
 };

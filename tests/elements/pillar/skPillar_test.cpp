@@ -168,3 +168,30 @@ TEST_F(PillarTest, CbsXmlAndDxf)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PillarTest, RepairGivesTheOutlineOrAClosedOutlineOfItsOwn)
+{
+    auto p = pillar();
+    IRepairPillar& repair = *p;
+    EXPECT_EQ(&repair.GetOutlinePoints(), &p->m_points);
+    EXPECT_FALSE(repair.IsSelfIntersecting());
+    EXPECT_FALSE(repair.IsSolidInOwnColor());
+    p->m_hatchColor = p->m_lineColor;
+    EXPECT_TRUE(repair.IsSolidInOwnColor());
+
+    repair.AddOwnOutline();
+    ASSERT_EQ(p->m_children.size(), 1u);
+    auto* own = dynamic_cast<skPolyline*>(p->m_children[0].get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->m_points.size(), 5u) << "closed: the first point again";
+    EXPECT_EQ(own->m_lineWidth, 2);
+    EXPECT_EQ(own->m_layer, p->m_layer);
+
+    const skRect bounds = repair.AddOutlineSegment({0, 0}, {600, 0}, 2, 4);
+    EXPECT_EQ(elementtest::edges(bounds), (elementtest::Edges{0, 0, 600, 0}));
+    EXPECT_EQ(p->m_children.back()->m_group, 4);
+}
+
+} // namespace
