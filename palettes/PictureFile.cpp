@@ -1,5 +1,7 @@
 #include "palettes/PictureFile.h"
 
+#include "platform/ui/ResourceSource.h"
+
 #include <QDir>
 #include <QImageReader>
 
@@ -22,4 +24,12 @@ QString PicturePath(const QString& folder, const QString& name)
     while (tail.startsWith(QLatin1Char('/')))
         tail.remove(0, 1);
     return joined + QLatin1Char('/') + tail;
+}
+
+QImage LoadResourceBitmap(unsigned id)
+{
+    const platform::ui::ResourceSource* source = platform::ui::currentResourceSource();
+    const platform::resource::Picture* picture =
+        source ? source->picture(platform::resource::PictureKind::Bitmap, id) : nullptr;
+    return picture ? QImage::fromData(picture->bytes) : QImage();
 }

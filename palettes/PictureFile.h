@@ -11,3 +11,6 @@ QImage LoadPictureFile(const QString& path);
 
 // `folder` and `name` joined with one separator; stored names may use backslashes.
 QString PicturePath(const QString& folder, const QString& name);
+
+// Bitmap `id` of the current resource module; a null image when the module has none.
+QImage LoadResourceBitmap(unsigned id);

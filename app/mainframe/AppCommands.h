@@ -1,0 +1,19 @@
+// The commands the application object answers itself: the About box, New and Open, the
+// continuous-input switch, and the update rule that turns the file commands off while the print
+// preview shows.
+#pragma once
+
+#include <functional>
+
+class CCmdTarget;
+class CMainFrame;
+class IMainFrameApplication;
+
+// Maps the handlers onto the application's command map. `frame` answers the main frame (null
+// before it exists).
+void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std::function<CMainFrame*()> frame);
+
+// The About box, modal.
+void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame);
+// Open: from the Data folder; the chosen file's folder becomes the next Data folder.
+void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame);

@@ -1,0 +1,159 @@
+// The main window: the tool bars, the status bar, the eighteen palettes, the layer tab bar and
+// the menus around the plan view. It decides which palette is on screen for the current layer
+// and assist step, routes commands (view, document, frame, application) and brings its bars in
+// line with the document after every change.
+#pragma once
+
+#include "app/mainframe/FramePalettes.h"
+#include "app/mainframe/MainFrameServices.h"
+#include "app/mainframe/WorkerLink.h"
+
+#include "palettes/PaletteHost.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CommandRoute.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class CDialog;
+class CDialogBar;
+class CToolBar;
+class QMenuBar;
+class skLayerTab;
+class skPaletteBase;
+class skStatusBar;
+class skToolBar;
+class skToolBarEdit;
+
+class CMainFrame : public QMainWindow, public CCmdTarget, public IPaletteHost
+{
+    Q_OBJECT
+public:
+    static constexpr unsigned kMainMenu = 131;
+    static constexpr unsigned kInputPaletteBarTemplate = 1645;
+    static constexpr unsigned kInputPaletteBarId = 193;
+    static constexpr unsigned kDropDownToolBar = 284;
+    static constexpr unsigned kDxfLayerPaletteTemplate = 903;
+    static constexpr int kPaletteWidth = 249;
+    static constexpr int kUpdateCheckTimerMs = 15000;
+
+    explicit CMainFrame(IMainFrameApplication& app);
+    ~CMainFrame() override;
+
+    // The window creation: DoCreate, with its failure shown in a message box. -1 fails the start.
+    int OnCreate();
+    // 0, -1 (a bar or palette could not be made) or -2 (a tool bar could not be built).
+    int DoCreate();
+
+    void ChangeLayer(int layer, bool force);
+    void SetAssistStep(int step);
+    void ArrangePalettes();
+    skPaletteBase* GetActiveStepPalette() const;
+    void FillLayerTabs();
+    void SaveWindowPlacement();
+    void TrimMenus();
+    void AdjustToolsMenu();
+
+    // Bars and status.
+    void UpdateStatusBar() override;
+    void UpdateAllBars(bool reload);
+    void RedrawPaletteButtons();
+    void ResetPaletteButtons();
+    // The command update step of every bar (the framework runs it at idle).
+    void UpdateBarCommands();
+
+    // Seams filled by their owners.
+    void SetDocumentServices(IFrameDocumentServices* services) { m_documentServices = services; }
+    IFrameDocumentServices* GetDocumentServices() const { return m_documentServices; }
+    // The print preview's state (the file commands are off while it shows).
+    bool IsInPrintPreview() const { return m_printPreview; }
+    void SetPrintPreview(bool on) { m_printPreview = on; }
+    void Set3DWindow(IFrame3DWindow* window) { m_viewFrame = window; }
+    void SetTableWindow(IFrameChildWindow* window) { m_tableWindow = window; }
+    // How the DXF layer palette is made (a plain modeless dialog of its template until set).
+    static void SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog>(QWidget*)> factory);
+
+    // State.
+    int GetPaletteKind() const { return m_paletteKind; }
+    int GetCurrentLayer() const { return m_currentLayer; }
+    int GetAssistStep() const { return m_assistStep; }
+    skPaletteBase* GetPalette(PaletteId id) const;
+    skStatusBar* GetStatusBar() const { return m_statusBar; }
+    skToolBar* GetToolBar() const { return m_toolBar.get(); }
+    skToolBarEdit* GetToolBarEdit() const { return m_toolBarEdit.get(); }
+    CToolBar* GetDropDownToolBar() const { return m_dropDownToolBar; }
+    CDialogBar* GetInputPaletteBar() const { return m_inputPaletteBar; }
+    skLayerTab* GetLayerTab() const { return m_layerTab; }
+    CDialog* GetDxfLayerPalette() const { return m_dxfLayerPalette.get(); }
+    QMenuBar* GetMainMenu() const { return m_menuBar; }
+    platform::ui::CommandRoute& GetRoute() { return m_route; }
+    // Where ArrangePalettes last put a palette (x, top offset, width, height).
+    QRect GetPalettePlacement() const { return m_palettePlacement; }
+    int m_underlayAdjusting = 0;
+    // The worker threads' link to the frame: their signals arrive here on the UI thread.
+    FrameWorkerLink& GetWorkerLink() { return m_workerLink; }
+    int GetUpdateCheckResult() const { return m_updateCheckResult; }
+    bool IsUpdaterBusy() const { return m_updaterBusy != 0; }
+
+    // --- IPaletteHost ---
+    QString GetProgramFolder() const override;
+    int GetEditionType() const override;
+    PaletteSettings GetPaletteSettings() const override;
+    ICustomEventSink* GetCustomizer() const override;
+    QStringList GetContentsSearchKeywordHistory() const override;
+    void WriteLog(const QString& line) override;
+    int GetLayerCount() const override;
+    LayerTabRow GetLayerRow(int index) const override;
+    QString GetLayerName(int layer) const override;
+    bool HasDocument() const override;
+    bool IsLayerDisplayed(int layer) const override;
+    void ToggleLayerDisplay(int layer) override;
+    void SetSnapMode(int mode) override;
+    void SendCommand(unsigned id) override;
+    void PostCommand(unsigned id) override;
+    void FocusMainWindow() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool CreatePalettes();
+    void SetUpPalettes();
+    void CreateLayerTab();
+    void RenameExitItem();
+    void RaiseEvent(struct tagCUSTOMEVENT& record, int eventNumber) const;
+    QString PaletteTitle(const PaletteSpec& spec) const;
+    void ShowPalette(PaletteId id, bool show);
+    bool IsPaletteVisible(PaletteId id) const;
+    void MapManualCommands();
+    void OnWizardFinished();
+    void OnUpdateCheckFinished(int result);
+
+    IMainFrameApplication& m_app;
+    platform::ui::CommandRoute m_route;
+    skStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<skToolBar> m_toolBar;
+    std::unique_ptr<skToolBarEdit> m_toolBarEdit;
+    CToolBar* m_dropDownToolBar = nullptr;
+    int m_paletteKind = 3;
+    int m_currentLayer = 5;
+    int m_assistStep = 0;
+    std::array<skPaletteBase*, size_t(PaletteId::Count)> m_palettes{};
+    skLayerTab* m_layerTab = nullptr;
+    CDialogBar* m_inputPaletteBar = nullptr;
+    std::unique_ptr<CDialog> m_dxfLayerPalette;
+    QMenuBar* m_menuBar = nullptr;
+    int m_updateCheckResult = -1;
+    int m_updaterBusy = 0;
+    int m_updateTimer = 0;
+    QRect m_palettePlacement;
+    IFrameDocumentServices* m_documentServices = nullptr;
+    IFrame3DWindow* m_viewFrame = nullptr;
+    IFrameChildWindow* m_tableWindow = nullptr;
+    FrameWorkerLink m_workerLink;
+    bool m_printPreview = false;
+};

@@ -1,0 +1,295 @@
+// The main frame built offscreen: its menus, bars, palettes, layer tabs and status bar; the
+// palette of each layer and assist step; the status panes; commands routed and updated through
+// the bars; and the work of other threads arriving on the UI thread.
+#include "MainFrameFixture.h"
+
+#include "app/mainframe/AppCommands.h"
+#include "app/mainframe/skStatusBar.h"
+#include "palettes/skLayerTab.h"
+#include "palettes/skPaletteBase.h"
+#include "palettes/skToolBar.h"
+#include "palettes/skToolBarEdit.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/DialogBar.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QThread>
+
+#include <thread>
+
+using namespace mainframetest;
+
+namespace {
+
+bool Shown(const CMainFrame& frame, PaletteId id)
+{
+    const skPaletteBase* palette = frame.GetPalette(id);
+    return palette && !palette->GetDockWidget()->isHidden();
+}
+
+std::vector<PaletteId> ShownPalettes(const CMainFrame& frame)
+{
+    std::vector<PaletteId> shown;
+    for (const PaletteSpec& spec : PaletteSpecs())
+        if (Shown(frame, spec.id))
+            shown.push_back(spec.id);
+    return shown;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, BuildsItsMenusBarsPalettesLayerTabsAndStatusBar)
+{
+    app.customizer = &customizer;
+    // A plug-in retitles the palettes of text number 10 (the underlay and the five assistants).
+    customizer.answer = [](tagCUSTOMEVENT& record, int event) {
+        if (event == 10 && record.Param7 == 10)
+            CustomEvent::SetText(record.Text1, QStringLiteral("下絵アシスト"));
+    };
+    CMainFrame& f = Build();
+
+    ASSERT_NE(f.GetMainMenu(), nullptr);
+    EXPECT_FALSE(f.GetMainMenu()->actions().isEmpty());
+    EXPECT_NE(f.GetToolBar(), nullptr);
+    EXPECT_NE(f.GetToolBarEdit(), nullptr);
+    EXPECT_NE(f.GetDropDownToolBar(), nullptr);
+    EXPECT_FALSE(f.GetDropDownToolBar()->isVisible());
+    EXPECT_NE(f.GetDxfLayerPalette(), nullptr);
+    ASSERT_NE(f.GetStatusBar(), nullptr);
+    EXPECT_EQ(f.GetStatusBar()->GetPaneText(1), QStringLiteral("距離"));
+
+    // The tool bar pictures are not installed: the bar is built all the same, the missing
+    // decor logged.
+    EXPECT_TRUE(app.log.join(QLatin1Char('\n')).contains(QStringLiteral("separator_data0.bmp")));
+
+    // Layer tabs: one per layer, layer 5 selected.
+    ASSERT_NE(f.GetLayerTab(), nullptr);
+    EXPECT_EQ(f.GetLayerTab()->GetTabCount(), 14);
+    EXPECT_EQ(f.GetLayerTab()->GetTab(5)->text, QStringLiteral("備品"));
+    EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), 5);
+    EXPECT_EQ(f.GetInputPaletteBar()->windowTitle(), QStringLiteral("レイヤタブ"));
+
+    // Eighteen palettes, only the part palette shown; titles from the strings or the plug-in.
+    for (const PaletteSpec& spec : PaletteSpecs())
+        ASSERT_NE(f.GetPalette(spec.id), nullptr) << int(spec.id);
+    EXPECT_EQ(ShownPalettes(f), std::vector<PaletteId>{PaletteId::Part});
+    EXPECT_EQ(f.GetPaletteKind(), 3);
+    EXPECT_EQ(f.GetPalette(PaletteId::Part)->windowTitle(), QStringLiteral("備品の配置"));
+    EXPECT_EQ(f.GetPalette(PaletteId::Zone)->GetLayerNumber(), 3);
+    EXPECT_EQ(f.GetPalette(PaletteId::Layout)->GetLayerNumber(), -1);
+    for (PaletteId id : {PaletteId::Bitmap, PaletteId::Assist1, PaletteId::Assist5})
+        EXPECT_EQ(f.GetPalette(id)->windowTitle(), QStringLiteral("下絵アシスト"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("テッサロ"));
+
+    // Trimmed: removed items are gone.
+    EXPECT_EQ(platform::ui::findCommand(f.GetMainMenu(), 33302), nullptr);
+    EXPECT_EQ(platform::ui::findCommand(f.GetMainMenu(), 33338), nullptr);
+}
+
+TEST_F(MainFrameTest, WithoutTheEditToolBarTheSnapSelectorMovesToTheMainBar)
+{
+    app.settings.noEditToolbar = 1;
+    for (int digit = 0; digit < 3; ++digit)
+        app.Picture(QStringLiteral("BITMAP/TOOLBAR/dropdown_button%1.bmp").arg(digit), 16, 20);
+    CMainFrame& f = Build();
+    EXPECT_EQ(f.GetToolBarEdit(), nullptr);
+    EXPECT_GE(f.GetToolBar()->GetSnapComboIndex(), 0);
+    f.ChangeLayer(2, false);
+    EXPECT_EQ(f.GetPalettePlacement().top(), f.GetToolBar()->height());
+}
+
+TEST_F(MainFrameTest, EachLayerShowsItsPalette)
+{
+    app.customizer = &customizer;
+    CMainFrame& f = Build();
+    struct Case
+    {
+        int layer, kind;
+        PaletteId shown;
+    } cases[] = {
+        {0, 0, PaletteId::Bitmap},     {1, 10, PaletteId::Frame},  {2, 1, PaletteId::Floor},
+        {3, 11, PaletteId::Zone},      {4, 2, PaletteId::WindowPro2}, {5, 3, PaletteId::Part},
+        {6, 4, PaletteId::Accessory},  {7, 5, PaletteId::Ceiling}, {8, 6, PaletteId::Tel},
+        {9, 7, PaletteId::Lan},        {10, 8, PaletteId::Ac},     {12, 15, PaletteId::Partition},
+        {1001, 12, PaletteId::Layout},
+    };
+    for (const Case& c : cases) {
+        f.ChangeLayer(c.layer, false);
+        EXPECT_EQ(f.GetCurrentLayer(), c.layer);
+        EXPECT_EQ(f.GetPaletteKind(), c.kind) << c.layer;
+        EXPECT_EQ(ShownPalettes(f), std::vector<PaletteId>{c.shown}) << c.layer;
+        EXPECT_EQ(f.GetActiveStepPalette(), f.GetPalette(c.shown)) << c.layer;
+        EXPECT_EQ(customizer.layerChanges.back(), c.layer);
+    }
+    // Layer 11 keeps the palette kind, hides what it does not own and still tells the plug-ins.
+    f.ChangeLayer(7, false);
+    f.ChangeLayer(11, false);
+    EXPECT_EQ(f.GetPaletteKind(), 5);
+    EXPECT_EQ(customizer.layerChanges.back(), 11);
+    EXPECT_GT(services.selectionUpdates, 0);
+}
+
+TEST_F(MainFrameTest, AssistStepsHoldThePaletteUntilForced)
+{
+    CMainFrame& f = Build();
+    f.ChangeLayer(0, false);
+    f.m_underlayAdjusting = 1;
+    f.SetAssistStep(3);
+    EXPECT_EQ(f.GetAssistStep(), 3);
+    EXPECT_EQ(f.m_underlayAdjusting, 0);
+    EXPECT_EQ(ShownPalettes(f), std::vector<PaletteId>{PaletteId::Assist3});
+    EXPECT_FALSE(f.GetInputPaletteBar()->isEnabled());
+
+    f.ChangeLayer(5, false);
+    EXPECT_EQ(f.GetAssistStep(), 3);
+    EXPECT_EQ(f.GetCurrentLayer(), 0);
+
+    f.ChangeLayer(5, true);
+    EXPECT_EQ(f.GetAssistStep(), 0);
+    EXPECT_TRUE(f.GetInputPaletteBar()->isEnabled());
+    EXPECT_EQ(ShownPalettes(f), std::vector<PaletteId>{PaletteId::Part});
+}
+
+TEST_F(MainFrameTest, StatusPanesShowTheModeTheSnapKindAndTheGrid)
+{
+    CMainFrame& f = Build();
+    skStatusBar& bar = *f.GetStatusBar();
+    services.first = QStringLiteral("始点を指定");
+    services.second = QStringLiteral("距離 10");
+    f.UpdateStatusBar();
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
+    EXPECT_EQ(bar.GetPaneText(1), QStringLiteral("距離 10"));
+    EXPECT_EQ(bar.GetPaneWidth(1), 112);
+    EXPECT_EQ(bar.GetPaneId(1), 1u);
+    EXPECT_EQ(bar.GetPaneWidth(2), 88);
+    EXPECT_EQ(bar.GetPaneWidth(3), 92);
+    EXPECT_EQ(bar.GetPaneText(2), QStringLiteral("自動吸着"));
+
+    struct Case
+    {
+        double pitch;
+        const char* text;
+    } grids[] = {{2.5, "ｸﾞﾘｯﾄﾞ:2.5mm"}, {1000, "ｸﾞﾘｯﾄﾞ:1000mm"}, {0.125, "ｸﾞﾘｯﾄﾞ:0.125mm"}};
+    for (const Case& c : grids) {
+        document->Defaults().m_dGridSpan = c.pitch;
+        f.UpdateStatusBar();
+        EXPECT_EQ(bar.GetPaneText(3), QString::fromUtf8(c.text));
+    }
+    document->State().m_bShowGrid = 0;
+    app.settings.noWallPick = 1;
+    document->Defaults().m_nSnapMode = 6;
+    services.width = 150;
+    f.UpdateStatusBar();
+    EXPECT_EQ(bar.GetPaneText(3), QStringLiteral("ｸﾞﾘｯﾄﾞ:Off"));
+    EXPECT_EQ(bar.GetPaneText(2), QStringLiteral("吸着なし"));
+    EXPECT_EQ(bar.GetPaneWidth(1), 150);
+
+    // While locked, menu prompts leave pane 0 alone; a menu selection unlocks it.
+    EXPECT_FALSE(bar.ShowPrompt(QStringLiteral("新しい図面を作成")));
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
+    bar.SetTextLock(false);
+    EXPECT_TRUE(bar.ShowPrompt(QStringLiteral("新しい図面を作成")));
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("新しい図面を作成"));
+    f.UpdateStatusBar();
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
+
+    // Without a document nothing changes.
+    app.document = nullptr;
+    services.first = QStringLiteral("別");
+    f.UpdateStatusBar();
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
+}
+
+TEST_F(MainFrameTest, BarItemsFollowTheCommandUpdateStepAndClicksRunCommands)
+{
+    for (const char* base : {"new", "open", "undo"})
+        for (int digit = 0; digit <= 4; ++digit)
+            app.Picture(QStringLiteral("BITMAP/TOOLBAR/%1%2.bmp").arg(QLatin1String(base)).arg(digit));
+    bool canUndo = false;
+    MapApplicationCommands(app.appTarget, app, [this] { return frame.get(); });
+    CMainFrame& f = Build();
+    f.MapCommand(57643, [] {});
+    f.MapUpdate(57643, [&](CCmdUI* ui) { ui->Enable(canUndo); });
+
+    skToolBar& bar = *f.GetToolBar();
+    auto indexOf = [&bar](int id) {
+        for (int i = 0; i < bar.GetItemCount(); ++i)
+            if (bar.GetItem(i)->GetCommandId() == id)
+                return i;
+        return -1;
+    };
+    const int newIndex = indexOf(57600), undoIndex = indexOf(57643);
+    ASSERT_GE(newIndex, 0);
+    ASSERT_GE(undoIndex, 0);
+    f.UpdateBarCommands();
+    EXPECT_EQ(bar.GetItemFlags(newIndex), 0);
+    EXPECT_EQ(bar.GetItemFlags(undoIndex), CBarButton::FlagDisabled);
+
+    // The print preview turns the file commands off; undo follows its handler.
+    f.SetPrintPreview(true);
+    canUndo = true;
+    f.UpdateBarCommands();
+    EXPECT_EQ(bar.GetItemFlags(newIndex), CBarButton::FlagDisabled);
+    EXPECT_EQ(bar.GetItemFlags(undoIndex), 0);
+    f.SetPrintPreview(false);
+    f.UpdateBarCommands();
+    EXPECT_EQ(bar.GetItemFlags(newIndex), 0);
+
+    // A click runs the command along the route (the application's Open).
+    app.settings.dirData = QStringLiteral("/data/layouts");
+    app.chosenFolder = QStringLiteral("/elsewhere");
+    bar.OnButtonClick(indexOf(57601));
+    EXPECT_EQ(app.openStartFolders, QStringList{QStringLiteral("/data/layouts")});
+    EXPECT_EQ(app.settings.dirData, QStringLiteral("/elsewhere"));
+}
+
+TEST_F(MainFrameTest, ManualCommandsOpenTheInstalledManualOrStayOff)
+{
+    CMainFrame& f = Build();
+    for (unsigned id : {32810u, 33291u})
+        EXPECT_FALSE(f.GetRoute().isEnabled(id)) << id;
+    f.GetRoute().execute(32810);
+    EXPECT_TRUE(app.opened.isEmpty());
+
+    QDir().mkpath(app.folder.filePath(QStringLiteral("Manual")));
+    QFile manual(app.folder.filePath(QStringLiteral("Manual/UsersManual.pdf")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("%PDF-1.4\n");
+    manual.close();
+    EXPECT_TRUE(f.GetRoute().isEnabled(32810));
+    EXPECT_FALSE(f.GetRoute().isEnabled(33291));
+    f.GetRoute().execute(32810);
+    EXPECT_EQ(app.opened, QStringList{manual.fileName()});
+}
+
+TEST_F(MainFrameTest, WorkFinishedOnAnotherThreadArrivesOnTheUiThread)
+{
+    CMainFrame& f = Build();
+    f.setEnabled(false);
+    std::thread worker([&f] {
+        emit f.GetWorkerLink().updateCheckFinished(2);
+        emit f.GetWorkerLink().wizardFinished();
+    });
+    worker.join();
+    // Nothing was touched from the worker.
+    EXPECT_EQ(f.GetUpdateCheckResult(), -1);
+    EXPECT_FALSE(f.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.GetUpdateCheckResult(), 2);
+    EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(MainFrameTest, SavesItsPlacementIntoTheSettings)
+{
+    CMainFrame& f = Build();
+    f.setGeometry(40, 50, 800, 600);
+    app.settings.show3D = 1;
+    f.SaveWindowPlacement();
+    EXPECT_EQ(app.settings.mainCx, f.frameGeometry().width());
+    EXPECT_EQ(app.settings.maximized, 0);
+    EXPECT_EQ(app.settings.show3D, 0);  // no 3D window open
+}
