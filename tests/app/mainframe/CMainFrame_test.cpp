@@ -4,6 +4,7 @@
 #include "MainFrameFixture.h"
 
 #include "app/mainframe/AppCommands.h"
+#include "app/mainframe/MainFrameWindows.h"
 #include "app/mainframe/skStatusBar.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
@@ -292,4 +293,17 @@ TEST_F(MainFrameTest, SavesItsPlacementIntoTheSettings)
     EXPECT_EQ(app.settings.mainCx, f.frameGeometry().width());
     EXPECT_EQ(app.settings.maximized, 0);
     EXPECT_EQ(app.settings.show3D, 0);  // no 3D window open
+}
+
+TEST_F(MainFrameTest, StartUpBuildsAndShowsTheFrameForTheDocumentsLayer)
+{
+    int wizards = 0;
+    MainFrameWindows windows(app, [&wizards](CCorbelDoc&) { return ++wizards; });
+    ASSERT_TRUE(windows.CreateMainFrame(*document));
+    ASSERT_NE(windows.Frame(), nullptr);
+    windows.ShowMainFrame(false, 2);
+    EXPECT_EQ(windows.Frame()->GetCurrentLayer(), 2);
+    EXPECT_TRUE(Shown(*windows.Frame(), PaletteId::Floor));
+    EXPECT_NE(windows.MainWindowHandle(), 0u);
+    EXPECT_EQ(windows.RunStartWizard(*document), 1);
 }

@@ -1,0 +1,56 @@
+#include "app/mainframe/MainFrameWindows.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/CSplashWnd.h"
+
+MainFrameWindows::MainFrameWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
+    : m_app(app), m_startWizard(std::move(startWizard))
+{
+}
+
+MainFrameWindows::~MainFrameWindows() = default;
+
+void MainFrameWindows::ShowSplash(const QString& bitmapPath)
+{
+    CSplashWnd::SetSplashFlag(true);
+    CSplashWnd::SetCustomizer(m_app.GetCustomizer());
+    CSplashWnd::ShowSplashScreen(nullptr, bitmapPath, 0, 0);
+}
+
+void MainFrameWindows::ReleaseSplash()
+{
+    CSplashWnd::SetSplashFlag(false);
+}
+
+bool MainFrameWindows::CreateMainFrame(CCorbelDoc&)
+{
+    m_frame = std::make_unique<CMainFrame>(m_app);
+    if (m_frame->OnCreate() != 0) {
+        m_frame.reset();
+        return false;
+    }
+    return true;
+}
+
+void MainFrameWindows::ShowMainFrame(bool maximized, int currentLayer)
+{
+    if (!m_frame)
+        return;
+    if (maximized)
+        m_frame->showMaximized();
+    else
+        m_frame->show();
+    m_frame->ChangeLayer(currentLayer, true);
+    m_frame->UpdateAllBars(false);
+    m_frame->UpdateStatusBar();
+}
+
+std::uint64_t MainFrameWindows::MainWindowHandle() const
+{
+    return m_frame ? std::uint64_t(m_frame->winId()) : 0;
+}
+
+int MainFrameWindows::RunStartWizard(CCorbelDoc& document)
+{
+    return m_startWizard ? m_startWizard(document) : 0;
+}
