@@ -181,6 +181,10 @@ int CMainFrame::DoCreate()
         m_layerTab->SelectTab(m_app.GetLayers().GetLayerIndex(5));
 
     RenameExitItem();
+    // Choosing in a menu lets its prompts into pane 0 again.
+    if (m_menuBar)
+        for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+            connect(menu, &QMenu::hovered, this, [this] { m_statusBar->SetTextLock(false); });
 
     if (m_app.GetSettings().show3D && m_viewFrame) {
         setEnabled(false);

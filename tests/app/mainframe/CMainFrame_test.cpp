@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QThread>
 
@@ -192,7 +193,10 @@ TEST_F(MainFrameTest, StatusPanesShowTheModeTheSnapKindAndTheGrid)
     // While locked, menu prompts leave pane 0 alone; a menu selection unlocks it.
     EXPECT_FALSE(bar.ShowPrompt(QStringLiteral("新しい図面を作成")));
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
-    bar.SetTextLock(false);
+    QMenu* file = f.GetMainMenu()->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->hovered(file->actions().first());
+    EXPECT_FALSE(bar.IsTextLocked());
     EXPECT_TRUE(bar.ShowPrompt(QStringLiteral("新しい図面を作成")));
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("新しい図面を作成"));
     f.UpdateStatusBar();
