@@ -311,3 +311,35 @@ TEST_F(MainFrameTest, StartUpBuildsAndShowsTheFrameForTheDocumentsLayer)
     EXPECT_NE(windows.MainWindowHandle(), 0u);
     EXPECT_EQ(windows.RunStartWizard(*document), 1);
 }
+
+TEST_F(MainFrameTest, ContinuousInputTogglesTheSettingAndIsOffInTrackInput)
+{
+    struct TrackServices : TestDocumentServices
+    {
+        bool IsTrackModeCurrent() const override { return track; }
+        bool track = false;
+    } trackServices;
+    MapApplicationCommands(app.appTarget, app, [this] { return frame.get(); });
+    CMainFrame& f = Build();
+    f.SetDocumentServices(&trackServices);
+    struct Probe : CCmdUI
+    {
+        void Enable(bool on) override { enabled = on, m_bEnableChanged = true; }
+        void SetCheck(int c) override { check = c; }
+        bool enabled = true;
+        int check = -1;
+    };
+    auto probe = [&f] {
+        Probe ui;
+        ui.m_nID = 33038;
+        f.GetRoute().update(ui);
+        return ui;
+    };
+    EXPECT_EQ(probe().check, 0);
+    f.GetRoute().execute(33038);
+    EXPECT_EQ(app.settings.continuousInput, 1);
+    EXPECT_EQ(probe().check, 1);
+    EXPECT_TRUE(probe().enabled);
+    trackServices.track = true;
+    EXPECT_FALSE(probe().enabled);
+}
