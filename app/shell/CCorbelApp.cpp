@@ -8,7 +8,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
 
-CCorbelApp::CCorbelApp(Options options, IAppWindows& windows)
+#include <QDir>
+
+CCorbelApp::CCorbelApp(Options options, IAppWindows* windows)
     : m_options(std::move(options)), m_windows(windows)
 {
 }
@@ -25,9 +27,14 @@ QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
     return arguments.isEmpty() ? QString() : arguments.last();
 }
 
-IModelDocument* CCorbelApp::GetDocument() const
+CCorbelDoc* CCorbelApp::GetDocument() const
 {
     return m_document.get();
+}
+
+QString CCorbelApp::GetSplashBitmapPath() const
+{
+    return QDir(m_options.programFolder).filePath(QStringLiteral("SPLASH.BMP"));
 }
 
 QString CCorbelApp::GetTempWorkFolder() const

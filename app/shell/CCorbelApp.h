@@ -10,9 +10,11 @@
 #include "app/folders/TemporaryFolders.h"
 #include "app/folders/TypeDefinitions.h"
 #include "app/log/DailyLog.h"
+#include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/door/skDoorMasterArray.h"
@@ -24,7 +26,6 @@
 
 #include <memory>
 
-class CCorbelDoc;
 class IAppWindows;
 
 namespace platform::resource {
@@ -39,7 +40,8 @@ class CCorbelApp : public IModelApplication,
                    public IPrimitiveListApplication,
                    public IDoorApplication,
                    public IFloorApplication,
-                   public IDocumentHost
+                   public IDocumentHost,
+                   public IMainFrameApplication
 {
 public:
     // Why start-up ended; Running when the program runs its event loop.
@@ -64,7 +66,9 @@ public:
         bool unattended = false;     // no splash, no start wizard
     };
 
-    CCorbelApp(Options options, IAppWindows& windows);
+    // The windows are given before InitInstance (the main frame's windows need the application).
+    explicit CCorbelApp(Options options, IAppWindows* windows = nullptr);
+    void SetWindows(IAppWindows& windows) { m_windows = &windows; }
     ~CCorbelApp() override;
     CCorbelApp(const CCorbelApp&) = delete;
     CCorbelApp& operator=(const CCorbelApp&) = delete;
@@ -94,12 +98,22 @@ public:
     // Takes every argument as a plain parameter; the last one names the document to open.
     static QString ParseCommandLine(const QStringList& arguments);
 
-    // IModelApplication
-    IModelDocument* GetDocument() const override;
+    // IModelApplication and IMainFrameApplication
+    CCorbelDoc* GetDocument() const override;
     int GetHandleHalfSize() const override { return m_settings.handleSize; }
     double GetRotationStepAngle() const override { return m_settings.clickAngle; }
     PartLabelDefaults GetPartLabelDefaults() const override;
     QString GetProgramFolder() const override { return m_options.programFolder; }
+
+    // IMainFrameApplication
+    AppSettings& GetSettings() override { return m_settings; }
+    const LayerDefinitions& GetLayers() const override { return m_layers; }
+    QString GetAppName() const override { return m_appName; }
+    QString GetProductName() const override { return m_productName; }
+    ICustomEventSink* GetCustomizer() const override { return const_cast<CustomizerHost*>(&m_host); }
+    QString GetSplashBitmapPath() const override;
+    void SaveSettings() override { m_settings.SaveSettings(); }
+    void WriteLog(const QString& line) override { m_log.WriteLog(line); }
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;
 
@@ -133,7 +147,7 @@ private:
     StartResult OpenFirstDocument();
 
     Options m_options;
-    IAppWindows& m_windows;
+    IAppWindows* m_windows = nullptr;
     CustomizerHost m_host;
     CustomizerPluginHost m_modelHost{m_host};
     std::unique_ptr<platform::resource::ResourceLibrary> m_resources;

@@ -115,6 +115,8 @@ CCorbelApp::StartResult CCorbelApp::OpenFirstDocument()
 CCorbelApp::StartResult CCorbelApp::InitInstance()
 {
     m_started = true;
+    if (!m_windows)
+        return StartResult::WindowFailed;
     if (const QString failure = LoadResourceDll(); !failure.isEmpty()) {
         platform::ui::ShowMessageBox(nullptr, failure, QStringLiteral("Tessaro"), platform::ui::MB_ICONSTOP);
         return StartResult::ResourcesMissing;
@@ -137,7 +139,7 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
 
     m_commandLineDocument = ParseCommandLine(m_options.arguments);
     if (!m_options.unattended)
-        m_windows.ShowSplash(QDir(m_options.programFolder).filePath(QStringLiteral("SPLASH.BMP")));
+        m_windows->ShowSplash(GetSplashBitmapPath());
 
     m_symbols.LoadSymbolFile();
     if (m_fittings.LoadFittingFile() == 0)
@@ -145,31 +147,31 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
 
     InitDataFolders();
 
-    if (m_options.displayColours < 65536 && !m_windows.ConfirmFewColours(m_options.displayColours))
+    if (m_options.displayColours < 65536 && !m_windows->ConfirmFewColours(m_options.displayColours))
         return StartResult::FewColoursDeclined;
 
     if (const StartResult result = OpenFirstDocument(); result != StartResult::Running)
         return result;
-    if (!m_windows.CreateMainFrame(*m_document))
+    if (!m_windows->CreateMainFrame(*m_document))
         return StartResult::WindowFailed;
 
     tagCUSTOMEVENT icons;
     m_host.RaiseEvent(icons, AppIcon);
     if (icons.Value1 || icons.Value2)
-        m_windows.SetIcons(icons.Value1, icons.Value2);
+        m_windows->SetIcons(icons.Value1, icons.Value2);
 
     const bool maximized = m_settings.firstboot != 0 || m_settings.maximized != 0;
-    m_windows.ShowMainFrame(maximized, m_document->GetCurrentLayer());
-    m_windows.ReleaseSplash();
+    m_windows->ShowMainFrame(maximized, m_document->GetCurrentLayer());
+    m_windows->ReleaseSplash();
 
     tagCUSTOMEVENT init;
-    init.Window = m_windows.MainWindowHandle();
+    init.Window = m_windows->MainWindowHandle();
     m_host.RaiseEvent(init, AppInit);
     m_log.WriteLog(QStringLiteral("起動完了"), true);
 
     if (m_options.unattended || !m_commandLineDocument.isEmpty())
         return StartResult::Running;
-    return m_windows.RunStartWizard(*m_document) != 0 ? StartResult::Running : StartResult::StartWizardFailed;
+    return m_windows->RunStartWizard(*m_document) != 0 ? StartResult::Running : StartResult::StartWizardFailed;
 }
 
 int CCorbelApp::ExitInstance()

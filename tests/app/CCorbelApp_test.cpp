@@ -90,7 +90,7 @@ protected:
 TEST_F(StartupTest, Exits)
 {
     {
-        CCorbelApp app(Options(), windows);
+        CCorbelApp app(Options(), &windows);
         EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::ResourcesMissing);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], "[ libRes.so ] Not Found");
@@ -104,7 +104,7 @@ TEST_F(StartupTest, Exits)
     fitting.close();
     messages.clear();
     {
-        CCorbelApp app(Options(), windows);
+        CCorbelApp app(Options(), &windows);
         EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::CatalogueRefused);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith("起動に必要なファイルが見つかりません。")) << messages[0].toStdString();
@@ -114,18 +114,18 @@ TEST_F(StartupTest, Exits)
     QFile::remove(Program("cbfit.dat"));
     QFile::link(QStringLiteral(TESSARO_BIN_DIR "/cbfit.dat"), Program("cbfit.dat"));
     {
-        CCorbelApp app(Options({"/nowhere/plan.q3d"}), windows);
+        CCorbelApp app(Options({"/nowhere/plan.q3d"}), &windows);
         EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::DocumentFailed);
     }
     {
         windows.frameOk = false;
-        CCorbelApp app(Options(), windows);
+        CCorbelApp app(Options(), &windows);
         EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::WindowFailed);
         windows.frameOk = true;
     }
     {
         windows.wizardResult = 0;
-        CCorbelApp app(Options(), windows);
+        CCorbelApp app(Options(), &windows);
         EXPECT_EQ(app.InitInstance(), CCorbelApp::StartResult::StartWizardFailed);
         windows.wizardResult = 1;
     }
@@ -137,7 +137,7 @@ TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
     // A folder the user chose before is kept; empty ones get their start folders.
     platform::registry::Key::create(platform::registry::Hive::CurrentUser, u"Software\\Korvath\\Tessaro\\Dir")
         ->setString(u"Data", u"/my/plans");
-    CCorbelApp app(Options(), windows);
+    CCorbelApp app(Options(), &windows);
     ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
     EXPECT_EQ(app.Settings().dirData, "/my/plans");
     EXPECT_EQ(app.Settings().dirDXF, QDir::homePath());
@@ -173,7 +173,7 @@ TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)
         ASSERT_TRUE(document.OnNewDocument());
         ASSERT_TRUE(document.DoSave(layout, true, false));
     }
-    CCorbelApp app(Options({"-ignored", layout}), windows);
+    CCorbelApp app(Options({"-ignored", layout}), &windows);
     ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
     EXPECT_EQ(app.CompanyWord(), "Bco");
     EXPECT_EQ(app.ApplicationName(), "テッサロ");
