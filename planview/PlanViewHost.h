@@ -1,0 +1,43 @@
+// What the plan view and the modes need of the main program: the application's
+// settings (continuous input, handle size), the main frame's bar and status
+// refreshes, customizer events, posted commands and the document's redraw and
+// scroll-bar update. The application installs its host at start-up; without
+// one the view works alone (no frame, no plug-ins, no commands).
+#pragma once
+
+#include <QString>
+
+struct tagCUSTOMEVENT;
+
+class IPlanViewHost
+{
+public:
+    virtual ~IPlanViewHost() = default;
+
+    // Whether an application object exists (the continuous-input switch is its setting).
+    virtual bool HasApplication() const { return false; }
+    // The setting `ContinuousInput`.
+    virtual bool GetContinuousInput() const { return false; }
+    // The setting `HandleSize` in pixels.
+    virtual int GetHandleSize() const { return 3; }
+    // The main frame: whether it exists, its status bar, every bar (flag 0), and its palette's
+    // tool buttons redrawn and reset when a mode ends.
+    virtual bool HasMainFrame() const { return false; }
+    virtual void UpdateStatusBar() {}
+    virtual void UpdateAllBars(bool reload) { (void)reload; }
+    virtual void ResetPaletteButtons() {}
+    // A customizer event; nothing without a plug-in.
+    virtual void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) { (void)record, (void)eventNumber; }
+    // Posts a command to the command route (zoom by the wheel, the measuring modes).
+    virtual void PostCommand(unsigned id) { (void)id; }
+    // The document after a pan or scroll: scroll bars and every view redrawn.
+    virtual void UpdateScrollBarsAndViews() {}
+};
+
+namespace PlanViewHost {
+
+// The installed host; one that does nothing when none is installed.
+IPlanViewHost& Get();
+void Set(IPlanViewHost* host);
+
+} // namespace PlanViewHost
