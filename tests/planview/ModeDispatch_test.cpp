@@ -1,6 +1,7 @@
 #include "PlanViewDoubles.h"
 
 #include "planview/CCorbelView.h"
+#include "planview/PlanFrameServices.h"
 #include "planview/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,32 @@ TEST_F(ModeDispatchTest, WindowMessagesReachTheModeWithClientPixelsAndFlags)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &wheel);
     EXPECT_EQ(host.commands, (std::vector<unsigned>{CCorbelView::kZoomOutCommand}));
+}
+
+namespace {
+
+class GuideMode : public skMode
+{
+public:
+    void GetGuideTexts(QString& first, QString& second) override
+    {
+        first = QStringLiteral("始点を指示");
+        second = QStringLiteral("右クリックで終了");
+    }
+};
+
+} // namespace
+
+TEST_F(ModeDispatchTest, TheFrameReadsTheCurrentModesStatusTexts)
+{
+    PlanModes none;
+    QString a;
+    QString b;
+    int width = 112;
+    EXPECT_FALSE(PlanFrameServices(none, nullptr).GetModeStatusTexts(a, b, width));
+    modes.StartMode(std::make_unique<GuideMode>());
+    ASSERT_TRUE(PlanFrameServices(modes, nullptr).GetModeStatusTexts(a, b, width));
+    EXPECT_EQ(a, QStringLiteral("始点を指示"));
+    EXPECT_EQ(b, QStringLiteral("右クリックで終了"));
+    EXPECT_EQ(width, 112);
 }
