@@ -1,6 +1,6 @@
 // tessaro: the office layout planner.
 
-#include "app/mainframe/MainFrameWindows.h"
+#include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     CCorbelApp app(options);
     // The start menu and its wizard pages are not built yet: a new document starts as the blank
     // plan, as when the user closes the start menu.
-    MainFrameWindows windows(app, [](CCorbelDoc&) { return 1; });
+    PlanWindows windows(app, [](CCorbelDoc&) { return 1; });
     app.SetWindows(windows);
     if (app.InitInstance() != CCorbelApp::StartResult::Running) {
         app.ExitInstance();
