@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t kLayoutOnlyPropertyVersion = 25;
 constexpr int kPropertiesOfVersion25 = 17;
 
 using StreamPtr = std::shared_ptr<platform::storage::Stream>;
