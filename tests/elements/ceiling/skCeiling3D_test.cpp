@@ -54,8 +54,8 @@ TEST_F(Ceiling3DTest, LineOutlineStillGivesSlabs)
 {
     skCeiling line = ceiling(skCeiling::HeightManual, {{0, 0}, {3000, 0}, {1000, 0}});
     ASSERT_EQ(line.Set3DData(group, &list()), 1);
-    const Placed& lower = placed().at(line.m_lowerSlab);
-    EXPECT_EQ(lower.depth, 0);
+    const auto shapes = placed();
+    EXPECT_EQ(shapes.at(line.m_lowerSlab).depth, 0);
     EXPECT_EQ(materials.extents.at(line.m_lowerSlab).second, 0.1) << "a side without extent textures as 0.1";
 }
 

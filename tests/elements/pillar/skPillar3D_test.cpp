@@ -57,7 +57,8 @@ TEST_F(Pillar3DTest, AutomaticPillarRunsFromZeroToTheCeilingHeight)
     skPillar p = pillar(skPillar::HeightAuto);
     p.m_bands = {};
     ASSERT_EQ(p.Set3DData(group, &list()), 1);
-    const Placed& body = placed().at(p.m_shapes[0]);
+    const auto shapes = placed();
+    const Placed& body = shapes.at(p.m_shapes[0]);
     EXPECT_DOUBLE_EQ(body.Bottom(), 0);
     EXPECT_DOUBLE_EQ(body.Top(), 2600);
 }
