@@ -34,6 +34,11 @@ public:
     virtual void AssertValid() const;
     virtual void Dump(QDebug& dc) const;
     virtual bool LoadSaveOle(CCompoundStorage& storage, bool save, int index);
+    // Whether a list writes the object into its compound image. An object that
+    // the image's loader cannot make again (no class word of its own) answers
+    // false: it is rebuilt after opening, and an entry for it would only be
+    // reported as unreadable.
+    virtual bool HasImageForm() const { return true; }
     virtual void SetBornAtLast(const skDataList& list);
     virtual void SetBorn(const skDataList& list);
     virtual bool IsAlive(const skDataList& list) const;

@@ -101,16 +101,17 @@ void skDataList::SaveEntries(CCompoundStorage& storage)
     // "Size" counts every object, while only the live ones are stored, numbered
     // from 0; "Stored" says how many, so that a reader tells a lost entry from a deleted object.
     size->WriteUInt32(static_cast<std::uint32_t>(m_objects.GetCount()));
+    auto written = [&](const skData* object) { return object->IsAlive(*this) && object->HasImageForm(); };
     std::uint32_t alive = 0;
     for (POSITION position = m_objects.GetHeadPosition(); position;)
-        alive += m_objects.GetNext(position)->IsAlive(*this) ? 1 : 0;
+        alive += written(m_objects.GetNext(position)) ? 1 : 0;
     if (const auto stored = skData::OpenStream(storage, u"Stored", true))
         stored->WriteUInt32(alive);
     std::uint64_t index = 0;
     POSITION position = m_objects.GetHeadPosition();
     while (position) {
         skData* object = m_objects.GetNext(position);
-        if (!object->IsAlive(*this))
+        if (!written(object))
             continue;
         if (!skData::EnterStorage(storage, entryName(index++), true))
             continue;

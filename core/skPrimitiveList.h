@@ -32,6 +32,7 @@
 
 class SnapList;
 class skPrimitive;
+class SupportIndex;
 class skPrimitiveAttr;
 class skPrimitiveList;
 struct skControlPointChange;
@@ -388,6 +389,8 @@ public:
                                 std::int32_t& colorB) const;
     bool GetSupportHeightAt(const skPoint& point, double& height, const skPrimitive* ignore) const;
     bool GetSupportHeightBelow(const skPoint& point, double& limit, const skPrimitive* ignore) const;
+    // The grid the support queries use while bulk work keeps one (else null).
+    const SupportIndex* GetSupportIndex() const { return m_supportIndex; }
 
     // --- IDs, search, hit lists and snapping ---
     bool AssignNewID(skPrimitive* object);
@@ -521,4 +524,7 @@ private:
     mutable std::unordered_map<std::uint64_t, std::vector<skPrimitive*>> m_idIndex;
     mutable qsizetype m_idIndexCount = 0;
     mutable bool m_idIndexStale = false;
+
+    friend class SupportIndex;
+    SupportIndex* m_supportIndex = nullptr;
 };

@@ -3,6 +3,8 @@
 // 3D object, and the ID index beside the member list.
 #include "core/skPrimitiveList.h"
 
+#include "core/SupportIndex.h"
+
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"
@@ -21,6 +23,8 @@ bool skPrimitiveList::AssignNewID(skPrimitive* object)
 POSITION skPrimitiveList::FinishAdd(skPrimitive* object, POSITION position, bool gotId)
 {
     IndexAdded(object);
+    if (m_supportIndex)
+        m_supportIndex->Add(object);
     object->OnAddedToList(*this);
     if (!gotId || !m_notify || IsA(object, "CPartsTotalData"))
         return position;

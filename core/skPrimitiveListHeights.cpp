@@ -3,6 +3,7 @@
 // topmost object is met first.
 #include "core/skPrimitiveList.h"
 
+#include "core/SupportIndex.h"
 #include "core/skPrimitive.h"
 
 namespace {
@@ -135,9 +136,9 @@ bool support(const List& list, const skPoint& point, double& value, const skPrim
             won = true;
         }
     };
-    list.FindLast([&](skPrimitive* o) {
+    auto visit = [&](skPrimitive* o) {
         if (!list.IsLive(o) || !o->IsVisible())
-            return false;
+            return;
         if (auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
             floor && skPrimitiveList::IsA(o, "skFloor") && o->ContainsPoint(point, kPointTolerance)) {
             offer(floor->GetFloorLevel(), nullptr);
@@ -148,8 +149,16 @@ bool support(const List& list, const skPoint& point, double& value, const skPrim
             const double top = candidate->GetTopHeight();
             offer(below && top > limit ? limit : top, candidate);
         }
-        return false;
-    });
+    };
+    if (const SupportIndex* index = list.GetSupportIndex()) {
+        for (skPrimitive* o : index->CandidatesAt(point))
+            visit(o);
+    } else {
+        list.FindLast([&](skPrimitive* o) {
+            visit(o);
+            return false;
+        });
+    }
     if (won)
         value = part ? part->GetSurfaceHeightAt(point) : current;
     return won;

@@ -52,6 +52,8 @@ public:
     bool IsVisible() const override;
     std::int32_t IsShown() const override;
     std::uint32_t GetKindId() const override;
+    // The image's loader has no word for the total: it is rebuilt after opening.
+    bool HasImageForm() const override { return false; }
 
     // Joins the part to the first equal row, or appends the row with the part;
     // true when the row was appended.

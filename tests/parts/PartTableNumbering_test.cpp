@@ -5,6 +5,7 @@
 #include "PartFixture.h"
 
 #include "core/PartAttrChange.h"
+#include "core/persist/CCompoundStorage.h"
 #include "parts/totals/CPartsTotalData.h"
 #include "parts/totals/PartTableNumbering.h"
 
@@ -148,6 +149,33 @@ TEST_F(TableNumberingTest, ResetReplacesEveryPartByAnUnnumberedCopy)
             EXPECT_EQ(part->m_born, list.GetLastStep());
         }
     }
+}
+
+// The total has no form in the image (it is rebuilt after opening): a saved
+// layout with numbered parts opens without a damaged entry.
+TEST_F(TableNumberingTest, TheTotalIsLeftOutOfTheImageSoItOpensWithoutADamagedEntry)
+{
+    Add(chair.get());
+    Add(desk.get());
+    ASSERT_NE(CPartsTotalData::FindPartsTotal(list), nullptr);
+
+    using platform::storage::MemoryBlock;
+    auto block = MemoryBlock::allocate(0);
+    {
+        CCompoundStorage cs;
+        ASSERT_TRUE(cs.CreateOnHGlobal(block));
+        list.LoadSaveOle(cs, true, -1);
+        const std::uint32_t size = cs.GetSize();
+        cs.Close();
+        block = MemoryBlock::fromBytes(block->bytes().left(size));
+    }
+    skPrimitiveList loaded;
+    CCompoundStorage cs;
+    ASSERT_TRUE(cs.OpenOnHGlobal(block));
+    ASSERT_TRUE(loaded.LoadSaveOle(cs, false, -1));
+    EXPECT_FALSE(loaded.HasSkippedEntries());
+    EXPECT_EQ(loaded.GetAliveMembers().size(), 2u);
+    EXPECT_EQ(CPartsTotalData::FindPartsTotal(loaded), nullptr);
 }
 
 } // namespace

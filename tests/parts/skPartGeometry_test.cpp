@@ -3,11 +3,13 @@
 // angle snap, anchors, and the automatic bottom height by placement kind.
 #include "PartFixture.h"
 
+#include "core/SupportIndex.h"
 #include "elements/floor/skFloor.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -209,19 +211,44 @@ TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
         {4, skPoint(0, 0), 0, -1},         // placed by a plug-in: unchanged
         {7, skPoint(0, 0), 1, -1},         // unknown kind: unchanged
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        desk->PlacementKind = c.kind;
-        auto part = Place(c.at.x, c.at.y);
-        part->m_bottomHeight = -1;
-        part->ComputeAutoHeight(2400, c.ask, c.at, &list, nullptr);
-        EXPECT_EQ(part->m_bottomHeight, c.expected);
+    // The same answers with the grid that bulk placement keeps.
+    for (const bool indexed : {false, true}) {
+        std::optional<SupportIndex> index;
+        if (indexed)
+            index.emplace(list);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << (indexed ? " indexed" : ""));
+            desk->PlacementKind = c.kind;
+            auto part = Place(c.at.x, c.at.y);
+            part->m_bottomHeight = -1;
+            part->ComputeAutoHeight(2400, c.ask, c.at, &list, nullptr);
+            EXPECT_EQ(part->m_bottomHeight, c.expected);
+        }
     }
     application.answer.reset();
     desk->PlacementKind = 4;
     auto cancelled = Place(0, 0);
     cancelled->ComputeAutoHeight(2400, 1, skPoint(), &list, nullptr);
     EXPECT_EQ(cancelled->m_bottomHeight, 50.0) << "Cancel gives the base height";
+}
+
+// Bulk placement: what enters the list while the grid lives supports what
+// comes after it, the topmost first.
+TEST_F(PartGeometryTest, PartsAddedWhileTheGridLivesSupportTheNext)
+{
+    desk->PlacementKind = 1;
+    SupportIndex index(list);
+    AddFloor(skRect(-5000, -5000, 5000, 5000), 120);
+    for (const double expected : {120.0, 820.0, 1520.0}) {
+        auto* part = Place(0, 0).release();
+        part->ComputeAutoHeight(2400, 1, skPoint(100, 100), &list, part);
+        EXPECT_EQ(part->m_bottomHeight, expected);
+        list.AddTail(part);
+    }
+    auto* aside = Place(8000, 8000).release();
+    aside->ComputeAutoHeight(2400, 1, skPoint(8000, 8000), &list, aside);
+    EXPECT_EQ(aside->m_bottomHeight, 0.0);
+    delete aside;
 }
 
 TEST_F(PartGeometryTest, FloorNamesComeFromTheFloorUnderTheCentre)

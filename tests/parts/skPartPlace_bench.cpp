@@ -6,6 +6,7 @@
 #include "PartMasters.h"
 #include "core/BenchModel.h"
 
+#include "core/SupportIndex.h"
 #include "core/skPrimitiveList.h"
 #include "elements/engine/ElementEngine.h"
 #include "parts/part/skPart.h"
@@ -53,7 +54,7 @@ QGuiApplication& guiApplication()
 struct Catalogue
 {
     // onSupports: half the masters put their parts on what is under them, a
-    // search of the whole list for every part placed; else all at a base height.
+    // query of the support grid for every part placed; else all at a base height.
     explicit Catalogue(bool onSupports = true)
     {
         guiApplication();
@@ -69,8 +70,10 @@ struct Catalogue
     std::vector<std::unique_ptr<skPartMaster>> masters;
 };
 
+// Bulk placement keeps a grid of what parts stand on, as an import does.
 void place(skPrimitiveList& list, const Catalogue& catalogue)
 {
+    SupportIndex supports(list);
     for (int i = 0; i < kParts; ++i) {
         skPartMaster* master = catalogue.masters[std::size_t(i % kMasters)].get();
         auto* part = new skPart(master, 0, 3, nullptr, (i % 4) * 90.0, 0.0);
