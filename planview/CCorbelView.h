@@ -5,6 +5,7 @@
 #pragma once
 
 #include "planview/PlanGrid.h"
+#include "planview/modes/ModeView.h"
 #include "planview/ViewTransform.h"
 
 #include "platform/gdi/CachedCanvas.h"
@@ -20,7 +21,7 @@ class QLabel;
 class skPrimitive;
 class skMode;
 
-class CCorbelView : public QWidget
+class CCorbelView : public QWidget, public IModeView
 {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     static constexpr int kTipStep = 16;
     static constexpr int kEscapeEvent = 100;
     static constexpr int kModeDispatchEvent = 101;
+    static constexpr int kContextMenuEvent = 48;
 
     CCorbelView(CCorbelDoc* document, PlanModes& modes, QWidget* parent = nullptr);
     ~CCorbelView() override;
@@ -95,6 +97,26 @@ public:
     void OnImeChar(QChar ch);
     void ApplyModeResult(int code);
     bool IsPanning() const { return m_panning; }
+
+    // --- IModeView: what the edit modes ask of the view (CCorbelViewModeView.cpp) ---
+    CCorbelDoc* GetModeDocument() const override { return m_document; }
+    const ::ViewTransform& GetModeTransform() const override { return m_transform; }
+    skPoint ClientToModel(int x, int y) const override;
+    void GetCursorClientPos(int& x, int& y) const override;
+    bool IsShiftDown() const override;
+    bool IsCtrlDown() const override;
+    bool IsAltDown() const override;
+    GridSettings GetModeGrid() const override { return GetGridSettings(); }
+    void RedrawModeFeedback() override { RedrawFeedback(); }
+    void InvalidateModel(const skRect& rect) override { InvalidateModelRect(rect, true); }
+    void RedrawWholePlan() override { RedrawPlan(); }
+    void Beep() override;
+    bool AskPosition(const QString& caption, skPoint& point) override;
+    bool AskRectangleSize(RectangleSize& size) override;
+    bool AskMoveOffset(skPoint& offset) override;
+    std::unique_ptr<DC> GetPreparedDC() const override { return GetClientDC(); }
+    void TrackContextMenu(unsigned menuId, const std::vector<unsigned>& removedItems, int x, int y) override;
+    void PostModeCommand(unsigned id) override;
 
 signals:
     void walkerMarkRequested(double x, double y);

@@ -38,6 +38,10 @@ public:
     void SetSelectMode();
     void StartTextMode(const QString& initialText);
     bool ReplaceDoor(bool dragging);
+    // A new select mode from the registered factory (the plain mode without one).
+    std::unique_ptr<skMode> MakeSelectMode() const;
+    // Makes current a mode whose own start variant already accepted (the old mode was ended).
+    void InstallStarted(std::unique_ptr<skMode> mode) { SetMode(std::move(mode)); }
 
     static void SetSelectModeFactory(ModeFactory factory);
     static void SetTextModeFactory(TextModeFactory factory);
@@ -46,7 +50,6 @@ public:
 private:
     // Makes the mode current and refreshes the status bar.
     void SetMode(std::unique_ptr<skMode> mode);
-    std::unique_ptr<skMode> MakeSelectMode() const;
 
     std::unique_ptr<skMode> m_current;
     CCorbelView* m_firstView = nullptr;

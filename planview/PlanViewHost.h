@@ -18,6 +18,8 @@ public:
     virtual bool HasApplication() const { return false; }
     // The setting `ContinuousInput`.
     virtual bool GetContinuousInput() const { return false; }
+    // The application's edition type (2 takes the select mode's second context menu).
+    virtual int GetEditionType() const { return 0; }
     // The setting `HandleSize` in pixels.
     virtual int GetHandleSize() const { return 3; }
     // The main frame: whether it exists, its status bar, every bar (flag 0), and its palette's

@@ -1,0 +1,107 @@
+// The plan view as the edit modes see it: conversions, the cursor and the
+// modifier keys, the beep and the modal questions of the input modes.
+#include "planview/CCorbelView.h"
+
+#include "document/CCorbelDoc.h"
+#include "elements/slope/skRectangleDialog.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "planview/PlanViewHost.h"
+#include "planview/modes/skMoveNumberDialog.h"
+#include "planview/modes/skPositionDialog.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/MenuBuilder.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+
+skPoint CCorbelView::ClientToModel(int x, int y) const
+{
+    const auto dc = GetClientDC();
+    skPoint out;
+    DeviceToWorldPoint({x, y}, m_transform, out, *dc);
+    return out;
+}
+
+void CCorbelView::GetCursorClientPos(int& x, int& y) const
+{
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    x = p.x();
+    y = p.y();
+}
+
+bool CCorbelView::IsShiftDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+bool CCorbelView::IsCtrlDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+bool CCorbelView::IsAltDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
+
+void CCorbelView::Beep() { QApplication::beep(); }
+
+bool CCorbelView::AskPosition(const QString& caption, skPoint& point)
+{
+    skPositionDialog dialog(this);
+    dialog.m_caption = caption;
+    dialog.m_x = point.x;
+    dialog.m_y = point.y;
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    point = skPoint(dialog.m_x, dialog.m_y);
+    return true;
+}
+
+bool CCorbelView::AskRectangleSize(RectangleSize& size)
+{
+    skRectangleDialog dialog(this);
+    dialog.m_width = size.width;
+    dialog.m_height = size.height;
+    dialog.m_angle = size.angle;
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    size = RectangleSize{dialog.m_width, dialog.m_height, dialog.m_angle};
+    return true;
+}
+
+bool CCorbelView::AskMoveOffset(skPoint& offset)
+{
+    skMoveNumberDialog dialog(this);
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    offset = skPoint(dialog.m_dx, dialog.m_dy);
+    return true;
+}
+
+void CCorbelView::TrackContextMenu(unsigned menuId, const std::vector<unsigned>& removedItems, int x, int y)
+{
+    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(menuId, 0, this));
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        const unsigned id = platform::ui::commandOf(action);
+        if (std::find(removedItems.begin(), removedItems.end(), id) != removedItems.end())
+            menu->removeAction(action);
+        else if (id != 0 && !action->menu())
+            connect(action, &QAction::triggered, this, [id] { PlanViewHost::Get().PostCommand(id); });
+    }
+    // Separators left next to each other, or at either end, go.
+    QAction* previous = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() && (!previous || previous->isSeparator()))
+            menu->removeAction(action);
+        else
+            previous = action;
+    }
+    if (previous && previous->isSeparator())
+        menu->removeAction(previous);
+    tagCUSTOMEVENT record;
+    record.Window = static_cast<std::uint64_t>(winId());
+    record.Value1 = reinterpret_cast<std::uintptr_t>(menu.get());
+    record.Param7 = m_document ? m_document->GetCurrentLayer() : 0;
+    PlanViewHost::Get().RaiseEvent(record, kContextMenuEvent);
+    menu->exec(mapToGlobal(QPoint(x, y)));
+}
+
+void CCorbelView::PostModeCommand(unsigned id) { PlanViewHost::Get().PostCommand(id); }

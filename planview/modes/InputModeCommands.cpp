@@ -1,0 +1,310 @@
+#include "planview/modes/InputModeCommands.h"
+
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
+#include "planview/modes/skGestureMode.h"
+#include "planview/skMode.h"
+
+#include <map>
+
+namespace {
+
+std::map<InputModeKind, InputModeCommands::Maker>& makers()
+{
+    static std::map<InputModeKind, InputModeCommands::Maker> table;
+    return table;
+}
+
+InputModeCommands::DoorMoveStart& doorMoveStart()
+{
+    static InputModeCommands::DoorMoveStart start;
+    return start;
+}
+
+struct CommandEntry
+{
+    unsigned id;
+    InputModeKind kind;
+    int inputKind;
+};
+
+// The menu and accelerator commands that start an input mode with a fixed kind.
+constexpr CommandEntry kCommands[] = {
+    {32777, InputModeKind::Line, 0},    {33186, InputModeKind::Line, 0},    {40036, InputModeKind::Line, 1},
+    {40047, InputModeKind::Line, 2},    {32826, InputModeKind::Polygon, 0}, {40037, InputModeKind::Polygon, 1},
+    {40048, InputModeKind::Polygon, 2}, {32778, InputModeKind::Wall, 0},    {40039, InputModeKind::Wall, 1},
+    {40049, InputModeKind::Wall, 2},    {32901, InputModeKind::Floor, 0},   {40040, InputModeKind::Floor, 1},
+    {40052, InputModeKind::Floor, 2},   {32926, InputModeKind::Pillar, 0},  {40041, InputModeKind::Pillar, 1},
+    {40053, InputModeKind::Pillar, 2},  {40042, InputModeKind::Pillar, 4},  {40001, InputModeKind::Ellipse, 5},
+    {33212, InputModeKind::Point, 0},   {33340, InputModeKind::PickPoint, 0},
+};
+
+constexpr unsigned kTextCommand = 32781;
+constexpr unsigned kSelectCommand = 32789;
+constexpr unsigned kModeNoneCommand = 40038;
+constexpr unsigned kMeasureDistance = 32790;
+constexpr unsigned kMeasureArea = 32858;
+constexpr unsigned kMeasureAngle = 33087;
+
+const CommandEntry* findCommand(unsigned id)
+{
+    for (const CommandEntry& entry : kCommands)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+InputModeCommands::InputModeCommands(PlanModes& modes, CCorbelDoc& document) : m_modes(modes), m_document(document) {}
+
+void InputModeCommands::SetMaker(InputModeKind kind, Maker maker)
+{
+    if (maker)
+        makers()[kind] = std::move(maker);
+    else
+        makers().erase(kind);
+}
+
+void InputModeCommands::SetDoorMoveStart(DoorMoveStart start) { doorMoveStart() = std::move(start); }
+
+bool InputModeCommands::HasMaker(InputModeKind kind) { return makers().count(kind) != 0; }
+
+bool InputModeCommands::IsInputModeCommand(unsigned id)
+{
+    return findCommand(id) || id == kTextCommand || id == kSelectCommand || id == kModeNoneCommand ||
+           id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle;
+}
+
+bool InputModeCommands::OnCommand(unsigned id)
+{
+    if (const CommandEntry* entry = findCommand(id)) {
+        InputModeRequest request;
+        request.kind = entry->kind;
+        request.inputKind = entry->inputKind;
+        if (entry->kind == InputModeKind::Line && m_document.State().m_bShowAuxLines == 0) {
+            // Auxiliary lines are shown for their input, whether or not the mode then starts.
+            m_document.State().m_bShowAuxLines = 1;
+            if (CCorbelView* view = m_modes.FirstView())
+                view->RedrawPlan();
+        }
+        const bool pillarSize = entry->kind == InputModeKind::Pillar && (entry->inputKind == 2 || entry->inputKind == 4);
+        if (!HasMaker(entry->kind))
+            return false;
+        if (!Start(request, Follow::Full) && pillarSize && m_paletteRelease)
+            m_paletteRelease();
+        return true;
+    }
+    switch (id) {
+    case kTextCommand: StartTextInput(QString()); return HasMaker(InputModeKind::Text);
+    case kSelectCommand: OnSelectMode(); return true;
+    case kModeNoneCommand:
+        m_modes.SetPlainMode();
+        return true;
+    case kMeasureDistance: StartMeasure(InputModeKind::MeasureDistance); return HasMaker(InputModeKind::MeasureDistance);
+    case kMeasureArea: StartMeasure(InputModeKind::MeasureArea); return HasMaker(InputModeKind::MeasureArea);
+    case kMeasureAngle: StartMeasure(InputModeKind::MeasureAngle); return HasMaker(InputModeKind::MeasureAngle);
+    default: return false;
+    }
+}
+
+void InputModeCommands::StartInputMode(int type)
+{
+    static constexpr unsigned kByType[] = {32777, 40036, 40047, 32826, 40037, 40048, 32778, 0, 40039, 40049,
+                                           32901, 40040, 40052};
+    if (type == -1) {
+        SetPlainMode();
+    } else if (type == 0) {
+        SetSelectMode();
+    } else if (type == 8) {
+        StartWallLineInput();
+    } else if (type >= 1 && type <= 13) {
+        OnCommand(kByType[type - 1]);
+    } else if (type == 14) {
+        StartSlopeInput();
+    } else if (type >= 15 && type <= 20) {
+        StartZoneInput((type - 15) / 2, (type - 15) % 2);
+    }
+}
+
+void InputModeCommands::SetPlainMode()
+{
+    m_modes.SetPlainMode();
+}
+
+void InputModeCommands::SetSelectMode() { m_modes.SetSelectMode(); }
+
+void InputModeCommands::OnSelectMode()
+{
+    if (m_modes.StartMode(m_modes.MakeSelectMode()))
+        ClearSelection();
+}
+
+void InputModeCommands::StartTextInput(const QString& text)
+{
+    if (m_document.State().m_bShowTexts == 0) {
+        m_document.State().m_bShowTexts = 1;
+        if (skPrimitiveList* list = m_document.GetPrimitiveList())
+            list->DeselectAll(nullptr);
+        if (CCorbelView* view = m_modes.FirstView())
+            view->RedrawPlan();
+    }
+    InputModeRequest request;
+    request.kind = InputModeKind::Text;
+    request.text = text;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartWallInput(int inputKind)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Wall;
+    request.inputKind = inputKind;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartRoomPolygonInput()
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Room;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartRoomRectInput()
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Room;
+    request.inputKind = 1;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartSlopeInput()
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Slope;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartZoneInput(int zoneKind, int inputKind)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Zone;
+    request.zoneKind = zoneKind;
+    request.inputKind = inputKind;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartWireInput(int wireFlag, std::uint8_t style, std::uint8_t width,
+                                       platform::gdi::COLORREF color)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Wire;
+    request.inputKind = wireFlag == 0 ? 3 : 6;
+    request.wireFlag = wireFlag;
+    request.lineStyle = style;
+    request.lineWidth = width;
+    request.lineColor = color;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartPasteMode()
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Paste;
+    Start(request, Follow::Short);
+}
+
+void InputModeCommands::StartPartInput(skPartMaster* master, int value1, int value2, int flag,
+                                       const std::array<double, 3>& values)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Part;
+    request.partMaster = master;
+    request.partValue1 = value1;
+    request.partValue2 = value2;
+    request.partFlag = flag;
+    request.partValues = values;
+    Start(request, Follow::ClearOnly);
+}
+
+void InputModeCommands::StartDoorInput(skDoorMaster* master)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Door;
+    request.doorMaster = master;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::ContinueDoorInput(skDoorMaster* master, int resultCode, const std::array<double, 4>& values)
+{
+    skPrimitiveList* list = m_document.GetPrimitiveList();
+    if (!list || !list->GetFirstSelectedDoor() || !HasMaker(InputModeKind::DoorContinue))
+        return;
+    InputModeRequest request;
+    request.kind = InputModeKind::DoorContinue;
+    request.doorMaster = master;
+    request.resultCode = resultCode;
+    request.doorValues = values;
+    std::unique_ptr<skMode> mode = makers()[InputModeKind::DoorContinue](m_document, request);
+    if (!mode)
+        return;
+    if (resultCode == 9 && doorMoveStart()) {
+        if (skMode* current = m_modes.Current())
+            current->EndMode(m_modes.FirstView());
+        if (doorMoveStart()(*mode) == 1)
+            m_modes.InstallStarted(std::move(mode));
+        return;
+    }
+    StartBuilt(std::move(mode), Follow::Short);
+}
+
+void InputModeCommands::StartLayoutInput(skLayoutMaster* master, int flag)
+{
+    InputModeRequest request;
+    request.kind = InputModeKind::Layout;
+    request.layoutMaster = master;
+    request.layoutFlag = flag;
+    Start(request, Follow::ClearOnly);
+}
+
+void InputModeCommands::StartMeasure(InputModeKind kind)
+{
+    InputModeRequest request;
+    request.kind = kind;
+    Start(request, Follow::Short);
+}
+
+bool InputModeCommands::Start(const InputModeRequest& request, Follow follow)
+{
+    const auto it = makers().find(request.kind);
+    if (it == makers().end())
+        return false;
+    return StartBuilt(it->second(m_document, request), follow);
+}
+
+bool InputModeCommands::StartBuilt(std::unique_ptr<skMode> mode, Follow follow)
+{
+    // The mode's start check and guide texts ask through the first view.
+    if (auto* gesture = dynamic_cast<skGestureMode*>(mode.get()); gesture && m_modes.FirstView())
+        gesture->AttachView(m_modes.FirstView());
+    if (!mode || !m_modes.StartMode(std::move(mode)))
+        return false;
+    if (follow != Follow::Short)
+        ClearSelection();
+    if (follow == Follow::Full)
+        PlanViewHost::Get().UpdateAllBars(false);
+    return true;
+}
+
+void InputModeCommands::ClearSelection()
+{
+    skPrimitiveList* list = m_document.GetPrimitiveList();
+    if (!list)
+        return;
+    skRect area;
+    if (list->DeselectAll(&area) && m_modes.FirstView())
+        m_modes.FirstView()->InvalidateModelRect(area, false);
+}

@@ -1,0 +1,159 @@
+#include "planview/modes/skInputModeBase.h"
+
+#include "elements/polyline/skPolyline.h"
+#include "planview/PlanViewHost.h"
+#include "planview/modes/InputShapes.h"
+#include "planview/snap/Constraints.h"
+#include "planview/snap/SnapPoint.h"
+
+namespace {
+
+constexpr int kShiftKey = 16;
+
+} // namespace
+
+skInputModeBase::skInputModeBase(int inputKind, int anchor, std::unique_ptr<skPolyline> figure)
+    : m_kind(inputKind), m_anchor(anchor), m_figure(std::move(figure))
+{
+}
+
+skInputModeBase::~skInputModeBase() = default;
+
+int skInputModeBase::PointCount() const { return m_figure->GetPointCount(); }
+skPoint skInputModeBase::PointAt(int index) const { return m_figure->m_points[std::size_t(index)]; }
+void skInputModeBase::SetMoving(const skPoint& point) { m_figure->m_points.back() = point; }
+void skInputModeBase::ClearInput() { m_figure->m_points.clear(); }
+
+void skInputModeBase::SetShapeSize(int anchor, double width, double height, double angle)
+{
+    m_anchor = anchor;
+    m_width = width;
+    m_height = height;
+    m_angle = angle;
+}
+
+int skInputModeBase::Snap(SnapList& snap, const GridSettings& grid, skPrimitiveList& list, skPoint& point,
+                          double unit)
+{
+    return SnapPoint(grid, list, point, unit, snap);
+}
+
+void skInputModeBase::Constrain(SnapList& snap, const GridSettings& grid, skPrimitiveList& list, skPoint& point,
+                                const skPoint& base, double unit)
+{
+    ConstrainAndSnap(snap, grid, list, point, base, unit);
+}
+
+void skInputModeBase::SnapToRect(SnapList& snap, const GridSettings& grid, skPrimitiveList& list,
+                                 const std::array<skPoint, 4>& corners, skPoint& point)
+{
+    SnapToRectPoints(corners, snap, grid, list, point);
+}
+
+bool skInputModeBase::SnapFixed(IModeView& view, SnapList& snap, skPoint& point)
+{
+    skPrimitiveList* list = view.GetModeList();
+    if (!list || Snap(snap, view.GetModeGrid(), *list, point, view.GetSnapUnit()))
+        return true;
+    view.Beep();
+    return false;
+}
+
+void skInputModeBase::ConstrainFrom(IModeView& view, SnapList& snap, skPoint& point, const skPoint& base)
+{
+    if (skPrimitiveList* list = view.GetModeList())
+        Constrain(snap, view.GetModeGrid(), *list, point, base, view.GetSnapUnit());
+}
+
+void skInputModeBase::SnapRect(IModeView& view, SnapList& snap, const std::array<skPoint, 4>& corners,
+                               skPoint& point)
+{
+    if (skPrimitiveList* list = view.GetModeList())
+        SnapToRect(snap, view.GetModeGrid(), *list, corners, point);
+}
+
+int skInputModeBase::Complete(IModeView& view)
+{
+    const int code = ExecuteInput(view);
+    ClearInput();
+    PlanViewHost::Get().UpdateStatusBar();
+    return code;
+}
+
+int skInputModeBase::Execute(CCorbelView* view)
+{
+    IModeView* v = ViewOf(view);
+    return v ? ExecuteInput(*v) : 0;
+}
+
+int skInputModeBase::OnLButtonDblClk(CCorbelView* view, int flags, int x, int y)
+{
+    return OnRButtonUp(view, flags, x, y);
+}
+
+int skInputModeBase::OnKeyEscape(CCorbelView* cview, int, int)
+{
+    if (PointCount() > 0) {
+        ClearInput();
+        if (IModeView* view = ViewOf(cview))
+            view->RedrawModeFeedback();
+    }
+    return 0;
+}
+
+int skInputModeBase::OnKeyDown(CCorbelView* cview, int key, int, int)
+{
+    IModeView* view = ViewOf(cview);
+    return view && key == kShiftKey ? FollowShift(*view, true) : 0;
+}
+
+int skInputModeBase::OnKeyUp(CCorbelView* cview, int key, int, int)
+{
+    IModeView* view = ViewOf(cview);
+    return view && key == kShiftKey ? FollowShift(*view, false) : 0;
+}
+
+bool skInputModeBase::AskSize(IModeView& view)
+{
+    RectangleSize size{m_width, m_height, m_angle};
+    if (!view.AskRectangleSize(size))
+        return false;
+    SetShapeSize(InputAnchor::Centre, size.width, size.height, size.angle);
+    return true;
+}
+
+int skInputModeBase::BeginMode()
+{
+    if (m_kind != KindSizedRect)
+        return 1;
+    IModeView* view = ViewOf(nullptr);
+    return view && AskSize(*view) ? 1 : 0;
+}
+
+void skInputModeBase::EndMode(CCorbelView* view)
+{
+    // A run in progress is completed as the right button would.
+    if (ViewOf(view))
+        OnRButtonUp(view, 0, 0, 0);
+    ClearInput();
+    skMode::EndMode(view);
+}
+
+void skInputModeBase::DrawFeedback(const ::ViewTransform& view, DC& dc) { DrawRubberBand(view, dc); }
+
+void skInputModeBase::DrawRubberBandXor(const ::ViewTransform& view, DC& dc) { DrawRubberBand(view, dc); }
+
+platform::gdi::Pen skInputModeBase::RubberBandPen() const
+{
+    const platform::gdi::COLORREF white = platform::gdi::RGB(255, 255, 255);
+    const platform::gdi::COLORREF color = m_figure->m_lineColor == white ? platform::gdi::RGB(255, 0, 0)
+                                                                         : m_figure->m_lineColor;
+    return platform::gdi::Pen::Create(m_figure->m_lineStyle == 5 ? 0 : m_figure->m_lineStyle, 1, color);
+}
+
+QString skInputModeBase::OffsetText(const skPoint& d) { return QString::asprintf("(%.0lfmm,%.0lfmm)", d.x, d.y); }
+
+QString skInputModeBase::SizeText(double width, double height)
+{
+    return QString::asprintf("ｻｲｽﾞ:%.0lf,%.0lf", width, height);
+}

@@ -1,0 +1,142 @@
+#include "ModeViewDouble.h"
+#include "PlanViewDoubles.h"
+
+#include "document/DocumentFixture.h"
+#include "elements/wall/skWall.h"
+#include "planview/CCorbelView.h"
+#include "planview/modes/InputModeCommands.h"
+#include "planview/modes/skInputWallMode.h"
+
+#include <QTest>
+
+using namespace plantest;
+
+namespace {
+
+class InputModeCommandsTest : public doctest::DocumentTest
+{
+protected:
+    InputModeCommandsTest() : scope(viewHost, log), view(document.get(), modes), commands(modes, *document)
+    {
+        view.resize(200, 100);
+    }
+
+    std::vector<skWall*> Walls() const { return LiveOf<skWall>(*document->GetPrimitiveList()); }
+
+    ResourceScope resources;
+    RecordingViewHost viewHost;
+    CallLog log;
+    HostScope scope;
+    PlanModes modes;
+    CCorbelView view;
+    InputModeCommands commands;
+};
+
+} // namespace
+
+TEST_F(InputModeCommandsTest, WallCommandsStartTheWallModeOfTheirKind)
+{
+    struct Case
+    {
+        unsigned id;
+        int kind;
+        int cursor;
+    };
+    for (const Case& c : {Case{32778, 0, 350}, Case{40039, 1, -1}}) {
+        ASSERT_TRUE(commands.OnCommand(c.id)) << c.id;
+        auto* mode = dynamic_cast<skInputWallMode*>(modes.Current());
+        ASSERT_NE(mode, nullptr) << c.id;
+        EXPECT_EQ(mode->GetInputKind(), c.kind);
+        EXPECT_EQ(mode->GetCursorId(), c.cursor);
+    }
+    commands.StartWallLineInput();
+    EXPECT_EQ(dynamic_cast<skInputWallMode&>(*modes.Current()).GetInputKind(), 3);
+    commands.StartInputMode(-1);
+    EXPECT_EQ(modes.Current()->GetRuntimeClass(), RUNTIME_CLASS(skMode));
+    commands.StartInputMode(9);
+    EXPECT_EQ(dynamic_cast<skInputWallMode&>(*modes.Current()).GetInputKind(), 1);
+}
+
+TEST_F(InputModeCommandsTest, FullStartClearsTheSelectionAndRefreshesTheBars)
+{
+    auto* line = new skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 0}, {1000, 0}});
+    add(line);
+    line->SelectPrimary();
+    const int bars = viewHost.barRefreshes;
+    ASSERT_TRUE(commands.OnCommand(32778));
+    EXPECT_EQ(list().CountSelected(), 0);
+    EXPECT_EQ(viewHost.barRefreshes, bars + 1);
+}
+
+TEST_F(InputModeCommandsTest, CommandsWithoutTheirModeDoNothing)
+{
+    EXPECT_FALSE(commands.OnCommand(12345));
+    EXPECT_FALSE(InputModeCommands::IsInputModeCommand(12345));
+    InputModeCommands::SetMaker(InputModeKind::Floor, {});
+    EXPECT_FALSE(commands.OnCommand(32901));
+    EXPECT_TRUE(InputModeCommands::IsInputModeCommand(32901));
+}
+
+TEST_F(InputModeCommandsTest, AuxiliaryLineCommandsShowTheLinesEvenWhenTheModeRefuses)
+{
+    document->State().m_bShowAuxLines = 0;
+    InputModeCommands::SetMaker(InputModeKind::Line, [this](CCorbelDoc&, const InputModeRequest& request) {
+        auto mode = std::make_unique<FakeMode>(QStringLiteral("line%1").arg(request.inputKind), log);
+        mode->beginResult = 0;
+        return std::unique_ptr<skMode>(std::move(mode));
+    });
+    EXPECT_TRUE(commands.OnCommand(40036));
+    EXPECT_EQ(document->State().m_bShowAuxLines, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("line1.Begin")));
+    InputModeCommands::SetMaker(InputModeKind::Line, {});
+}
+
+TEST_F(InputModeCommandsTest, PillarSizeButtonIsReleasedWhenItsModeRefuses)
+{
+    int released = 0;
+    commands.SetPaletteRelease([&] { ++released; });
+    InputModeCommands::SetMaker(InputModeKind::Pillar, [this](CCorbelDoc&, const InputModeRequest& request) {
+        auto mode = std::make_unique<FakeMode>(QStringLiteral("pillar%1").arg(request.inputKind), log);
+        mode->beginResult = request.inputKind == 4 ? 0 : 1;
+        return std::unique_ptr<skMode>(std::move(mode));
+    });
+    commands.OnCommand(40041);
+    EXPECT_EQ(released, 0);
+    commands.OnCommand(40042);
+    EXPECT_EQ(released, 1);
+    InputModeCommands::SetMaker(InputModeKind::Pillar, {});
+}
+
+TEST_F(InputModeCommandsTest, ZoneTypesOfTheHostMapToZoneAndInputKinds)
+{
+    std::vector<std::pair<int, int>> started;
+    InputModeCommands::SetMaker(InputModeKind::Zone, [&](CCorbelDoc&, const InputModeRequest& request) {
+        started.emplace_back(request.zoneKind, request.inputKind);
+        return std::unique_ptr<skMode>(std::make_unique<skMode>());
+    });
+    for (int type = 15; type <= 21; ++type)
+        commands.StartInputMode(type);
+    InputModeCommands::SetMaker(InputModeKind::Zone, {});
+    EXPECT_EQ(started, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+}
+
+TEST_F(InputModeCommandsTest, ClicksOnTheViewDrawExactWallsAndUndoRemovesThem)
+{
+    ASSERT_TRUE(commands.OnCommand(32778));
+    // 100 mm a pixel, the client centre (100, 50) at the origin; the grid lattice is 500 mm.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(130, 50));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(131, 29));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(131, 29));
+    const std::vector<skWall*> walls = Walls();
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0]->m_points.at(0).x, 0);
+    EXPECT_EQ(walls[0]->m_points.at(1).x, 3000);
+    EXPECT_EQ(walls[1]->m_points.at(1).x, 3000) << "snapped to the grid lattice";
+    EXPECT_EQ(walls[1]->m_points.at(1).y, 2000);
+    EXPECT_EQ(list().GetPrimarySelected(), walls[0]);
+    EXPECT_EQ(log.back(), QStringLiteral("select.Begin")) << "the select mode follows";
+
+    ASSERT_TRUE(list().Undo());
+    EXPECT_TRUE(Walls().empty());
+}

@@ -1,0 +1,188 @@
+#include "ModeViewDouble.h"
+#include "PlanViewDoubles.h"
+
+#include "document/DocumentFixture.h"
+#include "elements/polygon/skPolygon.h"
+#include "elements/polyline/skPolyline.h"
+#include "planview/modes/skSelectMode.h"
+
+using namespace plantest;
+
+namespace {
+
+// Lines far apart (no shape snap reaches from one to another) in a document, and a select mode on a scripted view.
+class SelectModeTest : public doctest::DocumentTest
+{
+protected:
+    SelectModeTest() : view(document.get())
+    {
+        PlanViewHost::Set(&host);
+        mode.AttachView(&view);
+        mode.BeginMode();
+        a = Line({{0, 0}, {2000, 0}});
+        b = Line({{0, 5000}, {2000, 5000}});
+    }
+    ~SelectModeTest() override { PlanViewHost::Set(nullptr); }
+
+    skPolyline* Line(std::vector<skPoint> points)
+    {
+        auto* line = new skPolyline(document->GetCurrentLayer(), 0, 0, 0, std::move(points));
+        add(line);
+        return line;
+    }
+    void Press(double x, double y, int flags = 0) { mode.OnLButtonDown(nullptr, flags, view.X(x), view.Y(y)); }
+    void Move(double x, double y, int flags = 0) { mode.OnMouseMove(nullptr, flags, view.X(x), view.Y(y)); }
+    int Release(double x, double y, int flags = 0) { return mode.OnLButtonUp(nullptr, flags, view.X(x), view.Y(y)); }
+    int Click(double x, double y, int flags = 0)
+    {
+        Press(x, y, flags);
+        return Release(x, y, flags);
+    }
+    // The live line that took over the ID of one given (moves replace objects by edited copies).
+    skPolyline* Live(const skPolyline* original) const
+    {
+        for (skPolyline* line : LiveOf<skPolyline>(*document->GetPrimitiveList()))
+            if (line->m_id.GetValue() == original->m_id.GetValue())
+                return line;
+        return nullptr;
+    }
+
+    RecordingViewHost host;
+    ScriptedModeView view;
+    skSelectMode mode;
+    skPolyline* a = nullptr;
+    skPolyline* b = nullptr;
+};
+
+} // namespace
+
+TEST_F(SelectModeTest, ClicksSelectToggleAndChangeThePrimaryObject)
+{
+    Click(1000, 30);
+    EXPECT_TRUE(a->IsPrimary());
+    Click(1000, 5030, MK_SHIFT);
+    EXPECT_TRUE(b->IsSelected());
+    EXPECT_FALSE(b->IsPrimary()) << "Shift adds without making primary";
+    Click(1000, 5030, MK_CONTROL);
+    EXPECT_TRUE(b->IsPrimary());
+    EXPECT_FALSE(a->IsPrimary());
+    Click(1000, 5030, MK_SHIFT);
+    EXPECT_FALSE(b->IsSelected());
+    EXPECT_TRUE(a->IsPrimary()) << "the first remaining object becomes primary";
+    Click(9000, 9000);
+    EXPECT_EQ(list().CountSelected(), 0) << "a click on empty space clears";
+}
+
+TEST_F(SelectModeTest, RubberBandSelectsWhatItMeets)
+{
+    Press(-500, -500);
+    Move(-470, -470);
+    EXPECT_EQ(mode.GetState(), skSelectMode::PressedEmpty) << "3 pixels are still a click";
+    Move(-460, -500);
+    EXPECT_EQ(mode.GetState(), skSelectMode::RubberBand);
+    Move(3000, 6000);
+    Release(3000, 6000);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_TRUE(b->IsSelected());
+    EXPECT_EQ(list().CountSelected(), 2);
+    EXPECT_NE(list().GetPrimarySelected(), nullptr);
+
+    // Ctrl: only the selected objects that meet the band stay.
+    Press(-500, -500, MK_CONTROL);
+    Move(3000, 1000, MK_CONTROL);
+    Release(3000, 1000, MK_CONTROL);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_FALSE(b->IsSelected());
+    EXPECT_TRUE(a->IsPrimary());
+}
+
+TEST_F(SelectModeTest, DragMovesTheSelectionInOneStepAndCtrlCopies)
+{
+    document->State().defaults.m_nSnapMode = 6;
+    const std::uint32_t before = list().GetLastStep();
+    Press(1000, 0);
+    Move(1300, 0);
+    EXPECT_EQ(mode.GetState(), skSelectMode::Moving);
+    Release(1300, 400);
+    skPolyline* moved = Live(a);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_DOUBLE_EQ(moved->m_points[0].x, 300);
+    EXPECT_DOUBLE_EQ(moved->m_points[0].y, 400);
+    EXPECT_EQ(list().GetLastStep(), before + 1);
+
+    Press(1300, 400);
+    Move(1350, 400);
+    Release(1300, 400);
+    EXPECT_EQ(list().GetLastStep(), before + 1) << "a drop on the grab point changes nothing";
+
+    Press(1300, 400);
+    Move(1350, 400);
+    Release(1300, 1400, MK_CONTROL);
+    EXPECT_EQ(LiveOf<skPolyline>(list()).size(), 3u);
+    EXPECT_EQ(list().GetLastStep(), before + 2);
+    ASSERT_TRUE(list().Undo());
+    EXPECT_EQ(LiveOf<skPolyline>(list()).size(), 2u);
+}
+
+TEST_F(SelectModeTest, DeleteAndPlusKeysEachMakeOneStep)
+{
+    Click(1000, 0);
+    view.moveAnswer = skPoint(0, 0);
+    const std::uint32_t before = list().GetLastStep();
+    mode.OnKeyPlus(nullptr, 1, 0);
+    EXPECT_EQ(list().GetLastStep(), before) << "a zero move makes no step";
+    view.moveAnswer = skPoint(100, -50);
+    mode.OnKeyPlus(nullptr, 1, 0);
+    EXPECT_DOUBLE_EQ(Live(a)->m_points[1].x, 2100);
+    EXPECT_DOUBLE_EQ(Live(a)->m_points[1].y, -50);
+    mode.OnKeyDown(nullptr, 46, 1, 0);
+    EXPECT_EQ(Live(a), nullptr);
+    EXPECT_EQ(list().GetLastStep(), before + 2);
+    ASSERT_TRUE(list().Undo());
+    EXPECT_NE(Live(a), nullptr);
+}
+
+TEST_F(SelectModeTest, ShiftDraggedPolygonVertexGoesOntoItsNeighboursLines)
+{
+    auto* polygon = new skPolygon(0, 0, 0, 0, 0, 0, 0, document->GetCurrentLayer());
+    polygon->m_points = {{10000, 10000}, {11000, 10000}, {11000, 11000}};
+    skRect bounds;
+    polygon->CalcBounds(bounds, nullptr);
+    polygon->SetBounds(bounds);
+    add(polygon);
+    Click(10500, 10000);
+    ASSERT_TRUE(polygon->IsPrimary());
+    // Vertex 1 (11000, 10000) lies between (10000, 10000) and (11000, 11000).
+    Press(11000, 10000);
+    ASSERT_EQ(mode.GetState(), skSelectMode::PressedHandle);
+    Move(10120, 10640, MK_SHIFT);
+    Release(10120, 10640, MK_SHIFT);
+    auto polygons = LiveOf<skPolygon>(list());
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_DOUBLE_EQ(polygons[0]->m_points[1].x, 10000);
+    EXPECT_DOUBLE_EQ(polygons[0]->m_points[1].y, 10650);
+}
+
+TEST_F(SelectModeTest, EscapeEndsABandAndTheContextMenuWaitsForIt)
+{
+    Press(-500, -500);
+    Move(3000, 6000);
+    mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(0));
+    EXPECT_TRUE(view.menus.empty()) << "no menu while a band is dragged";
+    mode.OnKeyEscape(nullptr, 1, 0);
+    EXPECT_EQ(mode.GetState(), skSelectMode::Idle);
+    EXPECT_EQ(list().CountSelected(), 0);
+
+    mode.OnRButtonUp(nullptr, 0, view.X(9000), view.Y(9000));
+    ASSERT_EQ(view.menus.size(), 1u);
+    EXPECT_EQ(view.menus[0], skSelectMode::kNoSelectionMenu);
+    Click(1000, 0);
+    mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(10));
+    EXPECT_EQ(view.menus.back(), skSelectMode::kContextMenu);
+    EXPECT_EQ(mode.GetVertexRecord().object, a) << "the selected line's segment under the point";
+    EXPECT_EQ(mode.GetVertexRecord().index, 0);
+    EXPECT_EQ(mode.GetVertexRecord().isVertex, 0);
+    mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(5010));
+    EXPECT_TRUE(b->IsPrimary()) << "an unselected object under the point is selected first";
+    EXPECT_FALSE(a->IsSelected());
+}
