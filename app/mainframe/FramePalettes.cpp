@@ -1,6 +1,11 @@
 #include "app/mainframe/FramePalettes.h"
 
+#include "palettes/ElementPalettes.h"
+#include "palettes/StepPalettes.h"
+#include "palettes/WiringPalettes.h"
 #include "palettes/skPaletteBase.h"
+#include "palettes/skPartPalette.h"
+#include "palettes/skWindowPro2Palette.h"
 
 #include <array>
 
@@ -49,6 +54,30 @@ constexpr std::array<KindEntry, 13> kKinds{{
     {12, 15, PaletteId::Partition},
     {kIslandPatternLayer, 12, PaletteId::Layout},
 }};
+
+// The palette classes of the palette subsystem, by palette.
+std::unique_ptr<skPaletteBase> MakeStandardPalette(PaletteId id, IPaletteHost& host)
+{
+    switch (id) {
+    case PaletteId::Bitmap: return std::make_unique<skBitmapPalette>(host);
+    case PaletteId::Assist1: return std::make_unique<skAssistPalette>(host, 1);
+    case PaletteId::Assist2: return std::make_unique<skAssistPalette>(host, 2);
+    case PaletteId::Assist3: return std::make_unique<skAssistPalette>(host, 3);
+    case PaletteId::Assist4: return std::make_unique<skAssistPalette>(host, 4);
+    case PaletteId::Assist5: return std::make_unique<skAssistPalette>(host, 5);
+    case PaletteId::WindowPro2: return std::make_unique<skWindowPro2Palette>(host);
+    case PaletteId::Part: return std::make_unique<skPartPalette>(host);
+    case PaletteId::Accessory: return std::make_unique<skAccessoryPalette>(host);
+    case PaletteId::Floor: return std::make_unique<skFloorPalette>(host);
+    case PaletteId::Partition: return std::make_unique<skPartitionPalette>(host);
+    case PaletteId::Ceiling: return std::make_unique<skCeilingPalette>(host);
+    case PaletteId::Zone: return std::make_unique<skZonePalette>(host);
+    case PaletteId::Tel: return std::make_unique<skTelPalette>(host);
+    case PaletteId::Lan: return std::make_unique<skLanPalette>(host);
+    case PaletteId::Ac: return std::make_unique<skAcPalette>(host);
+    default: return nullptr;
+    }
+}
 
 std::array<PaletteFactory, size_t(PaletteId::Count)>& Factories()
 {
@@ -101,5 +130,7 @@ std::unique_ptr<skPaletteBase> MakePalette(PaletteId id, IPaletteHost& host)
     if (id < PaletteId::Count && Factories()[size_t(id)])
         if (auto palette = Factories()[size_t(id)](id, host))
             return palette;
+    if (auto palette = MakeStandardPalette(id, host))
+        return palette;
     return std::make_unique<skPaletteBase>(host);
 }

@@ -38,6 +38,7 @@ PaletteId PaletteOfKind(int kind, int assistStep);
 constexpr int kIslandPatternLayer = 1001;
 
 using PaletteFactory = std::function<std::unique_ptr<skPaletteBase>(PaletteId, IPaletteHost&)>;
-// Installs the factory of one palette (an empty function restores the plain palette).
+// Installs the factory of one palette (an empty function restores the palette subsystem's class
+// of that palette; the drawing-frame palette is a plain palette until its factory is set).
 void SetPaletteFactory(PaletteId id, PaletteFactory factory);
 std::unique_ptr<skPaletteBase> MakePalette(PaletteId id, IPaletteHost& host);

@@ -16,6 +16,7 @@ public:
 
     bool CreateMainFrame(CCorbelDoc& document) override;
     CCorbelView* View() const { return m_view; }
+    PlanModes& Modes() { return m_modes; }
 
 private:
     PlanModes m_modes;

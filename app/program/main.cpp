@@ -1,5 +1,6 @@
 // tessaro: the office layout planner.
 
+#include "app/program/AppPaletteServices.h"
 #include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
 
@@ -24,11 +25,16 @@ int main(int argc, char** argv)
     // plan, as when the user closes the start menu.
     PlanWindows windows(app, [](CCorbelDoc&) { return 1; });
     app.SetWindows(windows);
+    // The palettes reach the document, the catalogue folders and the modes through these.
+    AppPaletteServices paletteServices(app, windows);
+    PaletteServices::Set(&paletteServices);
     if (app.InitInstance() != CCorbelApp::StartResult::Running) {
         app.ExitInstance();
+        PaletteServices::Set(nullptr);
         return 1;
     }
     const int result = QApplication::exec();
     app.ExitInstance();
+    PaletteServices::Set(nullptr);
     return result;
 }

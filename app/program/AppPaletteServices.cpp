@@ -1,0 +1,157 @@
+#include "app/program/AppPaletteServices.h"
+
+#include "app/folders/CLayerData.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/program/PlanWindows.h"
+#include "app/shell/CCorbelApp.h"
+#include "document/CCorbelDoc.h"
+#include "palettes/skLayerTab.h"
+#include "planview/CCorbelView.h"
+
+AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows) : m_app(app), m_windows(windows) {}
+
+CCorbelDoc* AppPaletteServices::GetDocument() const
+{
+    return m_app.GetDocument();
+}
+
+QString AppPaletteServices::GetLayerFolder(int layer) const
+{
+    const DataFolders& folders = m_app.Folders();
+    return layer >= 1 && layer <= DataFolders::kLayerCount ? folders.layer[size_t(layer)]
+           : layer == kIslandPatternLayer ? folders.island
+                                                             : QString();
+}
+
+QString AppPaletteServices::GetTempWorkFolder() const
+{
+    return m_app.GetTempWorkFolder();
+}
+
+int AppPaletteServices::GetLayerVariant(int layer) const
+{
+    const CLayerData* data = m_app.GetLayers().FindLayer(layer);
+    return data ? data->m_nPaletteKind : 0;
+}
+
+int AppPaletteServices::GetLayerValue(int layer) const
+{
+    const CLayerData* data = m_app.GetLayers().FindLayer(layer);
+    return data ? data->m_nValue : 0;
+}
+
+bool AppPaletteServices::ShowsPropertyWindow() const
+{
+    return m_app.GetSettings().showPropWindow != 0;
+}
+
+bool AppPaletteServices::IsPartsRealTimeTable() const
+{
+    return m_app.GetSettings().partsRealTimeTable;
+}
+
+void AppPaletteServices::SetSelectMode()
+{
+    m_windows.Modes().SetSelectMode();
+}
+
+bool AppPaletteServices::GetLock(ElementLock lock) const
+{
+    const CCorbelDoc* doc = GetDocument();
+    if (!doc)
+        return false;
+    switch (lock) {
+    case ElementLock::Floor: return doc->m_bFloorLocked;
+    case ElementLock::Room: return doc->m_bRoomLocked;
+    case ElementLock::Wall: return doc->m_bRoomWallLocked && doc->m_bFreeWallLocked;
+    default: {
+        const auto found = m_locks.find(lock);
+        return found != m_locks.end() && found->second;
+    }
+    }
+}
+
+void AppPaletteServices::SetLock(ElementLock lock, bool on)
+{
+    CCorbelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // Locking first drops the selection, so that nothing locked stays selected.
+    if (on)
+        if (skPrimitiveList* list = doc->GetPrimitiveList()) {
+            skRect area;
+            if (list->DeselectAll(&area) > 0)
+                UpdateAllViews();
+        }
+    switch (lock) {
+    case ElementLock::Floor: doc->m_bFloorLocked = on; break;
+    case ElementLock::Room: doc->m_bRoomLocked = on; break;
+    case ElementLock::Wall: doc->m_bRoomWallLocked = doc->m_bFreeWallLocked = on; break;
+    default: m_locks[lock] = on; break;
+    }
+}
+
+bool AppPaletteServices::HasUnderlay() const
+{
+    const CCorbelDoc* doc = GetDocument();
+    const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
+    return (doc && doc->GetRaster()) || (list && list->HasCategoryZeroObject());
+}
+
+bool AppPaletteServices::GetWiringPen(WiringKind kind, WiringPen& pen) const
+{
+    if (!GetDocument())
+        return false;
+    const auto found = m_pens.find(kind);
+    pen = found == m_pens.end() ? WiringPen{} : found->second;
+    return true;
+}
+
+bool AppPaletteServices::SetWiringPen(WiringKind kind, const WiringPen& pen)
+{
+    if (!GetDocument())
+        return false;
+    m_pens[kind] = pen;
+    return true;
+}
+
+QWidget* AppPaletteServices::GetMainWindow() const
+{
+    return m_windows.Frame();
+}
+
+void AppPaletteServices::EnableMainWindow(bool enable)
+{
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->setEnabled(enable);
+}
+
+void AppPaletteServices::ChangeLayer(int layer)
+{
+    CMainFrame* frame = m_windows.Frame();
+    if (!frame)
+        return;
+    if (layer == kIslandPatternLayer) {
+        frame->ChangeLayer(layer, false);
+        return;
+    }
+    CCorbelDoc* doc = GetDocument();
+    if (doc && !doc->SetCurrentLayer(layer, true))
+        return;
+    if (skLayerTab* tab = frame->GetLayerTab())
+        tab->SelectTab(m_app.GetLayers().GetLayerIndex(layer));
+    frame->ChangeLayer(layer, true);
+    frame->UpdateAllBars(false);
+}
+
+void AppPaletteServices::SetAssistStep(int step)
+{
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->SetAssistStep(step);
+}
+
+void AppPaletteServices::UpdateAllViews()
+{
+    if (CCorbelView* view = m_windows.View())
+        view->RedrawPlan();
+}

@@ -1,0 +1,42 @@
+// What the palettes reach of the running program: the open document, the catalogue folders of
+// the layers, the plan view's modes and the main frame.
+#pragma once
+
+#include "palettes/PaletteServices.h"
+
+#include <map>
+
+class CCorbelApp;
+class PlanWindows;
+
+class AppPaletteServices : public IPaletteServices
+{
+public:
+    AppPaletteServices(CCorbelApp& app, PlanWindows& windows);
+
+    CCorbelDoc* GetDocument() const override;
+    QString GetLayerFolder(int layer) const override;
+    QString GetTempWorkFolder() const override;
+    int GetLayerVariant(int layer) const override;
+    int GetLayerValue(int layer) const override;
+    bool ShowsPropertyWindow() const override;
+    bool IsPartsRealTimeTable() const override;
+    void SetSelectMode() override;
+    bool GetLock(ElementLock lock) const override;
+    void SetLock(ElementLock lock, bool on) override;
+    bool HasUnderlay() const override;
+    bool GetWiringPen(WiringKind kind, WiringPen& pen) const override;
+    bool SetWiringPen(WiringKind kind, const WiringPen& pen) override;
+    QWidget* GetMainWindow() const override;
+    void EnableMainWindow(bool enable) override;
+    void ChangeLayer(int layer) override;
+    void SetAssistStep(int step) override;
+    void UpdateAllViews() override;
+
+private:
+    CCorbelApp& m_app;
+    PlanWindows& m_windows;
+    // Locks and pens the document does not keep yet.
+    std::map<ElementLock, bool> m_locks;
+    std::map<WiringKind, WiringPen> m_pens;
+};

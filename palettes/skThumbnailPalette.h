@@ -1,0 +1,170 @@
+// The palette through which a user picks furniture and other parts: one parts folder tree of the
+// catalogue as up to three cascading folder lists, and the part files of the chosen folder as a
+// grid of thumbnails. A click on a thumbnail starts placing that part on the plan, dragging it out
+// does the same in drag mode, a right click opens the part context menu. The base of every
+// thumbnail palette (parts, small items, doors and windows, wiring, element palettes).
+#pragma once
+
+#include "palettes/IFramePalette.h"
+#include "palettes/skPaletteBase.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class CCorbelDoc;
+class CTitledPicsWnd;
+class IPaletteServices;
+class QComboBox;
+class QMenu;
+class skBitmapButton;
+class skFolder;
+
+class skThumbnailPalette : public skPaletteBase, public IFramePalette
+{
+    Q_OBJECT
+public:
+    // Controls of the palette templates.
+    static constexpr unsigned kFolderList1 = 1154, kFolderList2 = 1155, kFolderList3 = 1156;
+    static constexpr unsigned kSearchButton = 1445;
+    static constexpr unsigned kGridPlaceholder = 1277;
+    static constexpr unsigned kGridControl = 1045;
+    static constexpr unsigned kBackgroundPicture = 1637;
+    // Customizer events.
+    static constexpr int kThumbnailSizeEvent = 50;
+    static constexpr int kContextMenuEvent = 51;
+    static constexpr int kMenuUpdateEvent = 52;
+    static constexpr int kCanLoadPartsEvent = 76;
+    static constexpr int kGetResourceStringEvent = 10;
+    // String numbers of the special folders' captions.
+    static constexpr unsigned kSearchResultsString = 38092;
+    static constexpr unsigned kFavoritesString = 38115;
+
+    explicit skThumbnailPalette(IPaletteHost& host);
+    ~skThumbnailPalette() override;
+
+    // --- virtual operations of the thumbnail palettes ---
+    virtual CCorbelDoc* GetDocument() const;
+    virtual void InitPalette();
+    virtual void RedrawPalette() {}
+    virtual void HidePropertyWindow();
+    virtual bool AcceptsDownloads() const { return true; }
+    // The root of the palette's parts folder tree; null without one.
+    virtual skFolder* GetFolderTree();
+    virtual void FillFolderCombos();
+    virtual void ShowSearchResults();
+    virtual void FillPictures();
+    virtual void Refresh();
+    virtual bool SelectByPath(const QString& path);
+    virtual bool CanEditItem() { return false; }
+    virtual void EditItem() {}
+
+    void SelectFavoriteFolder();
+    void RemoveSearchEntry();
+    bool IsFolderComboVisible() const;
+    // The folder of the current folder lists (file-system form).
+    QString GetCurrentFolderPath();
+    // The folder-level change of list 1 to 3.
+    void OnFolderLevelChanged(int level);
+    // A pick (click) or drag of the selected thumbnail.
+    virtual void OnPick(bool drag);
+    // The part context menu of the selected thumbnail (the caller owns it); OnPartCommand runs
+    // the chosen command.
+    virtual std::unique_ptr<QMenu> BuildContextMenu();
+    virtual void OnPartCommand(unsigned id);
+
+    CTitledPicsWnd* GetGrid() const { return m_grid; }
+    const QStringList& GetItemPaths() const { return m_itemPaths; }
+    const QStringList& GetSearchResults() const { return m_searchResults; }
+    QString GetSelectedPath() const;
+    QComboBox* GetFolderList(int level) const;
+    int GetFolderIndex(int level) const { return m_folderIndex[level]; }
+    int GetFolderDepth() const { return m_folderDepth; }
+    bool IsBusy() const { return m_busy != 0; }
+    bool IsSearchListShown() const;
+
+    // --- IFramePalette ---
+    void SetUpPalette() override { InitPalette(); }
+    void RefreshPalette() override { RedrawPalette(); }
+    void ReloadPalette() override { FillPictures(); }
+    void RedrawPaletteButtons() override { RedrawPalette(); }
+
+    int m_pictureWidth = 64, m_pictureHeight = 40, m_textBand = 42, m_titleMode = 0;
+    double m_placementX = 0.0, m_placementY = 0.0;
+    int m_placementKind = 0, m_placementFlag = 0;
+
+protected:
+    // The layer whose catalogue folder the palette shows (-1: none); the tree is built from the
+    // application's folder of that layer the first time it is asked for.
+    virtual int FolderTreeLayer() const { return -1; }
+    // The size text format of the grid's title mode 1 (string number).
+    virtual unsigned SizeTextFormat() const { return 36335; }
+    // Places the controls (the default thumbnail palette layout); subclasses with other
+    // templates replace it.
+    virtual void LayoutControls();
+    void resizeEvent(QResizeEvent* event) override;
+    // The first showing with a document fills a grid that was never filled.
+    void showEvent(QShowEvent* event) override;
+    virtual void OnGridNotify(int code);
+    // Every file of the entry that exists (a door and window pair gives two).
+    virtual QStringList ExistingFilesOf(const QString& entryPath) const;
+    // Fills the grid from a list of entry paths (clearing it first).
+    void BeginFill();
+    void EndFill(bool added);
+    // The grid refill after a command that changed files.
+    void RefillAfterChange();
+    // The property change of an entry (33141); true when a file changed.
+    virtual bool EditProperties(const QString& entry, const QStringList& files);
+    // Replaces every selected placed object of the plan by the entry's model (33153).
+    virtual void ReplaceSelected(const QString& entry);
+    // Raises event 76: false when a plug-in refused the file.
+    bool PlugInsAllow(const QString& path);
+    // The text a plug-in gives for an event-10 key (the offered text when none answers).
+    QString OfferText(const QString& text, int key) const;
+    // Replaces a caption text of the template by a caption strip with the offered string.
+    CTitleWnd* MakeCaption(unsigned ltext, unsigned string, int key, int style, int height, QPoint moveTo);
+    // Puts a bitmap button in the place of a template button; null when the template has none.
+    skBitmapButton* ReplaceWithBitmapButton(unsigned id);
+    // Creates the grid over the placeholder.
+    void CreateGrid();
+    void PlaceFolderControls(int x, int y0, int step, int width, int dropHeight, int searchY, int gridY);
+    void ReadSearchFile();
+    QString SearchEntryText() const;
+
+    // The guard of picks and part commands: nothing while the 3D scene is rebuilt or another
+    // operation of this palette runs; the main window is disabled meanwhile.
+    class BusyGuard
+    {
+    public:
+        explicit BusyGuard(skThumbnailPalette& palette);
+        ~BusyGuard();
+        explicit operator bool() const { return m_entered; }
+
+    private:
+        skThumbnailPalette& m_palette;
+        bool m_entered = false;
+    };
+
+    IPaletteServices& Services() const;
+
+    CTitledPicsWnd* m_grid = nullptr;
+    skBitmapButton* m_searchButton = nullptr;
+    QStringList m_itemPaths;
+    int m_folderIndex[3] = {0, 0, 0};
+    int m_folderDepth = 3;
+    bool m_propertyWindowShown = false;
+    QString m_lastKeyword;
+    QStringList m_searchResults;
+    int m_progressTotal = 0;
+    int m_busy = 0;
+    bool m_keepCurrentFolder = false;
+    bool m_downloadForwarded = false;
+    bool m_filled = false;
+
+private:
+    void FillCombosFrom(int firstLevel, const QString* previousTexts);
+    void RunPartFileCommand(unsigned id);
+
+    std::unique_ptr<skFolder> m_tree;
+    bool m_treeBuilt = false;
+};

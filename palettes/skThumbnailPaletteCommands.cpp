@@ -1,0 +1,231 @@
+// The part context menu of the thumbnail palettes and the commands on the selected part file:
+// property change, move, delete, copy into the favourites and the replacement of the selected
+// placed parts.
+#include "palettes/skThumbnailPalette.h"
+
+#include "palettes/CTitledPicsWnd.h"
+#include "palettes/PaletteHost.h"
+#include "palettes/PaletteServices.h"
+#include "palettes/PartFileTransfer.h"
+
+#include "document/CCorbelDoc.h"
+#include "parts/customizer/CustomEvents.h"
+#include "parts/folders/skFolder.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
+#include "parts/totals/PartTableNumbering.h"
+#include "platform/paths/FileSystemPath.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+constexpr unsigned kMenuFull = 517, kMenuShort = 440;
+constexpr unsigned kEditItem = 40091, kExportXml = 40148;
+constexpr unsigned kFavoritesDone = 38346;
+constexpr unsigned kDeleteQuestion = 38395, kDeleteCaption = 38238;
+
+// Separators that stand first, last or next to another one go.
+void RemoveDuplicateSeparators(QMenu& menu)
+{
+    QAction* previous = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() && (!previous || previous->isSeparator()))
+            menu.removeAction(action);
+        else
+            previous = action;
+        if (QMenu* sub = action->menu())
+            RemoveDuplicateSeparators(*sub);
+    }
+    const QList<QAction*> actions = menu.actions();
+    if (!actions.isEmpty() && actions.last()->isSeparator())
+        menu.removeAction(actions.last());
+}
+
+void Enable(QMenu& menu, unsigned id, bool enable)
+{
+    if (QAction* action = platform::ui::findCommand(&menu, id))
+        action->setEnabled(enable);
+}
+
+void Remove(QMenu& menu, unsigned id)
+{
+    if (QAction* action = platform::ui::findCommand(&menu, id))
+        for (QObject* owner : action->associatedObjects())
+            if (auto* widget = qobject_cast<QWidget*>(owner))
+                widget->removeAction(action);
+}
+
+bool OnlyPartsSelected(const skPrimitiveList& list)
+{
+    if (list.CountSelected() == 0)
+        return false;
+    const skPrimitive* other = list.FindFirst([&](skPrimitive* object) {
+        return list.IsLive(object) && object->IsSelected() && !dynamic_cast<skPart*>(object);
+    });
+    return other == nullptr;
+}
+
+} // namespace
+
+// The commands of the full menu that these palettes do not run: they stay in the menu, greyed.
+static constexpr unsigned kCommandsNotRun[] = {33156, 33236, 33143, 33250, 33251, 33306,
+                                               33157, 33150, 33158, 33151, 33149, kExportXml};
+
+std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
+{
+    HidePropertyWindow();
+    const bool search = IsSearchListShown();
+    const bool shortMenu = m_host.GetEditionType() == 2;
+    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(shortMenu ? kMenuShort : kMenuFull, 0, this));
+    if (!menu)
+        return nullptr;
+    menu->setParent(nullptr);
+    if (search) {
+        Enable(*menu, 33142, false);
+        if (!shortMenu)
+            Enable(*menu, 33140, false);
+    }
+    if (CCorbelDoc* doc = GetDocument(); doc && doc->GetPrimitiveList())
+        Enable(*menu, 33153, OnlyPartsSelected(*doc->GetPrimitiveList()));
+    for (unsigned id : kCommandsNotRun)
+        Enable(*menu, id, false);
+    if (CanEditItem()) {
+        Enable(*menu, kEditItem, true);
+    } else {
+        Remove(*menu, kEditItem);
+        Remove(*menu, kExportXml);
+        RemoveDuplicateSeparators(*menu);
+    }
+    if (!IsFolderComboVisible())
+        Enable(*menu, 33292, false);
+    if (ICustomEventSink* sink = m_host.GetCustomizer()) {
+        tagCUSTOMEVENT record;
+        record.Window = std::uint64_t(winId());
+        record.Param7 = m_layerNumber;
+        record.Param1 = m_folderTreeKind;
+        record.Value1 = std::uint64_t(reinterpret_cast<std::uintptr_t>(menu.get()));
+        sink->RaiseEvent(record, kContextMenuEvent);
+    }
+    return menu;
+}
+
+void skThumbnailPalette::OnPartCommand(unsigned id)
+{
+    switch (id) {
+    case kEditItem:
+        EditItem();
+        return;
+    case 33141:
+    case 33140:
+    case 33142:
+    case 33292:
+    case 33153:
+        RunPartFileCommand(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void skThumbnailPalette::RunPartFileCommand(unsigned id)
+{
+    BusyGuard guard(*this);
+    if (!guard)
+        return;
+    const QString entry = GetSelectedPath();
+    const QStringList files = entry.isEmpty() ? QStringList() : ExistingFilesOf(entry);
+    if (files.isEmpty() || !GetDocument())
+        return;
+    Services().SetSelectMode();
+    switch (id) {
+    case 33141:
+        if (EditProperties(entry, files))
+            SelectByPath(entry);
+        break;
+    case 33140: {
+        const QString folder = Services().ChooseClassifyFolder(m_folderTreeKind, m_folderIndex);
+        if (folder.isEmpty())
+            break;
+        for (const QString& file : files)
+            MovePartFile(file, folder, this);
+        RefillAfterChange();
+        break;
+    }
+    case 33142: {
+        const int answer = platform::ui::ShowMessageBox(
+            this, platform::ui::LoadString(kDeleteQuestion), platform::ui::LoadString(kDeleteCaption),
+            platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2);
+        if (answer != platform::ui::IDYES)
+            break;
+        for (const QString& file : files)
+            DeletePartFile(file, this);
+        RefillAfterChange();
+        break;
+    }
+    case 33292: {
+        skFolder* tree = GetFolderTree();
+        if (!tree)
+            break;
+        QString favorites = tree->GetPath() + QLatin1Char('\\');
+        EnsureFavoriteFolder(favorites);
+        const QString folder = platform::paths::toFileSystemPath(favorites);
+        bool registered = true;
+        for (const QString& file : files)
+            registered = CopyPartFile(file, folder, this) == TransferResult::Done && registered;
+        RefillAfterChange();
+        if (registered)
+            AfxMessageBox(kFavoritesDone, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        break;
+    }
+    case 33153:
+        if (PlugInsAllow(entry))
+            ReplaceSelected(entry);
+        break;
+    default:
+        break;
+    }
+}
+
+bool skThumbnailPalette::EditProperties(const QString& entry, const QStringList& files)
+{
+    (void)files;
+    return Services().EditPartFileProperties(entry, this);
+}
+
+void skThumbnailPalette::ReplaceSelected(const QString& path)
+{
+    CCorbelDoc* doc = GetDocument();
+    skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
+    if (!list)
+        return;
+    auto* master = new skPartMaster(path);
+    const int index = doc->AddPartMaster(master);
+    skPartMaster* kept = doc->GetPartMasterAt(index);
+    list->NextStep();
+    std::vector<skPart*> selected;
+    for (skPrimitive* object : list->GetAliveMembers())
+        if (auto* part = dynamic_cast<skPart*>(object); part && part->IsSelected())
+            selected.push_back(part);
+    const bool realTimeTable = Services().IsPartsRealTimeTable();
+    bool first = true;
+    for (skPart* old : selected) {
+        auto* part = new skPart(kept, 0, doc->GetCurrentLayer(), nullptr, 0.0, 0.0);
+        skPart::CopyAttributes(*old, *part);
+        part->SetMasterIndex(index);
+        if (first && realTimeTable)
+            part->m_tableNumber = old->m_tableNumber;
+        first = false;
+        doc->ReplacePrimitive(*old, part);
+    }
+    if (realTimeTable)
+        PartTableNumbering::UpdatePartsNewTableNum(*list, 1);
+    doc->SetModifiedFlag(true);
+    Services().UpdateAllViews();
+    doc->RefreshViews();
+}

@@ -1,0 +1,208 @@
+// The picture grid: its layout and hit test, the notifications of presses, drags and releases,
+// titles broken to fit, the links it takes, and thumbnails decoded once on workers so that a
+// folder of 2,000 parts fills at once and shows its first pictures without holding the window.
+#include "CatalogueFixture.h"
+
+#include "palettes/skPartPalette.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace palettetest;
+
+namespace {
+
+class GridTest : public CatalogueTest
+{
+protected:
+    GridTest()
+    {
+        grid = std::make_unique<CTitledPicsWnd>();
+        grid->Create(QRect(0, 0, 227, 300), nullptr, 1045);
+        grid->m_cellWidth = 64;
+        grid->m_cellHeight = 82;
+        grid->m_relayoutOnSize = false;
+        connect();
+    }
+    void connect()
+    {
+        QObject::connect(grid.get(), &CTitledPicsWnd::notify, [this](int code) { codes.push_back(code); });
+    }
+    QString Part() const { return data.filePath("parts/Chair/Task/Swivel/Chair.m3d"); }
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            grid->AddItem(QStringLiteral("item%1").arg(i), unsigned(-1), Part(), nullptr);
+        grid->RecalcLayout();
+    }
+    QPoint Centre(int index) const { return grid->GetItemRect(index).center(); }
+
+    std::unique_ptr<CTitledPicsWnd> grid;
+    std::vector<int> codes;
+};
+
+} // namespace
+
+TEST_F(GridTest, EmptyGridPaintsNothingAndIgnoresClicks)
+{
+    grid->show();
+    Settle();
+    codes.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    Settle();
+    EXPECT_EQ(codes, std::vector<int>{CTitledPicsWnd::Activity});
+    EXPECT_EQ(grid->GetSelection(), -1);
+}
+
+TEST_F(GridTest, LayoutAndHitTestFollowTheCellGrid)
+{
+    Fill(7);
+    const int columns = grid->GetColumns();
+    ASSERT_GE(columns, 2);
+    // Item i sits in column i mod columns, row i / columns.
+    EXPECT_EQ(grid->GetItemRect(1), QRect(1 * (64 + 4) + 6, 6, 64, 40));
+    EXPECT_EQ(grid->GetItemRect(columns), QRect(6, 1 * (82 + 2) + 6, 64, 40));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(grid->HitTest(Centre(i)), i) << i;
+    // Below the last item and right of the last column nothing is hit.
+    EXPECT_EQ(grid->HitTest(QPoint(6 + columns * 68 + 2, 10)), -1);
+    EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, 84 * 3)), -1);
+}
+
+TEST_F(GridTest, PressMoveAndReleaseNotifyTheOwner)
+{
+    Fill(3);
+    grid->show();
+    Settle();
+    codes.clear();
+    const QPoint at = Centre(1);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(grid->viewport(), at + QPoint(4, -4));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at + QPoint(4, -4));
+    Settle();
+    using C = CTitledPicsWnd;
+    EXPECT_EQ(codes, (std::vector<int>{C::Activity, C::LeftPressed, C::SelectionChanged, C::LeftReleased}));
+    EXPECT_EQ(grid->GetSelection(), 1);
+
+    // The selected item again: pressed, no selection change. Five pixels away: a drag and no release.
+    codes.clear();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(grid->viewport(), at + QPoint(0, 5));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at + QPoint(0, 5));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{C::Activity, C::LeftPressed, C::LeftDragBegun}));
+
+    // Right button: eight pixels of slack.
+    codes.clear();
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, Centre(2));
+    QTest::mouseMove(grid->viewport(), Centre(2) + QPoint(8, 8));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, Centre(2) + QPoint(8, 8));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{C::Activity, C::RightPressed, C::SelectionChanged, C::RightReleased}));
+
+    codes.clear();
+    grid->SetSelection(7);  // outside the items: ignored
+    grid->SetSelection(-1);
+    Settle();
+    EXPECT_EQ(codes, std::vector<int>{C::SelectionChanged});
+    EXPECT_THROW(grid->GetItemTitle(3), std::invalid_argument);
+}
+
+TEST(CTitledPicsWnd, TitlesWiderThanTheCellBreakAfterTheLastCharacterThatFits)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(CTitledPicsWnd::BreakTitle(QStringLiteral("Desk"), metrics, 64), QStringLiteral("Desk"));
+    const QString wide = QStringLiteral("両袖デスク幅1800奥行800");
+    const QString broken = CTitledPicsWnd::BreakTitle(wide, metrics, 64);
+    const qsizetype cut = broken.indexOf(QStringLiteral("\r\n"));
+    ASSERT_GT(cut, 0);
+    EXPECT_EQ(broken.left(cut) + broken.mid(cut + 2), wide);
+    EXPECT_LE(metrics.horizontalAdvance(broken.left(cut)), 64);
+    EXPECT_GT(metrics.horizontalAdvance(wide.left(cut + 1)), 64);
+}
+
+TEST(CTitledPicsWnd, TakesOnlyPlainHttpLinksToArchivesAndModels)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.com/parts/desk.lzh", true},   {"HTTP://EXAMPLE.COM/DESK.LZH", true},
+        {"http://example.com/setup.exe", true},        {"http://example.com/chair.M3D", true},
+        {"https://example.com/desk.lzh", false},       {"http://example.com/desk.zip", false},
+        {"ftp://example.com/desk.m3d", false},         {"", false},
+    };
+    for (const auto& [url, taken] : cases)
+        EXPECT_EQ(CTitledPicsWnd::IsDownloadUrl(QString::fromLatin1(url)), taken) << url;
+}
+
+TEST_F(GridTest, ThumbnailsAreDecodedOnceAndRereadOnlyWhenTheFileChanges)
+{
+    Fill(4);  // four items of one file
+    grid->show();
+    grid->viewport()->repaint();
+    Settle();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(grid->IsItemLoaded(i));
+    EXPECT_EQ(ThumbnailCache::Instance().DecodeCount(), 1);
+
+    auto second = std::make_unique<CTitledPicsWnd>();
+    second->Create(QRect(0, 0, 227, 300), nullptr, 1045);
+    second->AddItem(QStringLiteral("again"), unsigned(-1), Part(), nullptr);
+    second->show();
+    second->viewport()->repaint();
+    Settle();
+    EXPECT_TRUE(second->IsItemLoaded(0));
+    EXPECT_EQ(ThumbnailCache::Instance().DecodeCount(), 1);
+
+    // A file without a picture gives an item without one, its title kept.
+    const QString broken = data.filePath("broken.m3d");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BM\xff\xff\xff\x7f not a bitmap");
+    file.close();
+    second->AddItem(QStringLiteral("broken"), unsigned(-1), broken, nullptr);
+    second->viewport()->repaint();
+    Settle();
+    EXPECT_TRUE(second->IsItemLoaded(1));
+    EXPECT_TRUE(second->GetItemPicture(1).isNull());
+    EXPECT_EQ(second->GetItemTitle(1), QStringLiteral("broken"));
+}
+
+TEST_F(CatalogueTest, AFolderOfTwoThousandPartsFillsAtOnceAndShowsItsFirstThumbnailsSoon)
+{
+    const QString folder = data.filePath("parts/Chair/Meeting/Stacking");
+    const QString source = folder + "/ChairStacking.m3d";
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(QFile::copy(source, folder + QStringLiteral("/Bulk%1.m3d").arg(i, 4, 10, QLatin1Char('0'))));
+    auto* palette = Make<skPartPalette>(151, 5);
+    ThumbnailCache::Instance().Clear();
+    QElapsedTimer timer;
+    timer.start();
+    palette->FillPictures();
+    const qint64 fillMs = timer.elapsed();
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 2001);
+    EXPECT_EQ(ThumbnailCache::Instance().DecodeCount(), 0) << "filling reads no part file";
+
+    grid.viewport()->repaint();
+    const qint64 paintMs = timer.elapsed() - fillMs;
+    // The visible cells first: wait until they are all loaded.
+    std::vector<int> visible;
+    for (int i = 0; i < grid.GetCount(); ++i)
+        if (grid.GetItemRect(i).intersects(grid.viewport()->rect()))
+            visible.push_back(i);
+    ASSERT_FALSE(visible.empty());
+    auto allVisibleLoaded = [&] {
+        QCoreApplication::processEvents();
+        return std::all_of(visible.begin(), visible.end(), [&](int i) { return grid.IsItemLoaded(i); });
+    };
+    while (!allVisibleLoaded() && timer.elapsed() < 20000)
+        QThread::msleep(2);
+    const qint64 firstVisibleMs = timer.elapsed();
+    EXPECT_TRUE(allVisibleLoaded());
+    std::printf("2001 parts: fill %lld ms, first paint %lld ms, visible thumbnails (%zu) after %lld ms\n",
+                static_cast<long long>(fillMs), static_cast<long long>(paintMs), visible.size(),
+                static_cast<long long>(firstVisibleMs));
+    EXPECT_LT(fillMs, 2000);
+    EXPECT_LT(paintMs, 1000) << "the paint only asks for the pictures";
+}

@@ -1,0 +1,250 @@
+// What the thumbnail palette tests share: the shipped sample catalogue copied into a scratch
+// folder, an open document, the resource library, palette services that record what the
+// palettes start, and a main window that hosts a palette built from its template.
+#pragma once
+
+#include "PaletteTestHost.h"
+
+#include "core/ModelServices.h"
+#include "document/CCorbelDoc.h"
+#include "elements/door/skDoorMaster.h"
+#include "palettes/CTitledPicsWnd.h"
+#include "palettes/PaletteServices.h"
+#include "palettes/PartFileTransfer.h"
+#include "palettes/ThumbnailCache.h"
+#include "parts/master/skPartMaster.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace palettetest {
+
+// Copies a folder tree.
+inline bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// A test host whose customizer a test may set.
+class SinkHost : public TestHost
+{
+public:
+    ICustomEventSink* GetCustomizer() const override { return sink; }
+    ICustomEventSink* sink = nullptr;
+};
+
+class RecordingServices : public IPaletteServices
+{
+public:
+    CCorbelDoc* GetDocument() const override { return document; }
+    QString GetLayerFolder(int layer) const override
+    {
+        const auto found = folders.find(layer);
+        return found == folders.end() ? QString() : found->second;
+    }
+    bool IsSceneRebuilding() const override { return rebuilding; }
+    void SetSelectMode() override { ++selectModes; }
+    bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement) override
+    {
+        parts.push_back(std::move(master));
+        placements.push_back(placement);
+        return true;
+    }
+    bool StartDoorInput(std::unique_ptr<skDoorMaster> master, bool drag) override
+    {
+        doors.push_back(std::move(master));
+        doorDrags.push_back(drag);
+        return true;
+    }
+    void EnableMainWindow(bool enable) override { enabled = enable; }
+    void UpdateAllViews() override { ++viewUpdates; }
+    QString ChooseClassifyFolder(int, const int[3]) override { return classifyFolder; }
+    int GetLayerVariant(int) const override { return variant; }
+    bool StartElementInput(ElementInput input) override
+    {
+        inputs.push_back(input);
+        current = input;
+        return true;
+    }
+    bool IsElementInputCurrent(ElementInput input) const override { return current && *current == input; }
+    bool GetLock(ElementLock lock) const override { return locks.count(lock) && locks.at(lock); }
+    void SetLock(ElementLock lock, bool on) override { locks[lock] = on; }
+    void RunUnderlayAction(UnderlayAction action) override { actions.push_back(action); }
+    bool HasUnderlay() const override { return underlay; }
+    bool WasUnderlaySizeCorrected() const override { return sizeCorrected; }
+    void SetAssistStep(int step) override { steps.push_back(step); }
+    void ChangeLayer(int layer) override { layers.push_back(layer); }
+    bool StartWireInput(int wireKind, const WiringPen& pen) override
+    {
+        wires.emplace_back(wireKind, pen);
+        return true;
+    }
+    bool GetWiringPen(WiringKind kind, WiringPen& pen) const override
+    {
+        if (!document)
+            return false;
+        pen = pens.count(kind) ? pens.at(kind) : WiringPen{};
+        return true;
+    }
+    bool SetWiringPen(WiringKind kind, const WiringPen& pen) override
+    {
+        if (!document)
+            return false;
+        pens[kind] = pen;
+        return true;
+    }
+
+    CCorbelDoc* document = nullptr;
+    std::map<int, QString> folders;
+    bool rebuilding = false;
+    int selectModes = 0, viewUpdates = 0;
+    bool enabled = true;
+    QString classifyFolder;
+    std::vector<std::unique_ptr<skPartMaster>> parts;
+    std::vector<PartPlacement> placements;
+    std::vector<std::unique_ptr<skDoorMaster>> doors;
+    std::vector<bool> doorDrags;
+    int variant = 0;
+    std::vector<ElementInput> inputs;
+    std::optional<ElementInput> current;
+    std::map<ElementLock, bool> locks;
+    std::vector<UnderlayAction> actions;
+    bool underlay = false, sizeCorrected = false;
+    std::vector<int> steps, layers;
+    std::vector<std::pair<int, WiringPen>> wires;
+    std::map<WiringKind, WiringPen> pens;
+};
+
+class ModelApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+    IModelDocument* document = nullptr;
+};
+
+class CatalogueTest : public ::testing::Test
+{
+protected:
+    CatalogueTest()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        platform::registry::setMachineDataFolder(config.path());
+        library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
+        EXPECT_TRUE(library) << "the resource library is built beside the tests";
+        if (library) {
+            resources = std::make_unique<platform::ui::LibraryResources>(*library);
+            previousResources = platform::ui::setResourceSource(resources.get());
+        }
+        previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+            boxes.append(request.text);
+            return answers.empty() ? int(platform::ui::IDOK) : TakeAnswer();
+        });
+        document = std::make_unique<CCorbelDoc>();
+        application.document = document.get();
+        ModelServices::SetApplication(&application);
+        document->OnNewDocument();
+        services.document = document.get();
+        for (const char* folder : {"parts", "accessory", "fit"})
+            EXPECT_TRUE(CopyTree(QStringLiteral(TESSARO_BIN_DIR "/data/") + folder, data.filePath(folder))) << folder;
+        services.folders = {{5, data.filePath("parts")}, {6, data.filePath("accessory")}, {4, data.filePath("fit")}};
+        previousServices = PaletteServices::Set(&services);
+        PartFileSystem::Current() = PartFileSystem::Real();
+        ThumbnailCache::Instance().Clear();
+    }
+    ~CatalogueTest() override
+    {
+        window.reset();
+        ThumbnailCache::Instance().Clear();
+        PartFileSystem::Current() = PartFileSystem::Real();
+        PaletteServices::Set(previousServices);
+        ModelServices::SetApplication(nullptr);
+        document.reset();
+        platform::ui::setMessageBoxHandler(previousBoxes);
+        if (resources)
+            platform::ui::setResourceSource(previousResources);
+    }
+
+    int TakeAnswer()
+    {
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    // Builds the palette from its template in a shown main window and sets it up.
+    template <class Palette, class... Args>
+    Palette* Make(unsigned templateId, int layer, Args... args)
+    {
+        window = std::make_unique<QMainWindow>();
+        window->resize(800, 900);
+        auto* palette = new Palette(host, args...);
+        EXPECT_TRUE(palette->Create(window.get(), templateId, Qt::LeftDockWidgetArea, templateId, nullptr));
+        palette->SetLayerNumber(layer);
+        palette->resize(249, 700);
+        palette->SetUpPalette();
+        window->show();
+        palette->GetDockWidget()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return palette;
+    }
+
+    // Lets queued notifications and thumbnail reads arrive.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            ThumbnailCache::Instance().WaitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Clicks the grid item (press and release in place).
+    static void Click(CTitledPicsWnd& grid, int index, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint at = grid.GetItemRect(index).center() - QPoint(0, grid.verticalScrollBar()->value());
+        QTest::mousePress(grid.viewport(), button, {}, at);
+        QTest::mouseRelease(grid.viewport(), button, {}, at);
+        Settle();
+    }
+
+    std::unique_ptr<platform::resource::ResourceLibrary> library;
+    std::unique_ptr<platform::ui::LibraryResources> resources;
+    platform::ui::ResourceSource* previousResources = nullptr;
+    QTemporaryDir config, data;
+    SinkHost host;
+    RecordingServices services;
+    ModelApplication application;
+    std::unique_ptr<CCorbelDoc> document;
+    std::unique_ptr<QMainWindow> window;
+    IPaletteServices* previousServices = nullptr;
+    platform::ui::MessageBoxHandler previousBoxes;
+    QStringList boxes;
+    std::vector<int> answers;
+};
+
+} // namespace palettetest

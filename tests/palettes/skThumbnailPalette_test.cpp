@@ -1,0 +1,285 @@
+// The parts palette over a copy of the shipped catalogue: folder lists from the catalogue's
+// captions, thumbnails and titles read from the part files, a pick or a drag starting the part
+// placement (unless a plug-in refuses), and the file commands of the context menu with their
+// failures reported.
+#include "CatalogueFixture.h"
+
+#include "palettes/skPartPalette.h"
+#include "parts/customizer/CustomEvents.h"
+#include "parts/part/skPart.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/Strings.h"
+
+#include <QComboBox>
+#include <QMenu>
+
+using namespace palettetest;
+
+namespace {
+
+class RefusingSink : public ICustomEventSink
+{
+public:
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        events.push_back(eventNumber);
+        if (eventNumber == skThumbnailPalette::kCanLoadPartsEvent) {
+            paths << CustomEvent::GetText(record.Text1);
+            record.Result = allow ? 1 : 0;
+        }
+    }
+    std::vector<int> events;
+    QStringList paths;
+    bool allow = true;
+};
+
+class PartPaletteTest : public CatalogueTest
+{
+protected:
+    // The parts palette on the task chairs (チェア / 事務用 / 回転椅子): Chair and ChairArm.
+    skPartPalette* Open()
+    {
+        palette = Make<skPartPalette>(151, 5);
+        Settle();
+        Choose(1, 1);
+        return palette;
+    }
+    QString PartsFolder(const char* relative) const { return QDir(data.filePath("parts")).filePath(relative); }
+    // Shows the folder of the three captions' indices.
+    void Choose(int level, int index)
+    {
+        QComboBox* list = palette->GetFolderList(level);
+        list->setCurrentIndex(index);
+        palette->OnFolderLevelChanged(level);
+        Settle();
+    }
+
+    skPartPalette* palette = nullptr;
+};
+
+} // namespace
+
+TEST_F(PartPaletteTest, FolderListsShowTheCatalogueCaptionsAndTheGridItsPartsInNameOrder)
+{
+    palette = Make<skPartPalette>(151, 5);
+    Settle();
+    // The first folder at every level: Chair / Meeting / Stacking.
+    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
+    EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("スタッキング"));
+    EXPECT_EQ(palette->GetItemPaths(), QStringList{PartsFolder("Chair/Meeting/Stacking/ChairStacking.m3d")});
+    Choose(1, 1);
+    QComboBox* first = palette->GetFolderList(0);
+    ASSERT_NE(first, nullptr);
+    QStringList captions;
+    for (int i = 0; i < first->count(); ++i)
+        captions << first->itemText(i);
+    // Sorted by folder name: Chair, Desk, Sofa, Storage, Table.
+    EXPECT_EQ(captions, (QStringList{"チェア", "デスク", "ソファ", "収納", "テーブル"}));
+    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("事務用"));
+    EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("回転椅子"));
+    EXPECT_FALSE(palette->GetFolderList(2)->isEnabled()) << "one sub-folder only: nothing to choose";
+
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 2);
+    EXPECT_EQ(palette->GetItemPaths(), (QStringList{PartsFolder("Chair/Task/Swivel/Chair.m3d"),
+                                                    PartsFolder("Chair/Task/Swivel/ChairArm.m3d")}));
+    // After the paint every thumbnail is read from its file, and the titles are the parts' names.
+    grid.viewport()->repaint();
+    Settle();
+    for (int i = 0; i < grid.GetCount(); ++i) {
+        EXPECT_TRUE(grid.IsItemLoaded(i)) << i;
+        EXPECT_FALSE(grid.GetItemPicture(i).isNull()) << i;
+        EXPECT_LE(grid.GetItemPicture(i).width(), 64);
+        EXPECT_LE(grid.GetItemPicture(i).height(), 40);
+        skPartMaster master(palette->GetItemPaths()[i]);
+        EXPECT_EQ(grid.GetItemTitle(i), master.Name1) << i;
+    }
+}
+
+TEST_F(PartPaletteTest, ChangingTheFirstFolderKeepsTheSubFolderOfTheSameCaption)
+{
+    palette = Make<skPartPalette>(151, 5);
+    Choose(0, 4);  // テーブル: 会議用 / 角型
+    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
+    Choose(2, 1);  // 丸型
+    Choose(0, 0);  // チェア has 会議用 too: kept; its only sub-folder is chosen
+    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
+    EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("スタッキング"));
+    EXPECT_EQ(palette->GetItemPaths(), QStringList{PartsFolder("Chair/Meeting/Stacking/ChairStacking.m3d")});
+}
+
+TEST_F(PartPaletteTest, FolderOfMixedCaseNamesListsOnlyPartFilesIgnoringCase)
+{
+    const QString folder = PartsFolder("Chair/Task/Swivel");
+    QFile::copy(folder + "/Chair.m3d", folder + "/b.M3D");
+    QFile::copy(folder + "/Chair.m3d", folder + "/A.m3d");
+    QFile(folder + "/c.txt").open(QIODevice::WriteOnly);
+    Open();
+    QStringList names;
+    for (const QString& path : palette->GetItemPaths())
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, (QStringList{"A.m3d", "b.M3D", "Chair.m3d", "ChairArm.m3d"}));
+}
+
+TEST_F(PartPaletteTest, ClickAndDragStartThePlacementWithThePickedPart)
+{
+    Open();
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    Click(grid, 1);
+    ASSERT_EQ(services.parts.size(), 1u);
+    EXPECT_EQ(services.parts[0]->FilePath, palette->GetItemPaths()[1]);
+    EXPECT_EQ(services.parts[0]->Name1, skPartMaster(palette->GetItemPaths()[1]).Name1);
+    EXPECT_FALSE(services.placements[0].drag);
+    EXPECT_TRUE(services.enabled) << "the main window is enabled again";
+
+    // Press, move 4 pixels: still a click; 5 pixels: a drag, and no click after it.
+    const QPoint at = grid.GetItemRect(0).center();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(grid.viewport(), at + QPoint(4, 4));
+    Settle();
+    EXPECT_EQ(services.parts.size(), 1u);
+    QTest::mouseMove(grid.viewport(), at + QPoint(5, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at + QPoint(5, 0));
+    Settle();
+    ASSERT_EQ(services.parts.size(), 2u);
+    EXPECT_TRUE(services.placements[1].drag);
+    EXPECT_EQ(services.parts[1]->FilePath, palette->GetItemPaths()[0]);
+
+    // While the 3D scene is rebuilt, picks wait.
+    services.rebuilding = true;
+    Click(grid, 0);
+    EXPECT_EQ(services.parts.size(), 2u);
+}
+
+TEST_F(PartPaletteTest, APlugInThatRefusesThePartStopsClickAndDrag)
+{
+    RefusingSink sink;
+    host.sink = &sink;
+    skPartPalette* refused = Open();
+    sink.allow = false;
+    Click(*refused->GetGrid(), 0);
+    refused->GetGrid()->SetSelection(1);
+    refused->OnPick(true);
+    EXPECT_TRUE(services.parts.empty());
+    EXPECT_EQ(sink.paths, (QStringList{refused->GetItemPaths()[0], refused->GetItemPaths()[1]}));
+    sink.allow = true;
+    refused->OnPick(false);
+    EXPECT_EQ(services.parts.size(), 1u);
+}
+
+TEST_F(PartPaletteTest, FavouritesAskBeforeReplacingAndReportOnlyWhatIsTrue)
+{
+    Open();
+    palette->GetGrid()->SetSelection(0);
+    const QString favorite = PartsFolder("FAVORITE/Chair.m3d");
+    const QString registered = platform::ui::LoadString(38346);
+
+    palette->OnPartCommand(33292);
+    EXPECT_TRUE(QFileInfo::exists(favorite));
+    EXPECT_TRUE(boxes.contains(registered));
+
+    // A same-named file is there now: No keeps it and says nothing of a registration.
+    boxes.clear();
+    QFile::remove(favorite);
+    QFile(favorite).open(QIODevice::WriteOnly);
+    palette->GetGrid()->SetSelection(0);
+    answers = {platform::ui::IDNO};
+    palette->OnPartCommand(33292);
+    EXPECT_EQ(QFileInfo(favorite).size(), 0);
+    EXPECT_FALSE(boxes.contains(registered));
+
+    // A copy that fails is reported, and not called a registration.
+    boxes.clear();
+    PartFileSystem::Current().copy = [](const QString&, const QString&) { return false; };
+    palette->GetGrid()->SetSelection(0);
+    answers = {platform::ui::IDYES};
+    palette->OnPartCommand(33292);
+    EXPECT_FALSE(boxes.contains(registered));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().contains(QStringLiteral("Chair.m3d"))) << boxes.last().toStdString();
+}
+
+TEST_F(PartPaletteTest, MoveAndDeleteCheckEveryStep)
+{
+    Open();
+    const QString chair = palette->GetItemPaths()[0];
+    const QString target = PartsFolder("Sofa/Lounge/Sofa");
+    services.classifyFolder = target + "/";
+
+    // A failed move is reported and leaves the file where it was.
+    PartFileSystem::Current().rename = [](const QString&, const QString&) { return false; };
+    PartFileSystem::Current().copy = [](const QString&, const QString&) { return false; };
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(33140);
+    EXPECT_TRUE(QFileInfo::exists(chair));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("Chair.m3d"));
+
+    PartFileSystem::Current() = PartFileSystem::Real();
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(33140);
+    EXPECT_FALSE(QFileInfo::exists(chair));
+    EXPECT_TRUE(QFileInfo::exists(target + "/Chair.m3d"));
+    EXPECT_EQ(palette->GetItemPaths().size(), 1) << "the grid shows what is on disk";
+
+    // Delete: No keeps the file; a removal that fails is reported; Yes removes it.
+    boxes.clear();
+    const QString arm = palette->GetItemPaths()[0];
+    palette->GetGrid()->SetSelection(0);
+    answers = {platform::ui::IDNO};
+    palette->OnPartCommand(33142);
+    EXPECT_TRUE(QFileInfo::exists(arm));
+    PartFileSystem::Current().remove = [](const QString&) { return false; };
+    palette->GetGrid()->SetSelection(0);
+    answers = {platform::ui::IDYES};
+    palette->OnPartCommand(33142);
+    EXPECT_TRUE(QFileInfo::exists(arm));
+    EXPECT_EQ(boxes.size(), 3);
+    PartFileSystem::Current() = PartFileSystem::Real();
+    palette->GetGrid()->SetSelection(0);
+    answers = {platform::ui::IDYES};
+    palette->OnPartCommand(33142);
+    EXPECT_FALSE(QFileInfo::exists(arm));
+    EXPECT_TRUE(palette->GetItemPaths().isEmpty());
+}
+
+TEST_F(PartPaletteTest, ContextMenuGreysReplacementUnlessOnlyPlacedPartsAreSelected)
+{
+    Open();
+    palette->GetGrid()->SetSelection(0);
+    auto replaceEnabled = [&] {
+        std::unique_ptr<QMenu> menu = palette->BuildContextMenu();
+        return menu && platform::ui::findCommand(menu.get(), 33153)->isEnabled();
+    };
+    EXPECT_FALSE(replaceEnabled()) << "nothing selected in the plan";
+    std::unique_ptr<QMenu> menu = palette->BuildContextMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(platform::ui::findCommand(menu.get(), 40091), nullptr);
+    EXPECT_EQ(platform::ui::findCommand(menu.get(), 40148), nullptr);
+    QAction* previous = nullptr;
+    for (QAction* action : menu->actions()) {
+        EXPECT_FALSE(action->isSeparator() && (!previous || previous->isSeparator())) << "doubled separator";
+        previous = action;
+    }
+    EXPECT_FALSE(menu->actions().last()->isSeparator());
+
+    skPrimitiveList& list = *document->GetPrimitiveList();
+    const int index = document->AddPartMaster(new skPartMaster(palette->GetItemPaths()[0]));
+    auto* part = new skPart(document->GetPartMasterAt(index), 0, 5, nullptr, 0.0, 0.0);
+    part->SetMasterIndex(index);
+    list.AddTail(part);
+    part->Select();
+    EXPECT_TRUE(replaceEnabled());
+
+    // Replacing the selected part by the arm chair: one new part in its place, one undo step.
+    palette->GetGrid()->SetSelection(1);
+    palette->OnPartCommand(33153);
+    std::vector<skPart*> live;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (auto* found = dynamic_cast<skPart*>(object))
+            live.push_back(found);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NE(live[0], part);
+    EXPECT_EQ(live[0]->m_pMaster->FilePath, palette->GetItemPaths()[1]);
+    EXPECT_EQ(document->GetPartMasters().GetSize(), 2);
+}
