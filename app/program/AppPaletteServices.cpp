@@ -6,9 +6,11 @@
 #include "app/shell/CCorbelApp.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
-#include "planview/CCorbelView.h"
 
-AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows) : m_app(app), m_windows(windows) {}
+AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows)
+    : PlanPaletteServices(windows.Modes()), m_app(app), m_windows(windows)
+{
+}
 
 CCorbelDoc* AppPaletteServices::GetDocument() const
 {
@@ -48,11 +50,6 @@ bool AppPaletteServices::ShowsPropertyWindow() const
 bool AppPaletteServices::IsPartsRealTimeTable() const
 {
     return m_app.GetSettings().partsRealTimeTable;
-}
-
-void AppPaletteServices::SetSelectMode()
-{
-    m_windows.Modes().SetSelectMode();
 }
 
 bool AppPaletteServices::GetLock(ElementLock lock) const
@@ -148,10 +145,4 @@ void AppPaletteServices::SetAssistStep(int step)
 {
     if (CMainFrame* frame = m_windows.Frame())
         frame->SetAssistStep(step);
-}
-
-void AppPaletteServices::UpdateAllViews()
-{
-    if (CCorbelView* view = m_windows.View())
-        view->RedrawPlan();
 }

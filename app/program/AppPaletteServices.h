@@ -1,15 +1,15 @@
 // What the palettes reach of the running program: the open document, the catalogue folders of
-// the layers, the plan view's modes and the main frame.
+// the layers and the main frame, besides the plan view's modes (PlanPaletteServices).
 #pragma once
 
-#include "palettes/PaletteServices.h"
+#include "palettes/PlanPaletteServices.h"
 
 #include <map>
 
 class CCorbelApp;
 class PlanWindows;
 
-class AppPaletteServices : public IPaletteServices
+class AppPaletteServices : public PlanPaletteServices
 {
 public:
     AppPaletteServices(CCorbelApp& app, PlanWindows& windows);
@@ -21,7 +21,6 @@ public:
     int GetLayerValue(int layer) const override;
     bool ShowsPropertyWindow() const override;
     bool IsPartsRealTimeTable() const override;
-    void SetSelectMode() override;
     bool GetLock(ElementLock lock) const override;
     void SetLock(ElementLock lock, bool on) override;
     bool HasUnderlay() const override;
@@ -31,7 +30,6 @@ public:
     void EnableMainWindow(bool enable) override;
     void ChangeLayer(int layer) override;
     void SetAssistStep(int step) override;
-    void UpdateAllViews() override;
 
 private:
     CCorbelApp& m_app;

@@ -1,0 +1,153 @@
+#include "palettes/PlanPaletteServices.h"
+
+#include "document/CCorbelDoc.h"
+#include "elements/door/skDoorMaster.h"
+#include "parts/master/skPartMaster.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "planview/modes/InputModeCommands.h"
+#include "planview/modes/skInputModeBase.h"
+
+#include <cstring>
+
+namespace {
+
+// What each tool button starts: the input-mode command, or the mode kind with its input kind
+// (and zone kind), and the mode class that runs it.
+struct ElementEntry
+{
+    ElementInput input;
+    InputModeKind kind;
+    int inputKind;
+    int zoneKind;
+    const char* modeClass;
+};
+
+constexpr ElementEntry kElementEntries[] = {
+    {ElementInput::RoomPolygon, InputModeKind::Room, 0, 0, "skInputRoomMode"},
+    {ElementInput::RoomRect, InputModeKind::Room, 1, 0, "skInputRoomMode"},
+    {ElementInput::PillarSizeRect, InputModeKind::Pillar, 2, 0, "skInputPillarMode"},
+    {ElementInput::PillarDiagRect, InputModeKind::Pillar, 1, 0, "skInputPillarMode"},
+    {ElementInput::PillarCircleSizeRect, InputModeKind::Pillar, 4, 0, "skInputPillarMode"},
+    {ElementInput::WallPolyline, InputModeKind::Wall, 0, 0, "skInputWallMode"},
+    {ElementInput::WallLine, InputModeKind::Wall, 3, 0, "skInputWallMode"},
+    {ElementInput::FloorDiagRect, InputModeKind::Floor, 1, 0, "skInputFloorMode"},
+    {ElementInput::FloorPolygon, InputModeKind::Floor, 0, 0, "skInputFloorMode"},
+    {ElementInput::Slope, InputModeKind::Slope, 1, 0, "skInputSlopeMode"},
+    {ElementInput::ZonePolygon, InputModeKind::Zone, 0, 0, "skInputZoneMode"},
+    {ElementInput::ZoneRect, InputModeKind::Zone, 1, 0, "skInputZoneMode"},
+    {ElementInput::AreaPolygon, InputModeKind::Zone, 0, 1, "skInputZoneMode"},
+    {ElementInput::AreaRect, InputModeKind::Zone, 1, 1, "skInputZoneMode"},
+    {ElementInput::SpacePolygon, InputModeKind::Zone, 0, 2, "skInputZoneMode"},
+    {ElementInput::SpaceRect, InputModeKind::Zone, 1, 2, "skInputZoneMode"},
+};
+
+const ElementEntry* EntryOf(ElementInput input)
+{
+    for (const ElementEntry& entry : kElementEntries)
+        if (entry.input == input)
+            return &entry;
+    return nullptr;
+}
+
+CCorbelDoc* DocumentOf(const PlanPaletteServices& services)
+{
+    return services.GetDocument();
+}
+
+} // namespace
+
+void PlanPaletteServices::SetSelectMode()
+{
+    m_modes.SetSelectMode();
+}
+
+bool PlanPaletteServices::StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement)
+{
+    CCorbelDoc* doc = DocumentOf(*this);
+    if (!doc || !master || !InputModeCommands::HasMaker(InputModeKind::Part))
+        return false;
+    InputModeCommands commands(m_modes, *doc);
+    commands.StartPartInput(master.release(), placement.placementKind, placement.placementType, placement.drag ? 1 : 0,
+                            {placement.x, placement.y, placement.placementValue});
+    return true;
+}
+
+bool PlanPaletteServices::StartDoorInput(std::unique_ptr<skDoorMaster> master, bool drag)
+{
+    (void)drag;  // a door is placed the same way from a click and from a drag
+    CCorbelDoc* doc = DocumentOf(*this);
+    if (!doc || !master || !InputModeCommands::HasMaker(InputModeKind::Door))
+        return false;
+    InputModeCommands(m_modes, *doc).StartDoorInput(master.release());
+    return true;
+}
+
+bool PlanPaletteServices::StartElementInput(ElementInput input)
+{
+    CCorbelDoc* doc = DocumentOf(*this);
+    const ElementEntry* entry = EntryOf(input);
+    if (!doc || !entry || !InputModeCommands::HasMaker(entry->kind))
+        return false;
+    InputModeCommands commands(m_modes, *doc);
+    switch (entry->kind) {
+    case InputModeKind::Room:
+        entry->inputKind == 0 ? commands.StartRoomPolygonInput() : commands.StartRoomRectInput();
+        break;
+    case InputModeKind::Wall:
+        commands.StartWallInput(entry->inputKind);
+        break;
+    case InputModeKind::Slope:
+        commands.StartSlopeInput();
+        break;
+    case InputModeKind::Zone:
+        commands.StartZoneInput(entry->zoneKind, entry->inputKind);
+        break;
+    case InputModeKind::Pillar: {
+        const unsigned id = entry->inputKind == 1 ? 40041 : entry->inputKind == 2 ? 40053 : 40042;
+        commands.OnCommand(id);
+        break;
+    }
+    case InputModeKind::Floor:
+        commands.OnCommand(entry->inputKind == 0 ? 32901 : 40040);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool PlanPaletteServices::CurrentModeIs(const char* className, int inputKind) const
+{
+    const skMode* mode = m_modes.Current();
+    if (!mode || mode->IsFinished() || std::strcmp(mode->GetRuntimeClass()->GetClassName(), className) != 0)
+        return false;
+    const auto* input = dynamic_cast<const skInputModeBase*>(mode);
+    return inputKind < 0 || (input && input->GetInputKind() == inputKind);
+}
+
+bool PlanPaletteServices::IsElementInputCurrent(ElementInput input) const
+{
+    const ElementEntry* entry = EntryOf(input);
+    return entry && CurrentModeIs(entry->modeClass, entry->inputKind);
+}
+
+bool PlanPaletteServices::StartWireInput(int wireKind, const WiringPen& pen)
+{
+    CCorbelDoc* doc = DocumentOf(*this);
+    if (!doc || !InputModeCommands::HasMaker(InputModeKind::Wire))
+        return false;
+    InputModeCommands(m_modes, *doc).StartWireInput(wireKind, pen.style, pen.width, pen.color);
+    return true;
+}
+
+bool PlanPaletteServices::IsWireInputCurrent(int inputKind) const
+{
+    return CurrentModeIs("skWireMode", inputKind);
+}
+
+void PlanPaletteServices::UpdateAllViews()
+{
+    if (CCorbelView* view = m_modes.FirstView())
+        view->RedrawPlan();
+}

@@ -1,0 +1,33 @@
+// The palette services that speak to the plan view: the modes a pick or a tool button starts go
+// through the input-mode commands of the document's plan modes, and the pressed look of the tool
+// buttons follows the current mode. The program's services derive from it and add what the
+// application knows (folders, settings, the main frame).
+#pragma once
+
+#include "palettes/PaletteServices.h"
+
+class PlanModes;
+
+class PlanPaletteServices : public IPaletteServices
+{
+public:
+    explicit PlanPaletteServices(PlanModes& modes) : m_modes(modes) {}
+
+    void SetSelectMode() override;
+    // The master goes with the call to the placing mode (which keeps or deletes it); without a
+    // placing mode the palette's master is dropped and false answered.
+    bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement) override;
+    bool StartDoorInput(std::unique_ptr<skDoorMaster> master, bool drag) override;
+    bool StartElementInput(ElementInput input) override;
+    bool IsElementInputCurrent(ElementInput input) const override;
+    bool StartWireInput(int wireKind, const WiringPen& pen) override;
+    bool IsWireInputCurrent(int inputKind) const override;
+    void UpdateAllViews() override;
+
+protected:
+    PlanModes& m_modes;
+
+private:
+    // The current unfinished mode when it is of the class; its input kind (-1 for none).
+    bool CurrentModeIs(const char* className, int inputKind) const;
+};
