@@ -118,6 +118,8 @@ public:
     virtual bool WasUnderlaySizeCorrected() const { return false; }
     virtual void LaunchWizard(const QString& wizard, const QString& file) { (void)wizard, (void)file; }
     virtual void UpdateAllViews() {}
+    // Zooms the plan view to the drawing's extents.
+    virtual void ZoomAll() {}
 
     // --- dialogs of the part commands ---
     // The classification dialog opened on a folder-tree kind and its three folder indices: the

@@ -5,6 +5,7 @@
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/ViewTransform.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputModeBase.h"
 
@@ -150,4 +151,21 @@ void PlanPaletteServices::UpdateAllViews()
 {
     if (CCorbelView* view = m_modes.FirstView())
         view->RedrawPlan();
+}
+
+void PlanPaletteServices::ZoomAll()
+{
+    CCorbelView* view = m_modes.FirstView();
+    CCorbelDoc* doc = GetDocument();
+    const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
+    skRect extent;
+    if (!view || !list || !list->GetExtent(extent, false))
+        return;
+    const std::unique_ptr<CCorbelView::DC> dc = view->GetClientDC();
+    if (!dc)
+        return;
+    skRect visible;
+    DeviceToWorldRect(platform::gdi::Rect{0, 0, view->width(), view->height()}, view->Transform(), visible, *dc);
+    view->Transform().ZoomToRect(1.1, extent, visible);
+    view->RedrawPlan();
 }

@@ -23,6 +23,7 @@ public:
     bool StartWireInput(int wireKind, const WiringPen& pen) override;
     bool IsWireInputCurrent(int inputKind) const override;
     void UpdateAllViews() override;
+    void ZoomAll() override;
 
 protected:
     PlanModes& m_modes;

@@ -117,6 +117,13 @@ protected:
     virtual bool EditProperties(const QString& entry, const QStringList& files);
     // Replaces every selected placed object of the plan by the entry's model (33153).
     virtual void ReplaceSelected(const QString& entry);
+    // Writes the entry's catalogue record as an XML file (40148; the file is asked for).
+    virtual void ExportItem(const QString& entry);
+    // Whether the context menu keeps the symbol output when the palette edits no items.
+    virtual bool OffersSymbolOutput() const { return false; }
+    // The opening shapes of a part file: shown on the plan (33158), removed from the files (33151).
+    void ShowOpeningShapes(const QString& file);
+    void DeleteOpeningShapes(const QString& entry, const QStringList& files);
     // Raises event 76: false when a plug-in refused the file.
     bool PlugInsAllow(const QString& path);
     // The text a plug-in gives for an event-10 key (the offered text when none answers).

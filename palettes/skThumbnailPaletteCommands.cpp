@@ -6,20 +6,26 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/PaletteText.h"
 #include "palettes/PartFileTransfer.h"
 
 #include "document/CCorbelDoc.h"
+#include "elements/polygon/skPolygon.h"
 #include "parts/customizer/CustomEvents.h"
 #include "parts/folders/skFolder.h"
 #include "parts/master/skPartMaster.h"
+#include "parts/master/skPartMasterArray.h"
 #include "parts/part/skPart.h"
+#include "parts/partfile/PartFileBlocks.h"
 #include "parts/totals/PartTableNumbering.h"
+#include "platform/m3d/CCWSDKApi.h"
 #include "platform/paths/FileSystemPath.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -29,6 +35,20 @@ constexpr unsigned kMenuFull = 517, kMenuShort = 440;
 constexpr unsigned kEditItem = 40091, kExportXml = 40148;
 constexpr unsigned kFavoritesDone = 38346;
 constexpr unsigned kDeleteQuestion = 38395, kDeleteCaption = 38238;
+constexpr unsigned kShowOpenings = 33158, kDeleteOpenings = 33151;
+constexpr unsigned kCannotOpenFile = 36343, kNoOpenings = 38382, kOpeningKindCaption = 38219;
+constexpr unsigned kOpeningKindTexts[] = {38222, 38223, 38310, 38311};
+constexpr unsigned kDeleteOpeningsQuestion = 38447, kDeleted = 38206, kDeleteOpeningsFailed = 38994;
+
+// The message of an opening-block read that failed: the file could not be opened (with its path)
+// or has no opening shapes.
+void ReportOutlineRead(int result, const QString& path)
+{
+    if (result == PartFileCannotOpen)
+        AfxMessageBox(FormatTableString(kCannotOpenFile, {QDir::toNativeSeparators(path)}));
+    else if (result == PartFileBlockMissing || result == PartFileNoMemory)
+        AfxMessageBox(kNoOpenings);
+}
 
 // Separators that stand first, last or next to another one go.
 void RemoveDuplicateSeparators(QMenu& menu)
@@ -74,8 +94,7 @@ bool OnlyPartsSelected(const skPrimitiveList& list)
 } // namespace
 
 // The commands of the full menu that these palettes do not run: they stay in the menu, greyed.
-static constexpr unsigned kCommandsNotRun[] = {33156, 33236, 33143, 33250, 33251, 33306,
-                                               33157, 33150, 33158, 33151, 33149, kExportXml};
+static constexpr unsigned kCommandsNotRun[] = {33156, 33236, 33143, 33250, 33251, 33306, 33157, 33150, 33149};
 
 std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
 {
@@ -99,7 +118,8 @@ std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
         Enable(*menu, kEditItem, true);
     } else {
         Remove(*menu, kEditItem);
-        Remove(*menu, kExportXml);
+        if (!OffersSymbolOutput())
+            Remove(*menu, kExportXml);
         RemoveDuplicateSeparators(*menu);
     }
     if (!IsFolderComboVisible())
@@ -121,11 +141,17 @@ void skThumbnailPalette::OnPartCommand(unsigned id)
     case kEditItem:
         EditItem();
         return;
+    case kExportXml:
+        if (const QString entry = GetSelectedPath(); !entry.isEmpty() && GetDocument())
+            ExportItem(entry);
+        return;
     case 33141:
     case 33140:
     case 33142:
     case 33292:
     case 33153:
+    case kShowOpenings:
+    case kDeleteOpenings:
         RunPartFileCommand(id);
         return;
     default:
@@ -187,9 +213,83 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
         if (PlugInsAllow(entry))
             ReplaceSelected(entry);
         break;
+    case kShowOpenings:
+        ShowOpeningShapes(files.first());
+        break;
+    case kDeleteOpenings:
+        DeleteOpeningShapes(entry, files);
+        break;
     default:
         break;
     }
+}
+
+void skThumbnailPalette::ExportItem(const QString& entry)
+{
+    if (!QFileInfo::exists(entry))
+        return;
+    skPartMaster master(entry);
+    ExportPartMasterXml(master);
+}
+
+void skThumbnailPalette::ShowOpeningShapes(const QString& file)
+{
+    CCorbelDoc* doc = GetDocument();
+    skPrimitiveList* list = doc->GetPrimitiveList();
+    int kind = -1;
+    std::vector<skPoint> front, back;
+    const int result = ReadPartOutlineBlock(kind, file, front, back);
+    if (result != PartFileOk) {
+        ReportOutlineRead(result, file);
+        return;
+    }
+    if (!list)
+        return;
+    list->NextStep();
+    if (kind < 0 || kind >= int(std::size(kOpeningKindTexts)))
+        return;
+    platform::ui::ShowMessageBox(Services().GetMainWindow(), platform::ui::LoadString(kOpeningKindTexts[kind]),
+                                 platform::ui::LoadString(kOpeningKindCaption),
+                                 platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    // Front only, back only and one shape for both sides give one outline; front and back two.
+    for (const std::vector<skPoint>* outline : {&front, &back}) {
+        if (outline->size() < 3)
+            continue;
+        auto* polygon = new skPolygon(*outline, 0, 0, 0, 0);
+        polygon->m_layer = doc->GetCurrentLayer();
+        skRect bounds;
+        polygon->CalcBounds(bounds, nullptr);
+        polygon->SetBounds(bounds);
+        polygon->SetBornAtLast(*list);
+        list->AddTail(polygon);
+    }
+    doc->SetModifiedFlag(true);
+    Services().ZoomAll();
+    Services().UpdateAllViews();
+}
+
+void skThumbnailPalette::DeleteOpeningShapes(const QString& entry, const QStringList& files)
+{
+    int kind = -1;
+    std::vector<skPoint> front, back;
+    const int result = ReadPartOutlineBlock(kind, QString(entry).replace(QLatin1Char('?'), QLatin1Char('R')), front, back);
+    if (result != PartFileOk) {
+        ReportOutlineRead(result, entry);
+        return;
+    }
+    if (platform::ui::ShowMessageBox(this, platform::ui::LoadString(kDeleteOpeningsQuestion),
+                                     platform::ui::messageBoxCaption(),
+                                     platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
+        != platform::ui::IDYES)
+        return;
+    bool deleted = true;
+    for (const QString& file : files)
+        if (CCWSDKApi().Mmi_SetExtendBlockData(file, -1, PartFileBlock::Outline, QByteArray()) != 0) {
+            AfxMessageBox(FormatTableString(kDeleteOpeningsFailed, {QDir::toNativeSeparators(file)}));
+            deleted = false;
+        }
+    if (deleted)
+        AfxMessageBox(kDeleted);
 }
 
 bool skThumbnailPalette::EditProperties(const QString& entry, const QStringList& files)

@@ -198,3 +198,10 @@ void skWindowPro2Palette::ReplaceSelected(const QString& entry)
     PaletteServices::Get().UpdateAllViews();
     doc->RefreshViews();
 }
+
+void skWindowPro2Palette::ExportItem(const QString& entry)
+{
+    if (!QFileInfo::exists(RightPath(entry)))
+        return;
+    skDoorMaster(BasePath(entry), IsPairPath(entry), true).SaveXmlFile();
+}

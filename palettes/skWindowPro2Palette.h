@@ -37,4 +37,6 @@ protected:
     QStringList ExistingFilesOf(const QString& entryPath) const override;
     bool EditProperties(const QString& entry, const QStringList& files) override;
     void ReplaceSelected(const QString& entry) override;
+    void ExportItem(const QString& entry) override;
+    bool OffersSymbolOutput() const override { return true; }
 };

@@ -4,7 +4,9 @@
 // failures reported.
 #include "CatalogueFixture.h"
 
+#include "elements/polygon/skPolygon.h"
 #include "palettes/skPartPalette.h"
+#include "parts/partfile/PartFileBlocks.h"
 #include "parts/customizer/CustomEvents.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/CommandAction.h"
@@ -282,4 +284,36 @@ TEST_F(PartPaletteTest, ContextMenuGreysReplacementUnlessOnlyPlacedPartsAreSelec
     EXPECT_NE(live[0], part);
     EXPECT_EQ(live[0]->m_pMaster->FilePath, palette->GetItemPaths()[1]);
     EXPECT_EQ(document->GetPartMasters().GetSize(), 2);
+}
+
+TEST_F(PartPaletteTest, OpeningShapesAreShownOnThePlanAndDeletedFromTheFile)
+{
+    Open();
+    const QString chair = palette->GetItemPaths()[0];
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(33158);
+    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38382)}) << "no opening shapes yet";
+
+    const std::vector<skPoint> front{{0, 0}, {600, 0}, {600, 900}, {0, 900}};
+    const std::vector<skPoint> back{{100, 0}, {500, 0}, {500, 800}, {100, 800}};
+    ASSERT_EQ(WritePartOutlineBlock(chair, OutlineFrontAndBack, front, back, 600, 600), 0);
+    boxes.clear();
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(33158);
+    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38311)});
+    int polygons = 0;
+    for (skPrimitive* object : document->GetPrimitiveList()->GetAliveMembers())
+        polygons += dynamic_cast<skPolygon*>(object) != nullptr;
+    EXPECT_EQ(polygons, 2);
+    document->GetPrimitiveList()->Undo();
+    EXPECT_TRUE(document->GetPrimitiveList()->GetAliveMembers().empty()) << "one undo step";
+
+    boxes.clear();
+    answers = {platform::ui::IDYES};
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(33151);
+    EXPECT_EQ(boxes.last(), platform::ui::LoadString(38206));
+    int kind = -1;
+    std::vector<skPoint> readFront, readBack;
+    EXPECT_EQ(ReadPartOutlineBlock(kind, chair, readFront, readBack), PartFileBlockMissing);
 }
