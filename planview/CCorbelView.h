@@ -110,6 +110,7 @@ public:
     void RedrawModeFeedback() override { RedrawFeedback(); }
     void InvalidateModel(const skRect& rect) override { InvalidateModelRect(rect, true); }
     void RedrawWholePlan() override { RedrawPlan(); }
+    void ZoomToDrawing() override;
     void Beep() override;
     bool AskPosition(const QString& caption, skPoint& point) override;
     bool AskRectangleSize(RectangleSize& size) override;

@@ -3,6 +3,7 @@
 #include "planview/CCorbelView.h"
 
 #include "document/CCorbelDoc.h"
+#include "elements/raster/skRaster.h"
 #include "elements/slope/skRectangleDialog.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "planview/PlanViewHost.h"
@@ -105,3 +106,24 @@ void CCorbelView::TrackContextMenu(unsigned menuId, const std::vector<unsigned>&
 }
 
 void CCorbelView::PostModeCommand(unsigned id) { PlanViewHost::Get().PostCommand(id); }
+
+void CCorbelView::ZoomToDrawing()
+{
+    if (!m_document)
+        return;
+    skRect target;
+    int found = m_document->GetPrimitiveList()->GetVisibleDrawExtent(target);
+    if (skRaster* raster = m_document->GetRaster(); raster && raster->HasPicture()) {
+        const skRect picture = raster->GetBounds();
+        target = found ? skRect(std::min(target.x1, picture.x1), std::min(target.y1, picture.y1),
+                                std::max(target.x2, picture.x2), std::max(target.y2, picture.y2))
+                       : picture;
+        found = 1;
+    }
+    if (!found)
+        return;
+    skRect visible;
+    GetVisibleModelRect(visible);
+    m_transform.ZoomToRect(1.0, target, visible);
+    RedrawPlan();
+}

@@ -6,6 +6,8 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/skGestureMode.h"
+#include "planview/modes/skRasterModes.h"
+#include "elements/raster/skRaster.h"
 #include "planview/skMode.h"
 
 #include <map>
@@ -73,9 +75,63 @@ void InputModeCommands::SetDoorMoveStart(DoorMoveStart start) { doorMoveStart() 
 
 bool InputModeCommands::HasMaker(InputModeKind kind) { return makers().count(kind) != 0; }
 
+namespace {
+
+struct RasterCommand
+{
+    unsigned id;
+    bool layerZeroEnough;
+    std::unique_ptr<skMode> (*make)();
+};
+
+template <class Mode>
+std::unique_ptr<skMode> makeMode()
+{
+    return std::make_unique<Mode>();
+}
+
+constexpr RasterCommand kRasterCommands[] = {
+    {40043, false, &makeMode<skRasterAdjustMode>}, {32961, true, &makeMode<skRasterAngleMode>},
+    {32962, true, &makeMode<skRasterDistanceMode>}, {33022, true, &makeMode<skRasterPosMode>},
+    {32963, false, &makeMode<skRasterRhombusMode>},
+};
+
+const RasterCommand* findRasterCommand(unsigned id)
+{
+    for (const RasterCommand& command : kRasterCommands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
+bool InputModeCommands::StartRasterMode(unsigned id)
+{
+    const RasterCommand* command = findRasterCommand(id);
+    if (!command)
+        return false;
+    const skRaster* raster = m_document.GetRaster();
+    const skPrimitiveList* list = m_document.GetPrimitiveList();
+    const bool picture = raster && raster->HasPicture();
+    if (!picture && !(command->layerZeroEnough && list && list->HasCategoryZeroObject()))
+        return true;
+    if (StartBuilt(command->make(), Follow::Short))
+        m_document.SetCurrentLayer(0, false);
+    return true;
+}
+
+void InputModeCommands::StartRasterAdjust2()
+{
+    const skRaster* raster = m_document.GetRaster();
+    const skPrimitiveList* list = m_document.GetPrimitiveList();
+    if ((raster && raster->HasPicture()) || (list && list->HasCategoryZeroObject()))
+        StartBuilt(std::make_unique<skRasterAdjust2Mode>(), Follow::Short);
+}
+
 bool InputModeCommands::IsInputModeCommand(unsigned id)
 {
-    return findCommand(id) || id == kTextCommand || id == kSelectCommand || id == kModeNoneCommand ||
+    return findCommand(id) || findRasterCommand(id) || id == kTextCommand || id == kSelectCommand || id == kModeNoneCommand ||
            id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle;
 }
 
@@ -98,6 +154,8 @@ bool InputModeCommands::OnCommand(unsigned id)
             m_paletteRelease();
         return true;
     }
+    if (findRasterCommand(id))
+        return StartRasterMode(id);
     switch (id) {
     case kTextCommand: StartTextInput(QString()); return HasMaker(InputModeKind::Text);
     case kSelectCommand: OnSelectMode(); return true;

@@ -108,6 +108,11 @@ public:
     void StartDoorInput(skDoorMaster* master);
     void ContinueDoorInput(skDoorMaster* master, int resultCode, const std::array<double, 4>& values);
     void StartLayoutInput(skLayoutMaster* master, int flag);
+    // The underlay's calibrations: commands 40043 (one step), 32961 (tilt), 32962 (size), 33022 (position),
+    // 32963 (vertical), and the assistant palette's tilt-and-size. Each needs a picture (tilt, size and
+    // position also take layer-0 objects alone); layer 0 becomes current after the start.
+    bool StartRasterMode(unsigned id);
+    void StartRasterAdjust2();
 
     // The pillar size buttons' pressed state, released again when the mode refuses to start.
     using PaletteRelease = std::function<void()>;

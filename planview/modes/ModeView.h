@@ -52,6 +52,8 @@ public:
     virtual void InvalidateModel(const skRect& rect) = 0;
     // The whole plan changed.
     virtual void RedrawWholePlan() = 0;
+    // Zooms to the whole drawing (the objects and the underlay).
+    virtual void ZoomToDrawing() = 0;
     virtual void Beep() = 0;
 
     // The position dialog: false when cancelled (the point is then unchanged).

@@ -1,10 +1,5 @@
-#include "ModeViewDouble.h"
-#include "PlanViewDoubles.h"
+#include "RealViewFixture.h"
 
-#include "document/DocumentFixture.h"
-#include "elements/wall/skWall.h"
-#include "planview/CCorbelView.h"
-#include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputWallMode.h"
 
 #include <QTest>
@@ -13,23 +8,8 @@ using namespace plantest;
 
 namespace {
 
-class InputModeCommandsTest : public doctest::DocumentTest
+class InputModeCommandsTest : public RealViewTest
 {
-protected:
-    InputModeCommandsTest() : scope(viewHost, log), view(document.get(), modes), commands(modes, *document)
-    {
-        view.resize(200, 100);
-    }
-
-    std::vector<skWall*> Walls() const { return LiveOf<skWall>(*document->GetPrimitiveList()); }
-
-    ResourceScope resources;
-    RecordingViewHost viewHost;
-    CallLog log;
-    HostScope scope;
-    PlanModes modes;
-    CCorbelView view;
-    InputModeCommands commands;
 };
 
 } // namespace

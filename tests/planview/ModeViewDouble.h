@@ -75,6 +75,7 @@ public:
     void RedrawModeFeedback() override { ++feedbackRedraws; }
     void InvalidateModel(const skRect&) override { ++invalidations; }
     void RedrawWholePlan() override { ++planRedraws; }
+    void ZoomToDrawing() override { ++zooms; }
     void Beep() override { ++beeps; }
     bool AskPosition(const QString& caption, skPoint& point) override
     {
@@ -149,6 +150,7 @@ public:
     int feedbackRedraws = 0;
     int invalidations = 0;
     int planRedraws = 0;
+    int zooms = 0;
 };
 
 } // namespace plantest
