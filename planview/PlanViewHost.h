@@ -34,6 +34,12 @@ public:
     virtual void PostCommand(unsigned id) { (void)id; }
     // The document after a pan or scroll: scroll bars and every view redrawn.
     virtual void UpdateScrollBarsAndViews() {}
+    // A text in the status bar's first pane until the next refresh (progress of long edits).
+    virtual void SetStatusText(const QString& text) { (void)text; }
+    // The setting `CursorKeyMoveSpan` (mm): the step of the cursor-key moves.
+    virtual double GetCursorKeyMoveSpan() const { return 100.0; }
+    // The 3D window frame or a table window is active: it keeps the arrow keys.
+    virtual bool IsOwnWindowActive() const { return false; }
 };
 
 namespace PlanViewHost {

@@ -1,0 +1,94 @@
+// The document's commands on the selection as a whole: move, copy, rotate,
+// mirror and scale it (by dialogs, keys or a mode that picks the points),
+// align and arrange it, move it to other layers, delete it, select all or
+// the parts and doors of one kind, and turn a selected door. Each command that
+// changes objects opens exactly one undo step before its first change, so one
+// undo reverts it whole; a Cancel, a zero value or a refused value leaves the
+// model and the undo history untouched.
+#pragma once
+
+#include "planview/commands/TransformDialogs.h"
+
+#include <cstdint>
+#include <functional>
+
+class CCorbelDoc;
+class skDoor;
+class skPrimitiveList;
+class PlanModes;
+class QString;
+struct skRect;
+
+class SelectionCommands
+{
+public:
+    enum class Direction { Up, Down, Left, Right };
+    enum class Alignment { Left, Right, Top, Bottom, CenterX, CenterY, LeftToRight, TopToBottom };
+    enum class SameKind { Parts, Doors, PartsAndDoors };
+
+    SelectionCommands(CCorbelDoc& document, PlanModes& modes);
+
+    // Runs the command of the number; false for a number that is not one of these.
+    bool OnCommand(unsigned id);
+    static bool Handles(unsigned id);
+
+    // --- rotations and mirrors ---
+    // Turns the selection about the centre of its outline bounds (radians, counter-clockwise).
+    void RotateAboutCentre(double radians);
+    void OnFlipHorizontal();
+    void OnFlipVertical();
+
+    // --- moves and copies by values ---
+    void OnMoveByValue();
+    void OnCopyByValue();
+    void OnCopyMatrix();
+    void OnCopyInterval();
+    void OnCopyAdjacent(Direction direction, bool alternateBounds);
+    void OnMoveByDistance(Direction direction);
+    void OnCopyByDistance(Direction direction);
+    void OnIntervalCopy(Direction direction);
+    void OnCursorKeyMove(Direction direction);
+    void OnScaleSelection();
+    void OnTurnPartsAround();
+
+    // --- alignment, layers, deletion and selection ---
+    void OnAlign(Alignment alignment);
+    void OnArrange();
+    void OnMoveToLayer();
+    void OnCopyToLayer();
+    void OnDeleteSelection();
+    void OnDeselectAll();
+    void OnSelectAll();
+    void OnSelectSame(SameKind kind);
+
+    // --- the selected door ---
+    void OnFlipDoorLeftRight();
+    void OnFlipDoorFrontBack();
+
+    // The progress text of the copy loops: the string with the percentage.
+    static QString ProgressText(unsigned stringId, int percent);
+    // A door turned front to back: its angle in degrees plus 180, or minus 180 above 180.
+    static double FlippedDoorAngle(double degrees);
+    // Alt or Shift held: the adjacent copies of parts and groups go by their drawn rectangle.
+    static bool AlternateBoundsHeld();
+
+private:
+    // The closing steps of an edit: modified, the rectangle and the selection
+    // redrawn, the bars refreshed, the views and 3D objects brought up to date.
+    void Finish(const skRect& redraw);
+    // The copies made with k = 1..count by step(k), in one undo step, then selected.
+    void CopyLoop(unsigned progressString, int count, const std::function<void(skPrimitiveList&, int)>& step);
+    void MoveOrCopyBy(int copyFlag, double dx, double dy, bool extentBefore);
+    // The direction moves and copies: the distance asked with the direction's caption.
+    void ByDistance(Direction direction, int copyFlag);
+    // Mirrors the selection about its outline centre: horizontally (a vertical axis) or vertically.
+    void Flip(bool horizontal);
+    // Array copies: pitches as typed, or (gaps) the typed gaps beside the selection's outline.
+    void RunArrayCopy(const ITransformDialogs::Offsets& values, bool gaps);
+    void RedrawAllAndRefresh();
+    // The door replaced by a changed copy in a new undo step.
+    void ReplaceDoor(skDoor& door, const std::function<void(skDoor&)>& change);
+
+    CCorbelDoc& m_document;
+    PlanModes& m_modes;
+};

@@ -1,0 +1,32 @@
+// The arithmetic of placing parts and fittings: the quarter turns of the Tab
+// key and the description shown in the status bar.
+#pragma once
+
+#include <QString>
+
+namespace PartPlacement {
+
+// Tab turns a part by 90 degrees (Shift+Tab back), keeping the angle within
+// -180 to 180 as the palette writes it; angles compare to 0.001 degrees.
+double TabTurn(double degrees, bool shift);
+
+// What the status bar says of a catalogue entry: the maker, names and numbers
+// each followed by a blank, "%d円 " of a positive price, "W%.0f" of a positive
+// width, and "×H%.0f" (" H%.0f" without width) of a positive height.
+struct Description
+{
+    QString maker;
+    QString names[2];
+    QString numbers[2];
+    double price = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+QString PartStatusText(const Description& part);
+// A fitting's text: the maker, then " " and each non-empty name and number.
+QString FittingStatusText(const Description& fitting);
+
+// A price text with its thousands separators removed, read as a whole number (0 when none).
+int PriceFromText(const QString& text);
+
+} // namespace PartPlacement

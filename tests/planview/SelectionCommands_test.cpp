@@ -1,0 +1,207 @@
+// The selection commands on a real document: each change is one undo step,
+// copies end selected, and Cancel, zero values or refused values leave the
+// model and the undo history alone.
+#include "SelectionCommandsFixture.h"
+
+#include <numbers>
+
+using namespace plantest;
+
+namespace {
+
+using P = std::vector<skPoint>;
+
+TEST_F(SelectionCommandsTest, IntervalCopyPlacesCopiesWithTheGapAndUndoesInOneStep)
+{
+    Line(0, 0, 600, 0);
+    const std::uint32_t step = list().GetCurrentStep();
+    dialogs.offsets = ITransformDialogs::Offsets{200, 0, 3, 1};
+    commands.OnCommand(40088);
+    EXPECT_EQ(Starts(), (P{{0, 0}, {800, 0}, {1600, 0}}));
+    EXPECT_EQ(SelectedStarts(), (P{{800, 0}, {1600, 0}}));
+    EXPECT_EQ(viewHost.statusTexts.front(), QStringLiteral("間隔コピー中（0％）..."));
+    EXPECT_EQ(viewHost.statusTexts.back(), QStringLiteral("間隔コピー中（100％）..."));
+    ASSERT_EQ(list().GetCurrentStep(), step + 1);
+    list().Undo();
+    EXPECT_EQ(Starts(), (P{{0, 0}}));
+
+    list().SelectAllEditable();
+    dialogs.offsets = ITransformDialogs::Offsets{-200, 0, 3, 1};
+    commands.OnCommand(40088);
+    EXPECT_EQ(Starts(), (P{{-1600, 0}, {-800, 0}, {0, 0}}));
+}
+
+TEST_F(SelectionCommandsTest, ArrayCopiesAndTheirRefusedCombinations)
+{
+    Line(0, 0, 100, 100);
+    const std::uint32_t step = list().GetCurrentStep();
+    // Cancel, 1 x 1, a zero pitch with a count above 1, a count below 1.
+    for (const auto& refused : std::vector<std::optional<ITransformDialogs::Offsets>>{
+             std::nullopt, ITransformDialogs::Offsets{100, 100, 1, 1}, ITransformDialogs::Offsets{0, 0, 3, 1},
+             ITransformDialogs::Offsets{100, 0, 0, 1}}) {
+        dialogs.offsets = refused;
+        commands.OnCommand(32796);
+    }
+    EXPECT_EQ(list().GetCurrentStep(), step);
+    EXPECT_EQ(Starts().size(), 1u);
+
+    dialogs.offsets = ITransformDialogs::Offsets{1000, 0, 3, 1};
+    commands.OnCommand(32796);
+    EXPECT_EQ(SelectedStarts(), (P{{1000, 0}, {2000, 0}}));
+    EXPECT_EQ(list().GetCurrentStep(), step + 1);
+}
+
+TEST_F(SelectionCommandsTest, TurnsAndFlipsGoAboutTheOutlineCentre)
+{
+    skPolyline* line = Line(0, 0, 200, 0);
+    struct Case
+    {
+        unsigned command;
+        P points;
+    };
+    const Case cases[] = {{32918, {{200, 0}, {0, 0}}},
+                          {32920, {{100, -100}, {100, 100}}},
+                          {32919, {{100, 100}, {100, -100}}},
+                          {32923, {{200, 0}, {0, 0}}}};
+    for (const Case& c : cases) {
+        commands.OnCommand(c.command);
+        skPolyline* turned = SelectedLine();
+        ASSERT_NE(turned, nullptr);
+        EXPECT_EQ(turned->Points(), c.points) << c.command;
+        list().Undo();
+        list().SelectAllEditable();
+    }
+    EXPECT_TRUE(list().IsLive(line));
+}
+
+TEST_F(SelectionCommandsTest, DirectionMovesAndCopies)
+{
+    Line(0, 0, 100, 600);
+    dialogs.distance = 250;
+    commands.OnCommand(33014); // right
+    EXPECT_EQ(Starts(), (P{{250, 0}}));
+    EXPECT_EQ(dialogs.asked.back(), QStringLiteral("右に移動"));
+    commands.OnCommand(33123); // copy right
+    EXPECT_EQ(SelectedStarts(), (P{{500, 0}}));
+    EXPECT_EQ(dialogs.asked.back(), QStringLiteral("右にコピー"));
+
+    const std::uint32_t step = list().GetCurrentStep();
+    dialogs.distance = 0.0;
+    commands.OnCommand(33011);
+    dialogs.distance.reset();
+    commands.OnCommand(33011);
+    EXPECT_EQ(list().GetCurrentStep(), step) << "zero and Cancel open no step";
+}
+
+TEST_F(SelectionCommandsTest, IntervalCopyByDirectionKeepsTheGap)
+{
+    Line(0, 0, 100, 600); // 600 high
+    dialogs.distance = 100;
+    commands.OnCommand(40115); // down
+    EXPECT_EQ(dialogs.asked.back(), QStringLiteral("間隔を指定して下にコピー"));
+    EXPECT_EQ(SelectedStarts(), (P{{0, -700}}));
+    list().Undo();
+    list().SelectAllEditable();
+    dialogs.distance = -100;
+    commands.OnCommand(40115);
+    EXPECT_EQ(SelectedStarts(), (P{{0, 700}})) << "a negative gap copies to the other side";
+}
+
+TEST_F(SelectionCommandsTest, ScalingRefusesDegenerateRatios)
+{
+    Line(0, 0, 1500, 500);
+    const std::uint32_t step = list().GetCurrentStep();
+    for (double bad : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        ITransformDialogs::Scale answer;
+        answer.ratioX = bad;
+        dialogs.scale = answer;
+        commands.OnCommand(33015);
+    }
+    EXPECT_EQ(list().GetCurrentStep(), step);
+    EXPECT_DOUBLE_EQ(dialogs.scaleShown.width, 1500);
+    EXPECT_DOUBLE_EQ(dialogs.scaleShown.sizeY, 500);
+
+    ITransformDialogs::Scale twice;
+    twice.ratioX = 2;
+    dialogs.scale = twice;
+    commands.OnCommand(33015);
+    skPolyline* scaled = SelectedLine();
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->Points(), (P{{-750, 0}, {2250, 500}}));
+    for (const skPoint& p : scaled->Points())
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+
+    list().DeselectAll(nullptr);
+    dialogs.asked.clear();
+    commands.OnCommand(33015);
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << "nothing selected: no dialog";
+}
+
+TEST_F(SelectionCommandsTest, CursorKeysMoveTheSelectionOrScroll)
+{
+    commands.OnCommand(33175); // Left, nothing selected
+    EXPECT_EQ(viewHost.posted, (std::vector<unsigned>{32812}));
+    Line(0, 0, 10, 10);
+    commands.OnCommand(33177); // Down
+    EXPECT_EQ(Starts(), (P{{0, -100}}));
+}
+
+TEST_F(SelectionCommandsTest, AdjacentCopyAndAlignment)
+{
+    Line(0, 0, 300, 100);
+    commands.OnCopyAdjacent(SelectionCommands::Direction::Right, false);
+    EXPECT_EQ(SelectedStarts(), (P{{300, 0}}));
+
+    list().DeselectAll(nullptr);
+    skPolyline* a = Line(0, 0, 100, 100, false);
+    skPolyline* b = Line(500, -300, 100, 100, false);
+    a->SelectPrimary();
+    b->SelectSecondary();
+    dialogs.arrangement = ITransformDialogs::Arrangement{0, 1, 0};
+    commands.OnCommand(33009);
+    auto* moved = dynamic_cast<skPolyline*>(list().FindByID(b->m_id.Low(), b->m_id.High()));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->Points(), (P{{500, 0}, {600, 100}})) << "only the tops are aligned";
+}
+
+TEST_F(SelectionCommandsTest, LayerMoveAndCopy)
+{
+    Line(0, 0, 10, 10);
+    dialogs.layer = 7;
+    commands.OnCommand(32852);
+    ASSERT_EQ(list().CountSelected(), 1);
+    ASSERT_NE(SelectedLine(), nullptr);
+    EXPECT_EQ(SelectedLine()->m_layer, 7);
+    std::vector<std::int32_t> flags(14, 0);
+    flags[3] = flags[9] = 1;
+    dialogs.layerFlags = flags;
+    commands.OnCommand(32853);
+    std::vector<std::int32_t> layers;
+    for (skPrimitive* o : list().GetAliveMembers())
+        layers.push_back(o->m_layer);
+    EXPECT_EQ(layers, (std::vector<std::int32_t>{7, 3, 9}));
+    const std::uint32_t step = list().GetCurrentStep();
+    dialogs.layer = -1;
+    commands.OnCommand(32852);
+    EXPECT_EQ(list().GetCurrentStep(), step);
+}
+
+TEST_F(SelectionCommandsTest, DeleteKeepsLockedObjects)
+{
+    Line(0, 0, 10, 10);
+    skPolyline* locked = Line(50, 0, 10, 10);
+    locked->SetLocked(1);
+    commands.OnCommand(32782);
+    EXPECT_EQ(Starts(), (P{{50, 0}}));
+    list().Undo();
+    EXPECT_EQ(Starts().size(), 2u);
+}
+
+TEST(SelectionCommandsArithmetic, DoorFrontBackFlip)
+{
+    EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(180), 360);
+    EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(270), 90);
+    EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(0), 180);
+}
+
+} // namespace
