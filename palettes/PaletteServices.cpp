@@ -1,5 +1,15 @@
 #include "palettes/PaletteServices.h"
 
+#include "palettes/skClassifyPartDialog.h"
+
+#include "platform/ui/MessageBox.h"
+
+QString IPaletteServices::ChooseClassifyFolder(skFolder* tree, const int folderIndices[3])
+{
+    skClassifyPartDialog dialog(tree, folderIndices, GetMainWindow());
+    return dialog.DoModal() == platform::ui::IDOK ? dialog.GetSelectedFolderPath() : QString();
+}
+
 namespace {
 
 IPaletteServices& Defaults()

@@ -13,6 +13,7 @@
 class CCorbelDoc;
 class QWidget;
 class skDoorMaster;
+class skFolder;
 class skPartMaster;
 
 // The element input modes the tool buttons of the element palettes start.
@@ -122,13 +123,11 @@ public:
     virtual void ZoomAll() {}
 
     // --- dialogs of the part commands ---
-    // The classification dialog opened on a folder-tree kind and its three folder indices: the
-    // chosen folder's path ending in "\" or "/", empty when cancelled.
-    virtual QString ChooseClassifyFolder(int treeKind, const int folderIndices[3])
-    {
-        (void)treeKind, (void)folderIndices;
-        return {};
-    }
+    // The classification dialog over a palette's folder tree opened on its three folder indices:
+    // the chosen folder's path ending in "\" or "/", empty when cancelled.
+    virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
+    // Whether the program has the property dialog of part files.
+    virtual bool CanEditPartFileProperties() const { return false; }
     // The property dialog of a part file; true when the file was changed.
     virtual bool EditPartFileProperties(const QString& path, QWidget* owner)
     {

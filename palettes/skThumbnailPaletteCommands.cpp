@@ -124,6 +124,8 @@ std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
     }
     if (!IsFolderComboVisible())
         Enable(*menu, 33292, false);
+    if (!Services().CanEditPartFileProperties())
+        Enable(*menu, 33141, false);
     if (ICustomEventSink* sink = m_host.GetCustomizer()) {
         tagCUSTOMEVENT record;
         record.Window = std::uint64_t(winId());
@@ -175,9 +177,10 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
             SelectByPath(entry);
         break;
     case 33140: {
-        const QString folder = Services().ChooseClassifyFolder(m_folderTreeKind, m_folderIndex);
-        if (folder.isEmpty())
+        const QString chosen = Services().ChooseClassifyFolder(GetFolderTree(), m_folderIndex);
+        if (chosen.isEmpty())
             break;
+        const QString folder = platform::paths::toFileSystemPath(chosen);
         for (const QString& file : files)
             MovePartFile(file, folder, this);
         RefillAfterChange();

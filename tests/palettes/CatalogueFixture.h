@@ -82,7 +82,7 @@ public:
     }
     void EnableMainWindow(bool enable) override { enabled = enable; }
     void UpdateAllViews() override { ++viewUpdates; }
-    QString ChooseClassifyFolder(int, const int[3]) override { return classifyFolder; }
+    QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
     {

@@ -5,7 +5,10 @@
 #include "CatalogueFixture.h"
 
 #include "elements/polygon/skPolygon.h"
+#include "palettes/skClassifyPartDialog.h"
 #include "palettes/skPartPalette.h"
+#include "parts/folders/skFolder.h"
+#include "platform/paths/FileSystemPath.h"
 #include "parts/partfile/PartFileBlocks.h"
 #include "parts/customizer/CustomEvents.h"
 #include "parts/part/skPart.h"
@@ -316,4 +319,22 @@ TEST_F(PartPaletteTest, OpeningShapesAreShownOnThePlanAndDeletedFromTheFile)
     int kind = -1;
     std::vector<skPoint> readFront, readBack;
     EXPECT_EQ(ReadPartOutlineBlock(kind, chair, readFront, readBack), PartFileBlockMissing);
+}
+
+TEST_F(PartPaletteTest, ClassificationDialogOpensOnTheShownFolderAndGivesTheChosenOne)
+{
+    Open();
+    skFolder* tree = palette->GetFolderTree();
+    const int indices[3] = {palette->GetFolderIndex(0), palette->GetFolderIndex(1), palette->GetFolderIndex(2)};
+    skClassifyPartDialog dialog(tree, indices);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetList(0)->currentText(), QStringLiteral("チェア"));
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("事務用"));
+    EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("回転椅子"));
+    dialog.GetList(0)->setCurrentIndex(4);
+    dialog.OnLevelChanged(0);
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("会議用"));
+    EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("角型"));
+    EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
+              QDir(PartsFolder("Table/Meeting/Rectangle")).absolutePath());
 }
