@@ -2,12 +2,14 @@
 
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoorMaster.h"
+#include "elements/raster/skRaster.h"
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/ViewTransform.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputModeBase.h"
+#include "planview/modes/skRasterModes.h"
 
 #include <cstring>
 
@@ -42,6 +44,29 @@ constexpr ElementEntry kElementEntries[] = {
     {ElementInput::SpacePolygon, InputModeKind::Zone, 0, 2, "skInputZoneMode"},
     {ElementInput::SpaceRect, InputModeKind::Zone, 1, 2, "skInputZoneMode"},
 };
+
+// The calibration mode of an underlay action: its command (0: the tilt-and-size correction) and class.
+struct UnderlayEntry
+{
+    UnderlayAction action;
+    unsigned command;
+    const char* modeClass;
+};
+
+constexpr UnderlayEntry kUnderlayEntries[] = {
+    {UnderlayAction::AngleMode, 32961, "skRasterAngleMode"},
+    {UnderlayAction::AdjustMode, 0, "skRasterAdjust2Mode"},
+    {UnderlayAction::DistanceMode, 32962, "skRasterDistanceMode"},
+    {UnderlayAction::PositionMode, 33022, "skRasterPosMode"},
+};
+
+const UnderlayEntry* EntryOf(UnderlayAction action)
+{
+    for (const UnderlayEntry& entry : kUnderlayEntries)
+        if (entry.action == action)
+            return &entry;
+    return nullptr;
+}
 
 const ElementEntry* EntryOf(ElementInput input)
 {
@@ -168,4 +193,41 @@ void PlanPaletteServices::ZoomAll()
     DeviceToWorldRect(platform::gdi::Rect{0, 0, view->width(), view->height()}, view->Transform(), visible, *dc);
     view->Transform().ZoomToRect(1.1, extent, visible);
     view->RedrawPlan();
+}
+
+void PlanPaletteServices::RunUnderlayAction(UnderlayAction action)
+{
+    CCorbelDoc* doc = GetDocument();
+    const UnderlayEntry* entry = EntryOf(action);
+    if (!doc || !entry)
+        return;
+    InputModeCommands commands(m_modes, *doc);
+    if (entry->command == 0) {
+        m_sizeCorrected = 0;
+        commands.StartRasterAdjust2();
+    } else {
+        commands.StartRasterMode(entry->command);
+    }
+}
+
+bool PlanPaletteServices::IsUnderlayActionCurrent(UnderlayAction action) const
+{
+    WasUnderlaySizeCorrected();
+    const UnderlayEntry* entry = EntryOf(action);
+    return entry && CurrentModeIs(entry->modeClass, -1);
+}
+
+bool PlanPaletteServices::HasUnderlay() const
+{
+    const CCorbelDoc* doc = GetDocument();
+    const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
+    const skRaster* raster = doc ? doc->GetRaster() : nullptr;
+    return (raster && raster->HasPicture()) || (list && list->HasCategoryZeroObject());
+}
+
+bool PlanPaletteServices::WasUnderlaySizeCorrected() const
+{
+    if (const auto* tilt = dynamic_cast<const skRasterAdjust2Mode*>(m_modes.Current()); tilt && tilt->GetAssistFlag() >= 0)
+        m_sizeCorrected = tilt->GetAssistFlag();
+    return m_sizeCorrected == 1;
 }

@@ -24,6 +24,12 @@ public:
     bool IsWireInputCurrent(int inputKind) const override;
     void UpdateAllViews() override;
     void ZoomAll() override;
+    // The calibration modes of the underlay (angle, tilt and size, size, position).
+    void RunUnderlayAction(UnderlayAction action) override;
+    bool IsUnderlayActionCurrent(UnderlayAction action) const override;
+    bool HasUnderlay() const override;
+    // The tilt-and-size correction's answer, read from the mode while it is current.
+    bool WasUnderlaySizeCorrected() const override;
 
 protected:
     PlanModes& m_modes;
@@ -31,4 +37,6 @@ protected:
 private:
     // The current unfinished mode when it is of the class; its input kind (-1 for none).
     bool CurrentModeIs(const char* className, int inputKind) const;
+
+    mutable int m_sizeCorrected = 0;
 };

@@ -88,13 +88,6 @@ void AppPaletteServices::SetLock(ElementLock lock, bool on)
     }
 }
 
-bool AppPaletteServices::HasUnderlay() const
-{
-    const CCorbelDoc* doc = GetDocument();
-    const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
-    return (doc && doc->GetRaster()) || (list && list->HasCategoryZeroObject());
-}
-
 bool AppPaletteServices::GetWiringPen(WiringKind kind, WiringPen& pen) const
 {
     if (!GetDocument())

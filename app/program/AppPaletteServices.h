@@ -23,7 +23,6 @@ public:
     bool IsPartsRealTimeTable() const override;
     bool GetLock(ElementLock lock) const override;
     void SetLock(ElementLock lock, bool on) override;
-    bool HasUnderlay() const override;
     bool GetWiringPen(WiringKind kind, WiringPen& pen) const override;
     bool SetWiringPen(WiringKind kind, const WiringPen& pen) override;
     QWidget* GetMainWindow() const override;

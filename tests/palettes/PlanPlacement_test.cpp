@@ -1,9 +1,12 @@
 // A pick in the real parts palette over the shipped catalogue makes the plan view's part placing
-// mode current with that part; a door pick does the same for the door placing mode, and a wall
-// button starts the wall input, shown pressed while it runs.
+// mode current with that part; a door pick does the same for the door placing mode; a wall button
+// starts the wall input and an assistant button the underlay's size correction, each shown
+// pressed while its mode runs.
 #include "CatalogueFixture.h"
 
+#include "elements/polyline/skPolyline.h"
 #include "palettes/ElementPalettes.h"
+#include "palettes/StepPalettes.h"
 #include "palettes/PlanPaletteServices.h"
 #include "palettes/skModeButton.h"
 #include "palettes/skPartPalette.h"
@@ -103,4 +106,20 @@ TEST_F(PlanPlacementTest, TheWallButtonStartsTheWallInputAndShowsPressedWhileItR
     EXPECT_STREQ(modes.Current()->GetRuntimeClass()->GetClassName(), "skInputWallMode");
     EXPECT_TRUE(wall->IsShownPressed());
     EXPECT_FALSE(palette->GetToolButton(1201)->IsShownPressed()) << "the polyline wall is another input kind";
+}
+
+TEST_F(PlanPlacementTest, TheAssistantsSizeButtonStartsTheSizeCorrectionOnAnUnderlayDrawing)
+{
+    auto* step4 = Make<skAssistPalette>(1574, 0, 4);
+    skModeButton* size = step4->GetButton(1273);
+    ASSERT_NE(size, nullptr);
+    EXPECT_FALSE(size->isEnabled()) << "nothing to calibrate";
+    auto* line = new skPolyline(0, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}});
+    document->GetPrimitiveList()->AddTail(line);
+    step4->UpdateButtons();
+    ASSERT_TRUE(size->isEnabled());
+    QTest::mouseClick(size, Qt::LeftButton);
+    ASSERT_NE(modes.Current(), nullptr);
+    EXPECT_STREQ(modes.Current()->GetRuntimeClass()->GetClassName(), "skRasterDistanceMode");
+    EXPECT_TRUE(size->IsShownPressed());
 }
