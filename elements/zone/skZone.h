@@ -28,7 +28,7 @@ class IZoneTotalsPart
 {
 public:
     virtual ~IZoneTotalsPart() = default;
-    virtual bool IsCountedInTotal() const = 0;
+    virtual std::int32_t IsCountedInTotal() const = 0;
     virtual double GetStorageSize() const = 0;
     virtual double GetCurrentStorage() const = 0;
     virtual double GetWatt() const = 0;

@@ -15,6 +15,8 @@
 #include "core/skAttrDisp.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
+#include "elements/floor/FloorTotals.h"
+#include "elements/zone/skZone.h"
 #include "parts/master/skPartMasterArray.h"
 
 #include <QString>
@@ -26,7 +28,12 @@ class ElementEngine;
 struct PartAttrChange;
 class skPartMaster;
 
-class skPart : public skPrimitive, public IPartQueries, public IPartMasterUser, public IRepairPart
+class skPart : public skPrimitive,
+              public IPartQueries,
+              public IPartMasterUser,
+              public IRepairPart,
+              public IZoneTotalsPart,
+              public IFloorTotalsPart
 {
     TESSARO_DECLARE_SERIAL(skPart)
 public:
@@ -155,8 +162,12 @@ public:
     QString GetRemarks2Copy() const;
     void GetRemarks1(QString& out) const { out = GetRemarks1Copy(); }
     void GetRemarks2(QString& out) const { out = GetRemarks2Copy(); }
-    double GetStorageSize() const;
-    std::int32_t IsCountedInTotal() const;
+    double GetStorageSize() const override;
+    // The extended-data item "STORAGE_SIZE_LITER" whatever the edition; 0 without one.
+    double GetStorageSizeLiter() const override;
+    double GetCurrentStorage() const override { return m_currentStorage; }
+    double GetWatt() const override { return m_watt; }
+    std::int32_t IsCountedInTotal() const override;
     void SetMaker(const QString& text);
     void SetName1(const QString& text);
     void SetProductNumber(const QString& text);
@@ -170,10 +181,10 @@ public:
     double GetHeight() const;
     void GetSize(double& width, double& depth) const;
     double GetTopHeight() const override;
-    double GetSolidArea();
+    double GetSolidArea() override;
     double ComputeSolidArea() override;
-    double GetWorkArea() const;
-    double GetMovableArea() const;
+    double GetWorkArea() const override;
+    double GetMovableArea() const override;
     // The surface of the model under a plan point; false when there is none there.
     bool GetSurfaceHeightAt(const skPoint& point, double& height) const;
     static void CopyAttributes(const skPart& source, skPart& target);

@@ -114,6 +114,12 @@ double skPart::GetStorageSize() const
     return master ? master->AllowedStorage * m_widthScale * m_depthScale * m_heightScale : 0.0;
 }
 
+double skPart::GetStorageSizeLiter() const
+{
+    const CPrimitiveAttribute* item = m_extData.FindItem(kStorageLiter);
+    return item ? item->doubleValue : 0.0;
+}
+
 std::int32_t skPart::IsCountedInTotal() const
 {
     if (const CPrimitiveAttribute* item = m_extData.FindItem(kTotal))

@@ -70,3 +70,35 @@ void skPart::FindFloorNames(const skPrimitiveList* list, QString& name1, QString
         name2 = floor->m_name2;
     }
 }
+
+namespace {
+
+// The name of the first live zone of the level, from the list's head, that
+// holds the point; empty when none does.
+QString zoneNameAt(const skPrimitiveList* list, const skPoint& point, std::int32_t level)
+{
+    if (!list)
+        return {};
+    const skPrimitive* found = list->FindFirst([&](skPrimitive* o) {
+        const auto* zone = dynamic_cast<const skZone*>(o);
+        return zone && list->IsLive(o) && zone->m_level == level && o->ContainsPoint(point, kFloorTolerance);
+    });
+    return found ? static_cast<const skZone*>(found)->m_name : QString();
+}
+
+} // namespace
+
+void skPart::GetZone0Name(const skPrimitiveList* list, QString& name) const
+{
+    name = zoneNameAt(list, m_bounds.Center(), skZone::LevelZone);
+}
+
+void skPart::GetZone1Name(const skPrimitiveList* list, QString& name) const
+{
+    name = zoneNameAt(list, m_bounds.Center(), skZone::LevelArea);
+}
+
+void skPart::GetZone2Name(const skPrimitiveList* list, QString& name) const
+{
+    name = zoneNameAt(list, m_bounds.Center(), skZone::LevelSpace);
+}

@@ -115,7 +115,7 @@ public:
         return &record;
     }
     const CRuntimeClass* GetRuntimeClass() const override { return GetThisClass(); }
-    bool IsCountedInTotal() const override { return counted; }
+    std::int32_t IsCountedInTotal() const override { return counted ? 1 : 0; }
     double GetStorageSize() const override { return 10; }
     double GetCurrentStorage() const override { return 4; }
     double GetWatt() const override { return 100; }
