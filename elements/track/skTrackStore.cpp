@@ -1,0 +1,149 @@
+// The storage and archive forms of a track and of the document's track list.
+#include "elements/track/skTrack.h"
+
+#include "core/ModelServices.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/skPrimitiveID.h"
+#include "core/skPrimitiveList.h"
+#include "elements/viewpoint/ViewStorage.h"
+#include "platform/classlib/Archive.h"
+
+#include <algorithm>
+
+TESSARO_IMPLEMENT_SERIAL(skTrackIDArray, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+const QString kTrackWord = QStringLiteral("Track");
+constexpr int kSingleTrackVersion = 25;
+
+} // namespace
+
+void skTrack::Serialize(CArchive& ar)
+{
+    std::uint32_t schema = GetRuntimeClass()->GetSchemaNumber();
+    if (!ar.IsStoring()) {
+        schema = ar.GetObjectSchema();
+        ar.SetObjectSchema(schema);
+    }
+    skPolyline::Serialize(ar);
+    if (ar.IsStoring()) {
+        ViewPoints.Serialize(ar);
+        ar << Name;
+        return;
+    }
+    ViewPoints.RemoveAll();
+    ViewCone.reset();
+    PreviousViewCone.reset();
+    ViewPoints.Serialize(ar);
+    if (schema == CArchive::kNoObjectSchema || schema >= kSchemaWithName)
+        ar >> Name;
+    ViewCone = BuildViewCone(m_activeHandle);
+}
+
+bool skTrack::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
+{
+    // A version-25 image holds one track, without its name.
+    const bool single = storage.m_version == kSingleTrackVersion;
+    if (save && single) {
+        if (storage.m_extra)
+            return false;
+        storage.m_extra = 1;
+    }
+    if (!EnterStorage(storage, kTrackWord, save))
+        return true;
+    const bool intact = skPolyline::LoadSaveOle(storage, save, index);
+    if (!save) {
+        ViewPoints.RemoveAll();
+        ViewCone.reset();
+        PreviousViewCone.reset();
+    }
+    ViewPoints.LoadSaveOle(storage, save, index);
+    if (const auto stream = OpenStream(storage, ViewStorage::RecordName(kTrackWord, index), save)) {
+        if (save && !single)
+            storage.WriteText(*stream, Name);
+        else if (!save && !storage.ReadText(*stream, Name))
+            Name.clear();
+    }
+    if (!save)
+        ViewCone = BuildViewCone(m_activeHandle);
+    CommitAndLeave(storage);
+    return intact;
+}
+
+skTrack* FindTrackByID(std::uint64_t id)
+{
+    IModelDocument* document = ModelServices::Document();
+    skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
+    if (!list || id == 0)
+        return nullptr;
+    return dynamic_cast<skTrack*>(list->FindByID(std::uint32_t(id), std::uint32_t(id >> 32)));
+}
+
+void skTrackIDArray::RemoveMissing()
+{
+    IModelDocument* document = ModelServices::Document();
+    skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
+    if (!list)
+        return;
+    std::vector<std::uint64_t> live;
+    for (skPrimitive* object : list->GetAliveMembers())
+        if (dynamic_cast<skTrack*>(object))
+            live.push_back(object->m_id.GetValue());
+    std::vector<std::uint64_t> kept;
+    for (const std::uint64_t id : IDs)
+        if (std::find(live.begin(), live.end(), id) != live.end() && std::find(kept.begin(), kept.end(), id) == kept.end())
+            kept.push_back(id);
+    for (const std::uint64_t id : live)
+        if (std::find(kept.begin(), kept.end(), id) == kept.end())
+            kept.push_back(id);
+    IDs = std::move(kept);
+}
+
+void skTrackIDArray::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(IDs.size());
+        for (const std::uint64_t id : IDs) {
+            // The archive knows objects by address until it closes: each written ID stays.
+            auto object = std::make_unique<skPrimitiveID>(id);
+            ar.WriteObject(object.get());
+            m_written.push_back(std::move(object));
+        }
+        return;
+    }
+    IDs.clear();
+    for (std::int32_t i = 0, count = ViewStorage::ReadCount(ar); i < count; ++i) {
+        std::unique_ptr<CObject> object(ar.ReadNewObject(RUNTIME_CLASS(skPrimitiveID)));
+        if (const auto* id = dynamic_cast<const skPrimitiveID*>(object.get()))
+            IDs.push_back(id->GetValue());
+    }
+}
+
+int skTrackIDArray::LoadSaveOle(CCompoundStorage& storage, bool save, int)
+{
+    if (!skData::EnterStorage(storage, QStringLiteral("TrackIDArray"), save))
+        return 1;
+    std::int32_t count = std::int32_t(IDs.size());
+    bool sized = false;
+    if (const auto stream = skData::OpenStream(storage, QStringLiteral("Size"), save))
+        sized = save ? stream->WriteInt32(count) : stream->ReadInt32(count) && count >= 0;
+    if (save) {
+        for (std::size_t i = 0; i < IDs.size(); ++i)
+            skPrimitiveID(IDs[i]).LoadSaveOle(int(i), storage, true);
+    } else {
+        IDs.clear();
+        std::int32_t present = 0;
+        if (storage.OpenStorage(u"skPrimitiveID")) {
+            present = std::int32_t(storage.m_current->EnumElements().size());
+            skData::CommitAndLeave(storage);
+        }
+        for (std::int32_t i = 0; sized && i < std::min(count, present); ++i) {
+            skPrimitiveID id;
+            id.LoadSaveOle(int(i), storage, false);
+            IDs.push_back(id.GetValue());
+        }
+    }
+    skData::CommitAndLeave(storage);
+    return 1;
+}

@@ -1,0 +1,163 @@
+// The walk-through track: a camera per vertex that every edit keeps on its vertex, its stored
+// forms and the document's list of tracks.
+#include "View3DFixture.h"
+
+#include "support/ArchiveBytes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using view3dtest::View3DTest;
+
+double heading(const sk3DViewPoint& camera)
+{
+    return std::atan2(camera.Direction[1], camera.Direction[0]) * 180 / std::numbers::pi;
+}
+
+std::unique_ptr<skTrack> track(std::vector<skPoint> points)
+{
+    skPolyline input(0, 0, 1, 0x0000FF, points);
+    return std::make_unique<skTrack>(input);
+}
+
+class TrackTest : public View3DTest
+{
+};
+
+TEST_F(TrackTest, CamerasFromTheGeometry)
+{
+    const auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
+    ASSERT_EQ(t->ViewPoints.GetSize(), 3);
+    const double headings[] = {0, 90, 90}, distances[] = {500, 1000, 1000};
+    for (int i = 0; i < 3; ++i) {
+        const sk3DViewPoint& c = t->ViewPoints.GetAt(i);
+        EXPECT_NEAR(heading(c), headings[i], 1e-9) << i;
+        EXPECT_DOUBLE_EQ(c.Distance, distances[i]) << i;
+        EXPECT_EQ(c.Eye[2], 1500.0);
+        EXPECT_EQ(c.ViewAngle, 80.0);
+        EXPECT_EQ(c.Eye[0], t->GetPoint(i).x);
+    }
+    const auto same = track({{5, 5}, {5, 5}});
+    EXPECT_EQ(heading(same->ViewPoints.GetAt(0)), 0.0);
+    EXPECT_EQ(same->ViewPoints.GetAt(0).Distance, 6000.0);
+    EXPECT_EQ(same->ViewPoints.GetAt(1).Distance, 0.0);
+}
+
+TEST_F(TrackTest, MovingAVertexTurnsThePreviousCameraByTheSegmentsTurn)
+{
+    auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
+    // The user had turned camera 1 ten degrees off its segment.
+    sk3DViewPoint& c1 = t->ViewPoints.GetAt(1);
+    c1.Direction = {std::cos(100 * std::numbers::pi / 180), std::sin(100 * std::numbers::pi / 180), 0};
+    t->SetPointAt(2, {3000, 2000});
+    EXPECT_NEAR(heading(t->ViewPoints.GetAt(1)), 55.0, 1e-6);
+    EXPECT_EQ(t->ViewPoints.GetAt(2).Eye[0], 3000.0);
+    EXPECT_EQ(t->ViewPoints.GetAt(2).Eye[1], 2000.0);
+}
+
+TEST_F(TrackTest, WholeTrackTransformsKeepOrRebuildTheCameras)
+{
+    auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
+    t->RotateCosSin(0, 1);
+    EXPECT_NEAR(heading(t->ViewPoints.GetAt(0)), 90, 1e-9);
+    EXPECT_NEAR(heading(t->ViewPoints.GetAt(1)), 180, 1e-9);
+    EXPECT_NEAR(t->ViewPoints.GetAt(1).Eye[1], 1000, 1e-9);
+
+    for (const bool reversed : {false, true}) {
+        auto m = track({{0, 0}, {1000, 577.35026918962576}});
+        ASSERT_NEAR(heading(m->ViewPoints.GetAt(0)), 30, 1e-6);
+        if (reversed)
+            m->MirrorLineXY(10, 0, 0, 0);
+        else
+            m->MirrorLineXY(0, 0, 10, 0);
+        EXPECT_NEAR(heading(m->ViewPoints.GetAt(0)), -30, 1e-6) << reversed;
+    }
+
+    // Scaling rebuilds the cameras from the geometry: a turned heading goes back.
+    auto s = track({{0, 0}, {1000, 0}});
+    s->ViewPoints.GetAt(0).Direction = {0, 1, 0};
+    s->ViewPoints.GetAt(0).Eye[2] = 1150;
+    s->Scale(2);
+    EXPECT_NEAR(heading(s->ViewPoints.GetAt(0)), 0, 1e-9);
+    EXPECT_EQ(s->ViewPoints.GetAt(0).Distance, 1000.0);
+    EXPECT_EQ(s->ViewPoints.GetAt(0).Eye[2], 1150.0) << "the eye height is kept";
+}
+
+TEST_F(TrackTest, VerticesComeAndGoWithTheirCameras)
+{
+    auto t = track({{0, 0}, {1000, 0}});
+    t->AddPoint({1000, 1000});
+    ASSERT_EQ(t->ViewPoints.GetSize(), 3);
+    EXPECT_NEAR(heading(t->ViewPoints.GetAt(1)), 90, 1e-9);
+    t->InsertPoints(1, {500, 0}, 1);
+    ASSERT_EQ(t->ViewPoints.GetSize(), 4);
+    EXPECT_EQ(t->ViewPoints.GetAt(1).Eye[0], 500.0);
+    EXPECT_EQ(t->ViewPoints.GetAt(0).Distance, 250.0);
+    t->RemovePoints(1, 2);
+    ASSERT_EQ(t->ViewPoints.GetSize(), 2);
+    EXPECT_NEAR(heading(t->ViewPoints.GetAt(0)), 45, 1e-9);
+}
+
+TEST_F(TrackTest, StoredWithNameExceptInAVersion25Image)
+{
+    for (const int version : {103, 25}) {
+        modeltest::Image image(version);
+        std::vector<std::unique_ptr<skTrack>> written;
+        for (int i = 0; i < 3; ++i) {
+            written.push_back(track({{0, double(i)}, {1000, 0}, {1000, 2000}}));
+            written.back()->Name = QStringLiteral("動線%1").arg(i);
+            ASSERT_TRUE(image.cs.CreateStorage(QStringLiteral("Object.%1").arg(i)));
+            const bool stored = written.back()->LoadSaveOle(image.cs, true, i);
+            image.cs.LeaveStorage();
+            EXPECT_EQ(stored, version != 25 || i == 0) << version << " " << i;
+        }
+        image.Reopen();
+        for (int i = 0; i < 3; ++i) {
+            skTrack read;
+            ASSERT_TRUE(image.cs.OpenStorage(QStringLiteral("Object.%1").arg(i)));
+            read.LoadSaveOle(image.cs, false, i);
+            image.cs.LeaveStorage();
+            if (version == 25 && i > 0) {
+                EXPECT_EQ(read.ViewPoints.GetSize(), 0);
+                continue;
+            }
+            EXPECT_EQ(read.Points().size(), 3u);
+            ASSERT_EQ(read.ViewPoints.GetSize(), 3);
+            EXPECT_EQ(read.ViewPoints.GetAt(1), written[std::size_t(i)]->ViewPoints.GetAt(1));
+            EXPECT_EQ(read.Name, version == 25 ? QString() : written[std::size_t(i)]->Name) << version;
+        }
+    }
+}
+
+TEST_F(TrackTest, ArchiveKeepsTheName)
+{
+    const auto t = track({{0, 0}, {1000, 0}});
+    t->Name = QStringLiteral("受付まで");
+    skTrack read;
+    EXPECT_TRUE(unarchived(stored([&](CArchive& ar) { t->Serialize(ar); }), [&](CArchive& ar) { read.Serialize(ar); }));
+    EXPECT_EQ(read.Name, t->Name);
+    EXPECT_EQ(read.ViewPoints.GetSize(), 2);
+}
+
+TEST_F(TrackTest, TrackListFollowsTheLiveTracks)
+{
+    skTrack* a = Add(track({{0, 0}, {1, 0}}));
+    skTrack* b = Add(track({{0, 0}, {2, 0}}));
+    skTrack* c = Add(track({{0, 0}, {3, 0}}));
+    skTrack* d = Add(track({{0, 0}, {4, 0}}));
+    const std::uint64_t A = a->m_id.GetValue(), B = b->m_id.GetValue(), C = c->m_id.GetValue(), D = d->m_id.GetValue();
+    list.NextStep();
+    c->MarkDeleted(list);
+    document.tracks.IDs = {C, A};
+    document.tracks.RemoveMissing();
+    EXPECT_EQ(document.tracks.IDs, (std::vector<std::uint64_t>{A, B, D}));
+    document.tracks.IDs = {B, A};
+    document.tracks.RemoveMissing();
+    EXPECT_EQ(document.tracks.IDs, (std::vector<std::uint64_t>{B, A, D}));
+    EXPECT_EQ(FindTrackByID(C), nullptr);
+    EXPECT_EQ(FindTrackByID(B), b);
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Customizer events the 3D window raises with its window handle: 55 shown, 56 closed,
+// 58 engine started.
+#pragma once
+
+class IMainFrameApplication;
+class QWidget;
+
+namespace View3DEvents {
+
+enum Number : int { Show3DView = 55, Close3DView = 56, MmiInitialize = 58 };
+
+// Nothing without an application or a plug-in host.
+void RaiseWindowEvent(IMainFrameApplication* app, QWidget* window, int eventNumber);
+
+} // namespace View3DEvents

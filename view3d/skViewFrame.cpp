@@ -1,0 +1,212 @@
+// The 3D window's creation, layout, closing and the walk-through hook.
+#include "view3d/skViewFrame.h"
+
+#include "app/mainframe/MainFrameServices.h"
+#include "app/settings/AppSettings.h"
+#include "core/ModelServices.h"
+#include "elements/viewpoint/IViewPointDocument.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
+#include "platform/ui/Accelerators.h"
+#include "platform/ui/MenuBuilder.h"
+#include "platform/ui/Strings.h"
+#include "view3d/CDlgWalkThroughBar.h"
+#include "view3d/CWalkThrough.h"
+#include "view3d/View3DEvents.h"
+#include "view3d/skToolBar3D.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kTitle = 33415;          // "3Dウィンドウ"
+constexpr int kCurrentViewName = 38123; // "現在の視点"
+constexpr int kMenu = 176;
+constexpr int kToolBarHeight = 28;
+constexpr int kWalkBarHeight = 50;
+constexpr unsigned kItemWhiteModel = 33300;
+constexpr unsigned kItemRenderingService = 33434;
+constexpr unsigned kCommandWalkStart = 33347, kCommandWalkEnd = 33350;
+
+void removeItem(QMenuBar* bar, unsigned id, bool withSeparatorBefore)
+{
+    if (!bar)
+        return;
+    for (QAction* top : bar->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        const QList<QAction*> items = menu->actions();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->data().toUInt() != id)
+                continue;
+            if (withSeparatorBefore && i > 0 && items[i - 1]->isSeparator())
+                menu->removeAction(items[i - 1]);
+            menu->removeAction(items[i]);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+skViewFrame::skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::engine3d::IEngine3D> engine,
+                         skViewChild::Surface surface)
+    : m_app(app), m_route([this] { return std::vector<CCmdTarget*>{this}; })
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_view = new skViewChild(std::move(engine), this, app, surface, this);
+    m_walkThrough = std::make_unique<CWalkThrough>();
+    connect(m_view, &skViewChild::cameraMoved, this, &skViewFrame::ResetViewCombo);
+    connect(m_view, &skViewChild::escapePressed, this, [this] {
+        if (m_playThread) {
+            m_playThread->SetAborted();
+            StopPlay();
+        }
+    });
+    connect(m_view, &skViewChild::contextMenuAt, this, &skViewFrame::ShowContextMenu);
+    MapCommands();
+}
+
+skViewFrame::~skViewFrame()
+{
+    if (m_playThread)
+        KillThread();
+}
+
+bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visible)
+{
+    QRect placement = rect ? *rect : QRect(100, 100, 950, 713);
+    if (!rect && m_app) {
+        AppSettings& settings = m_app->GetSettings();
+        int x = settings.x3D, y = settings.y3D, cx = settings.cx3D, cy = settings.cy3D;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            Fit3DWindowToWorkArea(x, y, cx, cy, screen->availableGeometry().size());
+        placement = QRect(x, y, cx, cy);
+    }
+    if (parent) {
+        setParent(parent, Qt::Window);
+    }
+    setWindowTitle(platform::ui::LoadString(kTitle));
+    setGeometry(placement);
+    // Menu 176 without the white model item, and without the rendering service unless a
+    // plug-in offers a connector to it.
+    if (QMenuBar* bar = platform::ui::loadMenuBar(kMenu, this, &m_route)) {
+        setMenuBar(bar);
+        removeItem(bar, kItemWhiteModel, false);
+        removeItem(bar, kItemRenderingService, true);
+    }
+    platform::ui::loadAccelerators(kMenu, this, m_route);
+    m_toolBar = new skToolBar3D(*this, this);
+    m_toolBar->CreateButtons();
+    const bool walkBar = m_app ? m_app->GetSettings().showWalkThroughBar != 0 : true;
+    m_walkBarShown = walkBar;
+    m_walkBar = new CDlgWalkThroughBar(*this, this);
+    m_walkBar->CreateBar(walkBar);
+    FillViewPointCombo(-1);
+    FillTrackCombo();
+    Layout();
+    if (visible)
+        show();
+    m_view->setFocus();
+    const int built = m_view->InitMM3D();
+    (void)built;
+    m_playPosition = 0;
+    m_rememberedPlayKind = 0;
+    if (const IViewPointDocument* document = skViewChild::ViewDocument(); document && document->GetLineDrawingSwitch())
+        m_view->ApplyDrawStyle(true);
+    UpdateModeChecks();
+    View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Show3DView);
+    return true;
+}
+
+void skViewFrame::Layout()
+{
+    const int top = m_fullScreen || !m_toolBar ? 0 : kToolBarHeight;
+    const int bottom = m_walkBar && m_walkBar->isVisible() ? kWalkBarHeight : 0;
+    const QRect area = centralWidget() ? centralWidget()->geometry() : QRect(QPoint(0, menuBar() ? menuBar()->height() : 0),
+                                                                              QSize(width(), height() - (menuBar() ? menuBar()->height() : 0)));
+    if (m_toolBar)
+        m_toolBar->setGeometry(area.left(), area.top(), area.width(), top);
+    if (m_walkBar)
+        m_walkBar->setGeometry(area.left(), area.bottom() + 1 - bottom, area.width(), bottom);
+    m_view->setGeometry(area.left(), area.top() + top, area.width(), std::max(1, area.height() - top - bottom));
+}
+
+void skViewFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_playThread)
+        StopPlay();
+    Layout();
+}
+
+void skViewFrame::closeEvent(QCloseEvent* event)
+{
+    if (skViewChild::IsRenewing()) {
+        event->ignore();
+        return;
+    }
+    EndWalkThrough();
+    View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Close3DView);
+    KillThread();
+    if (m_app && !isMinimized() && !isMaximized()) {
+        AppSettings& settings = m_app->GetSettings();
+        settings.show3D = 0;
+        settings.x3D = x(), settings.y3D = y(), settings.cx3D = width(), settings.cy3D = height();
+    }
+    // The document keeps the camera the window closes with.
+    if (IViewPointDocument* document = skViewChild::ViewDocument()) {
+        sk3DViewPoint camera;
+        m_view->GetViewPoint(camera);
+        camera.Name = platform::ui::LoadString(kCurrentViewName);
+        document->SetSavedCamera(camera);
+    }
+    event->accept();
+}
+
+void skViewFrame::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_playThread) {
+        m_playThread->SetAborted();
+        StopPlay();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool skViewFrame::ExecuteCommand(unsigned id)
+{
+    // Every command but the walk-through's own first ends walk-through mode.
+    if (id != kCommandWalkStart && id != kCommandWalkEnd)
+        EndWalkThrough();
+    return m_route.execute(id);
+}
+
+// --- walk-through mode -----------------------------------------------------------------------
+
+bool skViewFrame::IsWalkThroughActive() const { return m_walkThrough->IsActive(); }
+void skViewFrame::WalkButtonDown(const QPoint& point) { m_walkThrough->OnButtonDown(point); }
+void skViewFrame::WalkMouseMove(const QPoint& point) { m_walkThrough->OnMouseMove(point); }
+void skViewFrame::WalkButtonUp() { m_walkThrough->OnButtonUp(); }
+
+void skViewFrame::EndWalkThrough()
+{
+    if (!m_walkThrough->IsActive())
+        return;
+    m_walkThrough->End();
+    if (m_walkThroughTimer)
+        killTimer(m_walkThroughTimer);
+    m_walkThroughTimer = 0;
+}
+
+void skViewFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_walkThroughTimer)
+        return QMainWindow::timerEvent(event);
+    m_walkThrough->Step();
+}

@@ -1,0 +1,144 @@
+// The 3D window: a top-level window owned by the main window with the 3D tool bar, the 3D
+// view and the walk-through bar, menu 176 and its commands. It starts and stops the walk-play
+// worker (StartThread/KillThread) and shows its progress, and hooks the walk-through mode
+// into its timer.
+#pragma once
+
+#include "platform/engine3d/IEngine3D.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CommandRoute.h"
+#include "view3d/skViewChild.h"
+#include "view3d/skViewThread.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <mutex>
+
+class CDlgWalkThroughBar;
+class CWalkThrough;
+class IMainFrameApplication;
+class skToolBar3D;
+
+// What StartThread is asked for.
+struct skPlayRequest
+{
+    int kind = 19;
+    int framesPerSecond = 60;
+    int recording = 0;
+    QString aviPath;
+    int frameWidth = 0, frameHeight = 0;
+    int outputWidth = 0, outputHeight = 0;
+    std::uint8_t paletteWasVisible = 0;
+    std::uint8_t lightWindowWasOpen = 0;
+    double startTime = 0.0, endTime = -1.0;
+};
+
+class skViewFrame : public QMainWindow, public CCmdTarget
+{
+    Q_OBJECT
+public:
+    // The engine is the view's (null: the OpenGL engine); tests pass the recording engine and
+    // an offscreen surface.
+    explicit skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::engine3d::IEngine3D> engine = nullptr,
+                         skViewChild::Surface surface = skViewChild::Surface::Window);
+    ~skViewFrame() override;
+
+    // Creates the window at the rectangle (null: the saved one), shown when asked, owned by
+    // the parent; builds bars and view and starts the engine.
+    bool Create3DWindow(const QRect* rect, QWidget* parent, bool visible);
+
+    skViewChild* View() const { return m_view; }
+    IMainFrameApplication* App() const { return m_app; }
+    skToolBar3D* ToolBar() const { return m_toolBar; }
+    CDlgWalkThroughBar* WalkBar() const { return m_walkBar; }
+    platform::ui::CommandRoute& Route() { return m_route; }
+    // Runs a command of the frame's menus and bars as the menu would.
+    bool ExecuteCommand(unsigned id);
+
+    // --- plays (see skViewFramePlay.cpp) ---
+    void StartThread(const skPlayRequest& request);
+    void KillThread();
+    void StopPlay();
+    bool HasPlayThread() const { return m_playThread != nullptr; }
+    skViewThread* PlayThread() const { return m_playThread.get(); }
+    bool IsRecording() const { return m_recording; }
+    QString StatusText() const { return m_statusText; }
+    int PlayPosition() const { return m_playPosition; }
+    // The AVI compression choice, asked on this thread before a recording starts.
+    using CodecChoice = std::function<bool(int& codec, int& quality)>;
+    void SetCodecChoice(CodecChoice choice) { m_codecChoice = std::move(choice); }
+
+    // --- the view's questions ---
+    bool IsWalkThroughActive() const;
+    void WalkButtonDown(const QPoint& point);
+    void WalkMouseMove(const QPoint& point);
+    void WalkButtonUp();
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsStereoFullScreen() const { return m_stereoFullScreen; }
+    bool IsColorPaletteVisible() const { return false; }
+
+    // --- view points and tracks (see skViewFrameCommands.cpp) ---
+    void FillViewPointCombo(int selection);
+    void ResetViewCombo();
+    void ApplyDocumentViewPoint(int index);
+    void ApplyPresetView(int preset);
+    void SetPresetView(double elevation, double azimuth);
+    void SetNavigationMode(int mode);
+    void SetViewAngle(double angle);
+    void StartViewAround();
+    void FillTrackCombo();
+    void SelectTrackInCombo(const QString& name);
+    void SelectTrack(int n);
+    bool CanPlay() const;
+    void OnSelectViewPoint();
+
+    // Records the current track (or a look-around) into the file at the rate and picture size
+    // (the movie command after its dialog).
+    void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height);
+
+    // The progress text of message 0x8100.
+    void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
+
+signals:
+    // The walker mark on the plan view at a model point; erased.
+    void walkerMoved(double x, double y);
+    void walkerErased();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void MapCommands();
+    void UpdateModeChecks();
+    void Layout();
+    void OnPlayEnded();
+    void EndWalkThrough();
+    void ReportRecordingEnd(const skViewThread::Outcome& outcome);
+    void ShowContextMenu(const QPoint& globalPoint);
+    friend class skViewFrameTestAccess;
+
+    IMainFrameApplication* m_app = nullptr;
+    platform::ui::CommandRoute m_route;
+    skViewChild* m_view = nullptr;
+    skToolBar3D* m_toolBar = nullptr;
+    CDlgWalkThroughBar* m_walkBar = nullptr;
+    std::unique_ptr<CWalkThrough> m_walkThrough;
+    std::unique_ptr<skViewThread> m_playThread;
+    std::mutex m_lock;
+    CodecChoice m_codecChoice;
+    int m_playPosition = 0;
+    int m_rememberedPlayKind = 0;
+    bool m_recording = false;
+    QString m_aviPath;
+    QSize m_sizeBeforeRecording;
+    int m_walkThroughTimer = 0;
+    int m_savedNavigationMode = -1;
+    bool m_fullScreen = false;
+    bool m_stereoFullScreen = false;
+    bool m_walkBarShown = true;
+    QString m_statusText;
+};
