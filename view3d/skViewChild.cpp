@@ -3,6 +3,7 @@
 
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
+#include "app/services/ApplicationMaterial.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "elements/viewpoint/IViewPointDocument.h"
@@ -66,7 +67,10 @@ skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, 
         m_container->setFocusPolicy(Qt::NoFocus);
         connect(m_window, &EngineWindow::frameNeeded, this, [this] { Redraw(); });
     }
-    m_elementEngine = std::make_unique<ElementEngine>(*m_engine);
+    // The application's colours and textures on the elements' shapes.
+    if (m_app)
+        m_material = std::make_unique<ApplicationMaterial>([app = m_app](const QString& line) { app->WriteLog(line); });
+    m_elementEngine = std::make_unique<ElementEngine>(*m_engine, m_material.get());
     m_previousElementEngine = ElementEngine::Current();
     ElementEngine::SetCurrent(m_elementEngine.get());
     m_modelEngine = std::make_unique<View3DModelEngine>(*m_engine);

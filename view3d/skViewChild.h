@@ -185,6 +185,7 @@ private:
     void SetCursorForMode();
 
     std::unique_ptr<platform::engine3d::IEngine3D> m_engine;
+    std::unique_ptr<IElementEngineHost> m_material;
     std::unique_ptr<ElementEngine> m_elementEngine;
     ElementEngine* m_previousElementEngine = nullptr;
     std::unique_ptr<IModelEngine> m_modelEngine;

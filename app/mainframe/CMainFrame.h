@@ -71,6 +71,7 @@ public:
     bool IsInPrintPreview() const { return m_printPreview; }
     void SetPrintPreview(bool on) { m_printPreview = on; }
     void Set3DWindow(IFrame3DWindow* window) { m_viewFrame = window; }
+    IFrame3DWindow* Get3DWindow() const { return m_viewFrame; }
     void SetTableWindow(IFrameChildWindow* window) { m_tableWindow = window; }
     // How the DXF layer palette is made (a plain modeless dialog of its template until set).
     static void SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog>(QWidget*)> factory);

@@ -17,6 +17,7 @@ class CCmdTarget;
 class CCorbelDoc;
 class CDialog;
 class ICustomEventSink;
+class skPrimitive;
 class IPaletteHost;
 class LayerDefinitions;
 class QObject;
@@ -98,4 +99,16 @@ class IFrame3DWindow : public IFrameChildWindow
 public:
     // Creates and shows the 3D window (no preset rectangle).
     virtual void Create3DWindow() = 0;
+
+    // The document's 3D pass on the open window (IDocumentHost forwards here; nothing without
+    // the window): rebuild the changed objects, make the scene group current, build one
+    // object (its handle set, -2 on failure), re-apply its display state, hide it (keep: its
+    // state stays), then release the group and redraw.
+    virtual bool RefreshAllObjects3D() { return false; }
+    virtual void Begin3DPass() {}
+    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
+    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
+    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
+    virtual void End3DPass() {}
+    virtual void Close3DWindow() {}
 };

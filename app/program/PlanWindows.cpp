@@ -2,6 +2,7 @@
 
 #include "app/mainframe/CMainFrame.h"
 #include "planview/CCorbelView.h"
+#include "platform/ui/CmdUI.h"
 
 bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
 {
@@ -12,5 +13,12 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     m_modes.SetPlainMode();
     m_services = std::make_unique<PlanFrameServices>(m_modes, &document);
     Frame()->SetDocumentServices(m_services.get());
+    // The 3D window: command 32897 opens and closes it; the walker mark goes to the plan.
+    View3DWindow::WalkerMark walker{[this](double x, double y) { m_view->DrawWalkerMark(x, y); },
+                                    [this] { m_view->EraseWalkerMark(); }};
+    m_3DWindow = std::make_unique<View3DWindow>(&m_app, Frame(), walker);
+    Frame()->Set3DWindow(m_3DWindow.get());
+    Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
+    Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
     return true;
 }

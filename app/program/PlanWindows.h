@@ -4,6 +4,7 @@
 #include "app/mainframe/MainFrameWindows.h"
 #include "planview/PlanFrameServices.h"
 #include "planview/PlanModes.h"
+#include "view3d/View3DWindow.h"
 
 #include <memory>
 
@@ -12,14 +13,20 @@ class CCorbelView;
 class PlanWindows : public MainFrameWindows
 {
 public:
-    using MainFrameWindows::MainFrameWindows;
+    PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
+        : MainFrameWindows(app, std::move(startWizard)), m_app(app)
+    {
+    }
 
     bool CreateMainFrame(CCorbelDoc& document) override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
+    View3DWindow* Window3D() const { return m_3DWindow.get(); }
 
 private:
     PlanModes m_modes;
     CCorbelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<PlanFrameServices> m_services;
+    IMainFrameApplication& m_app;
+    std::unique_ptr<View3DWindow> m_3DWindow;
 };

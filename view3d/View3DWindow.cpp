@@ -1,0 +1,91 @@
+#include "view3d/View3DWindow.h"
+
+#include "app/settings/AppSettings.h"
+#include "core/skPrimitiveList.h"
+#include "view3d/skViewFrame.h"
+
+#include <QWidget>
+
+View3DWindow::View3DWindow(IMainFrameApplication* app, QWidget* owner, WalkerMark walker)
+    : m_app(app), m_owner(owner), m_walker(std::move(walker))
+{
+}
+
+View3DWindow::~View3DWindow() { Close(); }
+
+void View3DWindow::Create3DWindow()
+{
+    if (IsWindow()) {
+        m_frame->showNormal();
+        m_frame->raise();
+        return;
+    }
+    if (m_app)
+        m_app->WriteLog(QStringLiteral("CMainFrame::OnOtherViewframe 3Dウインドウ作成前"));
+    m_frame = std::make_unique<skViewFrame>(m_app);
+    if (m_walker.draw)
+        connect(m_frame.get(), &skViewFrame::walkerMoved, this, [this](double x, double y) { m_walker.draw(x, y); });
+    if (m_walker.erase)
+        connect(m_frame.get(), &skViewFrame::walkerErased, this, [this] { m_walker.erase(); });
+    m_frame->Create3DWindow(nullptr, m_owner, true);
+    if (m_app) {
+        m_app->WriteLog(QStringLiteral("CMainFrame::OnOtherViewframe 3Dウインドウ作成後"));
+        m_app->GetSettings().show3D = 1;
+    }
+}
+
+bool View3DWindow::IsWindow() const { return m_frame && m_frame->isVisible(); }
+bool View3DWindow::IsMinimized() const { return m_frame && m_frame->isMinimized(); }
+QRect View3DWindow::GetWindowRect() const { return m_frame ? m_frame->frameGeometry() : QRect(); }
+
+void View3DWindow::Toggle()
+{
+    if (IsWindow())
+        Close();
+    else
+        Create3DWindow();
+}
+
+void View3DWindow::Close()
+{
+    if (!m_frame)
+        return;
+    m_frame->close();
+    m_frame.reset();
+}
+
+bool View3DWindow::RefreshAllObjects3D() { return IsWindow() && m_frame->View()->RefreshAllObjects3D() != 0; }
+
+void View3DWindow::Begin3DPass()
+{
+    if (IsWindow())
+        m_frame->View()->Engine().EngineSetCurrentGroup(m_frame->View()->RootGroup());
+}
+
+void View3DWindow::MakeObject3D(skPrimitive& object)
+{
+    if (!IsWindow())
+        return;
+    skPrimitiveList* list = skViewChild::DocumentList();
+    m_frame->View()->MakeObject3D(list, &object, true, false);
+}
+
+void View3DWindow::ApplyObjectState(skPrimitive& object)
+{
+    if (IsWindow())
+        m_frame->View()->ApplyObjectState(object);
+}
+
+void View3DWindow::HideObject3D(skPrimitive& object, bool keep)
+{
+    if (IsWindow())
+        m_frame->View()->HidePrimitive3D(object, keep);
+}
+
+void View3DWindow::End3DPass()
+{
+    if (!IsWindow())
+        return;
+    m_frame->View()->Engine().EngineSetCurrentGroup(platform::engine3d::kTop);
+    m_frame->View()->Redraw();
+}

@@ -1,0 +1,58 @@
+// The 3D window as the main frame and the document see it: created on demand (command 32897
+// toggles it), and the document's 3D pass (build one object, re-apply its display state,
+// hide it) on its view. The program keeps one beside the main frame.
+#pragma once
+
+#include "app/mainframe/MainFrameServices.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class skPrimitive;
+class skViewFrame;
+class QWidget;
+
+class View3DWindow : public QObject, public IFrame3DWindow
+{
+    Q_OBJECT
+public:
+    // The walker mark of the plan view (draw at a model point, erase).
+    struct WalkerMark
+    {
+        std::function<void(double, double)> draw;
+        std::function<void()> erase;
+    };
+
+    View3DWindow(IMainFrameApplication* app, QWidget* owner, WalkerMark walker = {});
+    ~View3DWindow() override;
+
+    // IFrame3DWindow
+    void Create3DWindow() override;
+    bool IsWindow() const override;
+    bool IsMinimized() const override;
+    QRect GetWindowRect() const override;
+
+    // Opens the window when it is closed, closes it when it is open.
+    void Toggle();
+    void Close();
+    skViewFrame* Frame() const { return m_frame.get(); }
+
+    // The document's 3D pass (nothing without the window).
+    bool Has3DWindow() const { return IsWindow(); }
+    bool RefreshAllObjects3D() override;
+    void Begin3DPass() override;
+    void MakeObject3D(skPrimitive& object) override;
+    void ApplyObjectState(skPrimitive& object) override;
+    void HideObject3D(skPrimitive& object, bool keep) override;
+    void End3DPass() override;
+    void Close3DWindow() override { Close(); }
+
+private:
+    IMainFrameApplication* m_app;
+    QPointer<QWidget> m_owner;
+    WalkerMark m_walker;
+    std::unique_ptr<skViewFrame> m_frame;
+};
