@@ -90,7 +90,7 @@ TEST_F(WalkPlayTest, AStoppedRecordingLeavesAClosedFile)
     frame->View()->SetWalkSpeed(1); // 12.5 s of walk: stopped long before its end
     const QString path = folder.filePath(QStringLiteral("stopped.avi"));
     frame->StartMovieOutput(path, 15, 160, 120);
-    QTest::qWait(300);
+    ASSERT_TRUE(frame->HasPlayThread());
     frame->PlayThread()->SetAborted();
     frame->KillThread();
     EXPECT_FALSE(frame->HasPlayThread());
