@@ -1,0 +1,44 @@
+#include "app/program/TessaroProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+CCorbelApp::Options TessaroProgram::CommandLineOptions()
+{
+    CCorbelApp::Options options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    options.arguments = QCoreApplication::arguments().mid(1);
+    options.systemTemp = QDir::tempPath();
+    options.userDataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24)
+        options.displayColours = 1 << screen->depth();
+    return options;
+}
+
+// The start menu and its wizard pages are not built yet: a new document starts
+// as the blank plan, as when the user closes the start menu.
+TessaroProgram::TessaroProgram(CCorbelApp::Options options)
+    : m_app(std::move(options)), m_windows(m_app, [](CCorbelDoc&) { return 1; }), m_paletteServices(m_app, m_windows)
+{
+    m_app.SetWindows(m_windows);
+    // The palettes reach the document, the catalogue folders and the modes through these.
+    PaletteServices::Set(&m_paletteServices);
+}
+
+TessaroProgram::~TessaroProgram()
+{
+    if (m_running)
+        m_app.ExitInstance();
+    PaletteServices::Set(nullptr);
+}
+
+bool TessaroProgram::Start()
+{
+    m_running = m_app.InitInstance() == CCorbelApp::StartResult::Running;
+    if (!m_running)
+        m_app.ExitInstance();
+    return m_running;
+}
