@@ -598,3 +598,5 @@ void CCorbelView::inputMethodEvent(QInputMethodEvent* event)
         OnImeChar(ch);
     event->accept();
 }
+
+bool CCorbelView::focusNextPrevChild(bool) { return false; }

@@ -135,6 +135,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Tab and Shift+Tab go to the mode (parts turn with them), not to the focus chain.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     using ButtonSlot = int (skMode::*)(CCorbelView*, int, int, int);

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CCorbelDoc;
 class skDoor;
+class skGestureMode;
 class skPrimitiveList;
 class PlanModes;
 class QString;
@@ -32,7 +34,21 @@ public:
     bool OnCommand(unsigned id);
     static bool Handles(unsigned id);
 
+    // --- interactive variants: start a mode ---
+    void OnMoveTwoPoints();
+    void OnCopyTwoPoints();
+    void OnOffsetAdjustMove();
+    void OnMirrorMoveAxis();
+    void OnMirrorCopyAxis();
+    void OnParallelMove();
+    void OnParallelCopy();
+    // The ceiling and beam inputs of the kind (0 polygon, 1 diagonal rectangle, 2 rectangle of given size).
+    void OnInputCeiling(int inputKind);
+    void OnInputBeam(int inputKind);
+
     // --- rotations and mirrors ---
+    void OnRotateByAngle();
+    void OnRotateCopy();
     // Turns the selection about the centre of its outline bounds (radians, counter-clockwise).
     void RotateAboutCentre(double radians);
     void OnFlipHorizontal();
@@ -86,6 +102,10 @@ private:
     // Array copies: pitches as typed, or (gaps) the typed gaps beside the selection's outline.
     void RunArrayCopy(const ITransformDialogs::Offsets& values, bool gaps);
     void RedrawAllAndRefresh();
+    // Installs a mode that edits through the first view; whether it started.
+    bool StartGestureMode(std::unique_ptr<skGestureMode> mode);
+    // A rotation about a centre picked on the plan (count copies when above 1).
+    void StartRotateMode(double radians, int count);
     // The door replaced by a changed copy in a new undo step.
     void ReplaceDoor(skDoor& door, const std::function<void(skDoor&)>& change);
 

@@ -235,6 +235,21 @@ using D = SelectionCommands::Direction;
 using A = SelectionCommands::Alignment;
 
 constexpr CommandRow kCommands[] = {
+    {32795, [](SelectionCommands& c) { c.OnMoveTwoPoints(); }},
+    {32801, [](SelectionCommands& c) { c.OnCopyTwoPoints(); }},
+    {33124, [](SelectionCommands& c) { c.OnOffsetAdjustMove(); }},
+    {32792, [](SelectionCommands& c) { c.OnMirrorMoveAxis(); }},
+    {32799, [](SelectionCommands& c) { c.OnMirrorCopyAxis(); }},
+    {32794, [](SelectionCommands& c) { c.OnParallelMove(); }},
+    {32797, [](SelectionCommands& c) { c.OnParallelCopy(); }},
+    {32791, [](SelectionCommands& c) { c.OnRotateByAngle(); }},
+    {33101, [](SelectionCommands& c) { c.OnInputCeiling(0); }},
+    {40044, [](SelectionCommands& c) { c.OnInputCeiling(1); }},
+    {40051, [](SelectionCommands& c) { c.OnInputCeiling(2); }},
+    {33502, [](SelectionCommands& c) { c.OnInputBeam(0); }},
+    {40045, [](SelectionCommands& c) { c.OnInputBeam(1); }},
+    {40054, [](SelectionCommands& c) { c.OnInputBeam(2); }},
+    {32800, [](SelectionCommands& c) { c.OnRotateCopy(); }},
     {32918, [](SelectionCommands& c) { c.RotateAboutCentre(std::numbers::pi); }},
     {32920, [](SelectionCommands& c) { c.RotateAboutCentre(std::numbers::pi / 2.0); }},
     {32919, [](SelectionCommands& c) { c.RotateAboutCentre(-std::numbers::pi / 2.0); }},

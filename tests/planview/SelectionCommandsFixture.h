@@ -10,6 +10,7 @@
 #include "planview/PlanViewHost.h"
 #include "planview/commands/SelectionCommands.h"
 #include "planview/commands/TransformDialogs.h"
+#include "ScriptedTransformDialogs.h"
 
 #include <QStringList>
 
@@ -17,72 +18,6 @@
 #include <optional>
 
 namespace plantest {
-
-// Each question answers what its member holds (nothing: Cancel) and records its caption.
-class ScriptedDialogs : public ITransformDialogs
-{
-public:
-    std::optional<Rotation> rotation;
-    std::optional<Offsets> offsets;
-    std::optional<double> distance;
-    std::optional<int> count;
-    std::optional<Scale> scale;
-    std::optional<Adjust> adjust;
-    std::optional<Arrangement> arrangement;
-    std::optional<std::int32_t> layer;
-    std::optional<std::vector<std::int32_t>> layerFlags;
-    int mirrorAxis = 2;
-    QStringList asked;
-    Scale scaleShown;
-    Adjust adjustShown;
-
-    bool AskRotation(Rotation& v, bool copies) override
-    {
-        return Answer(copies ? "rotate copy" : "rotate", rotation, v);
-    }
-    bool AskMoveByValue(Offsets& v) override { return Answer("move", offsets, v); }
-    bool AskCopyByValue(Offsets& v) override { return Answer("copy", offsets, v); }
-    bool AskArrayCopy(ArrayKind kind, Offsets& v) override
-    {
-        return Answer(kind == ArrayKind::Matrix ? "matrix" : "space", offsets, v);
-    }
-    bool AskParallelMove(double& d) override { return Answer("parallel move", distance, d); }
-    bool AskParallelCopy(double& d, int& n) override
-    {
-        return Answer("parallel copy", distance, d) && (!count || (n = *count, true));
-    }
-    bool AskDistance(const QString& caption, double& d) override { return Answer(caption, distance, d); }
-    bool AskInterval(const QString& caption, double& g) override { return Answer(caption, distance, g); }
-    bool AskOffsetAdjust(Adjust& v) override
-    {
-        adjustShown = v;
-        return Answer("adjust", adjust, v);
-    }
-    bool AskScale(Scale& v) override
-    {
-        scaleShown = v;
-        return Answer("scale", scale, v);
-    }
-    int AskMirrorAxis() override
-    {
-        asked << "mirror";
-        return mirrorAxis;
-    }
-    bool AskMoveToLayer(std::int32_t& l) override { return Answer("layer move", layer, l); }
-    bool AskCopyToLayers(std::vector<std::int32_t>& f) override { return Answer("layer copy", layerFlags, f); }
-    bool AskArrangement(Arrangement& v) override { return Answer("arrange", arrangement, v); }
-
-private:
-    template <typename T>
-    bool Answer(const QString& what, const std::optional<T>& answer, T& out)
-    {
-        asked << what;
-        if (!answer)
-            return false;
-        out = *answer;
-        return true;
-    }
-};
 
 class StatusHost : public IPlanViewHost
 {
@@ -128,8 +63,10 @@ protected:
         for (skPrimitive* o : list().GetAliveMembers())
             if (auto* line = dynamic_cast<skPolyline*>(o); line && (!selectedOnly || line->IsSelected()))
                 out.push_back(line->GetPoint(0));
+        // Ordered by the coordinates rounded to a micrometre, so that rounding noise keeps the order.
         std::sort(out.begin(), out.end(), [](const skPoint& a, const skPoint& b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
+            const auto key = [](const skPoint& p) { return std::pair(std::llround(p.x * 1e3), std::llround(p.y * 1e3)); };
+            return key(a) < key(b);
         });
         return out;
     }

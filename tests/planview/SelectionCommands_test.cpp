@@ -51,6 +51,19 @@ TEST_F(SelectionCommandsTest, ArrayCopiesAndTheirRefusedCombinations)
     EXPECT_EQ(list().GetCurrentStep(), step + 1);
 }
 
+TEST_F(SelectionCommandsTest, RotateCopiesAboutTheSelectionCentre)
+{
+    Line(0, 0, 200, 0); // centre (100, 0)
+    dialogs.rotation = ITransformDialogs::Rotation{90, 0, 4};
+    commands.OnCommand(32800);
+    const P starts = Starts();
+    // Copies at 90, 180, 270 and 360 degrees.
+    EXPECT_EQ(starts, (P{{0, 0}, {0, 0}, {100, -100}, {100, 100}, {200, 0}})) << "the last copy lies on the source";
+    EXPECT_EQ(SelectedStarts().size(), 4u);
+    list().Undo();
+    EXPECT_EQ(Starts().size(), 1u);
+}
+
 TEST_F(SelectionCommandsTest, TurnsAndFlipsGoAboutTheOutlineCentre)
 {
     skPolyline* line = Line(0, 0, 200, 0);
