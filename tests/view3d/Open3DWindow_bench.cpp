@@ -1,0 +1,163 @@
+// Opening the 3D window on a layout of 2,000 parts and 500 walls with Mesa's software
+// renderer (run under Xvfb): the time to the first frame, frames per second while orbiting,
+// and how many engine objects moving one part touches when the scene is brought up to date
+// object by object.
+#include "parts/PartMasters.h"
+#include "core/BenchModel.h"
+
+#include "core/skPrimitiveList.h"
+#include "elements/wall/skWall.h"
+#include "parts/part/PartServices.h"
+#include "parts/part/skPart.h"
+#include "platform/engine3d/Camera.h"
+#include "platform/engine3d/GlEngine.h"
+#include "platform/engine3d/RecordingEngine.h"
+#include "view3d/skViewChild.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace platform::engine3d;
+
+constexpr int kParts = 2000, kWalls = 500, kMasters = 10;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class BenchPartDocument : public benchmodel::BenchDocument, public IPartDocument
+{
+public:
+    skPrimitiveList* GetPrimitiveList() const override { return list; }
+    skPartMaster* GetPartMasterAt(std::int32_t i) const override
+    {
+        return i >= 0 && i < std::int32_t(masters.size()) ? masters[std::size_t(i)].get() : nullptr;
+    }
+    bool IsTableNumberDisplayOn() const override { return false; }
+    bool IsWorkAreaShown() const override { return false; }
+    bool IsMovableAreaShown() const override { return false; }
+    bool IsSolidAreaShown() const override { return false; }
+    bool GetPartOption1() const override { return false; }
+    bool GetPartOption2() const override { return false; }
+    void RaiseTableNumbersChanged() override {}
+
+    skPrimitiveList* list = nullptr;
+    std::vector<std::unique_ptr<skPartMaster>> masters;
+};
+
+// The office: rooms of walls on a grid and desks in rows between them.
+struct Office
+{
+    Office()
+    {
+        application();
+        app.document = &document;
+        document.list = &list;
+        ModelServices::SetApplication(&app);
+        for (int m = 0; m < kMasters; ++m) {
+            auto master = parttest::MakeDesk();
+            master->PlanBox = skRect(0, 0, 1200, 600);
+            master->ModelBytes = parttest::BoxModel({0, 0, 0}, {1200.0f, 600.0f, 700.0f + 10.0f * m});
+            document.masters.push_back(std::move(master));
+        }
+        for (int i = 0; i < kWalls; ++i) {
+            skWall::Attrs attrs;
+            attrs.heightMethod = skWall::HeightManual;
+            attrs.top = 2700;
+            auto wall = std::make_unique<skWall>(attrs);
+            wall->m_layer = 4;
+            const double x = (i % 25) * 6000.0, y = (i / 25) * 6000.0;
+            wall->m_points = i % 2 ? std::vector<skPoint>{{x, y}, {x + 6000, y}} : std::vector<skPoint>{{x, y}, {x, y + 6000}};
+            skRect r;
+            wall->CalcBounds(r, nullptr);
+            wall->SetBounds(r);
+            list.AddTail(wall.release());
+        }
+        for (int i = 0; i < kParts; ++i) {
+            const int m = i % kMasters;
+            auto part = std::make_unique<skPart>(document.masters[std::size_t(m)].get(), 0, 3, nullptr, 0.0, 0.0);
+            part->m_masterIndex = m;
+            part->m_layer = 5;
+            part->m_position = skPoint((i % 50) * 2500.0 + 500, (i / 50) * 2500.0 + 500);
+            skRect r;
+            part->CalcBounds(r, nullptr);
+            part->SetBounds(r);
+            parts.push_back(part.get());
+            list.AddTail(part.release());
+        }
+    }
+    ~Office() { ModelServices::Reset(); }
+
+    BenchPartDocument document;
+    benchmodel::BenchApplication app;
+    skPrimitiveList list;
+    std::vector<skPart*> parts;
+};
+
+void BM_TimeToFirstFrame(benchmark::State& state)
+{
+    Office office;
+    for (auto _ : state) {
+        skViewChild view(std::make_unique<GlEngine>(), nullptr, nullptr, skViewChild::Surface::Offscreen);
+        view.resize(800, 600);
+        view.InitMM3D();
+        benchmark::DoNotOptimize(view.GrabScene());
+    }
+}
+BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_OrbitFrames(benchmark::State& state)
+{
+    Office office;
+    skViewChild view(std::make_unique<GlEngine>(), nullptr, nullptr, skViewChild::Surface::Offscreen);
+    view.resize(800, 600);
+    view.InitMM3D();
+    CameraView pressed;
+    view.Engine().EngineGetCamera(pressed);
+    float dx = 0;
+    for (auto _ : state) {
+        dx += 4;
+        view.Engine().EngineNavigate(Camera::Rotate, pressed, dx, 0);
+        // The picture read back: the frame is finished when it is timed.
+        benchmark::DoNotOptimize(view.GrabScene());
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OrbitFrames)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_MoveOnePart(benchmark::State& state)
+{
+    Office office;
+    auto engine = std::make_unique<RecordingEngine>();
+    RecordingEngine& recording = *engine;
+    skViewChild view(std::move(engine), nullptr, nullptr, skViewChild::Surface::Offscreen);
+    view.resize(800, 600);
+    view.InitMM3D();
+    skPart* part = office.parts[kParts / 2];
+    std::size_t touched = 0;
+    for (auto _ : state) {
+        recording.clearCalls();
+        part->MoveBy(10, 0);
+        part->Delete3DObject(&office.list);
+        view.MakeObject3D(&office.list, part, false, true);
+        touched = recording.callsOf("EngineDeleteGroup").size() + recording.callsOf("EngineCreateChildGroup").size() +
+                  recording.callsOf("EngineCreateObject").size() + recording.callsOf("EngineInsertSelected").size() +
+                  recording.callsOf("EnginePlaceModel").size();
+    }
+    state.counters["engine_objects_touched"] = double(touched);
+}
+BENCHMARK(BM_MoveOnePart)->Unit(benchmark::kMicrosecond);
+
+} // namespace
