@@ -94,7 +94,11 @@ void CDlgWalkThroughBar::PlaceItems()
     }
 }
 
-std::vector<QRect> CDlgWalkThroughBar::ItemRects() const { return m_rects; }
+std::vector<QRect> CDlgWalkThroughBar::ItemRects()
+{
+    PlaceItems();
+    return m_rects;
+}
 
 void CDlgWalkThroughBar::resizeEvent(QResizeEvent* event)
 {

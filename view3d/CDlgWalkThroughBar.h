@@ -31,7 +31,7 @@ public:
     int SliderIndex() const { return m_sliderIndex; }
     int TrackComboIndex() const { return m_comboIndex; }
     // The rectangles the items are laid out in (bar coordinates), in item order.
-    std::vector<QRect> ItemRects() const;
+    std::vector<QRect> ItemRects();
 
     void OnButtonClick(int index) override;
     void OnComboSelChange(int index, int selection) override;

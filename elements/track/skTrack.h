@@ -94,6 +94,10 @@ private:
 // The polar angle in degrees of b - a; nullopt when the points coincide.
 std::optional<double> HeadingBetween(const skPoint& a, const skPoint& b);
 
+// How many live tracks of the list a save in the format would leave out (the oldest format
+// keeps none, version 25 only the first): the document warns before such a save.
+int CountTracksLeftOutBySave(const skPrimitiveList& list, std::int32_t saveFormatSelector);
+
 // The first live track of the open document's list with that ID, or null.
 skTrack* FindTrackByID(std::uint64_t id);
 

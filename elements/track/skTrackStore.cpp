@@ -71,6 +71,19 @@ bool skTrack::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     return intact;
 }
 
+int CountTracksLeftOutBySave(const skPrimitiveList& list, std::int32_t saveFormatSelector)
+{
+    int tracks = 0;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (dynamic_cast<skTrack*>(object))
+            ++tracks;
+    if (saveFormatSelector == SaveFormatVersion18)
+        return tracks;
+    if (saveFormatSelector == SaveFormatVersion25)
+        return std::max(0, tracks - 1);
+    return 0;
+}
+
 skTrack* FindTrackByID(std::uint64_t id)
 {
     IModelDocument* document = ModelServices::Document();

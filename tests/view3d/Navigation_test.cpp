@@ -3,6 +3,8 @@
 #include "View3DFixture.h"
 
 #include "platform/engine3d/GlEngine.h"
+#include "view3d/View3DWindow.h"
+#include "view3d/skViewFrame.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -116,6 +118,26 @@ TEST_F(NavigationTest, TheSceneShowsTheDeskAgainstTheBackground)
     const QImage image = view->GrabScene();
     ASSERT_FALSE(image.isNull());
     EXPECT_NE(image.pixel(200, 150), image.pixel(2, 2)) << "the desk's top in the middle, background in the corner";
+}
+
+// The 3D window as the main frame opens it: on screen, drawing into its own window.
+TEST_F(NavigationTest, TheWindowOpensOnScreenShowsTheLayoutAndCloses)
+{
+    view.reset();
+    View3DWindow window(nullptr, nullptr);
+    window.Toggle();
+    ASSERT_TRUE(window.IsWindow());
+    skViewFrame* frame = window.Frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(frame->View()->IsEngineReady());
+    EXPECT_EQ(frame->View()->Redraw(), kOk);
+    const QImage image = frame->View()->GrabScene();
+    ASSERT_FALSE(image.isNull());
+    // The desk fills the middle of the fitted view; the corner shows the background.
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    EXPECT_NE(image.pixel(middle), image.pixel(1, 1));
+    window.Toggle();
+    EXPECT_FALSE(window.IsWindow());
 }
 
 } // namespace

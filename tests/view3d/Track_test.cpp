@@ -141,6 +141,18 @@ TEST_F(TrackTest, ArchiveKeepsTheName)
     EXPECT_EQ(read.ViewPoints.GetSize(), 2);
 }
 
+TEST_F(TrackTest, OldFormatsThatLeaveTracksOutAreKnownBeforeTheSave)
+{
+    EXPECT_EQ(CountTracksLeftOutBySave(list, SaveFormatVersion18), 0);
+    Add(track({{0, 0}, {1, 0}}));
+    Add(track({{0, 0}, {2, 0}}));
+    Add(track({{0, 0}, {3, 0}}));
+    EXPECT_EQ(CountTracksLeftOutBySave(list, SaveFormatVersion18), 3);
+    EXPECT_EQ(CountTracksLeftOutBySave(list, SaveFormatVersion25), 2);
+    EXPECT_EQ(CountTracksLeftOutBySave(list, SaveFormatVersion28), 0);
+    EXPECT_EQ(CountTracksLeftOutBySave(list, SaveFormatCurrent), 0);
+}
+
 TEST_F(TrackTest, TrackListFollowsTheLiveTracks)
 {
     skTrack* a = Add(track({{0, 0}, {1, 0}}));
