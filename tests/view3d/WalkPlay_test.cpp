@@ -108,14 +108,18 @@ TEST_F(WalkPlayTest, LookAroundPlayTurnsTheCameraAndStopsOnRequest)
     frame->View()->Engine().EngineGetCamera(before);
     frame->StartViewAround();
     EXPECT_EQ(frame->View()->NavigationMode(), skViewChild::NavLookAroundPlay);
-    QTest::qWait(300);
+    // The worker runs at idle priority: wait for its first frames to move the slider.
+    QElapsedTimer clock;
+    clock.start();
+    while (frame->PlayPosition() < 2 && clock.elapsed() < 20000)
+        QTest::qWait(20);
+    ASSERT_GE(frame->PlayPosition(), 2);
     EXPECT_EQ(frame->View()->Redraw(), kWrongThread) << "the worker owns the drawing";
     frame->KillThread();
     CameraView after;
     frame->View()->Engine().EngineGetCamera(after);
     EXPECT_FALSE(after.direction == before.direction);
     EXPECT_NE(frame->View()->NavigationMode(), skViewChild::NavLookAroundPlay);
-    EXPECT_FALSE(frame->StatusText().isEmpty() && false);
 }
 
 } // namespace
