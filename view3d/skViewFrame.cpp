@@ -56,7 +56,10 @@ void removeItem(QMenuBar* bar, unsigned id, bool withSeparatorBefore)
 
 skViewFrame::skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::engine3d::IEngine3D> engine,
                          skViewChild::Surface surface)
-    : m_app(app), m_route([this] { return std::vector<CCmdTarget*>{this}; })
+    : m_app(app), m_route([this] {
+          // Undo and redo go on to the document.
+          return std::vector<CCmdTarget*>{this, dynamic_cast<CCmdTarget*>(ModelServices::Document())};
+      })
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_view = new skViewChild(std::move(engine), this, app, surface, this);
@@ -70,6 +73,8 @@ skViewFrame::skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::e
     });
     connect(m_view, &skViewChild::contextMenuAt, this, &skViewFrame::ShowContextMenu);
     MapCommands();
+    // The bars and the menus' check marks follow the commands' update rules.
+    m_barTimer = startTimer(250);
 }
 
 skViewFrame::~skViewFrame()
@@ -206,6 +211,13 @@ void skViewFrame::EndWalkThrough()
 
 void skViewFrame::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_barTimer) {
+        if (m_toolBar)
+            m_toolBar->OnUpdateCmdUI(m_route, false);
+        if (m_walkBar)
+            m_walkBar->OnUpdateCmdUI(m_route, false);
+        return;
+    }
     if (event->timerId() != m_walkThroughTimer)
         return QMainWindow::timerEvent(event);
     m_walkThrough->Step();

@@ -136,6 +136,7 @@ private:
     QString m_aviPath;
     QSize m_sizeBeforeRecording;
     int m_walkThroughTimer = 0;
+    int m_barTimer = 0;
     int m_savedNavigationMode = -1;
     bool m_fullScreen = false;
     bool m_stereoFullScreen = false;

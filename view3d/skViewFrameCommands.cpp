@@ -9,6 +9,7 @@
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
+#include "parts/customizer/CustomEvents.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/Strings.h"
@@ -240,6 +241,14 @@ void skViewFrame::MapCommands()
     MapUpdate(33350, [this](CCmdUI* ui) { ui->Enable(IsWalkThroughActive()); });
     MapCommand(33034, [this] { OnSelectViewPoint(); });
     MapCommand(40021, [this] { OnSelectViewPoint(); });
+    // Undo and redo are the document's; here they wait for a running play.
+    for (const unsigned id : {57643u, 57644u})
+        MapUpdate(id, [this](CCmdUI* ui) {
+            if (m_playThread)
+                ui->Enable(false);
+            else
+                ui->ContinueRouting();
+        });
     MapCommand(32863, [this] { close(); });
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});
@@ -267,6 +276,15 @@ void skViewFrame::SetNavigationMode(int mode)
 
 void skViewFrame::ShowContextMenu(const QPoint& globalPoint)
 {
+    // A plug-in may keep the menu from showing (event 57, answer preset to show).
+    if (ICustomEventSink* sink = m_app ? m_app->GetCustomizer() : nullptr) {
+        tagCUSTOMEVENT record;
+        record.Window = std::uint64_t(m_view->winId());
+        record.Result = 1;
+        sink->RaiseEvent(record, 57);
+        if (!record.Result)
+            return;
+    }
     QMenu* menu = platform::ui::loadPopupMenu(870, 0, this, &m_route);
     if (!menu)
         return;

@@ -3,6 +3,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "planview/CCorbelView.h"
 #include "platform/ui/CmdUI.h"
+#include "view3d/CustomizerLights.h"
 
 bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
 {
@@ -20,5 +21,10 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     Frame()->Set3DWindow(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
+    // Plug-ins may decide the default lights of new documents.
+    if (ICustomEventSink* sink = m_app.GetCustomizer()) {
+        m_lights = std::make_unique<CustomizerLights>(*sink);
+        LightCustomizer::Set(m_lights.get());
+    }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "planview/PlanFrameServices.h"
 #include "planview/PlanModes.h"
 #include "view3d/View3DWindow.h"
+#include "elements/viewpoint/LightCustomizer.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ public:
         : MainFrameWindows(app, std::move(startWizard)), m_app(app)
     {
     }
+    ~PlanWindows() override { LightCustomizer::Set(nullptr); }
 
     bool CreateMainFrame(CCorbelDoc& document) override;
     CCorbelView* View() const { return m_view; }
@@ -29,4 +31,5 @@ private:
     std::unique_ptr<PlanFrameServices> m_services;
     IMainFrameApplication& m_app;
     std::unique_ptr<View3DWindow> m_3DWindow;
+    std::unique_ptr<ILightCustomizer> m_lights;
 };

@@ -6,6 +6,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CDlgWalkThroughBar.h"
+#include "view3d/CustomizerLights.h"
 #include "view3d/CWalkThrough.h"
 #include "view3d/EngineText.h"
 #include "view3d/skViewFrame.h"
@@ -102,6 +103,43 @@ TEST_F(ControlsTest, SceneFileOutsideTheCodePageGoesThroughATemporaryFileBesideI
               kOk);
     EXPECT_EQ(log.events.size(), 2u);
     EXPECT_NE(SaveEngineFile(engine, QStringLiteral("scene"), QString(), 0, &log), kOk);
+}
+
+// A plug-in that asks for five lights and brightens the main one.
+struct LightPlugIn : ICustomEventSink
+{
+    void RaiseEvent(tagCUSTOMEVENT& record, int number) override
+    {
+        if (number == 12) {
+            record.Param1 = 5;
+            return;
+        }
+        offered.push_back(record.Real1);
+        if (record.Param1 == 0) {
+            record.Real1 = 204;
+            record.Real3 = 15;
+            CustomEvent::SetText(record.Text1, QStringLiteral("太陽"));
+            record.Result = 1;
+        }
+    }
+    std::vector<double> offered;
+};
+
+TEST_F(ControlsTest, PlugInLightsTravelThroughTheEventRecordOnOneScale)
+{
+    LightPlugIn plugIn;
+    CustomizerLights lights(plugIn);
+    LightCustomizer::Set(&lights);
+    sk3DLightArray array;
+    array.CreateDefaultLights();
+    LightCustomizer::Set(nullptr);
+    ASSERT_EQ(array.GetSize(), 5);
+    ASSERT_EQ(plugIn.offered.size(), 5u);
+    EXPECT_DOUBLE_EQ(plugIn.offered[0], 100.0) << "the main light offered as grey 100 of 255";
+    EXPECT_DOUBLE_EQ(array.GetAt(0).Color[0], 204.0 / 255.0);
+    EXPECT_EQ(array.GetAt(0).Azimuth, 15.0);
+    EXPECT_EQ(array.GetAt(0).Name, QStringLiteral("太陽"));
+    EXPECT_DOUBLE_EQ(array.GetAt(1).Color[0], 32.0 / 255.0) << "unanswered: the built-in light";
 }
 
 TEST_F(ControlsTest, WalkBarLaysOutAllItsItemsWithOrWithoutTheTrackList)
