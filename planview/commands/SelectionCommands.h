@@ -15,6 +15,8 @@
 
 class CCorbelDoc;
 class skDoor;
+class skPolyline;
+struct skPoint;
 class skGestureMode;
 class skPrimitiveList;
 class PlanModes;
@@ -45,6 +47,8 @@ public:
     // The ceiling and beam inputs of the kind (0 polygon, 1 diagonal rectangle, 2 rectangle of given size).
     void OnInputCeiling(int inputKind);
     void OnInputBeam(int inputKind);
+    // A picture file placed as an image (the file is asked first).
+    void OnInputImage();
 
     // --- rotations and mirrors ---
     void OnRotateByAngle();
@@ -77,6 +81,13 @@ public:
     void OnSelectAll();
     void OnSelectSame(SameKind kind);
 
+    // --- the vertex the select mode picked ---
+    void OnMoveVertexByValue();
+    void OnDeleteVertex();
+    void OnInsertVertex();
+    void OnRoundCorner();
+    void OnConvertPolyType();
+
     // --- the selected door ---
     void OnFlipDoorLeftRight();
     void OnFlipDoorFrontBack();
@@ -106,6 +117,10 @@ private:
     bool StartGestureMode(std::unique_ptr<skGestureMode> mode);
     // A rotation about a centre picked on the plan (count copies when above 1).
     void StartRotateMode(double radians, int count);
+    // The select mode's picked vertex on a live polyline or polygon; false without one.
+    bool PickedVertex(skPolyline*& line, int& index, skPoint& point, bool& isVertex) const;
+    // The polyline replaced by an edited copy in a new undo step.
+    void ReplaceEdited(skPolyline& line, const std::function<void(skPolyline&)>& change);
     // The door replaced by a changed copy in a new undo step.
     void ReplaceDoor(skDoor& door, const std::function<void(skDoor&)>& change);
 

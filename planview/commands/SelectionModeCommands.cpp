@@ -9,6 +9,7 @@
 #include "planview/commands/TransformDialogs.h"
 #include "planview/modes/TransformArithmetic.h"
 #include "planview/modes/skAssistModes.h"
+#include "planview/modes/skInputImageMode.h"
 #include "planview/modes/skInputShellModes.h"
 #include "planview/modes/skParaMode.h"
 #include "planview/modes/skRevMode.h"
@@ -61,6 +62,12 @@ void SelectionCommands::OnInputCeiling(int inputKind)
 void SelectionCommands::OnInputBeam(int inputKind)
 {
     StartGestureMode(std::make_unique<skInputBeamMode>(inputKind, m_document));
+}
+
+void SelectionCommands::OnInputImage()
+{
+    if (StartGestureMode(std::make_unique<skInputImageMode>()))
+        m_document.GetPrimitiveList()->DeselectAll(nullptr);
 }
 
 void SelectionCommands::OnParallelMove()

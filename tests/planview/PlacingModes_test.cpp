@@ -2,7 +2,7 @@
 // walls, a door put into a wall with its opening, a part placed and turned
 // with Tab, and a selection moved, copied, rotated, mirrored and scaled,
 // each commit one undo step.
-#include "RealViewFixture.h"
+#include "PlacingFixture.h"
 
 #include "elements/door/PlacedDoorFixture.h"
 #include "elements/polyline/skPolyline.h"
@@ -22,35 +22,20 @@ using namespace plantest;
 
 namespace {
 
-class PlacingTest : public RealViewTest
+class PlacingTest : public PlacingViewTest
 {
 protected:
-    PlacingTest() : selection(*document, modes)
+    PlacingTest()
     {
-        PlanModes::SetSelectModeFactory([] { return std::make_unique<skSelectMode>(); });
-        document->State().m_bShowGrid = 0;
-        // No snapping: the objects lie exactly where the clicks are.
-        document->Defaults().m_nSnapMode = 6;
-        modes.SetFirstView(&view);
         CCorbelDoc::AddModelRepair([](skPrimitiveList& l, skRect* area) { l.RecalcDependents(area); });
         TransformDialogs::Set(&dialogs);
-        previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& r) {
-            messages << r.text;
-            return int(platform::ui::IDOK);
-        });
     }
     ~PlacingTest() override
     {
         CCorbelDoc::ClearModelRepairs();
         TransformDialogs::Set(nullptr);
-        platform::ui::setMessageBoxHandler(previousBoxes);
     }
 
-    void Click(double x, double y, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mouseMove(&view, At(x, y));
-        QTest::mouseClick(&view, Qt::LeftButton, keys, At(x, y));
-    }
     // The first points of the live lines, sorted.
     std::vector<skPoint> LineStarts()
     {
@@ -73,10 +58,7 @@ protected:
         return line;
     }
 
-    SelectionCommands selection;
     ScriptedDialogs dialogs;
-    QStringList messages;
-    platform::ui::MessageBoxHandler previousBoxes;
 };
 
 using P = std::vector<skPoint>;

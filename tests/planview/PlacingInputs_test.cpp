@@ -1,0 +1,131 @@
+// The inputs of pictures, zones, doors and parts on the real plan view: a
+// picture that cannot be read is refused, a cancelled zone dialog leaves no
+// undo step, a type-2 door takes its direction from a number key, and
+// continuous placement adds the master to the document once.
+#include "PlacingFixture.h"
+
+#include "elements/door/PlacedDoorFixture.h"
+#include "elements/image/skImage.h"
+#include "elements/zone/skZone.h"
+#include "elements/zone/skZoneAttr.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
+#include "planview/commands/SelectionCommands.h"
+#include "planview/modes/skDoorInputMode.h"
+#include "planview/modes/skInputImageMode.h"
+#include "planview/modes/skInputShellModes.h"
+#include "planview/modes/skSelectMode.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace plantest;
+
+namespace {
+
+class PlacingInputTest : public PlacingViewTest
+{
+protected:
+    ~PlacingInputTest() override
+    {
+        skInputImageMode::SetFileQuestion({});
+        skInputZoneMode::SetZoneQuestion({});
+    }
+
+    QTemporaryDir files;
+};
+
+TEST_F(PlacingInputTest, APictureThatCannotBeReadIsRefused)
+{
+    const QString broken = files.filePath("broken.png");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    const QString good = files.filePath("plan.png");
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(good));
+
+    QString answer = broken;
+    skInputImageMode::SetFileQuestion([&answer](const QString&, const QString&) { return answer; });
+    selection.OnCommand(33353);
+    EXPECT_EQ(dynamic_cast<skInputImageMode*>(modes.Current()), nullptr) << "the mode is not installed";
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(LiveOf<skImage>(list()).empty());
+
+    answer = good;
+    selection.OnCommand(33353);
+    ASSERT_NE(dynamic_cast<skInputImageMode*>(modes.Current()), nullptr);
+    Click(2000, 1000);
+    const auto images = LiveOf<skImage>(list());
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NEAR(images[0]->m_x, 2000, 1e-6);
+    EXPECT_NEAR(images[0]->m_y, 1000, 1e-6);
+    EXPECT_TRUE(images[0]->m_picture != nullptr);
+    ASSERT_TRUE(list().Undo());
+    EXPECT_TRUE(LiveOf<skImage>(list()).empty());
+}
+
+TEST_F(PlacingInputTest, ACancelledZoneLeavesNoStepAndAConfirmedOneKeepsItsColour)
+{
+    bool confirm = false;
+    skInputZoneMode::SetZoneQuestion([&confirm](skZoneAttr& attr) {
+        attr.m_lineColor.Set(0x123456);
+        return confirm;
+    });
+    const std::uint32_t step = list().GetLastStep();
+    commands.StartZoneInput(1, 1);
+    Click(0, 0);
+    Click(2000, 1000);
+    EXPECT_TRUE(LiveOf<skZone>(list()).empty());
+    EXPECT_EQ(list().GetLastStep(), step) << "no undo step";
+    EXPECT_NE(document->Defaults().m_ZoneKinds.lineColor[1], 0x123456);
+
+    confirm = true;
+    commands.StartZoneInput(1, 1);
+    Click(0, 0);
+    Click(2000, 1000);
+    ASSERT_EQ(LiveOf<skZone>(list()).size(), 1u);
+    EXPECT_EQ(list().GetLastStep(), step + 1);
+    EXPECT_EQ(document->Defaults().m_ZoneKinds.lineColor[1], 0x123456) << "the next area starts with it";
+    EXPECT_NE(document->Defaults().m_ZoneKinds.lineColor[0], 0x123456);
+}
+
+TEST_F(PlacingInputTest, ATypeTwoDoorTakesKeyTwoAsTheOtherSide)
+{
+    if (!resources.Loaded())
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    ASSERT_TRUE(commands.OnCommand(40039));
+    Click(0, 0);
+    Click(4000, 3000);
+    std::unique_ptr<skDoorMaster> entry(doortest::PlainMaster(0, 2));
+    commands.StartDoorInput(entry.get());
+    Click(2000, 0);
+    QTest::keyClick(&view, Qt::Key_2);
+    const auto doors = LiveOf<skDoor>(list());
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_NEAR(doors[0]->m_angle, 180, 1e-9);
+    EXPECT_EQ(doors[0]->m_reverse, 1);
+}
+
+TEST_F(PlacingInputTest, ContinuousPartsAddTheMasterOnceAndOneStepEach)
+{
+    viewHost.continuous = true;
+    skPartMaster master;
+    master.PlanBox = skRect(0, 0, 600, 600);
+    master.Price = QStringLiteral("12,800");
+    commands.StartPartInput(&master, 0, 0, 0, {0.0, 0.0, 0.0});
+    const std::uint32_t step = list().GetLastStep();
+    for (double x : {0.0, 1000.0, 2000.0})
+        Click(x, 0);
+    const auto parts = LiveOf<skPart>(list());
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(document->GetPartMasters().GetSize(), 1);
+    EXPECT_EQ(list().GetLastStep(), step + 3);
+    EXPECT_DOUBLE_EQ(parts[2]->m_price, 12800) << "thousands separators are ignored";
+}
+
+} // namespace
