@@ -6,7 +6,9 @@
 
 #include "elements/door/PlacedDoorFixture.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/floor/skFloor.h"
 #include "elements/room/skRoom.h"
+#include "elements/slope/skRectangle.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/commands/SelectionCommands.h"
@@ -215,6 +217,69 @@ TEST_F(PlacingTest, ScaledByTheDialogInOneStep)
     EXPECT_TRUE(Near(lines[0]->Points(), P{{-500, -250}, {1500, 750}}));
     ASSERT_TRUE(list().Undo());
     EXPECT_TRUE(Near(LiveOf<skPolyline>(list())[0]->Points(), P{{0, 0}, {1000, 500}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlacingTest, ParallelCopiesGoToTheSideOfTheSecondClick)
+{
+    // The reference line: a horizontal line at y = 0; the selection lies above it.
+    auto* reference = new skPolyline(5, 0, 1, 0, std::vector<skPoint>{{0, 0}, {4000, 0}});
+    list().AddTail(reference);
+    SelectedLine({0, 1000}, {1000, 1000});
+    dialogs.distance = 500;
+    dialogs.count = 3;
+    selection.OnCommand(32797);
+    Click(2000, 0);    // picks the reference line
+    Click(2000, -500); // below it
+    // The reference line at 0, the source at 1000, copies 500, 1000 and 1500 below the source.
+    EXPECT_TRUE(Near(LineStarts(), P{{0, -500}, {0, 0}, {0, 0}, {0, 500}, {0, 1000}}));
+    std::vector<skPoint> selected;
+    for (skPolyline* line : LiveOf<skPolyline>(list()))
+        if (line->IsSelected())
+            selected.push_back(line->GetPoint(0));
+    EXPECT_EQ(selected.size(), 3u) << "the copies are the selection";
+    ASSERT_TRUE(list().Undo());
+    EXPECT_EQ(LiveOf<skPolyline>(list()).size(), 2u);
+}
+
+TEST_F(PlacingTest, MirrorAboutAPickedLineWaitsForALine)
+{
+    auto* axis = new skPolyline(5, 0, 1, 0, std::vector<skPoint>{{0, -3000}, {0, 3000}});
+    list().AddTail(axis);
+    SelectedLine({1000, 0}, {2000, 1000});
+    dialogs.mirrorAxis = 1018;
+    selection.OnCommand(32792);
+    const std::uint32_t step = list().GetLastStep();
+    Click(5000, 2000); // nothing near: the mode waits
+    EXPECT_EQ(list().GetLastStep(), step);
+    Click(0, 1000);
+    EXPECT_TRUE(Near(LineStarts(), P{{-1000, 0}, {0, -3000}}));
+    ASSERT_TRUE(list().Undo());
+    EXPECT_TRUE(Near(LineStarts(), P{{0, -3000}, {1000, 0}}));
+
+    // Cancel in the axis dialog leaves the select mode running.
+    dialogs.mirrorAxis = 2;
+    selection.OnCommand(32799);
+    EXPECT_NE(dynamic_cast<skSelectMode*>(modes.Current()), nullptr);
+}
+
+TEST_F(PlacingTest, ASlopeRisesFromUnderTheFloorHeight)
+{
+    document->Defaults().m_FloorSettings.height = 0;
+    document->Defaults().m_FloorSettings.thickness = 150;
+    commands.StartSlopeInput();
+    Click(0, 0);
+    Click(3000, 2000);
+    const auto floors = LiveOf<skFloor>(list());
+    ASSERT_EQ(floors.size(), 1u);
+    const auto* slope = dynamic_cast<const skRectangle*>(floors[0]->GetShape());
+    ASSERT_NE(slope, nullptr);
+    EXPECT_DOUBLE_EQ(slope->m_height, -100);
+    EXPECT_DOUBLE_EQ(slope->m_height2, 0);
+    EXPECT_DOUBLE_EQ(slope->m_thickness, 150);
 }
 
 } // namespace
