@@ -1,16 +1,25 @@
 #include "app/mainframe/AppCommands.h"
 
+#include "app/folders/CLayerData.h"
 #include "app/mainframe/CAboutDlg.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/skOptionDialog.h"
 #include "app/settings/AppSettings.h"
+#include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
+
+#include "platform/registry/ApplicationKey.h"
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
 constexpr unsigned kAbout = 57664;
+constexpr unsigned kOptions = 33002;
+constexpr int kFrameLayer = 1;
 constexpr unsigned kFileNew = 57600;
 constexpr unsigned kFileOpen = 57601;
 constexpr unsigned kContinuousInput = 33038;
@@ -35,6 +44,63 @@ void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame)
     dialog.DoModal();
 }
 
+void RunOptions(IMainFrameApplication& app, CMainFrame* frame)
+{
+    CCorbelDoc* document = app.GetDocument();
+    if (!document)
+        return;
+    AppSettings& s = app.GetSettings();
+    skOptionDialog dialog(frame);
+    dialog.m_clickAngle = s.clickAngle;
+    dialog.m_cursorKeyMoveSpan = s.cursorKeyMoveSpan;
+    dialog.m_handleSize = s.handleSize;
+    dialog.m_forceTableCopy = s.forceTableCopy;
+    dialog.m_dispPartsString = s.dispPartsString;
+    dialog.m_dispPartsStringNoTurn = s.dispPartsStringNoTurn;
+    dialog.m_showPropWindow = s.showPropWindow;
+    dialog.m_colorBack = s.colorBack;
+    dialog.m_colorGrid = s.colorGrid;
+    dialog.m_gridColorPrint = s.gridColorPrint;
+    dialog.m_colorPaper = s.colorPaper;
+    dialog.m_colorPrint = s.colorPrint;
+    dialog.m_enableInternet = s.enableInternet;
+    dialog.m_rotateWireFrame = s.rotateWireFrame3D;
+    // The paper-range colours apply while the layout draws its paper range (a frame template).
+    dialog.m_paperColorsEnabled = document->State().m_bNoDrawingFrame == 0;
+    dialog.m_hasFrameLayer = app.GetLayers().GetLayerIndex(kFrameLayer) >= 0;
+    dialog.m_noDispPartsStringAllLayer = s.noDispPartsStringAllLayer;
+    dialog.m_defaults = {s.defaultClickAngle,       s.defaultHandleSize,     s.defaultCursorKeyMoveSpan,
+                         s.defaultForceTableCopy,   s.defaultDispPartsString, s.defaultDispPartsStringNoTurn,
+                         s.defaultShowPropWindow};
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return;
+    s.clickAngle = dialog.m_clickAngle;
+    s.cursorKeyMoveSpan = dialog.m_cursorKeyMoveSpan;
+    s.handleSize = dialog.m_handleSize;
+    s.forceTableCopy = dialog.m_forceTableCopy;
+    s.dispPartsString = dialog.m_dispPartsString;
+    s.dispPartsStringNoTurn = dialog.m_dispPartsStringNoTurn;
+    s.showPropWindow = dialog.m_showPropWindow;
+    s.colorBack = dialog.m_colorBack;
+    s.colorGrid = dialog.m_colorGrid;
+    s.gridColorPrint = dialog.m_gridColorPrint;
+    s.colorPaper = dialog.m_colorPaper;
+    s.colorPrint = dialog.m_colorPrint;
+    s.enableInternet = dialog.m_enableInternet;
+    s.rotateWireFrame3D = dialog.m_rotateWireFrame;
+    // The document reads the outside, paper and print colours from the settings; the grid colour
+    // is its own.
+    document->State().m_nGridColor = std::int32_t(s.colorGrid);
+    if (dialog.m_messageReset) {
+        s.promptViewDir = 1;
+        s.promptWallDisplay = 1;
+        if (auto prompts = platform::registry::createUserSection(u"Prompt"))
+            for (const QString& name : prompts->valueNames())
+                prompts->deleteValue(name);
+    }
+    DocumentHost::Get().RedrawViews();
+}
+
 void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame)
 {
     AppSettings& settings = app.GetSettings();
@@ -50,6 +116,7 @@ void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame)
 void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std::function<CMainFrame*()> frame)
 {
     target.MapCommand(kAbout, [&app, frame] { RunAboutBox(app, frame()); });
+    target.MapCommand(kOptions, [&app, frame] { RunOptions(app, frame()); });
     target.MapCommand(kFileNew, [&app] { app.OnFileNew(); });
     target.MapCommand(kFileOpen, [&app, frame] { OnFileOpen(app, frame()); });
     target.MapCommand(kContinuousInput, [&app, frame] {

@@ -1,4 +1,4 @@
-// The commands the application object answers itself: the About box, New and Open, the
+// The commands the application object answers itself: the About box, the options, New and Open, the
 // continuous-input switch, and the update rule that turns the file commands off while the print
 // preview shows.
 #pragma once
@@ -15,5 +15,8 @@ void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std:
 
 // The About box, modal.
 void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame);
+// Options: the options dialog over the settings (needs a document); on OK the settings take the
+// values, the document its grid colour, and the views are redrawn.
+void RunOptions(IMainFrameApplication& app, CMainFrame* frame);
 // Open: from the Data folder; the chosen file's folder becomes the next Data folder.
 void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame);

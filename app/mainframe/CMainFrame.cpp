@@ -71,7 +71,11 @@ void CMainFrame::SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog
 CMainFrame::CMainFrame(IMainFrameApplication& app)
     : m_app(app), m_route([this] {
           return std::vector<CCmdTarget*>{m_app.GetActiveViewTarget(), this, m_app.GetAppCommandTarget()};
-      })
+      }),
+      m_onlineUpdate(m_workerLink, app.GetProgramFolder(),
+                     [&app](const QString& program, const QStringList& arguments, const QString& folder) {
+                         return app.RunUpdaterProgram(program, arguments, folder);
+                     })
 {
     setObjectName(QStringLiteral("CMainFrame"));
     connect(&m_workerLink, &FrameWorkerLink::wizardFinished, this, [this] { OnWizardFinished(); },
@@ -79,6 +83,7 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
     connect(&m_workerLink, &FrameWorkerLink::updateCheckFinished, this,
             [this](int result) { OnUpdateCheckFinished(result); }, Qt::QueuedConnection);
     MapManualCommands();
+    MapUpdateCommands();
 }
 
 CMainFrame::~CMainFrame()
@@ -193,7 +198,7 @@ int CMainFrame::DoCreate()
         setEnabled(true);
     }
     if (m_app.GetUpdateCheckMode() != 0) {
-        m_app.StartUpdateCheck(m_workerLink);
+        m_onlineUpdate.StartCheck();
         m_updateTimer = startTimer(kUpdateCheckTimerMs);
     }
     return 0;
@@ -549,11 +554,8 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_updateTimer && m_updateCheckResult != -1) {
-        killTimer(m_updateTimer);
-        m_updateTimer = 0;
-        return;
-    }
+    if (event->timerId() == m_updateTimer)
+        OnUpdateTimer();
     QMainWindow::timerEvent(event);
 }
 
@@ -566,9 +568,16 @@ void CMainFrame::OnWizardFinished()
 void CMainFrame::OnUpdateCheckFinished(int result)
 {
     m_updateCheckResult = result;
-    m_updaterBusy = 0;
+}
+
+void CMainFrame::OnUpdateTimer()
+{
+    if (m_onlineUpdate.IsBusy() || m_updateCheckResult == -1)
+        return;
     if (m_updateTimer) {
         killTimer(m_updateTimer);
         m_updateTimer = 0;
     }
+    if (m_updateCheckResult == 1)
+        m_onlineUpdate.RunUpdater(QStringLiteral("-M UPDATE"), false);
 }

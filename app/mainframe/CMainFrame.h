@@ -6,6 +6,7 @@
 
 #include "app/mainframe/FramePalettes.h"
 #include "app/mainframe/MainFrameServices.h"
+#include "app/mainframe/OnlineUpdate.h"
 #include "app/mainframe/WorkerLink.h"
 
 #include "palettes/PaletteHost.h"
@@ -96,7 +97,10 @@ public:
     // The worker threads' link to the frame: their signals arrive here on the UI thread.
     FrameWorkerLink& GetWorkerLink() { return m_workerLink; }
     int GetUpdateCheckResult() const { return m_updateCheckResult; }
-    bool IsUpdaterBusy() const { return m_updaterBusy != 0; }
+    bool IsUpdaterBusy() const { return m_onlineUpdate.IsBusy(); }
+    // Timer 1: once the automatic check has its result, the timer stops; a result of exactly 1
+    // (updates available) runs the updater.
+    void OnUpdateTimer();
 
     // --- IPaletteHost ---
     QString GetProgramFolder() const override;
@@ -133,6 +137,7 @@ private:
     void MapManualCommands();
     void OnWizardFinished();
     void OnUpdateCheckFinished(int result);
+    void MapUpdateCommands();
 
     IMainFrameApplication& m_app;
     platform::ui::CommandRoute m_route;
@@ -149,12 +154,12 @@ private:
     std::unique_ptr<CDialog> m_dxfLayerPalette;
     QMenuBar* m_menuBar = nullptr;
     int m_updateCheckResult = -1;
-    int m_updaterBusy = 0;
     int m_updateTimer = 0;
     QRect m_palettePlacement;
     IFrameDocumentServices* m_documentServices = nullptr;
     IFrame3DWindow* m_viewFrame = nullptr;
     IFrameChildWindow* m_tableWindow = nullptr;
     FrameWorkerLink m_workerLink;
+    OnlineUpdate m_onlineUpdate; // after the link: its workers end before the link goes
     bool m_printPreview = false;
 };

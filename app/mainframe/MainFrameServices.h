@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CCmdTarget;
 class CCorbelDoc;
@@ -52,8 +53,10 @@ public:
     virtual QString GetPlugInTableTitle() const { return {}; }
     // HKLM <application key>\Updater CheckMode; 0 when missing.
     virtual int GetUpdateCheckMode() const { return 0; }
-    // Starts the background update check; its worker reports through the frame's worker link.
-    virtual void StartUpdateCheck(QObject& workerLink) { (void)workerLink; }
+    // Runs one of the updater programs and waits for it (on a worker thread): its exit code, or
+    // nothing when it could not be started.
+    virtual std::optional<int> RunUpdaterProgram(const QString& program, const QStringList& arguments,
+                                                 const QString& folder);
     // Opens a file with the desktop's program for it; false when nothing could open it.
     virtual bool OpenExternalFile(const QString& path);
 

@@ -13,4 +13,8 @@ signals:
     void wizardFinished();
     // The background update check has its result.
     void updateCheckFinished(int result);
+    // An updater run has ended with its exit code.
+    void updaterFinished(int exitCode);
+    // The user asked for the updater, which is not installed at `path`.
+    void updaterMissing(const QString& path);
 };

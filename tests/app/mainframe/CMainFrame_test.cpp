@@ -14,6 +14,7 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/DialogBar.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -286,6 +287,55 @@ TEST_F(MainFrameTest, WorkFinishedOnAnotherThreadArrivesOnTheUiThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(f.GetUpdateCheckResult(), 2);
     EXPECT_TRUE(f.isEnabled());
+}
+
+// Lets the frame's workers and queued signals run until `done` holds (at most two seconds).
+template <class Done>
+bool WaitFor(Done done)
+{
+    for (int i = 0; i < 200 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+TEST_F(MainFrameTest, UpdateCheckResultOfOneRunsTheUpdaterAtTheTimerTick)
+{
+    CMainFrame& f = Build();
+    QFile updater(app.folder.filePath(QStringLiteral("KvAutoUD")));
+    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    f.OnUpdateTimer(); // no result yet: nothing
+    for (int result : {3, 1}) {
+        emit f.GetWorkerLink().updateCheckFinished(result);
+        QCoreApplication::processEvents();
+        f.OnUpdateTimer();
+    }
+    // 3 (updates and an updater update at once) starts nothing, 1 the update.
+    EXPECT_TRUE(WaitFor([&] { return !app.UpdaterRuns().isEmpty() && !f.IsUpdaterBusy(); }));
+    EXPECT_EQ(app.UpdaterRuns(), QStringList{QStringLiteral("KvAutoUD -M UPDATE")});
+}
+
+TEST_F(MainFrameTest, UpdateCommandsFollowTheSettingAndSayWhenTheUpdaterIsMissing)
+{
+    CMainFrame& f = Build();
+    for (int enabled : {0, 1}) {
+        app.settings.enableOnlineUpdate = enabled;
+        EXPECT_EQ(f.GetRoute().isEnabled(33168), enabled != 0);
+        EXPECT_EQ(f.GetRoute().isEnabled(33169), enabled != 0);
+    }
+    QStringList boxes;
+    const auto previous = platform::ui::setMessageBoxHandler([&boxes](const platform::ui::MessageBoxRequest& r) {
+        boxes << r.text;
+        return int(platform::ui::IDOK);
+    });
+    f.GetRoute().execute(33169);
+    EXPECT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }));
+    platform::ui::setMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("インストールされていない"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("/KvAutoUD")));
+    EXPECT_TRUE(app.UpdaterRuns().isEmpty());
 }
 
 TEST_F(MainFrameTest, SavesItsPlacementIntoTheSettings)

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace mainframetest {
@@ -69,6 +70,18 @@ public:
         openStartFolders << startFolder;
         return chosenFolder;
     }
+    // Updater runs (from the frame's worker threads) are recorded and end with exit code 0.
+    std::optional<int> RunUpdaterProgram(const QString& program, const QStringList& arguments, const QString&) override
+    {
+        std::lock_guard guard(updaterLock);
+        updaterRuns << QFileInfo(program).fileName() + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        return 0;
+    }
+    QStringList UpdaterRuns()
+    {
+        std::lock_guard guard(updaterLock);
+        return updaterRuns;
+    }
 
     // A picture under the program folder.
     void Picture(const QString& relative, int w = 24, int h = 22)
@@ -87,6 +100,8 @@ public:
     CCorbelDoc* document = nullptr;
     CCmdTarget appTarget;
     QStringList log, opened, openStartFolders;
+    std::mutex updaterLock;
+    QStringList updaterRuns;
     QString chosenFolder;
 };
 
