@@ -2,6 +2,7 @@
 
 #include "palettes/CBar3DHW.h"
 #include "palettes/PictureFile.h"
+#include "palettes/ToolBarPictureNames.h"
 
 #include <array>
 
@@ -19,7 +20,7 @@ ToolBarFiller::ToolBarFiller(CBar3DHW& bar, std::vector<int>& commandIds, const 
 
 QString ToolBarFiller::PictureFile(const char* base, int digit) const
 {
-    return PicturePath(m_folder, QStringLiteral("%1%2.bmp").arg(QLatin1String(base)).arg(digit));
+    return PicturePath(m_folder, ToolBarPictureName(base, digit));
 }
 
 bool ToolBarFiller::CanLoad(Pattern pattern, const char* base) const
@@ -63,7 +64,7 @@ int ToolBarFiller::Button(unsigned id, Pattern pattern, const char* base, const 
     return Added(id, tip);
 }
 
-int ToolBarFiller::Check(unsigned id, const char* base, const QString& tip, const char* alsoRequired)
+int ToolBarFiller::Check(unsigned id, const char* base, const QString& tip, int alsoRequired)
 {
     // By check flags: unchecked, checked, disabled unchecked (none), disabled checked.
     const QString unchecked = PictureFile(base, 2), checked = PictureFile(base, 0), disabled = PictureFile(base, 3);
@@ -74,7 +75,7 @@ int ToolBarFiller::Check(unsigned id, const char* base, const QString& tip, cons
     const QImage u = LoadPictureFile(unchecked), c = LoadPictureFile(checked), d = LoadPictureFile(disabled);
     if (u.isNull() || c.isNull() || d.isNull())
         return -1;
-    if (alsoRequired && LoadPictureFile(PicturePath(m_folder, QLatin1String(alsoRequired))).isNull())
+    if (alsoRequired >= 0 && LoadPictureFile(PictureFile(base, alsoRequired)).isNull())
         return -1;
     m_bar.AddCheckButton(u, c, QImage(), d, id);
     return Added(id, tip);

@@ -20,14 +20,15 @@ public:
 
     // Each answers the new item's index, or -1 when the item was left out.
     int Button(unsigned id, Pattern pattern, const char* base, const QString& tip, bool modeButton);
-    // Check pictures: unchecked digit 2, checked 0, disabled checked 3. `alsoRequired` names one
-    // more file that must load.
-    int Check(unsigned id, const char* base, const QString& tip, const char* alsoRequired = nullptr);
+    // Check pictures: unchecked digit 2, checked 0, disabled checked 3. `alsoRequired` is the digit
+    // of one more picture of the set that must load (-1: none).
+    int Check(unsigned id, const char* base, const QString& tip, int alsoRequired = -1);
     // The drop-down combo with the three arrow pictures; `evenWithoutPictures` adds it without them.
     int Combo(unsigned id, int width, bool editable, const QString& tip, bool evenWithoutPictures);
     void Separator();
     void Spacer();
 
+    // The picture's path: its file name from the string table (ToolBarPictureName).
     QString PictureFile(const char* base, int digit) const;
     // Whether all four pictures of a button load.
     bool CanLoad(Pattern pattern, const char* base) const;

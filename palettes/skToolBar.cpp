@@ -4,6 +4,7 @@
 #include "palettes/PictureFile.h"
 #include "palettes/SnapKinds.h"
 #include "palettes/ToolBarFiller.h"
+#include "palettes/ToolBarPictureNames.h"
 
 #include "platform/ui/Strings.h"
 
@@ -18,13 +19,12 @@ QString ToolBarPictureFolder(const QString& programFolder)
     return PicturePath(programFolder, QStringLiteral("BITMAP/TOOLBAR"));
 }
 
-void LoadBarDecor(CBar3DHW& bar, IPaletteHost& host, const QString& folder, const char* separator,
-                  const char* background)
+void LoadBarDecor(CBar3DHW& bar, IPaletteHost& host, const QString& folder, int digit)
 {
-    const QString separatorPath = PicturePath(folder, QLatin1String(separator));
+    const QString separatorPath = PicturePath(folder, ToolBarPictureName("separator_data", digit));
     if (!bar.SetSeparatorPicture(LoadPictureFile(separatorPath)))
         host.WriteLog(QStringLiteral("tool bar picture missing: %1").arg(separatorPath));
-    const QString backgroundPath = PicturePath(folder, QLatin1String(background));
+    const QString backgroundPath = PicturePath(folder, ToolBarPictureName("backimage", digit));
     if (!bar.SetBackgroundPicture(LoadPictureFile(backgroundPath)))
         host.WriteLog(QStringLiteral("tool bar picture missing: %1").arg(backgroundPath));
 }
@@ -48,7 +48,7 @@ bool skToolBar::CreateButtons(QWidget* frame)
         setParent(frame);
     setObjectName(QStringLiteral("bar%1").arg(kBarId));
     const QString folder = ToolBarPictureFolder(m_host.GetProgramFolder());
-    LoadBarDecor(*this, m_host, folder, "separator_data0.bmp", "backimage0.bmp");
+    LoadBarDecor(*this, m_host, folder, 0);
 
     const PaletteSettings settings = m_host.GetPaletteSettings();
     const bool fullEdition = m_host.GetEditionType() != 2;
@@ -96,7 +96,7 @@ bool skToolBar::CreateButtons(QWidget* frame)
                        multiple ? QStringLiteral("動線の表示/非表示") : QStringLiteral("ウォークスルー動線の表示/非表示"));
         if (settings.partsRealTimeTable)
             m_checkIndex[CheckFixtureNumbers] = fill.Check(
-                33338, "partsreal", QStringLiteral("%1番号の表示/非表示").arg(partsName), "partsreal4.bmp");
+                33338, "partsreal", QStringLiteral("%1番号の表示/非表示").arg(partsName), 4);
     }
     if (settings.noEditToolbar) {
         fill.Separator();

@@ -40,8 +40,8 @@ private:
 
 // The folder of the tool bar pictures under the program folder.
 QString ToolBarPictureFolder(const QString& programFolder);
-// Loads the bar's separator and background pictures; a missing one is logged.
-void LoadBarDecor(CBar3DHW& bar, IPaletteHost& host, const QString& folder, const char* separator,
-                  const char* background);
+// Loads the bar's separator and background pictures (digit 0 of the main tool bar, 1 of the edit
+// tool bar); a missing one is logged.
+void LoadBarDecor(CBar3DHW& bar, IPaletteHost& host, const QString& folder, int digit);
 // Fills a snap-kind combo with the kinds the setting offers.
 void FillSnapCombo(CBar3DHW& bar, int comboIndex, bool noWallPick);

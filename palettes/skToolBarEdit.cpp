@@ -19,7 +19,7 @@ bool skToolBarEdit::CreateButtons(QWidget* frame)
         setParent(frame);
     setObjectName(QStringLiteral("bar%1").arg(kBarId));
     const QString folder = ToolBarPictureFolder(m_host.GetProgramFolder());
-    LoadBarDecor(*this, m_host, folder, "separator_data1.bmp", "backimage1.bmp");
+    LoadBarDecor(*this, m_host, folder, 1);
 
     const PaletteSettings settings = m_host.GetPaletteSettings();
     const bool search = settings.enableContentsSearch != 0;

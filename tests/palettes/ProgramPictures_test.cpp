@@ -1,21 +1,44 @@
 // The pictures shipped with the program: the bars show every item from the program folder's
 // picture files, and every bitmap, icon and cursor the program names is in Res at its size.
+#include "palettes/ToolBarPictureNames.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 
 #include "PaletteTestHost.h"
 
 #include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
 
 #include <QImageReader>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
 
 using platform::resource::PictureKind;
 
 namespace {
 
 const QString kBin = QStringLiteral(TESSARO_BIN_DIR);
+
+// The built Res as the current resource module: the bars take their picture names from it.
+class ShippedPictures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        library = platform::resource::ResourceLibrary::load(kBin);
+        ASSERT_TRUE(library);
+        source = std::make_unique<platform::ui::LibraryResources>(*library);
+        previous = platform::ui::setResourceSource(source.get());
+    }
+    void TearDown() override { platform::ui::setResourceSource(previous); }
+
+    std::unique_ptr<platform::resource::ResourceLibrary> library;
+    std::unique_ptr<platform::ui::LibraryResources> source;
+    platform::ui::ResourceSource* previous = nullptr;
+};
 
 // The shipped program folder, the bars' settings that show the most items, and the choice
 // between loading the pictures (the normal way) and only naming them (every item is added).
@@ -66,7 +89,7 @@ void ExpectEveryItemLoads(const PaletteSettings& settings)
 
 } // namespace
 
-TEST(ProgramPictures, MainToolBarShowsEveryItemInBothTrackForms)
+TEST_F(ShippedPictures, MainToolBarShowsEveryItemInBothTrackForms)
 {
     for (int multiple : {0, 1}) {
         PaletteSettings settings;
@@ -79,7 +102,7 @@ TEST(ProgramPictures, MainToolBarShowsEveryItemInBothTrackForms)
     }
 }
 
-TEST(ProgramPictures, EditToolBarShowsEveryItemWithAndWithoutTheSearch)
+TEST_F(ShippedPictures, EditToolBarShowsEveryItemWithAndWithoutTheSearch)
 {
     for (int search : {0, 1}) {
         PaletteSettings settings;
@@ -87,6 +110,37 @@ TEST(ProgramPictures, EditToolBarShowsEveryItemWithAndWithoutTheSearch)
         SCOPED_TRACE(search);
         ExpectEveryItemLoads<skToolBarEdit>(settings);
     }
+}
+
+// A resource library of another language may name other files; without a string the name is
+// composed from the set's base name and the digit.
+TEST(ToolBarPictureNames, TheStringTableNamesTheFiles)
+{
+    struct Strings : platform::ui::ResourceSource {
+        QString string(platform::ui::ResourceId id) const override
+        {
+            return id == ToolBarPictureString("undo", 3) ? QStringLiteral("undo_grey.bmp") : QString();
+        }
+        const platform::resource::Menu* menu(platform::ui::ResourceId) const override { return nullptr; }
+        const platform::resource::AcceleratorTable* accelerators(platform::ui::ResourceId) const override { return nullptr; }
+        const platform::resource::DialogTemplate* dialog(platform::ui::ResourceId) const override { return nullptr; }
+        const platform::resource::Toolbar* toolbar(platform::ui::ResourceId) const override { return nullptr; }
+        const platform::resource::Picture* picture(PictureKind, platform::ui::ResourceId) const override { return nullptr; }
+    } strings;
+    platform::ui::ResourceSource* previous = platform::ui::setResourceSource(&strings);
+    EXPECT_EQ(ToolBarPictureName("undo", 3), QStringLiteral("undo_grey.bmp"));
+    EXPECT_EQ(ToolBarPictureName("undo", 4), QStringLiteral("undo4.bmp"));
+    EXPECT_EQ(ToolBarPictureName("3dtool_print", 0), QStringLiteral("3dtool_print0.bmp")); // no number
+    EXPECT_EQ(ToolBarPictureString("dropdown_button", 2), 36418u);
+    EXPECT_EQ(ToolBarPictureString("new", 5), 0u);
+    // Every number of the sets is the program's own: none falls on another string of the range.
+    std::set<unsigned> numbers;
+    for (const char* base : {"new", "partsreal", "select", "contents_search_clear", "separator_data", "backimage"})
+        for (int digit = 0; digit < 5; ++digit)
+            EXPECT_TRUE(numbers.insert(ToolBarPictureString(base, digit)).second);
+    EXPECT_GE(*numbers.begin(), 36420u);
+    EXPECT_LT(*numbers.rbegin(), 36668u);
+    platform::ui::setResourceSource(previous);
 }
 
 // The picture files other bars and the layer tab read from the program folder, at their sizes.
