@@ -122,6 +122,30 @@ std::vector<Output> ParseManifest(const QString& text)
             }
             continue;
         }
+        if (verb == QLatin1String("bitmaps")) {
+            // One glyph in several faces, each a bitmap of Res: <face>=<number> ...
+            line.Size(1, out);
+            out.kind = Output::Bitmap;
+            out.glyphs = QStringList{line.At(2, "glyph")};
+            if (line.words.size() < 4)
+                line.Fail(QStringLiteral("bitmaps needs <face>=<number> entries"));
+            for (qsizetype i = 3; i < line.words.size(); ++i) {
+                const QStringList pair = line.words[i].split(QLatin1Char('='));
+                bool ok = false;
+                const int id = pair.value(1).toInt(&ok);
+                if (pair.size() != 2 || !ok || id < 1 || id > kMaxId)
+                    line.Fail(QStringLiteral("a bitmaps entry is <face>=<number>"));
+                Output face = out;
+                face.id = unsigned(id);
+                try {
+                    face.face = FaceByName(pair[0]);
+                } catch (const ManifestError& e) {
+                    line.Fail(QString::fromStdString(e.what()));
+                }
+                outputs.push_back(face);
+            }
+            continue;
+        }
         if (verb == QLatin1String("file")) {
             out.kind = Output::File;
             out.path = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + line.At(1, "file name");

@@ -102,6 +102,12 @@ QImage PictureRenderer::Face(const QImage& glyph, pictures::Face face) const
     const bool greyed = face == Face::Disabled || face == Face::CheckedDisabled;
     p.drawImage(0, 0, greyed ? Greyed(glyph, 0.55) : glyph);
     if (look.edge.isValid()) {
+        // a light wash of the field colour over glyphs that fill their whole picture
+        QColor wash = look.fill;
+        wash.setAlphaF(face == Face::Hot ? 0.25 : 0.4);
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(field, wash);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setPen(QPen(look.edge, look.edgeWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(field, 3, 3);

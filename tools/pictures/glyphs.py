@@ -845,19 +845,68 @@ for _m in MENU_BUTTONS:
 
 
 def labelled_button(caption, icon, w, h=26):
+    """A palette button: a white face with a blue edge, a small glyph at the left and the caption."""
     def make():
-        return rect(0.75, 0.75, w - 1.5, h - 1.5, 3, fill=PAPER, stroke=BLUE, width=1.2) + \
-            group(icon(), 4, (h - 24 * 0.75) / 2, 0.75) + text(24 + (w - 24) / 2, h / 2 + 4.5, caption, 11, INK, 'bold')
+        body = rect(0.75, 0.75, w - 1.5, h - 1.5, 3, fill=PAPER, stroke=BLUE, width=1.2)
+        if icon is None:
+            return body + text(w / 2, h / 2 + 4.5, caption, 11, INK, 'bold')
+        return body + group(icon(), 4, (h - 24 * 0.75) / 2, 0.75) + text(24 + (w - 24) / 2, h / 2 + 4.5, caption, 11, INK, 'bold')
     return make
 
 
+def _rect_input():
+    return rect(4, 6, 16, 12, 0, fill=PALE) + rect(2.5, 4.5, 3, 3, 0, fill=PAPER, width=1) + rect(18.5, 16.5, 3, 3, 0, fill=PAPER, width=1)
+
+
+def _sized_rect():
+    return rect(4, 7, 16, 12, 0, fill=PALE) + arrow(12, 4, 4, 4, BLUE, 1.2, 2.6) + arrow(12, 4, 20, 4, BLUE, 1.2, 2.6)
+
+
+def _pillar(round_=False):
+    return circle(12, 12, 7, fill='#c8cdd4') if round_ else rect(5, 5, 14, 14, 0, fill='#c8cdd4')
+
+
+def _wall(polyline=False):
+    if polyline:
+        return path('M3 20V8h10v8h8', stroke='#8c98a8', width=5) + path('M3 20V8h10v8h8', stroke=INK, width=1)
+    return rect(2, 9, 20, 6, 0, fill='#c8cdd4')
+
+
+def _slope():
+    return poly([(3, 19), (21, 19), (21, 7)], fill=PALE)
+
+
+def _wire(kind):
+    colour = {'line': INK, 'wire': ORANGE}[kind]
+    return path('M3 18h6v-10h12', stroke=colour, width=2) + circle(3, 18, 1.8, fill=colour, stroke=None) + \
+        circle(21, 8, 1.8, fill=colour, stroke=None)
+
+
 LABELLED = {
-    'frame_line': ('線', _line, 72), 'frame_string': ('文字', _string, 72), 'frame_rect': ('枠', lambda: _whole(), 72),
-    'frame_save': ('図面枠を保存', _save, 228), 'partition_wizard': ('間仕切りウィザード', _polygon, 228),
-    'palette_layout': ('島パターン', _arrange, 110), 'palette_single': ('単体', lambda: desk(5, 7, 14, 10), 110),
+    # (caption, glyph, width, height)
+    'frame_line': ('線', _line, 72, 26), 'frame_string': ('文字', _string, 72, 26), 'frame_rect': ('枠', _whole, 72, 26),
+    'frame_save': ('図面枠を保存', _save, 228, 26), 'partition_wizard': ('間仕切りウィザード', _polygon, 212, 26),
+    'palette_layout': ('島パターン', _arrange, 110, 26), 'palette_single': ('単体', lambda: desk(5, 7, 14, 10), 110, 26),
+    # element palettes' input tools
+    'tool_rect': ('長方形で入力', _rect_input, 212, 26), 'tool_polygon': ('多角形で入力', _polygon, 212, 26),
+    'tool_slope': ('スロープ', _slope, 212, 26), 'tool_pillar_rect': ('角柱（対角指定）', _pillar, 212, 26),
+    'tool_pillar_size': ('角柱（サイズ指定）', _sized_rect, 212, 26),
+    'tool_pillar_round': ('丸柱', lambda: _pillar(True), 212, 26),
+    'tool_wall_line': ('壁（1本ずつ）', _wall, 212, 26), 'tool_wall_polyline': ('壁（連続）', lambda: _wall(True), 212, 26),
+    'tool_wire_line': ('線', lambda: _wire('line'), 212, 26), 'tool_wire': ('配線', lambda: _wire('wire'), 212, 26),
+    'tool_search': ('検索', lambda: magnifier(10, 10, 6), 68, 26),
+    # the underlay palette and its assistant
+    'underlay_assistant': ('下絵読込アシスタント', lambda: _walk_play(), 212, 32),
+    'underlay_load': ('ファイルから読み込む', _open, 212, 26), 'underlay_scan': ('スキャナから読み込む', lambda: printer(False), 212, 26),
+    'underlay_erase': ('下絵を消去', lambda: badge_cross(12, 12), 212, 26),
+    'underlay_left': ('左90度回転', _rotate_l, 212, 26), 'underlay_right': ('右90度回転', _rotate_r, 212, 26),
+    'underlay_angle': ('傾き補正', _3d_angle, 212, 26), 'underlay_distance': ('寸法補正', _dimhorz, 212, 26),
+    'underlay_position': ('位置補正', _view_dir, 212, 26),
+    'step_first': ('最初へ', None, 74, 26), 'step_cancel': ('キャンセル', None, 74, 26), 'step_next': ('次へ', None, 74, 26),
+    'step_finish': ('完了', None, 74, 26),
 }
-for _name, (_caption, _icon, _w) in LABELLED.items():
-    glyph(_name, _w, 26)(labelled_button(_caption, _icon, _w))
+for _name, (_caption, _icon, _w, _h) in LABELLED.items():
+    glyph(_name, _w, _h)(labelled_button(_caption, _icon, _w, _h))
 
 
 # ---- cursors ---------------------------------------------------------------------------------
