@@ -20,8 +20,10 @@ struct Registration
 const Registration kRegistrations[] = {
     {25, {"sk2DLight", "sk3DViewPoint", "skBeam", "skCeiling", "skCircle", "skControlPoint", "skDimension",
           "skDoor", "skEllipse", "skFloor", "skGroup", "skImage", "skLayer", "skLayout", "skLeader", "skPart",
-          "skPickPoint", "skPillar", "skPolygon", "skPolyline", "skPrimitive", "skRoom", "skString", "skTrack",
+          "skPickPoint", "skPillar", "skPolygon", "skPolyline", "skPrimitive", "skRoom", "skString",
           "skWall", "skWire", "skZone", "CPartsTotalData"}},
+    // The track keeps the schema its own stored form gives (its cameras per vertex came later).
+    {28, {"skTrack"}},
     {29, {"skPartMaster"}},
     {27, {"skDoorMaster"}},
     {17, {"skRectangle", "skShape"}},
