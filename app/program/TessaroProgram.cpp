@@ -1,5 +1,7 @@
 #include "app/program/TessaroProgram.h"
 
+#include "app/program/StartWizardWindows.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -18,11 +20,12 @@ CCorbelApp::Options TessaroProgram::CommandLineOptions()
     return options;
 }
 
-// The start menu and its wizard pages are not built yet: a new document starts
-// as the blank plan, as when the user closes the start menu.
 TessaroProgram::TessaroProgram(CCorbelApp::Options options)
-    : m_app(std::move(options)), m_windows(m_app, [](CCorbelDoc&) { return 1; }), m_paletteServices(m_app, m_windows)
+    : m_app(std::move(options)),
+      m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
+      m_paletteServices(m_app, m_windows)
 {
+    m_startWizard = MakeStartWizard(m_app, m_windows);
     m_app.SetWindows(m_windows);
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);

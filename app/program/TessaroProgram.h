@@ -7,6 +7,8 @@
 #include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
 
+#include <functional>
+
 class TessaroProgram
 {
 public:
@@ -25,6 +27,7 @@ public:
 
 private:
     CCorbelApp m_app;
+    std::function<int(CCorbelDoc&)> m_startWizard;
     PlanWindows m_windows;
     AppPaletteServices m_paletteServices;
     bool m_running = false;

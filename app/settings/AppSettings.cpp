@@ -198,6 +198,15 @@ void Write(const Key& key, const AppSettings& s, const Entry& e)
         e.member);
 }
 
+// The keyword history's stored form: each keyword followed by a tab.
+QString JoinKeywords(const QStringList& keywords)
+{
+    QString joined;
+    for (const QString& keyword : keywords)
+        joined += keyword + QLatin1Char('\t');
+    return joined;
+}
+
 QString HistoryName(int n)
 {
     return QStringLiteral("History%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -287,12 +296,40 @@ void AppSettings::SaveSettings() const
         for (int n = 0; n < kStringHistoryCount; ++n)
             history->setString(HistoryName(n), stringHistory[n]);
     }
-    if (auto others = createUserSection(u"Others")) {
-        QString joined;
-        for (const QString& keyword : contentsSearchKeywordHistory)
-            joined += keyword + QLatin1Char('\t');
-        others->setString(u"ContentsSearchKeywordHistory", joined);
+    if (auto others = createUserSection(u"Others"))
+        others->setString(u"ContentsSearchKeywordHistory", JoinKeywords(contentsSearchKeywordHistory));
+}
+
+int AppSettings::SaveChangedSettings(AppSettings& written) const
+{
+    int count = 0;
+    for (const Entry& e : kEntries) {
+        if (!e.saved)
+            continue;
+        const bool same = std::visit([&](auto member) { return this->*member == written.*member; }, e.member);
+        if (same)
+            continue;
+        if (auto section = createUserSection(e.section))
+            Write(*section, *this, e);
+        std::visit([&](auto member) { written.*member = this->*member; }, e.member);
+        ++count;
     }
+    if (stringHistory != written.stringHistory) {
+        if (auto history = createUserSection(u"StringHistory"))
+            for (int n = 0; n < kStringHistoryCount; ++n)
+                if (stringHistory[n] != written.stringHistory[n]) {
+                    history->setString(HistoryName(n), stringHistory[n]);
+                    ++count;
+                }
+        written.stringHistory = stringHistory;
+    }
+    if (contentsSearchKeywordHistory != written.contentsSearchKeywordHistory) {
+        if (auto others = createUserSection(u"Others"))
+            others->setString(u"ContentsSearchKeywordHistory", JoinKeywords(contentsSearchKeywordHistory));
+        written.contentsSearchKeywordHistory = contentsSearchKeywordHistory;
+        ++count;
+    }
+    return count;
 }
 
 void AppSettings::LoadEnvironment()

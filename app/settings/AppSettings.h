@@ -129,6 +129,10 @@ struct AppSettings
     void LoadSettings();
     // Writes the saved values to the user's key (firstboot as 0, Color\PaperShow as 0).
     void SaveSettings() const;
+    // Writes to the user's key only the saved values that differ from `written` (what was stored
+    // last) and takes them into it, so that a change is kept even when the program never exits
+    // normally. Answers how many values were written.
+    int SaveChangedSettings(AppSettings& written) const;
     void LoadEnvironment();
 
     // Screen limits of the main frame's stored position.

@@ -8,7 +8,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
 
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryKey.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QInputDialog>
+#include <QTimer>
 
 CCorbelApp::CCorbelApp(Options options, IAppWindows* windows)
     : m_options(std::move(options)), m_windows(windows)
@@ -30,6 +36,38 @@ QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
 CCorbelDoc* CCorbelApp::GetDocument() const
 {
     return m_document.get();
+}
+
+void CCorbelApp::SaveSettings()
+{
+    m_settings.SaveSettings();
+    m_writtenSettings = m_settings;
+}
+
+void CCorbelApp::SetDefaultPartsFontName(const QString& name)
+{
+    m_settings.defaultPartsFontname = name;
+    m_writtenSettings.defaultPartsFontname = name;
+    using platform::registry::Hive;
+    using platform::registry::Key;
+    if (const auto others = Key::open(Hive::CurrentUser, m_keyPath + QStringLiteral("\\Others")))
+        others->setString(u"DefaultPartsFontname", name);
+}
+
+bool CCorbelApp::AskPartHeight(double& height)
+{
+    bool ok = false;
+    const double value = QInputDialog::getDouble(QApplication::activeWindow(), m_appName, QStringLiteral("高さ(mm):"),
+                                                 height, -100000.0, 100000.0, 1, &ok);
+    if (ok)
+        height = value;
+    return ok;
+}
+
+void CCorbelApp::RunStartWizard()
+{
+    if (m_mainFrameShown && !m_options.unattended && m_windows && m_document)
+        m_windows->RunStartWizard(*m_document);
 }
 
 QString CCorbelApp::GetSplashBitmapPath() const

@@ -10,6 +10,7 @@
 #include "app/folders/TemporaryFolders.h"
 #include "app/folders/TypeDefinitions.h"
 #include "app/log/DailyLog.h"
+#include "app/services/AppIcons.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
 #include "core/ModelServices.h"
@@ -20,6 +21,7 @@
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/symbol/skSymbolArray.h"
+#include "parts/part/PartServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,7 @@
 #include <memory>
 
 class IAppWindows;
+class QTimer;
 
 namespace platform::resource {
 class ResourceLibrary;
@@ -41,7 +44,8 @@ class CCorbelApp : public IModelApplication,
                    public IDoorApplication,
                    public IFloorApplication,
                    public IDocumentHost,
-                   public IMainFrameApplication
+                   public IMainFrameApplication,
+                   public IPartApplication
 {
 public:
     // Why start-up ended; Running when the program runs its event loop.
@@ -85,6 +89,8 @@ public:
     const QString& NativeClipboardFormat() const { return m_clipboardFormat; }
     const QString& UserDataFolder() const { return m_userDataFolder; }
     const QString& CommandLineDocument() const { return m_commandLineDocument; }
+    // The locale number the resource library answers (1041 Japanese, 1033 English).
+    int LocaleId() const { return m_localeId; }
 
     CCorbelDoc* GetDocumentObject() const { return m_document.get(); }
     CustomizerHost& Host() { return m_host; }
@@ -112,7 +118,7 @@ public:
     QString GetProductName() const override { return m_productName; }
     ICustomEventSink* GetCustomizer() const override { return const_cast<CustomizerHost*>(&m_host); }
     QString GetSplashBitmapPath() const override;
-    void SaveSettings() override { m_settings.SaveSettings(); }
+    void SaveSettings() override;
     void WriteLog(const QString& line) override { m_log.WriteLog(line); }
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;
@@ -126,6 +132,21 @@ public:
     const skDoorMasterArray& GetFittingCatalogue() const override { return m_fittings; }
     int LookupCatalogueNumber(int kind, int number) const override;
 
+    // IPartApplication
+    bool GetDispPartsString() const override { return m_settings.dispPartsString != 0; }
+    bool GetDispPartsStringNoTurn() const override { return m_settings.dispPartsStringNoTurn != 0; }
+    bool GetNoDispPartsStringAllLayer() const override { return m_settings.noDispPartsStringAllLayer != 0; }
+    std::int32_t GetEditionType() const override { return m_editionType; }
+    bool GetCreateShowOnBaseHeightParts() const override { return m_settings.createShowOnBaseHeightParts != 0; }
+    // Keeps the name and writes it at once to the user's Others\DefaultPartsFontname.
+    void SetDefaultPartsFontName(const QString& name) override;
+    QImage GetPinIcon(const QString& key) const override { return m_icons.GetPinIcon(key); }
+    QImage GetDefaultPinIcon() const override { return m_icons.DefaultPin(); }
+    bool AskPartHeight(double& height) override;
+    // The edition a plug-in set through the host API (0 after construction).
+    void SetEditionType(std::int32_t type) { m_editionType = type; }
+    const AppIcons& Icons() const { return m_icons; }
+
     // IFloorApplication
     QString GetFloorDispString() const override { return m_settings.floorDispString; }
 
@@ -137,6 +158,12 @@ public:
     COLORREF GetPaperColor() const override { return m_settings.colorPaper; }
     COLORREF GetPrintColor() const override { return m_settings.colorPrint; }
     COLORREF GetGridColor() const override { return m_settings.colorGrid; }
+    // A new plan once the main window is up: the start wizard (start-up runs it itself).
+    void RunStartWizard() override;
+
+    // Writes the settings that changed since they were last written; the running program does
+    // this every few seconds, so a crash loses nothing older.
+    int SaveChangedSettings() { return m_settings.SaveChangedSettings(m_writtenSettings); }
 
 private:
     // Empty when the resource library is loaded, else what the user is told.
@@ -166,6 +193,11 @@ private:
 
     DailyLog m_log;
     AppSettings m_settings;
+    AppSettings m_writtenSettings; // as the user's key holds them
+    AppIcons m_icons;
+    std::int32_t m_editionType = 0;
+    std::unique_ptr<QTimer> m_settingsTimer;
+    bool m_mainFrameShown = false;
     LayerDefinitions m_layers;
     TypeDefinitions m_types;
     DataFolders m_folders;

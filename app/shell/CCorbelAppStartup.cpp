@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -21,6 +22,8 @@ enum Event : int { AppString = 2, BeforeLoadSettings = 4, AppInit = 5, AppIcon =
                    ClipboardFormat = 97 };
 constexpr unsigned kIdsProductName = 57344;
 constexpr unsigned kIdsDataFileMissing = 38448;
+// How often the running program writes the settings that changed (milliseconds).
+constexpr int kSettingsSaveInterval = 2000;
 
 QString TextAt(std::uint64_t address)
 {
@@ -135,6 +138,10 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     tagCUSTOMEVENT beforeSettings;
     m_host.RaiseEvent(beforeSettings, BeforeLoadSettings);
     m_settings.LoadSettings();
+    m_writtenSettings = m_settings;
+    m_icons.LoadDefaultPin();
+    m_icons.LoadPinIcons(m_options.programFolder);
+    m_icons.BuildMarkerPalette();
     m_log.WriteLog(QStringLiteral("設定読込"), true);
 
     m_commandLineDocument = ParseCommandLine(m_options.arguments);
@@ -163,6 +170,10 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     const bool maximized = m_settings.firstboot != 0 || m_settings.maximized != 0;
     m_windows->ShowMainFrame(maximized, m_document->GetCurrentLayer());
     m_windows->ReleaseSplash();
+    m_mainFrameShown = true;
+    m_settingsTimer = std::make_unique<QTimer>();
+    m_settingsTimer->callOnTimeout([this] { SaveChangedSettings(); });
+    m_settingsTimer->start(kSettingsSaveInterval);
 
     tagCUSTOMEVENT init;
     init.Window = m_windows->MainWindowHandle();
@@ -179,6 +190,8 @@ int CCorbelApp::ExitInstance()
     if (!m_started)
         return 0;
     m_started = false;
+    m_settingsTimer.reset();
+    m_mainFrameShown = false;
     tagCUSTOMEVENT record;
     m_host.RaiseEvent(record, AppExit);
     m_document.reset();

@@ -1,0 +1,59 @@
+#include "app/startmenu/AppStartWizard.h"
+
+#include "app/shell/CCorbelApp.h"
+
+AppStartWizard::AppStartWizard(CCorbelApp& app, QWidget* parent, StartWizardDialogs::Actions actions)
+    : m_app(app), m_dialogs(*this, parent, std::move(actions))
+{
+}
+
+int AppStartWizard::Run(CCorbelDoc& document)
+{
+    return m_driver.RunStartWizard(document, m_dialogs, &m_app.Host(), m_app.Settings().useOldMenu != 0);
+}
+
+QString AppStartWizard::GetProgramFolder() const
+{
+    return m_app.GetProgramFolder();
+}
+
+ICustomEventSink* AppStartWizard::GetCustomizer() const
+{
+    return &m_app.Host();
+}
+
+bool AppStartWizard::IsInternetEnabled() const
+{
+    return m_app.Settings().enableInternet != 0;
+}
+
+bool AppStartWizard::HasUserService() const
+{
+    return m_app.Settings().existUserService != 0;
+}
+
+int AppStartWizard::GetLocaleId() const
+{
+    return m_app.LocaleId();
+}
+
+QString AppStartWizard::GetProductKeyName() const
+{
+    return m_app.ApplicationKeyPath().section(QLatin1Char('\\'), -1);
+}
+
+bool AppStartWizard::OpenWithShell(const QString& path)
+{
+    return m_app.OpenExternalFile(path);
+}
+
+bool AppStartWizard::OpenFromMenu(CCorbelApp& app, bool sample)
+{
+    AppSettings& settings = app.Settings();
+    const QString folder = app.OpenWithDialog(sample ? app.Folders().sample : settings.dirData);
+    if (folder.isEmpty())
+        return false;
+    if (!sample)
+        settings.dirData = folder;
+    return true;
+}

@@ -1,0 +1,22 @@
+// What the start menu needs of the running program: its folder, plug-ins, the two switches of
+// the settings, the resource library's locale, and opening a web link.
+#pragma once
+
+#include <QString>
+
+class ICustomEventSink;
+
+class IStartMenuHost
+{
+public:
+    virtual ~IStartMenuHost() = default;
+    virtual QString GetProgramFolder() const = 0;
+    virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
+    virtual bool IsInternetEnabled() const { return true; }    // EnableInternet
+    virtual bool HasUserService() const { return true; }       // ExistUserService
+    virtual int GetLocaleId() const { return 1041; }
+    // The last component of the application's registry path (the news panel's product key).
+    virtual QString GetProductKeyName() const { return QStringLiteral("Tessaro"); }
+    // Opens a file with the desktop's "open" action; false when nothing could open it.
+    virtual bool OpenWithShell(const QString& path) { (void)path; return false; }
+};

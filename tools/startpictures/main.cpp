@@ -1,0 +1,105 @@
+// Writes the new-document wizard's outline pictures of each shape in each orientation (209-257)
+// of the resource script, drawn from the wizard's own outlines. Run it after changing a shape:
+// startpictures <Lang/Jp/pictures folder>; the pictures are kept with the script.
+#include "app/startmenu/StartWizardAnswers.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QString g_folder;
+
+bool Save(const QImage& image, unsigned id)
+{
+    const QString path = QDir(g_folder).filePath(QStringLiteral("start%1.png").arg(id));
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QFont Font(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The outline of a shape turned to an orientation, drawn to fit the picture.
+QImage ShapePicture(int shape, int orientation, const std::array<double, 6>& sizes, bool dimensions)
+{
+    const QSize size(124, 120);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const WizardOutline outline = MakeWizardOutline(shape, sizes);
+    const skMatrix2D turn = WizardOrientationTransform(shape == 0 ? 0 : orientation, outline.width, outline.height);
+    QPolygonF polygon;
+    for (const skPoint& point : outline.points) {
+        skPoint q;
+        turn.TransformPoint(q, point);
+        polygon << QPointF(q.x, q.y);
+    }
+    const QRectF bounds = polygon.boundingRect();
+    const double margin = dimensions ? 22 : 12;
+    const double scale = std::min((size.width() - 2 * margin) / bounds.width(), (size.height() - 2 * margin) / bounds.height());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(size.width() / 2.0, size.height() / 2.0);
+    p.scale(scale, -scale); // plan y up
+    p.translate(-bounds.center());
+    p.setPen(QPen(QColor(40, 40, 40), 3.0 / scale));
+    p.setBrush(QColor(210, 220, 236));
+    p.drawPolygon(polygon);
+    if (dimensions) {
+        p.resetTransform();
+        p.setPen(QColor(200, 0, 0));
+        p.setFont(Font(10, false));
+        p.drawText(QRect(0, size.height() - 18, size.width(), 16), Qt::AlignCenter, QStringLiteral("W"));
+        p.drawText(QRect(2, 0, 16, size.height()), Qt::AlignCenter, QStringLiteral("D"));
+    }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: startpictures <pictures folder>\n");
+        return 2;
+    }
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+    // Page 2 (shape and orientation) and page 3 (sizes) pictures, by shape and orientation.
+    const unsigned shapePage[5][4] = {
+        {213, 213, 213, 213}, {215, 219, 216, 218}, {220, 222, 223, 221}, {209, 225, 226, 224}, {227, 229, 230, 228}};
+    const unsigned sizePage[5][4] = {
+        {253, 253, 253, 253}, {252, 250, 251, 249}, {244, 242, 243, 257}, {248, 246, 247, 245}, {241, 255, 256, 254}};
+    const std::array<double, 6> sizes[5] = {{15000, 10000},
+                                            {5000, 5000, 5000, 10000, 4000, 3000},
+                                            {5000, 5000, 5000, 7000, 4000, 4000},
+                                            {8000, 7000, 8000, 7000},
+                                            {5000, 5000, 5000, 7000, 3000, 4000}};
+    std::map<unsigned, bool> written;
+    for (int shape = 0; shape < 5; ++shape)
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            if (!written[shapePage[shape][orientation]])
+                ok = Save(ShapePicture(shape, orientation, sizes[shape], false), shapePage[shape][orientation]) && ok;
+            written[shapePage[shape][orientation]] = true;
+            if (!written[sizePage[shape][orientation]])
+                ok = Save(ShapePicture(shape, orientation, sizes[shape], true), sizePage[shape][orientation]) && ok;
+            written[sizePage[shape][orientation]] = true;
+        }
+    return ok ? 0 : 1;
+}
