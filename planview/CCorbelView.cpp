@@ -6,6 +6,7 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/VirtualKeys.h"
+#include "planview/snap/SnapPoint.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/resource/ResourceTypes.h"
 #include "platform/ui/ResourceSource.h"
@@ -128,17 +129,7 @@ std::unique_ptr<DeviceContext> CCorbelView::GetClientDC() const
 
 GridSettings CCorbelView::GetGridSettings() const
 {
-    GridSettings grid;
-    if (!m_document)
-        return grid;
-    const CCorbelDocState& s = m_document->State();
-    grid.span = s.defaults.m_dGridSpan;
-    grid.originX = s.m_dGridOriginX;
-    grid.originY = s.m_dGridOriginY;
-    grid.on = s.m_bShowGrid;
-    grid.penStyle = s.m_nGridStyle;
-    grid.color = static_cast<COLORREF>(s.m_nGridColor);
-    return grid;
+    return m_document ? DocumentGrid(*m_document) : GridSettings{};
 }
 
 // Paper under the drawing, underlay, grid, drawing objects, the feedback when given, paper

@@ -6,10 +6,14 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/skGestureMode.h"
+#include "planview/modes/skMeasureDialog.h"
 #include "planview/modes/skRasterModes.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
 #include "elements/raster/skRaster.h"
 #include "planview/skMode.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -50,6 +54,10 @@ constexpr unsigned kModeNoneCommand = 40038;
 constexpr unsigned kMeasureDistance = 32790;
 constexpr unsigned kMeasureArea = 32858;
 constexpr unsigned kMeasureAngle = 33087;
+constexpr unsigned kDistanceCaption = 38186;
+constexpr unsigned kAreaCaption = 33410;
+constexpr unsigned kMeasureLabel = 38114;
+constexpr unsigned kAreaFormat = 36305;
 
 const CommandEntry* findCommand(unsigned id)
 {
@@ -162,9 +170,9 @@ bool InputModeCommands::OnCommand(unsigned id)
     case kModeNoneCommand:
         m_modes.SetPlainMode();
         return true;
-    case kMeasureDistance: StartMeasure(InputModeKind::MeasureDistance); return HasMaker(InputModeKind::MeasureDistance);
-    case kMeasureArea: StartMeasure(InputModeKind::MeasureArea); return HasMaker(InputModeKind::MeasureArea);
-    case kMeasureAngle: StartMeasure(InputModeKind::MeasureAngle); return HasMaker(InputModeKind::MeasureAngle);
+    case kMeasureDistance: OnMeasure(InputModeKind::MeasureDistance); return true;
+    case kMeasureArea: OnMeasure(InputModeKind::MeasureArea); return true;
+    case kMeasureAngle: OnMeasure(InputModeKind::MeasureAngle); return true;
     default: return false;
     }
 }
@@ -328,11 +336,75 @@ void InputModeCommands::StartLayoutInput(skLayoutMaster* master, int flag)
     Start(request, Follow::ClearOnly);
 }
 
-void InputModeCommands::StartMeasure(InputModeKind kind)
+namespace {
+
+struct MeasureState
 {
+    int lastKind = 0;
+    // The measuring mode the last command installed, while it may still be current.
+    const skMode* active = nullptr;
+    InputModeKind activeKind = InputModeKind::MeasureDistance;
+    InputModeCommands::MeasureResultDialog dialog;
+};
+
+MeasureState& measure()
+{
+    static MeasureState state;
+    return state;
+}
+
+bool runMeasureDialog(const QString& caption, const QString& value)
+{
+    if (measure().dialog)
+        return measure().dialog(caption, value);
+    skMeasureDialog dialog;
+    dialog.m_caption = caption;
+    dialog.m_label = platform::ui::LoadString(kMeasureLabel);
+    dialog.m_value = value;
+    return dialog.DoModal() == platform::ui::IDOK;
+}
+
+} // namespace
+
+int InputModeCommands::LastMeasureKind() { return measure().lastKind; }
+
+void InputModeCommands::SetMeasureResultDialog(MeasureResultDialog dialog) { measure().dialog = std::move(dialog); }
+
+void InputModeCommands::OnMeasure(InputModeKind kind)
+{
+    MeasureState& state = measure();
+    if (m_modes.Current() && m_modes.Current() == state.active && state.activeKind == kind) {
+        SetSelectMode();
+        return;
+    }
+    state.lastKind = kind == InputModeKind::MeasureDistance ? 6 : kind == InputModeKind::MeasureArea ? 7 : 8;
+    const skPrimitiveList* list = m_document.GetPrimitiveList();
+    QString caption, value;
+    if (list && kind == InputModeKind::MeasureDistance && list->GetFirstSelectedPolyline()) {
+        caption = platform::ui::LoadString(kDistanceCaption);
+        value = QString::asprintf("%.3lf m", list->SumSelectedPolylineLengths() / 1000.0);
+    } else if (list && kind == InputModeKind::MeasureArea && list->GetFirstSelectedPolygonKind()) {
+        caption = platform::ui::LoadString(kAreaCaption);
+        value = QString::asprintf(platform::ui::LoadString(kAreaFormat).toUtf8().constData(),
+                                  std::fabs(list->SumSelectedPolygonAreas() * 0.000001));
+    }
+    if (!caption.isEmpty()) {
+        const bool ok = runMeasureDialog(caption, value);
+        if (CCorbelView* view = m_modes.FirstView())
+            view->RedrawPlan();
+        if (ok)
+            StartTextInput(value);
+        return;
+    }
     InputModeRequest request;
     request.kind = kind;
-    Start(request, Follow::Short);
+    const auto it = makers().find(kind);
+    std::unique_ptr<skMode> mode = it == makers().end() ? nullptr : it->second(m_document, request);
+    const skMode* built = mode.get();
+    if (StartBuilt(std::move(mode), Follow::Short)) {
+        state.active = built;
+        state.activeKind = kind;
+    }
 }
 
 bool InputModeCommands::Start(const InputModeRequest& request, Follow follow)

@@ -114,6 +114,16 @@ public:
     bool StartRasterMode(unsigned id);
     void StartRasterAdjust2();
 
+    // The measuring commands toggle: the same command again goes back to the select mode. With selected
+    // lines (distance) or polygons (area) they show the sum in the result dialog instead of a mode; OK there
+    // starts the text input with it.
+    void OnMeasure(InputModeKind kind);
+    // The kind of the last measuring command: 6 distance, 7 area, 8 angle (0 before any).
+    static int LastMeasureKind();
+    // The result dialog (caption, value); true for OK. The default runs skMeasureDialog.
+    using MeasureResultDialog = std::function<bool(const QString& caption, const QString& value)>;
+    static void SetMeasureResultDialog(MeasureResultDialog dialog);
+
     // The pillar size buttons' pressed state, released again when the mode refuses to start.
     using PaletteRelease = std::function<void()>;
     void SetPaletteRelease(PaletteRelease release) { m_paletteRelease = std::move(release); }
@@ -124,7 +134,6 @@ private:
     bool Start(const InputModeRequest& request, Follow follow);
     bool StartBuilt(std::unique_ptr<skMode> mode, Follow follow);
     void ClearSelection();
-    void StartMeasure(InputModeKind kind);
 
     PlanModes& m_modes;
     CCorbelDoc& m_document;

@@ -139,6 +139,19 @@ void skInputModeBase::EndMode(CCorbelView* view)
     skMode::EndMode(view);
 }
 
+void skInputModeBase::OnInputSettingsChanged(IModelDocument* document, int)
+{
+    if (document)
+        m_figure->m_layer = document->GetCurrentLayer();
+}
+
+void skInputModeBase::SetInputPen(std::uint8_t style, std::uint8_t width, platform::gdi::COLORREF color)
+{
+    m_figure->m_lineStyle = style;
+    m_figure->m_lineWidth = width;
+    m_figure->m_lineColor = color;
+}
+
 void skInputModeBase::DrawFeedback(const ::ViewTransform& view, DC& dc) { DrawRubberBand(view, dc); }
 
 void skInputModeBase::DrawRubberBandXor(const ::ViewTransform& view, DC& dc) { DrawRubberBand(view, dc); }

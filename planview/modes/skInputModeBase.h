@@ -31,6 +31,10 @@ public:
     int Execute(CCorbelView* view) override;
     void EndMode(CCorbelView* view) override;
     void DrawRubberBandXor(const ::ViewTransform& view, DC& dc) override;
+    // The input figure takes the document's current layer.
+    void OnInputSettingsChanged(IModelDocument* document, int flag) override;
+    // The input figure's pen (the line style, width and colour the input draws with).
+    virtual void SetInputPen(std::uint8_t style, std::uint8_t width, platform::gdi::COLORREF color);
 
     // The snap of a fixed point, the Shift constraint and the snap of a rectangle placed by size.
     virtual int Snap(SnapList& snap, const GridSettings& grid, skPrimitiveList& list, skPoint& point, double unit);

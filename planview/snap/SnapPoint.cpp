@@ -1,6 +1,8 @@
 #include "planview/snap/SnapPoint.h"
 
+#include "core/skPositionPrimitive.h"
 #include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
 #include "planview/PlanGrid.h"
 #include "platform/ui/Strings.h"
 
@@ -200,7 +202,37 @@ int snapConnection(const GridSettings& grid, SnapList& snap, skPoint& p)
     return 1;
 }
 
+// Points moved by their handle (connection and pick points) snap as clicks do.
+[[maybe_unused]] const bool snapperInstalled = [] {
+    skPositionPrimitive::SetSnapper(&SnapWithDocument);
+    return true;
+}();
+
 } // namespace
+
+GridSettings DocumentGrid(const CCorbelDoc& document)
+{
+    const CCorbelDocState& s = document.State();
+    GridSettings grid;
+    grid.span = s.defaults.m_dGridSpan;
+    grid.originX = s.m_dGridOriginX;
+    grid.originY = s.m_dGridOriginY;
+    grid.on = s.m_bShowGrid;
+    grid.penStyle = s.m_nGridStyle;
+    grid.color = static_cast<platform::gdi::COLORREF>(s.m_nGridColor);
+    return grid;
+}
+
+void SnapWithDocument(skPoint& point, double unit)
+{
+    const auto* document = dynamic_cast<const CCorbelDoc*>(ModelServices::Document());
+    skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
+    if (!list)
+        return;
+    SnapList snap;
+    snap.Init(document->State().defaults.m_nSnapMode, 0);
+    SnapPoint(DocumentGrid(*document), *list, point, unit, snap);
+}
 
 int SnapPoint(const GridSettings& grid, skPrimitiveList& list, skPoint& point, double unit, SnapList& snap)
 {

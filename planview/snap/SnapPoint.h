@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class CCorbelDoc;
 class skPrimitiveList;
 struct GridSettings;
 
@@ -17,6 +18,11 @@ inline double SnapUnit(double viewScale) { return viewScale * 10.0; }
 // 1, or 0 when a wall-specific mode (2 to 5) found nothing (the point is then unchanged).
 // The list's mode and filter are set by the caller.
 int SnapPoint(const GridSettings& grid, skPrimitiveList& list, skPoint& point, double unit, SnapList& snap);
+
+// The document's grid record (pitch, origin, shown, pen).
+GridSettings DocumentGrid(const CCorbelDoc& document);
+// SnapPoint with the open document's snap mode word and grid: what a point moved by its handle snaps with.
+void SnapWithDocument(skPoint& point, double unit);
 
 // The kind of the winning candidate of SnapCandidatePoint.
 namespace SnapCandidateCode {

@@ -1,5 +1,6 @@
 #include "RealViewFixture.h"
 
+#include "elements/polygon/skPolygon.h"
 #include "planview/modes/skInputWallMode.h"
 
 #include <QTest>
@@ -119,4 +120,44 @@ TEST_F(InputModeCommandsTest, ClicksOnTheViewDrawExactWallsAndUndoRemovesThem)
 
     ASSERT_TRUE(list().Undo());
     EXPECT_TRUE(Walls().empty());
+}
+
+TEST_F(InputModeCommandsTest, MeasuringASelectionShowsItsSumAndTheCommandsToggle)
+{
+    std::vector<std::pair<QString, QString>> shown;
+    InputModeCommands::SetMeasureResultDialog([&](const QString& caption, const QString& value) {
+        shown.emplace_back(caption, value);
+        return false;
+    });
+    InputModeCommands::SetMaker(InputModeKind::MeasureDistance, [this](CCorbelDoc&, const InputModeRequest&) {
+        return std::unique_ptr<skMode>(std::make_unique<FakeMode>("distance", log));
+    });
+    auto* a = new skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 0}, {1500, 0}});
+    auto* b = new skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 100}, {0, 2600}});
+    auto* square = new skPolygon(0, 0, 0, 0, 0, 0, 0, document->GetCurrentLayer());
+    square->m_points = {{0, 0}, {2000, 0}, {2000, -1000}, {0, -1000}};
+    for (skPrimitive* o : std::vector<skPrimitive*>{a, b, square})
+        add(o);
+    a->Select();
+    b->Select();
+    EXPECT_TRUE(commands.OnCommand(32790));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, QStringLiteral("4.000 m"));
+    EXPECT_EQ(InputModeCommands::LastMeasureKind(), 6);
+
+    a->Deselect();
+    b->Deselect();
+    square->Select();
+    EXPECT_TRUE(commands.OnCommand(32858));
+    ASSERT_EQ(shown.size(), 2u);
+    if (resources.Loaded())
+        EXPECT_EQ(shown[1], std::make_pair(QStringLiteral("面積測定結果"), QStringLiteral("2.000 ㎡")));
+
+    // A polygon does not count as a distance: the distance mode starts, and the command again leaves it.
+    EXPECT_TRUE(commands.OnCommand(32790));
+    EXPECT_EQ(log.back(), QStringLiteral("distance.Begin"));
+    EXPECT_TRUE(commands.OnCommand(32790));
+    EXPECT_EQ(log.back(), QStringLiteral("select.Begin"));
+    InputModeCommands::SetMaker(InputModeKind::MeasureDistance, {});
+    InputModeCommands::SetMeasureResultDialog({});
 }

@@ -1,5 +1,6 @@
 // The dialogs the modes open, built from the resource library.
 #include "planview/modes/RasterDialogs.h"
+#include "planview/modes/skMeasureDialog.h"
 #include "planview/modes/skPositionDialog.h"
 
 #include "elements/ResourceDialogTest.h"
@@ -56,4 +57,17 @@ TEST_F(ModeDialogTest, OneStepDialogShowsMetres)
     EXPECT_EQ(dialog.GetDlgItemText(skRasterAdjustDialog::IDC_LENGTH), "2.5");
     dialog.GetDlgItemAs<QLineEdit>(skRasterAdjustDialog::IDC_LENGTH)->setText("0.005");
     EXPECT_FALSE(dialog.UpdateData(true)) << "5 mm is below the 10 mm the correction takes";
+}
+
+TEST_F(ModeDialogTest, MeasureDialogShowsTheValueReadOnly)
+{
+    skMeasureDialog dialog;
+    dialog.m_caption = QStringLiteral("距離測定結果");
+    dialog.m_label = QStringLiteral("測定結果:");
+    dialog.m_value = QStringLiteral("4.000 m");
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("距離測定結果"));
+    EXPECT_EQ(dialog.GetDlgItemText(skMeasureDialog::IDC_VALUE), QStringLiteral("4.000 m"));
+    EXPECT_TRUE(dialog.GetDlgItemAs<QLineEdit>(skMeasureDialog::IDC_VALUE)->isReadOnly());
+    EXPECT_EQ(dialog.GetDlgItemText(1), QStringLiteral("文字入力(&I)"));
 }
