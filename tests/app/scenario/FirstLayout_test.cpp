@@ -1,0 +1,124 @@
+// A new user's first layout, end to end through the real program: start with a fresh profile,
+// draw the walls of a room with snapping, save, close, start again with the saved layout and
+// find everything back; the file is also read by an independent compound-file reader.
+#include "ScenarioProgram.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/startmenu/StartMenuButtons.h"
+#include "document/CCorbelDoc.h"
+#include "elements/wall/skWall.h"
+#include "planview/CCorbelView.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using scenario::Program;
+
+// The floor palette's button of a run of walls.
+constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
+
+// The live walls of a document as their two centre-line points, sorted so that two documents compare.
+std::vector<std::array<double, 4>> WallsOf(const CCorbelDoc& document)
+{
+    std::vector<std::array<double, 4>> walls;
+    for (skPrimitive* object : document.GetPrimitiveList()->GetAliveMembers())
+        if (auto* wall = dynamic_cast<skWall*>(object); wall && wall->m_points.size() >= 2)
+            walls.push_back({wall->m_points[0].x, wall->m_points[0].y, wall->m_points[1].x, wall->m_points[1].y});
+    std::sort(walls.begin(), walls.end());
+    return walls;
+}
+
+// The compound image of a layout file (after its eight-byte head) as the strict reader of
+// python3-olefile lists it, every stream read whole; empty when the reader refuses it.
+QString OleListing(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString imagePath = path + QStringLiteral(".cfb");
+    QFile image(imagePath);
+    if (!image.open(QIODevice::WriteOnly) || image.write(file.readAll().mid(8)) < 0)
+        return {};
+    image.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, olefile\n"
+                                 "f = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+                                 "names = ['/'.join(e) for e in f.listdir(streams=True, storages=True)]\n"
+                                 "for n in names:\n"
+                                 "    if f.get_type(n) == olefile.STGTY_STREAM: f.openstream(n).read()\n"
+                                 "print('\\n'.join(names))\n"),
+                  imagePath});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+class FirstLayout : public ::testing::Test
+{
+protected:
+    scenario::Profile profile;
+};
+
+TEST_F(FirstLayout, DrawSaveAndReopen)
+{
+    const QString file = scenario::OutputPath(QStringLiteral("first-layout.q3d"));
+    std::vector<std::array<double, 4>> drawn;
+    {
+        SCOPED_TRACE("step: start");
+        Program program(profile, {}, true);
+        ASSERT_TRUE(program.Started()) << "the program did not start";
+        ASSERT_TRUE(program.Frame() && program.View() && program.Document());
+        RecordProperty("cold_start_seconds", QString::number(program.StartSeconds()).toStdString());
+
+        SCOPED_TRACE("step: the start wizard gives a new layout with a room");
+        ASSERT_FALSE(program.WizardAnswers().empty()) << "no start menu was shown";
+        EXPECT_EQ(program.WizardAnswers().front(), unsigned(StartMenu::kWizard));
+        const std::vector<std::array<double, 4>> wizardWalls = WallsOf(*program.Document());
+        EXPECT_GE(wizardWalls.size(), 4u) << "the wizard's room has no walls";
+
+        SCOPED_TRACE("step: walls of a room by clicks, snapped to the grid");
+        ASSERT_TRUE(program.PressPaletteButton(PaletteId::Floor, ID_WALL_RUN_BUTTON)) << "no wall button";
+        const std::vector<skPoint> corners{{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}, {0, 0}};
+        for (const skPoint& corner : corners)
+            program.Click(corner, QPoint(1, -1));
+        drawn = WallsOf(*program.Document());
+        std::vector<std::array<double, 4>> added;
+        std::set_difference(drawn.begin(), drawn.end(), wizardWalls.begin(), wizardWalls.end(),
+                            std::back_inserter(added));
+        // Clicked a pixel off each corner: the grid snap puts every wall end on the corner.
+        const std::vector<std::array<double, 4>> expected{
+            {0, 0, 6000, 0}, {0, 4000, 0, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}};
+        EXPECT_EQ(added, expected) << "the walls drawn are not the room's four sides";
+        scenario::SavePicture(program.Frame()->grab().toImage(), QStringLiteral("plan.png"));
+
+        SCOPED_TRACE("step: save");
+        ASSERT_TRUE(program.Document()->DoSave(file, true)) << "saving failed";
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
+    {
+        SCOPED_TRACE("step: the saved file read by python3-olefile (strict)");
+        const QString listing = OleListing(file);
+        EXPECT_TRUE(listing.contains(QStringLiteral("CorbelDoc/skPrimitiveList"))) << listing.toStdString();
+    }
+    {
+        SCOPED_TRACE("step: start again with the saved layout");
+        Program program(profile, {file}, false);
+        ASSERT_TRUE(program.Started());
+        EXPECT_EQ(WallsOf(*program.Document()), drawn) << "the walls did not come back equal";
+    }
+}
+
+} // namespace

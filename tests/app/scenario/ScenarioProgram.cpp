@@ -1,0 +1,165 @@
+#include "ScenarioProgram.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/startmenu/StartMenuButtons.h"
+#include "app/startmenu/skWizardPages.h"
+#include "palettes/skElementPalette.h"
+#include "palettes/skModeButton.h"
+#include "planview/CCorbelView.h"
+#include "planview/ViewTransform.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace scenario {
+
+Profile::Profile() : m_savedConfig(qgetenv("XDG_CONFIG_HOME")), m_savedData(qgetenv("XDG_DATA_HOME"))
+{
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    qputenv("XDG_DATA_HOME", Path("share").toUtf8());
+    QDir().mkpath(Path("temp"));
+    platform::registry::setMachineDataFolder(Path("machine"));
+    platform::registry::resetApplicationKeyPath();
+}
+
+Profile::~Profile()
+{
+    qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    qputenv("XDG_DATA_HOME", m_savedData);
+    platform::registry::setMachineDataFolder({});
+    platform::registry::resetApplicationKeyPath();
+}
+
+Program::Program(const Profile& profile, const QStringList& arguments, bool attended)
+{
+    CCorbelApp::Options options;
+    options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
+    options.arguments = arguments;
+    options.systemTemp = profile.Path("temp");
+    options.userDataRoot = profile.Path("share");
+    options.unattended = !attended;
+    // A user answering the start menu and the wizard's pages: the wizard button on the menu,
+    // then "next" on every page with its proposed values.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [this] {
+        auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (const unsigned button : {unsigned(StartMenu::kWizard), unsigned(WizardPage::kNext)}) {
+            if (auto* push = dialog->GetDlgItemAs<QAbstractButton>(button); push && push->isEnabled()) {
+                m_wizardAnswers.push_back(button);
+                push->click();
+                return;
+            }
+        }
+    });
+    if (attended)
+        answerer.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    m_program = std::make_unique<TessaroProgram>(options);
+    m_started = m_program->Start();
+    answerer.stop();
+    if (m_started && Frame())
+        m_started = QTest::qWaitForWindowExposed(Frame());
+    m_startSeconds = double(clock.nsecsElapsed()) / 1e9;
+    Settle();
+}
+
+Program::~Program()
+{
+    m_program.reset();
+    Settle();
+}
+
+CMainFrame* Program::Frame() const { return m_program->Windows().Frame(); }
+
+CCorbelView* Program::View() const { return m_program->Windows().View(); }
+
+CCorbelDoc* Program::Document() const { return m_program->App().GetDocumentObject(); }
+
+void Program::Command(unsigned id)
+{
+    Frame()->SendCommand(id);
+    Settle();
+}
+
+skPaletteBase* Program::SwitchLayer(PaletteId palette)
+{
+    const int layer = SpecOf(palette).layer;
+    Document()->SetCurrentLayer(layer, true);
+    Frame()->ChangeLayer(layer, false);
+    Settle();
+    return Frame()->GetPalette(palette);
+}
+
+bool Program::PressPaletteButton(PaletteId palette, unsigned button)
+{
+    auto* elements = dynamic_cast<skElementPalette*>(SwitchLayer(palette));
+    skModeButton* push = elements ? elements->GetToolButton(button) : nullptr;
+    if (!push)
+        return false;
+    QTest::mouseClick(push, Qt::LeftButton);
+    Settle();
+    return true;
+}
+
+QPoint Program::PixelOf(const skPoint& point) const
+{
+    // Plan point to the view's logical units, then through the view's mapping to its pixels.
+    const platform::gdi::Point p = View()->GetClientDC()->LPtoDP(WorldToDevicePoint(point, View()->Transform()));
+    return {p.x, p.y};
+}
+
+void Program::Click(const skPoint& point, QPoint nudge)
+{
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, PixelOf(point) + nudge);
+    Settle(10);
+}
+
+void Program::DoubleClick(const skPoint& point)
+{
+    QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, PixelOf(point));
+    Settle(10);
+}
+
+void Program::Key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(View(), Qt::Key(key), modifiers);
+    Settle(10);
+}
+
+void Program::Type(const QString& text)
+{
+    QTest::keyClicks(View(), text);
+    Settle(10);
+}
+
+void Program::Settle(int milliseconds)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(milliseconds);
+}
+
+QString OutputPath(const QString& name)
+{
+    const QString folder = QStringLiteral(TESSARO_BUILD_DIR "/scenario");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+QString SavePicture(const QImage& image, const QString& name)
+{
+    const QString path = OutputPath(name);
+    image.save(path);
+    return path;
+}
+
+} // namespace scenario

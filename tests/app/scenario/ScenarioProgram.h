@@ -1,0 +1,84 @@
+// The whole program as a new user meets it: a fresh per-user profile (settings, data and
+// temporary folders in a folder of the test's own) and the program started from the build's
+// program folder, driven through its real windows.
+#pragma once
+
+#include "app/mainframe/FramePalettes.h"
+#include "app/program/TessaroProgram.h"
+#include "core/geometry/skPoint.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class CCorbelDoc;
+class CCorbelView;
+class CMainFrame;
+class skPaletteBase;
+
+namespace scenario {
+
+// One per-user profile for as long as it lives: the user's settings, data and temporary folders.
+class Profile
+{
+public:
+    Profile();
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_savedConfig, m_savedData;
+};
+
+class Program
+{
+public:
+    // Starts the program with a command line; attended runs the start menu as a user meets it.
+    Program(const Profile& profile, const QStringList& arguments, bool attended);
+    ~Program();
+
+    bool Started() const { return m_started; }
+    // The start menu's and wizard pages' buttons pressed while starting, in order (button numbers).
+    const std::vector<unsigned>& WizardAnswers() const { return m_wizardAnswers; }
+    double StartSeconds() const { return m_startSeconds; }
+    CCorbelApp& App() { return m_program->App(); }
+    CMainFrame* Frame() const;
+    CCorbelView* View() const;
+    CCorbelDoc* Document() const;
+
+    // A menu or tool bar command, as the frame receives it.
+    void Command(unsigned id);
+    // Makes the layer current as its tab in the layer strip does; answers the palette it shows.
+    skPaletteBase* SwitchLayer(PaletteId palette);
+    // Presses a tool button of an element palette; false when the palette has no such button.
+    bool PressPaletteButton(PaletteId palette, unsigned button);
+    // The pixel of a model point in the plan view.
+    QPoint PixelOf(const skPoint& point) const;
+    void Click(const skPoint& point, QPoint nudge = {});
+    void DoubleClick(const skPoint& point);
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Type(const QString& text);
+    // Lets the windows paint and queued work run.
+    static void Settle(int milliseconds = 50);
+
+private:
+    std::unique_ptr<TessaroProgram> m_program;
+    bool m_started = false;
+    std::vector<unsigned> m_wizardAnswers;
+    double m_startSeconds = 0.0;
+};
+
+// A file of the scenario's output folder in the build folder (made when missing).
+QString OutputPath(const QString& name);
+// Saves a picture into the scenario's output folder; answers its path.
+QString SavePicture(const QImage& image, const QString& name);
+
+} // namespace scenario
