@@ -6,7 +6,9 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/startmenu/StartMenuButtons.h"
 #include "document/CCorbelDoc.h"
+#include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
+#include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
 
 #include <QFile>
@@ -27,6 +29,16 @@ using scenario::Program;
 
 // The floor palette's button of a run of walls.
 constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
+
+template <class T>
+std::vector<T*> LiveOf(const CCorbelDoc& document)
+{
+    std::vector<T*> found;
+    for (skPrimitive* object : document.GetPrimitiveList()->GetAliveMembers())
+        if (auto* typed = dynamic_cast<T*>(object))
+            found.push_back(typed);
+    return found;
+}
 
 // The live walls of a document as their two centre-line points, sorted so that two documents compare.
 std::vector<std::array<double, 4>> WallsOf(const CCorbelDoc& document)
@@ -102,6 +114,42 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
         const std::vector<std::array<double, 4>> expected{
             {0, 0, 6000, 0}, {0, 4000, 0, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}};
         EXPECT_EQ(added, expected) << "the walls drawn are not the room's four sides";
+        SCOPED_TRACE("step: a door and a window from the door palette into the new walls");
+        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("DoorSingle")))
+            << "no single door in the door palette";
+        program.Click({3000, 0});     // on the lower wall
+        program.Click({3200, -600});  // opening outwards
+        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("WindowSliding")))
+            << "no sliding window in the door palette";
+        program.Click({6000, 2000});  // on the right wall
+        program.Click({6600, 2200});
+        const std::vector<skDoor*> doors = LiveOf<skDoor>(*program.Document());
+        ASSERT_EQ(doors.size(), 2u) << "the door and the window are not in the walls";
+        for (const skDoor* door : doors)
+            EXPECT_EQ(door->m_inWall, 1);
+
+        SCOPED_TRACE("step: two desks and two chairs from the parts palette, one desk turned with Tab");
+        const struct
+        {
+            const char* folder;
+            skPoint at;
+            bool turn;
+        } placements[] = {{"Desk", {1500, 2500}, true}, {"Desk", {4000, 2500}, false},
+                          {"Chair", {1500, 1200}, false}, {"Chair", {4000, 1200}, false}};
+        for (const auto& p : placements) {
+            ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QString::fromLatin1(p.folder), QStringLiteral(".")))
+                << "no part in the folder " << p.folder;
+            program.MoveTo(p.at);
+            if (p.turn)
+                program.Key(Qt::Key_Tab);
+            program.Click(p.at);
+            program.Key(Qt::Key_Escape);
+        }
+        const std::vector<skPart*> parts = LiveOf<skPart>(*program.Document());
+        ASSERT_EQ(parts.size(), 4u) << "the desks and chairs were not placed";
+        EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const skPart* part) { return part->m_angle == 90; }), 1)
+            << "the desk turned with Tab";
+
         scenario::SavePicture(program.Frame()->grab().toImage(), QStringLiteral("plan.png"));
 
         SCOPED_TRACE("step: save");

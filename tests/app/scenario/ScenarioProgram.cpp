@@ -3,7 +3,10 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/startmenu/StartMenuButtons.h"
 #include "app/startmenu/skWizardPages.h"
+#include "palettes/CTitledPicsWnd.h"
+#include "palettes/ThumbnailCache.h"
 #include "palettes/skElementPalette.h"
+#include "palettes/skThumbnailPalette.h"
 #include "palettes/skModeButton.h"
 #include "planview/CCorbelView.h"
 #include "planview/ViewTransform.h"
@@ -17,6 +20,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace scenario {
 
@@ -109,6 +117,55 @@ bool Program::PressPaletteButton(PaletteId palette, unsigned button)
     QTest::mouseClick(push, Qt::LeftButton);
     Settle();
     return true;
+}
+
+bool Program::PickThumbnail(PaletteId palette, const QString& folder, const QString& name)
+{
+    auto* thumbnails = dynamic_cast<skThumbnailPalette*>(SwitchLayer(palette));
+    if (!thumbnails)
+        return false;
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            ThumbnailCache::Instance().WaitForIdle();
+            Settle(10);
+        }
+    };
+    settle();
+    if (!folder.isEmpty()) {
+        // The first level of the folder lists names the catalogue's top folders.
+        QComboBox* list = thumbnails->GetFolderList(0);
+        const int index = list ? list->findText(folder) : -1;
+        if (index < 0)
+            return false;
+        // As a choice in the drop-down list: the palette follows its activation.
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        settle();
+        if (!thumbnails->GetCurrentFolderPath().contains(QLatin1Char('/') + folder))
+            return false;
+    }
+    const QStringList& paths = thumbnails->GetItemPaths();
+    const auto found = std::find_if(paths.begin(), paths.end(), [&](const QString& p) { return p.contains(name); });
+    if (found == paths.end())
+        return false;
+    CTitledPicsWnd& grid = *thumbnails->GetGrid();
+    const int index = int(found - paths.begin());
+    grid.EnsureVisible(index);
+    const QPoint at = grid.GetItemRect(index).center() - QPoint(0, grid.verticalScrollBar()->value());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    settle();
+    return true;
+}
+
+void Program::MoveTo(const skPoint& point)
+{
+    // The move itself, as the window system hands it to the view under the pointer (moving the
+    // pointer of the virtual display would arrive later and only when the window has the pointer).
+    const QPointF at = PixelOf(point);
+    QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(View(), &move);
+    Settle(10);
 }
 
 QPoint Program::PixelOf(const skPoint& point) const

@@ -54,6 +54,11 @@ public:
     CCorbelView* View() const;
     CCorbelDoc* Document() const;
 
+    // Shows the palette, opens the top catalogue folder of that name (when given) in its first
+    // folder list and clicks the first thumbnail whose file path contains name; false when
+    // there is none.
+    bool PickThumbnail(PaletteId palette, const QString& folder, const QString& name);
+    void MoveTo(const skPoint& point);
     // A menu or tool bar command, as the frame receives it.
     void Command(unsigned id);
     // Makes the layer current as its tab in the layer strip does; answers the palette it shows.
