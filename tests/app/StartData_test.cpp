@@ -1,0 +1,68 @@
+// The start-up data the build writes beside the program: the sample layout opens as a sound
+// room with its walls, door and furniture; the data folder tree; the shortcut list; Menu.ini.
+#include "app/startmenu/StartMenuButtons.h"
+
+#include "document/DocumentFixture.h"
+#include "elements/door/skDoor.h"
+#include "elements/wall/skWall.h"
+#include "parts/part/skPart.h"
+
+namespace {
+
+const QString kBin = QStringLiteral(TESSARO_BIN_DIR);
+
+class StartDataTest : public doctest::DocumentTest
+{
+};
+
+TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
+{
+    const QString sample = kBin + QStringLiteral("/data/sample/サンプル.q3d");
+    ASSERT_TRUE(QFileInfo::exists(sample));
+    ASSERT_TRUE(document->OnOpenDocument(sample));
+    EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << document->GetLoadWarnings().join('\n').toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    int walls = 0, doors = 0, parts = 0;
+    for (skPrimitive* object : list().GetAliveMembers()) {
+        walls += dynamic_cast<skWall*>(object) != nullptr;
+        doors += dynamic_cast<skDoor*>(object) != nullptr;
+        if (auto* part = dynamic_cast<skPart*>(object)) {
+            ++parts;
+            EXPECT_NE(document->GetPartMasterAt(part->m_masterIndex), nullptr);
+        }
+    }
+    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(doors, 1);
+    EXPECT_EQ(parts, 13);
+}
+
+TEST(StartData, FoldersShortcutsAndMenuFile)
+{
+    for (const char* folder : {"floor", "zone", "fit", "parts", "accessory", "ceiling", "tel", "lan", "ac",
+                               "partition", "sample", "color", "texture", "Back"})
+        EXPECT_TRUE(QFileInfo(kBin + QStringLiteral("/data/") + folder).isDir()) << folder;
+    EXPECT_FALSE(QImage(kBin + QStringLiteral("/data/Back/DefaultBack.bmp")).isNull());
+    EXPECT_FALSE(QImage(kBin + QStringLiteral("/SPLASH.BMP")).isNull());
+
+    QFile shortcuts(kBin + QStringLiteral("/ShortCutKey.dat"));
+    ASSERT_TRUE(shortcuts.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(shortcuts.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 20);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        EXPECT_FALSE(fields[0].isEmpty() || fields[1].isEmpty()) << line.toStdString();
+    }
+
+    std::vector<StartMenuButton> read = StartMenu::DefaultButtons(true);
+    const std::vector<StartMenuButton> defaults = read;
+    StartMenu::ReadMenuFile(kBin + QStringLiteral("/Menu.ini"), read);
+    ASSERT_EQ(read.size(), defaults.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].name, defaults[i].name);
+        EXPECT_EQ(QRect(read[i].x, read[i].y, read[i].width, read[i].height),
+                  QRect(defaults[i].x, defaults[i].y, defaults[i].width, defaults[i].height));
+    }
+}
+
+} // namespace
