@@ -92,6 +92,12 @@ public:
     void SetShadowDisplay(bool on);
     void SetShadowMap(bool on);
     void ApplyDrawStyle(bool line);
+    // Side-by-side stereo output of width x height: the left eye's picture in the left half,
+    // the right eye's in the right half; the light drawing while moving is kept aside meanwhile.
+    bool SetupStereo(int width, int height, int convergence, int parallax);
+    // The scene as a picture file (-1: the view's size); the shadow group is left out unless
+    // the engine draws shadows itself. The engine's result.
+    int SaveImageFile(const QString& path, int width, int height);
     // The last 32-bit field of every object's user-data block 330 becomes the value.
     void SetObjectBlock330(std::int32_t value);
     void SetGroupBlock331(bool on);
@@ -214,6 +220,7 @@ private:
     bool m_shadowMapMode = false;
     int m_libraryKind = 0;
     bool m_lightWhileMoving = true;
+    bool m_savedLightWhileMoving = true;
     bool m_keepQuality = false;
     int m_savedShadowLevel = 0;
     QPoint m_middlePress;

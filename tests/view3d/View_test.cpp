@@ -70,6 +70,25 @@ TEST_F(ViewTest, LightsReachTheEngineWithTheirSwitches)
     EXPECT_EQ(document.lights.GetAt(2).On, 1) << "no entry: left as it was";
 }
 
+TEST_F(ViewTest, StereoSplitsTheOutputBetweenTheEyes)
+{
+    RecordingEngine& engine = Build();
+    ASSERT_TRUE(view->SetupStereo(1920, 1080, 5, 3));
+    SubViewport left, right, whole;
+    engine.EngineGetSubViewport(2, left);
+    engine.EngineGetSubViewport(1, right);
+    engine.EngineGetSubViewport(0, whole);
+    EXPECT_EQ(left.x, 0);
+    EXPECT_EQ(left.width, 960);
+    EXPECT_EQ(right.x, 960);
+    EXPECT_EQ(left.eye, kLeftEye);
+    EXPECT_EQ(right.eye, kRightEye);
+    EXPECT_TRUE(left.on && right.on);
+    EXPECT_FALSE(whole.on);
+    EXPECT_EQ(engine.EngineGetOption(kOptionStereoSeparation), 70);
+    EXPECT_EQ(engine.EngineGetOption(kOptionStereoParallax), 5);
+}
+
 TEST_F(ViewTest, OnlyTheDrawThreadDraws)
 {
     RecordingEngine& engine = Build();
