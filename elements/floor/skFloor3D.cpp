@@ -53,19 +53,18 @@ int skFloor::Set3DData(std::int32_t engineGroup, skPrimitiveList*)
     const double depth = std::fabs(m_bounds.Height());
     const double unitX = std::max(width, kMinExtent);
     const double unitY = std::max(depth, kMinExtent);
-    // The outline about the centre in units of the bounds, closed by its first point again.
+    // The outline closed by its first point again; the engine takes it scaled over its bounds and
+    // placed by their centre.
     const int n = GetPointCount();
-    std::vector<platform::engine3d::Point2f> outline;
-    for (int i = 0; i <= n && n > 0; ++i) {
-        const skPoint p = GetPoint(i % n);
-        outline.push_back({float((p.x - centre.x) / unitX), float((p.y - centre.y) / unitY)});
-    }
+    std::vector<skPoint> outline;
+    for (int i = 0; i <= n && n > 0; ++i)
+        outline.push_back(GetPoint(i % n));
     using Vec3f = ElementEngine::Vec3f;
     const Vec3f rotation{0, 0, 0};
     const Vec3f size{float(width), float(depth), float(m_thickness * 0.5)};
     // The upper slab's steps are traced, the lower one's not.
     auto slab = [&](int shape, double level, std::int32_t color, bool traced) {
-        engine->Engine().EngineSetOutline(engineGroup, shape, outline);
+        engine->EngineSetOutline(engineGroup, shape, outline);
         if (traced)
             trace(*engine, "0.4");
         engine->EnginePlaceShape(engineGroup, shape, Vec3f{float(centre.x), float(centre.y), float(level)}, rotation,

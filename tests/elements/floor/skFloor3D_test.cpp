@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -40,8 +41,14 @@ public:
         const int shape = RecordingEngine::EngineCreateShape(group, kind);
         return made++ == failAt ? kFailedShape : shape;
     }
+    int EngineSetOutline(Handle group, int shape, std::span<const platform::engine3d::Point2f> points) override
+    {
+        outline.assign(points.begin(), points.end());
+        return RecordingEngine::EngineSetOutline(group, shape, points);
+    }
     int failAt = -1;
     int made = 0;
+    std::vector<platform::engine3d::Point2f> outline;
 };
 
 class Floor3DTest : public floortest::FloorTest
@@ -73,6 +80,12 @@ TEST_F(Floor3DTest, SlabInTwoHalvesWithTheirColours)
     const auto outlines = engine.callsOf("EngineSetOutline");
     ASSERT_EQ(outlines.size(), 2u);
     EXPECT_EQ(outlines[0].args[2], 5) << "four corners and the first again";
+    // Scaled over the bounds (0 to 1) and placed by the bounds' centre: the slab lies under the floor.
+    ASSERT_EQ(engine.outline.size(), 5u);
+    for (const auto& [corner, x, y] : {std::tuple{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 1.0f, 1.0f}, {3, 0.0f, 1.0f}}) {
+        EXPECT_FLOAT_EQ(engine.outline[std::size_t(corner)].x, x) << corner;
+        EXPECT_FLOAT_EQ(engine.outline[std::size_t(corner)].y, y) << corner;
+    }
     const auto placed = placements();
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0], (std::vector<double>{2000, 1500, 100, 0, 0, 0, 4000, 3000, 100}));
