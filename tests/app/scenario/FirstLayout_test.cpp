@@ -10,10 +10,15 @@
 #include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
+#include "view3d/View3DWindow.h"
+#include "view3d/skViewChild.h"
+#include "view3d/skViewFrame.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,8 @@ namespace {
 
 using scenario::Program;
 
+// The 3D window command of the main frame (opens and closes it).
+constexpr unsigned ID_3D_WINDOW = 32897;
 // The floor palette's button of a run of walls.
 constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
 
@@ -38,6 +45,16 @@ std::vector<T*> LiveOf(const CCorbelDoc& document)
         if (auto* typed = dynamic_cast<T*>(object))
             found.push_back(typed);
     return found;
+}
+
+// The share of the picture's pixels whose colour is not the given one.
+double ShareUnlike(const QImage& image, QRgb colour)
+{
+    qint64 unlike = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            unlike += image.pixel(x, y) != colour ? 1 : 0;
+    return double(unlike) / double(std::max<qint64>(1, qint64(image.width()) * image.height()));
 }
 
 // The live walls of a document as their two centre-line points, sorted so that two documents compare.
@@ -151,6 +168,21 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
             << "the desk turned with Tab";
 
         scenario::SavePicture(program.Frame()->grab().toImage(), QStringLiteral("plan.png"));
+
+        SCOPED_TRACE("step: the 3D window shows the walls and the furniture");
+        QElapsedTimer opening;
+        opening.start();
+        program.Command(ID_3D_WINDOW);
+        View3DWindow* window = program.Window3D();
+        ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame()));
+        const QImage scene = window->Frame()->View()->GrabScene();
+        RecordProperty("open_3d_window_seconds", QString::number(opening.nsecsElapsed() / 1e9).toStdString());
+        ASSERT_FALSE(scene.isNull());
+        scenario::SavePicture(scene, QStringLiteral("3d-window.png"));
+        EXPECT_GT(ShareUnlike(scene, scene.pixel(1, 1)), 0.02) << "the scene shows hardly anything but background";
+        program.Command(ID_3D_WINDOW);
+        EXPECT_FALSE(window->IsWindow());
 
         SCOPED_TRACE("step: save");
         ASSERT_TRUE(program.Document()->DoSave(file, true)) << "saving failed";

@@ -53,6 +53,7 @@ public:
     CMainFrame* Frame() const;
     CCorbelView* View() const;
     CCorbelDoc* Document() const;
+    View3DWindow* Window3D() const { return m_program->Windows().Window3D(); }
 
     // Shows the palette, opens the top catalogue folder of that name (when given) in its first
     // folder list and clicks the first thumbnail whose file path contains name; false when
