@@ -3,7 +3,8 @@
 // categories), carries the settings that new objects take, and runs the life
 // cycle of a layout (new, open, save, close), reporting each step to the
 // customizer plug-ins. It is the model's document (IModelDocument and the
-// kind-specific document interfaces).
+// kind-specific document interfaces). Its command map is the document's table of
+// commands; the command groups fill it at start-up.
 #pragma once
 
 #include "core/ModelServices.h"
@@ -14,6 +15,7 @@
 #include "elements/floor/IFloorDocument.h"
 #include "elements/wall/IWallDocument.h"
 #include "parts/part/PartServices.h"
+#include "platform/ui/CmdTarget.h"
 
 #include <QStringList>
 
@@ -24,6 +26,7 @@
 class CCompoundStorage;
 
 class CCorbelDoc : public CSharedDoc,
+                   public CCmdTarget,
                    public IModelDocument,
                    public IPrimitiveListDocument,
                    public IWallDocument,
@@ -94,6 +97,32 @@ public:
         bool canRedo = false;
     };
     const SelectionState& UpdateSelectionState();
+    const SelectionState& GetSelectionState() const { return m_selection; }
+
+    // --- save commands ---
+    // Save: the bound file, or Save As where there is none or it is read-only. The bars are
+    // refreshed after every save command, whatever its outcome.
+    bool OnFileSave();
+    // Save As: always asks for the name; the saved file becomes the document's file.
+    bool OnFileSaveAs();
+    // Save As in the older archive versions 18 (Ver.1) and 28 (Ver.2).
+    bool OnFileSaveAsVer1();
+    bool OnFileSaveAsVer2();
+    // A copy in the previous edition's format (version 25) under a new name in the Data folder;
+    // the document keeps its file and title.
+    bool OnFileSaveOldFormat();
+    // The question before a modified document is discarded: Save, Don't save or Cancel. True
+    // lets the caller go on (saved, or the changes given up); false after Cancel or a failed save.
+    bool SaveModified();
+
+    // --- undo and redo (also the 3D window's own commands) ---
+    // False while the 3D window is busy or an assist step runs.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void OnEditUndo();
+    void OnEditRedo();
+    // Every live room looks its linked walls and ceilings up again.
+    void RelinkRooms();
 
     // --- layers ---
     bool SetCurrentLayer(int layer, bool deselect);
@@ -198,6 +227,11 @@ private:
     // Objects whose master index the file's masters do not hold are left out, with one warning per kind.
     void BindMasters();
     void NoteSkipped(const QString& what);
+    // Asks for a name and saves there (rebinding the document to it); false when cancelled or failed.
+    bool PromptAndSave(const QString& proposed);
+    bool SaveAsWithSelector(std::int32_t selector);
+    // Undo or redo one step: the selection cleared, links and numbers mended, the views refreshed.
+    void StepHistory(bool redo);
 
     std::unique_ptr<CCorbelDocState> m_state;
     SelectionState m_selection;

@@ -98,6 +98,25 @@ public:
     virtual bool ConfirmReplaceDamaged(const QString& path) { (void)path; return true; }
     // Runs the start wizard of a new document.
     virtual void RunStartWizard() {}
+    // What the command update rules read of the frame and the 3D window: the 3D window is busy
+    // (walk-through playing, lighting dialog open), an assist step of the work-step palette runs,
+    // the frame's palette mode (10 while the drawing frame's layer is current).
+    virtual bool Is3DWindowBusy() const { return false; }
+    virtual bool IsAssistStepRunning() const { return false; }
+    virtual int GetPaletteMode() const { return 0; }
+    // The layout save dialog: `path` comes in as the proposed name and goes out as the chosen
+    // one; layoutOnly is the dialog's "layout data only" answer. False when the user cancelled
+    // (and where no dialog can be shown).
+    virtual bool PromptSaveFileName(QString& path, const QString& title, bool& layoutOnly)
+    {
+        (void)path, (void)title, (void)layoutOnly;
+        return false;
+    }
+    // The folder layouts are saved in (the Data folder) and the old-format save's title.
+    virtual QString GetLayoutDataFolder() const { return {}; }
+    virtual QString GetOldFormatSaveCaption() const { return {}; }
+    // A layout was saved under a new name: it heads the recent-file list.
+    virtual void AddToRecentFileList(const QString& path) { (void)path; }
 };
 
 namespace DocumentHost {

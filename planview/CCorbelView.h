@@ -1,7 +1,8 @@
 // The plan view: paints the document's plan through its transform into a
 // cached image, paints the current mode's feedback and the walk-through mark
 // over a copy of it, hands every mouse and key message to the current mode and
-// applies the result code, and pans with the middle button.
+// applies the result code, and pans with the middle button. As a command target
+// it passes the commands its own map lacks on to its document.
 #pragma once
 
 #include "planview/PlanGrid.h"
@@ -9,6 +10,7 @@
 #include "planview/ViewTransform.h"
 
 #include "platform/gdi/CachedCanvas.h"
+#include "platform/ui/CmdTarget.h"
 
 #include <QWidget>
 
@@ -21,7 +23,7 @@ class QLabel;
 class skPrimitive;
 class skMode;
 
-class CCorbelView : public QWidget, public IModeView
+class CCorbelView : public QWidget, public IModeView, public CCmdTarget
 {
     Q_OBJECT
 public:
@@ -44,6 +46,10 @@ public:
 
     CCorbelView(CCorbelDoc* document, PlanModes& modes, QWidget* parent = nullptr);
     ~CCorbelView() override;
+
+    // The view's own map, then the document's.
+    bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI) override;
+    bool HasCommandHandler(unsigned id) const override;
 
     CCorbelDoc* GetDocument() const { return m_document; }
     PlanModes& Modes() const { return m_modes; }

@@ -80,3 +80,11 @@ void skMode::ClearTargetPart(const ::ViewTransform& view, DC& dc)
         part->Draw(view, dc, 0, 0, nullptr, -1);
     m_targetPart = nullptr;
 }
+
+bool IsModeOfClass(const skMode& mode, const char* className)
+{
+    for (const CRuntimeClass* c = mode.GetRuntimeClass(); c; c = c->GetBaseClass())
+        if (qstrcmp(c->GetClassName(), className) == 0)
+            return true;
+    return false;
+}

@@ -96,3 +96,7 @@ protected:
 
     friend class PlanModes;
 };
+
+// Whether the mode is of the named class or derives from it. The update rules check the current
+// mode by class name, so they need no header of the mode kinds.
+bool IsModeOfClass(const skMode& mode, const char* className);

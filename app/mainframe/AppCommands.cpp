@@ -30,6 +30,7 @@ constexpr unsigned kPreviewOffCommands[] = {57600, 57601, 57603, 57604, 57606, 5
                                             33192, 33193, 33195, 33206, 33207};
 constexpr unsigned kRecentFilesFirst = 57617;
 constexpr unsigned kRecentFilesLast = 57623;
+constexpr unsigned kLastRecentFileCommand = 57631;
 
 } // namespace
 
@@ -138,5 +139,13 @@ void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std:
     for (unsigned id : kPreviewOffCommands)
         target.MapUpdate(id, notInPreview);
     target.MapUpdateRange(kRecentFilesFirst, kRecentFilesLast, [notInPreview](unsigned, CCmdUI* ui) { notInPreview(ui); });
-    target.MapUpdate(kFirstRecentFile, notInPreview);
+    target.MapUpdate(kFirstRecentFile, [&app, frame](CCmdUI* ui) {
+        const CMainFrame* main = frame();
+        if (main && main->IsInPrintPreview())
+            ui->Enable(false);
+        else
+            app.UpdateRecentFileMenu(ui);
+    });
+    target.MapCommandRange(kFirstRecentFile, kLastRecentFileCommand,
+                           [&app](unsigned id) { app.OpenRecentFile(int(id - kFirstRecentFile)); });
 }

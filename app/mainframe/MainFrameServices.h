@@ -15,6 +15,7 @@
 #include <optional>
 
 class CCmdTarget;
+class CCmdUI;
 class CCorbelDoc;
 class CDialog;
 class ICustomEventSink;
@@ -69,6 +70,10 @@ public:
     // Asks the document to save its changes, runs the open dialog from `startFolder` and opens the
     // chosen file; answers the chosen file's folder, empty when nothing was chosen.
     virtual QString OpenWithDialog(const QString& startFolder) { (void)startFolder; return {}; }
+    // The recent-file items of the File menu from the first one's update step, and opening entry
+    // `index` of the list.
+    virtual void UpdateRecentFileMenu(CCmdUI* ui) { (void)ui; }
+    virtual void OpenRecentFile(int index) { (void)index; }
 };
 
 // The plan view side: the current mode and the document's selection state.

@@ -1,9 +1,24 @@
 #include "app/program/PlanWindows.h"
 
+#include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/MainFrameServices.h"
+#include "app/program/CommandGroups.h"
 #include "planview/CCorbelView.h"
+#include "planview/DocumentCommands.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
+
+PlanWindows::PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
+    : MainFrameWindows(app, std::move(startWizard)), m_app(app)
+{
+}
+
+PlanWindows::~PlanWindows()
+{
+    DocumentCommands::Uninstall();
+    LightCustomizer::Set(nullptr);
+}
 
 bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
 {
@@ -11,6 +26,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
         return false;
     m_view = new CCorbelView(&document, m_modes, Frame());
     Frame()->setCentralWidget(m_view);
+    m_modes.SetFirstView(m_view);
     m_modes.SetPlainMode();
     m_services = std::make_unique<PlanFrameServices>(m_modes, &document);
     Frame()->SetDocumentServices(m_services.get());
@@ -26,5 +42,14 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
         m_lights = std::make_unique<CustomizerLights>(*sink);
         LightCustomizer::Set(m_lights.get());
     }
+    if (CCmdTarget* appTarget = m_app.GetAppCommandTarget())
+        MapApplicationCommands(*appTarget, m_app, [this] { return Frame(); });
+    RegisterCommandGroups();
+    DocumentCommands::Install({document, m_modes, m_view});
     return true;
+}
+
+CCmdTarget* PlanWindows::ActiveViewTarget() const
+{
+    return m_view;
 }

@@ -1,4 +1,6 @@
-// The main frame's windows with the document's plan view in the frame's centre.
+// The main frame's windows with the document's plan view in the frame's centre; the view is the
+// first target of the frame's command route and the document's command groups are installed
+// when it exists.
 #pragma once
 
 #include "app/mainframe/MainFrameWindows.h"
@@ -14,18 +16,17 @@ class CCorbelView;
 class PlanWindows : public MainFrameWindows
 {
 public:
-    PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
-        : MainFrameWindows(app, std::move(startWizard)), m_app(app)
-    {
-    }
-    ~PlanWindows() override { LightCustomizer::Set(nullptr); }
+    PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard);
+    ~PlanWindows() override;
 
     bool CreateMainFrame(CCorbelDoc& document) override;
+    CCmdTarget* ActiveViewTarget() const override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
     View3DWindow* Window3D() const { return m_3DWindow.get(); }
 
 private:
+    IMainFrameApplication& m_app;
     PlanModes m_modes;
     CCorbelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<PlanFrameServices> m_services;

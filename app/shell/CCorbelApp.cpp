@@ -70,6 +70,13 @@ void CCorbelApp::RunStartWizard()
         m_windows->RunStartWizard(*m_document);
 }
 
+CCmdTarget* CCorbelApp::GetActiveViewTarget()
+{
+    if (CCmdTarget* view = m_windows ? m_windows->ActiveViewTarget() : nullptr)
+        return view;
+    return m_document.get();
+}
+
 QString CCorbelApp::GetSplashBitmapPath() const
 {
     return QDir(m_options.programFolder).filePath(QStringLiteral("SPLASH.BMP"));

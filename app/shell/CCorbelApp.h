@@ -13,6 +13,7 @@
 #include "app/services/AppIcons.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
+#include "app/shell/RecentFileList.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -22,6 +23,7 @@
 #include "elements/floor/IFloorDocument.h"
 #include "elements/symbol/skSymbolArray.h"
 #include "parts/part/PartServices.h"
+#include "platform/ui/CmdTarget.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,6 +124,27 @@ public:
     void WriteLog(const QString& line) override { m_log.WriteLog(line); }
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;
+    // The application's command map (last on the route) and the active view's (first on it; the
+    // document itself where there is no view).
+    CCmdTarget* GetAppCommandTarget() override { return &m_appCommands; }
+    CCmdTarget* GetActiveViewTarget() override;
+
+    // File commands: New, Open (with the save question first), the recent-file list and the
+    // layout save dialog.
+    void OnFileNew() override;
+    QString OpenWithDialog(const QString& startFolder) override;
+    // Opens a layout and puts it at the head of the recent-file list; a failed open keeps the
+    // open layout and its modified flag.
+    bool OpenDocumentFile(const QString& path);
+    void UpdateRecentFileMenu(CCmdUI* ui) override;
+    void OpenRecentFile(int index) override;
+    RecentFileList& RecentFiles();
+    // The layout document's file-dialog filter.
+    QString GetDocumentFilter() const;
+    bool PromptSaveFileName(QString& path, const QString& title, bool& layoutOnly) override;
+    QString GetLayoutDataFolder() const override { return m_settings.dirData; }
+    QString GetOldFormatSaveCaption() const override;
+    void AddToRecentFileList(const QString& path) override;
 
     // IPrimitiveListApplication
     bool GetAutoTableNumbering() const override { return false; }
@@ -205,5 +228,7 @@ private:
     skSymbolArray m_symbols;
     skDoorMasterArray m_fittings;
     std::unique_ptr<CCorbelDoc> m_document;
+    CCmdTarget m_appCommands;
+    std::unique_ptr<RecentFileList> m_recentFiles;
     bool m_started = false;
 };

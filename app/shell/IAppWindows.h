@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CCmdTarget;
 class CCorbelDoc;
 
 class IAppWindows
@@ -29,4 +30,6 @@ public:
     virtual bool ConfirmFewColours(int colours) { (void)colours; return true; }
     // Runs the start wizard of the new document: 0 when its start menu cannot be shown.
     virtual int RunStartWizard(CCorbelDoc& document) = 0;
+    // The active view's command target (first on the command route), or null without a view.
+    virtual CCmdTarget* ActiveViewTarget() const { return nullptr; }
 };

@@ -14,7 +14,8 @@ public:
     // With pCmdUI null: runs the handler of `id`. Otherwise runs the update step of `id` on pCmdUI.
     // True when this target took the number (an update step that calls ContinueRouting does not).
     virtual bool OnCmdMsg(unsigned id, CCmdUI* pCmdUI);
-    bool HasCommandHandler(unsigned id) const;
+    // Whether this target (or a target it passes commands on to) has a handler for `id`.
+    virtual bool HasCommandHandler(unsigned id) const;
 
     void MapCommand(unsigned id, std::function<void()> handler);
     void MapCommandRange(unsigned first, unsigned last, std::function<void(unsigned)> handler);

@@ -1,0 +1,54 @@
+#include "document/CCorbelDoc.h"
+
+#include "document/DocumentHost.h"
+#include "elements/room/skRoom.h"
+#include "parts/totals/PartTableNumbering.h"
+
+bool CCorbelDoc::CanUndo() const
+{
+    const IDocumentHost& host = DocumentHost::Get();
+    return !host.Is3DWindowBusy() && !host.IsAssistStepRunning() && m_selection.canUndo;
+}
+
+bool CCorbelDoc::CanRedo() const
+{
+    const IDocumentHost& host = DocumentHost::Get();
+    return !host.Is3DWindowBusy() && !host.IsAssistStepRunning() && m_selection.canRedo;
+}
+
+void CCorbelDoc::OnEditUndo()
+{
+    StepHistory(false);
+}
+
+void CCorbelDoc::OnEditRedo()
+{
+    StepHistory(true);
+}
+
+void CCorbelDoc::StepHistory(bool redo)
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    if (redo ? !list.CanRedo() : !list.CanUndo())
+        return;
+    list.DeselectAll(nullptr);
+    if (redo)
+        list.Redo();
+    else
+        list.Undo();
+    RelinkRooms();
+    IDocumentHost& host = DocumentHost::Get();
+    if (host.GetPartTableNumbering())
+        PartTableNumbering::RenumberPartTableNumbers(list);
+    host.RedrawViews();
+    UpdateSelectionState();
+    RefreshViews();
+}
+
+void CCorbelDoc::RelinkRooms()
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (auto* room = dynamic_cast<skRoom*>(object))
+            room->ResolveLinkedObjects(list);
+}

@@ -1,0 +1,15 @@
+#include "planview/commands/PlanCommandGroups.h"
+
+#include "document/DocumentCommandMaps.h"
+#include "planview/DocumentCommands.h"
+#include "planview/commands/FileCommands.h"
+#include "planview/commands/ViewCommands.h"
+
+void AddPlanCommandGroups()
+{
+    DocumentCommands::AddGroup("undo", [](const DocCommandContext& c) { DocumentCommandMaps::MapUndoCommands(c.document); });
+    DocumentCommands::AddGroup("no action",
+                               [](const DocCommandContext& c) { DocumentCommandMaps::MapNoActionCommands(c.document); });
+    DocumentCommands::AddGroup("view", ViewCommands::Map);
+    DocumentCommands::AddGroup("file", FileCommands::Map);
+}

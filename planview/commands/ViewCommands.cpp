@@ -1,0 +1,118 @@
+#include "planview/commands/ViewCommands.h"
+
+#include "document/DocCommandIds.h"
+#include "document/CCorbelDoc.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+
+#include <QCursor>
+#include <QPoint>
+
+#include <memory>
+
+namespace ViewCommands {
+
+namespace {
+
+// The plan point under a client pixel of the view.
+skPoint PlanPointAt(const CCorbelView& view, const QPoint& client)
+{
+    skPoint point;
+    const auto dc = view.GetClientDC();
+    DeviceToWorldPoint({client.x(), client.y()}, view.Transform(), point, *dc);
+    return point;
+}
+
+// The zoom-to-rectangle mode ends before another zoom.
+void LeaveZoomAreaMode(const DocCommandContext& context)
+{
+    if (const skMode* mode = context.modes.Current(); mode && IsModeOfClass(*mode, "skExpandMode"))
+        context.modes.SetSelectMode();
+}
+
+void Refresh(CCorbelView& view)
+{
+    view.RedrawPlan();
+}
+
+} // namespace
+
+void ZoomStep(const DocCommandContext& context, bool zoomIn)
+{
+    LeaveZoomAreaMode(context);
+    if (!context.view)
+        return;
+    planview::ViewTransform& transform = context.view->Transform();
+    if (zoomIn)
+        transform.ZoomInStep();
+    else
+        transform.ZoomOutStep();
+    Refresh(*context.view);
+}
+
+void ZoomStepAt(const DocCommandContext& context, bool zoomIn, const QPoint& client)
+{
+    LeaveZoomAreaMode(context);
+    if (!context.view)
+        return;
+    CCorbelView& view = *context.view;
+    const skPoint before = PlanPointAt(view, client);
+    if (zoomIn)
+        view.Transform().ZoomInStep();
+    else
+        view.Transform().ZoomOutStep();
+    const skPoint after = PlanPointAt(view, client);
+    view.Transform().originX += before.x - after.x;
+    view.Transform().originY += before.y - after.y;
+    Refresh(view);
+}
+
+void Scroll(const DocCommandContext& context, ScrollDirection direction)
+{
+    if (!context.view)
+        return;
+    CCorbelView& view = *context.view;
+    skPoint size;
+    view.GetVisibleModelSize(size);
+    planview::ViewTransform& transform = view.Transform();
+    switch (direction) {
+    case ScrollDirection::Left: transform.ScrollLeft(size); break;
+    case ScrollDirection::Right: transform.ScrollRight(size); break;
+    case ScrollDirection::Up: transform.ScrollUp(size); break;
+    case ScrollDirection::Down: transform.ScrollDown(size); break;
+    }
+    Refresh(view);
+}
+
+void StepViewHistory(const DocCommandContext& context, bool next)
+{
+    if (!context.view)
+        return;
+    if (next)
+        context.view->Transform().GoNext();
+    else
+        context.view->Transform().GoPrevious();
+    Refresh(*context.view);
+}
+
+void Map(const DocCommandContext& context)
+{
+    CCorbelDoc& doc = context.document;
+    const auto ctx = std::make_shared<DocCommandContext>(context);
+    doc.MapCommand(DocCmd::ZoomIn, [ctx] { ZoomStep(*ctx, true); });
+    doc.MapCommand(DocCmd::ZoomOut, [ctx] { ZoomStep(*ctx, false); });
+    const auto atCursor = [ctx](bool zoomIn) {
+        if (ctx->view)
+            ZoomStepAt(*ctx, zoomIn, ctx->view->mapFromGlobal(QCursor::pos()));
+    };
+    doc.MapCommand(DocCmd::ZoomInAtMouse, [atCursor] { atCursor(true); });
+    doc.MapCommand(DocCmd::ZoomOutAtMouse, [atCursor] { atCursor(false); });
+    doc.MapCommand(DocCmd::ScrollLeft, [ctx] { Scroll(*ctx, ScrollDirection::Left); });
+    doc.MapCommand(DocCmd::ScrollRight, [ctx] { Scroll(*ctx, ScrollDirection::Right); });
+    doc.MapCommand(DocCmd::ScrollUp, [ctx] { Scroll(*ctx, ScrollDirection::Up); });
+    doc.MapCommand(DocCmd::ScrollDown, [ctx] { Scroll(*ctx, ScrollDirection::Down); });
+    doc.MapCommand(DocCmd::ViewPrevious, [ctx] { StepViewHistory(*ctx, false); });
+    doc.MapCommand(DocCmd::ViewNext, [ctx] { StepViewHistory(*ctx, true); });
+}
+
+} // namespace ViewCommands
