@@ -81,9 +81,9 @@ void skMode::ClearTargetPart(const ::ViewTransform& view, DC& dc)
     m_targetPart = nullptr;
 }
 
-bool IsModeOfClass(const skMode& mode, const char* className)
+bool IsOfClassName(const CObject& object, const char* className)
 {
-    for (const CRuntimeClass* c = mode.GetRuntimeClass(); c; c = c->GetBaseClass())
+    for (const CRuntimeClass* c = object.GetRuntimeClass(); c; c = c->GetBaseClass())
         if (qstrcmp(c->GetClassName(), className) == 0)
             return true;
     return false;

@@ -97,6 +97,20 @@ protected:
     friend class PlanModes;
 };
 
-// Whether the mode is of the named class or derives from it. The update rules check the current
-// mode by class name, so they need no header of the mode kinds.
-bool IsModeOfClass(const skMode& mode, const char* className);
+// Whether the object (a mode, a drawing object) is of the named class or derives from it. The
+// update rules check the current mode by class name, so they need no header of the mode kinds.
+bool IsOfClassName(const CObject& object, const char* className);
+inline bool IsModeOfClass(const skMode& mode, const char* className)
+{
+    return IsOfClassName(mode, className);
+}
+
+// Modes that come in variants answer which one they are: the zoom-at-point mode its direction
+// (+1 in, -1 out), the dimension input its kind (0, 1, 2). The check marks of the commands that
+// start them read it.
+class IModeVariant
+{
+public:
+    virtual ~IModeVariant() = default;
+    virtual int GetModeVariant() const = 0;
+};

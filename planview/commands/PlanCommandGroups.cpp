@@ -2,6 +2,7 @@
 
 #include "document/DocumentCommandMaps.h"
 #include "planview/DocumentCommands.h"
+#include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
 #include "planview/commands/ViewCommands.h"
 
@@ -12,4 +13,6 @@ void AddPlanCommandGroups()
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapNoActionCommands(c.document); });
     DocumentCommands::AddGroup("view", ViewCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
+    DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
+    DocumentCommands::AddGroup("input modes", MapInputModeCommands);
 }

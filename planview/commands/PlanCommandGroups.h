@@ -1,5 +1,9 @@
 // The groups of the document's table that the plan side owns: undo and redo, the commands
-// without action, and the view commands.
+// without action, the view and file commands, the update rules of the edit commands and the
+// commands that start input modes.
 #pragma once
 
+#include "planview/DocumentCommands.h"
+
 void AddPlanCommandGroups();
+void MapInputModeCommands(const DocCommandContext& context);

@@ -1,0 +1,29 @@
+#include "planview/commands/PlanCommandGroups.h"
+
+#include "document/CCorbelDoc.h"
+#include "document/DocCommandIds.h"
+#include "planview/modes/InputModeCommands.h"
+
+namespace {
+
+// The commands that start input modes (also the measuring and element point modes).
+constexpr unsigned kModeCommands[] = {
+    DocCmd::ModeSelect,          DocCmd::ModeNone,           DocCmd::InputLine,          DocCmd::InputLineAlias,
+    DocCmd::InputLineDiagRect,   DocCmd::InputLineSizeRect,  DocCmd::InputPolygon,       DocCmd::InputPolygonDiagRect,
+    DocCmd::InputPolygonSizeRect, DocCmd::InputText,         DocCmd::InputWall,          DocCmd::InputWallDiagRect,
+    DocCmd::InputWallSizeRect,   DocCmd::InputFloor,         DocCmd::InputFloorDiagRect, DocCmd::InputFloorSizeRect,
+    DocCmd::InputPillar,         DocCmd::InputPillarDiagRect, DocCmd::InputPillarSizeRect,
+    DocCmd::InputPillarCircleSizeRect, DocCmd::InputCircle,  DocCmd::MeasureDistance,    DocCmd::MeasureArea,
+    DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,
+};
+
+} // namespace
+
+void MapInputModeCommands(const DocCommandContext& context)
+{
+    for (unsigned id : kModeCommands)
+        if (InputModeCommands::IsInputModeCommand(id))
+            context.document.MapCommand(id, [context, id] {
+                InputModeCommands(context.modes, context.document).OnCommand(id);
+            });
+}
