@@ -115,6 +115,26 @@ public:
     // lets the caller go on (saved, or the changes given up); false after Cancel or a failed save.
     bool SaveModified();
 
+    // --- snap, grid, lock, group and drawing order ---
+    // The snap mode (0 to 6); the wall snaps (2 to 5) are refused while the wall pick is off.
+    void OnSnapMode(int mode);
+    // The snap combo box's entry of a mode (one past the list for a mode not in it).
+    static int SnapComboIndex(int mode, bool wallPickOff);
+    void OnToggleGrid();
+    void OnResetGridOrigin();
+    void OnLockParts();
+    void OnUnlockParts();
+    void OnGroup();
+    // Groups the live selection on editable layers into a new group (asks first when locked
+    // parts would lose their lock); false when the user declined.
+    bool MakeGroup();
+    void OnUngroup();
+    void OnBringToFront();
+    void OnSendToBack();
+    void OnBringForward();
+    void OnSendBackward();
+    void RecalcGroupRects();
+
     // --- undo and redo (also the 3D window's own commands) ---
     // False while the 3D window is busy or an assist step runs.
     bool CanUndo() const;
@@ -230,6 +250,11 @@ private:
     // Asks for a name and saves there (rebinding the document to it); false when cancelled or failed.
     bool PromptAndSave(const QString& proposed);
     bool SaveAsWithSelector(std::int32_t selector);
+    void SetPartLocks(bool lock);
+    enum class OrderMove { ToFront, ToBack, Forward, Backward };
+    void MoveInDrawingOrder(OrderMove move);
+    // The document's edit is done: modified, views redrawn, bars refreshed.
+    void FinishEdit(bool refreshBars);
     // Undo or redo one step: the selection cleared, links and numbers mended, the views refreshed.
     void StepHistory(bool redo);
 

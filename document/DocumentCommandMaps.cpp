@@ -15,6 +15,28 @@ void MapUndoCommands(CCorbelDoc& document)
     doc->MapUpdate(DocCmd::EditRedo, [doc](CCmdUI* ui) { ui->Enable(doc->CanRedo()); });
 }
 
+void MapArrangeCommands(CCorbelDoc& document)
+{
+    CCorbelDoc* doc = &document;
+    const std::pair<unsigned, int> snapModes[] = {
+        {DocCmd::SnapAuto, 0},          {DocCmd::SnapGrid, 1},          {DocCmd::SnapWallFaceEnds, 2},
+        {DocCmd::SnapWallCoreEnds, 3},  {DocCmd::SnapWallFaceLines, 4}, {DocCmd::SnapWallCoreLines, 5},
+        {DocCmd::SnapNone, 6},
+    };
+    for (const auto& [id, mode] : snapModes)
+        doc->MapCommand(id, [doc, mode] { doc->OnSnapMode(mode); });
+    doc->MapCommand(DocCmd::ToggleGrid, [doc] { doc->OnToggleGrid(); });
+    doc->MapCommand(DocCmd::GridOriginReset, [doc] { doc->OnResetGridOrigin(); });
+    doc->MapCommand(DocCmd::LockParts, [doc] { doc->OnLockParts(); });
+    doc->MapCommand(DocCmd::UnlockParts, [doc] { doc->OnUnlockParts(); });
+    doc->MapCommand(DocCmd::Group, [doc] { doc->OnGroup(); });
+    doc->MapCommand(DocCmd::Ungroup, [doc] { doc->OnUngroup(); });
+    doc->MapCommand(DocCmd::BringToFront, [doc] { doc->OnBringToFront(); });
+    doc->MapCommand(DocCmd::SendToBack, [doc] { doc->OnSendToBack(); });
+    doc->MapCommand(DocCmd::BringForward, [doc] { doc->OnBringForward(); });
+    doc->MapCommand(DocCmd::SendBackward, [doc] { doc->OnSendBackward(); });
+}
+
 void MapNoActionCommands(CCorbelDoc& document)
 {
     for (unsigned id : {DocCmd::PalettePartList, DocCmd::NoAction33159, DocCmd::OtherMasterAppend})

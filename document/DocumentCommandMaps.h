@@ -8,6 +8,8 @@ namespace DocumentCommandMaps {
 
 // Undo and redo with their enabling (CCorbelDoc::CanUndo / CanRedo).
 void MapUndoCommands(CCorbelDoc& document);
+// Snap modes, the grid switches, part locks, grouping and the drawing order.
+void MapArrangeCommands(CCorbelDoc& document);
 // The commands bound to an empty handler, so that their items stay enabled.
 void MapNoActionCommands(CCorbelDoc& document);
 

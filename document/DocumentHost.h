@@ -115,6 +115,11 @@ public:
     // The folder layouts are saved in (the Data folder) and the old-format save's title.
     virtual QString GetLayoutDataFolder() const { return {}; }
     virtual QString GetOldFormatSaveCaption() const { return {}; }
+    // The snap commands: the application's NoWallPick setting (the wall snaps are unavailable),
+    // the snap combo box of the bars shows entry `index`, the status bar is refreshed.
+    virtual bool IsWallPickOff() const { return false; }
+    virtual void SelectSnapComboEntry(int index) { (void)index; }
+    virtual void UpdateStatusBar() {}
     // A layout was saved under a new name: it heads the recent-file list.
     virtual void AddToRecentFileList(const QString& path) { (void)path; }
 };

@@ -64,7 +64,6 @@ const EnableRow kEnableRows[] = {
      NotAssist},
     {{DocCmd::InputPrism, DocCmd::InputPoint, DocCmd::InputWiring, DocCmd::InputSnapPoint, DocCmd::WalkThroughTrack},
      NotFrameLayer | NotAssist},
-    {{DocCmd::Group}, NotAssist | SeveralSelected | No2DLight},
     {{DocCmd::PolygoniseOrExplode}, NotAssist | AnySelected | No2DLight},
 };
 
@@ -212,6 +211,12 @@ const std::pair<unsigned, Rule> kSpecialRules[] = {
          return c.document.GetSelectionState().commonKind == kPartBit && List(c).GetSelectedLockState() != 1;
      }},
     {DocCmd::UnlockParts, [](const DocCommandContext& c) { return List(c).GetSelectedLockState() != 0; }},
+    {DocCmd::Group,
+     [](const DocCommandContext& c) {
+         const skPrimitiveList& list = List(c);
+         const skPrimitive* first = list.FindFirst([&](skPrimitive* o) { return list.IsLive(o) && o->IsSelected(); });
+         return first && first->IsLayerEditable() && Meets(c, NotAssist | SeveralSelected | No2DLight);
+     }},
     {DocCmd::Ungroup,
      [](const DocCommandContext& c) { return !Assist() && (c.document.GetSelectionState().kinds & kGroupBit) != 0; }},
     {DocCmd::GroupSave, [](const DocCommandContext& c) { return c.document.GetSelectionState().count > 0; }},

@@ -11,6 +11,8 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("undo", [](const DocCommandContext& c) { DocumentCommandMaps::MapUndoCommands(c.document); });
     DocumentCommands::AddGroup("no action",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapNoActionCommands(c.document); });
+    DocumentCommands::AddGroup("arrange",
+                               [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
     DocumentCommands::AddGroup("view", ViewCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
