@@ -26,7 +26,6 @@ public:
     View3DWindow* Window3D() const { return m_3DWindow.get(); }
 
 private:
-    IMainFrameApplication& m_app;
     PlanModes m_modes;
     CCorbelView* m_view = nullptr; // owned by the frame
     std::unique_ptr<PlanFrameServices> m_services;

@@ -2,6 +2,7 @@
 
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
+#include "planview/commands/SelectionCommands.h"
 #include "planview/modes/InputModeCommands.h"
 
 namespace {
@@ -17,6 +18,9 @@ constexpr unsigned kModeCommands[] = {
     DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,
 };
 
+constexpr unsigned kFirstCommand = 32768;
+constexpr unsigned kLastCommand = 41000;
+
 } // namespace
 
 void MapInputModeCommands(const DocCommandContext& context)
@@ -25,5 +29,16 @@ void MapInputModeCommands(const DocCommandContext& context)
         if (InputModeCommands::IsInputModeCommand(id))
             context.document.MapCommand(id, [context, id] {
                 InputModeCommands(context.modes, context.document).OnCommand(id);
+            });
+}
+
+void MapSelectionCommands(const DocCommandContext& context)
+{
+    // The selection commands answer which numbers they take: every number of the program's own
+    // command range is offered.
+    for (unsigned id = kFirstCommand; id <= kLastCommand; ++id)
+        if (SelectionCommands::Handles(id))
+            context.document.MapCommand(id, [context, id] {
+                SelectionCommands(context.document, context.modes).OnCommand(id);
             });
 }

@@ -17,4 +17,5 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);
+    DocumentCommands::AddGroup("selection", MapSelectionCommands);
 }

@@ -7,3 +7,4 @@
 
 void AddPlanCommandGroups();
 void MapInputModeCommands(const DocCommandContext& context);
+void MapSelectionCommands(const DocCommandContext& context);
