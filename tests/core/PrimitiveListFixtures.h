@@ -144,7 +144,6 @@ using TestPillarKind = Kind<"skPillar", TestPolygon, 0x10, 5>;
 using TestString = Kind<"skString", TestBox, 0x20, 6>;
 using TestDoor = Kind<"skDoor", TestBox, 0x80, 8>;
 using TestBeam = Kind<"skBeam", TestPolygon, 0x200000, 11>;
-using TestPickPoint = Kind<"skPickPoint", TestBox, 0x100000, 14>;
 using TestZone = Kind<"skZone", TestPolygon, 0x20000, 17>;
 using TestTrack = Kind<"skTrack", TestPolyline, 0x10000, 19>;
 using TestEllipse = Kind<"skEllipse", TestPolygon, 0x1000000, 27>;

@@ -1,6 +1,7 @@
 // The rectangles the list reports, the removal of whole layers, and the
 // outline of dragged objects drawn on the recording context.
 #include "PrimitiveListFixtures.h"
+#include "core/pickpoint/skPickPoint.h"
 
 #include "core/controlpoint/skControlPoint.h"
 
@@ -195,7 +196,7 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     TestBox* selected = Add(4, {0, 0, 1, 1}, "selected");
     TestBox* other = Add(5, {0, 0, 1, 1}, "other");
     auto* point = Put(new skControlPoint(skPoint(0, 0), 4));
-    auto* pick = Put(new TestPickPoint(4, {0, 0, 1, 1}, "pick"));
+    auto* pick = Put(new skPickPoint(0, 4, 0, 0));
     TestBox* locked = Add(4, {0, 0, 1, 1}, "locked");
     TestBox* hidden = Add(6, {0, 0, 1, 1}, "hidden");
     TestBox* member = Add(4, {0, 0, 1, 1}, "member");
@@ -208,10 +209,11 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     platform::gdi::RecordingDC dc;
     const skMatrix2D scale(2, 0, 0, 2, 5, 6);
     EXPECT_EQ(list.DrawDragFeedback(&scale, {10, 20}, ViewTransform{}, dc, 4, true, false), 1);
-    EXPECT_EQ(Drawn(dc), (std::vector<QString>{"selected:1:-1:0", "other:1:-1:1", "pick:1:-1:0"}));
-    // The connection point draws its marker in the feedback style of points.
+    EXPECT_EQ(Drawn(dc), (std::vector<QString>{"selected:1:-1:0", "other:1:-1:1"}));
+    // The connection point and the pick point draw their markers in the feedback style of points
+    // (two strokes and four).
     const auto marker = dc.CallsOf(platform::gdi::Op::LineTo);
-    ASSERT_EQ(marker.size(), 2u);
+    ASSERT_EQ(marker.size(), 6u);
     EXPECT_EQ(marker[0].state.pen.width, 3);
     for (const auto& call : dc.Calls())
         EXPECT_EQ(call.state.rop2, platform::gdi::R2_NOTXORPEN);
@@ -223,8 +225,8 @@ TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
     dc.Clear();
     list.DrawDragFeedback(nullptr, {10, 20}, ViewTransform{}, dc, 4, false, true);
     EXPECT_EQ(Drawn(dc).front(), "plain:1:-1:0");
-    EXPECT_EQ(Drawn(dc).size(), 4u);
-    EXPECT_EQ(dc.CallsOf(platform::gdi::Op::LineTo).size(), 2u);
+    EXPECT_EQ(Drawn(dc).size(), 3u);
+    EXPECT_EQ(dc.CallsOf(platform::gdi::Op::LineTo).size(), 6u);
     const skMatrix2D& n = selected->m_drawnWith;
     EXPECT_EQ(std::vector<double>({n.m0, n.m1, n.m2, n.m3, n.tx, n.ty}),
               std::vector<double>({1, 0, 0, 1, 10, 20}));

@@ -2,6 +2,7 @@
 // selected object of a class, the lock state, counts, the walk-through track,
 // and the operations that select and deselect in bulk.
 #include "PrimitiveListFixtures.h"
+#include "core/pickpoint/skPickPoint.h"
 
 #include "core/controlpoint/skControlPoint.h"
 #include "core/skGroup.h"
@@ -37,7 +38,7 @@ TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
         {"two walls", {make<TestWall>(), make<TestWall>()}, 0x4, 2, 0x4},
         {"a room, not a floor", {[] { return new TestRoom(2, kBox, 0); }}, 0x400000, 1, 0x400000},
         {"ellipse before polygon", {make<TestEllipse>()}, 0x1000000, 1, 0x1000000},
-        {"pick point", {make<TestPickPoint>()}, 0x100000, 1, 0x100000},
+        {"pick point", {[] { return new skPickPoint(0, 4, 0, 0); }}, 0x100000, 1, 0x100000},
         {"group", {[this] { return new skGroup(&list, 4, ""); }}, 0x200, 1, 0x200},
         {"an unlisted class counts without a bit", {make<TestWall>(), make<TestBox>()}, 0, 2, 0x4},
     };
@@ -86,7 +87,7 @@ TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasse
     TestPillarKind* pillar = Put(new TestPillarKind(4, kBox));
     TestEllipse* ellipse = Put(new TestEllipse(4, kBox));
     TestPolyline* line = Put(new TestPolyline(4, kBox));
-    TestPickPoint* pick = Put(new TestPickPoint(4, kBox));
+    skPickPoint* pick = Put(new skPickPoint(0, 4, 0, 0));
     skControlPoint* point = Put(new skControlPoint(skPoint(0, 0), 4));
     for (skPrimitive* o : std::initializer_list<skPrimitive*>{polygon, wall, room, pillar, ellipse, line, pick, point})
         o->Select();
