@@ -120,6 +120,10 @@ public:
     virtual bool IsWallPickOff() const { return false; }
     virtual void SelectSnapComboEntry(int index) { (void)index; }
     virtual void UpdateStatusBar() {}
+    // Zoom all: the factor of the empty layout's rectangle (setting DefaultZoomEditParam) and
+    // whether a drawing-frame thumbnail is being rendered.
+    virtual double GetDefaultZoomEditParam() const { return 1.0; }
+    virtual bool IsFrameThumbnailing() const { return false; }
     // A layout was saved under a new name: it heads the recent-file list.
     virtual void AddToRecentFileList(const QString& path) { (void)path; }
 };

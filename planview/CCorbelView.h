@@ -70,12 +70,18 @@ public:
     void InvalidateModelRect(const skRect& rect, bool redrawFeedback);
     // The plan changed: the cache is drawn again at the next paint.
     void RedrawPlan();
+    // The view's centre or scale changed: the scroll bars follow.
+    void UpdateScrollBars() { emit viewMoved(); }
     // The feedback changed: the overlay is painted again from the cache.
     void RedrawFeedback();
     void DrawObject(DC& dc, skPrimitive& object);
     void DrawSelectionMarks();
     void GetVisibleModelRect(skRect& out) const;
     void GetVisibleModelSize(skPoint& out) const;
+    // The visible plan rectangle with its smaller coordinates first.
+    skRect GetOrderedVisibleRect() const;
+    // One zoom step about a client point: the plan point under it stays under it.
+    void ZoomStepAbout(bool zoomIn, int x, int y);
     void PrimitiveToDeviceRect(const skPrimitive& object, platform::gdi::Rect& out) const;
     void ShowTipText(const QString& text);
     QLabel* TipWindow() const { return m_tip; }
@@ -126,6 +132,7 @@ public:
     void PostModeCommand(unsigned id) override;
 
 signals:
+    void viewMoved();
     void walkerMarkRequested(double x, double y);
     void walkerMarkEraseRequested();
 

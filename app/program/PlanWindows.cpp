@@ -6,6 +6,7 @@
 #include "app/program/CommandGroups.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
+#include "planview/PlanScrollBars.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
 
@@ -25,7 +26,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     if (!MainFrameWindows::CreateMainFrame(document))
         return false;
     m_view = new CCorbelView(&document, m_modes, Frame());
-    Frame()->setCentralWidget(m_view);
+    Frame()->setCentralWidget(new PlanScrollBars(m_view, Frame()));
     m_modes.SetFirstView(m_view);
     m_modes.SetPlainMode();
     m_services = std::make_unique<PlanFrameServices>(m_modes, &document);

@@ -145,6 +145,8 @@ public:
     QString GetLayoutDataFolder() const override { return m_settings.dirData; }
     QString GetOldFormatSaveCaption() const override;
     void AddToRecentFileList(const QString& path) override;
+    double GetDefaultZoomEditParam() const override { return m_settings.defaultZoomEditParam; }
+    bool IsWallPickOff() const override { return m_settings.noWallPick != 0; }
 
     // IPrimitiveListApplication
     bool GetAutoTableNumbering() const override { return false; }

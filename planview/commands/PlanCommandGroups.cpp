@@ -5,6 +5,7 @@
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
 #include "planview/commands/ViewCommands.h"
+#include "planview/commands/ZoomCommands.h"
 
 void AddPlanCommandGroups()
 {
@@ -14,6 +15,7 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("arrange",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
     DocumentCommands::AddGroup("view", ViewCommands::Map);
+    DocumentCommands::AddGroup("zoom", ZoomCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);

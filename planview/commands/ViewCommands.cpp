@@ -4,24 +4,17 @@
 #include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/modes/skZoomModes.h"
 
 #include <QCursor>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 
 namespace ViewCommands {
 
 namespace {
-
-// The plan point under a client pixel of the view.
-skPoint PlanPointAt(const CCorbelView& view, const QPoint& client)
-{
-    skPoint point;
-    const auto dc = view.GetClientDC();
-    DeviceToWorldPoint({client.x(), client.y()}, view.Transform(), point, *dc);
-    return point;
-}
 
 // The zoom-to-rectangle mode ends before another zoom.
 void LeaveZoomAreaMode(const DocCommandContext& context)
@@ -32,6 +25,7 @@ void LeaveZoomAreaMode(const DocCommandContext& context)
 
 void Refresh(CCorbelView& view)
 {
+    view.UpdateScrollBars();
     view.RedrawPlan();
 }
 
@@ -53,18 +47,8 @@ void ZoomStep(const DocCommandContext& context, bool zoomIn)
 void ZoomStepAt(const DocCommandContext& context, bool zoomIn, const QPoint& client)
 {
     LeaveZoomAreaMode(context);
-    if (!context.view)
-        return;
-    CCorbelView& view = *context.view;
-    const skPoint before = PlanPointAt(view, client);
-    if (zoomIn)
-        view.Transform().ZoomInStep();
-    else
-        view.Transform().ZoomOutStep();
-    const skPoint after = PlanPointAt(view, client);
-    view.Transform().originX += before.x - after.x;
-    view.Transform().originY += before.y - after.y;
-    Refresh(view);
+    if (context.view)
+        context.view->ZoomStepAbout(zoomIn, client.x(), client.y());
 }
 
 void Scroll(const DocCommandContext& context, ScrollDirection direction)
@@ -95,6 +79,17 @@ void StepViewHistory(const DocCommandContext& context, bool next)
     Refresh(*context.view);
 }
 
+void StartZoomMode(const DocCommandContext& context, std::unique_ptr<skMode> mode,
+                   const std::function<bool(const skMode&)>& sameMode)
+{
+    // A second use of the same command switches the mode off again.
+    if (const skMode* current = context.modes.Current(); current && sameMode(*current)) {
+        context.modes.SetSelectMode();
+        return;
+    }
+    context.modes.StartMode(std::move(mode));
+}
+
 void Map(const DocCommandContext& context)
 {
     CCorbelDoc& doc = context.document;
@@ -113,6 +108,18 @@ void Map(const DocCommandContext& context)
     doc.MapCommand(DocCmd::ScrollDown, [ctx] { Scroll(*ctx, ScrollDirection::Down); });
     doc.MapCommand(DocCmd::ViewPrevious, [ctx] { StepViewHistory(*ctx, false); });
     doc.MapCommand(DocCmd::ViewNext, [ctx] { StepViewHistory(*ctx, true); });
+    doc.MapCommand(DocCmd::ZoomArea, [context] {
+        StartZoomMode(context, std::make_unique<skExpandMode>(),
+                      [](const skMode& m) { return IsModeOfClass(m, "skExpandMode") && !IsModeOfClass(m, "skRatioMode"); });
+    });
+    for (int direction : {1, -1})
+        doc.MapCommand(direction > 0 ? DocCmd::ZoomInPage : DocCmd::ZoomOutPage, [context, direction] {
+            StartZoomMode(context, std::make_unique<skRatioMode>(direction), [direction](const skMode& m) {
+                const auto* ratio = dynamic_cast<const skRatioMode*>(&m);
+                return ratio && (ratio->m_direction >= 0) == (direction > 0);
+            });
+        });
+    doc.MapCommand(DocCmd::GridOriginSet, [context] { context.modes.StartMode(std::make_unique<skSetGridOrgMode>()); });
 }
 
 } // namespace ViewCommands

@@ -5,7 +5,11 @@
 
 #include "planview/DocumentCommands.h"
 
+#include <functional>
+#include <memory>
+
 class QPoint;
+class skMode;
 
 namespace ViewCommands {
 
@@ -17,6 +21,9 @@ void ZoomStep(const DocCommandContext& context, bool zoomIn);
 void ZoomStepAt(const DocCommandContext& context, bool zoomIn, const QPoint& client);
 enum class ScrollDirection { Left, Right, Up, Down };
 void Scroll(const DocCommandContext& context, ScrollDirection direction);
+// Starts a zoom mode, or installs the select mode when `sameMode` says the current one is it.
+void StartZoomMode(const DocCommandContext& context, std::unique_ptr<skMode> mode,
+                   const std::function<bool(const skMode&)>& sameMode);
 // Previous (false) or next (true) view of the history ring.
 void StepViewHistory(const DocCommandContext& context, bool next);
 
