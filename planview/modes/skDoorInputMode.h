@@ -58,8 +58,9 @@ private:
     void ApplyDirection(const DoorPlacement::Direction& direction);
     int SymbolType() const;
 
-    std::unique_ptr<skDoor> m_preview;
+    // Declared first so that it outlives the preview that refers to it.
     std::unique_ptr<skDoorMaster> m_ownEntry; // the entry while it is not the document's
+    std::unique_ptr<skDoor> m_preview;
     int m_referenceKind = 1;
     skPoint m_foot;
     int m_state = Hidden;

@@ -161,13 +161,15 @@ int skPartInputMode::Execute(CCorbelView* cview)
     CCorbelDoc* document = view ? view->GetModeDocument() : nullptr;
     if (!document)
         return 0;
-    skPrimitiveList* list = EditStep(*view);
-    m_busy = 1;
     if (m_ownMaster) {
         const int index = document->AddPartMaster(m_ownMaster.release());
         m_preview->m_pMaster = document->GetPartMasterAt(index);
         m_preview->m_masterIndex = index;
     }
+    if (!m_preview->m_pMaster)
+        return 0;
+    m_busy = 1;
+    skPrimitiveList* list = EditStep(*view);
     const skPartMaster& master = *m_preview->m_pMaster;
     auto* part = new skPart(*m_preview);
     part->ComputeAutoHeight(document->GetDefaultCeilingHeight(), 1, m_lastClick, list, part);

@@ -129,3 +129,44 @@ TEST_F(PlacingInputTest, ContinuousPartsAddTheMasterOnceAndOneStepEach)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlacingInputTest, DoorFlipsAndSelectingTheSameDoors)
+{
+    const int index = document->AddDoorMaster(doortest::PlainMaster(0, 4));
+    skDoorMaster* entry = document->GetDoorMasters().GetAt(index);
+    auto addDoor = [&](double x, double angle) {
+        skDoor::Size size;
+        size.angle = angle;
+        size.width = 800;
+        size.depth = 100;
+        size.height = 2000;
+        auto* door = new skDoor(entry, 0, 4, 0, skPoint(x, 0), size);
+        door->m_masterIndex = index;
+        list().AddTail(door);
+        return door;
+    };
+    skDoor* first = addDoor(0, 180);
+    addDoor(2000, 0);
+    first->SelectPrimary();
+    selection.OnCommand(33058);
+    ASSERT_EQ(list().CountSelected(), 1);
+    auto* flipped = dynamic_cast<skDoor*>(list().GetFirstSelectedDoor());
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_DOUBLE_EQ(flipped->m_angle, 360);
+    selection.OnCommand(33057);
+    flipped = dynamic_cast<skDoor*>(list().GetFirstSelectedDoor());
+    EXPECT_EQ(flipped->m_reverse, 1);
+    ASSERT_TRUE(list().Undo());
+    ASSERT_TRUE(list().Undo());
+    EXPECT_DOUBLE_EQ(LiveOf<skDoor>(list())[0]->m_angle, 180);
+
+    LiveOf<skDoor>(list())[0]->SelectPrimary();
+    const std::uint32_t step = list().GetLastStep();
+    selection.OnCommand(33295);
+    EXPECT_EQ(list().CountSelected(), 2) << "every door of the same entry";
+    EXPECT_EQ(list().GetLastStep(), step) << "selecting opens no undo step";
+}
+
+} // namespace
