@@ -1,6 +1,7 @@
 #include "app/mainframe/CMainFrame.h"
 
 #include "app/folders/CLayerData.h"
+#include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
@@ -70,7 +71,8 @@ void CMainFrame::SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog
 
 CMainFrame::CMainFrame(IMainFrameApplication& app)
     : m_app(app), m_route([this] {
-          return std::vector<CCmdTarget*>{m_app.GetActiveViewTarget(), this, m_app.GetAppCommandTarget()};
+          CCmdTarget* appTarget = m_app.GetAppCommandTarget();
+          return std::vector<CCmdTarget*>{m_app.GetActiveViewTarget(), this, appTarget ? appTarget : &m_appCommands};
       }),
       m_onlineUpdate(m_workerLink, app.GetProgramFolder(),
                      [&app](const QString& program, const QStringList& arguments, const QString& folder) {
@@ -84,6 +86,7 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
             [this](int result) { OnUpdateCheckFinished(result); }, Qt::QueuedConnection);
     MapManualCommands();
     MapUpdateCommands();
+    MapApplicationCommands(m_appCommands, m_app, [this] { return this; });
 }
 
 CMainFrame::~CMainFrame()
@@ -568,6 +571,11 @@ void CMainFrame::OnWizardFinished()
 void CMainFrame::OnUpdateCheckFinished(int result)
 {
     m_updateCheckResult = result;
+    // The updaters may have covered the window; the check's end brings it to the front.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void CMainFrame::OnUpdateTimer()

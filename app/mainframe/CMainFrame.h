@@ -159,6 +159,9 @@ private:
     IFrameDocumentServices* m_documentServices = nullptr;
     IFrame3DWindow* m_viewFrame = nullptr;
     IFrameChildWindow* m_tableWindow = nullptr;
+    // The application's own commands (About, options, New, Open, continuous input) when the
+    // application gives no command map of its own.
+    CCmdTarget m_appCommands;
     FrameWorkerLink m_workerLink;
     OnlineUpdate m_onlineUpdate; // after the link: its workers end before the link goes
     bool m_printPreview = false;

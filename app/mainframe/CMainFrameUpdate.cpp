@@ -4,6 +4,8 @@
 
 #include "app/settings/AppSettings.h"
 
+#include "platform/registry/ApplicationKey.h"
+
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -16,6 +18,12 @@ constexpr unsigned kIdsUpdaterMissingString = 38496;
 constexpr unsigned kAppTitleString = 57344;
 
 } // namespace
+
+int IMainFrameApplication::GetUpdateCheckMode() const
+{
+    const auto updater = platform::registry::openMachineSection(u"Updater");
+    return updater ? int(updater->readDword(u"CheckMode").value_or(0)) : 0;
+}
 
 std::optional<int> IMainFrameApplication::RunUpdaterProgram(const QString& program, const QStringList& arguments,
                                                             const QString& folder)

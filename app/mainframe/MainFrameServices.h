@@ -53,7 +53,7 @@ public:
     virtual void RebuildFolderTree(int layer) { (void)layer; }
     virtual QString GetPlugInTableTitle() const { return {}; }
     // HKLM <application key>\Updater CheckMode; 0 when missing.
-    virtual int GetUpdateCheckMode() const { return 0; }
+    virtual int GetUpdateCheckMode() const;
     // Runs one of the updater programs and waits for it (on a worker thread): its exit code, or
     // nothing when it could not be started.
     virtual std::optional<int> RunUpdaterProgram(const QString& program, const QStringList& arguments,

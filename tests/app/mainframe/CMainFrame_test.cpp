@@ -338,6 +338,18 @@ TEST_F(MainFrameTest, UpdateCommandsFollowTheSettingAndSayWhenTheUpdaterIsMissin
     EXPECT_TRUE(app.UpdaterRuns().isEmpty());
 }
 
+TEST_F(MainFrameTest, WithoutAnApplicationCommandMapTheFrameAnswersTheApplicationsCommands)
+{
+    app.ownCommandTarget = false;
+    CMainFrame& f = Build();
+    for (unsigned id : {57664u, 33002u, 57600u, 57601u, 33038u})
+        EXPECT_TRUE(f.GetRoute().isEnabled(id)) << id;
+    f.GetRoute().execute(57600);
+    EXPECT_EQ(app.newDocuments, 1);
+    f.GetRoute().execute(33038);
+    EXPECT_EQ(app.settings.continuousInput, 1);
+}
+
 TEST_F(MainFrameTest, SavesItsPlacementIntoTheSettings)
 {
     CMainFrame& f = Build();

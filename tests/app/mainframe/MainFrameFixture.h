@@ -58,7 +58,8 @@ public:
     QString GetAppName() const override { return QStringLiteral("テッサロ"); }
     ICustomEventSink* GetCustomizer() const override { return customizer; }
     CCorbelDoc* GetDocument() const override { return document; }
-    CCmdTarget* GetAppCommandTarget() override { return &appTarget; }
+    CCmdTarget* GetAppCommandTarget() override { return ownCommandTarget ? &appTarget : nullptr; }
+    void OnFileNew() override { ++newDocuments; }
     void WriteLog(const QString& line) override { log << line; }
     bool OpenExternalFile(const QString& path) override
     {
@@ -99,6 +100,8 @@ public:
     ICustomEventSink* customizer = nullptr;
     CCorbelDoc* document = nullptr;
     CCmdTarget appTarget;
+    bool ownCommandTarget = true;
+    int newDocuments = 0;
     QStringList log, opened, openStartFolders;
     std::mutex updaterLock;
     QStringList updaterRuns;
