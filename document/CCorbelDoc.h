@@ -141,6 +141,10 @@ public:
     bool CanRedo() const;
     void OnEditUndo();
     void OnEditRedo();
+    // What else follows the undo history (the underlay's recorded changes): called after the
+    // list stepped, with the step undone (redo: the step redone).
+    using HistoryObserver = std::function<void(CCorbelDoc& document, bool redo, std::uint32_t step)>;
+    static void SetHistoryObserver(HistoryObserver observer);
     // Every live room looks its linked walls and ceilings up again.
     void RelinkRooms();
 

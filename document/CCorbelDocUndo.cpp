@@ -4,6 +4,21 @@
 #include "elements/room/skRoom.h"
 #include "parts/totals/PartTableNumbering.h"
 
+namespace {
+
+CCorbelDoc::HistoryObserver& historyObserver()
+{
+    static CCorbelDoc::HistoryObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void CCorbelDoc::SetHistoryObserver(HistoryObserver observer)
+{
+    historyObserver() = std::move(observer);
+}
+
 bool CCorbelDoc::CanUndo() const
 {
     const IDocumentHost& host = DocumentHost::Get();
@@ -32,10 +47,13 @@ void CCorbelDoc::StepHistory(bool redo)
     if (redo ? !list.CanRedo() : !list.CanUndo())
         return;
     list.DeselectAll(nullptr);
+    const std::uint32_t undone = list.GetCurrentStep();
     if (redo)
         list.Redo();
     else
         list.Undo();
+    if (historyObserver())
+        historyObserver()(*this, redo, redo ? list.GetCurrentStep() : undone);
     RelinkRooms();
     IDocumentHost& host = DocumentHost::Get();
     if (host.GetPartTableNumbering())

@@ -124,6 +124,8 @@ public:
     // whether a drawing-frame thumbnail is being rendered.
     virtual double GetDefaultZoomEditParam() const { return 1.0; }
     virtual bool IsFrameThumbnailing() const { return false; }
+    // The edition type a plug-in set (2 turns the track and equipment-number switches off).
+    virtual int GetEditionType() const { return 0; }
     // A layout was saved under a new name: it heads the recent-file list.
     virtual void AddToRecentFileList(const QString& path) { (void)path; }
 };

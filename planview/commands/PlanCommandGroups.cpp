@@ -1,7 +1,10 @@
 #include "planview/commands/PlanCommandGroups.h"
 
+#include "document/CCorbelDoc.h"
 #include "document/DocumentCommandMaps.h"
+#include "planview/modes/UnderlayHistory.h"
 #include "planview/DocumentCommands.h"
+#include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
 #include "planview/commands/ViewCommands.h"
@@ -9,6 +12,13 @@
 
 void AddPlanCommandGroups()
 {
+    // The underlay's calibrations step back and forth with the list.
+    CCorbelDoc::SetHistoryObserver([](CCorbelDoc& document, bool redo, std::uint32_t step) {
+        if (redo)
+            UnderlayHistory::ApplyRedo(document, step);
+        else
+            UnderlayHistory::ApplyUndo(document, step);
+    });
     DocumentCommands::AddGroup("undo", [](const DocCommandContext& c) { DocumentCommandMaps::MapUndoCommands(c.document); });
     DocumentCommands::AddGroup("no action",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapNoActionCommands(c.document); });
@@ -16,6 +26,7 @@ void AddPlanCommandGroups()
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
     DocumentCommands::AddGroup("view", ViewCommands::Map);
     DocumentCommands::AddGroup("zoom", ZoomCommands::Map);
+    DocumentCommands::AddGroup("display", DisplayCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);
