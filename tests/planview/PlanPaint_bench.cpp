@@ -1,0 +1,110 @@
+// Painting a large plan through the view: 10,000 shapes standing in for parts and 2,000 walls,
+// once fitted to the window and once at eight times that zoom, where only what is visible is
+// drawn.
+#include "core/ModelServices.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "elements/polygon/skPolygon.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/wall/skWall.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "planview/commands/ZoomCommands.h"
+#include "platform/gdi/PainterDC.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class BenchApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+    IModelDocument* document = nullptr;
+};
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+struct Plan
+{
+    QTemporaryDir folder;
+    BenchApplication application;
+    std::unique_ptr<CCorbelDoc> document;
+    PlanModes modes;
+    std::unique_ptr<CCorbelView> view;
+
+    Plan(int parts, int walls)
+    {
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+        document = std::make_unique<CCorbelDoc>();
+        application.document = document.get();
+        ModelServices::SetApplication(&application);
+        document->OnNewDocument();
+        skPrimitiveList& list = *document->GetPrimitiveList();
+        for (int i = 0; i < parts; ++i) {
+            const double x = (i % 100) * 1500.0, y = (i / 100) * 1500.0;
+            auto* shape = new skPolygon(std::vector<skPoint>{{x, y}, {x + 1200, y}, {x + 1200, y + 600}, {x, y + 600}}, 2,
+                                        0x808080, 1, 0xC0C0C0);
+            skRect bounds;
+            shape->CalcBounds(bounds, nullptr);
+            shape->SetBounds(bounds);
+            list.AddTail(shape);
+        }
+        skWall::Attrs attrs;
+        attrs.layer = 2;
+        for (int i = 0; i < walls; ++i) {
+            const double y = i * 75.0;
+            auto* wall = new skWall(skPolyline(2, 0, 0, 0, std::vector<skPoint>{{0, y}, {150000, y}}), attrs);
+            skRect bounds;
+            wall->CalcBounds(bounds, nullptr);
+            wall->SetBounds(bounds);
+            list.AddTail(wall);
+        }
+        view = std::make_unique<CCorbelView>(document.get(), modes);
+        view->resize(1200, 900);
+        ZoomCommands::ZoomAll({*document, modes, view.get()});
+    }
+    ~Plan()
+    {
+        view.reset();
+        document.reset();
+        ModelServices::Reset();
+    }
+};
+
+void PaintPlan(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    // Eight times the fitted zoom, about the middle of the plan.
+    if (state.range(0) == 8)
+        plan.view->Transform().scale /= 8.0;
+    QImage image(1200, 900, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        platform::gdi::PainterDC dc(&image);
+        plan.view->OnPrepareDC(dc);
+        plan.view->OnDraw(dc);
+    }
+}
+
+} // namespace
+
+BENCHMARK(PaintPlan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
