@@ -185,6 +185,15 @@ public:
     COLORREF GetGridColor() const override { return m_settings.colorGrid; }
     // A new plan once the main window is up: the start wizard (start-up runs it itself).
     void RunStartWizard() override;
+    // The document's 3D pass goes to the main frame's 3D window while it is open.
+    bool Has3DWindow() const override { return Open3DWindow() != nullptr; }
+    bool RefreshAllObjects3D() override;
+    void Begin3DPass() override;
+    void MakeObject3D(skPrimitive& object) override;
+    void ApplyObjectState(skPrimitive& object) override;
+    void HideObject3D(skPrimitive& object, bool keep) override;
+    void End3DPass() override;
+    void Close3DWindow() override;
 
     // Writes the settings that changed since they were last written; the running program does
     // this every few seconds, so a crash loses nothing older.
@@ -197,6 +206,8 @@ private:
     void MakeUserDataFolder();
     void InitDataFolders();
     StartResult OpenFirstDocument();
+    // The main frame's 3D window when it is open, else null.
+    IFrame3DWindow* Open3DWindow() const;
 
     Options m_options;
     IAppWindows* m_windows = nullptr;
