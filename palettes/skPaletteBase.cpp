@@ -26,11 +26,25 @@ void CTitleWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    const QRect area = rect().adjusted(4, 0, 0, 0);
-    painter.setPen(Qt::darkGray);
-    painter.drawText(area.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, text());
-    painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (m_style == 1) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
+        return;
+    }
+    // The text's top sits half a font height above the middle; the shadows are drawn first.
+    const int top = height() / 2 - font().pixelSize() / 2;
+    struct Layer
+    {
+        QPoint offset;
+        QColor colour;
+    };
+    const Layer raised[] = {{{2, 2}, Qt::black}, {{1, 1}, QColor(80, 80, 80)}, {{0, 0}, Qt::white}};
+    const Layer flat[] = {{{2, 0}, QColor(230, 230, 230)}, {{1, 0}, QColor(200, 200, 200)}, {{0, 0}, Qt::black}};
+    const QPoint origin(m_style == 2 ? 0 : 10, top);
+    for (const Layer& layer : m_style == 2 ? flat : raised) {
+        painter.setPen(layer.colour);
+        painter.drawText(QRect(origin + layer.offset, size()), Qt::AlignLeft | Qt::AlignTop, text());
+    }
 }
 
 skPaletteBase::skPaletteBase(IPaletteHost& host) : m_host(host) {}

@@ -12,6 +12,7 @@
 #include "parts/master/skPartMaster.h"
 #include "platform/paths/FileSystemPath.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Strings.h"
 
@@ -144,6 +145,9 @@ void skThumbnailPalette::InitPalette()
         if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(id))) {
             const int level = int(id - kFolderList1);
             connect(list, qOverload<int>(&QComboBox::activated), this, [this, level] { OnFolderLevelChanged(level); });
+            // A closed list gives the keyboard back to the main window.
+            if (auto* combo = qobject_cast<platform::ui::ComboBox*>(list))
+                connect(combo, &platform::ui::ComboBox::closeUp, this, [this] { m_host.FocusMainWindow(); });
         }
 
     if (!m_searchButton && (m_searchButton = ReplaceWithBitmapButton(kSearchButton))) {

@@ -205,3 +205,10 @@ void skWindowPro2Palette::ExportItem(const QString& entry)
         return;
     skDoorMaster(BasePath(entry), IsPairPath(entry), true).SaveXmlFile();
 }
+
+void skWindowPro2Palette::LayoutControls()
+{
+    const QWidget* header = GetDlgItem(1647);
+    const QRect r = header ? header->geometry() : QRect(0, 0, 249, 0);
+    PlaceFolderControls(11, 50, 25, r.width() - 22, r.height() + 300, 125, 155);
+}

@@ -34,6 +34,7 @@ public:
 protected:
     int FolderTreeLayer() const override { return 4; }
     unsigned SizeTextFormat() const override { return 36322; }
+    void LayoutControls() override;
     QStringList ExistingFilesOf(const QString& entryPath) const override;
     bool EditProperties(const QString& entry, const QStringList& files) override;
     void ReplaceSelected(const QString& entry) override;

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <set>
+
 using namespace palettetest;
 
 namespace {
@@ -205,4 +207,34 @@ TEST_F(CatalogueTest, AFolderOfTwoThousandPartsFillsAtOnceAndShowsItsFirstThumbn
                 static_cast<long long>(firstVisibleMs));
     EXPECT_LT(fillMs, 2000);
     EXPECT_LT(paintMs, 1000) << "the paint only asks for the pictures";
+}
+
+TEST(CTitleWnd, CaptionStylesDrawTheirLettering)
+{
+    enum Tone { Black, LightGrey, White };
+    auto tones = [](int style) {
+        CTitleWnd caption(nullptr, style, 14);
+        caption.setText(QStringLiteral("天井作成"));
+        caption.resize(200, 24);
+        QImage image(caption.size(), QImage::Format_RGB32);
+        image.fill(QColor(128, 128, 128));
+        caption.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        std::set<Tone> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int low = std::min({c.red(), c.green(), c.blue()}), high = std::max({c.red(), c.green(), c.blue()});
+                if (high < 40)
+                    seen.insert(Black);
+                else if (low > 250)
+                    seen.insert(White);
+                else if (low > 190 && high - low < 8)
+                    seen.insert(LightGrey);
+            }
+        return seen;
+    };
+    EXPECT_EQ(tones(0).count(White) + tones(0).count(Black), 2u) << "white lettering over a black shadow";
+    const std::set<Tone> flat = tones(2), plain = tones(1);
+    EXPECT_TRUE(flat.count(Black) && flat.count(LightGrey) && !flat.count(White)) << "black over light grey";
+    EXPECT_TRUE(plain.count(Black) && !plain.count(White));
 }
