@@ -11,6 +11,7 @@
 #include "app/folders/TypeDefinitions.h"
 #include "app/log/DailyLog.h"
 #include "app/services/AppIcons.h"
+#include "app/services/NativeClipboard.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/RecentFileList.h"
@@ -89,6 +90,8 @@ public:
     const QString& ProductName() const { return m_productName; }
     const QString& TempFilePrefix() const { return m_tempPrefix; }
     const QString& NativeClipboardFormat() const { return m_clipboardFormat; }
+    // The clipboard holds a table that a table window of this running program copied.
+    bool IsOwnNativeClipboardData() const { return NativeClipboard::IsOwnNativeClipboardData(m_clipboardFormat); }
     const QString& UserDataFolder() const { return m_userDataFolder; }
     const QString& CommandLineDocument() const { return m_commandLineDocument; }
     // The locale number the resource library answers (1041 Japanese, 1033 English).
