@@ -6,6 +6,7 @@
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
+#include "document/PartMasterAdoption.h"
 #include "parts/customizer/CustomEvents.h"
 #include "parts/totals/PartTableNumbering.h"
 
@@ -348,14 +349,7 @@ void CCorbelDoc::ResetLayers()
 
 int CCorbelDoc::AddPartMaster(skPartMaster* master)
 {
-    skPartMasterArray& masters = *m_state->m_PartMasters;
-    const int index = masters.Find(*master);
-    if (index >= 0) {
-        if (masters.GetAt(index) != master)
-            delete master;
-        return index;
-    }
-    return int(masters.Add(master));
+    return PartMasterAdoption::Adopt(*m_state->m_PartMasters, master);
 }
 
 int CCorbelDoc::AddDoorMaster(skDoorMaster* master)
@@ -454,3 +448,30 @@ void CCorbelDoc::AssignPartTableNumber(skPrimitive& object)
 }
 
 void CCorbelDoc::RaiseTableNumbersChanged() { RaiseDocumentEvent(EventTableNumbersChanged); }
+
+bool CCorbelDoc::IsLocked(IShellDocument::Lock lock) const
+{
+    switch (lock) {
+    case LockCeilings:
+        return m_bCeilingLocked;
+    case LockBeams:
+        return m_bBeamLocked;
+    case LockPillars:
+        return m_bPillarLocked;
+    }
+    return false;
+}
+
+skCeilingValues CCorbelDoc::GetCeilingSettings() const
+{
+    const CeilingSettings& ceiling = m_state->defaults.m_CeilingSettings;
+    skCeilingValues values;
+    values.name = ceiling.name;
+    values.heightMethod = ceiling.heightMethod;
+    // Ceilings lie at the document's ceiling height, the one walls reach up to.
+    values.height = m_state->defaults.m_WallSettings.ceilingHeight;
+    values.thickness = ceiling.thickness;
+    values.colorUpper = ceiling.upperColor;
+    values.colorLower = ceiling.lowerColor;
+    return values;
+}

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "core/ModelServices.h"
+#include "core/RepairInterfaces.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
+#include "elements/ceiling/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/wall/IWallDocument.h"
@@ -32,7 +34,9 @@ class CCorbelDoc : public CSharedDoc,
                    public IWallDocument,
                    public IDoorDocument,
                    public IFloorDocument,
-                   public IPartDocument
+                   public IPartDocument,
+                   public IShellDocument,
+                   public IPartAreaSwitches
 {
 public:
     // File versions.
@@ -159,6 +163,8 @@ public:
     // (the given one deleted unless it is that one). The master's index.
     int AddPartMaster(skPartMaster* master);
     int AddDoorMaster(skDoorMaster* master);
+    // Every live part points at the master its index names (none while the document has no masters).
+    void LinkPartMasters();
 
     // --- registry defaults and file properties ---
     void ReadRegistryDefaults();
@@ -230,6 +236,17 @@ public:
     bool GetPartOption1() const override { return m_state->m_bPartOption1 != 0; }
     bool GetPartOption2() const override { return m_state->m_bPartOption2 != 0; }
     void RaiseTableNumbersChanged() override;
+
+    // --- IPartAreaSwitches (work areas as for IPartDocument) ---
+    bool IsMovableRangeShown() const override { return IsMovableAreaShown(); }
+
+    // --- IShellDocument: the ceiling, beam and pillar lock switches (plug-in switches 1, 7, 5)
+    // and the settings new ceilings take ---
+    bool IsLocked(IShellDocument::Lock lock) const override;
+    skCeilingValues GetCeilingSettings() const override;
+    bool m_bCeilingLocked = false;
+    bool m_bBeamLocked = false;
+    bool m_bPillarLocked = false;
 
 protected:
     bool ConfirmReplace(const QString& target) override;

@@ -9,6 +9,7 @@
 #include "elements/door/DoorMasterBinding.h"
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 
@@ -100,6 +101,8 @@ void CCorbelDoc::PrepareModelForSave()
     s.m_pPrimitiveList->PurgeHistory();
     s.m_PartMasters->RemoveUnused(*s.m_pPrimitiveList);
     s.m_DoorMasters.RemoveUnused(s.m_pPrimitiveList.get());
+    // Links to wires that are gone would be stored and followed after the next open.
+    s.m_pPrimitiveList->RemoveStaleWireLinks();
 }
 
 namespace {
@@ -129,14 +132,23 @@ void CCorbelDoc::BindMasters()
     // A part master index the file's masters do not hold is damage: such parts are
     // left out, and one warning says how many.
     const std::vector<skPrimitive*> parts = unboundUsers<IPartMasterUser>(list, s.m_PartMasters->GetSize());
-    if (parts.empty())
-        return;
-    NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
-    // Deleted in a step of their own and purged: undo starts from the file as read.
-    list.NextStep();
-    for (skPrimitive* object : parts)
-        object->MarkDeleted(list);
-    list.PurgeHistory();
+    if (!parts.empty()) {
+        NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
+        // Deleted in a step of their own and purged: undo starts from the file as read.
+        list.NextStep();
+        for (skPrimitive* object : parts)
+            object->MarkDeleted(list);
+        list.PurgeHistory();
+    }
+    LinkPartMasters();
+}
+
+void CCorbelDoc::LinkPartMasters()
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (auto* part = dynamic_cast<skPart*>(object))
+            part->m_pMaster = GetPartMasterAt(part->m_masterIndex);
 }
 
 void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre, bool archiveFile)
@@ -144,7 +156,9 @@ void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre,
     CCorbelDocState& s = *m_state;
     if (archiveFile)
         DoorWallConnections::UpdateAllDoorWallFlags(*s.m_pPrimitiveList);
+    // Doors read from a file get their masks here, before the walls are cut.
     DoorWallConnections::RecalcWallOpenings(*s.m_pPrimitiveList);
+    // The whole drawing: wall joints, openings and edge lines, part overlaps.
     RepairModel(nullptr);
     ApplyPaperToPrinter();
     if (frameRead)

@@ -243,6 +243,11 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
         s.m_pPrimitiveList->ConvertLayerIndexes(version);
     if (skColorArray* table = AppColorTable::Table())
         table->EnsureDefaultColors(*s.m_pPrimitiveList);
+    // The archive carries no IDs and no links: every object gets its ID first,
+    // so that rooms and ceilings can take back the walls and ceilings built for them.
+    AssignMissingIDs();
+    for (skPrimitive* object : s.m_pPrimitiveList->GetAliveMembers())
+        object->AfterLoad(*s.m_pPrimitiveList);
     // Part and island-pattern masters belong to the parts classes.
     if (version >= 7) {
         std::unique_ptr<skPartMasterArray> masters =

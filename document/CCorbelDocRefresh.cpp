@@ -27,6 +27,9 @@ void CCorbelDoc::ClearModelRepairs() { repairs().clear(); }
 
 void CCorbelDoc::RepairModel(skRect* area)
 {
+    // The list's own repair first (wall joints, openings and edge lines, part
+    // overlaps), then what the element kinds registered.
+    m_state->m_pPrimitiveList->RecalcDependents(area);
     for (const ModelRepair& repair : repairs())
         repair(*m_state->m_pPrimitiveList, area);
 }

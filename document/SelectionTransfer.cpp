@@ -10,17 +10,24 @@
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/PastedLinks.h"
+#include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "parts/master/skPartMasterArray.h"
+#include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Stream.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
-#include <type_traits>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -73,18 +80,25 @@ std::vector<std::int32_t*> colorIndexesOf(skPrimitive& object)
 
 bool isGroup(const skPrimitive* object) { return skPrimitiveList::IsA(object, "skGroup"); }
 
-// The live, selected top-level objects and, for each group among them, its live non-group members.
+// Which objects a transfer carries: the selection (clipboard and group files)
+// or the drawing frame, the objects of layer 1 (frame files and plug-ins).
+enum class Subset { Selection, FrameLayer };
+
+constexpr std::int32_t kFrameLayer = 1;
+
+// The live top-level objects of the subset and, for each group among them, its live non-group members.
 struct Selection
 {
     std::vector<skPrimitive*> topLevel;
     std::map<skPrimitive*, std::vector<skPrimitive*>> members;
 };
 
-Selection selectionOf(const skPrimitiveList& list)
+Selection selectionOf(const skPrimitiveList& list, Subset subset)
 {
     Selection selection;
     for (skPrimitive* object : list.GetAliveMembers()) {
-        if (!object->IsSelected() || skPrimitiveList::IsA(object, "sk2DLight"))
+        const bool taken = subset == Subset::Selection ? object->IsSelected() : object->m_layer == kFrameLayer;
+        if (!taken || skPrimitiveList::IsA(object, "sk2DLight"))
             continue;
         if (isGroup(object)) {
             std::vector<skPrimitive*>& members = selection.members[object];
@@ -108,6 +122,9 @@ struct Maps
 std::unique_ptr<skPrimitive> remappedCopy(const skPrimitive& object, const Maps& maps)
 {
     std::unique_ptr<skPrimitive> copy(object.Clone());
+    // The copy carries its source's ID, which the links of the other copies name:
+    // the reader renumbers both together.
+    copy->SetID(object.m_id.GetValue());
     if (auto* user = dynamic_cast<IPartMasterUser*>(copy.get()))
         user->SetMasterIndex(maps.parts.Map(user->GetMasterIndex()));
     if (auto* user = dynamic_cast<IDoorMasterUser*>(copy.get()))
@@ -152,14 +169,49 @@ void remapRead(skPrimitive& object, const std::vector<std::int32_t>& parts, cons
         *index = *index >= 0 && std::size_t(*index) < colors.size() ? colors[std::size_t(*index)] : 0;
 }
 
-void placeObject(skPrimitive& object, skPrimitiveList& list)
+// Puts pasted objects into the list in their order, except that rooms go in
+// after everything else, at their own place: a room builds its walls and
+// ceiling as it joins the list, and must find the pasted ones there first.
+class Placement
 {
-    skRect rect;
-    object.CalcBounds(rect, nullptr);
-    object.SetBounds(rect);
-    object.SetBornAtLast(list);
-    list.AddTail(&object);
-}
+public:
+    explicit Placement(skPrimitiveList& list) : m_list(list) {}
+
+    // shift: the move a deferred object would miss (group members, which their group moves in the list).
+    void Place(skPrimitive& object, const skPoint* shift)
+    {
+        skRect rect;
+        object.CalcBounds(rect, nullptr);
+        object.SetBounds(rect);
+        object.SetBornAtLast(m_list);
+        if (PastedLinks::BuildsDependents(object)) {
+            if (shift)
+                object.MoveByVector(*shift);
+            m_deferred.emplace_back(&object, m_placed.size());
+            return;
+        }
+        m_placed.push_back(m_list.AddTail(&object));
+    }
+
+    // The rooms join the list; then every pasted object settles its links as after a load.
+    void Finish(const std::vector<skPrimitive*>& pasted)
+    {
+        for (const auto& [object, before] : m_deferred) {
+            if (before < m_placed.size())
+                m_list.InsertBefore(m_placed[before], object);
+            else
+                m_list.AddTail(object);
+        }
+        for (skPrimitive* object : pasted)
+            if (m_list.IsLive(object))
+                object->AfterLoad(m_list); // a ceiling that is a stale copy removes itself here
+    }
+
+private:
+    skPrimitiveList& m_list;
+    std::vector<POSITION> m_placed;
+    std::vector<std::pair<skPrimitive*, std::size_t>> m_deferred;
+};
 
 // Reads a count of entries that follow; each takes bytes, so a wild count ends at the data's end.
 std::int32_t readCount(CArchive& ar)
@@ -187,7 +239,7 @@ struct Outgoing
     Maps maps;
 };
 
-Outgoing prepare(CCorbelDoc& document)
+Outgoing prepare(CCorbelDoc& document, Subset subset)
 {
     skPrimitiveList& list = *document.GetPrimitiveList();
     // Lights are never carried.
@@ -196,10 +248,13 @@ Outgoing prepare(CCorbelDoc& document)
             object->Deselect();
     });
     skColorArray* colors = AppColorTable::Table();
-    Outgoing out{selectionOf(list), {}, 0, colors,
+    // The frame carries no door masters.
+    const qsizetype doors = subset == Subset::Selection ? document.GetDoorMasters().GetSize() : 0;
+    Outgoing out{selectionOf(list, subset), {}, 0, colors,
                  Maps{IndexMap(document.GetPartMasters().GetSize()), IndexMap(colors ? colors->GetSize() : 0),
-                      IndexMap(document.GetDoorMasters().GetSize())}};
-    out.count = list.GetSelectedBoundsEx(out.bounds, nullptr);
+                      IndexMap(doors)}};
+    out.count = subset == Subset::Selection ? list.GetSelectedBoundsEx(out.bounds, nullptr)
+                                            : list.GetFrameLayerBounds(out.bounds);
     for (skPrimitive* object : out.selection.topLevel) {
         markUsed(*object, out.maps);
         if (const auto it = out.selection.members.find(object); it != out.selection.members.end())
@@ -256,6 +311,16 @@ struct Incoming
 
         if (newStep)
             list.NextStep();
+        std::vector<skPrimitive*> pasted;
+        for (Object& read : objects) {
+            if (skPrimitiveList::IsA(read.object.get(), "sk2DLight"))
+                continue;
+            pasted.push_back(read.object.get());
+            for (auto& member : read.members)
+                pasted.push_back(member.get());
+        }
+        PastedLinks::Renumber(pasted, document.GetIDCreator());
+        Placement placement(list);
         int added = 0;
         for (Object& read : objects) {
             skPrimitive& object = *read.object;
@@ -271,7 +336,7 @@ struct Incoming
                 for (auto& member : read.members) {
                     remapRead(*member, partMap, colorMap, doorMap);
                     member->m_group = group;
-                    placeObject(*member.release(), list);
+                    placement.Place(*member.release(), &offset);
                 }
                 ModelState::SetGroupCounter(group + 1);
             }
@@ -282,38 +347,56 @@ struct Incoming
             else
                 object.SelectSecondary();
             object.Select();
-            placeObject(*read.object.release(), list);
+            placement.Place(*read.object.release(), nullptr);
             ++added;
         }
+        // The masters, whose indexes were checked and renumbered above.
+        const skDoorMasterArray& doorMasters = document.GetDoorMasters();
+        for (skPrimitive* object : pasted) {
+            if (auto* part = dynamic_cast<skPart*>(object))
+                part->m_pMaster = document.GetPartMasterAt(part->m_masterIndex);
+            if (auto* door = dynamic_cast<skDoor*>(object))
+                door->m_master = door->m_masterIndex >= 0 && door->m_masterIndex < doorMasters.GetSize()
+                                     ? doorMasters.GetAt(door->m_masterIndex)
+                                     : nullptr;
+        }
+        placement.Finish(pasted);
         return added;
     }
 };
 
 } // namespace
 
-void SelectionTransfer::WriteSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind)
+namespace {
+
+constexpr std::int32_t kFrameVersion = 2;
+
+// The archive form: the selection writes version 4 with island patterns and
+// door masters, the frame version 2 without either section.
+void writeArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind, Subset subset)
 {
     skPrimitiveList& list = *document.GetPrimitiveList();
-    const Outgoing out = prepare(document);
+    const Outgoing out = prepare(document, subset);
     const Maps& maps = out.maps;
     const skRect& bounds = out.bounds;
-    const int count = out.count;
-    const Selection& selection = out.selection;
-    skColorArray* colors = out.colors;
+    const bool selection = subset == Subset::Selection;
 
-    ar << kVersion << InstanceNumber() << std::int32_t(0) << kind << std::int32_t(count);
+    ar << (selection ? SelectionTransfer::kVersion : kFrameVersion) << SelectionTransfer::InstanceNumber()
+       << std::int32_t(0) << kind << std::int32_t(out.count);
     ar << bounds.x1 << bounds.y1 << bounds.x2 << bounds.y2;
     ar << maps.parts.Count();
     for (std::int32_t index : maps.parts.Used())
         ar.WriteObject(document.GetPartMasters().GetAt(index));
     ar << maps.colors.Count();
     for (std::int32_t index : maps.colors.Used())
-        ar.WriteObject(colors->GetAt(index));
-    ar << std::int32_t(0); // island patterns: none carried by this program's data
-    ar << maps.doors.Count();
-    for (std::int32_t index : maps.doors.Used())
-        ar.WriteObject(document.GetDoorMasters().GetAt(index));
-    ar << std::int32_t(list.CountSelected());
+        ar.WriteObject(out.colors->GetAt(index));
+    if (selection) {
+        ar << std::int32_t(0); // island patterns: none carried by this program's data
+        ar << maps.doors.Count();
+        for (std::int32_t index : maps.doors.Used())
+            ar.WriteObject(document.GetDoorMasters().GetAt(index));
+    }
+    ar << std::int32_t(selection ? list.CountSelected() : list.CountFrameLayerObjects());
 
     // The copies live until the archive is done: it tells objects apart by address.
     std::vector<std::unique_ptr<skPrimitive>> copies;
@@ -321,9 +404,9 @@ void SelectionTransfer::WriteSelection(CArchive& ar, CCorbelDoc& document, std::
         copies.push_back(remappedCopy(object, maps));
         ar.WriteObject(copies.back().get());
     };
-    for (skPrimitive* object : selection.topLevel) {
+    for (skPrimitive* object : out.selection.topLevel) {
         write(*object);
-        if (const auto it = selection.members.find(object); it != selection.members.end()) {
+        if (const auto it = out.selection.members.find(object); it != out.selection.members.end()) {
             for (skPrimitive* member : it->second)
                 write(*member);
             ar.WriteObject(nullptr);
@@ -331,13 +414,15 @@ void SelectionTransfer::WriteSelection(CArchive& ar, CCorbelDoc& document, std::
     }
 }
 
-SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind,
-                                                               const skPoint* target, skPrimitiveList* targetList)
+SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind,
+                                          const skPoint* target, skPrimitiveList* targetList, Subset subset)
 {
+    using namespace SelectionTransfer;
+    const bool selection = subset == Subset::Selection;
     ReadResult result;
     std::int32_t version = 0, instance = 0, reserved = 0, storedKind = 0, count = 0;
     ar >> version;
-    if (version == kRefusedVersion || version < 1 || version > kVersion)
+    if (version < 1 || version > (selection ? kVersion : kFrameVersion) || (selection && version == kRefusedVersion))
         throw CArchiveException(CArchiveException::badSchema);
     ar >> instance >> reserved >> storedKind;
     skRect bounds;
@@ -355,7 +440,9 @@ SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCo
             result.intoTarget = true;
         }
     }
-    skPrimitiveList& list = result.intoTarget ? *targetList : *document.GetPrimitiveList();
+    // A given target list always takes the frame; the selection only with a point pair.
+    const bool intoTarget = targetList && (result.intoTarget || !selection);
+    skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
 
     Incoming in;
     auto readEntries = [&ar](auto& entries, const CRuntimeClass* runtimeClass) {
@@ -368,7 +455,7 @@ SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCo
     };
     readEntries(in.partMasters, RUNTIME_CLASS(skPartMaster));
     readEntries(in.colors, RUNTIME_CLASS(skColor));
-    if (version >= 4) {
+    if (selection && version >= 4) {
         // Island patterns are not carried by this program: data holding any is refused.
         if (readCount(ar) != 0)
             throw CArchiveException(CArchiveException::badClass);
@@ -388,8 +475,33 @@ SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCo
         }
         in.objects.push_back(std::move(read));
     }
-    result.objects = in.Commit(document, list, kind, offset, !result.intoTarget);
+    result.objects = in.Commit(document, list, kind, offset, !intoTarget);
     return result;
+}
+
+} // namespace
+
+void SelectionTransfer::WriteSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind)
+{
+    writeArchive(ar, document, kind, Subset::Selection);
+}
+
+SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind,
+                                                               const skPoint* target, skPrimitiveList* targetList)
+{
+    return readArchive(ar, document, kind, target, targetList, Subset::Selection);
+}
+
+void SelectionTransfer::WriteFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind)
+{
+    writeArchive(ar, document, kind, Subset::FrameLayer);
+}
+
+SelectionTransfer::ReadResult SelectionTransfer::ReadFrameObjects(CArchive& ar, CCorbelDoc& document,
+                                                                  std::int32_t kind, const skPoint* target,
+                                                                  skPrimitiveList* targetList)
+{
+    return readArchive(ar, document, kind, target, targetList, Subset::FrameLayer);
 }
 
 namespace {
@@ -397,16 +509,32 @@ namespace {
 constexpr std::int32_t kStorageVersion = 3;
 constexpr std::int32_t kStorageKind = 6;
 constexpr QStringView kSelectionStorage = u"PrimitiveList_SelectedObjects";
+constexpr QStringView kFrameStorage = u"PrimitiveList_LayerObjects";
+
+// The frame's compound form carries the plain drawing classes only (and groups of them).
+constexpr std::array<QStringView, 7> kFrameWords{u"Polyline", u"Polygon", u"String", u"Dimension",
+                                                 u"Image",    u"Leader",  u"Ellipse"};
+constexpr std::array<std::string_view, 7> kFrameClasses{"skPolyline", "skPolygon", "skString", "skDimension",
+                                                        "skImage",    "skLeader",  "skEllipse"};
+
+bool isFrameClass(const skPrimitive& object)
+{
+    return std::any_of(kFrameClasses.begin(), kFrameClasses.end(),
+                       [&](std::string_view name) { return skPrimitiveList::IsA(&object, name); });
+}
 
 QString dataName(int index) { return QStringLiteral("Data.%1").arg(index); }
 QString memberName(int index) { return QStringLiteral("GroupData.%1").arg(index); }
 
 // The object stored in the current storage, made from the first class word found (no
-// group among a group's members); null when none is known.
-skPrimitive* loadObject(CCompoundStorage& storage, bool member)
+// group among a group's members; the frame's classes only for the frame); null when none is known.
+skPrimitive* loadObject(CCompoundStorage& storage, bool member, Subset subset)
 {
     for (QStringView word : ClassWords::LoaderOrder) {
         if (member && word == u"Group")
+            continue;
+        if (subset == Subset::FrameLayer && word != u"Group"
+            && std::find(kFrameWords.begin(), kFrameWords.end(), word) == kFrameWords.end())
             continue;
         const ClassWords::Factory factory = ClassWords::Find(word);
         if (!factory || !storage.StorageExists(word))
@@ -438,47 +566,66 @@ std::int32_t readStreamCount(platform::storage::Stream& stream)
 
 } // namespace
 
-void SelectionTransfer::SaveSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
+namespace {
+
+// The compound form: the selection with the catalogue entries it uses, or the
+// frame's objects of the plain drawing classes without any entries.
+void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t kind, Subset subset)
 {
-    if (!skData::EnterStorage(storage, kSelectionStorage, true))
+    const bool selection = subset == Subset::Selection;
+    const QStringView name = selection ? kSelectionStorage : kFrameStorage;
+    if (!skData::EnterStorage(storage, name, true))
         return;
-    const std::shared_ptr<platform::storage::Stream> stream = skData::OpenStream(storage, kSelectionStorage, true);
+    const std::shared_ptr<platform::storage::Stream> stream = skData::OpenStream(storage, name, true);
     if (!stream) {
         skData::CommitAndLeave(storage);
         return;
     }
     skPrimitiveList& list = *document.GetPrimitiveList();
-    const Outgoing out = prepare(document);
+    const Outgoing out = prepare(document, subset);
     stream->WriteInt32(kStorageVersion);
-    stream->WriteInt32(InstanceNumber());
+    stream->WriteInt32(SelectionTransfer::InstanceNumber());
     stream->WriteInt32(0);
-    stream->WriteInt32(kStorageKind);
+    stream->WriteInt32(kind);
     stream->WriteInt32(out.count);
     for (double v : {out.bounds.x1, out.bounds.y1, out.bounds.x2, out.bounds.y2})
         stream->WriteDouble(v);
-    int entry = 0;
-    stream->WriteInt32(out.maps.parts.Count());
-    for (std::int32_t index : out.maps.parts.Used())
-        document.GetPartMasters().GetAt(index)->SaveLoadStorage(storage, true, entry++);
-    stream->WriteInt32(out.maps.colors.Count());
-    entry = 0;
-    for (std::int32_t index : out.maps.colors.Used())
-        out.colors->GetAt(index)->LoadSaveOle(storage, true, entry++);
-    stream->WriteInt32(out.maps.doors.Count());
-    entry = 0;
-    for (std::int32_t index : out.maps.doors.Used())
-        document.GetDoorMasters().GetAt(index)->LoadSaveOle(storage, true, entry++);
-    stream->WriteInt32(list.CountSelected());
+    if (selection) {
+        int entry = 0;
+        stream->WriteInt32(out.maps.parts.Count());
+        for (std::int32_t index : out.maps.parts.Used())
+            document.GetPartMasters().GetAt(index)->SaveLoadStorage(storage, true, entry++);
+        stream->WriteInt32(out.maps.colors.Count());
+        entry = 0;
+        for (std::int32_t index : out.maps.colors.Used())
+            out.colors->GetAt(index)->LoadSaveOle(storage, true, entry++);
+        stream->WriteInt32(out.maps.doors.Count());
+        entry = 0;
+        for (std::int32_t index : out.maps.doors.Used())
+            document.GetDoorMasters().GetAt(index)->LoadSaveOle(storage, true, entry++);
+    }
+    stream->WriteInt32(selection ? list.CountSelected() : list.CountFrameLayerObjects());
 
+    // The frame keeps an empty "Data.%d" for an object of another class: the reader passes it over.
+    auto carried = [&](const skPrimitive& object) { return selection || isGroup(&object) || isFrameClass(object); };
     int index = 0;
     for (skPrimitive* object : out.selection.topLevel) {
+        if (!carried(*object)) {
+            if (!skData::EnterStorage(storage, dataName(index++), true))
+                throw CArchiveException(CArchiveException::genericException);
+            skData::CommitAndLeave(storage);
+            continue;
+        }
         const std::unique_ptr<skPrimitive> copy = remappedCopy(*object, out.maps);
         saveObject(storage, dataName(index++), *copy);
         if (const auto it = out.selection.members.find(object); it != out.selection.members.end()) {
+            std::vector<skPrimitive*> members;
+            std::copy_if(it->second.begin(), it->second.end(), std::back_inserter(members),
+                         [&](const skPrimitive* member) { return carried(*member); });
             if (const auto size = skData::OpenStream(storage, u"Size", true))
-                size->WriteInt32(std::int32_t(it->second.size()));
+                size->WriteInt32(std::int32_t(members.size()));
             int memberIndex = 0;
-            for (skPrimitive* member : it->second) {
+            for (skPrimitive* member : members) {
                 const std::unique_ptr<skPrimitive> memberCopy = remappedCopy(*member, out.maps);
                 saveObject(storage, memberName(memberIndex++), *memberCopy);
                 skData::CommitAndLeave(storage);
@@ -489,35 +636,11 @@ void SelectionTransfer::SaveSelectedObjects(CCompoundStorage& storage, CCorbelDo
     skData::CommitAndLeave(storage);
 }
 
-int SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
+// Reads the catalogue entries of the selection's compound form into the incoming data.
+void readEntries(CCompoundStorage& storage, platform::storage::Stream& stream, Incoming& in)
 {
-    if (!storage.OpenStorage(kSelectionStorage))
-        return 0;
-    struct Leave
-    {
-        CCompoundStorage& storage;
-        ~Leave() { storage.LeaveStorage(); }
-    } leave{storage};
-    const std::shared_ptr<platform::storage::Stream> stream = skData::OpenStream(storage, kSelectionStorage, false);
-    if (!stream)
-        return 0;
-    std::int32_t version = 0, instance = 0, reserved = 0, kind = 0, count = 0;
-    double bounds[4] = {};
-    if (!stream->ReadInt32(version) || !stream->ReadInt32(instance) || !stream->ReadInt32(reserved)
-        || !stream->ReadInt32(kind))
-        throw CArchiveException(CArchiveException::endOfFile);
-    if (version >= 2 && !(stream->ReadInt32(count) && stream->ReadDouble(bounds[0]) && stream->ReadDouble(bounds[1])
-                          && stream->ReadDouble(bounds[2]) && stream->ReadDouble(bounds[3])))
-        throw CArchiveException(CArchiveException::endOfFile);
-    if (kind == KindPointPair) {
-        double pair[4] = {};
-        for (double& v : pair)
-            if (!stream->ReadDouble(v))
-                throw CArchiveException(CArchiveException::endOfFile);
-    }
-    Incoming in;
     // Every entry is a storage of its own: a count beyond them ends at the first one missing.
-    for (std::int32_t i = 0, n = readStreamCount(*stream); i < n; ++i) {
+    for (std::int32_t i = 0, n = readStreamCount(stream); i < n; ++i) {
         auto master = std::make_unique<skPartMaster>();
         if (!storage.StorageExists(QStringLiteral("PartMaster.%1").arg(i)))
             throw CArchiveException(CArchiveException::badIndex);
@@ -525,7 +648,7 @@ int SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc
         in.partMasters.push_back(std::move(master));
     }
     // The colours' streams lie in "Color": a count beyond them is damage.
-    const std::int32_t colorCount = readStreamCount(*stream);
+    const std::int32_t colorCount = readStreamCount(stream);
     qsizetype colorStreams = 0;
     if (storage.OpenStorage(u"Color")) {
         colorStreams = storage.m_current->EnumElements().size();
@@ -538,44 +661,117 @@ int SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc
         color->LoadSaveOle(storage, false, i);
         in.colors.push_back(std::move(color));
     }
-    for (std::int32_t i = 0, n = readStreamCount(*stream); i < n; ++i) {
+    for (std::int32_t i = 0, n = readStreamCount(stream); i < n; ++i) {
         auto master = std::make_unique<skDoorMaster>();
         if (!master->LoadSaveOle(storage, false, i))
             throw CArchiveException(CArchiveException::badIndex);
         in.doorMasters.push_back(std::move(master));
     }
+}
+
+// Leaves the storage entered when the scope ends.
+struct Leave
+{
+    CCompoundStorage& storage;
+    ~Leave() { storage.LeaveStorage(); }
+};
+
+// Reads one "Data.%d" storage (entered): the object and a group's members. The
+// selection refuses an object it does not know; the frame passes it over (null object).
+Incoming::Object readStoredObject(CCompoundStorage& storage, const Incoming& in, Subset subset)
+{
+    Incoming::Object read;
+    skPrimitive* object = loadObject(storage, false, subset);
+    if (!object && subset == Subset::FrameLayer)
+        return read;
+    read.object = in.Checked(object);
+    if (!isGroup(read.object.get()))
+        return read;
+    std::int32_t members = 0;
+    const auto size = skData::OpenStream(storage, u"Size", false);
+    if (!size || !size->ReadInt32(members) || members < 0)
+        throw CArchiveException(CArchiveException::endOfFile);
+    for (std::int32_t m = 0; m < members; ++m) {
+        if (!storage.OpenStorage(memberName(m)))
+            throw CArchiveException(CArchiveException::badIndex);
+        Leave leave{storage};
+        skPrimitive* member = loadObject(storage, true, subset);
+        if (!member && subset == Subset::FrameLayer)
+            continue;
+        read.members.push_back(in.Checked(member));
+    }
+    return read;
+}
+
+SelectionTransfer::ReadResult loadStorage(CCompoundStorage& storage, CCorbelDoc& document,
+                                          skPrimitiveList* targetList, Subset subset)
+{
+    using namespace SelectionTransfer;
+    const bool selection = subset == Subset::Selection;
+    const QStringView name = selection ? kSelectionStorage : kFrameStorage;
+    ReadResult result;
+    if (!storage.OpenStorage(name))
+        return result;
+    Leave leave{storage};
+    const std::shared_ptr<platform::storage::Stream> stream = skData::OpenStream(storage, name, false);
+    if (!stream)
+        return result;
+    std::int32_t version = 0, instance = 0, reserved = 0, kind = 0, count = 0;
+    double bounds[4] = {};
+    if (!stream->ReadInt32(version) || !stream->ReadInt32(instance) || !stream->ReadInt32(reserved)
+        || !stream->ReadInt32(kind))
+        throw CArchiveException(CArchiveException::endOfFile);
+    if (version >= 2 && !(stream->ReadInt32(count) && stream->ReadDouble(bounds[0]) && stream->ReadDouble(bounds[1])
+                          && stream->ReadDouble(bounds[2]) && stream->ReadDouble(bounds[3])))
+        throw CArchiveException(CArchiveException::endOfFile);
+    if (kind == KindPointPair) {
+        skPoint a, b;
+        if (!(stream->ReadDouble(a.x) && stream->ReadDouble(a.y) && stream->ReadDouble(b.x) && stream->ReadDouble(b.y)))
+            throw CArchiveException(CArchiveException::endOfFile);
+        result.pointPair = std::make_pair(a, b);
+        result.intoTarget = targetList != nullptr;
+    }
+    Incoming in;
+    if (selection)
+        readEntries(storage, *stream, in);
     const std::int32_t objectCount = readStreamCount(*stream);
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (!storage.OpenStorage(dataName(i)))
+        if (!storage.OpenStorage(dataName(i))) {
+            if (!selection)
+                continue; // the frame passes a missing object over
             throw CArchiveException(CArchiveException::badIndex);
-        Incoming::Object read;
-        try {
-            read.object = in.Checked(loadObject(storage, false));
-            if (isGroup(read.object.get())) {
-                std::int32_t members = 0;
-                const auto size = skData::OpenStream(storage, u"Size", false);
-                if (!size || !size->ReadInt32(members) || members < 0)
-                    throw CArchiveException(CArchiveException::endOfFile);
-                for (std::int32_t m = 0; m < members; ++m) {
-                    if (!storage.OpenStorage(memberName(m)))
-                        throw CArchiveException(CArchiveException::badIndex);
-                    std::unique_ptr<skPrimitive> member;
-                    try {
-                        member = in.Checked(loadObject(storage, true));
-                    } catch (...) {
-                        storage.LeaveStorage();
-                        throw;
-                    }
-                    storage.LeaveStorage();
-                    read.members.push_back(std::move(member));
-                }
-            }
-        } catch (...) {
-            storage.LeaveStorage();
-            throw;
         }
-        storage.LeaveStorage();
-        in.objects.push_back(std::move(read));
+        Leave object{storage};
+        Incoming::Object read = readStoredObject(storage, in, subset);
+        if (read.object)
+            in.objects.push_back(std::move(read));
     }
-    return in.Commit(document, *document.GetPrimitiveList(), kind, skPoint{}, true);
+    // The selection's form goes into the document; the frame's into a given target list.
+    const bool intoTarget = !selection && targetList;
+    skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
+    result.objects = in.Commit(document, list, kind, skPoint{}, !intoTarget);
+    return result;
+}
+
+} // namespace
+
+void SelectionTransfer::SaveSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
+{
+    saveStorage(storage, document, kStorageKind, Subset::Selection);
+}
+
+int SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
+{
+    return loadStorage(storage, document, nullptr, Subset::Selection).objects;
+}
+
+void SelectionTransfer::SaveFrameObjects(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t kind)
+{
+    saveStorage(storage, document, kind, Subset::FrameLayer);
+}
+
+SelectionTransfer::ReadResult SelectionTransfer::LoadFrameObjects(CCompoundStorage& storage, CCorbelDoc& document,
+                                                                  skPrimitiveList* targetList)
+{
+    return loadStorage(storage, document, targetList, Subset::FrameLayer);
 }

@@ -1,6 +1,6 @@
 // The selection carried from one layout into another (clipboard and group
-// files): the top-level selected objects with exactly the masters and colours
-// they use, renumbered densely; reading registers those entries in the
+// files) and the drawing frame (frame files): the top-level objects with
+// exactly the masters and colours they use, renumbered densely; reading registers those entries in the
 // receiving document and renumbers the objects to match. Every index read is
 // checked, and the objects come into the list only once the whole data was read.
 #pragma once
@@ -50,5 +50,19 @@ void SaveSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
 // Reads that form into the document's list in a new undo step; the number of
 // objects added. Damaged data throws the archive's exception with nothing added.
 int LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
+
+// The drawing frame: the live top-level objects of layer 1 with the part masters
+// and colours they use (archive form, version 2, no island patterns or door
+// masters), for frame files and plug-ins. A given target list always takes the
+// objects read; kind 3 data returns its point pair (intoTarget with a target list).
+void WriteFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind);
+ReadResult ReadFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
+                            skPrimitiveList* targetList);
+// The frame's compound form: storage "PrimitiveList_LayerObjects" with the
+// objects of the plain drawing classes (lines, polygons, texts, dimensions,
+// images, leaders, ellipses) and groups of them, no catalogue entries; an object
+// of another class or a missing one is passed over when reading.
+void SaveFrameObjects(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t kind);
+ReadResult LoadFrameObjects(CCompoundStorage& storage, CCorbelDoc& document, skPrimitiveList* targetList);
 
 } // namespace SelectionTransfer

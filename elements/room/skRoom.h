@@ -61,6 +61,8 @@ public:
     void GetDrawRect(skRect& out) const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
+    // A room still to take back its walls moves the outline they stand on with it (a paste moves it first).
+    void MoveBy(double dx, double dy) override;
     TESSARO_SHAPE_TURN_OPS(TESSARO_SHAPE_DECLARE_OVERRIDE)
     void AfterLoad(skPrimitiveList& list) override;
     void InsertPoints(int index, const skPoint& point, int count) override;

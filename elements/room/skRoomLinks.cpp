@@ -228,6 +228,13 @@ void skRoom::AfterLoad(skPrimitiveList& list)
         RelinkLoadedWalls(list);
 }
 
+void skRoom::MoveBy(double dx, double dy)
+{
+    skFloor::MoveBy(dx, dy);
+    for (skPoint& point : m_loadedOutline)
+        point = skPoint(point.x + dx, point.y + dy);
+}
+
 void skRoom::RelinkLoadedWalls(skPrimitiveList& list)
 {
     m_relinkPending = false;

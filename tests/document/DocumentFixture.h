@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ModelServices.h"
+#include "core/persist/CCompoundStorage.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -12,6 +13,7 @@
 #include "platform/classlib/MemArchive.h"
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/storage/MemoryBlock.h"
 #include "platform/ui/MessageBox.h"
 #include "parts/customizer/CustomEvents.h"
 
@@ -120,6 +122,23 @@ protected:
                           << at << " of " << b[i].size() << ": " << a[i].mid(at, 16).toHex().toStdString() << " against "
                           << b[i].mid(at, 16).toHex().toStdString();
         }
+    }
+    // Writes into a fresh compound image of the current version and reads the image back.
+    template <typename Write, typename Read>
+    static void ThroughCompoundImage(Write write, Read read)
+    {
+        auto block = platform::storage::MemoryBlock::allocate(0);
+        {
+            CCompoundStorage writer;
+            ASSERT_TRUE(writer.CreateOnHGlobal(block));
+            writer.m_version = CCorbelDoc::kCurrentVersion;
+            write(writer);
+            writer.Close();
+        }
+        CCompoundStorage reader;
+        ASSERT_TRUE(reader.OpenOnHGlobal(block));
+        reader.m_version = CCorbelDoc::kCurrentVersion;
+        read(reader);
     }
     // The files of the scratch folder.
     QStringList folderEntries() const { return QDir(files.path()).entryList(QDir::Files | QDir::Hidden); }

@@ -4,10 +4,12 @@
 
 #include "core/persist/ClassWords.h"
 #include "core/skData.h"
+#include "document/PartPreviewModel.h"
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Stream.h"
 
@@ -71,6 +73,99 @@ TEST_F(MastersTest, DoorsNamingMastersTheFileLacksKeepAStandInAndTheFileCountsAs
     EXPECT_TRUE(host.messages.isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
     application.document = document.get();
+}
+
+TEST_F(MastersTest, PartsPointAtTheirMastersAfterOpeningAndPartsOfMissingMastersAreLeftOut)
+{
+    for (const char* name : {"机", "椅子"}) {
+        auto* master = new skPartMaster;
+        master->Name1 = QString::fromUtf8(name);
+        document->AddPartMaster(master);
+    }
+    auto part = [&](std::int32_t index) {
+        auto* made = new skPart(nullptr, 0, 3, nullptr, 0.0, 0.0);
+        made->m_masterIndex = index;
+        add(made);
+    };
+    part(1);
+    part(0);
+    for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion25}) {
+        const QString target = path(QStringLiteral("parts%1.q3d").arg(selector));
+        document->SetSaveFormatSelector(selector);
+        ASSERT_TRUE(document->DoSave(target, false)) << selector;
+        CCorbelDoc reader;
+        application.document = &reader;
+        ASSERT_TRUE(reader.OnOpenDocument(target)) << selector;
+        std::vector<skPart*> parts;
+        for (skPrimitive* object : reader.GetPrimitiveList()->GetAliveMembers())
+            if (auto* found = dynamic_cast<skPart*>(object))
+                parts.push_back(found);
+        ASSERT_EQ(parts.size(), 2u) << selector;
+        for (skPart* found : parts) {
+            ASSERT_NE(found->m_pMaster, nullptr) << selector;
+            EXPECT_EQ(found->m_pMaster, reader.GetPartMasters().GetAt(found->m_masterIndex)) << selector;
+        }
+        EXPECT_EQ(parts[0]->m_pMaster->Name1, QStringLiteral("椅子")) << selector;
+        application.document = document.get();
+    }
+    document->SetSaveFormatSelector(SaveFormatCurrent);
+
+    // Indexes past the masters and below 0 (damage): those parts are left out, with one warning.
+    part(2);
+    part(-1);
+    const QString target = path(QStringLiteral("damaged.q3d"));
+    ASSERT_TRUE(document->DoSave(target, false));
+    document->OnNewDocument();
+    CCorbelDoc reader;
+    application.document = &reader;
+    ASSERT_TRUE(reader.OnOpenDocument(target));
+    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 2);
+    ASSERT_EQ(reader.GetLoadWarnings().size(), 1);
+    EXPECT_TRUE(reader.GetLoadWarnings()[0].startsWith(QLatin1String("2 parts"))) << reader.GetLoadWarnings()[0].toStdString();
+    application.document = document.get();
+}
+
+TEST_F(MastersTest, ThePreviewModelSharesEqualMastersLinksItsPartsAndFitsTheView)
+{
+    PartPreviewModel model;
+    auto* desk = new skPartMaster;
+    desk->Name1 = QStringLiteral("机");
+    EXPECT_EQ(model.AddPartMaster(desk), 0);
+    auto* same = new skPartMaster;
+    same->Name1 = QStringLiteral("机");
+    EXPECT_EQ(model.AddPartMaster(same), 0) << "the equal master is reused, the copy deleted";
+    auto* chair = new skPartMaster;
+    chair->Name1 = QStringLiteral("椅子");
+    EXPECT_EQ(model.AddPartMaster(chair), 1);
+
+    struct RecordingView : IPreviewView
+    {
+        void ZoomToRect(double m, const skRect& r) override { margin = m, target = r; }
+        void Update() override { ++updates; }
+        double margin = 0.0;
+        skRect target;
+        int updates = 0;
+    } view;
+    model.ZoomToFit(view);
+    EXPECT_EQ(view.updates, 0) << "nothing to fit";
+
+    for (std::int32_t index : {1, 0, 5}) {
+        auto* part = new skPart(nullptr, 0, 3, nullptr, 0.0, 0.0);
+        part->m_masterIndex = index;
+        part->SetBounds(skRect(index * 1000.0, 0, index * 1000.0 + 600, 400));
+        model.List().AddTail(part);
+    }
+    model.LinkPartMasters();
+    const std::vector<skPrimitive*> parts = model.List().GetAliveMembers();
+    EXPECT_EQ(static_cast<skPart*>(parts[0])->m_pMaster, chair);
+    EXPECT_EQ(static_cast<skPart*>(parts[1])->m_pMaster, desk);
+    EXPECT_EQ(static_cast<skPart*>(parts[2])->m_pMaster, nullptr) << "an index past the masters links none";
+
+    model.ZoomToFit(view);
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(view.margin, 1.05);
+    EXPECT_EQ(view.target.x1, 0.0);
+    EXPECT_EQ(view.target.x2, 5600.0);
 }
 
 TEST_F(MastersTest, AnEqualMasterIsSharedAndTheNewOneDiscarded)

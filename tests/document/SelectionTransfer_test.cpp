@@ -6,6 +6,7 @@
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
+#include "elements/wall/skWall.h"
 #include "document/SelectionTransfer.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -152,26 +153,70 @@ TEST_F(SelectionTransferTest, TheCompoundFormCarriesTheSameSelection)
     text->Select();
     group->Select();
 
-    auto block = platform::storage::MemoryBlock::allocate(0);
-    {
-        CCompoundStorage writer;
-        ASSERT_TRUE(writer.CreateOnHGlobal(block));
-        writer.m_version = 103;
-        SelectionTransfer::SaveSelectedObjects(writer, *document);
-        writer.Close();
-    }
     CCorbelDoc target;
-    application.document = &target;
-    CCompoundStorage reader;
-    ASSERT_TRUE(reader.OpenOnHGlobal(block));
-    reader.m_version = 103;
-    EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, target), 2);
+    ThroughCompoundImage([&](CCompoundStorage& writer) { SelectionTransfer::SaveSelectedObjects(writer, *document); },
+                         [&](CCompoundStorage& reader) {
+                             application.document = &target;
+                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, target), 2);
+                         });
     const std::vector<skPrimitive*> pasted = target.GetPrimitiveList()->GetAliveMembers();
     ASSERT_EQ(pasted.size(), 3u) << "the text, the group's member and the group";
     EXPECT_EQ(dynamic_cast<skString*>(pasted[0])->m_text, QStringLiteral("受付"));
     EXPECT_EQ(pasted[1]->m_group, pasted[2]->m_group);
     EXPECT_TRUE(pasted[0]->IsPrimary());
     application.document = document.get();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionTransferTest, TheFrameLayerTravelsInBothFormsIntoTheGivenList)
+{
+    // The frame: a border line and a group with a text; beside it a plan line and,
+    // on the frame layer, a wall (a class the frame's compound form does not carry).
+    add(new skPolyline(1, 0, 2, 0, std::vector<skPoint>{{0, 0}, {29700, 0}}));
+    auto* group = new skGroup(&list(), 1, QStringLiteral("表題"));
+    add(group);
+    add(new skString(1, group->m_group, {100, 100}, 0, 0, 0, QStringLiteral("図面名"), QStringLiteral("ＭＳ ゴシック"),
+                     300.0, 0.0));
+    add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {10, 10}}));
+    skWall::Attrs attrs;
+    attrs.layer = 1;
+    add(new skWall(skPolyline(1, 0, 0, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}), attrs));
+
+    auto classes = [](const skPrimitiveList& objects) {
+        QStringList names;
+        for (skPrimitive* object : objects.GetAliveMembers())
+            names.append(QString::fromLatin1(object->GetRuntimeClass()->GetClassName()));
+        return names;
+    };
+
+    // Archive form: every frame-layer object.
+    const QByteArray bytes = StoreToBytes([&](CArchive& ar) { SelectionTransfer::WriteFrameObjects(ar, *document, 1); });
+    skPrimitiveList frame;
+    const std::uint32_t steps = list().GetCurrentStep();
+    SelectionTransfer::ReadResult result;
+    ASSERT_TRUE(LoadFromBytes(bytes, [&](CArchive& ar) {
+        result = SelectionTransfer::ReadFrameObjects(ar, *document, 1, nullptr, &frame);
+    }));
+    EXPECT_FALSE(result.intoTarget) << "no point pair";
+    EXPECT_EQ(result.objects, 3) << "the line, the group, the wall";
+    EXPECT_EQ(classes(frame), (QStringList{"skPolyline", "skString", "skGroup", "skWall"}));
+    EXPECT_EQ(list().GetCurrentStep(), steps) << "a target list takes no undo step in the document";
+
+    // Compound form: the plain classes and their groups only.
+    skPrimitiveList stored;
+    ThroughCompoundImage([&](CCompoundStorage& writer) { SelectionTransfer::SaveFrameObjects(writer, *document, 1); },
+                         [&](CCompoundStorage& reader) {
+                             result = SelectionTransfer::LoadFrameObjects(reader, *document, &stored);
+                         });
+    EXPECT_FALSE(result.intoTarget);
+    EXPECT_EQ(result.objects, 2);
+    EXPECT_EQ(classes(stored), (QStringList{"skPolyline", "skString", "skGroup"}));
+    const std::vector<skPrimitive*> members = stored.GetAliveMembers();
+    EXPECT_EQ(members[1]->m_group, members[2]->m_group) << "the text stays in its group";
+    EXPECT_NE(members[2]->m_group, group->m_group) << "under a new group number";
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "document/PastedLinks.h"
+
+#include "core/skPrimitive.h"
+#include "core/skPrimitiveIDCreator.h"
+#include "elements/ceiling/skCeiling.h"
+#include "elements/room/skRoom.h"
+#include "elements/wall/skWall.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace PastedLinks {
+
+void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& ids)
+{
+    std::unordered_map<std::uint64_t, std::uint64_t> renumbered;
+    for (skPrimitive* object : objects) {
+        const std::uint64_t old = object->m_id.GetValue();
+        const std::uint64_t fresh = ids.Next();
+        if (old)
+            renumbered.emplace(old, fresh);
+        object->SetID(fresh);
+    }
+    auto follow = [&](std::uint64_t id) -> std::uint64_t {
+        const auto it = renumbered.find(id);
+        return it != renumbered.end() ? it->second : 0;
+    };
+    std::vector<skRoom*> rooms;
+    std::vector<skCeiling*> freeCeilings;
+    for (skPrimitive* object : objects) {
+        if (auto* room = dynamic_cast<skRoom*>(object)) {
+            rooms.push_back(room);
+            for (auto* links : {&room->m_wallLinks, &room->m_ceilingLinks})
+                for (CLinkObjInfo& link : *links) {
+                    link.id = follow(link.id);
+                    link.object = nullptr;
+                }
+        } else if (auto* wall = dynamic_cast<skWall*>(object)) {
+            wall->m_ownerPID = follow(wall->m_ownerPID);
+        } else if (auto* ceiling = dynamic_cast<skCeiling*>(object)) {
+            ceiling->m_ownerRoomID = follow(ceiling->m_ownerRoomID);
+            if (!ceiling->m_ownerRoomID)
+                freeCeilings.push_back(ceiling);
+        }
+    }
+    // Forms without links (the archive): a room takes the pasted ceiling built over it.
+    for (skRoom* room : rooms) {
+        if (!room->m_ceilingLinks.empty())
+            continue;
+        const auto built = std::find_if(freeCeilings.begin(), freeCeilings.end(),
+                                        [&](const skCeiling* ceiling) { return ceiling->CoversRoom(*room); });
+        if (built == freeCeilings.end())
+            continue;
+        (*built)->m_ownerRoomID = room->m_id.GetValue();
+        room->m_ceilingLinks.push_back(CLinkObjInfo{nullptr, (*built)->m_id.GetValue(), 1});
+        freeCeilings.erase(built);
+    }
+}
+
+bool BuildsDependents(const skPrimitive& object) { return dynamic_cast<const skRoom*>(&object) != nullptr; }
+
+} // namespace PastedLinks
