@@ -134,6 +134,7 @@ void CCorbelDoc::InitDocument()
     s.m_PartMasters->RemoveAll();
     s.m_DoorMasters.RemoveAll();
     s.m_Categories.Clear();
+    s.m_keptEntries = KeptEntries();
     if (skColorArray* colors = AppColorTable::Table())
         colors->SetDefaultColors();
     ResetLayerFlags();
@@ -239,9 +240,12 @@ bool CCorbelDoc::OnOpenDocument(const QString& path)
 {
     if (!ReadStaged([&] { return OpenSharedFile(path, true); }))
         return false;
+    IDocumentHost& host = DocumentHost::Get();
+    // The parts total is stored without its rows: they are made again.
+    if (host.GetPartTableNumbering())
+        PartTableNumbering::UpdatePartsNewTableNum(*m_state->m_pPrimitiveList, 1);
     SetCurrentLayer(kStartLayer, true);
     m_state->m_Paper.Frame().ForEach([](skPrimitive* object) { object->RecalcExtent(); });
-    IDocumentHost& host = DocumentHost::Get();
     if (!m_bQuietOpen) {
         host.RedrawViews();
         host.SetSelectMode();

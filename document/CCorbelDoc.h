@@ -278,6 +278,8 @@ private:
     void FinishEdit(bool refreshBars);
     // Undo or redo one step: the selection cleared, links and numbers mended, the views refreshed.
     void StepHistory(bool redo);
+    // A save in a format that cannot carry what the image kept for classes this program does not build.
+    void ReportKeptEntriesLeftOut();
 
     std::unique_ptr<CCorbelDocState> m_state;
     SelectionState m_selection;

@@ -331,7 +331,15 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
         laterFields(fourIo, s);
     }
     storage.m_stream.reset();
+    if (!s.m_keptEntries.Write(*storage.m_current, storage.m_version, IsSavingLayoutOnly()))
+        ReportKeptEntriesLeftOut();
     skData::CommitAndLeave(storage);
+}
+
+void CCorbelDoc::ReportKeptEntriesLeftOut()
+{
+    DocumentMessages::ReportText(tr("The viewpoints, lights, walk-through tracks, island patterns and storage "
+                                    "contents of this layout cannot be written in this file format and were left out."));
 }
 
 void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
@@ -342,6 +350,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         NoteSkipped(tr("The layout holds no document storage."));
         return;
     }
+    s.m_keptEntries.Read(*storage.m_current, storage.m_version);
     bool frameRead = false;
     skPoint frameCentre;
     bool centreRead = false;

@@ -294,6 +294,8 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     const platform::classlib::SchemaOverride schemas(oldSchemaClasses(), kOldSchema);
     const platform::classlib::SchemaOverride doors({RUNTIME_CLASS(skDoor)}, VERSIONABLE_SCHEMA | DoorOldFormat::kOldestSchema);
 
+    if (!s.m_keptEntries.IsEmpty())
+        ReportKeptEntriesLeftOut();
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             ar.WriteObject(GetLayer(layer));

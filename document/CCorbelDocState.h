@@ -9,6 +9,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CDxfLayerData.h"
 #include "document/DocumentSettings.h"
+#include "document/KeptEntries.h"
 #include "document/skPaper.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/raster/skRaster.h"
@@ -74,6 +75,8 @@ struct CCorbelDocState
     skPrimitiveIDCreator m_IDCreator;
     DisplayCategories m_Categories;
     skPaper m_Paper;
+    // What the image held for classes this program does not build, written back by saves.
+    KeptEntries m_keptEntries;
     // The application's colour table as this layout stored it (the table itself is the application's).
     bool m_bColorTableDamaged = false;
 

@@ -10,6 +10,7 @@ skSlabChangeDialog::skSlabChangeDialog(unsigned templateId, QWidget* parent) : C
 bool skSlabChangeDialog::OnInitDialog()
 {
     m_pickers.Install(*this);
+    m_colors.Install(*this, IDC_COLOR_3D);
     FillHatchStyleCombo(GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
     FillHeightMethods(GetDlgItemAs<QComboBox>(IDC_HEIGHT_METHOD));
     MapNotify(IDC_HEIGHT_METHOD, platform::ui::Notify::SelChange, [this] {
@@ -31,6 +32,7 @@ void skSlabChangeDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_THICKNESS, m_thickness);
     DDV_MinMaxDouble(pDX, m_thickness, kMinThickness, kMaxThickness);
     m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
+    m_colors.Exchange(pDX, {&m_color3D});
 }
 
 void skSlabChangeDialog::EnableItems(std::initializer_list<unsigned> ids, bool enable)
@@ -45,11 +47,21 @@ void skSlabChangeDialog::UpdateHeightControls()
     EnableItems({IDC_BOTTOM, IDC_BOTTOM_LABEL, IDC_BOTTOM_UNIT}, m_heightMethod == 1);
 }
 
-skSingleCeilingChangeDialog::skSingleCeilingChangeDialog(QWidget* parent) : skSlabChangeDialog(IDD, parent) {}
+skSingleCeilingChangeDialog::skSingleCeilingChangeDialog(QWidget* parent) : skSingleCeilingChangeDialog(IDD, parent) {}
+
+skSingleCeilingChangeDialog::skSingleCeilingChangeDialog(unsigned templateId, QWidget* parent)
+    : skSlabChangeDialog(templateId, parent)
+{
+}
 
 void skSingleCeilingChangeDialog::FillHeightMethods(QComboBox* combo) { FillCeilingHeightModeCombo(combo); }
 
-skSingleBeamChangeDialog::skSingleBeamChangeDialog(QWidget* parent) : skSlabChangeDialog(IDD, parent) {}
+skSingleBeamChangeDialog::skSingleBeamChangeDialog(QWidget* parent) : skSingleBeamChangeDialog(IDD, parent) {}
+
+skSingleBeamChangeDialog::skSingleBeamChangeDialog(unsigned templateId, QWidget* parent)
+    : skSlabChangeDialog(templateId, parent)
+{
+}
 
 void skSingleBeamChangeDialog::FillHeightMethods(QComboBox* combo) { FillBeamHeightModeCombo(combo); }
 

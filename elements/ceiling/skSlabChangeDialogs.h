@@ -1,11 +1,15 @@
-// The property dialogs of one ceiling (template 1601) and one beam (1769):
-// the plan display (line colour, fill style, face colour) and the 3D display
-// (height method, bottom height, thickness or beam height, the colour-table
-// entry; beams also the match-ceiling-colour check). They hold plain values:
-// the opener copies the object's values in and, after OK, out into a clone.
+// The property dialogs of one ceiling (template 1601) and one beam (1769),
+// and of one rectangular ceiling (1602) and beam (1770), which add the width
+// and the depth: the plan display (line colour, fill style, face colour) and
+// the 3D display (height method, bottom height, thickness or beam height, the
+// colour-table entry on a swatch button; beams also the match-ceiling-colour
+// check). They hold plain values: the opener copies the object's values in
+// and, after OK, out into a clone.
 #pragma once
 
+#include "elements/ceiling/ColorIndexButtons.h"
 #include "elements/ceiling/PenFillPickers.h"
+#include "elements/ceiling/RectSizeFields.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
@@ -46,6 +50,7 @@ protected:
 
 private:
     PenFillPickers m_pickers;
+    ColorIndexButtons m_colors;
 };
 
 class skSingleCeilingChangeDialog : public skSlabChangeDialog
@@ -55,7 +60,15 @@ public:
     explicit skSingleCeilingChangeDialog(QWidget* parent = nullptr);
 
 protected:
+    skSingleCeilingChangeDialog(unsigned templateId, QWidget* parent);
     void FillHeightMethods(QComboBox* combo) override;
+};
+
+class skSingleCeilingRectChangeDialog : public WithRectSize<skSingleCeilingChangeDialog>
+{
+public:
+    static constexpr unsigned IDD = 1602;
+    explicit skSingleCeilingRectChangeDialog(QWidget* parent = nullptr) : WithRectSize(IDD, parent) {}
 };
 
 class skSingleBeamChangeDialog : public skSlabChangeDialog
@@ -68,9 +81,17 @@ public:
     int m_followsCeiling = 1;
 
 protected:
+    skSingleBeamChangeDialog(unsigned templateId, QWidget* parent);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void FillHeightMethods(QComboBox* combo) override;
     // Also: the check only in automatic mode; the 3D colour unless an automatic beam matches the ceiling.
     void UpdateHeightControls() override;
+};
+
+class skSingleBeamRectChangeDialog : public WithRectSize<skSingleBeamChangeDialog>
+{
+public:
+    static constexpr unsigned IDD = 1770;
+    explicit skSingleBeamRectChangeDialog(QWidget* parent = nullptr) : WithRectSize(IDD, parent) {}
 };

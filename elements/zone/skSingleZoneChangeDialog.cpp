@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 
-skSingleZoneChangeDialog::skSingleZoneChangeDialog(QWidget* parent) : CDialog(IDD, parent) {}
+skSingleZoneChangeDialog::skSingleZoneChangeDialog(QWidget* parent) : skSingleZoneChangeDialog(IDD, parent) {}
+
+skSingleZoneChangeDialog::skSingleZoneChangeDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
 
 void skSingleZoneChangeDialog::SetAttr(const skZoneAttr& attr)
 {

@@ -1,11 +1,13 @@
 // The property dialog of one zone (template 1643), also opened by the zone
-// input mode for a new zone: line style and colour, fill style and colour,
+// input mode for a new zone, and of one rectangular zone (1642, also its
+// width and depth): line style and colour, fill style and colour,
 // the level (zone, area, space), the name (at most 100 characters) and the
 // capacity (0 to 999999 persons). It holds plain values, filled from a zone
 // attribute record and written back into one with every change flag set.
 #pragma once
 
 #include "elements/ceiling/PenFillPickers.h"
+#include "elements/ceiling/RectSizeFields.h"
 #include "platform/ui/Dialog.h"
 
 #include <QString>
@@ -45,6 +47,7 @@ public:
     int m_capacity = 0;
 
 protected:
+    skSingleZoneChangeDialog(unsigned templateId, QWidget* parent);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -52,4 +55,11 @@ private:
     // The face colour shows only with a fill.
     void ShowFaceColor();
     PenFillPickers m_pickers;
+};
+
+class skSingleZoneRectChangeDialog : public WithRectSize<skSingleZoneChangeDialog>
+{
+public:
+    static constexpr unsigned IDD = 1642;
+    explicit skSingleZoneRectChangeDialog(QWidget* parent = nullptr) : WithRectSize(IDD, parent) {}
 };

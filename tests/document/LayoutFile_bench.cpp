@@ -1,11 +1,15 @@
-// Saving and opening a large layout: walls and plain shapes standing in for
-// the parts and doors, in the current format. The file size is reported as a counter.
+// Saving and opening a large layout of placed parts (desks of twenty masters
+// with their models), walls and doors in the walls, in the current format.
+// The file size is reported as a counter.
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
-#include "elements/polygon/skPolygon.h"
+#include "elements/door/skDoor.h"
+#include "elements/door/skDoorMaster.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/wall/skWall.h"
+#include "parts/PartMasters.h"
+#include "parts/part/skPart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,25 +39,51 @@ struct Layout
     std::unique_ptr<CCorbelDoc> document;
     QString path;
 
-    explicit Layout(int shapes, int walls)
+    static constexpr int kMasters = 20;
+
+    Layout(int parts, int walls, int doors)
     {
         qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
         document = std::make_unique<CCorbelDoc>();
         application.document = document.get();
         ModelServices::SetApplication(&application);
         skPrimitiveList& list = *document->GetPrimitiveList();
-        for (int i = 0; i < shapes; ++i) {
-            const double x = (i % 100) * 1500.0, y = (i / 100) * 1500.0;
-            list.AddTail(new skPolygon(std::vector<skPoint>{{x, y}, {x + 1200, y}, {x + 1200, y + 600}, {x, y + 600}},
-                                       2, 0x808080, 1, 0xC0C0C0));
+        for (int m = 0; m < kMasters; ++m) {
+            std::unique_ptr<skPartMaster> master = parttest::MakeDesk();
+            master->Number1 = QStringLiteral("D-%1").arg(m);
+            master->ModelBytes = parttest::BoxModel({0, 0, 0}, {1200, 600, float(700 + m)});
+            document->AddPartMaster(master.release());
+        }
+        for (int i = 0; i < parts; ++i) {
+            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, 3, nullptr, (i % 4) * 90.0, 0.0);
+            part->m_masterIndex = i % kMasters;
+            part->m_position = skPoint((i % 100) * 1500.0, 10000.0 + (i / 100) * 1500.0);
+            place(list, part);
         }
         skWall::Attrs attrs;
         attrs.layer = 5;
         for (int i = 0; i < walls; ++i) {
-            const double y = i * 100.0;
-            list.AddTail(new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
+            const double y = -i * 1000.0;
+            place(list, new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
+        }
+        document->AddDoorMaster(new skDoorMaster);
+        for (int i = 0; i < doors; ++i) {
+            auto* door = new skDoor;
+            door->m_layer = 5;
+            door->m_masterIndex = 0;
+            door->m_master = document->GetDoorMasters().GetAt(0);
+            door->m_position = skPoint(3000.0, -(i % std::max(walls, 1)) * 1000.0);
+            door->m_width = 800.0;
+            place(list, door);
         }
         path = QDir(folder.path()).filePath(QStringLiteral("bench.q3d"));
+    }
+    static void place(skPrimitiveList& list, skPrimitive* object)
+    {
+        skRect bounds;
+        object->CalcBounds(bounds, nullptr);
+        object->SetBounds(bounds);
+        list.AddTail(object);
     }
     ~Layout()
     {
@@ -73,19 +104,19 @@ QCoreApplication& app()
 void SaveLayout(benchmark::State& state)
 {
     app();
-    Layout layout(int(state.range(0)), int(state.range(1)));
+    Layout layout(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     for (auto _ : state) {
         if (!layout.document->DoSave(layout.path, true))
             state.SkipWithError("save failed");
     }
     state.counters["bytes"] = double(QFileInfo(layout.path).size());
-    state.SetComplexityN(state.range(0) + state.range(1));
+    state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
 
 void OpenLayout(benchmark::State& state)
 {
     app();
-    Layout layout(int(state.range(0)), int(state.range(1)));
+    Layout layout(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     if (!layout.document->DoSave(layout.path, false)) {
         state.SkipWithError("save failed");
         return;
@@ -94,10 +125,21 @@ void OpenLayout(benchmark::State& state)
         if (!layout.document->OnOpenDocument(layout.path))
             state.SkipWithError("open failed");
     }
-    state.SetComplexityN(state.range(0) + state.range(1));
+    state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
 
-BENCHMARK(SaveLayout)->Args({2500, 500})->Args({5000, 1000})->Args({10500, 2000})->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(OpenLayout)->Args({2500, 500})->Args({5000, 1000})->Args({10500, 2000})->Unit(benchmark::kMillisecond)->Complexity();
+// Parts, walls, doors.
+BENCHMARK(SaveLayout)
+    ->Args({2500, 500, 125})
+    ->Args({5000, 1000, 250})
+    ->Args({10000, 2000, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(OpenLayout)
+    ->Args({2500, 500, 125})
+    ->Args({5000, 1000, 250})
+    ->Args({10000, 2000, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace

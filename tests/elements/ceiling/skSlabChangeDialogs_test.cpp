@@ -3,6 +3,8 @@
 #include "elements/ceiling/skSlabChangeDialogs.h"
 
 #include "elements/ResourceDialogTest.h"
+#include "elements/ceiling/RectSizeFields.h"
+#include "uikit/OwnerDrawButtons.h"
 #include "uikit/ColorPicker.h"
 
 #include <QAbstractButton>
@@ -88,6 +90,49 @@ TEST_F(SlabDialogTest, BeamDialogFollowsTheHeightMethodAndTheMatchCheck)
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_bottom, -150) << "heights take any number";
     EXPECT_EQ(dialog.m_heightMethod, 1);
+}
+
+TEST_F(SlabDialogTest, RectangleVariantsCarryTheirSizesAndTheColourEntry)
+{
+    ColorIndexButtons::SetChooser([](std::int32_t& index, QWidget*) {
+        index = 12;
+        return true;
+    });
+    skSingleCeilingRectChangeDialog ceiling;
+    skSingleBeamRectChangeDialog beam;
+    struct Case
+    {
+        skSlabChangeDialog& dialog;
+        double& width;
+        double& depth;
+        const char* title;
+    };
+    for (const Case& c : {Case{ceiling, ceiling.m_width, ceiling.m_depth, "天井のプロパティ"},
+                          Case{beam, beam.m_width, beam.m_depth, "梁のプロパティ"}}) {
+        messages.clear();
+        c.dialog.m_thickness = 100;
+        c.dialog.m_heightMethod = 1; // the beam's colour button is live
+        c.dialog.m_color3D = 3;
+        c.width = 4000;
+        c.depth = 2500.5;
+        ASSERT_TRUE(c.dialog.Create());
+        EXPECT_EQ(c.dialog.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(c.dialog.GetDlgItemText(RectSizeFields::IDC_WIDTH), "4000");
+        EXPECT_EQ(c.dialog.GetDlgItemText(RectSizeFields::IDC_DEPTH), "2500.5");
+        auto* swatch = dynamic_cast<ColorSwatchButton*>(c.dialog.GetDlgItem(skSlabChangeDialog::IDC_COLOR_3D));
+        ASSERT_NE(swatch, nullptr) << c.title;
+        EXPECT_EQ(swatch->GetColorIndex(), 3);
+        swatch->click();
+        Type(c.dialog, RectSizeFields::IDC_DEPTH, "0");
+        EXPECT_FALSE(c.dialog.UpdateData(true)) << c.title << ": a depth of 0 is refused";
+        EXPECT_EQ(messages.size(), 1);
+        Type(c.dialog, RectSizeFields::IDC_DEPTH, "0.01");
+        ASSERT_TRUE(c.dialog.UpdateData(true)) << c.title;
+        EXPECT_EQ(c.depth, 0.01);
+        EXPECT_EQ(c.width, 4000);
+        EXPECT_EQ(c.dialog.m_color3D, 12) << c.title;
+    }
+    ColorIndexButtons::SetChooser(nullptr);
 }
 
 } // namespace

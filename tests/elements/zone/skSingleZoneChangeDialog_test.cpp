@@ -5,6 +5,7 @@
 
 #include "core/ModelTestDoubles.h"
 #include "elements/ResourceDialogTest.h"
+#include "elements/ceiling/RectSizeFields.h"
 #include "elements/zone/skZoneAttr.h"
 
 #include <QComboBox>
@@ -75,6 +76,25 @@ TEST_F(ZoneDialogTest, CapacityAndNameLimits)
     Type(dialog, skSingleZoneChangeDialog::IDC_NAME, QString(101, u'x'));
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_name.size(), 100) << "the edit takes at most 100 characters";
+}
+
+TEST_F(ZoneDialogTest, RectangularZoneTakesItsSizesWithinRange)
+{
+    skSingleZoneRectChangeDialog dialog;
+    dialog.m_width = 6000;
+    dialog.m_depth = 3000;
+    dialog.m_name = QStringLiteral("執務");
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ゾーンのプロパティ"));
+    EXPECT_EQ(dialog.GetDlgItemText(RectSizeFields::IDC_WIDTH), "6000");
+    Type(dialog, RectSizeFields::IDC_WIDTH, "1000000.5");
+    EXPECT_FALSE(dialog.UpdateData(true));
+    EXPECT_EQ(messages.size(), 1);
+    Type(dialog, RectSizeFields::IDC_WIDTH, "1000000");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_width, 1000000);
+    EXPECT_EQ(dialog.m_depth, 3000);
+    EXPECT_EQ(dialog.m_name, QStringLiteral("執務"));
 }
 
 } // namespace
