@@ -350,7 +350,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         NoteSkipped(tr("The layout holds no document storage."));
         return;
     }
-    s.m_keptEntries.Read(*storage.m_current, storage.m_version);
+    for (const QString& name : s.m_keptEntries.Read(*storage.m_current, storage.m_version))
+        NoteSkipped(tr("The entry %1 could not be read and was left out.").arg(name));
     bool frameRead = false;
     skPoint frameCentre;
     bool centreRead = false;

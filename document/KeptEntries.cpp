@@ -16,9 +16,13 @@ constexpr Mode kReadMode = StgmRead | StgmShareExclusive;
 constexpr Mode kWriteMode = StgmReadWrite | StgmShareExclusive | StgmCreate;
 // The text form changes between versions 100 and 101 (ANSI below, UTF-16 from 101 on).
 constexpr int kFirstUnicodeVersion = 101;
+// Storages nest no deeper than the storage cursor goes; a deeper element is damage.
+constexpr int kMaxDepth = 100;
 
-bool copyIn(const Storage& storage, const ElementInfo& info, KeptElement& out)
+bool copyIn(const Storage& storage, const ElementInfo& info, KeptElement& out, int depth = 0)
 {
+    if (depth >= kMaxDepth)
+        return false;
     out.name = info.name;
     out.isStorage = info.isStorage;
     if (!info.isStorage) {
@@ -35,7 +39,7 @@ bool copyIn(const Storage& storage, const ElementInfo& info, KeptElement& out)
         return false;
     for (const ElementInfo& element : child->EnumElements()) {
         KeptElement kept;
-        if (!copyIn(*child, element, kept))
+        if (!copyIn(*child, element, kept, depth + 1))
             return false;
         out.children.push_back(std::move(kept));
     }
@@ -80,8 +84,9 @@ const std::vector<QString>& KeptEntries::KeptNames()
     return names;
 }
 
-void KeptEntries::Read(const Storage& storage, int fileVersion)
+std::vector<QString> KeptEntries::Read(const Storage& storage, int fileVersion)
 {
+    std::vector<QString> damaged;
     m_elements.clear();
     m_fileVersion = fileVersion;
     const std::vector<QString>& names = KeptNames();
@@ -92,7 +97,10 @@ void KeptEntries::Read(const Storage& storage, int fileVersion)
         // An element that cannot be read whole is not kept: half of it would be worse.
         if (copyIn(storage, info, kept))
             m_elements.push_back(std::move(kept));
+        else
+            damaged.push_back(info.name);
     }
+    return damaged;
 }
 
 bool KeptEntries::Write(Storage& storage, int fileVersion, bool layoutOnly) const

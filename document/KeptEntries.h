@@ -32,7 +32,8 @@ public:
     static const std::vector<QString>& KeptNames();
 
     // Copies the kept elements that the storage holds; fileVersion is the version read.
-    void Read(const platform::storage::Storage& storage, int fileVersion);
+    // The names of those that could not be read whole (and are not kept).
+    std::vector<QString> Read(const platform::storage::Storage& storage, int fileVersion);
     // Writes the copies into the storage when the version keeps their text form;
     // false (nothing written) when it does not and there was something to write.
     // A save of the layout data only leaves the storage contents out.

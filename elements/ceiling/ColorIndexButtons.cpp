@@ -18,17 +18,20 @@ ColorIndexButtons::Chooser& chooser()
 
 void ColorIndexButtons::SetChooser(Chooser next) { chooser() = std::move(next); }
 
-void ColorIndexButtons::Install(CDialog& dialog, unsigned id)
+void ColorIndexButtons::Install(CDialog& dialog, unsigned id, std::function<void()> chosen)
 {
     auto* button = new ColorSwatchButton;
     if (!dialog.ReplaceDlgItem(id, button)) {
         delete button;
         button = nullptr;
     } else {
-        QObject::connect(button, &QPushButton::clicked, button, [button, parent = &dialog] {
+        QObject::connect(button, &QPushButton::clicked, button, [button, parent = &dialog, chosen = std::move(chosen)] {
             std::int32_t index = button->GetColorIndex();
-            if (chooser() && chooser()(index, parent))
-                button->SetColorIndex(index);
+            if (!chooser() || !chooser()(index, parent))
+                return;
+            button->SetColorIndex(index);
+            if (chosen)
+                chosen();
         });
     }
     m_buttons.push_back(button);

@@ -20,8 +20,8 @@ public:
     using Chooser = std::function<bool(std::int32_t& index, QWidget* parent)>;
     static void SetChooser(Chooser chooser);
 
-    // Puts a swatch button in place of the template button id.
-    void Install(CDialog& dialog, unsigned id);
+    // Puts a swatch button in place of the template button id; chosen runs after a new entry was chosen.
+    void Install(CDialog& dialog, unsigned id, std::function<void()> chosen = {});
     // The indexes in the order the buttons were installed.
     void Exchange(CDataExchange* pDX, const std::vector<std::int32_t*>& indexes);
 

@@ -14,19 +14,42 @@ skSinglePillarChangeDialog::skSinglePillarChangeDialog(unsigned templateId, QWid
 {
 }
 
+void skPillarDialogValues::InstallControls(CDialog& dialog, const std::function<void()>& colorChosen,
+                                           const std::function<void()>& bandColorChosen)
+{
+    m_pickers.Install(dialog);
+    m_colors.Install(dialog, IDC_COLOR_3D, colorChosen);
+    for (unsigned id : IDC_BAND_COLOR)
+        m_colors.Install(dialog, id, bandColorChosen);
+    FillHatchStyleCombo(dialog.GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
+    FillHeightModeCombo(dialog.GetDlgItemAs<QComboBox>(IDC_HEIGHT_METHOD));
+}
+
+void skPillarDialogValues::ExchangeValues(CDataExchange* pDX)
+{
+    DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
+    DDX_CBIndex(pDX, IDC_HEIGHT_METHOD, m_heightMethod);
+    if (pDX->m_bSaveAndValidate && m_heightMethod != 1)
+        m_heightMethod = 0;
+    DDX_Text(pDX, IDC_BOTTOM, m_bottom);
+    DDX_Text(pDX, IDC_TOP, m_top);
+    for (int band = 0; band < skPillar::BandCount; ++band)
+        DDX_Text(pDX, IDC_BAND_HEIGHT[band], m_bands[std::size_t(band)].height);
+    m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
+    std::vector<std::int32_t*> colors{&m_color3D};
+    for (skPillarBand& band : m_bands)
+        colors.push_back(&band.color);
+    m_colors.Exchange(pDX, colors);
+}
+
 bool skSinglePillarChangeDialog::OnInitDialog()
 {
-    m_pickers.Install(*this);
-    m_colors.Install(*this, IDC_COLOR_3D);
-    for (unsigned id : IDC_BAND_COLOR)
-        m_colors.Install(*this, id);
+    InstallControls(*this, {}, {});
     m_preview = new skRectSample;
     if (!ReplaceDlgItem(IDC_PREVIEW, m_preview)) {
         delete m_preview;
         m_preview = nullptr;
     }
-    FillHatchStyleCombo(GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
-    FillHeightModeCombo(GetDlgItemAs<QComboBox>(IDC_HEIGHT_METHOD));
     auto refresh = [this] {
         UpdateData(true);
         UpdateControls();
@@ -50,22 +73,7 @@ bool skSinglePillarChangeDialog::OnInitDialog()
     return focus;
 }
 
-void skSinglePillarChangeDialog::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
-    DDX_CBIndex(pDX, IDC_HEIGHT_METHOD, m_heightMethod);
-    if (pDX->m_bSaveAndValidate && m_heightMethod != 1)
-        m_heightMethod = 0;
-    DDX_Text(pDX, IDC_BOTTOM, m_bottom);
-    DDX_Text(pDX, IDC_TOP, m_top);
-    for (int band = 0; band < skPillar::BandCount; ++band)
-        DDX_Text(pDX, IDC_BAND_HEIGHT[band], m_bands[std::size_t(band)].height);
-    m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
-    std::vector<std::int32_t*> colors{&m_color3D};
-    for (skPillarBand& band : m_bands)
-        colors.push_back(&band.color);
-    m_colors.Exchange(pDX, colors);
-}
+void skSinglePillarChangeDialog::DoDataExchange(CDataExchange* pDX) { ExchangeValues(pDX); }
 
 void skSinglePillarChangeDialog::UpdateControls()
 {

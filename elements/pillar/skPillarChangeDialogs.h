@@ -14,13 +14,14 @@
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
+#include <functional>
 
 class skRectSample;
 
-class skSinglePillarChangeDialog : public CDialog
+// The values and controls of the pillar dialogs, single and multi.
+class skPillarDialogValues
 {
 public:
-    static constexpr unsigned IDD = 190;
     static constexpr unsigned IDC_COLOR_3D = 1006;
     static constexpr unsigned IDC_TOP = 1014;
     static constexpr unsigned IDC_BOTTOM = 1016;
@@ -28,18 +29,9 @@ public:
     static constexpr unsigned IDC_HATCH_STYLE = 1071;
     static constexpr unsigned IDC_FACE_COLOR = PenFillPickers::IDC_FACE_COLOR;
     static constexpr unsigned IDC_HEIGHT_METHOD = 1122;
-    static constexpr unsigned IDC_PREVIEW = 1280;
-    static constexpr unsigned IDC_BOTTOM_LABEL = 1282;
-    static constexpr unsigned IDC_BOTTOM_UNIT = 1283;
-    static constexpr unsigned IDC_TOP_LABEL = 1284;
-    static constexpr unsigned IDC_TOP_UNIT = 1285;
-    static constexpr unsigned IDC_FACE_LABEL = 1672;
     // Per band (skirting, crown, wainscot, wainscot cap): the height edit and the colour button.
     static constexpr unsigned IDC_BAND_HEIGHT[skPillar::BandCount] = {1140, 1142, 1144, 1149};
     static constexpr unsigned IDC_BAND_COLOR[skPillar::BandCount] = {1134, 1138, 1143, 1145};
-    static constexpr int kPreviewLineWidth = 3;
-
-    explicit skSinglePillarChangeDialog(QWidget* parent = nullptr);
 
     std::uint32_t m_lineColor = 0;
     int m_hatchStyle = 0;
@@ -51,6 +43,30 @@ public:
     skPillar::Bands m_bands{};
 
 protected:
+    // The pickers and the colour buttons (3D colour, then the four bands) installed, then the combos filled.
+    void InstallControls(CDialog& dialog, const std::function<void()>& colorChosen,
+                         const std::function<void()>& bandColorChosen);
+    void ExchangeValues(CDataExchange* pDX);
+
+    PenFillPickers m_pickers;
+    ColorIndexButtons m_colors;
+};
+
+class skSinglePillarChangeDialog : public CDialog, public skPillarDialogValues
+{
+public:
+    static constexpr unsigned IDD = 190;
+    static constexpr unsigned IDC_PREVIEW = 1280;
+    static constexpr unsigned IDC_BOTTOM_LABEL = 1282;
+    static constexpr unsigned IDC_BOTTOM_UNIT = 1283;
+    static constexpr unsigned IDC_TOP_LABEL = 1284;
+    static constexpr unsigned IDC_TOP_UNIT = 1285;
+    static constexpr unsigned IDC_FACE_LABEL = 1672;
+    static constexpr int kPreviewLineWidth = 3;
+
+    explicit skSinglePillarChangeDialog(QWidget* parent = nullptr);
+
+protected:
     skSinglePillarChangeDialog(unsigned templateId, QWidget* parent);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -60,8 +76,6 @@ private:
     void UpdateControls();
     void UpdatePreview();
 
-    PenFillPickers m_pickers;
-    ColorIndexButtons m_colors;
     skRectSample* m_preview = nullptr;
 };
 

@@ -10,7 +10,7 @@ skSingleZoneChangeDialog::skSingleZoneChangeDialog(QWidget* parent) : skSingleZo
 
 skSingleZoneChangeDialog::skSingleZoneChangeDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
 
-void skSingleZoneChangeDialog::SetAttr(const skZoneAttr& attr)
+void skZoneDialogValues::SetAttr(const skZoneAttr& attr)
 {
     m_lineStyle = attr.m_lineStyle.value;
     m_lineWidth = attr.m_lineWidth.value;
@@ -22,24 +22,49 @@ void skSingleZoneChangeDialog::SetAttr(const skZoneAttr& attr)
     m_capacity = attr.m_capacity.value;
 }
 
-void skSingleZoneChangeDialog::GetAttr(skZoneAttr& attr) const
+void skZoneDialogValues::WriteAttr(skZoneAttr& attr, const Changes& changes) const
 {
-    attr.m_lineStyle.Set(std::uint8_t(m_lineStyle));
-    attr.m_lineWidth.Set(std::uint8_t(m_lineWidth));
-    attr.m_lineColor.Set(m_lineColor);
-    attr.m_hatchStyle.Set(std::uint8_t(m_hatchStyle));
+    if (changes.lineStyle) {
+        attr.m_lineStyle.Set(std::uint8_t(m_lineStyle));
+        attr.m_lineWidth.Set(std::uint8_t(m_lineWidth));
+    }
+    if (changes.lineColor)
+        attr.m_lineColor.Set(m_lineColor);
+    if (changes.hatchStyle)
+        attr.m_hatchStyle.Set(std::uint8_t(m_hatchStyle));
     attr.m_hatchWidth.flag = 0;
-    attr.m_hatchColor.Set(m_hatchColor);
-    attr.m_level.Set(m_level);
-    attr.m_name.Set(m_name);
-    attr.m_capacity.Set(m_capacity);
+    if (changes.hatchColor)
+        attr.m_hatchColor.Set(m_hatchColor);
+    if (changes.level)
+        attr.m_level.Set(m_level);
+    if (changes.name)
+        attr.m_name.Set(m_name);
+    if (changes.capacity)
+        attr.m_capacity.Set(m_capacity);
+}
+
+void skZoneDialogValues::InstallControls(CDialog& dialog)
+{
+    m_pickers.Install(dialog);
+    FillLineStyleCombo(dialog.GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
+    FillHatchStyleCombo(dialog.GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
+}
+
+void skZoneDialogValues::ExchangeValues(CDataExchange* pDX)
+{
+    DDX_CBIndex(pDX, IDC_LINE_STYLE, m_lineStyle);
+    DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
+    DDX_Radio(pDX, IDC_LEVEL_ZONE, m_level);
+    DDX_Text(pDX, IDC_NAME, m_name);
+    DDV_MaxChars(pDX, m_name, kMaxNameLength);
+    DDX_Text(pDX, IDC_CAPACITY, m_capacity);
+    DDV_MinMaxInt(pDX, m_capacity, 0, kMaxCapacity);
+    m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
 }
 
 bool skSingleZoneChangeDialog::OnInitDialog()
 {
-    m_pickers.Install(*this);
-    FillLineStyleCombo(GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
-    FillHatchStyleCombo(GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
+    InstallControls(*this);
     MapNotify(IDC_HATCH_STYLE, platform::ui::Notify::SelChange, [this] {
         if (auto* combo = GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE))
             m_hatchStyle = combo->currentIndex();
@@ -57,14 +82,4 @@ void skSingleZoneChangeDialog::ShowFaceColor()
             item->setVisible(m_hatchStyle != 0);
 }
 
-void skSingleZoneChangeDialog::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_CBIndex(pDX, IDC_LINE_STYLE, m_lineStyle);
-    DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
-    DDX_Radio(pDX, IDC_LEVEL_ZONE, m_level);
-    DDX_Text(pDX, IDC_NAME, m_name);
-    DDV_MaxChars(pDX, m_name, kMaxNameLength);
-    DDX_Text(pDX, IDC_CAPACITY, m_capacity);
-    DDV_MinMaxInt(pDX, m_capacity, 0, kMaxCapacity);
-    m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
-}
+void skSingleZoneChangeDialog::DoDataExchange(CDataExchange* pDX) { ExchangeValues(pDX); }

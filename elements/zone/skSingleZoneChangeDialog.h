@@ -16,10 +16,10 @@
 
 class skZoneAttr;
 
-class skSingleZoneChangeDialog : public CDialog
+// The values and controls of the zone dialogs, single and multi.
+class skZoneDialogValues
 {
 public:
-    static constexpr unsigned IDD = 1643;
     static constexpr unsigned IDC_CAPACITY = 1021;
     static constexpr unsigned IDC_LINE_STYLE = 1069;
     static constexpr unsigned IDC_LINE_COLOR = PenFillPickers::IDC_LINE_COLOR;
@@ -27,15 +27,10 @@ public:
     static constexpr unsigned IDC_FACE_COLOR = PenFillPickers::IDC_FACE_COLOR;
     static constexpr unsigned IDC_LEVEL_ZONE = 1654;
     static constexpr unsigned IDC_NAME = 1658;
-    static constexpr unsigned IDC_FACE_LABEL = 1672;
     static constexpr int kMaxNameLength = 100;
     static constexpr int kMaxCapacity = 999999;
 
-    explicit skSingleZoneChangeDialog(QWidget* parent = nullptr);
-
     void SetAttr(const skZoneAttr& attr);
-    // Every value with its change flag set; the hatch width flag cleared.
-    void GetAttr(skZoneAttr& attr) const;
 
     int m_lineStyle = 0;
     int m_lineWidth = 0; // carried through unchanged
@@ -47,6 +42,32 @@ public:
     int m_capacity = 0;
 
 protected:
+    // Which values GetAttr writes (with their flags set).
+    struct Changes
+    {
+        bool lineStyle = true, lineColor = true, hatchStyle = true, hatchColor = true, level = true, name = true,
+             capacity = true;
+    };
+    void WriteAttr(skZoneAttr& attr, const Changes& changes) const;
+    // The pickers installed and the combos filled.
+    void InstallControls(CDialog& dialog);
+    void ExchangeValues(CDataExchange* pDX);
+
+    PenFillPickers m_pickers;
+};
+
+class skSingleZoneChangeDialog : public CDialog, public skZoneDialogValues
+{
+public:
+    static constexpr unsigned IDD = 1643;
+    static constexpr unsigned IDC_FACE_LABEL = 1672;
+
+    explicit skSingleZoneChangeDialog(QWidget* parent = nullptr);
+
+    // Every value with its change flag set; the hatch width flag cleared.
+    void GetAttr(skZoneAttr& attr) const { WriteAttr(attr, Changes{}); }
+
+protected:
     skSingleZoneChangeDialog(unsigned templateId, QWidget* parent);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -54,7 +75,6 @@ protected:
 private:
     // The face colour shows only with a fill.
     void ShowFaceColor();
-    PenFillPickers m_pickers;
 };
 
 class skSingleZoneRectChangeDialog : public WithRectSize<skSingleZoneChangeDialog>

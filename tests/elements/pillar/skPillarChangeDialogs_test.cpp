@@ -2,6 +2,7 @@
 // and read back with the four bands, the face colour and manual-height rules,
 // the colour buttons through the installed chooser, and the rectangle's sizes.
 #include "elements/pillar/skPillarChangeDialogs.h"
+#include "elements/pillar/skMultiPillarChangeDialog.h"
 
 #include "elements/ResourceDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
@@ -127,6 +128,41 @@ TEST_F(PillarDialogTest, RectangularPillarChecksItsSizes)
     }
     EXPECT_EQ(dialog.m_width, 0.01);
     EXPECT_EQ(dialog.m_depth, 1000000);
+}
+
+TEST_F(PillarDialogTest, SeveralPillarsTickOnlyWhatChanged)
+{
+    using Multi = skMultiPillarChangeDialog;
+    Multi dialog;
+    EXPECT_EQ(dialog.m_hatchStyle, -1) << "no fill chosen yet";
+    dialog.m_bands[skPillar::BandWainscot] = {900, 2};
+    ASSERT_TRUE(dialog.Create());
+    const unsigned boxes[] = {Multi::IDC_CHANGE_LINE_COLOR, Multi::IDC_CHANGE_HEIGHT_METHOD, Multi::IDC_CHANGE_BOTTOM,
+                              Multi::IDC_CHANGE_TOP,        Multi::IDC_CHANGE_COLOR_3D,      Multi::IDC_CHANGE_HATCH_STYLE,
+                              Multi::IDC_CHANGE_FACE_COLOR, Multi::IDC_CHANGE_BANDS};
+    for (unsigned box : boxes)
+        EXPECT_EQ(dialog.IsDlgButtonChecked(box), 0) << box;
+
+    auto* top = dialog.GetDlgItemAs<QLineEdit>(Multi::IDC_TOP);
+    top->setText("2700");
+    emit top->textEdited(top->text());
+    ColorIndexButtons::SetChooser([](std::int32_t& index, QWidget*) {
+        index = 5;
+        return true;
+    });
+    dialog.GetDlgItemAs<QAbstractButton>(Multi::IDC_BAND_COLOR[skPillar::BandCrown])->click();
+    Choose(dialog, Multi::IDC_HATCH_STYLE, 0);
+    EXPECT_FALSE(Shown(dialog, Multi::IDC_FACE_COLOR)) << "no fill: no face colour";
+    EXPECT_FALSE(Shown(dialog, Multi::IDC_CHANGE_FACE_COLOR));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_changeTop, 1);
+    EXPECT_EQ(dialog.m_top, 2700);
+    EXPECT_EQ(dialog.m_changeBands, 1) << "a band colour ticks the bands' one box";
+    EXPECT_EQ(dialog.m_bands[skPillar::BandCrown].color, 5);
+    EXPECT_EQ(dialog.m_bands[skPillar::BandWainscot], (skPillarBand{900, 2}));
+    EXPECT_EQ(dialog.m_changeHatchStyle, 1);
+    EXPECT_EQ(dialog.m_hatchStyle, 0);
+    EXPECT_EQ(dialog.m_changeColor3D + dialog.m_changeBottom + dialog.m_changeLineColor + dialog.m_changeHeightMethod, 0);
 }
 
 } // namespace

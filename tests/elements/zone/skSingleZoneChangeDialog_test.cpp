@@ -2,12 +2,14 @@
 // zone attribute record, the face colour shown only with a fill, the values
 // typed read back into a record with every flag set, and its limits.
 #include "elements/zone/skSingleZoneChangeDialog.h"
+#include "elements/zone/skMultiZoneChangeDialog.h"
 
 #include "core/ModelTestDoubles.h"
 #include "elements/ResourceDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
 #include "elements/zone/skZoneAttr.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -95,6 +97,32 @@ TEST_F(ZoneDialogTest, RectangularZoneTakesItsSizesWithinRange)
     EXPECT_EQ(dialog.m_width, 1000000);
     EXPECT_EQ(dialog.m_depth, 3000);
     EXPECT_EQ(dialog.m_name, QStringLiteral("執務"));
+}
+
+TEST_F(ZoneDialogTest, SeveralZonesWriteOnlyTheTickedValues)
+{
+    skZoneAttr in;
+    in.m_name.value = QStringLiteral("会議");
+    in.m_capacity.value = 12;
+    in.m_hatchStyle.value = 1;
+    skMultiZoneChangeDialog dialog;
+    dialog.SetAttr(in);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.IsDlgButtonChecked(skMultiZoneChangeDialog::IDC_CHANGE_NAME), 0);
+    auto* name = dialog.GetDlgItemAs<QLineEdit>(skMultiZoneChangeDialog::IDC_NAME);
+    name->setText(QStringLiteral("応接"));
+    emit name->textEdited(name->text());
+    dialog.GetDlgItemAs<QAbstractButton>(skMultiZoneChangeDialog::IDC_LEVEL_ZONE + 2)->click();
+    ASSERT_TRUE(dialog.UpdateData(true));
+    skZoneAttr out;
+    dialog.GetAttr(out);
+    EXPECT_EQ(out.m_name.flag, 1);
+    EXPECT_EQ(out.m_name.value, QStringLiteral("応接"));
+    EXPECT_EQ(out.m_level.flag, 1);
+    EXPECT_EQ(out.m_level.value, 2);
+    for (int flag : {out.m_capacity.flag, out.m_lineStyle.flag, out.m_lineWidth.flag, out.m_lineColor.flag,
+                     out.m_hatchStyle.flag, out.m_hatchColor.flag, out.m_hatchWidth.flag})
+        EXPECT_EQ(flag, 0) << "untouched values are not written";
 }
 
 } // namespace

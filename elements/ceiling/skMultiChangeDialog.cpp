@@ -1,0 +1,48 @@
+#include "elements/ceiling/skMultiChangeDialog.h"
+
+#include "uikit/ColorPicker.h"
+
+#include <utility>
+
+void skMultiChangeDialog::TickOn(unsigned control, platform::ui::Notify code, unsigned box, std::function<void()> then)
+{
+    MapNotify(control, code, [this, box, then = std::move(then)] {
+        Tick(box);
+        if (then)
+            then();
+    });
+}
+
+void skMultiChangeDialog::TickOnPick(unsigned picker, unsigned box, const std::uint32_t& value,
+                                     std::function<void()> then)
+{
+    MapNotify(picker, platform::ui::Notify::Clicked, [this, picker, box, &value, then = std::move(then)] {
+        if (auto* button = GetDlgItemAs<CColorPicker>(picker); button && button->GetColor() != value)
+            Tick(box);
+        UpdateData(true);
+        if (then)
+            then();
+    });
+}
+
+void skMultiChangeDialog::FillForFaceColor(int& hatchStyle)
+{
+    if (hatchStyle > 0)
+        return;
+    hatchStyle = 1;
+    UpdateData(false);
+}
+
+void skMultiChangeDialog::EnableItems(std::initializer_list<unsigned> ids, bool enable)
+{
+    for (unsigned id : ids)
+        if (QWidget* item = GetDlgItem(id))
+            item->setEnabled(enable);
+}
+
+void skMultiChangeDialog::ShowItems(std::initializer_list<unsigned> ids, bool show)
+{
+    for (unsigned id : ids)
+        if (QWidget* item = GetDlgItem(id))
+            item->setVisible(show);
+}
