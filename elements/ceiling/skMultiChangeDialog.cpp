@@ -17,7 +17,7 @@ void skMultiChangeDialog::TickOnPick(unsigned picker, unsigned box, const std::u
                                      std::function<void()> then)
 {
     MapNotify(picker, platform::ui::Notify::Clicked, [this, picker, box, &value, then = std::move(then)] {
-        if (auto* button = GetDlgItemAs<CColorPicker>(picker); button && button->GetColor() != value)
+        if (auto* button = dynamic_cast<CColorPicker*>(GetDlgItem(picker)); button && button->GetColor() != value)
             Tick(box);
         UpdateData(true);
         if (then)

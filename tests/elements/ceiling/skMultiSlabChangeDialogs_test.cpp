@@ -69,7 +69,7 @@ TEST_F(MultiSlabDialogTest, ChangedValuesTickTheirBoxesAndOnlyThose)
     Choose(dialog, Dialog::IDC_HEIGHT_METHOD, 1);
     EXPECT_TRUE(Enabled(dialog, Dialog::IDC_BOTTOM));
     // A face colour picked on an unfilled ceiling fills it without ticking the fill's box.
-    dialog.template GetDlgItemAs<CColorPicker>(Dialog::IDC_FACE_COLOR)->SetColor(0x0000FF);
+    dynamic_cast<CColorPicker*>(dialog.GetDlgItem(Dialog::IDC_FACE_COLOR))->SetColor(0x0000FF);
     dialog.OnNotify(Dialog::IDC_FACE_COLOR, platform::ui::Notify::Clicked);
     // A 3D colour chosen in the program's colour selection.
     ColorIndexButtons::SetChooser([](std::int32_t& index, QWidget*) {
