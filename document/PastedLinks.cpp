@@ -60,4 +60,10 @@ void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& id
 
 bool BuildsDependents(const skPrimitive& object) { return dynamic_cast<const skRoom*>(&object) != nullptr; }
 
+void FollowMove(skPrimitive& object, const skPoint& offset)
+{
+    if (auto* room = dynamic_cast<skRoom*>(&object))
+        room->MoveLoadedOutline(offset);
+}
+
 } // namespace PastedLinks

@@ -6,6 +6,8 @@
 // that merely shares an ID with its source.
 #pragma once
 
+#include "core/geometry/skPoint.h"
+
 #include <vector>
 
 class skPrimitive;
@@ -18,5 +20,7 @@ void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& id
 // Whether the object builds dependent objects when it joins the list (rooms
 // build their walls and ceiling): it goes in after the objects it may take back.
 bool BuildsDependents(const skPrimitive& object);
+// The object was moved by the paste together with the objects it takes back.
+void FollowMove(skPrimitive& object, const skPoint& offset);
 
 } // namespace PastedLinks

@@ -177,16 +177,20 @@ class Placement
 public:
     explicit Placement(skPrimitiveList& list) : m_list(list) {}
 
-    // shift: the move a deferred object would miss (group members, which their group moves in the list).
-    void Place(skPrimitive& object, const skPoint* shift)
+    // offset: the paste's move; moved: whether the object was moved already (group members are
+    // moved later by their group, in the list, which a deferred object is not in yet).
+    void Place(skPrimitive& object, const skPoint& offset, bool moved)
     {
+        if (PastedLinks::BuildsDependents(object)) {
+            if (!moved)
+                object.MoveByVector(offset);
+            PastedLinks::FollowMove(object, offset);
+        }
         skRect rect;
         object.CalcBounds(rect, nullptr);
         object.SetBounds(rect);
         object.SetBornAtLast(m_list);
         if (PastedLinks::BuildsDependents(object)) {
-            if (shift)
-                object.MoveByVector(*shift);
             m_deferred.emplace_back(&object, m_placed.size());
             return;
         }
@@ -336,7 +340,7 @@ struct Incoming
                 for (auto& member : read.members) {
                     remapRead(*member, partMap, colorMap, doorMap);
                     member->m_group = group;
-                    placement.Place(*member.release(), &offset);
+                    placement.Place(*member.release(), offset, false);
                 }
                 ModelState::SetGroupCounter(group + 1);
             }
@@ -347,7 +351,7 @@ struct Incoming
             else
                 object.SelectSecondary();
             object.Select();
-            placement.Place(*read.object.release(), nullptr);
+            placement.Place(*read.object.release(), offset, true);
             ++added;
         }
         // The masters, whose indexes were checked and renumbered above.

@@ -61,8 +61,6 @@ public:
     void GetDrawRect(skRect& out) const override;
     std::uint32_t GetKindMask() const override;
     std::uint32_t GetKindId() const override;
-    // A room still to take back its walls moves the outline they stand on with it (a paste moves it first).
-    void MoveBy(double dx, double dy) override;
     TESSARO_SHAPE_TURN_OPS(TESSARO_SHAPE_DECLARE_OVERRIDE)
     void AfterLoad(skPrimitiveList& list) override;
     void InsertPoints(int index, const skPoint& point, int count) override;
@@ -87,6 +85,8 @@ public:
     // exactly on an edge; walls naming the room that fit no edge are removed.
     void RelinkLoadedWalls(skPrimitiveList& list);
     bool IsRelinkPending() const { return m_relinkPending; }
+    // A paste moves the room and the walls it is to take back together: the outline they stand on follows.
+    void MoveLoadedOutline(const skPoint& offset);
 
     // --- the room dialogs ---
     // The wall record with the face and band colours of the linked walls (-1 where they differ).

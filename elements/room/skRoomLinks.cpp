@@ -228,11 +228,10 @@ void skRoom::AfterLoad(skPrimitiveList& list)
         RelinkLoadedWalls(list);
 }
 
-void skRoom::MoveBy(double dx, double dy)
+void skRoom::MoveLoadedOutline(const skPoint& offset)
 {
-    skFloor::MoveBy(dx, dy);
     for (skPoint& point : m_loadedOutline)
-        point = skPoint(point.x + dx, point.y + dy);
+        point = skPoint(point.x + offset.x, point.y + offset.y);
 }
 
 void skRoom::RelinkLoadedWalls(skPrimitiveList& list)
