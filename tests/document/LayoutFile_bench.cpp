@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -92,12 +92,12 @@ struct Layout
     }
 };
 
-QCoreApplication& app()
+QGuiApplication& app()
 {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
+    static QGuiApplication instance(argc, argv);
     return instance;
 }
 
