@@ -1,6 +1,8 @@
-// A new user's first layout, end to end through the real program: start with a fresh profile,
-// draw the walls of a room with snapping, save, close, start again with the saved layout and
-// find everything back; the file is also read by an independent compound-file reader.
+// A new user's first layout, end to end through the real program: start with a fresh profile and
+// answer the start wizard, draw a room's walls with snapping, place a door, a window, desks and
+// chairs from the palettes, undo and redo, look at it in the 3D window, save, close, start again
+// and open it from the recent files, and find everything back; the file is also read by an
+// independent compound-file reader, and the older save formats reopen equal too.
 #include "ScenarioProgram.h"
 
 #include "app/mainframe/CMainFrame.h"
@@ -8,7 +10,9 @@
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
+#include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
+#include "uikit/CTSFileDialog.h"
 #include "planview/CCorbelView.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
@@ -26,6 +30,10 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +42,13 @@ using scenario::Program;
 
 // The 3D window command of the main frame (opens and closes it).
 constexpr unsigned ID_3D_WINDOW = 32897;
+// Commands of the Edit and File menus.
+constexpr unsigned ID_EDIT_UNDO = 57643;
+constexpr unsigned ID_EDIT_REDO = 57644;
+constexpr unsigned ID_FILE_SAVE_AS = 57604;
+constexpr unsigned ID_FILE_SAVE_VERSION_28 = 33207;
+constexpr unsigned ID_FILE_SAVE_OLD_FORMAT = 33193; // version 25
+constexpr unsigned ID_FILE_MRU_FIRST = 57616;
 // The floor palette's button of a run of walls.
 constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
 
@@ -57,6 +72,28 @@ double ShareUnlike(const QImage& image, QRgb colour)
     return double(unlike) / double(std::max<qint64>(1, qint64(image.width()) * image.height()));
 }
 
+// What a user sees of a layout, sorted so that two documents compare: the walls' centre lines,
+// where the doors and windows stand, and each part's place, turn and product name.
+struct Snapshot
+{
+    std::vector<std::array<double, 4>> walls;
+    std::vector<std::array<double, 2>> doors;
+    std::vector<std::tuple<double, double, double, std::string>> parts;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot SnapshotOf(const CCorbelDoc& document);
+
+void PrintTo(const Snapshot& s, std::ostream* out)
+{
+    *out << s.walls.size() << " walls, doors at";
+    for (const auto& d : s.doors)
+        *out << " (" << d[0] << ", " << d[1] << ")";
+    *out << ", parts";
+    for (const auto& [x, y, angle, name] : s.parts)
+        *out << " (" << x << ", " << y << ", " << angle << "° " << name << ")";
+}
+
 // The live walls of a document as their two centre-line points, sorted so that two documents compare.
 std::vector<std::array<double, 4>> WallsOf(const CCorbelDoc& document)
 {
@@ -66,6 +103,22 @@ std::vector<std::array<double, 4>> WallsOf(const CCorbelDoc& document)
             walls.push_back({wall->m_points[0].x, wall->m_points[0].y, wall->m_points[1].x, wall->m_points[1].y});
     std::sort(walls.begin(), walls.end());
     return walls;
+}
+
+Snapshot SnapshotOf(const CCorbelDoc& document)
+{
+    Snapshot out;
+    out.walls = WallsOf(document);
+    for (const skDoor* door : LiveOf<skDoor>(document))
+        out.doors.push_back({door->m_position.x, door->m_position.y});
+    for (const skPart* part : LiveOf<skPart>(document)) {
+        const skPartMaster* master = part->GetMaster();
+        out.parts.emplace_back(part->m_position.x, part->m_position.y, part->m_angle,
+                               master ? master->Name1.toStdString() : std::string());
+    }
+    std::sort(out.doors.begin(), out.doors.end());
+    std::sort(out.parts.begin(), out.parts.end());
+    return out;
 }
 
 // The compound image of a layout file (after its eight-byte head) as the strict reader of
@@ -95,22 +148,31 @@ QString OleListing(const QString& path)
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 
+// Answers every file dialog with one path while it lives, as a user typing the name.
+class FileDialogAnswers
+{
+public:
+    explicit FileDialogAnswers(const QString& path)
+        : m_previous(FileDialogs::SetHandler([path](const FileDialogRequest&) { return FileDialogAnswer{true, path, false}; }))
+    {
+    }
+    ~FileDialogAnswers() { FileDialogs::SetHandler(m_previous); }
+
+private:
+    FileDialogHandler m_previous;
+};
+
 class FirstLayout : public ::testing::Test
 {
 protected:
-    scenario::Profile profile;
-};
-
-TEST_F(FirstLayout, DrawSaveAndReopen)
-{
-    const QString file = scenario::OutputPath(QStringLiteral("first-layout.q3d"));
-    std::vector<std::array<double, 4>> drawn;
+    // The first day: the start wizard's room, a room of four walls drawn by clicks, a door and a
+    // window from the door palette, two desks and two chairs from the parts palette (one desk
+    // turned with Tab), the last placement undone and redone.
+    static void DrawFirstLayout(Program& program)
     {
         SCOPED_TRACE("step: start");
-        Program program(profile, {}, true);
         ASSERT_TRUE(program.Started()) << "the program did not start";
         ASSERT_TRUE(program.Frame() && program.View() && program.Document());
-        RecordProperty("cold_start_seconds", QString::number(program.StartSeconds()).toStdString());
 
         SCOPED_TRACE("step: the start wizard gives a new layout with a room");
         ASSERT_FALSE(program.WizardAnswers().empty()) << "no start menu was shown";
@@ -120,10 +182,9 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
 
         SCOPED_TRACE("step: walls of a room by clicks, snapped to the grid");
         ASSERT_TRUE(program.PressPaletteButton(PaletteId::Floor, ID_WALL_RUN_BUTTON)) << "no wall button";
-        const std::vector<skPoint> corners{{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}, {0, 0}};
-        for (const skPoint& corner : corners)
+        for (const skPoint& corner : std::vector<skPoint>{{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}, {0, 0}})
             program.Click(corner, QPoint(1, -1));
-        drawn = WallsOf(*program.Document());
+        const std::vector<std::array<double, 4>> drawn = WallsOf(*program.Document());
         std::vector<std::array<double, 4>> added;
         std::set_difference(drawn.begin(), drawn.end(), wizardWalls.begin(), wizardWalls.end(),
                             std::back_inserter(added));
@@ -131,14 +192,15 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
         const std::vector<std::array<double, 4>> expected{
             {0, 0, 6000, 0}, {0, 4000, 0, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}};
         EXPECT_EQ(added, expected) << "the walls drawn are not the room's four sides";
+
         SCOPED_TRACE("step: a door and a window from the door palette into the new walls");
         ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("DoorSingle")))
             << "no single door in the door palette";
-        program.Click({3000, 0});     // on the lower wall
-        program.Click({3200, -600});  // opening outwards
+        program.Click({3000, 0});    // on the lower wall
+        program.Click({3200, -600}); // opening outwards
         ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("WindowSliding")))
             << "no sliding window in the door palette";
-        program.Click({6000, 2000});  // on the right wall
+        program.Click({6000, 2000}); // on the right wall
         program.Click({6600, 2200});
         const std::vector<skDoor*> doors = LiveOf<skDoor>(*program.Document());
         ASSERT_EQ(doors.size(), 2u) << "the door and the window are not in the walls";
@@ -167,6 +229,36 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
         EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const skPart* part) { return part->m_angle == 90; }), 1)
             << "the desk turned with Tab";
 
+        SCOPED_TRACE("step: undo and redo the last placement");
+        const Snapshot placed = SnapshotOf(*program.Document());
+        program.Command(ID_EDIT_UNDO);
+        EXPECT_EQ(LiveOf<skPart>(*program.Document()).size(), 3u) << "undo left the last chair";
+        program.Command(ID_EDIT_REDO);
+        EXPECT_EQ(SnapshotOf(*program.Document()), placed) << "redo did not bring the chair back as it was";
+    }
+
+    // Saves through a save command of the File menu, the file dialog answered with the path.
+    static void SaveWith(Program& program, unsigned command, const QString& path)
+    {
+        QFile::remove(path);
+        FileDialogAnswers answers(path);
+        program.Command(command);
+        ASSERT_TRUE(QFileInfo::exists(path)) << "nothing was saved";
+    }
+
+    scenario::Profile profile;
+};
+
+TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
+{
+    const QString file = scenario::OutputPath(QStringLiteral("first-layout.q3d"));
+    Snapshot saved;
+    {
+        Program program(profile, {}, true);
+        RecordProperty("cold_start_seconds", QString::number(program.StartSeconds()).toStdString());
+        DrawFirstLayout(program);
+        if (HasFatalFailure())
+            return;
         scenario::SavePicture(program.Frame()->grab().toImage(), QStringLiteral("plan.png"));
 
         SCOPED_TRACE("step: the 3D window shows the walls and the furniture");
@@ -181,12 +273,17 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
         ASSERT_FALSE(scene.isNull());
         scenario::SavePicture(scene, QStringLiteral("3d-window.png"));
         EXPECT_GT(ShareUnlike(scene, scene.pixel(1, 1)), 0.02) << "the scene shows hardly anything but background";
+
         program.Command(ID_3D_WINDOW);
         EXPECT_FALSE(window->IsWindow());
 
-        SCOPED_TRACE("step: save");
-        ASSERT_TRUE(program.Document()->DoSave(file, true)) << "saving failed";
-        ASSERT_TRUE(QFileInfo::exists(file));
+        SCOPED_TRACE("step: save as a layout file");
+        QElapsedTimer saving;
+        saving.start();
+        SaveWith(program, ID_FILE_SAVE_AS, file);
+        EXPECT_FALSE(program.Document()->IsModified()) << "the saved document still counts as changed";
+        RecordProperty("save_seconds", QString::number(saving.nsecsElapsed() / 1e9).toStdString());
+        saved = SnapshotOf(*program.Document());
     }
     {
         SCOPED_TRACE("step: the saved file read by python3-olefile (strict)");
@@ -194,11 +291,47 @@ TEST_F(FirstLayout, DrawSaveAndReopen)
         EXPECT_TRUE(listing.contains(QStringLiteral("CorbelDoc/skPrimitiveList"))) << listing.toStdString();
     }
     {
-        SCOPED_TRACE("step: start again with the saved layout");
-        Program program(profile, {file}, false);
+        SCOPED_TRACE("step: start again and open the layout from the recent-file list");
+        Program program(profile, {}, false);
         ASSERT_TRUE(program.Started());
-        EXPECT_EQ(WallsOf(*program.Document()), drawn) << "the walls did not come back equal";
+        QElapsedTimer opening;
+        opening.start();
+        program.Command(ID_FILE_MRU_FIRST);
+        RecordProperty("open_seconds", QString::number(opening.nsecsElapsed() / 1e9).toStdString());
+        EXPECT_EQ(QFileInfo(program.Document()->GetPathName()), QFileInfo(file)) << "the recent file was not opened";
+        EXPECT_EQ(SnapshotOf(*program.Document()), saved) << "the layout did not come back equal";
     }
 }
+
+// The same first layout saved in the older compound save formats and opened again.
+class OlderFormat : public FirstLayout, public ::testing::WithParamInterface<std::pair<unsigned, const char*>>
+{
+};
+
+TEST_P(OlderFormat, ReopensEqual)
+{
+    const QString file = scenario::OutputPath(QStringLiteral("first-layout-%1.q3d").arg(GetParam().second));
+    Snapshot saved;
+    {
+        Program program(profile, {}, true);
+        DrawFirstLayout(program);
+        if (HasFatalFailure())
+            return;
+        SCOPED_TRACE(std::string("step: save in format ") + GetParam().second);
+        SaveWith(program, GetParam().first, file);
+        saved = SnapshotOf(*program.Document());
+    }
+    SCOPED_TRACE("step: start again with the saved layout");
+    Program program(profile, {file}, false);
+    ASSERT_TRUE(program.Started()) << profile.Messages().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(SnapshotOf(*program.Document()), saved) << "the layout did not come back equal";
+    EXPECT_TRUE(profile.Messages().filter(QStringLiteral("読")).isEmpty())
+        << "opening warned: " << profile.Messages().join(QStringLiteral(" / ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OlderFormat,
+                         ::testing::Values(std::pair{ID_FILE_SAVE_VERSION_28, "28"},
+                                           std::pair{ID_FILE_SAVE_OLD_FORMAT, "25"}),
+                         [](const auto& info) { return std::string("Version") + info.param.second; });
 
 } // namespace

@@ -35,10 +35,17 @@ Profile::Profile() : m_savedConfig(qgetenv("XDG_CONFIG_HOME")), m_savedData(qget
     QDir().mkpath(Path("temp"));
     platform::registry::setMachineDataFolder(Path("machine"));
     platform::registry::resetApplicationKeyPath();
+    m_previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+        m_messages << request.text;
+        const unsigned buttons = request.type & 0xF;
+        return int(buttons == platform::ui::MB_YESNO || buttons == platform::ui::MB_YESNOCANCEL ? platform::ui::IDYES
+                                                                                                 : platform::ui::IDOK);
+    });
 }
 
 Profile::~Profile()
 {
+    platform::ui::setMessageBoxHandler(m_previousBoxes);
     qputenv("XDG_CONFIG_HOME", m_savedConfig);
     qputenv("XDG_DATA_HOME", m_savedData);
     platform::registry::setMachineDataFolder({});

@@ -6,6 +6,7 @@
 #include "app/mainframe/FramePalettes.h"
 #include "app/program/TessaroProgram.h"
 #include "core/geometry/skPoint.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QImage>
 #include <QString>
@@ -32,10 +33,14 @@ public:
     Profile& operator=(const Profile&) = delete;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // The message boxes shown so far, each answered as a user going on would (Yes, else OK).
+    const QStringList& Messages() const { return m_messages; }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_savedConfig, m_savedData;
+    QStringList m_messages;
+    platform::ui::MessageBoxHandler m_previousBoxes;
 };
 
 class Program
