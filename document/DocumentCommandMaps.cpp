@@ -23,8 +23,8 @@ void MapArrangeCommands(CCorbelDoc& document)
         {DocCmd::SnapWallCoreEnds, 3},  {DocCmd::SnapWallFaceLines, 4}, {DocCmd::SnapWallCoreLines, 5},
         {DocCmd::SnapNone, 6},
     };
-    for (const auto& [id, mode] : snapModes)
-        doc->MapCommand(id, [doc, mode] { doc->OnSnapMode(mode); });
+    for (const auto& [id, snapMode] : snapModes)
+        doc->MapCommand(id, [doc, mode = snapMode] { doc->OnSnapMode(mode); });
     doc->MapCommand(DocCmd::ToggleGrid, [doc] { doc->OnToggleGrid(); });
     doc->MapCommand(DocCmd::GridOriginReset, [doc] { doc->OnResetGridOrigin(); });
     doc->MapCommand(DocCmd::LockParts, [doc] { doc->OnLockParts(); });
