@@ -283,16 +283,16 @@ void Map(const DocCommandContext& context)
     for (const EnableRow& row : kEnableRows)
         for (unsigned id : row.ids)
             steps[id].push_back([context, conditions = row.conditions](CCmdUI* ui) { ui->Enable(Meets(context, conditions)); });
-    for (const auto& [id, rule] : kSpecialRules)
-        steps[id].push_back([context, rule](CCmdUI* ui) { ui->Enable(rule(context)); });
+    for (const auto& [id, special] : kSpecialRules)
+        steps[id].push_back([context, rule = special](CCmdUI* ui) { ui->Enable(rule(context)); });
     // The underlay commands that work on the image or on layer-0 objects.
     for (unsigned id : {DocCmd::UnderlayColour, DocCmd::UnderlayRotate, DocCmd::UnderlayRotateLeft90,
                         DocCmd::UnderlayRotateRight90, DocCmd::UnderlayAdjust})
         steps[id].push_back([context](CCmdUI* ui) { ui->Enable(HasUnderlayImage(context) || HasLiveObjectOnLayer(List(context), 0, true)); });
     for (const ModeCheckRow& row : kModeChecks)
         steps[row.id].push_back([context, row](CCmdUI* ui) { ui->SetCheck(ModeMatches(context, row) ? 1 : 0); });
-    for (const auto& [id, value] : kSnapModes)
-        steps[id].push_back([context, value](CCmdUI* ui) { ui->SetCheck(context.document.Defaults().m_nSnapMode == value ? 1 : 0); });
+    for (const auto& [id, snapMode] : kSnapModes)
+        steps[id].push_back([context, value = snapMode](CCmdUI* ui) { ui->SetCheck(context.document.Defaults().m_nSnapMode == value ? 1 : 0); });
     steps[DocCmd::DimOtherLayers].push_back(
         [context](CCmdUI* ui) { ui->SetCheck(context.document.State().m_bDimOtherLayers ? 1 : 0); });
     steps[DocCmd::ToggleGrid].push_back([context](CCmdUI* ui) { ui->SetCheck(context.document.State().m_bShowGrid ? 1 : 0); });
