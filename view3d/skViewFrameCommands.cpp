@@ -92,8 +92,9 @@ bool multipleTracks(IMainFrameApplication* app) { return app && app->GetSettings
 
 void skViewFrame::MapCommands()
 {
-    for (const auto& [command, mode] : kModeCommands) {
+    for (const auto& [id, mode] : kModeCommands) {
         const int m = mode;
+        const unsigned command = id;
         MapCommand(command, [this, m, command] {
             if (command != 32789)
                 m_view->setFocus();
@@ -185,7 +186,7 @@ void skViewFrame::MapCommands()
             m_view->Redraw();
         }
     });
-    MapCommand(33129, [this] {
+    MapCommand(33129, [] {
         if (IViewPointDocument* document = viewDocument()) {
             document->SetCeilingShown(!document->IsCeilingShown());
             if (IModelDocument* model = ModelServices::Document())
