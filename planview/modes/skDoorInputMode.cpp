@@ -39,10 +39,12 @@ int DigitOf(int key)
 }
 
 [[maybe_unused]] const bool registered = [] {
+    // The maker owns the entry it is handed; the mode keeps a copy of its own.
     InputModeCommands::SetMaker(InputModeKind::Door, [](CCorbelDoc& document, const InputModeRequest& request) {
+        const std::unique_ptr<skDoorMaster> handed(request.doorMaster);
         std::unique_ptr<skMode> mode;
-        if (request.doorMaster)
-            mode = std::make_unique<skDoorInputMode>(*request.doorMaster, document.GetCurrentLayer(), 0);
+        if (handed)
+            mode = std::make_unique<skDoorInputMode>(*handed, document.GetCurrentLayer(), 0);
         return mode;
     });
     // Re-placing the selected door (codes 5 and 9); Ctrl held makes a copy.

@@ -24,10 +24,12 @@ QString WithoutBlanks(QString text)
 
 // The palette's values: value1 the variant, flag commit-on-release, values the angle and the height.
 [[maybe_unused]] const bool registered = [] {
+    // The maker owns the master it is handed; the mode keeps a copy of its own.
     InputModeCommands::SetMaker(InputModeKind::Part, [](CCorbelDoc& document, const InputModeRequest& request) {
+        const std::unique_ptr<skPartMaster> handed(request.partMaster);
         std::unique_ptr<skMode> mode;
-        if (request.partMaster)
-            mode = std::make_unique<skPartInputMode>(*request.partMaster, request.partValue1, request.partFlag,
+        if (handed)
+            mode = std::make_unique<skPartInputMode>(*handed, request.partValue1, request.partFlag,
                                                      document.GetCurrentLayer(), 0, request.partValues[0],
                                                      request.partValues[1]);
         return mode;

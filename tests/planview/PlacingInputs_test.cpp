@@ -102,7 +102,7 @@ TEST_F(PlacingInputTest, ATypeTwoDoorTakesKeyTwoAsTheOtherSide)
     Click(0, 0);
     Click(4000, 3000);
     std::unique_ptr<skDoorMaster> entry(doortest::PlainMaster(0, 2));
-    commands.StartDoorInput(entry.get());
+    commands.StartDoorInput(entry.release()); // the mode's maker owns it
     Click(2000, 0);
     QTest::keyClick(&view, Qt::Key_2);
     const auto doors = LiveOf<skDoor>(list());
@@ -117,7 +117,7 @@ TEST_F(PlacingInputTest, ContinuousPartsAddTheMasterOnceAndOneStepEach)
     skPartMaster master;
     master.PlanBox = skRect(0, 0, 600, 600);
     master.Price = QStringLiteral("12,800");
-    commands.StartPartInput(&master, 0, 0, 0, {0.0, 0.0, 0.0});
+    commands.StartPartInput(master.Clone(), 0, 0, 0, {0.0, 0.0, 0.0}); // the maker owns it
     const std::uint32_t step = list().GetLastStep();
     for (double x : {0.0, 1000.0, 2000.0})
         Click(x, 0);

@@ -108,7 +108,7 @@ TEST_F(PlacingTest, ADoorGoesIntoAWallWithItsOpening)
     const std::uint32_t walled = list().GetLastStep();
 
     std::unique_ptr<skDoorMaster> entry(doortest::PlainMaster(0, 4));
-    commands.StartDoorInput(entry.get());
+    commands.StartDoorInput(entry.release()); // the mode's maker owns it
     ASSERT_NE(dynamic_cast<skDoorInputMode*>(modes.Current()), nullptr);
     // Far from any wall: the message, nothing placed.
     Click(2000, 1500);
@@ -138,7 +138,7 @@ TEST_F(PlacingTest, APartPlacedAndTurnedWithTab)
     master.Width = 1200;
     master.Depth = 600;
     master.PlanBox = skRect(0, 0, 1200, 600);
-    commands.StartPartInput(&master, 0, 0, 0, {0.0, 0.0, 0.0});
+    commands.StartPartInput(master.Clone(), 0, 0, 0, {0.0, 0.0, 0.0}); // the maker owns it
     auto* mode = dynamic_cast<skPartInputMode*>(modes.Current());
     ASSERT_NE(mode, nullptr);
     const QPoint at = At(3000, 2000);
