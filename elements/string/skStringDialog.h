@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "uikit/skFontSetting.h"
 
 #include <QString>
 
@@ -12,18 +13,11 @@
 
 class CColorPicker;
 
-class skStringDialog : public CDialog
+class skStringDialog : public CDialog, public FontControls
 {
 public:
     static constexpr unsigned IDD = 137;
     static constexpr unsigned IDC_TEXT = 1004;
-    static constexpr unsigned IDC_SIZE = 1005;
-    static constexpr unsigned IDC_COLOR = 1006;
-    static constexpr unsigned IDC_ANGLE = 1007;
-    static constexpr unsigned IDC_BOLD = 1008;
-    static constexpr unsigned IDC_ITALIC = 1012;
-    static constexpr unsigned IDC_UNDERLINE = 1013;
-    static constexpr unsigned IDC_FONT = 1017;
     static constexpr int kMaxTextLength = 100;
 
     explicit skStringDialog(QWidget* parent = nullptr);
