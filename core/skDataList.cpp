@@ -5,6 +5,7 @@
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/ReadFailure.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 
@@ -68,7 +69,7 @@ void skDataList::Serialize(CArchive& ar)
     DeleteAll();
     const std::uint32_t count = ar.ReadCount();
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (auto* object = static_cast<skData*>(ar.ReadNewObject(RUNTIME_CLASS(skData))))
+        if (auto* object = static_cast<skData*>(platform::classlib::ReadNewEntry(ar, RUNTIME_CLASS(skData), i, count)))
             m_objects.AddTail(object);
     }
 }

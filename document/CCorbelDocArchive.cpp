@@ -12,6 +12,7 @@
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/ReadFailure.h"
 
 #include <QCoreApplication>
 
@@ -87,7 +88,12 @@ void CCorbelDoc::Serialize(CArchive& ar)
     try {
         ReadOldArchive(ar, version);
     } catch (const CException&) {
-        DocumentMessages::Report(DocumentMessages::LoadFailed);
+        // Says which item, object and class it could not read.
+        const QStringList where = platform::classlib::ReadFailurePath();
+        QString text = DocumentMessages::Text(DocumentMessages::LoadFailed);
+        if (!where.isEmpty())
+            text += u'\n' + tr("It could not read %1.").arg(where.join(QStringLiteral(" > ")));
+        DocumentMessages::ReportText(text);
         throw;
     }
 }

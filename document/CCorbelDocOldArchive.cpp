@@ -7,41 +7,26 @@
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
-#include "elements/door/DoorOldFormat.h"
-#include "elements/door/skDoor.h"
+#include "document/OldArchiveSchemas.h"
 #include "elements/raster/skRaster.h"
+#include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
-#include "platform/classlib/SchemaOverride.h"
+#include "platform/classlib/ReadFailure.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t kOldSchema = VERSIONABLE_SCHEMA | 18;
 constexpr int kOldFormatProperties = 17;
 
 QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
-// The model classes whose schema the oldest format writes as 18.
-constexpr std::string_view kOldSchemaClasses[] = {
-    "skPartMaster", "skDoor",  "skPrimitive", "skDimension", "skGroup",   "skPart",
-    "skDoorMaster", "skPolyline", "skZone",   "skString",    "skWall",    "skPolygon",
-    "skCeiling",    "skFloor", "skPillar",    "sk3DViewPoint", "skLayer"};
-
-std::vector<const CRuntimeClass*> oldSchemaClasses()
-{
-    std::vector<const CRuntimeClass*> classes;
-    for (std::string_view name : kOldSchemaClasses)
-        if (const CRuntimeClass* c = CRuntimeClass::FromName(name))
-            classes.push_back(c);
-    return classes;
-}
 
 // An object of a class the layout file names: the class must be registered.
 std::unique_ptr<CObject> newObjectOf(std::string_view className)
@@ -94,6 +79,26 @@ private:
     std::vector<std::unique_ptr<CObject>> m_objects;
 };
 
+// The item of the archive being read; when reading breaks off, it goes in front of the
+// account of where (so a failed open can say which item it could not read).
+class ReadingItem
+{
+public:
+    ReadingItem() : m_exceptions(std::uncaught_exceptions()) { platform::classlib::ClearReadFailurePath(); }
+    ~ReadingItem()
+    {
+        if (std::uncaught_exceptions() > m_exceptions && !m_item.isEmpty())
+            platform::classlib::AddReadFailureContext(m_item);
+    }
+    ReadingItem(const ReadingItem&) = delete;
+    ReadingItem& operator=(const ReadingItem&) = delete;
+    void operator()(const QString& item) { m_item = item; }
+
+private:
+    int m_exceptions;
+    QString m_item;
+};
+
 // Layers 1 (the drawing frame) and 3 have no counterpart among the old twelve.
 bool HasOldLayer(int layer) { return layer != 1 && layer != 3; }
 
@@ -117,15 +122,20 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     CCorbelDocState& s = *m_state;
     ReadObjects objects;
     IDocumentHost& host = DocumentHost::Get();
+    ReadingItem reading;
+    reading(tr("the layers"));
     // 1: the twelve layers of the old numbering; names and flags come from the layer table.
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             objects.Read(ar, "skLayer");
     // 2, 3: the view points and lights belong to the 3D window's classes.
     if (version >= 3) {
+        reading(tr("the view points"));
         objects.Read(ar, "sk3DViewPointArray");
+        reading(tr("the lights"));
         objects.Read(ar, "sk3DLightArray");
     }
+    reading(tr("the scale, paper and settings"));
     ar >> s.m_dScale;
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
@@ -214,6 +224,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     skipAll<std::uint8_t, std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t, std::int32_t, double,
             double, std::int32_t>(ar);
     if (version >= 14) {
+        reading(tr("the file properties"));
         // Every stored text is read, whatever the count; the first eighteen are kept.
         std::int32_t count = 0;
         ar >> count;
@@ -229,11 +240,13 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     if (version >= 15)
         skip<QString>(ar);
 
+    reading(tr("the colour table"));
     const skColorArray* colors = objects.Read<skColorArray>(ar, "skColorArray");
     if (skColorArray* table = AppColorTable::Table()) {
         *table = *colors;
         table->ConvertOldTextureNames(version);
     }
+    reading(tr("the drawing objects"));
     std::unique_ptr<skPrimitiveList> list = objects.Take(objects.Read<skPrimitiveList>(ar, "skPrimitiveList"));
     if (!list)
         throw CArchiveException(CArchiveException::badIndex);
@@ -250,6 +263,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
         object->AfterLoad(*s.m_pPrimitiveList);
     // Part and island-pattern masters belong to the parts classes.
     if (version >= 7) {
+        reading(tr("the part masters"));
         std::unique_ptr<skPartMasterArray> masters =
             objects.Take(objects.Read<skPartMasterArray>(ar, "skPartMasterArray"));
         if (!masters)
@@ -258,11 +272,15 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     bool frameRead = false;
     if (version >= 19) {
+        reading(tr("the island pattern masters"));
         objects.Read(ar, "skLayoutMasterArray");
+        reading(tr("the display switches"));
         ar >> s.m_bShowAuxLines >> s.m_bShowTexts >> s.m_bShowDimensions >> s.m_bShowLeaders >> s.m_bPartOption1
             >> s.m_bPartOption2 >> s.m_nDocOption3 >> s.m_bShowTracks;
         ar >> s.m_nNextWire;
+        reading(tr("the door masters"));
         s.m_DoorMasters = *objects.Read<skDoorMasterArray>(ar, "skDoorMasterArray");
+        reading(tr("the drawing frame"));
         std::int32_t frameStored = 0;
         ar >> frameStored;
         paper.m_frameLoaded = frameStored ? 1 : 0;
@@ -271,11 +289,14 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
             frameRead = true;
         }
     }
+    reading(tr("the line settings"));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
+    reading(tr("the drawing objects"));
     BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);
 
+    reading(tr("the underlay"));
     std::int32_t underlay = 0;
     ar >> underlay;
     if (underlay) {
@@ -290,11 +311,10 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
 {
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
-    // The model classes write schema 18 for this one save only; doors their oldest form.
-    const platform::classlib::SchemaOverride schemas(oldSchemaClasses(), kOldSchema);
-    const platform::classlib::SchemaOverride doors({RUNTIME_CLASS(skDoor)}, VERSIONABLE_SCHEMA | DoorOldFormat::kOldestSchema);
+    // For this one save only.
+    const OldArchiveSchemas schemas;
 
-    if (!s.m_keptEntries.IsEmpty())
+    if (!s.m_keptEntries.IsEmpty() || CountTracksLeftOutBySave(*s.m_pPrimitiveList, SaveFormatVersion18) > 0)
         ReportKeptEntriesLeftOut();
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))

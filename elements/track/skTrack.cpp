@@ -70,6 +70,7 @@ skTrack::skTrack(const skTrack& other) : skPolyline(other), Name(other.Name)
 skTrack::~skTrack() = default;
 
 skPrimitive* skTrack::Clone() const { return new skTrack(*this); }
+std::vector<skPrimitive*> skTrack::ConvertForOldFormat(int) { return {}; }
 
 std::uint32_t skTrack::GetKindMask() const { return ModelKind::MaskTrack; }
 std::uint32_t skTrack::GetKindId() const { return ModelKind::IdTrack; }

@@ -43,6 +43,8 @@ public:
     void Serialize(CArchive& ar) override;
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
     skPrimitive* Clone() const override;
+    // The oldest format has no tracks: nothing stands for one there.
+    std::vector<skPrimitive*> ConvertForOldFormat(int selector) override;
     void CalcBounds(skRect& out, const skMatrix2D* matrix) override;
     void GetDrawRect(skRect& out) const override;
     void DrawStyled(const ViewTransform& view, DC& dc, int dimmed, int finePattern, int style,

@@ -1,6 +1,5 @@
 #include "elements/viewpoint/sk3DViewPoint.h"
 
-#include "core/ModelServices.h"
 #include "elements/viewpoint/ViewStorage.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -20,24 +19,14 @@ bool sk3DViewPoint::operator==(const sk3DViewPoint& other) const
            Twist == other.Twist && Distance == other.Distance && IntList == other.IntList;
 }
 
-namespace {
-
-bool writesLightSwitches(const CRuntimeClass* runtimeClass)
-{
-    if (runtimeClass->GetSchemaNumber() < sk3DViewPoint::kSchemaWithLightSwitches)
-        return false;
-    const IModelDocument* document = ModelServices::Document();
-    return !document || document->GetSaveFormatSelector() != SaveFormatVersion18;
-}
-
-} // namespace
-
 void sk3DViewPoint::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << Name << Eye[0] << Eye[1] << Eye[2] << Direction[0] << Direction[1] << Direction[2] << ViewAngle << Twist
            << Distance;
-        if (writesLightSwitches(GetRuntimeClass())) {
+        // As the reader of the schema written takes it: the oldest layout format writes view
+        // points under a schema before the switches.
+        if (GetRuntimeClass()->GetSchemaNumber() >= kSchemaWithLightSwitches) {
             ar << std::int32_t(IntList.size());
             for (const std::int32_t value : IntList)
                 ar << value;

@@ -3,6 +3,7 @@
 
 #include "core/skPrimitive.h"
 #include "elements/polygon/skPolygon.h"
+#include "parts/master/PartMasterSchemas.h"
 #include "parts/master/PickPointReading.h"
 #include "parts/partfile/PartBlockCodecs.h"
 #include "platform/classlib/Archive.h"
@@ -92,18 +93,19 @@ QString FamilyFolder(std::int32_t kind)
 
 void skPartMaster::Serialize(CArchive& ar)
 {
-    const IModelDocument* document = ModelServices::Document();
-    const bool oldFormat = document && document->GetSaveFormatSelector() == SaveFormatVersion18;
     QString* const texts[] = {&Class1, &Class2, &Maker, &Name1, &Name2, &Number1, &Number2, &Color, &Spec};
     if (ar.IsStoring()) {
+        // The fields are those the reader of the schema written takes (the oldest format
+        // writes masters under PartMasterSchemas::kEndingWithModel).
+        const std::uint32_t schema = GetRuntimeClass()->GetSchemaNumber();
         ar << Reverse << Kind;
         for (QString* text : texts)
             ar << *text;
         ar << Width << Depth << Height;
-        if (oldFormat)
-            ar << PriceOfText(Price);
-        else
+        if (schema >= kFirstSchemaWithPriceText)
             ar << Price;
+        else
+            ar << PriceOfText(Price);
         ar << PropertyCode;
         StoreObjects(ar, Symbols);
         SerializePoints(ar, Points);
@@ -111,12 +113,15 @@ void skPartMaster::Serialize(CArchive& ar)
         ar << PlacementKind << PlacementHeight;
         ar << ModelSize();
         ar.Write(ModelBytes.constData(), ModelBytes.size());
-        if (oldFormat)
+        if (schema == kSchemaWithPath)
+            ar << FilePath;
+        if (schema <= kSchemaWithPath)
             return;
         ar << SolidArea << WorkArea << MovableArea << AllowedStorage;
         for (CObArray* shapes : {&SolidAreaShapes, &WorkAreaShapes, &MovableAreaShapes})
             StoreObjects(ar, *shapes);
-        StoreObjects(ar, PickPoints);
+        if (schema >= kFirstSchemaWithPickPoints)
+            StoreObjects(ar, PickPoints);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/ReadFailure.h"
 
 #include <QDebug>
 
@@ -72,7 +73,7 @@ void skPartMasterArray::Serialize(CArchive& ar)
     ar >> count;
     // Each master is read before it is added: a hostile count runs out of data, not memory.
     for (std::int32_t i = 0; i < count; ++i) {
-        auto* master = static_cast<skPartMaster*>(ar.ReadNewObject(RUNTIME_CLASS(skPartMaster)));
+        auto* master = static_cast<skPartMaster*>(platform::classlib::ReadNewEntry(ar, RUNTIME_CLASS(skPartMaster), std::uint64_t(i), std::uint64_t(count)));
         if (!master)
             throw CArchiveException(CArchiveException::badClass);
         Add(master);

@@ -3,6 +3,7 @@
 #include "platform/classlib/Archive.h"
 
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/ReadFailure.h"
 
 #include <memory>
 #include <string_view>
@@ -171,6 +172,8 @@ CObject* CArchive::LoadNewObject(const CRuntimeClass* runtimeClass, std::uint32_
     if (!object)
         Fail(CArchiveException::badClass);
 
+    if (m_nDepth == 0)
+        platform::classlib::ClearReadFailurePath();
     // Numbered before its fields are read, as when it was written.
     const std::size_t entry = m_loaded.size();
     m_loaded.push_back({nullptr, object.get(), 0});
@@ -182,6 +185,7 @@ CObject* CArchive::LoadNewObject(const CRuntimeClass* runtimeClass, std::uint32_
         // them or lost them); nothing may refer to any of them any more.
         for (std::size_t i = entry; i < m_loaded.size(); ++i)
             m_loaded[i].object = nullptr;
+        platform::classlib::AddReadFailureContext(QString::fromLatin1(runtimeClass->GetClassName()));
         throw;
     }
     return object.release();

@@ -109,8 +109,11 @@ protected:
     // Two lists hold equal objects: the index and offset of the first difference otherwise.
     static void ExpectSameObjects(const skPrimitiveList& actual, const skPrimitiveList& expected, const char* what)
     {
-        const std::vector<QByteArray> a = objectBytes(actual);
-        const std::vector<QByteArray> b = objectBytes(expected);
+        ExpectSameBytes(objectBytes(actual), objectBytes(expected), what);
+    }
+    // Objects as archived bytes, one by one: the index and offset of the first difference.
+    static void ExpectSameBytes(const std::vector<QByteArray>& a, const std::vector<QByteArray>& b, const char* what)
+    {
         ASSERT_EQ(a.size(), b.size()) << what;
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (a[i] == b[i])

@@ -162,14 +162,10 @@ TEST_F(ViewPointTest, ArchiveRoundTripWithAndWithoutLightSwitches)
         EXPECT_TRUE(back->GetAt(0).IntList.empty());
         EXPECT_EQ(back->GetAt(0).Name, QStringLiteral("視点"));
     }
-    // A save in the oldest format leaves them out even under the current schema.
+    // The save format alone changes nothing: the fields follow the schema written, so what the
+    // oldest format's save writes under the current schema is read back whole.
     model.document.selector = SaveFormatVersion18;
-    const QByteArray oldest = stored([&](CArchive& ar) { written.GetAt(0).Serialize(ar); });
-    const QByteArray current = stored([&](CArchive& ar) {
-        model.document.selector = SaveFormatCurrent;
-        written.GetAt(0).Serialize(ar);
-    });
-    EXPECT_EQ(current.size() - oldest.size(), 4 + 3 * 4);
+    EXPECT_EQ(read(stored([&](CArchive& ar) { written.Serialize(ar); }))->GetAt(0), written.GetAt(0));
 }
 
 } // namespace
