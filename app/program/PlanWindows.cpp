@@ -7,6 +7,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanScrollBars.h"
+#include "planview/commands/ZoomCommands.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
 
@@ -25,6 +26,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
 {
     if (!MainFrameWindows::CreateMainFrame(document))
         return false;
+    m_document = &document;
     m_view = new CCorbelView(&document, m_modes, Frame());
     Frame()->setCentralWidget(new PlanScrollBars(m_view, Frame()));
     m_modes.SetFirstView(m_view);
@@ -48,6 +50,13 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     RegisterCommandGroups();
     DocumentCommands::Install({document, m_modes, m_view});
     return true;
+}
+
+void PlanWindows::ShowMainFrame(bool maximized, int currentLayer)
+{
+    MainFrameWindows::ShowMainFrame(maximized, currentLayer);
+    if (m_view && m_document && m_view->width() > 0 && m_view->height() > 0)
+        ZoomCommands::ZoomAll({*m_document, m_modes, m_view});
 }
 
 CCmdTarget* PlanWindows::ActiveViewTarget() const

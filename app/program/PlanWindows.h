@@ -20,6 +20,8 @@ public:
     ~PlanWindows() override;
 
     bool CreateMainFrame(CCorbelDoc& document) override;
+    // Shows the frame with the whole plan of the document in the view.
+    void ShowMainFrame(bool maximized, int currentLayer) override;
     CCmdTarget* ActiveViewTarget() const override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
@@ -28,6 +30,7 @@ public:
 private:
     PlanModes m_modes;
     CCorbelView* m_view = nullptr; // owned by the frame
+    CCorbelDoc* m_document = nullptr;
     std::unique_ptr<PlanFrameServices> m_services;
     IMainFrameApplication& m_app;
     std::unique_ptr<View3DWindow> m_3DWindow;

@@ -1,6 +1,8 @@
 #include "app/program/TessaroProgram.h"
 
 #include "app/program/StartWizardWindows.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/shell/LayoutDrop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +25,12 @@ CCorbelApp::Options TessaroProgram::CommandLineOptions()
 TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     : m_app(std::move(options)),
       m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
-      m_paletteServices(m_app, m_windows)
+      m_paletteServices(m_app, m_windows),
+      m_hostApi(m_app, m_windows)
 {
     m_startWizard = MakeStartWizard(m_app, m_windows);
     m_app.SetWindows(m_windows);
+    m_app.SetHostApiServices(&m_hostApi);
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
 }
@@ -36,12 +40,17 @@ TessaroProgram::~TessaroProgram()
     if (m_running)
         m_app.ExitInstance();
     PaletteServices::Set(nullptr);
+    m_app.SetHostApiServices(nullptr);
 }
 
 bool TessaroProgram::Start()
 {
     m_running = m_app.InitInstance() == CCorbelApp::StartResult::Running;
-    if (!m_running)
+    if (!m_running) {
         m_app.ExitInstance();
-    return m_running;
+        return false;
+    }
+    if (CMainFrame* frame = m_windows.Frame())
+        LayoutDrop::Install(m_app, *frame);
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/program/AppPaletteServices.h"
 #include "app/program/PlanWindows.h"
+#include "app/program/ProgramHostApi.h"
 #include "app/shell/CCorbelApp.h"
 
 #include <functional>
@@ -30,5 +31,6 @@ private:
     std::function<int(CCorbelDoc&)> m_startWizard;
     PlanWindows m_windows;
     AppPaletteServices m_paletteServices;
+    ProgramHostApi m_hostApi;
     bool m_running = false;
 };

@@ -1,4 +1,6 @@
 #include "app/shell/CCorbelApp.h"
+#include "app/hostapi/CKVTSApi.h"
+#include "app/shell/AppColorTableHost.h"
 
 #include "app/shell/IAppWindows.h"
 #include "document/CCorbelDoc.h"
@@ -16,6 +18,9 @@
 #include <QInputDialog>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 CCorbelApp::CCorbelApp(Options options, IAppWindows* windows)
     : m_options(std::move(options)), m_windows(windows)
 {
@@ -25,6 +30,23 @@ CCorbelApp::~CCorbelApp()
 {
     if (m_started)
         ExitInstance();
+}
+
+void CCorbelApp::SetHostApiServices(HostApiServices* services)
+{
+    m_hostApiServices = services;
+    if (m_hostApi)
+        m_hostApi->SetServices(services);
+}
+
+bool CCorbelApp::GetProgramVersion(std::array<std::uint16_t, 4>& version) const
+{
+    // The program ships with its resource library, which carries the program's version block.
+    if (!m_resources)
+        return false;
+    const auto& stored = m_resources->version().fileVersion;
+    std::copy(std::begin(stored), std::end(stored), version.begin());
+    return true;
 }
 
 QString CCorbelApp::ParseCommandLine(const QStringList& arguments)

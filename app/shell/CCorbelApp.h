@@ -12,6 +12,7 @@
 #include "app/log/DailyLog.h"
 #include "app/services/AppIcons.h"
 #include "app/services/NativeClipboard.h"
+#include "app/services/StorageContentsFields.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/RecentFileList.h"
@@ -29,8 +30,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <optional>
 
+class AppColorTableHost;
+class HostApiServices;
+class CKVTSApi;
 class IAppWindows;
 class QTimer;
 
@@ -106,12 +112,44 @@ public:
     DailyLog& Log() { return m_log; }
     TemporaryFolders* Temporary() const { return m_temporary.get(); }
 
+    // The host API object plug-ins reach through GetKVTSAPI (made at start-up before the first
+    // plug-in is loaded, deleted with the application); null before start-up.
+    CKVTSApi* HostApi() const { return m_hostApi.get(); }
+    // The colour table's host (installed once the data folders are known); null before.
+    AppColorTableHost* ColorTableHost() const { return m_colorHost.get(); }
+    // What the host API reaches above the application (the program's windows); kept for the host
+    // API made at start-up.
+    void SetHostApiServices(HostApiServices* services);
+    // The program's file version (major, minor, build, revision); false without one.
+    bool GetProgramVersion(std::array<std::uint16_t, 4>& version) const;
+    // What plug-ins set through the host API.
+    void SetUnattended(bool on) { m_options.unattended = on; }
+    bool IsUnattended() const { return m_options.unattended; }
+    void SetFontCharSet(std::uint8_t charSet) { m_fontCharSet = charSet; }
+    void SetProductCode(const QString& code) { m_productCode = code; }
+    const QString& ProductCode() const { return m_productCode; }
+    void Set3DStartOption(bool on) { m_3DStartOption = on; }
+    bool Get3DStartOption() const { return m_3DStartOption; }
+    // The document extension word ("Q3D") and with its dot (".Q3D").
+    void SetDocumentExtension(const QString& word) { m_extension = word; }
+    QString DottedExtension() const { return QLatin1Char('.') + m_extension; }
+    // The document type's strings (newline separated, the filter name fourth) in place of the
+    // resource's.
+    void SetDocumentStrings(const QString& strings) { m_documentStrings = strings; }
+    // The session's field definitions: kind 0 storage contents, kind 1 extended information.
+    StorageContentsFieldArray& StorageContentsFields(int kind = 0) { return m_contentsFields[kind == 1 ? 1 : 0]; }
+
     // Takes every argument as a plain parameter; the last one names the document to open.
     static QString ParseCommandLine(const QStringList& arguments);
 
     // IModelApplication and IMainFrameApplication
     CCorbelDoc* GetDocument() const override;
     int GetHandleHalfSize() const override { return m_settings.handleSize; }
+    // The character set a plug-in chose for the program's fonts, else the model's default.
+    std::uint8_t GetCharSet() const override
+    {
+        return m_fontCharSet ? *m_fontCharSet : IModelApplication::GetCharSet();
+    }
     double GetRotationStepAngle() const override { return m_settings.clickAngle; }
     PartLabelDefaults GetPartLabelDefaults() const override;
     QString GetProgramFolder() const override { return m_options.programFolder; }
@@ -246,5 +284,14 @@ private:
     std::unique_ptr<CCorbelDoc> m_document;
     CCmdTarget m_appCommands;
     std::unique_ptr<RecentFileList> m_recentFiles;
+    std::unique_ptr<CKVTSApi> m_hostApi;
+    std::unique_ptr<AppColorTableHost> m_colorHost;
+    HostApiServices* m_hostApiServices = nullptr;
+    std::optional<std::uint8_t> m_fontCharSet;
+    QString m_productCode;
+    bool m_3DStartOption = false;
+    QString m_extension = QStringLiteral("Q3D");
+    QString m_documentStrings;
+    std::array<StorageContentsFieldArray, 2> m_contentsFields;
     bool m_started = false;
 };

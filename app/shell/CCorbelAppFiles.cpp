@@ -55,8 +55,9 @@ QString CCorbelApp::GetDocumentFilter() const
 {
     if (GetEditionType() == 1 || GetEditionType() == 2)
         return platform::ui::LoadString(kLayoutFilter);
-    const QString filterName = platform::ui::LoadString(kMainMenu).section(QLatin1Char('\n'), 3, 3);
-    return QStringLiteral("%1|*%2||").arg(filterName, QStringLiteral(".Q3D"));
+    const QString strings = m_documentStrings.isEmpty() ? platform::ui::LoadString(kMainMenu) : m_documentStrings;
+    const QString filterName = strings.section(QLatin1Char('\n'), 3, 3);
+    return QStringLiteral("%1|*%2||").arg(filterName, DottedExtension());
 }
 
 bool CCorbelApp::PromptSaveFileName(QString& path, const QString& title, bool& layoutOnly)

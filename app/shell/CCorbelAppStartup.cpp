@@ -1,8 +1,11 @@
 // Start-up and shut-down of the application, step by step.
 
 #include "app/customizer/LoadCustomizers.h"
+#include "app/hostapi/CKVTSApi.h"
+#include "app/shell/AppColorTableHost.h"
 #include "app/shell/CCorbelApp.h"
 #include "app/shell/IAppWindows.h"
+#include "core/skColor.h"
 #include "document/CCorbelDoc.h"
 #include "parts/customizer/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
@@ -127,6 +130,9 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     ModelServices::SetApplication(this);
     DocumentHost::Set(this);
 
+    // Plug-ins may reach the host API from their own initialisation on.
+    m_hostApi = std::make_unique<CKVTSApi>(*this);
+    m_hostApi->SetServices(m_hostApiServices);
     LoadCustomizers(m_host, m_options.programFolder, [this](const QString& line) { m_log.WriteLog(line); });
     if (!m_host.Modules().empty())
         ModelServices::SetPluginHost(&m_modelHost);
@@ -156,6 +162,11 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
 
     if (m_options.displayColours < 65536 && !m_windows->ConfirmFewColours(m_options.displayColours))
         return StartResult::FewColoursDeclined;
+
+    // The application's colour table with its four default colours.
+    m_colorHost = std::make_unique<AppColorTableHost>(*this);
+    AppColorTable::SetHost(m_colorHost.get());
+    m_colorHost->GetColorTable().SetDefaultColors();
 
     if (const StartResult result = OpenFirstDocument(); result != StartResult::Running)
         return result;
@@ -195,6 +206,9 @@ int CCorbelApp::ExitInstance()
     tagCUSTOMEVENT record;
     m_host.RaiseEvent(record, AppExit);
     m_document.reset();
+    if (m_colorHost && AppColorTable::Host() == m_colorHost.get())
+        AppColorTable::Reset();
+    skColor::FreeColorNameTable();
     if (ModelServices::Application() == this)
         ModelServices::SetApplication(nullptr);
     if (ModelServices::PluginHost() == &m_modelHost)

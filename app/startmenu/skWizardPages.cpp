@@ -37,7 +37,7 @@ skWizardPage::skWizardPage(unsigned templateId, QWidget* parent) : CDialog(templ
 
 // --- page 2: shape and orientation ---
 
-skWizardDialog2::skWizardDialog2(QWidget* parent) : skWizardPage(kTemplate, parent)
+skWizardDialog2::skWizardDialog2(QWidget* parent) : skWizardShapePage(parent)
 {
     for (unsigned id : kShapeControls)
         MapNotify(id, platform::ui::Notify::Clicked, [this] { UpdateShapeControls(); });
@@ -90,8 +90,6 @@ void skWizardDialog2::UpdateShapeControls()
 
 // --- page 3: sizes ---
 
-skWizardDialog3::skWizardDialog3(QWidget* parent) : skWizardPage(kTemplate, parent) {}
-
 std::array<double, 6> skWizardDialog3::DefaultSizes(int shape)
 {
     switch (shape) {
@@ -142,8 +140,6 @@ bool skWizardDialog3::OnInitDialog()
 
 // --- page 35: environment ---
 
-skWizardDialog35::skWizardDialog35(QWidget* parent) : skWizardPage(kTemplate, parent) {}
-
 void skWizardDialog35::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, kCeilingEdit, m_ceilingHeight);
@@ -152,9 +148,7 @@ void skWizardDialog35::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxDouble(pDX, m_gridWidth, 10.0, 100000.0);
 }
 
-// --- page 4 and the underlay notice ---
-
-skWizardDialog4::skWizardDialog4(QWidget* parent) : skWizardPage(kTemplate, parent) {}
+// --- page 4: confirmation ---
 
 bool skWizardDialog4::OnInitDialog()
 {
@@ -162,5 +156,3 @@ bool skWizardDialog4::OnInitDialog()
     SetDlgItemText(kText, platform::ui::LoadString(kTextString));
     return true;
 }
-
-skWizardDialog15::skWizardDialog15(QWidget* parent) : skWizardPage(kTemplate, parent) {}

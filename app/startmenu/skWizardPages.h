@@ -18,11 +18,29 @@ public:
     explicit skWizardPage(unsigned templateId, QWidget* parent = nullptr);
 };
 
-class skWizardDialog2 : public skWizardPage
+// A page of the wizard built on its template.
+template <unsigned TemplateId>
+class skWizardTemplatePage : public skWizardPage
 {
-    Q_OBJECT
 public:
-    static constexpr unsigned kTemplate = 208;
+    static constexpr unsigned kTemplate = TemplateId;
+    explicit skWizardTemplatePage(QWidget* parent = nullptr) : skWizardPage(TemplateId, parent) {}
+};
+
+// A page that shows the picture of the chosen shape and orientation.
+template <unsigned TemplateId>
+class skWizardShapePage : public skWizardTemplatePage<TemplateId>
+{
+public:
+    using skWizardTemplatePage<TemplateId>::skWizardTemplatePage;
+
+    int m_shape = 0;
+    int m_orientation = 0;
+};
+
+class skWizardDialog2 : public skWizardShapePage<208>
+{
+public:
     static constexpr unsigned kOrientationGroup = 1199;
     static constexpr unsigned kShapeControls[5] = {1162, 1164, 1166, 1163, 1165};
     static constexpr unsigned kOrientationControls[4] = {1014, 1016, 1009, 1011};
@@ -34,31 +52,24 @@ public:
     // Shows the picture of the checked buttons and enables the orientations for turned shapes.
     void UpdateShapeControls();
 
-    int m_shape = 0;
-    int m_orientation = 0;
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class skWizardDialog3 : public skWizardPage
+class skWizardDialog3 : public skWizardShapePage<210>
 {
-    Q_OBJECT
 public:
-    static constexpr unsigned kTemplate = 210;
     static constexpr unsigned kFirstEdit = 1054;
     static constexpr unsigned kFirstLabel = 1060;
     static constexpr unsigned kInnerCheck = 1146;
 
-    explicit skWizardDialog3(QWidget* parent = nullptr);
+    using skWizardShapePage::skWizardShapePage;
     bool OnInitDialog() override;
     // The sizes a shape starts with (unused ones 0).
     static std::array<double, 6> DefaultSizes(int shape);
     void SetDefaultSizes(int shape) { m_sizes = DefaultSizes(shape); }
     static unsigned PictureOf(int shape, int orientation);
 
-    int m_shape = 0;
-    int m_orientation = 0;
     std::array<double, 6> m_sizes{};
     int m_inner = 0;
 
@@ -66,15 +77,14 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class skWizardDialog35 : public skWizardPage
+// Ceiling height and grid width.
+class skWizardDialog35 : public skWizardTemplatePage<1561>
 {
-    Q_OBJECT
 public:
-    static constexpr unsigned kTemplate = 1561;
     static constexpr unsigned kCeilingEdit = 1234;
     static constexpr unsigned kGridEdit = 1075;
 
-    explicit skWizardDialog35(QWidget* parent = nullptr);
+    using skWizardTemplatePage::skWizardTemplatePage;
 
     double m_ceilingHeight = 2600.0;
     double m_gridWidth = 1000.0;
@@ -83,22 +93,16 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class skWizardDialog4 : public skWizardPage
+// The confirmation with its text.
+class skWizardDialog4 : public skWizardTemplatePage<212>
 {
-    Q_OBJECT
 public:
-    static constexpr unsigned kTemplate = 212;
     static constexpr unsigned kText = 1233;
     static constexpr unsigned kTextString = 33323;
 
-    explicit skWizardDialog4(QWidget* parent = nullptr);
+    using skWizardTemplatePage::skWizardTemplatePage;
     bool OnInitDialog() override;
 };
 
-class skWizardDialog15 : public skWizardPage
-{
-    Q_OBJECT
-public:
-    static constexpr unsigned kTemplate = 1592;
-    explicit skWizardDialog15(QWidget* parent = nullptr);
-};
+// The underlay notice.
+using skWizardDialog15 = skWizardTemplatePage<1592>;

@@ -1,8 +1,7 @@
 // Start-up of the application as a table of exits, each with what the user sees, and a start
 // that runs: plug-in texts, the document of the command line, the start wizard.
 
-#include "app/shell/CCorbelApp.h"
-#include "app/shell/IAppWindows.h"
+#include "StartupFixture.h"
 
 #include "document/CCorbelDoc.h"
 #include "platform/registry/ApplicationKey.h"
@@ -16,76 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingWindows : public IAppWindows
-{
-public:
-    bool CreateMainFrame(CCorbelDoc&) override
-    {
-        calls << "frame";
-        return frameOk;
-    }
-    void ShowMainFrame(bool maximized, int layer) override
-    {
-        calls << QStringLiteral("show %1 %2").arg(maximized).arg(layer);
-    }
-    void ShowSplash(const QString&) override { calls << "splash"; }
-    int RunStartWizard(CCorbelDoc&) override
-    {
-        calls << "wizard";
-        return wizardResult;
-    }
-    QStringList calls;
-    bool frameOk = true;
-    int wizardResult = 1;
-};
-
-class StartupTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-        platform::registry::setMachineDataFolder(m_dir.filePath("machine"));
-        platform::registry::resetApplicationKeyPath();
-        m_previous = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& r) {
-            messages << r.text;
-            return int(platform::ui::IDOK);
-        });
-        QDir(m_dir.path()).mkpath("program/Customizer");
-        QDir(m_dir.path()).mkpath("temp");
-    }
-    void TearDown() override
-    {
-        platform::ui::setMessageBoxHandler(m_previous);
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-        platform::registry::setMachineDataFolder({});
-        platform::registry::resetApplicationKeyPath();
-    }
-    // A program folder with the built resources and the shipped data files.
-    void InstallProgram()
-    {
-        for (const char* name : {"libRes.so", "LayerDef.dat", "typedef.mwc", "cbfit.dat", "cbsymbol.dat"})
-            QFile::link(QStringLiteral(TESSARO_BIN_DIR "/") + name, Program(name));
-    }
-    QString Program(const QString& name = {}) const { return m_dir.filePath("program/" + name); }
-    CCorbelApp::Options Options(QStringList arguments = {}) const
-    {
-        CCorbelApp::Options options;
-        options.programFolder = Program();
-        options.systemTemp = m_dir.filePath("temp");
-        options.userDataRoot = m_dir.filePath("share");
-        options.arguments = arguments;
-        return options;
-    }
-
-    QTemporaryDir m_dir;
-    QByteArray m_savedConfig;
-    platform::ui::MessageBoxHandler m_previous;
-    QStringList messages;
-    RecordingWindows windows;
-};
 
 TEST_F(StartupTest, Exits)
 {

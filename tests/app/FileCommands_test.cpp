@@ -1,52 +1,24 @@
 // The file commands through the running application and the real document: Save, Save As (also
 // in the older formats and the old-format copy), the save question before New and Open, Open
 // with its dialog and the recent-file list, with the file dialogs answered by the test.
-#include "app/shell/CCorbelApp.h"
-#include "app/shell/IAppWindows.h"
+#include "StartupFixture.h"
 
 #include "document/CCorbelDoc.h"
 #include "elements/polyline/skPolyline.h"
-#include "platform/registry/ApplicationKey.h"
-#include "platform/registry/RegistryStore.h"
-#include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtEndian>
-
-#include <gtest/gtest.h>
 
 #include <deque>
 
 namespace {
 
-class Windows : public IAppWindows
-{
-public:
-    bool CreateMainFrame(CCorbelDoc&) override { return true; }
-    void ShowMainFrame(bool, int) override {}
-    int RunStartWizard(CCorbelDoc&) override { return 1; }
-};
-
-class FileCommandsTest : public ::testing::Test
+class FileCommandsTest : public StartupTest
 {
 protected:
     void SetUp() override
     {
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-        platform::registry::setMachineDataFolder(m_dir.filePath("machine"));
-        platform::registry::resetApplicationKeyPath();
-        m_previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& r) {
-            messages << r.text;
-            if (answers.empty())
-                return int(platform::ui::IDOK);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        StartupTest::SetUp();
         m_previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest& request) {
             requests.push_back(request);
             FileDialogAnswer answer;
@@ -56,15 +28,9 @@ protected:
             }
             return answer;
         });
-        QDir(m_dir.path()).mkpath("program/Customizer");
-        QDir(m_dir.path()).mkpath("temp");
         QDir(m_dir.path()).mkpath("plans");
-        for (const char* name : {"libRes.so", "LayerDef.dat", "typedef.mwc", "cbfit.dat", "cbsymbol.dat"})
-            QFile::link(QStringLiteral(TESSARO_BIN_DIR "/") + name, m_dir.filePath(QStringLiteral("program/") + name));
-        CCorbelApp::Options options;
-        options.programFolder = m_dir.filePath("program");
-        options.systemTemp = m_dir.filePath("temp");
-        options.userDataRoot = m_dir.filePath("share");
+        InstallProgram();
+        CCorbelApp::Options options = Options();
         options.unattended = true;
         app = std::make_unique<CCorbelApp>(options, &windows);
         ASSERT_EQ(app->InitInstance(), CCorbelApp::StartResult::Running);
@@ -75,10 +41,7 @@ protected:
     {
         app.reset();
         FileDialogs::SetHandler(m_previousDialogs);
-        platform::ui::setMessageBoxHandler(m_previousBoxes);
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-        platform::registry::setMachineDataFolder({});
-        platform::registry::resetApplicationKeyPath();
+        StartupTest::TearDown();
     }
 
     CCorbelDoc& doc() { return *app->GetDocumentObject(); }
@@ -105,15 +68,9 @@ protected:
     }
     int liveObjects() { return int(doc().GetPrimitiveList()->GetAliveMembers().size()); }
 
-    QTemporaryDir m_dir;
-    QByteArray m_savedConfig;
-    platform::ui::MessageBoxHandler m_previousBoxes;
     FileDialogHandler m_previousDialogs;
-    QStringList messages;
-    std::deque<int> answers;
     std::deque<FileDialogAnswer> chosen;
     std::vector<FileDialogRequest> requests;
-    Windows windows;
     std::unique_ptr<CCorbelApp> app;
 };
 

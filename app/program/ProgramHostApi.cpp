@@ -1,0 +1,128 @@
+#include "app/program/ProgramHostApi.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/program/PlanWindows.h"
+#include "app/shell/CCorbelApp.h"
+#include "palettes/skThumbnailPalette.h"
+#include "planview/CCorbelView.h"
+#include "planview/modes/InputModeCommands.h"
+#include "view3d/CDlgWalkThroughBar.h"
+#include "view3d/skViewChild.h"
+#include "view3d/skViewFrame.h"
+
+namespace {
+// The control of a thumbnail palette whose visibility a plug-in asks for.
+constexpr int kStepPaletteItem = 1154;
+} // namespace
+
+std::uint64_t ProgramHostApi::MainWindow() const
+{
+    return m_windows.MainWindowHandle();
+}
+
+std::uint64_t ProgramHostApi::ActiveViewWindow() const
+{
+    const CCorbelView* view = m_windows.View();
+    return view ? std::uint64_t(view->winId()) : 0;
+}
+
+bool ProgramHostApi::PostCommandToMainFrame(std::uint64_t wParam, std::int64_t)
+{
+    CMainFrame* frame = m_windows.Frame();
+    if (!frame)
+        return false;
+    frame->PostCommand(unsigned(wParam & 0xFFFF));
+    return true;
+}
+
+void ProgramHostApi::ShowTipText(const QString& text)
+{
+    if (CCorbelView* view = m_windows.View())
+        view->ShowTipText(text);
+}
+
+int ProgramHostApi::StartInputMode(int type)
+{
+    CCorbelDoc* document = m_app.GetDocumentObject();
+    if (!document)
+        return 0;
+    InputModeCommands(m_windows.Modes(), *document).StartInputMode(type);
+    return 1;
+}
+
+bool ProgramHostApi::IsStepPaletteItemVisible() const
+{
+    const CMainFrame* frame = m_windows.Frame();
+    const auto* palette = frame ? dynamic_cast<const skThumbnailPalette*>(frame->GetActiveStepPalette()) : nullptr;
+    if (!palette)
+        return false;
+    const QWidget* item = palette->GetDlgItem(kStepPaletteItem);
+    return item && item->isVisible();
+}
+
+skViewChild* ProgramHostApi::View3D() const
+{
+    const View3DWindow* window = m_windows.Window3D();
+    return window && window->Has3DWindow() && window->Frame() ? window->Frame()->View() : nullptr;
+}
+
+void ProgramHostApi::Redraw3D()
+{
+    if (skViewChild* view = View3D())
+        view->Redraw();
+}
+
+int ProgramHostApi::Renew3DView()
+{
+    skViewChild* view = View3D();
+    return view && view->Renew3DView() ? 1 : 0;
+}
+
+std::int32_t ProgramHostApi::GetPicked3DObject() const
+{
+    const skViewChild* view = View3D();
+    return view ? view->PickedGroup() : -2;
+}
+
+void ProgramHostApi::Show3DObject(std::int32_t object)
+{
+    if (skViewChild* view = View3D())
+        view->ShowObject(object);
+}
+
+void ProgramHostApi::Set3DObjectTranslucent(std::int32_t object, bool on)
+{
+    if (skViewChild* view = View3D())
+        view->SetObjectTranslucent(object, on);
+}
+
+void ProgramHostApi::Set3DObjectTransparent(std::int32_t object, bool on)
+{
+    if (skViewChild* view = View3D())
+        view->SetObjectTransparent(object, on);
+}
+
+void ProgramHostApi::Hide3DObject(std::int32_t object)
+{
+    if (skViewChild* view = View3D())
+        view->HideObject(object);
+}
+
+void ProgramHostApi::ShowAll3DObjects()
+{
+    if (skViewChild* view = View3D())
+        view->ShowAllObjects();
+}
+
+bool ProgramHostApi::IsWalkThroughBarVisible() const
+{
+    const View3DWindow* window = m_windows.Window3D();
+    const skViewFrame* frame = window && window->Has3DWindow() ? window->Frame() : nullptr;
+    return frame && frame->WalkBar() && frame->WalkBar()->isVisible();
+}
+
+int ProgramHostApi::Save3DImage(const QString& path, int width, int height)
+{
+    skViewChild* view = View3D();
+    return view ? view->SaveImageFile(path, width, height) : -1;
+}

@@ -1,0 +1,42 @@
+// What the host API reaches in the running program: the main frame and its plan view, the
+// input modes, the step palette and the 3D window.
+#pragma once
+
+#include "app/hostapi/HostApiServices.h"
+
+class CCorbelApp;
+class PlanWindows;
+class skViewChild;
+
+class ProgramHostApi : public HostApiServices
+{
+public:
+    ProgramHostApi(CCorbelApp& app, PlanWindows& windows) : m_app(app), m_windows(windows) {}
+
+    std::uint64_t MainWindow() const override;
+    std::uint64_t ActiveViewWindow() const override;
+    // The command number is the low word of wParam.
+    bool PostCommandToMainFrame(std::uint64_t wParam, std::int64_t lParam) override;
+    void ShowTipText(const QString& text) override;
+    int StartInputMode(int type) override;
+    bool IsStepPaletteItemVisible() const override;
+
+    bool Has3DWindow() const override { return View3D() != nullptr; }
+    void Redraw3D() override;
+    int Renew3DView() override;
+    std::int32_t GetPicked3DObject() const override;
+    void Show3DObject(std::int32_t object) override;
+    void Set3DObjectTranslucent(std::int32_t object, bool on) override;
+    void Set3DObjectTransparent(std::int32_t object, bool on) override;
+    void Hide3DObject(std::int32_t object) override;
+    void ShowAll3DObjects() override;
+    bool IsWalkThroughBarVisible() const override;
+    int Save3DImage(const QString& path, int width, int height) override;
+
+private:
+    // The open 3D window's view, or null.
+    skViewChild* View3D() const;
+
+    CCorbelApp& m_app;
+    PlanWindows& m_windows;
+};

@@ -1,0 +1,6 @@
+#include "app/services/StorageContentsFields.h"
+
+void FreeStorageContentsFields(StorageContentsFieldArray& fields)
+{
+    fields.clear();
+}

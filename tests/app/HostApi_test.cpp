@@ -1,0 +1,354 @@
+// The host API as plug-ins meet it: a plug-in built against the interface header alone finds
+// GetKVTSAPI from its own initialisation on and calls operations by their place; the operations
+// on the registry, the selection, parts, table numbers, undo steps, options and windows.
+
+#include "StartupFixture.h"
+
+#include "app/hostapi/CKVTSApi.h"
+#include "document/CCorbelDoc.h"
+#include "document/CCorbelDocState.h"
+#include "elements/polygon/skPolygon.h"
+#include "parts/PartMasters.h"
+#include "parts/part/skPart.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+class RecordingServices : public HostApiServices
+{
+public:
+    int StartInputMode(int type) override
+    {
+        modes.push_back(type);
+        return 1;
+    }
+    std::vector<int> modes;
+};
+
+class HostApiTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        InstallProgram();
+        QFile::copy(QStringLiteral(HOST_API_PLUGIN), Program("Customizer/HostApiPlugin.so"));
+        windows.wizardResult = 1;
+        app = std::make_unique<CCorbelApp>(Options(), &windows);
+        ASSERT_EQ(app->InitInstance(), CCorbelApp::StartResult::Running);
+        api = GetKVTSAPI();
+        ASSERT_NE(api, nullptr);
+        api->BeginUndoStep();
+        list = app->GetDocumentObject()->GetPrimitiveList();
+        deskIndex = app->GetDocumentObject()->AddPartMaster(parttest::MakeDesk().release());
+        auto flat = parttest::MakeDesk();
+        flat->Name1 = QStringLiteral("平机");
+        flat->PlanBox = skRect(0, 0, 0, 600); // no width to scale
+        flatIndex = app->GetDocumentObject()->AddPartMaster(flat.release());
+    }
+    void TearDown() override
+    {
+        app.reset();
+        StartupTest::TearDown();
+    }
+
+    template <class T>
+    T* Add(T* object)
+    {
+        skRect bounds;
+        object->CalcBounds(bounds, nullptr);
+        object->SetBounds(bounds);
+        object->SetBornAtLast(*list);
+        list->AddTail(object);
+        return object;
+    }
+    skPart* AddPart(double x, int masterIndex = -1)
+    {
+        const int index = masterIndex < 0 ? deskIndex : masterIndex;
+        auto* part = new skPart(app->GetDocumentObject()->GetPartMasterAt(index), 0, 5, nullptr, 0.0, 0.0);
+        part->m_masterIndex = index;
+        part->m_position = skPoint(x, 0);
+        return Add(part);
+    }
+    skPolygon* AddPolygon()
+    {
+        // Clockwise.
+        return Add(new skPolygon({skPoint(0, 0), skPoint(100, 100), skPoint(100, 0)}, 1, 0, 0, 0));
+    }
+    skPrimitive* Live(const skPrimitive* object) const
+    {
+        const std::uint64_t id = object->m_id.GetValue();
+        return list->FindFirst([&](skPrimitive* o) { return o->m_id.GetValue() == id && list->IsLive(o); });
+    }
+    template <class F>
+    F PluginProc(const char* name) const
+    {
+        return reinterpret_cast<F>(dlsym(app->Host().Modules().at(0)->handle, name));
+    }
+
+    std::unique_ptr<CCorbelApp> app;
+    IKVTSApi* api = nullptr;
+    skPrimitiveList* list = nullptr;
+    int deskIndex = -1;
+    int flatIndex = -1;
+};
+
+TEST_F(HostApiTest, APluginReachesTheHostFromItsOwnStartAndCallsByPlace)
+{
+    EXPECT_EQ(PluginProc<IKVTSApi* (*)()>("PluginApiAtLoad")(), api);
+    EXPECT_EQ(PluginProc<IKVTSApi* (*)()>("PluginApiAtEvent1")(), api);
+    EXPECT_EQ(api->GetProfileInt(u"Plugin", u"Loaded", 0), 7);
+
+    // Three selected objects, none primary: elements 1 and 2 filled, element 0 untouched.
+    skPart* a = AddPart(0);
+    skPart* b = AddPart(2000);
+    skPolygon* c = AddPolygon();
+    AddPart(4000);
+    for (skPrimitive* object : {static_cast<skPrimitive*>(a), static_cast<skPrimitive*>(b), static_cast<skPrimitive*>(c)})
+        object->Select();
+    std::uint32_t pairs[6] = {0xAAAA, 0xBBBB, 0, 0, 0, 0};
+    std::int32_t kinds = -1;
+    EXPECT_EQ(PluginProc<std::int32_t (*)(std::uint32_t*, std::int32_t, std::int32_t*)>("PluginSelection")(pairs, 3, &kinds), 3);
+    EXPECT_EQ(kinds, 0) << "a part and a polygon are of mixed kinds";
+    EXPECT_EQ(pairs[0], 0xAAAAu);
+    EXPECT_EQ(pairs[1], 0xBBBBu);
+    EXPECT_EQ(MakeObjectID(pairs[2], pairs[3]), a->m_id.GetValue());
+    EXPECT_EQ(MakeObjectID(pairs[4], pairs[5]), b->m_id.GetValue());
+    c->Deselect();
+    a->SelectPrimary();
+    EXPECT_EQ(api->GetSelectedKindMask(), 0x40);
+    EXPECT_EQ(api->GetPrimarySelectedID(), a->m_id.GetValue());
+
+    const auto enumerate = PluginProc<std::int32_t (*)(std::int32_t, std::int32_t*)>("PluginEnumerate");
+    std::int32_t parts = 0;
+    EXPECT_EQ(enumerate(0, &parts), 1) << "a stop on index 0 ends the walk";
+    EXPECT_EQ(enumerate(-1, &parts), list->CountAlive());
+    EXPECT_EQ(parts, 3);
+
+    PluginProc<void (*)(std::int32_t)>("PluginLockFreeWalls")(1);
+    CCorbelDoc& document = *app->GetDocumentObject();
+    EXPECT_TRUE(document.m_bFreeWallLocked);
+    EXPECT_FALSE(document.m_bRoomWallLocked || document.m_bBeamLocked || document.m_bCeilingLocked);
+
+    app.reset();
+    EXPECT_EQ(GetKVTSAPI(), nullptr);
+}
+
+TEST_F(HostApiTest, RegistryAndBuffersKeepToTheirSizes)
+{
+    char16_t buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'x');
+    EXPECT_NE(api->GetProfileString(u"Nowhere", u"Name", buffer, sizeof(buffer), u"fallback"), 0);
+    EXPECT_EQ(QString::fromUtf16(buffer), "fallbac") << "only what fits, terminated";
+
+    EXPECT_EQ(api->WriteProfileString(u"Plugin", u"Name", u"Desk"), 0);
+    EXPECT_EQ(api->WriteProfileDouble(u"Plugin", u"Scale", 2.5), 0);
+    EXPECT_EQ(api->GetProfileString(u"Plugin", u"Name", buffer, sizeof(buffer), u"fallback"), 0);
+    EXPECT_EQ(QString::fromUtf16(buffer), "Desk");
+    EXPECT_EQ(api->GetProfileDouble(u"Plugin", u"Scale", 0.0), 2.5);
+    EXPECT_EQ(api->GetProfileDouble(u"Plugin", u"Missing", -1.0), -1.0);
+    EXPECT_EQ(api->GetProfileInt(u"Nowhere", u"Missing", 42), 42);
+
+    // A path as long as the buffer arrives without a terminator; a shorter one zero-filled.
+    char16_t path[4] = {u'x', u'x', u'x', u'x'};
+    api->GetTempFolder(path, 4);
+    EXPECT_EQ(QString::fromUtf16(path, 4), app->GetTempWorkFolder().left(4));
+    char16_t wide[512];
+    std::fill(std::begin(wide), std::end(wide), u'x');
+    api->GetAppPath(wide, 512);
+    EXPECT_EQ(QString::fromUtf16(wide), app->GetProgramFolder());
+    EXPECT_EQ(wide[511], u'\0');
+
+    EXPECT_EQ(api->GetLocaleID(), 1041);
+    std::uint16_t version[4] = {};
+    EXPECT_TRUE(api->GetAppVersion(&version[0], &version[1], &version[2], &version[3], nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(version[0], 3);
+    EXPECT_EQ(QString::fromUtf16(api->GetTableTitle()), "備品番号");
+}
+
+TEST_F(HostApiTest, PartInformationRecords)
+{
+    skPart* part = AddPart(0);
+    part->m_widthScale = 0.5;
+    part->m_price = 1234567;
+    skPart* priced = AddPart(2000);
+    priced->m_price = 99;
+    priced->m_extData.SetItem({"PRICE", CPrimitiveAttribute::TypeInteger, 500, 0.0, {}});
+    priced->m_extData.SetItem({"ROOM_CODE", CPrimitiveAttribute::TypeText, 0, 0.0, "A-1"});
+
+    const auto items = [](const PartInfo& info) {
+        QStringList names;
+        for (int i = 0; i < info.itemCount; ++i)
+            names << QString::fromUtf16(info.items[i]->name);
+        return names;
+    };
+    PartInfo* info = api->GetPartInfo(part->m_id.Low(), part->m_id.High());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kindMask, 0x40);
+    EXPECT_EQ(info->selected, 0);
+    EXPECT_EQ(items(*info).join(','), "CLASS1,CLASS2,MAKER,NAME1,NAME2,PRODUCT_NUMBER1,PRODUCT_NUMBER2,COLOR,SPEC,"
+                                      "WIDTH,DEPTH,HEIGHT,AUTO_HEIGHT,ZPOS,PRICE,REAL_AREA,WORK_AREA,MOVE_AREA,"
+                                      "FILE_METER,PARTS_GROUP_NUM,DISP_KIND1,DISP_KIND2,LAYER");
+    EXPECT_EQ(QString::fromUtf16(info->items[3]->text), "机");
+    EXPECT_EQ(info->items[9]->doubleValue, 600.0);
+    EXPECT_EQ(QString::fromUtf16(info->items[14]->text), "1,234,567");
+    EXPECT_EQ(info->items[22]->intValue, 5);
+    api->FreePartInfo(info);
+
+    // An extended item of a built-in name replaces that item's type and value; others follow.
+    info = api->GetPartInfo(priced->m_id.Low(), priced->m_id.High());
+    EXPECT_EQ(info->items[14]->type, PartInfoItem::TypeInteger);
+    EXPECT_EQ(info->items[14]->intValue, 500);
+    EXPECT_EQ(items(*info).mid(22).join(','), "ROOM_CODE,LAYER");
+    api->FreePartInfo(info);
+
+    const skPolygon* polygon = AddPolygon();
+    info = api->GetPartInfo(polygon->m_id.Low(), polygon->m_id.High());
+    EXPECT_EQ(info->kindMask, 0x2);
+    EXPECT_EQ(items(*info).join(','), "LAYER");
+    api->FreePartInfo(info);
+    EXPECT_EQ(api->GetPartInfo(0xDEAD, 0), nullptr);
+    api->FreePartInfo(nullptr);
+
+    const PartInfoItem* code = api->GetExtInfoItem(priced->m_id.Low(), priced->m_id.High(), u"ROOM_CODE");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(QString::fromUtf16(code->text), "A-1");
+    char16_t name[] = u"ROOM_CODE";
+    char16_t text[] = u"B-2";
+    const PartInfoItem changed{name, PartInfoItem::TypeText, 0, 0.0, text};
+    api->SetExtInfoItem(priced->m_id.Low(), priced->m_id.High(), &changed);
+    EXPECT_EQ(priced->m_extData.FindItem("ROOM_CODE")->textValue, "B-2");
+    EXPECT_EQ(api->GetExtInfoItem(polygon->m_id.Low(), polygon->m_id.High(), u"ROOM_CODE"), nullptr);
+}
+
+TEST_F(HostApiTest, PartChangesMakeOneCopyPerUndoStep)
+{
+    skPart* part = AddPart(0);
+    api->BeginUndoStep();
+    const std::uint32_t low = part->m_id.Low();
+    const std::uint32_t high = part->m_id.High();
+
+    api->SetPartWidth(low, high, 600);
+    auto* copy = static_cast<skPart*>(Live(part));
+    ASSERT_NE(copy, part) << "a part of an earlier step is replaced by a copy";
+    EXPECT_EQ(copy->m_widthScale, 0.5);
+    const auto objects = list->GetCount();
+    api->SetPartWidth(low, high, 2400);
+    api->SetPartZPos(low, high, 720);
+    EXPECT_EQ(Live(part), copy) << "the copy of this step changes in place";
+    EXPECT_EQ(list->GetCount(), objects);
+    EXPECT_EQ(copy->m_widthScale, 2.0);
+    EXPECT_EQ(copy->m_bottomHeight, 720.0);
+
+    skPart* flat = AddPart(3000, flatIndex);
+    api->BeginUndoStep();
+    api->SetPartWidth(flat->m_id.Low(), flat->m_id.High(), 500);
+    EXPECT_EQ(Live(flat), flat) << "no width to scale: untouched and no copy";
+    EXPECT_EQ(flat->m_widthScale, 1.0);
+
+    // Mode 1 on a part that already shows its table number keeps the display values.
+    copy->m_attrDisp.m_display2 = skPart::kTableNumberCode;
+    copy->m_attrDisp.m_color = 7;
+    const std::int32_t colour = 3;
+    api->SetPartTableNumberEx(low, high, u"A-01", 1, &colour, nullptr, nullptr, nullptr);
+    auto* numbered = static_cast<skPart*>(Live(part));
+    EXPECT_EQ(numbered->m_tableNumber, "A-01");
+    EXPECT_EQ(numbered->m_attrDisp.m_color, 7);
+    api->SetPartTableNumberEx(low, high, u"", 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_attrDisp.m_display2, 0);
+
+    EXPECT_EQ(api->SetPartFlag(low, high, 5), 1);
+    api->SetPartFlagA(low, high, 9);
+    EXPECT_EQ(api->GetPartFlagA(low, high), 1);
+    EXPECT_EQ(api->GetPartFlagB(low, high), 0);
+    EXPECT_EQ(api->SetPartFlag(0xDEAD, 0, 1), 0);
+}
+
+TEST_F(HostApiTest, StepsObjectsAndGeometry)
+{
+    const std::int32_t step = api->GetCurrentStep();
+    api->BeginUndoStep();
+    std::vector<skPrimitive*> born;
+    for (int i = 0; i < 5; ++i)
+        born.push_back(AddPolygon());
+    std::uint32_t pairs[6] = {};
+    std::int32_t capacity = 2;
+    EXPECT_EQ(api->GetObjectsBornAfter(step, pairs, &capacity), &capacity);
+    EXPECT_EQ(capacity, 5) << "two pairs written, five counted";
+    EXPECT_NE(MakeObjectID(pairs[0], pairs[1]), 0u);
+    EXPECT_NE(MakeObjectID(pairs[2], pairs[3]), 0u);
+    EXPECT_EQ(pairs[4] | pairs[5], 0u) << "nothing beyond the capacity";
+    capacity = 0;
+    api->GetObjectsBornAfter(step, nullptr, &capacity);
+    EXPECT_EQ(capacity, 5) << "a null array only counts";
+
+    // A clockwise triangle comes out counter-clockwise.
+    auto* triangle = static_cast<skPolygon*>(born[0]);
+    std::int32_t count = 0;
+    api->GetObjectPoints(triangle->m_id.Low(), triangle->m_id.High(), nullptr, &count);
+    ASSERT_EQ(count, 3);
+    std::int32_t points[6] = {};
+    api->GetObjectPoints(triangle->m_id.Low(), triangle->m_id.High(), points, &count);
+    const double area = (points[2] - points[0]) * (points[5] - points[1]) - (points[4] - points[0]) * (points[3] - points[1]);
+    EXPECT_GT(area, 0.0);
+
+    const std::int32_t before = api->GetCurrentStep();
+    EXPECT_EQ(api->DeleteObject(0xDEAD, 0), 0);
+    EXPECT_EQ(api->GetCurrentStep(), before + 1) << "the step is opened even for an unknown ID";
+    EXPECT_EQ(api->DeleteObject(born[1]->m_id.Low(), born[1]->m_id.High()), 1);
+    EXPECT_EQ(Live(born[1]), nullptr);
+    api->CancelUndoStep();
+    EXPECT_EQ(api->GetCurrentStep(), before + 1);
+}
+
+TEST_F(HostApiTest, OptionsModesAndMissingWindows)
+{
+    CCorbelDocState& state = app->GetDocumentObject()->State();
+    const std::pair<int, std::int32_t CCorbelDocState::*> options[] = {
+        {0, &CCorbelDocState::m_bShowGrid},       {1, &CCorbelDocState::m_bShowTexts},
+        {2, &CCorbelDocState::m_bShowAuxLines},   {3, &CCorbelDocState::m_bShowDimensions},
+        {4, &CCorbelDocState::m_bShowLeaders},    {5, &CCorbelDocState::m_bPartOption2},
+        {6, &CCorbelDocState::m_bPartOption1},    {7, &CCorbelDocState::m_bShowTracks},
+        {8, &CCorbelDocState::m_nDocOption4},
+    };
+    for (const auto& [type, member] : options) {
+        api->SetDocumentOption(type, 0);
+        EXPECT_EQ(state.*member, 0) << type;
+        api->SetDocumentOption(type, 1);
+        EXPECT_EQ(state.*member, 1) << type;
+    }
+
+    RecordingServices services;
+    app->HostApi()->SetServices(&services);
+    EXPECT_EQ(api->StartInputMode(21), 0);
+    EXPECT_EQ(api->StartInputMode(-2), 0);
+    EXPECT_EQ(api->StartInputMode(7), 1);
+    EXPECT_EQ(services.modes, std::vector<int>{7});
+
+    // No 3D window, no table window.
+    EXPECT_EQ(api->GetPicked3DObject(0), -2);
+    EXPECT_EQ(api->Save3DImage(u"/tmp/x.png", -1, 300), -1);
+    EXPECT_EQ(api->Get3DObjectOf(0xDEAD, 0), -1);
+    EXPECT_EQ(api->ShowTable(nullptr, u"t"), 0);
+    app->HostApi()->SetServices(nullptr);
+
+    api->SetLayerVisible(3, 0);
+    EXPECT_EQ(app->GetDocumentObject()->GetLayer(3)->m_visible, 0);
+    api->SetTableTitle(u"管理番号");
+    EXPECT_EQ(QString::fromUtf16(api->GetTableTitle()), "管理番号");
+
+    EXPECT_FALSE(api->HasStorageFields());
+    api->AddStorageField(u"書類", 3, 0, 0);
+    ASSERT_TRUE(api->HasStorageFields());
+    EXPECT_EQ(app->StorageContentsFields().front()->m_width, 100);
+    api->ClearStorageFields();
+    EXPECT_FALSE(api->HasStorageFields());
+
+    api->SetFileExtension(u"TSX", nullptr);
+    EXPECT_EQ(app->DottedExtension(), ".TSX");
+    EXPECT_TRUE(app->GetDocumentFilter().endsWith("|*.TSX||"));
+}
+
+} // namespace
