@@ -60,6 +60,18 @@ bool ProgramHostApi::IsStepPaletteItemVisible() const
     return item && item->isVisible();
 }
 
+bool ProgramHostApi::AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
+                                    const QString& secondText, std::function<void()> handler)
+{
+    CMainFrame* frame = m_windows.Frame();
+    if (!frame || !m_app.GetAppCommandTarget())
+        return false;
+    if (!m_customizerMenu)
+        m_customizerMenu = std::make_unique<CustomizerMenu>(frame->GetMainMenu(), m_app.GetCustomizer(),
+                                                            *m_app.GetAppCommandTarget(), MainWindow());
+    return m_customizerMenu->AddCommand(kind, userValue, menuFlags, text, secondText, std::move(handler));
+}
+
 skViewChild* ProgramHostApi::View3D() const
 {
     const View3DWindow* window = m_windows.Window3D();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "app/hostapi/HostApiServices.h"
+#include "app/mainframe/CustomizerMenu.h"
+
+#include <memory>
 
 class CCorbelApp;
 class PlanWindows;
@@ -20,6 +23,9 @@ public:
     void ShowTipText(const QString& text) override;
     int StartInputMode(int type) override;
     bool IsStepPaletteItemVisible() const override;
+    // Appends to the main frame's customizer submenu.
+    bool AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
+                        const QString& secondText, std::function<void()> handler) override;
 
     bool Has3DWindow() const override { return View3D() != nullptr; }
     void Redraw3D() override;
@@ -39,4 +45,5 @@ private:
 
     CCorbelApp& m_app;
     PlanWindows& m_windows;
+    std::unique_ptr<CustomizerMenu> m_customizerMenu; // made with the first item
 };
