@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QTimerEvent>
@@ -216,6 +218,26 @@ QString CMainFrame::PaletteTitle(const PaletteSpec& spec) const
     return CustomEvent::GetText(record.Text1);
 }
 
+namespace {
+
+// A palette's template may be taller than the screen (the floor palette's is over 1,000 dialog
+// units): docked as it is, its height would become the frame's minimum height. It scrolls in its
+// dock instead, keeping its width and its controls where the template puts them.
+void ScrollInDock(QDockWidget& dock)
+{
+    QWidget* palette = dock.widget();
+    if (!palette)
+        return;
+    auto* scroll = new QScrollArea(&dock);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(palette->width() + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setWidget(palette);
+    dock.setWidget(scroll);
+}
+
+} // namespace
+
 bool CMainFrame::CreatePalettes()
 {
     for (const PaletteSpec& spec : PaletteSpecs()) {
@@ -223,6 +245,7 @@ bool CMainFrame::CreatePalettes()
         if (!palette->Create(this, spec.templateId, Qt::LeftDockWidgetArea, spec.controlId, &m_route))
             return false;
         skPaletteBase* created = palette.release();  // owned by its dock widget from here
+        ScrollInDock(*created->GetDockWidget());
         const QString title = PaletteTitle(spec);
         created->setWindowTitle(title);
         created->GetDockWidget()->setWindowTitle(title);

@@ -4,8 +4,10 @@
 #include "MainFrameFixture.h"
 
 #include "app/mainframe/AppCommands.h"
+#include "app/mainframe/FramePlacement.h"
 #include "app/mainframe/MainFrameWindows.h"
 #include "app/mainframe/skStatusBar.h"
+#include "core/skLayer.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
@@ -20,6 +22,8 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <QThread>
 
 #include <thread>
@@ -372,6 +376,55 @@ TEST_F(MainFrameTest, StartUpBuildsAndShowsTheFrameForTheDocumentsLayer)
     EXPECT_TRUE(Shown(*windows.Frame(), PaletteId::Floor));
     EXPECT_NE(windows.MainWindowHandle(), 0u);
     EXPECT_EQ(windows.RunStartWizard(*document), 1);
+}
+
+TEST(FramePlacementTest, TheSavedPlacementFittedIntoTheAvailableArea)
+{
+    const QRect available(0, 24, 1280, 1000);
+    struct Case
+    {
+        const char* what;
+        int x, y, cx, cy;
+        QRect expected;
+    };
+    constexpr int unset = AppSettings::kUnset;
+    for (const Case& c : {Case{"none saved", unset, unset, unset, unset, available},
+                          Case{"inside", 40, 60, 800, 600, QRect(40, 60, 800, 600)},
+                          Case{"taller than the area", 40, 60, 800, 1896, QRect(40, 24, 800, 1000)},
+                          Case{"off to the right and above", 1000, -300, 800, 600, QRect(480, 24, 800, 600)},
+                          Case{"no size", 40, 60, 0, 600, available}}) {
+        AppSettings settings;
+        settings.mainX = c.x;
+        settings.mainY = c.y;
+        settings.mainCx = c.cx;
+        settings.mainCy = c.cy;
+        EXPECT_EQ(FramePlacement::FirstGeometry(settings, available), c.expected) << c.what;
+    }
+}
+
+// The frame comes up inside the screen's available area, maximised (first start) or not, with
+// the palette of every layer shown in turn.
+TEST_F(MainFrameTest, TheShownFrameFitsTheScreensAvailableArea)
+{
+    for (const bool maximized : {true, false}) {
+        MainFrameWindows windows(app, {});
+        ASSERT_TRUE(windows.CreateMainFrame(*document));
+        CMainFrame& shown = *windows.Frame();
+        windows.ShowMainFrame(maximized, 5);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        const QRect available = shown.screen()->availableGeometry();
+        for (int layer = -1; layer < skLayer::kLayerCount; ++layer) {
+            if (layer >= 0)
+                shown.ChangeLayer(layer, false);
+            QCoreApplication::processEvents();
+            const QRect frame = shown.frameGeometry();
+            EXPECT_TRUE(available.contains(frame))
+                << (maximized ? "maximised" : "normal") << ", layer " << layer << ": " << frame.width() << " x "
+                << frame.height() << " at " << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
+                << available.height() << "; minimum " << shown.minimumSizeHint().width() << " x "
+                << shown.minimumSizeHint().height();
+        }
+    }
 }
 
 TEST_F(MainFrameTest, ContinuousInputTogglesTheSettingAndIsOffInTrackInput)

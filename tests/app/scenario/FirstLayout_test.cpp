@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ constexpr unsigned ID_3D_WINDOW = 32897;
 constexpr unsigned ID_EDIT_UNDO = 57643;
 constexpr unsigned ID_EDIT_REDO = 57644;
 constexpr unsigned ID_FILE_SAVE_AS = 57604;
+constexpr unsigned ID_FILE_SAVE_VERSION_18 = 33206;
 constexpr unsigned ID_FILE_SAVE_VERSION_28 = 33207;
 constexpr unsigned ID_FILE_SAVE_OLD_FORMAT = 33193; // version 25
 constexpr unsigned ID_FILE_MRU_FIRST = 57616;
@@ -173,6 +175,14 @@ protected:
         SCOPED_TRACE("step: start");
         ASSERT_TRUE(program.Started()) << "the program did not start";
         ASSERT_TRUE(program.Frame() && program.View() && program.Document());
+
+        SCOPED_TRACE("step: the main frame fits the screen");
+        {
+            const QRect available = program.Frame()->screen()->availableGeometry();
+            const QRect frame = program.Frame()->frameGeometry();
+            EXPECT_TRUE(available.contains(frame)) << "the main frame is " << frame.width() << " x " << frame.height()
+                                                   << " on " << available.width() << " x " << available.height();
+        }
 
         SCOPED_TRACE("step: the start wizard gives a new layout with a room");
         ASSERT_FALSE(program.WizardAnswers().empty()) << "no start menu was shown";
@@ -303,7 +313,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
     }
 }
 
-// The same first layout saved in the older compound save formats and opened again.
+// The same first layout saved in the older save formats and opened again.
 class OlderFormat : public FirstLayout, public ::testing::WithParamInterface<std::pair<unsigned, const char*>>
 {
 };
@@ -331,7 +341,8 @@ TEST_P(OlderFormat, ReopensEqual)
 
 INSTANTIATE_TEST_SUITE_P(Formats, OlderFormat,
                          ::testing::Values(std::pair{ID_FILE_SAVE_VERSION_28, "28"},
-                                           std::pair{ID_FILE_SAVE_OLD_FORMAT, "25"}),
+                                           std::pair{ID_FILE_SAVE_OLD_FORMAT, "25"},
+                                           std::pair{ID_FILE_SAVE_VERSION_18, "18"}),
                          [](const auto& info) { return std::string("Version") + info.param.second; });
 
 } // namespace
