@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 using namespace platform::gdi;
 
@@ -504,6 +505,14 @@ void CCorbelView::UpdateCursor()
 {
     skMode* mode = m_modes.Current();
     const int id = mode ? mode->GetCursorId() : -1;
+    static const std::map<int, Qt::CursorShape> systemCursors{
+        {SystemCursor::Arrow, Qt::ArrowCursor},       {SystemCursor::SizeNWSE, Qt::SizeFDiagCursor},
+        {SystemCursor::SizeNESW, Qt::SizeBDiagCursor}, {SystemCursor::SizeWE, Qt::SizeHorCursor},
+        {SystemCursor::SizeNS, Qt::SizeVerCursor},     {SystemCursor::SizeAll, Qt::SizeAllCursor}};
+    if (const auto shape = systemCursors.find(id); shape != systemCursors.end()) {
+        setCursor(shape->second);
+        return;
+    }
     const platform::resource::Picture* picture =
         id != -1 ? FindPicture(platform::resource::PictureKind::Cursor, id) : nullptr;
     const QImage image = LoadPicture(picture);

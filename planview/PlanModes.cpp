@@ -2,6 +2,7 @@
 
 #include "planview/CCorbelView.h"
 #include "planview/PlanViewHost.h"
+#include "planview/modes/skGestureMode.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ void PlanModes::SetDoorReplacer(DoorReplacer replacer) { DoorReplacerFn() = std:
 std::unique_ptr<skMode> PlanModes::MakeSelectMode() const
 {
     if (SelectFactory())
-        if (auto mode = SelectFactory()())
+        if (auto mode = SelectFactory()()) {
+            // Its feedback and the commands' queries run without a view argument.
+            if (auto* gesture = dynamic_cast<skGestureMode*>(mode.get()))
+                gesture->AttachView(m_firstView);
             return mode;
+        }
     return std::make_unique<skMode>();
 }
 

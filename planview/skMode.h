@@ -34,6 +34,16 @@ inline constexpr int ActionMask = 0xFFFFFF;
 inline bool AsksRedispatch(int code) { return code >= 0x1000000 && code <= 0x1FFFFFF; }
 } // namespace ModeResult
 
+// The window system's own cursors a mode may answer from GetCursorId besides the library's.
+namespace SystemCursor {
+inline constexpr int Arrow = 32512;
+inline constexpr int SizeNWSE = 32642;
+inline constexpr int SizeNESW = 32643;
+inline constexpr int SizeWE = 32644;
+inline constexpr int SizeNS = 32645;
+inline constexpr int SizeAll = 32646;
+} // namespace SystemCursor
+
 // Key-state flags of mouse messages.
 enum : int { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 16 };
 
@@ -73,7 +83,7 @@ public:
     // Width comes preset with the second status pane's width.
     virtual void GetStatusTexts(QString& first, QString& second, int& width); // 28
     virtual void GetGuideTexts(QString& first, QString& second);          // 29
-    // A cursor of the resource library, or -1 for the window's own.
+    // A cursor of the resource library or a SystemCursor, or -1 for the window's own.
     virtual int GetCursorId();                                            // 30
     virtual void DrawRubberBand(const ::ViewTransform& view, DC& dc);     // 31
     virtual void DrawRubberBandXor(const ::ViewTransform& view, DC& dc);  // 32

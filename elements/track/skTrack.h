@@ -61,6 +61,11 @@ public:
     void Transform(const skMatrix2D& matrix) override;
     void DivideBy(double divisor) override;
     void MoveActiveHandle(const skPoint& point) override;
+    // The vertices' handles, then the active camera's cone as handle -1 (the camera's direction).
+    skPrimitive* HitTestHandle(DC& dc, const ViewTransform& view, const platform::gdi::Point& point,
+                               int& index) override;
+    skPrimitive* CopyWithHandleMoved(const skPoint& point) override;
+    void DrawHandleDragFeedback(const ViewTransform& view, DC& dc, const skPoint& point) override;
     int AddPoint(const skPoint& point) override;
     void InsertPoints(int index, const skPoint& point, int count) override;
     void RemovePoints(int index, int count) override;

@@ -5,6 +5,9 @@
 #include "planview/modes/InputShapes.h"
 #include "planview/snap/Constraints.h"
 #include "planview/snap/SnapPoint.h"
+#include "platform/ui/Strings.h"
+
+#include <cmath>
 
 namespace {
 
@@ -169,4 +172,54 @@ QString skInputModeBase::OffsetText(const skPoint& d) { return QString::asprintf
 QString skInputModeBase::SizeText(double width, double height)
 {
     return QString::asprintf("ｻｲｽﾞ:%.0lf,%.0lf", width, height);
+}
+
+int skInputModeBase::StepBack(CCorbelView* cview, bool sized, bool wholeInput)
+{
+    const int n = PointCount();
+    if (sized && n == 0)
+        return 0;
+    if (wholeInput)
+        ClearInput();
+    else
+        m_figure->RemovePoints(n - 2, 1);
+    if (IModeView* view = ViewOf(cview))
+        view->RedrawModeFeedback();
+    return 0;
+}
+
+QString skInputModeBase::CursorOffsetText(const skPoint& base) const
+{
+    const IModeView* view = ViewOf(nullptr);
+    if (!view)
+        return {};
+    skPoint c = view->CursorModelPoint();
+    if (view->IsShiftDown())
+        SnapToOctant(c, base, c);
+    return OffsetText(skPoint(c.x - base.x, c.y - base.y));
+}
+
+bool skInputModeBase::CommonGuideTexts(QString& first, QString& second) const
+{
+    using platform::ui::LoadString;
+    const int n = PointCount();
+    switch (m_kind) {
+    case KindRunOfPoints:
+        first = LoadString(n == 0 ? 33408 : 38145);
+        if (n > 0)
+            second = CursorOffsetText(PointAt(n - 2));
+        return true;
+    case KindDiagonalRect:
+        first = LoadString(n == 0 ? 38141 : 38144);
+        if (const IModeView* view = ViewOf(nullptr); n > 0 && view) {
+            const skPoint c = view->CursorModelPoint();
+            second = SizeText(std::fabs(c.x - m_first.x), std::fabs(c.y - m_first.y));
+        }
+        return true;
+    case KindSizedRect:
+        first = LoadString(38140);
+        second = SizeText(m_width, m_height);
+        return true;
+    default: return false;
+    }
 }

@@ -20,7 +20,7 @@ class skInputModeBase : public skGestureMode
 {
 public:
     // Input kinds of the bases (the rectangle of given size asks its size at the start).
-    enum : int { KindSizedRect = 2 };
+    enum : int { KindRunOfPoints = 0, KindDiagonalRect = 1, KindSizedRect = 2 };
 
     int OnLButtonDblClk(CCorbelView* view, int flags, int x, int y) override;
     int OnKeyEscape(CCorbelView* view, int repeat, int keyFlags) override;
@@ -68,6 +68,15 @@ protected:
     bool SnapFixed(IModeView& view, SnapList& snap, skPoint& point);
     void ConstrainFrom(IModeView& view, SnapList& snap, skPoint& point, const skPoint& base);
     void SnapRect(IModeView& view, SnapList& snap, const std::array<skPoint, 4>& corners, skPoint& point);
+    // Backspace: nothing for a sized input not begun; else the whole input is dropped, or only the
+    // last fixed point (the moving point stays); the feedback is redrawn.
+    int StepBack(CCorbelView* view, bool sized, bool wholeInput);
+    // The guide texts of the kinds both inputs have: a run of points (the cursor's offset from the
+    // last fixed point), a diagonal rectangle (the size to the cursor) and a sized rectangle; false
+    // for any other kind.
+    bool CommonGuideTexts(QString& first, QString& second) const;
+    // The cursor's offset from base (Shift: on eight directions), empty without a view.
+    QString CursorOffsetText(const skPoint& base) const;
     // Runs ExecuteInput, empties the input and refreshes the status bar.
     int Complete(IModeView& view);
     // The rubber band's pen: the figure's style (5 as 0) and colour (white as red).

@@ -266,52 +266,16 @@ int skPGMode::OnKeyPlus(CCorbelView* cview, int, int)
 
 int skPGMode::OnKeyBack(CCorbelView* cview, int, int)
 {
-    const int n = PointCount();
-    if (IsSized() && n == 0)
-        return 0;
-    if (m_kind == DiagonalRect || n < 3)
-        ClearInput();
-    else
-        InputPolygon().RemovePoints(n - 2, 1);
-    if (IModeView* view = ViewOf(cview))
-        view->RedrawModeFeedback();
-    return 0;
+    return StepBack(cview, IsSized(), m_kind == DiagonalRect || PointCount() < 3);
 }
 
 void skPGMode::GetGuideTexts(QString& first, QString& second)
 {
     first.clear();
     second.clear();
-    const int n = PointCount();
-    IModeView* view = ViewOf(nullptr);
-    switch (m_kind) {
-    case FreePolygon:
-        first = LoadString(n == 0 ? 33408 : 38145);
-        if (n > 0 && view) {
-            const skPoint base = PointAt(n - 2);
-            skPoint c = view->CursorModelPoint();
-            if (view->IsShiftDown())
-                SnapToOctant(c, base, c);
-            second = OffsetText(skPoint(c.x - base.x, c.y - base.y));
-        }
-        break;
-    case DiagonalRect:
-        first = LoadString(n == 0 ? 38141 : 38144);
-        if (n > 0 && view) {
-            const skPoint c = view->CursorModelPoint();
-            second = SizeText(std::fabs(c.x - m_first.x), std::fabs(c.y - m_first.y));
-        }
-        break;
-    case SizedRect:
-        first = LoadString(38140);
-        second = SizeText(m_width, m_height);
-        break;
-    case SizedCircle:
-    case SizedEllipse:
+    if (!CommonGuideTexts(first, second) && (m_kind == SizedCircle || m_kind == SizedEllipse)) {
         first = LoadString(38139);
         second = SizeText(m_width, m_height);
-        break;
-    default: break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "planview/modes/skPLMode.h"
 
+
 #include "document/CCorbelDoc.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/PlanViewHost.h"
@@ -20,17 +21,9 @@ namespace {
 
 constexpr int kDragPixels = 10;
 
-skPLMode::WireRouter& wireRouter()
-{
-    static skPLMode::WireRouter router;
-    return router;
-}
-
 bool same(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace
-
-void skPLMode::SetWireRouter(WireRouter router) { wireRouter() = std::move(router); }
 
 skPLMode::skPLMode(int inputKind, std::int32_t layer, std::int32_t group, std::uint8_t lineStyle,
                    std::uint8_t lineWidth, platform::gdi::COLORREF lineColor)
@@ -61,11 +54,17 @@ void skPLMode::SetRectOutline(const skPoint& reference)
 
 void skPLMode::RouteWire(const skPoint& end)
 {
-    if (wireRouter() && PointCount() > 0) {
-        wireRouter()(InputPolyline(), m_startObject, end, m_endObject);
-        return;
-    }
-    InputPolyline().m_points.assign({m_first, end});
+    // An end's rectangle is its object's bounds, or its point where there is none.
+    const auto rectOf = [](const skPrimitive* object, const skPoint& p) {
+        skRect r(p.x, p.y, p.x, p.y);
+        if (object)
+            object->GetBoundsRect(r);
+        return r;
+    };
+    const int endSide = ClassifyWireExitSideAt(m_endObject, end, m_first);
+    InputPolyline().m_points = BuildWirePath(m_first, end, kRoutedWire, m_startSide, endSide,
+                                             rectOf(m_startObject, m_first), rectOf(m_endObject, end))
+                                   .points;
 }
 
 void skPLMode::TakeSnapSettings(const IModeView& view)
@@ -176,6 +175,7 @@ int skPLMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
             InputPolyline().m_points.assign({p});
             m_startObject = snap.connected;
             m_endObject = nullptr;
+            m_startSide = ClassifyWireExitSide(m_startObject, &p);
             RouteWire(p);
             m_marker = p, m_markerShown = true;
             return 0;
@@ -406,57 +406,19 @@ int skPLMode::OnKeyPlus(CCorbelView* cview, int, int)
 
 int skPLMode::OnKeyBack(CCorbelView* cview, int, int)
 {
-    const int n = PointCount();
-    if (m_kind == SizedRect && n == 0)
-        return 0;
-    if ((m_kind != RunOfPoints && m_kind != Segment) || n <= 2)
-        ClearInput();
-    else
-        InputPolyline().RemovePoints(n - 2, 1);
-    if (IModeView* view = ViewOf(cview))
-        view->RedrawModeFeedback();
-    return 0;
+    return StepBack(cview, m_kind == SizedRect, (m_kind != RunOfPoints && m_kind != Segment) || PointCount() <= 2);
 }
 
 void skPLMode::GetGuideTexts(QString& first, QString& second)
 {
     first.clear();
     second.clear();
+    if (CommonGuideTexts(first, second) || (m_kind != Segment && m_kind != Wire))
+        return;
     const int n = PointCount();
-    IModeView* view = ViewOf(nullptr);
-    const auto cursorOffset = [&](const skPoint& base) {
-        if (!view)
-            return;
-        skPoint c = view->CursorModelPoint();
-        if (view->IsShiftDown())
-            SnapToOctant(c, base, c);
-        second = OffsetText(skPoint(c.x - base.x, c.y - base.y));
-    };
-    switch (m_kind) {
-    case RunOfPoints:
-        first = LoadString(n == 0 ? 33408 : 38145);
-        if (n > 0)
-            cursorOffset(PointAt(n - 2));
-        break;
-    case DiagonalRect:
-        first = LoadString(n == 0 ? 38141 : 38144);
-        if (n > 0 && view) {
-            const skPoint c = view->CursorModelPoint();
-            second = SizeText(std::fabs(c.x - m_first.x), std::fabs(c.y - m_first.y));
-        }
-        break;
-    case SizedRect:
-        first = LoadString(38140);
-        second = SizeText(m_width, m_height);
-        break;
-    case Segment:
-    case Wire:
-        first = LoadString(n == 0 ? 38138 : 38143);
-        if (n > 0)
-            cursorOffset(m_kind == Wire ? m_first : PointAt(n - 2));
-        break;
-    default: break;
-    }
+    first = LoadString(n == 0 ? 38138 : 38143);
+    if (n > 0)
+        second = CursorOffsetText(m_kind == Wire ? m_first : PointAt(n - 2));
 }
 
 void skPLMode::DrawRubberBand(const ::ViewTransform& view, DC& dc)

@@ -5,11 +5,10 @@
 // ExecuteInput builds its objects from the input polyline.
 #pragma once
 
+#include "elements/wire/WireRouting.h"
 #include "planview/modes/skInputModeBase.h"
 
 #include "platform/gdi/Color.h"
-
-#include <functional>
 
 class skPLMode : public skInputModeBase
 {
@@ -33,11 +32,6 @@ public:
     // Takes the document's snap mode and filter words (the wiring input takes its own).
     virtual void TakeSnapSettings(const IModeView& view);
 
-    // Routes a wire's path from the start object to the end (kind 6); without one the path is straight.
-    using WireRouter =
-        std::function<void(skPolyline& input, skPrimitive* start, const skPoint& end, skPrimitive* endObject)>;
-    static void SetWireRouter(WireRouter router);
-
     const skPolyline& Input() const { return InputFigure(); }
     skPrimitive* GetStartObject() const { return m_startObject; }
     skPrimitive* GetEndObject() const { return m_endObject; }
@@ -51,6 +45,9 @@ protected:
     int m_snapFilter = 0;
     skPrimitive* m_startObject = nullptr;
     skPrimitive* m_endObject = nullptr;
+    // The wire type of a routed input, and the side through which the wire leaves its start.
+    static constexpr int kRoutedWire = 1;
+    int m_startSide = WireExitSide::Right;
 
 private:
     // The click in model coordinates with the snap list prepared from the mode's snap words.
@@ -60,6 +57,8 @@ private:
     // The diagonal rectangle's Shift constraint goes to the grid when it is shown and the snap is 0 or 1.
     bool DiagonalUsesGrid(const IModeView& view) const;
     void SetRectOutline(const skPoint& reference);
+    // The input becomes the routed path from the first point to the end (kind 6): it leaves the
+    // start object through the side found at the first click and enters the end object (or point).
     void RouteWire(const skPoint& end);
     void ShowMarker(const skPoint& at);
     int AddTypedPoint(IModeView& view, const skPoint& point, bool relative);

@@ -7,8 +7,8 @@
 #include "planview/PlanViewHost.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/PartPlacement.h"
+#include "planview/snap/ShapeSnaps.h"
 #include "planview/snap/SnapList.h"
-#include "planview/snap/SnapPoint.h"
 
 TESSARO_IMPLEMENT_DYNAMIC(skPartInputMode, skGestureMode)
 
@@ -94,13 +94,22 @@ int skPartInputMode::Click(IModeView& view, CCorbelView* cview, int flags, int x
     m_lastClick = point;
     skPrimitiveList* list = view.GetModeList();
     const int snapMode = DocumentSnapMode(view);
+    int rotate = 0;
+    double angle = 0.0;
+    skPoint pivot;
     if (list && snapMode != SnapMode::None) {
         SnapList snap;
         snap.Init(snapMode, DocumentSnapFilter(view));
         snap.inputLayer = m_preview->m_layer;
-        SnapPoint(view.GetModeGrid(), *list, point, view.GetSnapUnit(), snap);
+        // The part stands at the click: its reference point is the click. An edge lined up asks for a turn.
+        PlaceAt(point);
+        const skPoint click = point;
+        SnapPartWithAlignment(click, m_preview.get(), snap, view.GetModeGrid(), *list, point, rotate, angle, pivot,
+                              click, false);
     }
     PlaceAt(point);
+    if (rotate)
+        m_preview->RotateAt(angle, pivot);
     m_state = Hidden;
     const int code = Execute(cview);
     PlanViewHost::Get().UpdateStatusBar();

@@ -1,55 +1,66 @@
 #include "planview/modes/skSelectMode.h"
 
 #include "core/ModelKinds.h"
+#include "core/ModelServices.h"
 #include "core/controlpoint/WireLink.h"
 #include "core/skGroup.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/dimension/skDimension.h"
 #include "elements/door/skDoor.h"
+#include "elements/image/skImage.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/string/skString.h"
+#include "elements/track/skTrack.h"
+#include "elements/viewpoint/PlanLight.h"
 #include "parts/part/skPart.h"
 #include "planview/PlanModes.h"
+#include "planview/CCorbelView.h"
 #include "planview/PlanViewHost.h"
-#include "planview/modes/VertexConstraint.h"
+#include "planview/modes/InputModeCommands.h"
+#include "planview/modes/SelectModeHelpers.h"
 #include "planview/snap/Constraints.h"
 #include "planview/snap/ShapeSnaps.h"
 #include "planview/snap/SnapPoint.h"
 #include "platform/ui/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 TESSARO_IMPLEMENT_DYNAMIC(skSelectMode, skMode)
 
+using namespace selectmode;
+
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
     PlanModes::SetSelectModeFactory([] { return std::make_unique<skSelectMode>(); });
+    skSelectMode::InstallDoorReplacer();
     return true;
 }();
 
-// The first object of the hit list at the point.
-skPrimitive* firstHit(const skPrimitiveList& list, const skPoint& p, double tolerance)
-{
-    std::unique_ptr<skPrimitiveList> hits(list.CreateHitList(p, 1, tolerance));
-    skPrimitive* first = hits->GetCount() ? static_cast<skPrimitive*>(hits->GetObjects().GetHead()) : nullptr;
-    hits->Detach();
-    return first;
-}
-
-bool isPolyline(const skPrimitive* o) { return dynamic_cast<const skPolyline*>(o) != nullptr; }
-
-SnapList prepared(const IModeView& view)
-{
-    SnapList snap;
-    const CCorbelDoc* document = view.GetModeDocument();
-    snap.Init(document ? document->State().defaults.m_nSnapMode : 0, 0);
-    return snap;
-}
-
 } // namespace
+
+void skSelectMode::InstallDoorReplacer()
+{
+    PlanModes::SetDoorReplacer([](PlanModes& modes, skMode& current, bool dragging) {
+        CCorbelView* view = modes.FirstView();
+        CCorbelDoc* document = view ? view->GetModeDocument() : nullptr;
+        skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
+        if (!dynamic_cast<skSelectMode*>(&current) || !list)
+            return false;
+        const auto* door = dynamic_cast<const skDoor*>(list->GetPrimarySelected());
+        if (!door)
+            return false;
+        // The door mode takes the selected door over; the entry and the placement come from the door.
+        const std::array<double, 4> placement{door->m_position.x, door->m_position.y, door->m_angle,
+                                              double(door->m_reverse)};
+        InputModeCommands(modes, *document)
+            .ContinueDoorInput(nullptr, dragging ? ModeResult::DragDoor : ModeResult::ReplaceDoor, placement);
+        return true;
+    });
+}
 
 bool skSelectMode::BeyondThreshold(int x, int y) const
 {
@@ -77,6 +88,7 @@ void skSelectMode::EndMode(CCorbelView*)
     CancelDrag();
     m_pressed = nullptr;
     m_handleObject = nullptr;
+    m_wireTarget = nullptr;
 }
 
 void skSelectMode::UpdateSelectionInfo(IModeView& view)
@@ -132,6 +144,8 @@ int skSelectMode::ChooseDragKind(skPrimitive& o)
         return DragText;
     if (dynamic_cast<skGroup*>(&o))
         return DragGroup;
+    if (PlanLights::AsPlanLight(&o))
+        return DragVertices;
     o.AdjustDragOrigin(m_grab);
     return DragPoint;
 }
@@ -150,11 +164,21 @@ int skSelectMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         int index = -1;
         if (skPrimitive* owner = list->FindHandleAt(*dc, view->GetModeTransform(), dc->DPtoLP({x, y}), index)) {
             HoverCode(*view, x, y);
-            if (isPolyline(owner))
-                owner->SetActiveHandle(index);
             m_handleObject = owner;
             m_handleIndex = index;
             m_handlePoint = p;
+            m_wireTarget = nullptr;
+            // A track's negative handle is its camera's direction: the active vertex stays.
+            if (dynamic_cast<skTrack*>(owner) && index < 0) {
+                m_state = PressedTrackHandle;
+                return 0;
+            }
+            if (PlanLights::AsPlanLight(owner)) {
+                ArmLightTurn(*owner, p);
+                return 0;
+            }
+            if (isPolyline(owner))
+                owner->SetActiveHandle(index);
             m_state = PressedHandle;
             return 0;
         }
@@ -173,6 +197,13 @@ int skSelectMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         m_pressed = nullptr;
         m_state = PressedEmpty;
         m_pressFlags = flags;
+        return 0;
+    }
+    // A parallel light's whole symbol is its direction handle.
+    if (const IPlanLight* light = PlanLights::AsPlanLight(pressed); light && light->IsParallelLight()) {
+        m_pressFlags = flags;
+        pressed->SelectPrimary();
+        ArmLightTurn(*pressed, p);
         return 0;
     }
     pressed->SetActiveHandle(-1);
@@ -205,28 +236,6 @@ skPoint skSelectMode::ConstrainedMovePoint(IModeView&, const skPoint& pointer, b
     if (shift)
         SnapToOctant(pointer, m_grab, p);
     return p;
-}
-
-skPoint skSelectMode::ConstrainedHandlePoint(const skPoint& pointer) const
-{
-    auto* polyline = dynamic_cast<skPolyline*>(m_handleObject);
-    if (!polyline || m_handleIndex < 0 || m_handleIndex >= polyline->GetPointCount())
-        return pointer;
-    const std::vector<skPoint>& p = polyline->m_points;
-    const int n = int(p.size());
-    const int i = m_handleIndex;
-    if (dynamic_cast<skPolygon*>(polyline)) {
-        if (n < 3)
-            return pointer;
-        return ConstrainBetween(p[std::size_t((i + n - 1) % n)], p[std::size_t((i + 1) % n)], pointer);
-    }
-    if (n < 2)
-        return pointer;
-    if (i == 0)
-        return ConstrainEnd(p[1], pointer);
-    if (i == n - 1)
-        return ConstrainEnd(p[std::size_t(n - 2)], pointer);
-    return ConstrainBetween(p[std::size_t(i - 1)], p[std::size_t(i + 1)], pointer);
 }
 
 int skSelectMode::OnMouseMove(CCorbelView* cview, int flags, int x, int y)
@@ -273,12 +282,23 @@ int skSelectMode::OnMouseMove(CCorbelView* cview, int flags, int x, int y)
     case RubberBand: m_bandEnd = p; break;
     case Moving: m_movePoint = ConstrainedMovePoint(*view, p, shift); break;
     case PressedHandle:
-        if (BeyondThreshold(x, y)) {
-            m_state = DraggingHandle;
-            m_handlePoint = shift ? ConstrainedHandlePoint(p) : p;
-        }
-        break;
-    case DraggingHandle: m_handlePoint = shift ? ConstrainedHandlePoint(p) : p; break;
+        if (!BeyondThreshold(x, y))
+            break;
+        m_state = DraggingHandle;
+        [[fallthrough]];
+    case DraggingHandle: DragHandleTo(*view, *list, p, shift); break;
+    case PressedTrackHandle:
+        if (!BeyondThreshold(x, y))
+            break;
+        m_state = DraggingTrackHandle;
+        [[fallthrough]];
+    case DraggingTrackHandle: m_handlePoint = p; break;
+    case LightArmed:
+        if (!BeyondThreshold(x, y))
+            break;
+        m_state = TurningLight;
+        [[fallthrough]];
+    case TurningLight: m_handlePoint = p; break;
     default: break;
     }
     return 0;
@@ -330,10 +350,13 @@ void skSelectMode::ReleaseClick(IModeView& view, skPrimitiveList& list, int x, i
         return;
     }
     if (shift) {
-        if (list.CountSelected() == 0)
+        if (list.CountSelected() == 0) {
             o->SelectPrimary();
-        else
+        } else if (!PlanLights::AsPlanLight(o)) {
+            // A light symbol joins no selection of several.
+            list.ClearActiveHandles();
             o->Select();
+        }
         return;
     }
     if (m_pressAlt) {
@@ -359,7 +382,7 @@ void skSelectMode::ReleaseClick(IModeView& view, skPrimitiveList& list, int x, i
     }
 }
 
-skPoint skSelectMode::SnapDrop(IModeView& view, skPrimitiveList& list, const skPoint& point, bool copy)
+skPoint skSelectMode::SnapDrop(IModeView& view, skPrimitiveList& list, const skPoint& point, bool copy, Turn& turn)
 {
     SnapList snap = prepared(view);
     const GridSettings grid = view.GetModeGrid();
@@ -369,9 +392,8 @@ skPoint skSelectMode::SnapDrop(IModeView& view, skPrimitiveList& list, const skP
     switch (m_dragKind) {
     case DragPart: {
         int rotate = 0;
-        double angle = 0;
-        skPoint pivot;
-        SnapPartWithAlignment(point, o, snap, grid, list, p, rotate, angle, pivot, m_grab, skip);
+        SnapPartWithAlignment(point, o, snap, grid, list, p, rotate, turn.angle, turn.pivot, m_grab, skip);
+        turn.requested = rotate != 0;
         break;
     }
     case DragRectangle: SnapShapeByReferencePoints(nullptr, o, p, snap, grid, list, m_grab, point, skip); break;
@@ -387,14 +409,27 @@ skPoint skSelectMode::SnapDrop(IModeView& view, skPrimitiveList& list, const skP
 int skSelectMode::ReleaseMove(IModeView& view, skPrimitiveList& list, const skPoint& pointer, int flags)
 {
     const bool copy = (flags & MK_CONTROL) != 0;
-    const skPoint drop = SnapDrop(view, list, ConstrainedMovePoint(view, pointer, (flags & MK_SHIFT) != 0), copy);
+    Turn turn;
+    const skPoint drop =
+        SnapDrop(view, list, ConstrainedMovePoint(view, pointer, (flags & MK_SHIFT) != 0), copy, turn);
     skRect before;
     list.GetSelectedBounds(before);
     int affects3D = 0;
+    // A light symbol moves its light; the light dialog, not the history, keeps the light.
+    if (skPrimitive* primary = list.GetPrimarySelected(); PlanLights::AsPlanLight(primary)) {
+        primary->MoveFromTo(m_grab, drop);
+        PlanLights::NotifyChanged(*primary);
+        view.InvalidateModel(before);
+        if (CCorbelDoc* document = view.GetModeDocument())
+            document->SetModifiedFlag(true);
+        return 0;
+    }
     if (copy) {
         EditStep(view);
         list.DragMoveSelected(affects3D, 1, m_grab, drop);
         list.SelectMarked();
+        if (turn.requested)
+            list.RotateSelected(0, turn.angle, turn.pivot);
     } else {
         if (std::fabs(drop.x - m_grab.x) <= 1e-6 && std::fabs(drop.y - m_grab.y) <= 1e-6)
             return 0;
@@ -408,6 +443,8 @@ int skSelectMode::ReleaseMove(IModeView& view, skPrimitiveList& list, const skPo
         }
         EditStep(view);
         list.DragMoveSelected(affects3D, 0, m_grab, drop);
+        if (turn.requested)
+            list.RotateSelected(0, turn.angle, turn.pivot);
         if (auto* part = dynamic_cast<skPart*>(list.GetPrimarySelected());
             part && list.CountSelected() == 1 && part->m_autoHeight)
             if (CCorbelDoc* document = view.GetModeDocument())
@@ -439,33 +476,6 @@ void skSelectMode::ReleaseBand(IModeView& view, skPrimitiveList& list)
     view.InvalidateModel(band);
 }
 
-void skSelectMode::ReleaseHandle(IModeView& view, skPrimitiveList& list, const skPoint& pointer, bool shift)
-{
-    skPrimitive* o = m_handleObject;
-    if (!o || !list.IsLive(o))
-        return;
-    skPoint p = pointer;
-    const bool constrained = shift && (isPolyline(o) || o->GetKindId() == ModelKind::IdImage);
-    const bool noSnap = dynamic_cast<skPart*>(o) || dynamic_cast<skGroup*>(o) || dynamic_cast<skString*>(o);
-    if (constrained) {
-        p = ConstrainedHandlePoint(pointer);
-    } else if (!noSnap) {
-        SnapList snap = prepared(view);
-        SnapPoint(view.GetModeGrid(), list, p, view.GetSnapUnit(), snap);
-    }
-    skRect before;
-    o->GetDrawRect(before);
-    EditStep(view);
-    // A polyline's vertex is set by its index: the generic handle copy would not keep the object's class.
-    int affects3D = 0;
-    if (isPolyline(o) && m_handleIndex >= 0)
-        list.ReplaceWithPointSet(o, m_handleIndex, p, affects3D);
-    else
-        list.ReplaceWithHandleMoved(o, p);
-    view.InvalidateModel(before);
-    CommitGesture(view, true);
-}
-
 int skSelectMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
 {
     IModeView* view = ViewOf(cview);
@@ -494,10 +504,15 @@ int skSelectMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
     case RubberBand: ReleaseBand(*view, *list); break;
     case Moving: ReleaseMove(*view, *list, p, flags); break;
     case DraggingHandle: ReleaseHandle(*view, *list, p, (flags & MK_SHIFT) != 0); break;
+    case DraggingTrackHandle: ReleaseTrackHandle(*view, *list, p); break;
+    case TurningLight: ReleaseLightTurn(*view, *list, p); break;
     default: break;
     }
+    if (m_state == Moving)
+        m_hoverCode = 0;
     m_state = Idle;
     m_ctrlHeld = false;
+    m_wireTarget = nullptr;
     view->RedrawWholePlan();
     PlanViewHost::Get().UpdateAllBars(false);
     UpdateSelectionInfo(*view);
@@ -541,6 +556,8 @@ int skSelectMode::OnKeyEscape(CCorbelView* cview, int, int)
         }
         UpdateSelectionInfo(*view);
     }
+    if (m_state == Moving)
+        m_hoverCode = 0;
     CancelDrag();
     PlanViewHost::Get().UpdateAllBars(false);
     return 0;
@@ -555,7 +572,8 @@ int skSelectMode::OnKeyDown(CCorbelView* cview, int key, int, int)
         return 0;
     if (key == kShift && m_state == Moving)
         m_movePoint = ConstrainedMovePoint(*view, m_pointer, true);
-    else if (key == kShift && m_state == DraggingHandle && isPolyline(m_handleObject))
+    else if (key == kShift && m_state == DraggingHandle && !WireLinks::AsWire(m_handleObject) &&
+             (isPolyline(m_handleObject) || dynamic_cast<skImage*>(m_handleObject)))
         m_handlePoint = ConstrainedHandlePoint(m_pointer);
     else if (key == kCtrl && m_state == Moving)
         m_ctrlHeld = true;
@@ -582,80 +600,6 @@ int skSelectMode::OnKeyUp(CCorbelView* cview, int key, int, int)
         m_handlePoint = m_pointer;
     else if (key == kCtrl && m_state == Moving)
         m_ctrlHeld = false;
-    return 0;
-}
-
-int skSelectMode::OnRButtonUp(CCorbelView* cview, int, int x, int y)
-{
-    IModeView* view = ViewOf(cview);
-    skPrimitiveList* list = view ? view->GetModeList() : nullptr;
-    m_vertex = VertexRecord{};
-    if (!list)
-        return 0;
-    const skPoint p = view->ClientToModel(x, y);
-    m_contextPoint = p;
-    if (m_state != Idle)
-        return 0;
-    const double t = Tolerance(*view);
-    const auto dc = view->GetPreparedDC();
-    skPrimitive* handleOwner = nullptr;
-    int index = -1;
-    if (list->CountSelected() == 1)
-        handleOwner = list->FindHandleAt(*dc, view->GetModeTransform(), dc->DPtoLP({x, y}), index);
-    if (handleOwner && isPolyline(handleOwner) && handleOwner->HitTest(*dc, view->GetModeTransform(), x, y, t) == 1) {
-        m_vertex = VertexRecord{p, handleOwner, index, 1};
-    } else {
-        const skRect square(p.x - t, p.y - t, p.x + t, p.y + t);
-        for (skPrimitive* o : list->GetAliveMembers()) {
-            auto* polyline = dynamic_cast<skPolyline*>(o);
-            if (!polyline || !o->IsSelected() || !o->IsLayerEditable() || m_vertex.object)
-                continue;
-            const std::vector<skPoint>& pts = polyline->m_points;
-            const std::size_t n = pts.size();
-            const std::size_t edges = dynamic_cast<skPolygon*>(o) ? n : (n ? n - 1 : 0);
-            for (std::size_t i = 0; i < edges && n >= 2; ++i)
-                if (SegmentIntersectsRect(pts[i], square, pts[(i + 1) % n])) {
-                    m_vertex = VertexRecord{p, o, int(i), 0};
-                    break;
-                }
-        }
-    }
-    skPrimitive* under = nullptr;
-    const int selectedUnder = list->PickAt(p, under, t);
-    if (!selectedUnder && !(handleOwner && handleOwner == list->GetPrimarySelected()) && under) {
-        skRect old;
-        if (list->DeselectAll(&old))
-            view->InvalidateModel(old);
-        skPrimitive* first = firstHit(*list, p, t);
-        (first ? first : under)->SelectPrimary();
-        PlanViewHost::Get().UpdateAllBars(false);
-        UpdateSelectionInfo(*view);
-    }
-    unsigned menu = PlanViewHost::Get().GetEditionType() == 2 ? kContextMenuEdition2 : kContextMenu;
-    const int count = list->CountSelected();
-    if (!selectedUnder && !under && count == 0)
-        menu = kNoSelectionMenu;
-    bool floorSelected = false;
-    if (count == 1) {
-        skPrimitive* only = list->GetPrimarySelected();
-        floorSelected = only && only->GetKindId() == ModelKind::IdFloor;
-        if (only && only->GetKindId() == ModelKind::IdDoor) {
-            const auto* door = dynamic_cast<const skDoor*>(only);
-            const int symbol = door ? door->GetSymbolType() : 0;
-            menu = symbol == 1 ? 411 : symbol == 2 ? 410 : symbol == 4 ? 409 : (!under ? kDoorMenu : menu);
-        }
-    }
-    std::vector<unsigned> removed;
-    if (!floorSelected)
-        removed.push_back(kFloorGrowItem);
-    int kindCount = 0;
-    std::uint32_t kinds = 0;
-    list->GetSelectedKindMask(&kindCount, &kinds);
-    if (kinds != ModelKind::MaskPart) {
-        removed.push_back(kLockItem);
-        removed.push_back(kUnlockItem);
-    }
-    view->TrackContextMenu(menu, removed, x, y);
     return 0;
 }
 
@@ -688,8 +632,15 @@ void skSelectMode::DrawRubberBandXor(const ::ViewTransform& view, DC& dc) { Draw
 void skSelectMode::DrawFeedback(const ::ViewTransform& view, DC& dc)
 {
     DrawRubberBand(view, dc);
-    if (m_state == DraggingHandle && m_handleObject)
+    if (m_state == DraggingHandle && m_handleObject) {
         m_handleObject->DrawVertexDragFeedback(view, dc, m_handleIndex, m_handlePoint, 0);
+        if (m_wireTarget)
+            HighlightTargetPart(m_wireTarget, view, dc);
+    }
+    if (m_state == DraggingTrackHandle && m_handleObject)
+        m_handleObject->DrawHandleDragFeedback(view, dc, m_handlePoint);
+    if (m_state == TurningLight && m_handleObject)
+        m_handleObject->DrawRotateFeedback(view, dc, m_handlePoint);
 }
 
 void skSelectMode::GetGuideTexts(QString& first, QString& second)
@@ -703,10 +654,28 @@ void skSelectMode::GetGuideTexts(QString& first, QString& second)
         second = QString::asprintf("(%.0lfmm,%.0lfmm)", m_movePoint.x - m_grab.x, m_movePoint.y - m_grab.y);
         break;
     case DraggingHandle: first = platform::ui::LoadString(38173); break;
+    case DraggingTrackHandle: first = platform::ui::LoadString(38168); break;
+    case TurningLight: first = platform::ui::LoadString(38167); break;
     default: first = platform::ui::LoadString(38166); break;
     }
     if (second.isEmpty())
         second = m_info;
 }
 
-int skSelectMode::GetCursorId() { return m_state == Moving && m_ctrlHeld ? 363 : -1; }
+int skSelectMode::GetCursorId()
+{
+    if (m_state == Moving)
+        return m_ctrlHeld ? kCopyCursor : SystemCursor::SizeAll;
+    switch (m_hoverCode) {
+    case 1: return kVertexCursor;
+    case 2:
+    case 5: return kHandleCursor;
+    case 3: return kEdgeCursor;
+    case 4: return SystemCursor::SizeAll;
+    case 6: return SystemCursor::SizeNESW;
+    case 7: return SystemCursor::SizeNS;
+    case 8: return SystemCursor::SizeNWSE;
+    case 9: return SystemCursor::SizeWE;
+    default: return SystemCursor::Arrow;
+    }
+}

@@ -7,9 +7,10 @@
 // undo step; a drag that changes nothing makes none.
 #pragma once
 
+#include "planview/PickedHandle.h"
 #include "planview/modes/skGestureMode.h"
 
-class skSelectMode : public skGestureMode
+class skSelectMode : public skGestureMode, public IPickedHandle
 {
     TESSARO_DECLARE_DYNAMIC(skSelectMode)
 public:
@@ -22,6 +23,10 @@ public:
         Moving = 6,
         PressedHandle = 7,
         DraggingHandle = 8,
+        PressedTrackHandle = 9,
+        DraggingTrackHandle = 10,
+        LightArmed = 11,
+        TurningLight = 12,
     };
     // How a dragged object snaps at the drop.
     enum DragKind { DragPoint = 1, DragPart = 2, DragRectangle = 3, DragText = 4, DragVertices = 5,
@@ -38,6 +43,15 @@ public:
     static constexpr unsigned kFloorGrowItem = 33333;
     static constexpr unsigned kLockItem = 40094;
     static constexpr unsigned kUnlockItem = 40095;
+    // Cursors of the resource library: a vertex, a handle, an edge under the pointer; a copying drag.
+    static constexpr int kVertexCursor = 500;
+    static constexpr int kHandleCursor = 501;
+    static constexpr int kEdgeCursor = 272;
+    static constexpr int kCopyCursor = 363;
+
+    // Codes 5 and 9 of a door drag hand the selected door to the door input mode, which
+    // follows the pointer (5: placed anew where the button is released; 9: its direction).
+    static void InstallDoorReplacer();
 
     int OnLButtonDown(CCorbelView* view, int flags, int x, int y) override;
     int OnLButtonUp(CCorbelView* view, int flags, int x, int y) override;
@@ -58,6 +72,7 @@ public:
 
     int GetState() const { return m_state; }
     int GetDragKind() const { return m_dragKind; }
+    int GetHoverCode() const { return m_hoverCode; }
     const QString& GetSelectionInfo() const { return m_info; }
 
     // The context menu's vertex record, read by the vertex commands.
@@ -69,6 +84,8 @@ public:
         int isVertex = 0;
     };
     const VertexRecord& GetVertexRecord() const { return m_vertex; }
+    // The object of the vertex record while it is live: a vertex or a side of it.
+    skPrimitive* GetPickedObject(Kind& kind) const override;
     // Where the last context menu was asked for (paste here).
     const skPoint& GetContextPoint() const { return m_contextPoint; }
 
@@ -82,11 +99,25 @@ private:
     int StartMove(IModeView& view, skPrimitiveList& list, int x, int y);
     skPoint ConstrainedMovePoint(IModeView& view, const skPoint& pointer, bool shift) const;
     skPoint ConstrainedHandlePoint(const skPoint& pointer) const;
-    skPoint SnapDrop(IModeView& view, skPrimitiveList& list, const skPoint& point, bool copy);
+    // A turn the part snap asks for after the move (radians about the pivot).
+    struct Turn
+    {
+        bool requested = false;
+        double angle = 0.0;
+        skPoint pivot;
+    };
+    skPoint SnapDrop(IModeView& view, skPrimitiveList& list, const skPoint& point, bool copy, Turn& turn);
     void ReleaseClick(IModeView& view, skPrimitiveList& list, int x, int y, bool wasSelected);
     int ReleaseMove(IModeView& view, skPrimitiveList& list, const skPoint& pointer, int flags);
     void ReleaseBand(IModeView& view, skPrimitiveList& list);
+    // A dragged wire end snaps to connection candidates; the object found is the end's target.
+    skPoint SnapWireEnd(IModeView& view, skPrimitiveList& list, const skPoint& point, skPrimitive*& target);
+    void DragHandleTo(IModeView& view, skPrimitiveList& list, const skPoint& pointer, bool shift);
     void ReleaseHandle(IModeView& view, skPrimitiveList& list, const skPoint& pointer, bool shift);
+    void ReleaseTrackHandle(IModeView& view, skPrimitiveList& list, const skPoint& pointer);
+    // The light symbol turns toward the snapped point (no undo step: the light dialog owns the light).
+    void ReleaseLightTurn(IModeView& view, skPrimitiveList& list, const skPoint& pointer);
+    void ArmLightTurn(skPrimitive& light, const skPoint& point);
     void CycleHitObject(IModeView& view, skPrimitiveList& list, bool clear);
     void CancelDrag();
 
@@ -101,6 +132,7 @@ private:
     skPrimitive* m_handleObject = nullptr;
     int m_handleIndex = -1;
     skPoint m_handlePoint;
+    skPrimitive* m_wireTarget = nullptr;
     int m_pressFlags = 0;
     int m_pressX = 0;
     int m_pressY = 0;

@@ -15,6 +15,7 @@
 #include "planview/snap/SnapPoint.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -207,16 +208,91 @@ void SnapToPart(const skPoint& cursor, SnapList& snap, const GridSettings& grid,
         out = skPoint(reference.x + best.move.x, reference.y + best.move.y);
 }
 
+namespace {
+
+// The symbol segments of the live, visible, top-level parts around the point, each with its part as owner
+// (a master's symbols are shared by all its parts, so the owner is what tells them apart).
+void collectPartSegments(skPrimitiveList& list, const skPoint& centre, double halfWidth, bool skipSelected,
+                         SnapList& snap)
+{
+    InstallSnapListAccess();
+    snap.ClearSegments();
+    const skRect square(centre.x - halfWidth, centre.y - halfWidth, centre.x + halfWidth, centre.y + halfWidth);
+    for (skPrimitive* o : list.GetAliveMembers()) {
+        auto* part = dynamic_cast<skPart*>(o);
+        if (!part || !part->IsVisible() || (skipSelected && part->IsSelected()) || part->m_group != 0)
+            continue;
+        const int first = snap.SegmentCount();
+        const int full = part->CollectSnapEdges(snap, square) == 2;
+        snap.SetSegmentOwner(first, part);
+        if (full)
+            break;
+    }
+}
+
+} // namespace
+
+bool AlignPartEdge(skPart& part, const skPoint& d, const skPoint& snapped, const skPoint& passed, SnapList& snap,
+                   skPrimitiveList& list, bool skipSelected, skPoint& move, double& degrees, skPoint& pivot)
+{
+    std::array<skPoint, 9> box;
+    if (!part.GetReferencePoints(box))
+        return false;
+    const skPoint m(box[8].x + d.x, box[8].y + d.y);
+    collectPartSegments(list, m, dist(box[0], box[2]) / 2.0, skipSelected, snap);
+    const skPartMaster* master = part.GetMaster();
+    if (PartServices::Document() && master && master->Kind != 0 && master->Kind != 3)
+        return false;
+    BeginSameLengthSearch();
+    const skMatrix2D shift(1.0, 0.0, 0.0, 1.0, d.x, d.y);
+    if (!part.CollectSnapGuides(snap, SnapKind::PartSymbol, m, &shift))
+        return false;
+    auto* owner = dynamic_cast<skPart*>(snap.segmentOwner);
+    const skPoint mc = snap.segmentPoint;
+    const skPoint t(mc.x - snap.drawnMid.x, mc.y - snap.drawnMid.y);
+    if (!owner || std::hypot(t.x, t.y) > dist(snapped, passed) + 5.0)
+        return false;
+    std::array<skPoint, 9> ownerBox;
+    if (!owner->GetReferencePoints(ownerBox))
+        return false;
+    const skPoint& o = ownerBox[8];
+    const skPoint q1(snap.drawnA.x + t.x, snap.drawnA.y + t.y);
+    const skPoint q2(snap.drawnB.x + t.x, snap.drawnB.y + t.y);
+    const skPoint r(m.x + t.x, m.y + t.y);
+    double s1 = 0.0, s2 = 0.0, turn = 0.0;
+    if (!SignedAngleAtVertex(mc, r, q2, s1) || !SignedAngleAtVertex(mc, o, snap.segmentA, s2))
+        return false;
+    const skPoint& target = s2 > 0.0 ? snap.segmentB : snap.segmentA;
+    const skPoint& moving = s1 > 0.0 ? q2 : q1;
+    if (!SignedAngleAtVertex(mc, moving, target, turn) || std::fabs(turn) > 90.0)
+        return false;
+    move = t;
+    degrees = turn;
+    pivot = mc;
+    return true;
+}
+
 void SnapPartWithAlignment(const skPoint& cursor, skPrimitive* part, SnapList& snap, const GridSettings& grid,
                            skPrimitiveList& list, skPoint& point, int& rotate, double& angle, skPoint& pivot,
                            const skPoint& reference, bool skipSelected)
 {
     if (snap.mode == SnapMode::None || !dynamic_cast<skPart*>(part))
         return;
+    const skPoint passed = point;
     rotate = 0;
     angle = 0.0;
     pivot = cursor;
     SnapToPart(cursor, snap, grid, list, point, part, reference, skipSelected);
+    if (snap.mode != SnapMode::Automatic)
+        return;
+    const skPoint d(cursor.x - reference.x, cursor.y - reference.y);
+    skPoint move;
+    double degrees = 0.0;
+    if (!AlignPartEdge(*static_cast<skPart*>(part), d, point, passed, snap, list, skipSelected, move, degrees, pivot))
+        return;
+    point = skPoint(cursor.x + move.x, cursor.y + move.y);
+    rotate = 1;
+    angle = degrees * std::numbers::pi / 180.0;
 }
 
 int PickNearestSegment(const skPoint& point, double halfWidth, skPrimitiveList& list, SnapList& snap, skPoint& a,

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+class skPart;
 class skPrimitive;
 class skPrimitiveList;
 struct GridSettings;
@@ -45,7 +46,14 @@ void SnapToBoxCorners(const std::array<skPoint, 4>& corners, SnapList& snap, con
 // and its masters' pick points join those of the other parts. The result is the part's new reference point.
 void SnapToPart(const skPoint& cursor, SnapList& snap, const GridSettings& grid, skPrimitiveList& list,
                 skPoint& out, skPrimitive* part, const skPoint& reference, bool skipSelected);
-// The placement snap of parts: SnapToPart with no rotation asked (rotate 0).
+// A dragged part's symbol edge lined up with an edge of about its length on a neighbouring part: the
+// move t of the part (already moved by d) that puts the two edges' midpoints together, and the turn in
+// degrees about that midpoint (pivot). Refused (false) when the move is longer than the distance from
+// the passed point to the snapped one plus 5, the turn exceeds 90 degrees, or the edge has no owner part.
+bool AlignPartEdge(skPart& part, const skPoint& d, const skPoint& snapped, const skPoint& passed, SnapList& snap,
+                   skPrimitiveList& list, bool skipSelected, skPoint& move, double& degrees, skPoint& pivot);
+// The placement snap of parts: SnapToPart, and in the automatic snap mode the edge alignment, which
+// asks the caller to turn the part (rotate 1, angle in radians about the pivot) after moving it to point.
 void SnapPartWithAlignment(const skPoint& cursor, skPrimitive* part, SnapList& snap, const GridSettings& grid,
                            skPrimitiveList& list, skPoint& point, int& rotate, double& angle, skPoint& pivot,
                            const skPoint& reference, bool skipSelected);

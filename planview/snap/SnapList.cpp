@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 #include "planview/PlanGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,6 +106,12 @@ void InstallSnapListAccess()
         skPrimitiveList::SetSnapAccess(&access());
 }
 
+void BeginSameLengthSearch()
+{
+    InstallSnapListAccess();
+    access().m_best = SnapList::kNone;
+}
+
 int SnapList::CounterSlot(int kind)
 {
     switch (kind) {
@@ -162,6 +169,12 @@ void SnapList::Init(int newMode, int newFilter)
 }
 
 void SnapList::Reset() { Init(0, 0); }
+
+void SnapList::SetSegmentOwner(int first, skPrimitive* owner)
+{
+    for (int i = std::max(first, 0); i < m_segmentCount; ++i)
+        m_segments[std::size_t(i)].owner = owner;
+}
 
 int SnapList::AddSegmentCandidate(const skPoint& a, const skPoint& b, int kind, skPrimitive* primitive, int index,
                                   skPrimitive* owner)

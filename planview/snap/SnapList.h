@@ -69,6 +69,8 @@ public:
     int AddSegmentCandidate(const skPoint& a, const skPoint& b, int kind, skPrimitive* primitive, int index,
                             skPrimitive* owner);
     int AddPointCandidate(const skPoint& p, int kind, skPrimitive* primitive, int index);
+    // The owner of the segments from index first on (the object whose collection offered them).
+    void SetSegmentOwner(int first, skPrimitive* owner);
     // Empty one half of the list (the collectors do so before they gather).
     void ClearSegments();
     void ClearPoints();
@@ -127,3 +129,5 @@ private:
 
 // Installs the list's access for the drawing objects' candidate operations (idempotent).
 void InstallSnapListAccess();
+// Starts a search of the guides' same-length matcher: the best distance it shares becomes 1e308.
+void BeginSameLengthSearch();

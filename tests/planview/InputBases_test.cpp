@@ -8,6 +8,7 @@
 #include "document/DocumentFixture.h"
 #include "elements/polygon/skPolygon.h"
 #include "planview/modes/skPGMode.h"
+#include "planview/modes/skPLMode.h"
 #include "planview/modes/skPointMode.h"
 
 using namespace plantest;
@@ -24,6 +25,18 @@ public:
         return IsContinuous() ? 0 : 2;
     }
     std::vector<std::vector<skPoint>> outlines;
+};
+
+class RunMode : public skPLMode
+{
+public:
+    explicit RunMode(int kind) : skPLMode(kind, 0, 0, 0, 1, 0) {}
+    int ExecuteInput(IModeView&) override
+    {
+        runs.push_back(Input().m_points);
+        return 0;
+    }
+    std::vector<std::vector<skPoint>> runs;
 };
 
 class InputBaseTest : public doctest::DocumentTest
@@ -163,4 +176,21 @@ TEST_F(InputBaseTest, PointModesPlaceOnePointPerClick)
     picks.GetGuideTexts(first, second);
     if (resources.Loaded())
         EXPECT_EQ(first, QStringLiteral("吸着ポイントを配置"));
+}
+
+TEST_F(InputBaseTest, AWireRunIsRoutedInAxisParallelSegments)
+{
+    document->State().defaults.m_nSnapMode = 6;
+    RunMode mode(skPLMode::Wire);
+    mode.AttachView(&view);
+    Click(mode, 0, 0);
+    // Without objects the wire leaves its start to the right and enters the end from the left.
+    Click(mode, 1000, 500);
+    ASSERT_EQ(mode.runs.size(), 1u);
+    const std::vector<skPoint> expected{{0, 0}, {500, 0}, {500, 500}, {1000, 500}};
+    ASSERT_EQ(mode.runs[0].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(mode.runs[0][i].x, expected[i].x) << i;
+        EXPECT_EQ(mode.runs[0][i].y, expected[i].y) << i;
+    }
 }

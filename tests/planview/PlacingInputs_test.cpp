@@ -8,6 +8,7 @@
 #include "elements/image/skImage.h"
 #include "elements/zone/skZone.h"
 #include "elements/zone/skZoneAttr.h"
+#include "parts/PartMasters.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/commands/SelectionCommands.h"
@@ -126,6 +127,26 @@ TEST_F(PlacingInputTest, ContinuousPartsAddTheMasterOnceAndOneStepEach)
     EXPECT_EQ(document->GetPartMasters().GetSize(), 1);
     EXPECT_EQ(list().GetLastStep(), step + 3);
     EXPECT_DOUBLE_EQ(parts[2]->m_price, 12800) << "thousands separators are ignored";
+}
+
+TEST_F(PlacingInputTest, APartPlacedBesideAnotherTurnsToLineUpItsEdge)
+{
+    const std::unique_ptr<skPartMaster> desk = parttest::MakeDesk(); // 1200 x 600
+    commands.StartPartInput(desk->Clone(), 0, 0, 0, {0.0, 0.0, 0.0});
+    Click(600, 300); // the centre: the desk covers 0..1200 x 0..600
+    document->Defaults().m_nSnapMode = 0;
+    // Turned by 10 degrees, its left edge's midpoint falls about 10 mm right of the first desk's right edge.
+    commands.StartPartInput(desk->Clone(), 0, 0, 0, {10.0, 0.0, 0.0});
+    Click(1800, 400);
+    const auto parts = LiveOf<skPart>(list());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NEAR(std::remainder(parts[1]->m_angle, 360.0), 0.0, 1e-6);
+    std::array<skPoint, 9> anchors;
+    parts[1]->GetReferencePoints(anchors);
+    const skPoint leftMid = *std::min_element(anchors.begin() + 4, anchors.begin() + 8,
+                                              [](const skPoint& a, const skPoint& b) { return a.x < b.x; });
+    EXPECT_NEAR(leftMid.x, 1200, 1e-6);
+    EXPECT_NEAR(leftMid.y, 300, 1e-6);
 }
 
 } // namespace

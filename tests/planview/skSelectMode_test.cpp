@@ -4,6 +4,8 @@
 #include "document/DocumentFixture.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
+#include "parts/PartMasters.h"
+#include "parts/part/skPart.h"
 #include "planview/modes/skSelectMode.h"
 
 using namespace plantest;
@@ -185,4 +187,107 @@ TEST_F(SelectModeTest, EscapeEndsABandAndTheContextMenuWaitsForIt)
     mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(5010));
     EXPECT_TRUE(b->IsPrimary()) << "an unselected object under the point is selected first";
     EXPECT_FALSE(a->IsSelected());
+}
+
+TEST_F(SelectModeTest, ThePickedHandleIsTheContextMenusVertexOrSideWhileItsObjectLives)
+{
+    IPickedHandle::Kind kind = IPickedHandle::Kind::Vertex;
+    EXPECT_EQ(mode.GetPickedObject(kind), nullptr);
+    EXPECT_EQ(kind, IPickedHandle::Kind::None);
+
+    Click(1000, 0);
+    mode.OnRButtonUp(nullptr, 0, view.X(2000), view.Y(0));
+    EXPECT_EQ(mode.GetPickedObject(kind), a);
+    EXPECT_EQ(kind, IPickedHandle::Kind::Vertex) << "the line's end handle";
+    mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(0));
+    EXPECT_EQ(mode.GetPickedObject(kind), a);
+    EXPECT_EQ(kind, IPickedHandle::Kind::Side);
+
+    // A move replaces the line by an edited copy: the record's object is no longer live.
+    view.moveAnswer = skPoint(0, 100);
+    mode.OnKeyPlus(nullptr, 1, 0);
+    EXPECT_EQ(mode.GetPickedObject(kind), nullptr);
+    EXPECT_EQ(kind, IPickedHandle::Kind::None);
+}
+
+TEST_F(SelectModeTest, TheCursorShowsWhatIsUnderThePointer)
+{
+    Click(1000, 0);
+    struct Case
+    {
+        skPoint at;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{2000, 0}, skSelectMode::kVertexCursor},    // a vertex of the single selected line
+        {{1000, 0}, skSelectMode::kEdgeCursor},      // its side
+        {{9000, 9000}, SystemCursor::Arrow},         // empty space
+    };
+    for (const Case& c : cases) {
+        Move(c.at.x, c.at.y);
+        EXPECT_EQ(mode.GetCursorId(), c.cursor) << c.at.x << ", " << c.at.y;
+    }
+    Click(1000, 5000, MK_SHIFT);
+    Move(1000, 5000);
+    EXPECT_EQ(mode.GetCursorId(), SystemCursor::SizeAll) << "an object of a selection of several";
+
+    Press(1000, 5000);
+    Move(1000, 5400);
+    ASSERT_EQ(mode.GetState(), skSelectMode::Moving);
+    EXPECT_EQ(mode.GetCursorId(), SystemCursor::SizeAll);
+    mode.OnKeyDown(nullptr, 17, 1, 0);
+    EXPECT_EQ(mode.GetCursorId(), skSelectMode::kCopyCursor);
+    mode.OnKeyEscape(nullptr, 1, 0);
+    EXPECT_EQ(mode.GetCursorId(), SystemCursor::Arrow);
+}
+
+TEST_F(SelectModeTest, ADraggedPartLinesUpItsEdgeWithAnEqualEdgeOfAPartBesideIt)
+{
+    document->State().defaults.m_nSnapMode = 0;
+    skPartMaster* desk = parttest::MakeDesk().release();
+    const int index = document->AddPartMaster(desk);
+    const auto placeBounds = [](skPart& part) {
+        skRect bounds;
+        part.CalcBounds(bounds, nullptr);
+        part.SetBounds(bounds);
+    };
+    const auto place = [&](double angle) {
+        auto* part = new skPart(desk, 0, document->GetCurrentLayer(), nullptr, angle, 0.0);
+        part->m_masterIndex = index;
+        placeBounds(*part);
+        add(part);
+        return part;
+    };
+    const auto anchors = [](const skPart& part) {
+        std::array<skPoint, 9> a;
+        part.GetReferencePoints(a);
+        return a;
+    };
+    // The edge midpoint farthest left among the four.
+    const auto leftMid = [&](const skPart& part) {
+        const auto a = anchors(part);
+        return *std::min_element(a.begin() + 4, a.begin() + 8, [](auto& p, auto& q) { return p.x < q.x; });
+    };
+    place(0.0); // 0..1200 x 0..600
+    skPart* turned = place(10.0);
+    const skPoint mid = leftMid(*turned);
+    turned->m_position = skPoint(turned->m_position.x + 1210 - mid.x, turned->m_position.y + 300 - mid.y);
+    placeBounds(*turned);
+
+    const skPoint centre = anchors(*turned)[8];
+    Click(centre.x, centre.y);
+    ASSERT_TRUE(turned->IsPrimary());
+    const std::uint32_t before = list().GetLastStep();
+    Press(centre.x, centre.y);
+    Move(centre.x + 50, centre.y);
+    ASSERT_EQ(mode.GetState(), skSelectMode::Moving);
+    Release(centre.x, centre.y);
+
+    const auto parts = LiveOf<skPart>(list());
+    ASSERT_EQ(parts.size(), 2u);
+    const skPart& aligned = *parts[1];
+    EXPECT_NEAR(std::remainder(aligned.m_angle, 360.0), 0.0, 1e-6) << "turned back parallel";
+    EXPECT_NEAR(leftMid(aligned).x, 1200, 1e-6) << "its left edge lies on the other part's right edge";
+    EXPECT_NEAR(leftMid(aligned).y, 300, 1e-6);
+    EXPECT_EQ(list().GetLastStep(), before + 1) << "the move and the turn are one step";
 }
