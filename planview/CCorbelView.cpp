@@ -93,6 +93,7 @@ CCorbelView::CCorbelView(CCorbelDoc* document, PlanModes& modes, QWidget* parent
             Qt::QueuedConnection);
     if (!m_modes.FirstView())
         m_modes.SetFirstView(this);
+    m_autoScrollTimer = startTimer(kAutoScrollMs);
 }
 
 CCorbelView::~CCorbelView()

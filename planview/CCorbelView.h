@@ -108,6 +108,12 @@ public:
     void OnMouseWheel(int delta);
     void OnImeChar(QChar ch);
     void ApplyModeResult(int code);
+    // Every tick of the view's timer while the select mode drags a rubber band, the selection or
+    // a handle: each edge the cursor (client pixels) has passed scrolls the plan by as many model
+    // units per pixel beyond it as the scale gives, and the mode sees a move at the edge.
+    // Answers whether the plan scrolled.
+    bool AutoScrollWhileDragging(int x, int y, bool shift);
+    static constexpr int kAutoScrollMs = 100;
     bool IsPanning() const { return m_panning; }
 
     // --- IModeView: what the edit modes ask of the view (CCorbelViewModeView.cpp) ---
@@ -150,6 +156,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab and Shift+Tab go to the mode (parts turn with them), not to the focus chain.
     bool focusNextPrevChild(bool next) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     using ButtonSlot = int (skMode::*)(CCorbelView*, int, int, int);
@@ -174,5 +181,6 @@ private:
     QLabel* m_tip = nullptr;
     QPoint m_tipPos;
     QImage m_walkerIcon;
+    int m_autoScrollTimer = 0;
     platform::gdi::Rect m_walkerRect;
 };

@@ -2,6 +2,7 @@
 
 #include "document/CCorbelDoc.h"
 #include "planview/PlanModes.h"
+#include "planview/commands/LayerBarCommands.h"
 
 bool PlanFrameServices::GetModeStatusTexts(QString& first, QString& second, int& width)
 {
@@ -16,4 +17,10 @@ void PlanFrameServices::UpdateSelectionState()
 {
     if (m_document)
         m_document->UpdateSelectionState();
+}
+
+void PlanFrameServices::ToggleLayerDisplay(int layer)
+{
+    if (m_document)
+        LayerBarCommands::ToggleLayerDisplay(*m_document, layer);
 }

@@ -14,6 +14,7 @@ public:
 
     bool GetModeStatusTexts(QString& first, QString& second, int& width) override;
     void UpdateSelectionState() override;
+    void ToggleLayerDisplay(int layer) override;
 
 private:
     PlanModes& m_modes;

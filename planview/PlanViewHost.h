@@ -28,6 +28,12 @@ public:
     virtual void UpdateStatusBar() {}
     virtual void UpdateAllBars(bool reload) { (void)reload; }
     virtual void ResetPaletteButtons() {}
+    // The frame turns its palettes to a layer made current from the plan, its layer tab to the
+    // tab at that bar position, and redraws the input palette bar's tools.
+    virtual void ShowLayerInFrame(int layer, int tabIndex) { (void)layer, (void)tabIndex; }
+    // Brings the 3D window up (creating it when closed), refills its view-point list and sets its
+    // camera to the document's view point at `index`.
+    virtual void ShowViewPointIn3D(int index) { (void)index; }
     // A customizer event; nothing without a plug-in.
     virtual void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) { (void)record, (void)eventNumber; }
     // Posts a command to the command route (zoom by the wheel, the measuring modes).

@@ -4,9 +4,12 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/program/CommandGroups.h"
+#include "app/program/PlanLink.h"
+#include "app/startmenu/DrawingArea.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanScrollBars.h"
+#include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
@@ -20,6 +23,8 @@ PlanWindows::~PlanWindows()
 {
     DocumentCommands::Uninstall();
     LightCustomizer::Set(nullptr);
+    if (m_link)
+        PlanViewHost::Set(nullptr);
 }
 
 bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
@@ -40,6 +45,9 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     Frame()->Set3DWindow(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
+    // The view and its modes reach the program, the document's requests reach the view.
+    m_link = std::make_unique<PlanLink>(m_app, *Frame(), *m_view, m_modes, m_3DWindow.get());
+    PlanViewHost::Set(m_link.get());
     // Plug-ins may decide the default lights of new documents.
     if (ICustomEventSink* sink = m_app.GetCustomizer()) {
         m_lights = std::make_unique<CustomizerLights>(*sink);
@@ -47,6 +55,10 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     }
     if (CCmdTarget* appTarget = m_app.GetAppCommandTarget())
         MapApplicationCommands(*appTarget, m_app, [this] { return Frame(); });
+    // Page set-up fits the paper to the drawing the way the start wizard does.
+    SheetCommands::SetDrawingAreaFitter([](CCorbelDoc& doc, double width, double height, double left, double bottom) {
+        DrawingArea::SetDrawingArea(doc, false, width, height, left, bottom);
+    });
     RegisterCommandGroups();
     DocumentCommands::Install({document, m_modes, m_view});
     return true;
@@ -62,4 +74,9 @@ void PlanWindows::ShowMainFrame(bool maximized, int currentLayer)
 CCmdTarget* PlanWindows::ActiveViewTarget() const
 {
     return m_view;
+}
+
+IDocumentHost* PlanWindows::PlanRequests() const
+{
+    return m_link.get();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CCorbelView;
+class PlanLink;
 
 class PlanWindows : public MainFrameWindows
 {
@@ -23,6 +24,7 @@ public:
     // Shows the frame with the whole plan of the document in the view.
     void ShowMainFrame(bool maximized, int currentLayer) override;
     CCmdTarget* ActiveViewTarget() const override;
+    IDocumentHost* PlanRequests() const override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
     View3DWindow* Window3D() const { return m_3DWindow.get(); }
@@ -35,4 +37,5 @@ private:
     IMainFrameApplication& m_app;
     std::unique_ptr<View3DWindow> m_3DWindow;
     std::unique_ptr<ILightCustomizer> m_lights;
+    std::unique_ptr<PlanLink> m_link;
 };

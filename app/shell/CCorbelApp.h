@@ -235,6 +235,21 @@ public:
     void HideObject3D(skPrimitive& object, bool keep) override;
     void End3DPass() override;
     void Close3DWindow() override;
+    // The plan view, its modes and the frame's state: handed to the windows' plan side
+    // (CCorbelAppViews.cpp); without it the answers of a program without a view.
+    bool GetFirstViewTransform(ViewTransform& view) const override;
+    void SetFirstViewTransform(const ViewTransform& view) override;
+    void InvalidateModelRect(const skRect& rect, bool feedback) override;
+    void DrawSelectionMarks() override;
+    void RedrawViews() override;
+    void RefreshBars(bool full) override;
+    void SetPlainMode() override;
+    void SetSelectMode() override;
+    bool Is3DWindowBusy() const override;
+    bool IsAssistStepRunning() const override;
+    int GetPaletteMode() const override;
+    void SelectSnapComboEntry(int index) override;
+    void UpdateStatusBar() override;
 
     // Writes the settings that changed since they were last written; the running program does
     // this every few seconds, so a crash loses nothing older.
@@ -249,6 +264,7 @@ private:
     StartResult OpenFirstDocument();
     // The main frame's 3D window when it is open, else null.
     IFrame3DWindow* Open3DWindow() const;
+    IDocumentHost& PlanSide() const;
 
     Options m_options;
     IAppWindows* m_windows = nullptr;

@@ -7,6 +7,10 @@
 #include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
+#include "planview/commands/LayerBarCommands.h"
+#include "planview/commands/SheetCommands.h"
+#include "planview/commands/UnderlayTurnCommands.h"
+#include "planview/commands/ViewPointCommands.h"
 #include "planview/commands/ViewCommands.h"
 #include "planview/commands/ZoomCommands.h"
 
@@ -27,6 +31,10 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("view", ViewCommands::Map);
     DocumentCommands::AddGroup("zoom", ZoomCommands::Map);
     DocumentCommands::AddGroup("display", DisplayCommands::Map);
+    DocumentCommands::AddGroup("layer bar", LayerBarCommands::Map);
+    DocumentCommands::AddGroup("sheet", SheetCommands::Map);
+    DocumentCommands::AddGroup("underlay turns", UnderlayTurnCommands::Map);
+    DocumentCommands::AddGroup("view points", ViewPointCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);

@@ -1,7 +1,7 @@
 // The dialogs of the selection transforms built from the resource library:
 // the rotate dialog's angle list, the scale dialog's partners and limits,
 // the layer lists and the mirror axis buttons.
-#include "elements/ResourceDialogTest.h"
+#include "PlanDialogTest.h"
 
 #include "planview/dialogs/skExpandDialog.h"
 #include "planview/dialogs/skOffsetDialogs.h"
@@ -15,14 +15,7 @@
 
 namespace {
 
-class TransformDialogTest : public elementtest::ResourceDialogTest
-{
-protected:
-    static void Type(CDialog& dialog, unsigned id, const QString& text)
-    {
-        dialog.GetDlgItemAs<QLineEdit>(id)->setText(text);
-    }
-};
+using TransformDialogTest = plantest::PlanDialogTest;
 
 TEST_F(TransformDialogTest, RotateDialogOffersMultiplesOf15AndTakesATypedAngle)
 {

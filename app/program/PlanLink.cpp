@@ -1,0 +1,139 @@
+#include "app/program/PlanLink.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/MainFrameServices.h"
+#include "app/mainframe/skStatusBar.h"
+#include "app/settings/AppSettings.h"
+#include "platform/ui/DialogBar.h"
+#include "palettes/skLayerTab.h"
+#include "palettes/skToolBar.h"
+#include "palettes/skToolBarEdit.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "view3d/View3DWindow.h"
+#include "view3d/skViewFrame.h"
+
+PlanLink::PlanLink(IMainFrameApplication& app, CMainFrame& frame, CCorbelView& view, PlanModes& modes,
+                   View3DWindow* window3D)
+    : m_app(app), m_frame(frame), m_view(view), m_modes(modes), m_3DWindow(window3D)
+{
+}
+
+void PlanLink::UpdateStatusBar() { m_frame.UpdateStatusBar(); }
+
+int PlanLink::GetEditionType() const { return m_app.GetEditionType(); }
+
+void PlanLink::RaiseEvent(tagCUSTOMEVENT& record, int eventNumber)
+{
+    // The application raises the events of the document and the view alike.
+    if (&DocumentHost::Get() != this)
+        DocumentHost::Get().RaiseEvent(record, eventNumber);
+}
+
+bool PlanLink::GetContinuousInput() const { return m_app.GetSettings().continuousInput != 0; }
+
+int PlanLink::GetHandleSize() const { return m_app.GetSettings().handleSize; }
+
+void PlanLink::UpdateAllBars(bool reload) { m_frame.UpdateAllBars(reload); }
+
+void PlanLink::ResetPaletteButtons() { m_frame.ResetPaletteButtons(); }
+
+void PlanLink::ShowLayerInFrame(int layer, int tabIndex)
+{
+    m_frame.ChangeLayer(layer, false);
+    if (skLayerTab* tab = m_frame.GetLayerTab())
+        tab->SelectTab(tabIndex);
+    if (QWidget* bar = m_frame.GetInputPaletteBar())
+        bar->update();
+}
+
+void PlanLink::ShowViewPointIn3D(int index)
+{
+    if (!m_3DWindow)
+        return;
+    if (m_3DWindow->IsWindow()) {
+        if (skViewFrame* frame3D = m_3DWindow->Frame()) {
+            frame3D->showNormal();
+            frame3D->raise();
+            frame3D->FillViewPointCombo(-1);
+        }
+    } else {
+        // The main window takes no input while the 3D window comes up.
+        m_frame.setEnabled(false);
+        m_3DWindow->Create3DWindow();
+        m_frame.setEnabled(true);
+    }
+    if (skViewFrame* frame3D = m_3DWindow->Frame()) {
+        frame3D->FillViewPointCombo(index);
+        frame3D->ApplyDocumentViewPoint(index);
+    }
+}
+
+void PlanLink::PostCommand(unsigned id) { m_frame.PostCommand(id); }
+
+void PlanLink::UpdateScrollBarsAndViews()
+{
+    m_view.UpdateScrollBars();
+    m_view.RedrawPlan();
+}
+
+void PlanLink::SetStatusText(const QString& text)
+{
+    if (skStatusBar* status = m_frame.GetStatusBar())
+        status->SetPaneText(0, text);
+}
+
+double PlanLink::GetCursorKeyMoveSpan() const { return m_app.GetSettings().cursorKeyMoveSpan; }
+
+bool PlanLink::IsOwnWindowActive() const
+{
+    const skViewFrame* frame3D = m_3DWindow && m_3DWindow->IsWindow() ? m_3DWindow->Frame() : nullptr;
+    return frame3D && frame3D->isActiveWindow();
+}
+
+bool PlanLink::GetNotPutDoorToFixedWall() const { return m_app.GetSettings().notPutDoorToFixedWall != 0; }
+
+bool PlanLink::GetFirstViewTransform(ViewTransform& view) const
+{
+    view = m_view.Transform();
+    return true;
+}
+
+void PlanLink::SetFirstViewTransform(const ViewTransform& view)
+{
+    static_cast<ViewTransform&>(m_view.Transform()) = view;
+    m_view.UpdateScrollBars();
+    m_view.RedrawPlan();
+}
+
+void PlanLink::InvalidateModelRect(const skRect& rect, bool feedback) { m_view.InvalidateModelRect(rect, feedback); }
+
+void PlanLink::DrawSelectionMarks() { m_view.DrawSelectionMarks(); }
+
+void PlanLink::RedrawViews() { m_view.RedrawPlan(); }
+
+void PlanLink::RefreshBars(bool full) { m_frame.UpdateAllBars(full); }
+
+void PlanLink::SetPlainMode() { m_modes.SetPlainMode(); }
+
+void PlanLink::SetSelectMode() { m_modes.SetSelectMode(); }
+
+bool PlanLink::Is3DWindowBusy() const
+{
+    // A walk-through play holds the scene (the lighting dialog, the other busy state, is not modeless here).
+    const skViewFrame* frame3D = m_3DWindow && m_3DWindow->IsWindow() ? m_3DWindow->Frame() : nullptr;
+    return frame3D && frame3D->HasPlayThread();
+}
+
+bool PlanLink::IsAssistStepRunning() const { return m_frame.GetAssistStep() != 0; }
+
+int PlanLink::GetPaletteMode() const { return m_frame.GetPaletteKind(); }
+
+void PlanLink::SelectSnapComboEntry(int index)
+{
+    // The snap selector sits on the edit tool bar, or on the main tool bar without one.
+    if (skToolBarEdit* edit = m_frame.GetToolBarEdit(); edit && edit->GetSnapComboIndex() >= 0)
+        edit->SetComboSelection(edit->GetSnapComboIndex(), index);
+    else if (skToolBar* main = m_frame.GetToolBar(); main && main->GetSnapComboIndex() >= 0)
+        main->SetComboSelection(main->GetSnapComboIndex(), index);
+}

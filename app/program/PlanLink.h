@@ -1,0 +1,62 @@
+// The running program's link between the document, the plan view and the main frame: what the
+// view and its modes ask of the program (settings, bars, status, posted commands) and the
+// document's requests that concern the view, the current mode and the frame's state.
+#pragma once
+
+#include "document/DocumentHost.h"
+#include "planview/PlanViewHost.h"
+
+class CCorbelView;
+class CMainFrame;
+class IMainFrameApplication;
+class PlanModes;
+class View3DWindow;
+
+class PlanLink : public IPlanViewHost, public IDocumentHost
+{
+public:
+    PlanLink(IMainFrameApplication& app, CMainFrame& frame, CCorbelView& view, PlanModes& modes,
+             View3DWindow* window3D);
+
+    // --- shared by both sides ---
+    void UpdateStatusBar() override;
+    int GetEditionType() const override;
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override;
+
+    // --- IPlanViewHost ---
+    bool HasApplication() const override { return true; }
+    bool GetContinuousInput() const override;
+    int GetHandleSize() const override;
+    bool HasMainFrame() const override { return true; }
+    void UpdateAllBars(bool reload) override;
+    void ResetPaletteButtons() override;
+    void ShowLayerInFrame(int layer, int tabIndex) override;
+    void ShowViewPointIn3D(int index) override;
+    void PostCommand(unsigned id) override;
+    void UpdateScrollBarsAndViews() override;
+    void SetStatusText(const QString& text) override;
+    double GetCursorKeyMoveSpan() const override;
+    bool IsOwnWindowActive() const override;
+    bool GetNotPutDoorToFixedWall() const override;
+
+    // --- IDocumentHost: the view, the modes and the frame ---
+    bool GetFirstViewTransform(ViewTransform& view) const override;
+    void SetFirstViewTransform(const ViewTransform& view) override;
+    void InvalidateModelRect(const skRect& rect, bool feedback) override;
+    void DrawSelectionMarks() override;
+    void RedrawViews() override;
+    void RefreshBars(bool full) override;
+    void SetPlainMode() override;
+    void SetSelectMode() override;
+    bool Is3DWindowBusy() const override;
+    bool IsAssistStepRunning() const override;
+    int GetPaletteMode() const override;
+    void SelectSnapComboEntry(int index) override;
+
+private:
+    IMainFrameApplication& m_app;
+    CMainFrame& m_frame;
+    CCorbelView& m_view;
+    PlanModes& m_modes;
+    View3DWindow* m_3DWindow;
+};

@@ -1,0 +1,152 @@
+// The running program offscreen: the document's requests reach the plan view, its modes and the
+// frame, and the view's requests reach the program.
+#include "app/mainframe/CMainFrame.h"
+#include "app/program/TessaroProgram.h"
+
+#include "document/CCorbelDoc.h"
+#include "elements/polyline/skPolyline.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/MessageBox.h"
+#include "uikit/CTSFileDialog.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PlanLinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        m_savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("share").toUtf8());
+        QDir().mkpath(m_dir.filePath("temp"));
+        platform::registry::setMachineDataFolder(m_dir.filePath("machine"));
+        platform::registry::resetApplicationKeyPath();
+        m_previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& r) {
+            messages << r.text;
+            return int(platform::ui::IDNO);
+        });
+        m_previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest&) {
+            return FileDialogAnswer{true, m_dir.filePath("plan.q3d"), false};
+        });
+        CCorbelApp::Options options;
+        options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
+        options.systemTemp = m_dir.filePath("temp");
+        options.userDataRoot = m_dir.filePath("share");
+        options.unattended = true;
+        program = std::make_unique<TessaroProgram>(options);
+        ASSERT_TRUE(program->Start());
+        ASSERT_TRUE(view());
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        FileDialogs::SetHandler(m_previousDialogs);
+        platform::ui::setMessageBoxHandler(m_previousBoxes);
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        qputenv("XDG_DATA_HOME", m_savedData);
+        platform::registry::setMachineDataFolder({});
+        platform::registry::resetApplicationKeyPath();
+    }
+
+    CCorbelView* view() const { return program->Windows().View(); }
+    CMainFrame& frame() const { return *program->Windows().Frame(); }
+    CCorbelDoc& doc() const { return *program->App().GetDocumentObject(); }
+    QImage picture() const { return view()->grab().toImage(); }
+    // One undoable line through the middle of what the view shows, added without a redraw.
+    void addLineAcrossTheView()
+    {
+        skRect visible = view()->GetOrderedVisibleRect();
+        skPrimitiveList& list = *doc().GetPrimitiveList();
+        list.NextStep();
+        auto* line = new skPolyline(doc().GetCurrentLayer(), 0, 0, 0,
+                                    {{visible.x1, (visible.y1 + visible.y2) / 2}, {visible.x2, (visible.y1 + visible.y2) / 2}});
+        line->SetBornAtLast(list);
+        list.AddTail(line);
+        doc().SetModifiedFlag(true);
+        doc().UpdateSelectionState();
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_savedConfig, m_savedData;
+    platform::ui::MessageBoxHandler m_previousBoxes;
+    FileDialogHandler m_previousDialogs;
+    QStringList messages;
+    std::unique_ptr<TessaroProgram> program;
+};
+
+TEST_F(PlanLinkTest, TheDocumentsRedrawsRepaintThePlanView)
+{
+    const QImage empty = picture();
+    addLineAcrossTheView();
+    EXPECT_EQ(picture(), empty) << "the view keeps its cached plan until the document asks";
+    doc().RefreshViews();
+    const QImage drawn = picture();
+    EXPECT_NE(drawn, empty);
+    ASSERT_TRUE(doc().CanUndo());
+    doc().OnEditUndo();
+    EXPECT_EQ(picture(), empty) << "undo's redraw reaches the view";
+}
+
+TEST_F(PlanLinkTest, TheViewTransformAndTheModeFollowTheLayout)
+{
+    view()->Transform().ZoomInStep();
+    view()->Transform().originX = 1234.0;
+    const double scale = view()->Transform().scale;
+    ViewTransform read;
+    ASSERT_TRUE(doc().GetFirstViewTransform(read));
+    EXPECT_EQ(read.scale, scale);
+    EXPECT_EQ(read.originX, 1234.0);
+
+    addLineAcrossTheView();
+    ASSERT_TRUE(doc().OnFileSaveAs());
+    program->App().OnFileNew();
+    EXPECT_FALSE(IsModeOfClass(*program->Windows().Modes().Current(), "skSelectMode"))
+        << "a new layout starts in the plain mode";
+    view()->Transform().ZoomOutStep();
+    view()->Transform().originX = 0.0;
+
+    ASSERT_TRUE(program->App().OpenDocumentFile(m_dir.filePath("plan.q3d")));
+    EXPECT_EQ(view()->Transform().scale, scale) << "the stored view comes back";
+    EXPECT_EQ(view()->Transform().originX, 1234.0);
+    EXPECT_TRUE(IsModeOfClass(*program->Windows().Modes().Current(), "skSelectMode"))
+        << "an opened layout is in the select mode";
+}
+
+TEST_F(PlanLinkTest, TheFramesStateReachesTheUpdateRules)
+{
+    addLineAcrossTheView();
+    ASSERT_TRUE(doc().CanUndo());
+    frame().SetAssistStep(1);
+    EXPECT_FALSE(doc().CanUndo()) << "no editing while an assist step runs";
+    frame().ChangeLayer(doc().GetCurrentLayer(), true);
+    EXPECT_TRUE(doc().CanUndo());
+
+    frame().ChangeLayer(1, true);
+    EXPECT_EQ(DocumentHost::Get().GetPaletteMode(), 10) << "the drawing frame's palette";
+}
+
+TEST_F(PlanLinkTest, TheWheelsZoomCommandReachesTheView)
+{
+    const double scale = view()->Transform().scale;
+    view()->OnMouseWheel(-120);
+    EXPECT_EQ(view()->Transform().scale, scale) << "the command is posted, not run inside the message";
+    QCoreApplication::processEvents();
+    EXPECT_GT(view()->Transform().scale, scale);
+}
+
+} // namespace
