@@ -33,24 +33,9 @@ class ResourceTransformDialogs : public ITransformDialogs
 public:
     bool AskRotation(Rotation& values, bool copies) override
     {
-        if (copies) {
-            skRotateCopyDialog dialog;
-            dialog.m_angle = values.degrees;
-            dialog.m_centreChoice = values.centreChoice;
-            dialog.m_count = values.count;
-            if (dialog.DoModal() != platform::ui::IDOK)
-                return false;
-            values = {dialog.m_angle, dialog.m_centreChoice, dialog.m_count};
-            return true;
-        }
-        skRotateDialog dialog;
-        dialog.m_angle = values.degrees;
-        dialog.m_centreChoice = values.centreChoice;
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        values.degrees = dialog.m_angle;
-        values.centreChoice = dialog.m_centreChoice;
-        return true;
+        if (copies)
+            return skRotateCopyDialog().Ask(values);
+        return skRotateDialog().Ask(values);
     }
 
     bool AskMoveByValue(Offsets& values) override
@@ -65,33 +50,13 @@ public:
         return true;
     }
 
-    bool AskCopyByValue(Offsets& values) override
-    {
-        skCopyNumberDialog dialog;
-        dialog.m_x = values.dx;
-        dialog.m_y = values.dy;
-        dialog.m_count = values.countX;
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        values.dx = dialog.m_x;
-        values.dy = dialog.m_y;
-        values.countX = dialog.m_count;
-        return true;
-    }
+    bool AskCopyByValue(Offsets& values) override { return skCopyNumberDialog().Ask(values); }
 
     bool AskArrayCopy(ArrayKind kind, Offsets& values) override
     {
-        skCopyMatrixDialog matrix;
-        skCopySpaceDialog space;
-        skCopyMatrixDialog& dialog = kind == ArrayKind::Matrix ? matrix : space;
-        dialog.m_x = values.dx;
-        dialog.m_y = values.dy;
-        dialog.m_countX = values.countX;
-        dialog.m_countY = values.countY;
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        values = {dialog.m_x, dialog.m_y, dialog.m_countX, dialog.m_countY};
-        return true;
+        if (kind == ArrayKind::Matrix)
+            return skCopyMatrixDialog().Ask(values);
+        return skCopySpaceDialog().Ask(values);
     }
 
     bool AskParallelMove(double& distance) override
@@ -130,15 +95,12 @@ public:
 
     bool AskOffsetAdjust(Adjust& values) override
     {
-        skMoveAdjustDialog dialog;
-        dialog.m_beforeX = values.beforeX;
-        dialog.m_beforeY = values.beforeY;
-        dialog.m_afterX = values.afterX;
-        dialog.m_afterY = values.afterY;
-        if (dialog.DoModal() != platform::ui::IDOK)
+        // Only the offset asked for comes back; the measured one stays exact.
+        Adjust asked = values;
+        if (!skMoveAdjustDialog().Ask(asked))
             return false;
-        values.afterX = dialog.m_afterX;
-        values.afterY = dialog.m_afterY;
+        values.afterX = asked.afterX;
+        values.afterY = asked.afterY;
         return true;
     }
 

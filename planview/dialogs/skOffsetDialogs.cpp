@@ -9,30 +9,24 @@ constexpr int kMaxCount = 9999;
 
 void skOffsetsDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_X, m_x);
-    DDX_Text(pDX, IDC_Y, m_y);
+    DDX_Text(pDX, IDC_X, m_values.dx);
+    DDX_Text(pDX, IDC_Y, m_values.dy);
 }
 
 void skCopyNumberDialog::DoDataExchange(CDataExchange* pDX)
 {
     skOffsetsDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_COUNT, m_count);
-    DDV_MinMaxInt(pDX, m_count, 1, kMaxCount);
+    DDX_Text(pDX, IDC_COUNT, m_values.countX);
+    DDV_MinMaxInt(pDX, m_values.countX, 1, kMaxCount);
 }
 
 void skCopyMatrixDialog::DoDataExchange(CDataExchange* pDX)
 {
     skOffsetsDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_COUNT_X, m_countX);
-    DDV_MinMaxInt(pDX, m_countX, 1, kMaxCount);
-    DDX_Text(pDX, IDC_COUNT_Y, m_countY);
-    DDV_MinMaxInt(pDX, m_countY, 1, kMaxCount);
-}
-
-skCopySpaceDialog::skCopySpaceDialog(QWidget* parent) : skCopyMatrixDialog(IDD, parent)
-{
-    m_countX = 1;
-    m_countY = 1;
+    DDX_Text(pDX, IDC_COUNT_X, m_values.countX);
+    DDV_MinMaxInt(pDX, m_values.countX, 1, kMaxCount);
+    DDX_Text(pDX, IDC_COUNT_Y, m_values.countY);
+    DDV_MinMaxInt(pDX, m_values.countY, 1, kMaxCount);
 }
 
 void skParaMoveDialog::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_DISTANCE, m_distance); }
@@ -58,12 +52,10 @@ void skMoveDirDialog::DoDataExchange(CDataExchange* pDX)
 
 skIntervalCopyDialog::skIntervalCopyDialog(QWidget* parent) : skMoveDirDialog(IDD, parent) {}
 
-skMoveAdjustDialog::skMoveAdjustDialog(QWidget* parent) : CDialog(IDD, parent) {}
-
 void skMoveAdjustDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextScaled(IDC_AFTER_X, 1.0, pDX, m_afterX);
-    DDX_TextScaled(IDC_BEFORE_X, 1.0, pDX, m_beforeX);
-    DDX_TextScaled(IDC_AFTER_Y, 1.0, pDX, m_afterY);
-    DDX_TextScaled(IDC_BEFORE_Y, 1.0, pDX, m_beforeY);
+    DDX_TextScaled(IDC_AFTER_X, 1.0, pDX, m_values.afterX);
+    DDX_TextScaled(IDC_BEFORE_X, 1.0, pDX, m_values.beforeX);
+    DDX_TextScaled(IDC_AFTER_Y, 1.0, pDX, m_values.afterY);
+    DDX_TextScaled(IDC_BEFORE_Y, 1.0, pDX, m_values.beforeY);
 }

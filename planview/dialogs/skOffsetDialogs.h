@@ -3,34 +3,30 @@
 // and gap of the direction dialogs from -1000000 to 1000000.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "planview/commands/TransformDialogs.h"
+#include "planview/dialogs/skValuesDialog.h"
 
 #include <QString>
 
 // X and Y offsets (1023, 1024) of the copy dialogs.
-class skOffsetsDialog : public CDialog
+class skOffsetsDialog : public skValuesDialog<ITransformDialogs::Offsets>
 {
 public:
     static constexpr unsigned IDC_X = 1023;
     static constexpr unsigned IDC_Y = 1024;
 
-    double m_x = 0.0;
-    double m_y = 0.0;
-
 protected:
-    skOffsetsDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
+    using skValuesDialog::skValuesDialog;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// The offsets and a count (1026).
+// The offsets and a count (1026, the x count).
 class skCopyNumberDialog : public skOffsetsDialog
 {
 public:
     static constexpr unsigned IDD = 144;
     static constexpr unsigned IDC_COUNT = 1026;
     explicit skCopyNumberDialog(QWidget* parent = nullptr) : skOffsetsDialog(IDD, parent) {}
-
-    int m_count = 1;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,9 +41,6 @@ public:
     static constexpr unsigned IDC_COUNT_Y = 1026;
     explicit skCopyMatrixDialog(QWidget* parent = nullptr) : skCopyMatrixDialog(IDD, parent) {}
 
-    int m_countX = 2;
-    int m_countY = 2;
-
 protected:
     skCopyMatrixDialog(unsigned templateId, QWidget* parent) : skOffsetsDialog(templateId, parent) {}
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,7 +50,7 @@ class skCopySpaceDialog : public skCopyMatrixDialog
 {
 public:
     static constexpr unsigned IDD = 1781;
-    explicit skCopySpaceDialog(QWidget* parent = nullptr);
+    explicit skCopySpaceDialog(QWidget* parent = nullptr) : skCopyMatrixDialog(IDD, parent) {}
 };
 
 // A distance (1027).
@@ -115,7 +108,7 @@ public:
 };
 
 // The measured offset (read-only 1335, 1336) and the offset it shall have (1337, 1338).
-class skMoveAdjustDialog : public CDialog
+class skMoveAdjustDialog : public skValuesDialog<ITransformDialogs::Adjust>
 {
 public:
     static constexpr unsigned IDD = 456;
@@ -123,12 +116,7 @@ public:
     static constexpr unsigned IDC_BEFORE_X = 1335;
     static constexpr unsigned IDC_AFTER_Y = 1338;
     static constexpr unsigned IDC_BEFORE_Y = 1336;
-    explicit skMoveAdjustDialog(QWidget* parent = nullptr);
-
-    double m_afterX = 0.0;
-    double m_beforeX = 0.0;
-    double m_afterY = 0.0;
-    double m_beforeY = 0.0;
+    explicit skMoveAdjustDialog(QWidget* parent = nullptr) : skValuesDialog(IDD, parent) {}
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

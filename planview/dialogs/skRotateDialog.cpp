@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 
-skRotateDialog::skRotateDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
-
 bool skRotateDialog::OnInitDialog()
 {
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_ANGLE)) {
@@ -24,15 +22,13 @@ bool skRotateDialog::OnInitDialog()
 
 void skRotateDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Angle(m_angle, pDX);
-    DDX_TwoRadio(IDC_CENTRE_OF_SELECTION, pDX, IDC_PICK_CENTRE, m_centreChoice);
+    DDX_Angle(m_values.degrees, pDX);
+    DDX_TwoRadio(IDC_CENTRE_OF_SELECTION, pDX, IDC_PICK_CENTRE, m_values.centreChoice);
 }
-
-skRotateCopyDialog::skRotateCopyDialog(QWidget* parent) : skRotateDialog(IDD, parent) {}
 
 void skRotateCopyDialog::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_COUNT, m_count);
-    DDV_MinMaxInt(pDX, m_count, 1, 9999);
+    DDX_Text(pDX, IDC_COUNT, m_values.count);
+    DDV_MinMaxInt(pDX, m_values.count, 1, 9999);
     skRotateDialog::DoDataExchange(pDX);
 }

@@ -4,9 +4,10 @@
 // also ask for the count.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "planview/commands/TransformDialogs.h"
+#include "planview/dialogs/skValuesDialog.h"
 
-class skRotateDialog : public CDialog
+class skRotateDialog : public skValuesDialog<ITransformDialogs::Rotation>
 {
 public:
     static constexpr unsigned IDD = 142;
@@ -16,11 +17,8 @@ public:
 
     explicit skRotateDialog(QWidget* parent = nullptr) : skRotateDialog(IDD, parent) {}
 
-    double m_angle = 0.0;
-    int m_centreChoice = 0;
-
 protected:
-    skRotateDialog(unsigned templateId, QWidget* parent);
+    skRotateDialog(unsigned templateId, QWidget* parent) : skValuesDialog(templateId, parent) {}
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
@@ -31,9 +29,7 @@ public:
     static constexpr unsigned IDD = 150;
     static constexpr unsigned IDC_COUNT = 1026;
 
-    explicit skRotateCopyDialog(QWidget* parent = nullptr);
-
-    int m_count = 1;
+    explicit skRotateCopyDialog(QWidget* parent = nullptr) : skRotateDialog(IDD, parent) {}
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

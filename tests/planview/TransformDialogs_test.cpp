@@ -31,9 +31,9 @@ TEST_F(TransformDialogTest, RotateDialogOffersMultiplesOf15AndTakesATypedAngle)
     dialog.CheckRadioButton(1010, 1021, 1021);
     Type(dialog, skRotateCopyDialog::IDC_COUNT, "4");
     ASSERT_TRUE(dialog.UpdateData(true));
-    EXPECT_DOUBLE_EQ(dialog.m_angle, 37.5);
-    EXPECT_EQ(dialog.m_centreChoice, 1);
-    EXPECT_EQ(dialog.m_count, 4);
+    EXPECT_DOUBLE_EQ(dialog.m_values.degrees, 37.5);
+    EXPECT_EQ(dialog.m_values.centreChoice, 1);
+    EXPECT_EQ(dialog.m_values.count, 4);
     for (const char* count : {"0", "10000"}) {
         Type(dialog, skRotateCopyDialog::IDC_COUNT, count);
         EXPECT_FALSE(dialog.UpdateData(true)) << count;
