@@ -4,12 +4,15 @@
 
 #include "document/DocumentFixture.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/raster/skRaster.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
 #include "planview/commands/UnderlayTurnCommands.h"
 #include "planview/commands/ViewPointCommands.h"
+#include "planview/modes/UnderlayHistory.h"
+#include "platform/image/BmpBuilder.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
 
@@ -163,6 +166,34 @@ TEST_F(ViewPointCommandsTest, UnderlayObjectsTurnAboutTheirCentreInOneUndoStep)
     ASSERT_EQ(back.size(), 1u);
     back[0]->GetBoundsRect(bounds);
     EXPECT_NEAR(std::max(bounds.x1, bounds.x2), 2000, 1e-9) << "one step takes the turn back";
+}
+
+TEST_F(ViewPointCommandsTest, TheUnderlayPictureTurnsAndItsUndoTakesThePictureBack)
+{
+    bmptest::Dib dib;
+    dib.width = 8;
+    dib.height = 4;
+    dib.bits = QByteArray(4 * 24, '\x40');
+    dib.xPelsPerMeter = dib.yPelsPerMeter = 4; // 250 mm a pixel
+    skRaster& raster = *document->GetRaster();
+    ASSERT_TRUE(raster.SetFromPackedDib(dib.Bytes()));
+    raster.SetPlacement(0, 0, 1.0);
+    const skRect before = raster.GetBounds();
+    const double width = before.x2 - before.x1, height = before.y2 - before.y1;
+    ASSERT_NEAR(width, 2 * height, 1e-6);
+
+    skPrimitiveList& list = *document->GetPrimitiveList();
+    UnderlayTurnCommands::Turn(context, false);
+    const skRect turned = raster.GetBounds();
+    EXPECT_NEAR(turned.x2 - turned.x1, height, 1e-6) << "a quarter turn swaps width and height";
+    EXPECT_NEAR(turned.y2 - turned.y1, width, 1e-6);
+
+    const std::uint32_t step = list.GetCurrentStep();
+    ASSERT_TRUE(list.Undo());
+    EXPECT_TRUE(UnderlayHistory::ApplyUndo(*document, step)) << "the turn was recorded with its step";
+    const skRect back = raster.GetBounds();
+    EXPECT_NEAR(back.x2 - back.x1, width, 1e-6);
+    EXPECT_NEAR(back.y2 - back.y1, height, 1e-6);
 }
 
 } // namespace
