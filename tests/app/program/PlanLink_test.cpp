@@ -1,9 +1,12 @@
 // The running program offscreen: the document's requests reach the plan view, its modes and the
 // frame, and the view's requests reach the program.
 #include "app/mainframe/CMainFrame.h"
+#include "app/folders/CLayerData.h"
 #include "app/program/TessaroProgram.h"
 
+#include "core/skLayer.h"
 #include "document/CCorbelDoc.h"
+#include "palettes/skLayerTab.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
@@ -147,6 +150,25 @@ TEST_F(PlanLinkTest, TheWheelsZoomCommandReachesTheView)
     EXPECT_EQ(view()->Transform().scale, scale) << "the command is posted, not run inside the message";
     QCoreApplication::processEvents();
     EXPECT_GT(view()->Transform().scale, scale);
+}
+
+TEST_F(PlanLinkTest, TheLayerBarsCommandsReachTheDocumentAndTheFrame)
+{
+    const LayerDefinitions& layers = program->App().Layers();
+    const int second = layers.GetLayerNumberAt(1);
+    ASSERT_GE(second, 0);
+    frame().SendCommand(33220); // Alt+2: bar position 1
+    EXPECT_EQ(doc().GetCurrentLayer(), second);
+    EXPECT_EQ(frame().GetCurrentLayer(), second) << "the palettes follow";
+    ASSERT_TRUE(frame().GetLayerTab());
+    EXPECT_EQ(frame().GetLayerTab()->GetSelectedTab(), 1);
+
+    const int first = layers.GetLayerNumberAt(0);
+    ASSERT_GE(first, 0);
+    ASSERT_NE(first, second);
+    frame().SendCommand(33046); // Ctrl+1: bar position 0
+    EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed());
+    EXPECT_FALSE(frame().IsLayerDisplayed(first)) << "the layer tab shows it hidden";
 }
 
 } // namespace
