@@ -118,6 +118,13 @@ void PlanLink::SetPlainMode() { m_modes.SetPlainMode(); }
 
 void PlanLink::SetSelectMode() { m_modes.SetSelectMode(); }
 
+void PlanLink::ForgetPickedObject()
+{
+    // A fresh select mode holds no object of the history a save is about to purge.
+    if (skMode* mode = m_modes.Current(); mode && IsModeOfClass(*mode, "skSelectMode"))
+        m_modes.SetSelectMode();
+}
+
 bool PlanLink::Is3DWindowBusy() const
 {
     // A walk-through play holds the scene (the lighting dialog, the other busy state, is not modeless here).

@@ -48,6 +48,7 @@ public:
     void RefreshBars(bool full) override;
     void SetPlainMode() override;
     void SetSelectMode() override;
+    void ForgetPickedObject() override;
     bool Is3DWindowBusy() const override;
     bool IsAssistStepRunning() const override;
     int GetPaletteMode() const override;

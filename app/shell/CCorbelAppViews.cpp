@@ -19,6 +19,7 @@ void CCorbelApp::RedrawViews() { PlanSide().RedrawViews(); }
 void CCorbelApp::RefreshBars(bool full) { PlanSide().RefreshBars(full); }
 void CCorbelApp::SetPlainMode() { PlanSide().SetPlainMode(); }
 void CCorbelApp::SetSelectMode() { PlanSide().SetSelectMode(); }
+void CCorbelApp::ForgetPickedObject() { PlanSide().ForgetPickedObject(); }
 bool CCorbelApp::Is3DWindowBusy() const { return PlanSide().Is3DWindowBusy(); }
 bool CCorbelApp::IsAssistStepRunning() const { return PlanSide().IsAssistStepRunning(); }
 int CCorbelApp::GetPaletteMode() const { return PlanSide().GetPaletteMode(); }

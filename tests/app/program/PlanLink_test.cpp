@@ -9,6 +9,8 @@
 #include "palettes/skLayerTab.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/CCorbelView.h"
+#include "planview/PickedHandle.h"
+#include "planview/ViewTransform.h"
 #include "planview/PlanModes.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
@@ -18,7 +20,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,42 @@ TEST_F(PlanLinkTest, TheLayerBarsCommandsReachTheDocumentAndTheFrame)
     frame().SendCommand(33046); // Ctrl+1: bar position 0
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed());
     EXPECT_FALSE(frame().IsLayerDisplayed(first)) << "the layer tab shows it hidden";
+}
+
+TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)
+{
+    // A selected line whose vertex the select mode's context menu picked.
+    PlanModes& modes = program->Windows().Modes();
+    modes.SetSelectMode();
+    const skRect visible = view()->GetOrderedVisibleRect();
+    const skPoint a{(3 * visible.x1 + visible.x2) / 4, (visible.y1 + visible.y2) / 2};
+    skPrimitiveList& list = *doc().GetPrimitiveList();
+    list.NextStep();
+    auto* line = new skPolyline(doc().GetCurrentLayer(), 0, 0, 0, {a, {(visible.x1 + visible.x2) / 2, a.y}});
+    line->SetBornAtLast(list);
+    list.AddTail(line);
+    line->Select();
+    doc().UpdateSelectionState();
+    const auto dc = view()->GetClientDC();
+    const platform::gdi::Point at = dc->LPtoDP(WorldToDevicePoint(a, view()->Transform()));
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    view()->OnRButtonUp(0, at.x, at.y);
+    auto* picked = dynamic_cast<IPickedHandle*>(modes.Current());
+    ASSERT_NE(picked, nullptr);
+    IPickedHandle::Kind kind;
+    ASSERT_EQ(picked->GetPickedObject(kind), line);
+
+    // Deleted (kept for undo), then purged by the save: the select mode holds it no more.
+    list.NextStep();
+    list.DeleteSelected(nullptr, 0);
+    ASSERT_TRUE(doc().OnFileSaveAs());
+    picked = dynamic_cast<IPickedHandle*>(modes.Current());
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetPickedObject(kind), nullptr);
+    EXPECT_EQ(kind, IPickedHandle::Kind::None);
 }
 
 } // namespace
