@@ -7,7 +7,10 @@
 #include "app/hostapi/CKVTSApi.h"
 #include "document/CCorbelDoc.h"
 #include "document/CCorbelDocState.h"
+#include "elements/floor/skFloor.h"
 #include "elements/polygon/skPolygon.h"
+#include "elements/room/skRoom.h"
+#include "elements/zone/skZone.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
 
@@ -204,11 +207,21 @@ TEST_F(HostApiTest, PartInformationRecords)
     EXPECT_EQ(items(*info).mid(22).join(','), "ROOM_CODE,LAYER");
     api->FreePartInfo(info);
 
+    // The record's kind is that of the most specific class with a bit of its own there: a room
+    // reports the floor bit (the selection's mask keeps the room's own).
     const skPolygon* polygon = AddPolygon();
-    info = api->GetPartInfo(polygon->m_id.Low(), polygon->m_id.High());
-    EXPECT_EQ(info->kindMask, 0x2);
-    EXPECT_EQ(items(*info).join(','), "LAYER");
-    api->FreePartInfo(info);
+    skRoom* room = Add(new skRoom);
+    const std::pair<const skPrimitive*, std::int32_t> kinds[] = {
+        {polygon, 0x2}, {Add(new skFloor), 0x8}, {room, 0x8}, {Add(new skZone), 0x20000}};
+    for (const auto& [object, kind] : kinds) {
+        info = api->GetPartInfo(object->m_id.Low(), object->m_id.High());
+        EXPECT_EQ(info->kindMask, kind) << object->GetRuntimeClass()->GetClassName();
+        EXPECT_EQ(items(*info).join(','), "LAYER");
+        api->FreePartInfo(info);
+    }
+    room->Select();
+    EXPECT_EQ(api->GetSelectedKindMask(), 0x400000);
+    room->Deselect();
     EXPECT_EQ(api->GetPartInfo(0xDEAD, 0), nullptr);
     api->FreePartInfo(nullptr);
 
