@@ -5,6 +5,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
+#include "planview/modes/skDoorInputMode.h"
 #include "planview/modes/skGestureMode.h"
 #include "planview/modes/skMeasureDialog.h"
 #include "planview/modes/skRasterModes.h"
@@ -298,6 +299,8 @@ void InputModeCommands::StartPartInput(skPartMaster* master, int value1, int val
 
 void InputModeCommands::StartDoorInput(skDoorMaster* master)
 {
+    if (auto* pending = dynamic_cast<skDoorInputMode*>(m_modes.Current()))
+        pending->CompletePendingPlacement(m_modes.FirstView());
     InputModeRequest request;
     request.kind = InputModeKind::Door;
     request.doorMaster = master;

@@ -120,6 +120,15 @@ int skDoorInputMode::BeginMoveSelected()
     return 1;
 }
 
+void skDoorInputMode::CompletePendingPlacement(CCorbelView* view)
+{
+    if (m_replacing || m_state != ChoosingDirection)
+        return;
+    m_state = Hidden;
+    m_wallFound = 0;
+    Execute(view);
+}
+
 WallFoot skDoorInputMode::FindWall(IModeView& view, const skPoint& pointer, bool gridAlign) const
 {
     const double half = std::max(m_preview->m_width, m_preview->m_depth) / 2.0;

@@ -44,6 +44,9 @@ public:
 
     // The dragging variant of the re-placement: the door stays where it is and only its direction is chosen.
     int BeginMoveSelected();
+    // A new fitting positioned in its wall and waiting for its direction is committed as it is
+    // (another fitting chosen in the palette completes the pending one first).
+    void CompletePendingPlacement(CCorbelView* view);
 
     int GetState() const { return m_state; }
     const skDoor& Preview() const { return *m_preview; }

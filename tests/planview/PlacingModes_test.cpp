@@ -131,6 +131,28 @@ TEST_F(PlacingTest, ADoorGoesIntoAWallWithItsOpening)
     EXPECT_TRUE(LiveOf<skDoor>(list()).empty());
 }
 
+TEST_F(PlacingTest, AFittingChosenWhileAnotherWaitsForItsDirectionCompletesThatOneFirst)
+{
+    if (!resources.Loaded())
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    ASSERT_TRUE(commands.OnCommand(40039)); // a rectangle of walls
+    Click(0, 0);
+    Click(4000, 3000);
+    commands.StartDoorInput(doortest::PlainMaster(0, 4)); // the mode's maker owns it
+    Click(2000, 0);
+    ASSERT_EQ(dynamic_cast<skDoorInputMode*>(modes.Current())->GetState(), skDoorInputMode::ChoosingDirection);
+    const std::uint32_t before = list().GetLastStep();
+
+    commands.StartDoorInput(doortest::PlainMaster(0, 4));
+    const auto doors = LiveOf<skDoor>(list());
+    ASSERT_EQ(doors.size(), 1u) << "the waiting door is placed as it stands";
+    EXPECT_NEAR(doors[0]->m_position.y, 0, 1e-6);
+    EXPECT_EQ(list().GetLastStep(), before + 1);
+    const auto* next = dynamic_cast<skDoorInputMode*>(modes.Current());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetState(), skDoorInputMode::Hidden) << "the new fitting starts from the beginning";
+}
+
 TEST_F(PlacingTest, APartPlacedAndTurnedWithTab)
 {
     skPartMaster master;
