@@ -179,6 +179,9 @@ public:
     {
         return false;
     }
+    // The member whose candidates follow (null when a collection ends): a placed part offers its
+    // master's symbols, so the candidates' own primitive does not name the part.
+    virtual void BeginCollecting(SnapList&, skPrimitive* /*member*/) {}
 };
 
 class skPrimitiveList : public skDataList

@@ -94,8 +94,10 @@ int skPrimitiveList::CollectSnap(bool excludeSelected, const skRect& square, Sna
             return false;
         if (o->m_layer == kCeilingLayer || (ceilingInput && o->m_layer != currentLayer))
             return false;
+        access->BeginCollecting(snap, o);
         return (points ? o->CollectSnapPoints(snap, square) : o->CollectSnapEdges(snap, square)) == 2;
     });
+    access->BeginCollecting(snap, nullptr);
     if (exact)
         return 2;
     return (points ? access->GetPointCount(snap) : access->GetSegmentCount(snap)) > 0 ? 1 : 0;

@@ -208,30 +208,6 @@ void SnapToPart(const skPoint& cursor, SnapList& snap, const GridSettings& grid,
         out = skPoint(reference.x + best.move.x, reference.y + best.move.y);
 }
 
-namespace {
-
-// The symbol segments of the live, visible, top-level parts around the point, each with its part as owner
-// (a master's symbols are shared by all its parts, so the owner is what tells them apart).
-void collectPartSegments(skPrimitiveList& list, const skPoint& centre, double halfWidth, bool skipSelected,
-                         SnapList& snap)
-{
-    InstallSnapListAccess();
-    snap.ClearSegments();
-    const skRect square(centre.x - halfWidth, centre.y - halfWidth, centre.x + halfWidth, centre.y + halfWidth);
-    for (skPrimitive* o : list.GetAliveMembers()) {
-        auto* part = dynamic_cast<skPart*>(o);
-        if (!part || !part->IsVisible() || (skipSelected && part->IsSelected()) || part->m_group != 0)
-            continue;
-        const int first = snap.SegmentCount();
-        const int full = part->CollectSnapEdges(snap, square) == 2;
-        snap.SetSegmentOwner(first, part);
-        if (full)
-            break;
-    }
-}
-
-} // namespace
-
 bool AlignPartEdge(skPart& part, const skPoint& d, const skPoint& snapped, const skPoint& passed, SnapList& snap,
                    skPrimitiveList& list, bool skipSelected, skPoint& move, double& degrees, skPoint& pivot)
 {
@@ -239,7 +215,8 @@ bool AlignPartEdge(skPart& part, const skPoint& d, const skPoint& snapped, const
     if (!part.GetReferencePoints(box))
         return false;
     const skPoint m(box[8].x + d.x, box[8].y + d.y);
-    collectPartSegments(list, m, dist(box[0], box[2]) / 2.0, skipSelected, snap);
+    InstallSnapListAccess();
+    list.SnapToObjects(skipSelected, dist(box[0], box[2]) / 2.0, m, snap);
     const skPartMaster* master = part.GetMaster();
     if (PartServices::Document() && master && master->Kind != 0 && master->Kind != 3)
         return false;

@@ -75,14 +75,15 @@ public:
     void ClearPointCounters(SnapList& snap) override { snap.ClearPoints(); }
     int GetSegmentCount(const SnapList& snap) const override { return snap.SegmentCount(); }
     int GetPointCount(const SnapList& snap) const override { return snap.PointCount(); }
+    void BeginCollecting(SnapList&, skPrimitive* member) override { m_owner = member; }
     bool AddPointCandidate(SnapList& snap, const skPoint& p, int kind, skPrimitive* primitive, int index) override
     {
-        return snap.AddPointCandidate(p, kind, primitive, index) == 1;
+        return snap.AddPointCandidate(p, kind, primitive, index, m_owner) == 1;
     }
     bool AddSegmentCandidate(SnapList& snap, const skPoint& a, const skPoint& b, int kind, skPrimitive* primitive,
                              int index, int) override
     {
-        return snap.AddSegmentCandidate(a, b, kind, primitive, index, nullptr) == 1;
+        return snap.AddSegmentCandidate(a, b, kind, primitive, index, m_owner) == 1;
     }
     bool FindSameLengthSegment(SnapList& snap, const skPoint& a, const skPoint& b, const skPoint&, int kind) override
     {
@@ -90,6 +91,7 @@ public:
     }
 
     double m_best = SnapList::kNone;
+    skPrimitive* m_owner = nullptr;
 };
 
 Access& access()
@@ -137,6 +139,7 @@ void SnapList::ClearResults()
     segmentOwner = nullptr;
     drawnA = drawnB = drawnMid = {};
     pointPrimitive = nullptr;
+    pointOwner = nullptr;
     pointResult = {};
     connected = nullptr;
 }
@@ -170,12 +173,6 @@ void SnapList::Init(int newMode, int newFilter)
 
 void SnapList::Reset() { Init(0, 0); }
 
-void SnapList::SetSegmentOwner(int first, skPrimitive* owner)
-{
-    for (int i = std::max(first, 0); i < m_segmentCount; ++i)
-        m_segments[std::size_t(i)].owner = owner;
-}
-
 int SnapList::AddSegmentCandidate(const skPoint& a, const skPoint& b, int kind, skPrimitive* primitive, int index,
                                   skPrimitive* owner)
 {
@@ -187,11 +184,11 @@ int SnapList::AddSegmentCandidate(const skPoint& a, const skPoint& b, int kind, 
     return 1;
 }
 
-int SnapList::AddPointCandidate(const skPoint& p, int kind, skPrimitive* primitive, int index)
+int SnapList::AddPointCandidate(const skPoint& p, int kind, skPrimitive* primitive, int index, skPrimitive* owner)
 {
     if (m_pointCount >= kCapacity)
         return 0;
-    m_points[std::size_t(m_pointCount++)] = Point{p, primitive, index, kind};
+    m_points[std::size_t(m_pointCount++)] = Point{p, primitive, owner, index, kind};
     if (const int slot = CounterSlot(kind); slot >= 0)
         ++m_pointCounters[std::size_t(slot)];
     return 1;
@@ -208,6 +205,7 @@ int SnapList::FindNearestPoint(const skPoint& point, int mask, double* out)
         if (d < best) {
             best = d;
             pointPrimitive = c.primitive;
+            pointOwner = c.owner;
             pointResult = c.p;
         }
     }

@@ -56,6 +56,7 @@ public:
     {
         skPoint p;
         skPrimitive* primitive = nullptr;
+        skPrimitive* owner = nullptr;
         int index = 0;
         int kind = 0;
     };
@@ -68,9 +69,9 @@ public:
 
     int AddSegmentCandidate(const skPoint& a, const skPoint& b, int kind, skPrimitive* primitive, int index,
                             skPrimitive* owner);
-    int AddPointCandidate(const skPoint& p, int kind, skPrimitive* primitive, int index);
-    // The owner of the segments from index first on (the object whose collection offered them).
-    void SetSegmentOwner(int first, skPrimitive* owner);
+    // The owner is the list member whose collection offered the candidate (null when none).
+    int AddPointCandidate(const skPoint& p, int kind, skPrimitive* primitive, int index,
+                          skPrimitive* owner = nullptr);
     // Empty one half of the list (the collectors do so before they gather).
     void ClearSegments();
     void ClearPoints();
@@ -113,6 +114,7 @@ public:
     skPoint drawnA;
     skPoint drawnMid;
     skPrimitive* pointPrimitive = nullptr;
+    skPrimitive* pointOwner = nullptr;
     skPoint pointResult;
     skPrimitive* connected = nullptr;
 

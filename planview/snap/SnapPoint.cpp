@@ -3,6 +3,7 @@
 #include "core/skPositionPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "parts/part/skPart.h"
 #include "planview/PlanGrid.h"
 #include "platform/ui/Strings.h"
 
@@ -150,6 +151,13 @@ int snapWallSpecific(skPrimitiveList& list, SnapList& snap, skPoint& p, double u
 
 skPoint midpoint(const skPoint& a, const skPoint& b) { return skPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
 
+// What a wire end found through a candidate connects to: the part that offered it (its candidates are
+// its master's symbols), else the candidate's own object.
+skPrimitive* connectable(skPrimitive* primitive, skPrimitive* owner)
+{
+    return owner && dynamic_cast<skPart*>(owner) ? owner : primitive;
+}
+
 // Mode 7: the connection snap of the wiring input.
 int snapConnection(const GridSettings& grid, SnapList& snap, skPoint& p)
 {
@@ -163,7 +171,7 @@ int snapConnection(const GridSettings& grid, SnapList& snap, skPoint& p)
     if (n.C(PartBox) + n.C(PartSymbol) + n.C(MovableArea) + n.C(WorkArea) > 0) {
         snap.ProjectToSegments(p, kPartKinds, &d);
         p = midpoint(snap.segmentA, snap.segmentB);
-        snap.connected = snap.segmentPrimitive;
+        snap.connected = connectable(snap.segmentPrimitive, snap.segmentOwner);
     } else if (n.C(Ordinary) + n.C(WallCentre) > 0 && allowed(5)) {
         snap.ProjectToSegments(p, Ordinary | WallCentre, &d);
         p = midpoint(snap.segmentA, snap.segmentB);
@@ -171,7 +179,7 @@ int snapConnection(const GridSettings& grid, SnapList& snap, skPoint& p)
                0) {
         snap.FindNearestPoint(p, kAllButWallFaces, &d);
         p = snap.pointResult;
-        snap.connected = snap.pointPrimitive;
+        snap.connected = connectable(snap.pointPrimitive, snap.pointOwner);
     } else if (n.C(Ordinary) + n.C(WallCentre) >= 2 && allowed(5) &&
                snap.FindIntersection(p, Ordinary | WallCentre, nullptr)) {
         p = snap.crossing;

@@ -3,6 +3,9 @@
 #include "document/DocumentFixture.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/wall/skWall.h"
+#include "elements/polygon/skPolygon.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
 #include "planview/PlanGrid.h"
 #include "planview/snap/SnapPoint.h"
 
@@ -162,4 +165,27 @@ TEST(SnapKindNamesTest, TheShortTableServesNoWallPick)
     EXPECT_EQ(SnapModeName(6, true), QStringLiteral("吸着なし"));
     EXPECT_TRUE(SnapModeName(2, true).isEmpty());
     EXPECT_EQ(SnapKindNames().size(), 7);
+}
+
+TEST_F(SnapPointTest, ConnectionSnapNearAPartConnectsToThePartThroughItsSymbol)
+{
+    // The symbol lies 100 inside the part's box, so its side is the nearest segment.
+    auto* desk = new skPartMaster;
+    desk->PlanBox = skRect(0, 0, 1200, 600);
+    desk->AddSymbol(new skPolygon({skPoint(100, 100), skPoint(1100, 100), skPoint(1100, 500), skPoint(100, 500)}, 1,
+                                  0, 1, 0));
+    const int index = document->AddPartMaster(desk);
+    auto* part = new skPart(desk, 0, document->GetCurrentLayer(), nullptr, 0.0, 0.0);
+    part->m_masterIndex = index;
+    skRect bounds;
+    part->CalcBounds(bounds, nullptr);
+    part->SetBounds(bounds);
+    add(part);
+
+    SnapList snap;
+    snap.Init(SnapMode::Connection, 0);
+    skPoint p(600, 120);
+    SnapPoint(grid, list(), p, 100.0, snap);
+    ExpectPoint(p, 600, 100, "the midpoint of the symbol's side");
+    EXPECT_EQ(snap.connected, part) << "the part, not its master's symbol";
 }
