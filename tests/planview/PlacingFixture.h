@@ -29,6 +29,13 @@ protected:
     }
     ~PlacingViewTest() override { platform::ui::setMessageBoxHandler(previousBoxes); }
 
+    // A rectangle of walls from (0, 0) to (4000, 3000), drawn with the wall command (needs libRes.so).
+    void DrawWallRectangle()
+    {
+        ASSERT_TRUE(commands.OnCommand(40039));
+        Click(0, 0);
+        Click(4000, 3000);
+    }
     // A move to the point and a click there.
     void Click(double x, double y, Qt::KeyboardModifiers keys = {})
     {

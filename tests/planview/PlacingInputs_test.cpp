@@ -99,9 +99,7 @@ TEST_F(PlacingInputTest, ATypeTwoDoorTakesKeyTwoAsTheOtherSide)
 {
     if (!resources.Loaded())
         GTEST_SKIP() << "libRes.so is not built in this tree";
-    ASSERT_TRUE(commands.OnCommand(40039));
-    Click(0, 0);
-    Click(4000, 3000);
+    DrawWallRectangle();
     std::unique_ptr<skDoorMaster> entry(doortest::PlainMaster(0, 2));
     commands.StartDoorInput(entry.release()); // the mode's maker owns it
     Click(2000, 0);

@@ -101,9 +101,7 @@ TEST_F(PlacingTest, ADoorGoesIntoAWallWithItsOpening)
 {
     if (!resources.Loaded())
         GTEST_SKIP() << "libRes.so is not built in this tree";
-    ASSERT_TRUE(commands.OnCommand(40039)); // a rectangle of walls
-    Click(0, 0);
-    Click(4000, 3000);
+    DrawWallRectangle();
     ASSERT_EQ(Walls().size(), 4u);
     const std::uint32_t walled = list().GetLastStep();
 
@@ -135,9 +133,7 @@ TEST_F(PlacingTest, AFittingChosenWhileAnotherWaitsForItsDirectionCompletesThatO
 {
     if (!resources.Loaded())
         GTEST_SKIP() << "libRes.so is not built in this tree";
-    ASSERT_TRUE(commands.OnCommand(40039)); // a rectangle of walls
-    Click(0, 0);
-    Click(4000, 3000);
+    DrawWallRectangle();
     commands.StartDoorInput(doortest::PlainMaster(0, 4)); // the mode's maker owns it
     Click(2000, 0);
     ASSERT_EQ(dynamic_cast<skDoorInputMode*>(modes.Current())->GetState(), skDoorInputMode::ChoosingDirection);

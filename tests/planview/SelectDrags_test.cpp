@@ -157,9 +157,7 @@ TEST_F(SelectDragsTest, ADraggedDoorIsHandedToTheDoorModeWhichFollowsThePointerA
 {
     if (!resources.Loaded())
         GTEST_SKIP() << "libRes.so is not built in this tree";
-    ASSERT_TRUE(commands.OnCommand(40039)); // a rectangle of walls
-    Click(0, 0);
-    Click(4000, 3000);
+    DrawWallRectangle();
     commands.StartDoorInput(doortest::PlainMaster(0, 1)); // one direction: placed at the click
     Click(2000, 0);
     auto doors = LiveOf<skDoor>(list());
