@@ -66,18 +66,32 @@ int ToolBarFiller::Button(unsigned id, Pattern pattern, const char* base, const 
 
 int ToolBarFiller::Check(unsigned id, const char* base, const QString& tip, int alsoRequired)
 {
-    // By check flags: unchecked, checked, disabled unchecked (none), disabled checked.
-    const QString unchecked = PictureFile(base, 2), checked = PictureFile(base, 0), disabled = PictureFile(base, 3);
+    return Check(id, base, tip, kMainBarChecks, alsoRequired);
+}
+
+int ToolBarFiller::Check(unsigned id, const char* base, const QString& tip, const CheckDigits& digits, int alsoRequired)
+{
+    // By check flags: unchecked, checked, disabled unchecked, disabled checked.
+    const int byFlags[4] = {digits.unchecked, digits.checked, digits.disabledUnchecked, digits.disabledChecked};
+    QString files[4];
+    for (int i = 0; i < 4; ++i)
+        if (byFlags[i] >= 0)
+            files[i] = PictureFile(base, byFlags[i]);
     if (m_onDemand) {
-        m_bar.AddCheckButtonFiles(unchecked, checked, QString(), disabled, id);
+        m_bar.AddCheckButtonFiles(files[0], files[1], files[2], files[3], id);
         return Added(id, tip);
     }
-    const QImage u = LoadPictureFile(unchecked), c = LoadPictureFile(checked), d = LoadPictureFile(disabled);
-    if (u.isNull() || c.isNull() || d.isNull())
-        return -1;
+    QImage pictures[4];
+    for (int i = 0; i < 4; ++i) {
+        if (files[i].isEmpty())
+            continue;
+        pictures[i] = LoadPictureFile(files[i]);
+        if (pictures[i].isNull())
+            return -1;
+    }
     if (alsoRequired >= 0 && LoadPictureFile(PictureFile(base, alsoRequired)).isNull())
         return -1;
-    m_bar.AddCheckButton(u, c, QImage(), d, id);
+    m_bar.AddCheckButton(pictures[0], pictures[1], pictures[2], pictures[3], id);
     return Added(id, tip);
 }
 

@@ -20,9 +20,18 @@ public:
 
     // Each answers the new item's index, or -1 when the item was left out.
     int Button(unsigned id, Pattern pattern, const char* base, const QString& tip, bool modeButton);
-    // Check pictures: unchecked digit 2, checked 0, disabled checked 3. `alsoRequired` is the digit
-    // of one more picture of the set that must load (-1: none).
+    // The digits of a check's pictures by its flags (bit 0 checked, bit 1 disabled); -1: no picture.
+    struct CheckDigits
+    {
+        int unchecked, checked, disabledUnchecked, disabledChecked;
+    };
+    // The main and edit bars: unchecked 2, checked 0, disabled checked 3, no disabled unchecked.
+    static constexpr CheckDigits kMainBarChecks{2, 0, -1, 3};
+
+    // A check from its pictures; `alsoRequired` is the digit of one more picture of the set that
+    // must load (-1: none).
     int Check(unsigned id, const char* base, const QString& tip, int alsoRequired = -1);
+    int Check(unsigned id, const char* base, const QString& tip, const CheckDigits& digits, int alsoRequired = -1);
     // The drop-down combo with the three arrow pictures; `evenWithoutPictures` adds it without them.
     int Combo(unsigned id, int width, bool editable, const QString& tip, bool evenWithoutPictures);
     void Separator();

@@ -51,21 +51,27 @@ bool skToolBar3D::CreateButtons()
         else
             fill.Button(item.id, ToolBarFiller::PatternB, item.base, QString::fromUtf8(item.tip), item.mode);
     };
+    // Edition type 2 has neither the select button nor the colour palette.
+    const bool fullEdition = !app || app->GetEditionType() != 2;
     for (const Item& item : kButtons)
         add(item);
-    if (QFileInfo::exists(PicturePath(folder, QStringLiteral("3dtool_select0.bmp")))) {
+    if (fullEdition && QFileInfo::exists(fill.PictureFile("3dtool_select", 0))) {
         add({32789, "3dtool_select", "壁・パーツの透明化", true});
         fill.Separator();
     }
     for (const Item& item : kNavigation)
         add(item);
     m_viewCombo = fill.Combo(kViewCombo, 100, false, QStringLiteral("視点リスト"), true);
-    m_commandIds.push_back(-1);
-    m_spin = -1;
-    add({40066, "3dtool_color", "色・模様パレットの表示", true});
-    fill.Separator();
-    m_ceilingCheck = fill.Check(kCeilingCheck, "3dtool_ceiling", QStringLiteral("天井レイヤの表示On/Off\n天井レイヤ表示"));
-    m_shadowCheck = fill.Check(kShadowCheck, "3dtool_shadow", QStringLiteral("影の表示On/Off\n影"));
+    m_spin = AddSpin(fill);
+    if (fullEdition) {
+        add({40066, "3dtool_color", "色・模様パレットの表示", true});
+        fill.Separator();
+    }
+    // The checks show digit 0 unchecked and digit 1 checked, enabled or not.
+    constexpr ToolBarFiller::CheckDigits checkDigits{0, 1, 0, 1};
+    m_ceilingCheck = fill.Check(kCeilingCheck, "3dtool_ceiling",
+                                QStringLiteral("天井レイヤの表示On/Off\n天井レイヤ表示"), checkDigits);
+    m_shadowCheck = fill.Check(kShadowCheck, "3dtool_shadow", QStringLiteral("影の表示On/Off\n影"), checkDigits);
     if (const IViewPointDocument* document = skViewChild::ViewDocument()) {
         if (m_ceilingCheck >= 0)
             SetCheckFlags(m_ceilingCheck, document->IsCeilingShown() ? 1 : 0);
@@ -74,6 +80,22 @@ bool skToolBar3D::CreateButtons()
     }
     RecalcLayout();
     return true;
+}
+
+int skToolBar3D::AddSpin(ToolBarFiller& fill)
+{
+    // Upper half: digits 0, 1, 2 (normal, pressed, disabled); lower half: 3, 4, 5.
+    QImage pictures[6];
+    for (int digit = 0; digit < 6; ++digit) {
+        pictures[digit] = LoadPictureFile(fill.PictureFile("3dtool_viewpointspin", digit));
+        if (pictures[digit].isNull())
+            return -1;
+    }
+    AddSpinButton(pictures[0], pictures[1], pictures[2], pictures[3], pictures[4], pictures[5]);
+    const int index = GetItemCount() - 1;
+    m_commandIds.push_back(-1);
+    fill.Separator();
+    return index;
 }
 
 void skToolBar3D::OnButtonClick(int index)
@@ -99,9 +121,9 @@ void skToolBar3D::OnComboSelChange(int index, int selection)
     m_frame.OnSelectViewPoint();
 }
 
-void skToolBar3D::OnSpin(int, int delta)
+void skToolBar3D::OnSpin(int index, int delta)
 {
-    if (m_viewCombo < 0)
+    if (index != m_spin || m_viewCombo < 0)
         return;
     const int entry = GetComboSelection(m_viewCombo) + delta;
     if (entry >= 0 && entry < GetComboCount(m_viewCombo))

@@ -10,6 +10,7 @@
 #include <vector>
 
 class skViewFrame;
+class ToolBarFiller;
 
 class skToolBar3D : public CBar3DHW
 {
@@ -23,7 +24,8 @@ public:
     skToolBar3D(skViewFrame& frame, QWidget* parent);
 
     // Fills the bar from the pictures under BITMAP/3DTOOLBAR; an item whose pictures do not
-    // all load is left out (the view-point list stays, without its arrow pictures).
+    // all load is left out (the view-point list stays, without its arrow pictures). The command
+    // list runs parallel to the items (-1 for separators and the spin button).
     bool CreateButtons();
 
     void OnButtonClick(int index) override;
@@ -36,9 +38,15 @@ public:
     int ViewComboSelection() const;
     QString GetViewComboText(int entry) const;
     int ViewComboIndex() const { return m_viewCombo; }
+    int SpinIndex() const { return m_spin; }
+    int CeilingCheckIndex() const { return m_ceilingCheck; }
+    int ShadowCheckIndex() const { return m_shadowCheck; }
     const std::vector<int>& CommandIds() const { return m_commandIds; }
 
 private:
+    // The view-point spin button and its separator when its six pictures load; its index or -1.
+    int AddSpin(ToolBarFiller& fill);
+
     skViewFrame& m_frame;
     std::vector<int> m_commandIds;
     int m_viewCombo = -1;

@@ -19,7 +19,10 @@
 #include "view3d/View3DModelEngine.h"
 #include "view3d/skViewFrame.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QThread>
@@ -56,6 +59,7 @@ skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, 
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (m_surface == Surface::Window) {
         // The engine draws into a window of its own, hosted here; its mouse and key input
@@ -65,6 +69,7 @@ skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, 
         m_container = QWidget::createWindowContainer(m_window, this);
         m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_container->setFocusPolicy(Qt::NoFocus);
+        m_window->installEventFilter(this);
         connect(m_window, &EngineWindow::frameNeeded, this, [this] { Redraw(); });
     }
     // The application's colours and textures on the elements' shapes.
@@ -248,6 +253,39 @@ void skViewChild::paintEvent(QPaintEvent*)
         return;
     }
     Redraw();
+}
+
+QWindow* skViewChild::OnScreenWindow() const { return m_window; }
+
+bool skViewChild::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        QCoreApplication::sendEvent(this, event);
+        // The right button's press asks for the context menu, as on the view itself.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, mouse->position().toPoint(),
+                                   mouse->globalPosition().toPoint(), mouse->modifiers());
+            QCoreApplication::sendEvent(this, &menu);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        // The window fills the view, so its points are the view's.
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void skViewChild::resizeEvent(QResizeEvent* event)

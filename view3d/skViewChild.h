@@ -23,6 +23,7 @@
 #include <thread>
 
 class IMainFrameApplication;
+class QWindow;
 class IModelEngine;
 class IViewPointDocument;
 class sk3DLight;
@@ -61,6 +62,8 @@ public:
     ~skViewChild() override;
 
     platform::engine3d::IEngine3D& Engine() const { return *m_engine; }
+    // The window the engine draws into on screen (null offscreen).
+    QWindow* OnScreenWindow() const;
     skViewFrame* Frame() const { return m_frame; }
 
     // --- engine start and drawing ------------------------------------------------------
@@ -95,6 +98,8 @@ public:
     // Side-by-side stereo output of width x height: the left eye's picture in the left half,
     // the right eye's in the right half; the light drawing while moving is kept aside meanwhile.
     bool SetupStereo(int width, int height, int convergence, int parallax);
+    // Back to one picture over the whole view, the graphics started again.
+    void EndStereo();
     // The scene as a picture file (-1: the view's size); the shadow group is left out unless
     // the engine draws shadows itself. The engine's result.
     int SaveImageFile(const QString& path, int width, int height);
@@ -131,6 +136,8 @@ public:
     // --- navigation (see skViewChildNavigate.cpp) ---------------------------------------
     int NavigationMode() const { return m_navMode; }
     void SetNavMode(int mode);
+    // The cursor of the walk-through (while active) or of the navigation mode.
+    void SetCursorForMode();
     int WheelZoom(int delta);
     void ZoomAtPoint(int step, bool useHit, int x, int y);
     bool GetPartsIDFromPoint(Handle& group, Handle& object, int x, int y);
@@ -171,8 +178,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The engine's on-screen window covers the view: its mouse, wheel and key input is the view's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Drops are handed to the plug-ins (see skViewChildDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class skViewChildTestAccess;
@@ -188,7 +201,9 @@ private:
     Handle NewSubGroup(Handle parent, bool tag);
     void MakeTranslucentMaterial();
     void StartMotion(Handle group);
-    void SetCursorForMode();
+    // The hand over a part with a motion while Shift is held (no play running), else the cursor
+    // of the walk-through or of the navigation mode.
+    void UpdateCursor(const QPoint& point, bool shift);
 
     std::unique_ptr<platform::engine3d::IEngine3D> m_engine;
     std::unique_ptr<IElementEngineHost> m_material;

@@ -5,12 +5,15 @@
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "platform/engine3d/Camera.h"
+#include "platform/resource/ResourceTypes.h"
+#include "platform/ui/ResourceSource.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "view3d/EngineText.h"
 #include "view3d/skViewFrame.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,6 +28,7 @@ namespace {
 
 constexpr int kMinViewAngle = 20, kMaxViewAngle = 140;
 constexpr int kDoubleClickGuardMs = 600;
+constexpr int kWalkCursor = 892;
 
 QVector3D q(const Vec3f& v) { return {v.x, v.y, v.z}; }
 Vec3f v3(const QVector3D& v) { return {v.x(), v.y(), v.z()}; }
@@ -60,14 +64,42 @@ void skViewChild::SetNavMode(int mode)
 
 void skViewChild::SetCursorForMode()
 {
-    switch (m_navMode) {
-    case NavPan: case NavPan + 1: case NavParallel: case NavParallel + 1: setCursor(Qt::SizeAllCursor); break;
-    case NavVertical: case NavVertical + 1: setCursor(Qt::SizeVerCursor); break;
-    case NavZoom: case NavZoom + 1: case NavZoomIn: case NavZoomOut: setCursor(Qt::CrossCursor); break;
-    case NavSelect: setCursor(Qt::PointingHandCursor); break;
-    case NavRotate: case NavRotate + 1: case NavLookAround: case NavLookAround + 1: setCursor(Qt::OpenHandCursor); break;
-    default: setCursor(Qt::ArrowCursor); break;
+    int id = -1;
+    Qt::CursorShape fallback = Qt::ArrowCursor;
+    if (m_frame && m_frame->IsWalkThroughActive()) {
+        id = kWalkCursor;
+    } else {
+        switch (m_navMode) {
+        case NavPan: case NavPan + 1: id = 276, fallback = Qt::SizeAllCursor; break;
+        case NavVertical: case NavVertical + 1: id = 273, fallback = Qt::SizeVerCursor; break;
+        case NavRotate: case NavRotate + 1: id = 271, fallback = Qt::OpenHandCursor; break;
+        case NavViewAngle: case NavViewAngle + 1: id = 274; break;
+        case NavZoom: case NavZoom + 1: id = 270, fallback = Qt::CrossCursor; break;
+        case NavLookAround: case NavLookAround + 1: id = 269, fallback = Qt::OpenHandCursor; break;
+        case NavZoomIn: id = 275, fallback = Qt::CrossCursor; break;
+        case NavZoomOut: id = 259, fallback = Qt::CrossCursor; break;
+        case NavParallel: case NavParallel + 1: id = 468, fallback = Qt::SizeAllCursor; break;
+        case NavSelect: id = 871, fallback = Qt::PointingHandCursor; break;
+        default: break;
+        }
     }
+    const platform::ui::ResourceSource* source = platform::ui::currentResourceSource();
+    const platform::resource::Picture* picture =
+        id >= 0 && source ? source->picture(platform::resource::PictureKind::Cursor, id) : nullptr;
+    const QImage image = picture ? QImage::fromData(picture->bytes) : QImage();
+    if (image.isNull())
+        setCursor(fallback);
+    else
+        setCursor(QCursor(QPixmap::fromImage(image), picture->hotspot.x(), picture->hotspot.y()));
+}
+
+void skViewChild::UpdateCursor(const QPoint& point, bool shift)
+{
+    if (shift && !(m_frame && m_frame->HasPlayThread()) && rect().contains(point) &&
+        ToggleMotionAt(false, point.x(), point.y()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        SetCursorForMode();
 }
 
 void skViewChild::SaveCamera() { m_engine->EngineGetCamera(m_pressCamera); }
@@ -216,6 +248,8 @@ void skViewChild::mouseMoveEvent(QMouseEvent* event)
     const int kind = dragKind(m_navMode);
     if (kind >= 0)
         DragStep(point, kind);
+    else if (event->buttons() == Qt::NoButton)
+        UpdateCursor(point, event->modifiers() & Qt::ShiftModifier);
 }
 
 void skViewChild::mouseReleaseEvent(QMouseEvent* event)
@@ -421,6 +455,8 @@ void skViewChild::timerEvent(QTimerEvent* event)
 
 void skViewChild::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Shift)
+        UpdateCursor(mapFromGlobal(QCursor::pos()), true);
     if (event->key() == Qt::Key_Escape) {
         emit escapePressed();
         return;
@@ -442,6 +478,8 @@ void skViewChild::keyPressEvent(QKeyEvent* event)
 void skViewChild::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Shift)
+        SetCursorForMode();
     if (m_frame && m_frame->IsWalkThroughActive() && !event->isAutoRepeat() &&
         (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down))
         m_frame->WalkButtonDown(QPoint(width() / 2, height() / 2));

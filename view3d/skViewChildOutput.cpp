@@ -25,6 +25,15 @@ bool skViewChild::SetupStereo(int width, int height, int convergence, int parall
     return true;
 }
 
+void skViewChild::EndStereo()
+{
+    m_engine->EngineSwitchSubViewport(2, false);
+    m_engine->EngineSwitchSubViewport(1, false);
+    m_engine->EngineSwitchSubViewport(0, true);
+    m_lightWhileMoving = m_savedLightWhileMoving;
+    GraphicLibInit(0);
+}
+
 int skViewChild::SaveImageFile(const QString& path, int width, int height)
 {
     if (width == -1 || height == -1)

@@ -69,6 +69,8 @@ skViewFrame::skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::e
         if (m_playThread) {
             m_playThread->SetAborted();
             StopPlay();
+        } else {
+            LeaveFullScreen();
         }
     });
     connect(m_view, &skViewChild::contextMenuAt, this, &skViewFrame::ShowContextMenu);
@@ -108,7 +110,8 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
     platform::ui::loadAccelerators(kMenu, this, m_route);
     m_toolBar = new skToolBar3D(*this, this);
     m_toolBar->CreateButtons();
-    const bool walkBar = m_app ? m_app->GetSettings().showWalkThroughBar != 0 : true;
+    // Edition type 2 has no walk bar.
+    const bool walkBar = m_app ? m_app->GetSettings().showWalkThroughBar != 0 && m_app->GetEditionType() != 2 : true;
     m_walkBarShown = walkBar;
     m_walkBar = new CDlgWalkThroughBar(*this, this);
     m_walkBar->CreateBar(walkBar);
@@ -132,7 +135,7 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
 void skViewFrame::Layout()
 {
     const int top = m_fullScreen || !m_toolBar ? 0 : kToolBarHeight;
-    const int bottom = m_walkBar && m_walkBar->isVisible() ? kWalkBarHeight : 0;
+    const int bottom = m_walkBar && !m_walkBar->isHidden() ? kWalkBarHeight : 0;
     const QRect area = centralWidget() ? centralWidget()->geometry() : QRect(QPoint(0, menuBar() ? menuBar()->height() : 0),
                                                                               QSize(width(), height() - (menuBar() ? menuBar()->height() : 0)));
     if (m_toolBar)
@@ -140,6 +143,19 @@ void skViewFrame::Layout()
     if (m_walkBar)
         m_walkBar->setGeometry(area.left(), area.bottom() + 1 - bottom, area.width(), bottom);
     m_view->setGeometry(area.left(), area.top() + top, area.width(), std::max(1, area.height() - top - bottom));
+}
+
+void skViewFrame::ToggleWalkBar()
+{
+    if (!m_walkBar || (m_app && m_app->GetEditionType() == 2))
+        return;
+    const bool shown = !m_walkBar->isHidden();
+    if (shown && m_playThread)
+        return;
+    m_walkBar->setHidden(shown);
+    if (m_app)
+        m_app->GetSettings().showWalkThroughBar = shown ? 0 : 1;
+    Layout();
 }
 
 void skViewFrame::resizeEvent(QResizeEvent* event)
@@ -204,6 +220,8 @@ void skViewFrame::EndWalkThrough()
     if (!m_walkThrough->IsActive())
         return;
     m_walkThrough->End();
+    if (m_view)
+        m_view->SetCursorForMode();
     if (m_walkThroughTimer)
         killTimer(m_walkThroughTimer);
     m_walkThroughTimer = 0;

@@ -34,6 +34,21 @@ struct skPlayRequest
     double startTime = 0.0, endTime = -1.0;
 };
 
+// What full-screen display is asked for: the monitor (an index into the screens; -1 the
+// frame's own), side-by-side stereo with its parallax (-1..1) and depth (-2..2), and whether the
+// current track plays at once.
+struct skFullScreenSettings
+{
+    int monitor = -1;
+    bool stereo = false;
+    int parallax = 0;
+    int convergence = 0;
+    bool play = false;
+
+    // The last settings the user chose (registry, section Others).
+    static skFullScreenSettings Stored();
+};
+
 class skViewFrame : public QMainWindow, public CCmdTarget
 {
     Q_OBJECT
@@ -74,9 +89,14 @@ public:
     void WalkButtonDown(const QPoint& point);
     void WalkMouseMove(const QPoint& point);
     void WalkButtonUp();
+    // --- full screen (see skViewFrameFullScreen.cpp) ---
+    void EnterFullScreen(const skFullScreenSettings& settings);
+    void LeaveFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
     bool IsStereoFullScreen() const { return m_stereoFullScreen; }
     bool IsColorPaletteVisible() const { return false; }
+    // Shows a hidden walk bar, hides a shown one unless a play runs (the setting follows).
+    void ToggleWalkBar();
 
     // --- view points and tracks (see skViewFrameCommands.cpp) ---
     void FillViewPointCombo(int selection);
@@ -140,6 +160,7 @@ private:
     int m_savedNavigationMode = -1;
     bool m_fullScreen = false;
     bool m_stereoFullScreen = false;
+    QRect m_rectBeforeFullScreen;
     bool m_walkBarShown = true;
     QString m_statusText;
 };

@@ -233,6 +233,7 @@ void skViewFrame::MapCommands()
         if (IsWalkThroughActive())
             return;
         m_walkThrough->Begin(m_view);
+        m_view->SetCursorForMode();
         if (m_walkThroughTimer)
             killTimer(m_walkThroughTimer);
         m_walkThroughTimer = startTimer(1);
@@ -250,6 +251,13 @@ void skViewFrame::MapCommands()
             else
                 ui->ContinueRouting();
         });
+    // Full screen stays enabled during a play and does not stop it.
+    MapCommand(33180, [this] { EnterFullScreen(skFullScreenSettings::Stored()); });
+    MapCommand(40067, [this] { ToggleWalkBar(); });
+    MapUpdate(40067, [this](CCmdUI* ui) {
+        ui->Enable(!m_playThread);
+        ui->SetCheck(m_walkBar && m_walkBar->isVisible());
+    });
     MapCommand(32863, [this] { close(); });
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});

@@ -1,7 +1,11 @@
-// The walk-through controller, the scene file save through a temporary file, the walk bar's
-// layout and the context menu's rules, on the recording engine.
+// The walk-through controller, the scene file save through a temporary file, the bars, full
+// screen, drops and cursors and the context menu's rules, on the recording engine.
 #include "View3DFixture.h"
 
+#include "app/folders/CLayerData.h"
+#include "app/mainframe/MainFrameServices.h"
+#include "app/settings/AppSettings.h"
+#include "palettes/CBarButton.h"
 #include "parts/customizer/CustomEvents.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/CmdUI.h"
@@ -9,10 +13,16 @@
 #include "view3d/CustomizerLights.h"
 #include "view3d/CWalkThrough.h"
 #include "view3d/EngineText.h"
+#include "view3d/skToolBar3D.h"
 #include "view3d/skViewFrame.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +32,7 @@ using view3dtest::View3DTest;
 class ControlsTest : public View3DTest
 {
 protected:
+    skPart* part = nullptr;
     RecordingEngine& Build() { return Open(std::make_unique<RecordingEngine>()); }
     void Look(RecordingEngine& engine, Vec3f eye, Vec3f direction)
     {
@@ -176,6 +187,204 @@ TEST_F(ControlsTest, ContextMenuGreysTheStateCommandsWithoutAPick)
         EXPECT_TRUE(frame.ExecuteCommand(id)) << "handled, and doing nothing";
     }
     EXPECT_TRUE(frame.Route().isEnabled(33312));
+}
+
+// The program folder of the build (with the shipped tool bar pictures), an edition type and
+// the plug-ins' events.
+class ProgramFolderApp : public IMainFrameApplication
+{
+public:
+    explicit ProgramFolderApp(int edition = 0, ICustomEventSink* customizer = nullptr)
+        : m_edition(edition), m_customizer(customizer)
+    {
+    }
+    AppSettings& GetSettings() override { return m_settings; }
+    const LayerDefinitions& GetLayers() const override { return m_layers; }
+    QString GetProgramFolder() const override { return QStringLiteral(TESSARO_BIN_DIR); }
+    QString GetAppName() const override { return QStringLiteral("tessaro"); }
+    int GetEditionType() const override { return m_edition; }
+    ICustomEventSink* GetCustomizer() const override { return m_customizer; }
+    CCorbelDoc* GetDocument() const override { return nullptr; }
+
+private:
+    int m_edition;
+    ICustomEventSink* m_customizer;
+    AppSettings m_settings;
+    LayerDefinitions m_layers;
+};
+
+TEST_F(ControlsTest, ToolBarShowsItsChecksAndSpinFromTheShippedPicturesForEachEdition)
+{
+    if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/BITMAP/3DTOOLBAR/3dtool_shadow1.bmp")))
+        GTEST_SKIP() << "the tree has no tool bar pictures";
+    document.shadows = true;
+    for (int i = 0; i < 3; ++i) {
+        auto viewPoint = std::make_unique<sk3DViewPoint>();
+        viewPoint->Name = QStringLiteral("視点%1").arg(i);
+        document.viewPoints.Add(std::move(viewPoint));
+    }
+    for (const int edition : {0, 2}) {
+        SCOPED_TRACE(edition);
+        ProgramFolderApp app(edition);
+        skViewFrame frame(&app, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+        const QRect rect(0, 0, 1000, 600);
+        frame.Create3DWindow(&rect, nullptr, false);
+        skToolBar3D& bar = *frame.ToolBar();
+
+        // Every item has its command entry at its own index (checks carry their number too).
+        const std::vector<int>& ids = bar.CommandIds();
+        ASSERT_EQ(int(ids.size()), bar.GetItemCount());
+        for (int index = 0; index < bar.GetItemCount(); ++index)
+            if (!bar.IsSeparator(index) && index != bar.SpinIndex() && index != bar.ViewComboIndex())
+                EXPECT_EQ(ids[std::size_t(index)], bar.GetItem(index)->GetCommandId()) << index;
+        const auto has = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        EXPECT_EQ(has(32789), edition != 2) << "the select button";
+        EXPECT_EQ(has(40066), edition != 2) << "the colour palette button";
+
+        // Both checks, each with a picture of its own for checked and unchecked.
+        for (const int check : {bar.CeilingCheckIndex(), bar.ShadowCheckIndex()}) {
+            ASSERT_GE(check, 0) << "a check was left out";
+            ASSERT_TRUE(bar.IsCheck(check));
+            const CBarButton& item = *bar.GetItem(check);
+            for (int flags = 0; flags < 4; ++flags)
+                EXPECT_FALSE(item.GetItemPicture(flags).isNull()) << "check flags " << flags;
+            EXPECT_NE(item.GetItemPicture(0), item.GetItemPicture(1));
+        }
+        EXPECT_EQ(bar.GetCheckFlags(bar.ShadowCheckIndex()) & 1, 1) << "the document shows shadows";
+
+        // The spin steps through the view-point list and stops at its ends.
+        ASSERT_GE(bar.SpinIndex(), 0) << "the spin button was left out";
+        const int last = bar.GetComboCount(bar.ViewComboIndex()) - 1;
+        ASSERT_GE(last, 2);
+        bar.SelectViewCombo(1);
+        bar.OnSpin(bar.SpinIndex(), -1);
+        EXPECT_EQ(bar.ViewComboSelection(), 0);
+        bar.OnSpin(bar.SpinIndex(), -1);
+        EXPECT_EQ(bar.ViewComboSelection(), 0);
+        bar.SelectViewCombo(last);
+        bar.OnSpin(bar.SpinIndex(), +1);
+        EXPECT_EQ(bar.ViewComboSelection(), last);
+    }
+}
+
+// A plug-in that answers the drag events with a drop effect and keeps what it was handed.
+class DropPlugIn : public ICustomEventSink
+{
+public:
+    struct Seen
+    {
+        int event;
+        std::uint64_t data, keys, x, y;
+    };
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        seen.push_back({eventNumber, record.Value1, record.Value6, record.Value10, record.Value11});
+        if (eventNumber == 105)
+            record.Value7 = effect;
+    }
+    std::uint64_t effect = 0;
+    std::vector<Seen> seen;
+};
+
+TEST_F(ControlsTest, DragsOverTheViewAreOfferedToThePlugIns)
+{
+    Build();
+    QMimeData data;
+    data.setText(QStringLiteral("part"));
+    // Straight to the view, as the window's drag handling delivers them once a drag is on.
+    const auto deliver = [&](QEvent& event) { static_cast<QObject*>(view.get())->event(&event); };
+    const auto drag = [&](QEvent::Type type) {
+        QDragMoveEvent event(QPoint(120, 80), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                             Qt::ControlModifier, type);
+        deliver(event);
+        return std::make_pair(event.isAccepted(), event.dropAction());
+    };
+    EXPECT_FALSE(drag(QEvent::DragEnter).first) << "without plug-ins nothing is offered";
+
+    DropPlugIn plugIn;
+    ProgramFolderApp app(0, &plugIn);
+    view = std::make_unique<skViewChild>(std::make_unique<RecordingEngine>(), nullptr, &app,
+                                         skViewChild::Surface::Offscreen);
+    view->resize(400, 300);
+    EXPECT_TRUE(drag(QEvent::DragEnter).first) << "the moves that follow are asked";
+    EXPECT_EQ(drag(QEvent::DragMove), std::make_pair(false, Qt::IgnoreAction)) << "the plug-in answered no effect";
+    plugIn.effect = 2;
+    EXPECT_EQ(drag(QEvent::DragMove), std::make_pair(true, Qt::MoveAction));
+    QDropEvent drop(QPointF(130, 90), Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    deliver(drop);
+    ASSERT_FALSE(plugIn.seen.empty());
+    const DropPlugIn::Seen& last = plugIn.seen.back();
+    EXPECT_EQ(last.event, 106);
+    EXPECT_EQ(last.data, std::uint64_t(reinterpret_cast<std::uintptr_t>(&data)));
+    EXPECT_EQ(last.keys, 0x01u | 0x08u) << "left button and Ctrl";
+    EXPECT_EQ(last.x, 130u);
+    EXPECT_EQ(last.y, 90u);
+    EXPECT_EQ(std::count_if(plugIn.seen.begin(), plugIn.seen.end(), [](const auto& s) { return s.event == 105; }), 3);
+}
+
+TEST_F(ControlsTest, ShiftShowsTheHandOverAPartThatMoves)
+{
+    part = Add(Desk(0, 0));
+    RecordingEngine& engine = Build();
+    OrbitView orbit;
+    engine.EngineGetOrbit(orbit);
+    orbit.elevation = 60, orbit.azimuth = -90, orbit.distance = 6000, orbit.viewAngle = 40;
+    orbit.target = {600, 400, 350};
+    engine.EngineSetOrbit(orbit);
+    const auto move = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                          modifiers);
+        QApplication::sendEvent(view.get(), &event);
+        return view->cursor().shape();
+    };
+    const QPoint desk(200, 150), floor(2, 298);
+    EXPECT_NE(move(desk, Qt::ShiftModifier), Qt::PointingHandCursor) << "the desk has no motion";
+
+    Placement closed, open;
+    open.position = {0, 0, 300};
+    const MotionKey keys[] = {{0.0, closed}, {1.0, open}};
+    ASSERT_EQ(engine.EngineSetMotion(part->m_3DObject, keys), kOk);
+    EXPECT_EQ(move(desk, Qt::ShiftModifier), Qt::PointingHandCursor);
+    EXPECT_NE(move(desk, Qt::NoModifier), Qt::PointingHandCursor) << "Shift released";
+    EXPECT_NE(move(floor, Qt::ShiftModifier), Qt::PointingHandCursor) << "nothing moves under the pointer";
+}
+
+TEST_F(ControlsTest, FullScreenCoversTheMonitorUntilEscape)
+{
+    skViewFrame frame(nullptr, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(50, 60, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, true);
+    const QRect before = frame.geometry();
+    ASSERT_TRUE(frame.ExecuteCommand(33180));
+    ASSERT_TRUE(frame.IsFullScreen());
+    EXPECT_TRUE(frame.isFullScreen());
+    EXPECT_TRUE(frame.ToolBar()->isHidden());
+    EXPECT_TRUE(frame.WalkBar()->isHidden());
+    EXPECT_EQ(frame.View()->geometry().top(), 0) << "the view takes the tool bar's place";
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(frame.View(), &escape);
+    EXPECT_FALSE(frame.IsFullScreen());
+    EXPECT_FALSE(frame.isFullScreen());
+    EXPECT_FALSE(frame.ToolBar()->isHidden());
+    EXPECT_EQ(frame.geometry(), before);
+}
+
+TEST_F(ControlsTest, WalkBarToggleGivesItsPlaceToTheView)
+{
+    ProgramFolderApp app;
+    skViewFrame frame(&app, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    const int withBar = frame.View()->height();
+    ASSERT_TRUE(frame.ExecuteCommand(40067));
+    EXPECT_TRUE(frame.WalkBar()->isHidden());
+    EXPECT_EQ(app.GetSettings().showWalkThroughBar, 0);
+    EXPECT_EQ(frame.View()->height(), withBar + 50);
+    frame.ExecuteCommand(40067);
+    EXPECT_FALSE(frame.WalkBar()->isHidden());
+    EXPECT_EQ(app.GetSettings().showWalkThroughBar, 1);
+    EXPECT_EQ(frame.View()->height(), withBar);
 }
 
 } // namespace

@@ -136,6 +136,16 @@ TEST_F(NavigationTest, TheWindowOpensOnScreenShowsTheLayoutAndCloses)
     // The desk fills the middle of the fitted view; the corner shows the background.
     const QPoint middle(image.width() / 2, image.height() / 2);
     EXPECT_NE(image.pixel(middle), image.pixel(1, 1));
+
+    // The engine's window covers the view: a click on it is the view's.
+    QWindow* surface = frame->View()->OnScreenWindow();
+    ASSERT_NE(surface, nullptr);
+    frame->View()->SetNavMode(skViewChild::NavZoomIn);
+    CameraView before, after;
+    frame->View()->Engine().EngineGetCamera(before);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, frame->View()->rect().center());
+    frame->View()->Engine().EngineGetCamera(after);
+    EXPECT_LT(after.distance, before.distance) << "the click in the window did not zoom in";
     window.Toggle();
     EXPECT_FALSE(window.IsWindow());
 }
