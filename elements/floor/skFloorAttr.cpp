@@ -27,6 +27,22 @@ skFloorAttr::skFloorAttr(const skFloorAttr& other)
 
 skFloorAttr::~skFloorAttr() = default;
 
+LabelFont skFloorAttr::GetLabelFont() const
+{
+    return {m_fontName, m_fontSize, std::uint32_t(m_fontColor), m_fontAngle, m_bold, m_italic, m_underline};
+}
+
+void skFloorAttr::SetLabelFont(const LabelFont& font)
+{
+    m_fontName = font.name;
+    m_fontSize = font.size;
+    m_fontColor = std::int32_t(font.color);
+    m_fontAngle = font.angle;
+    m_bold = font.bold;
+    m_italic = font.italic;
+    m_underline = font.underline;
+}
+
 void skFloorAttr::MarkEqual(const skFloorAttr& o)
 {
     m_lineStyleValid = m_lineStyle == o.m_lineStyle;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/skPrimitiveAttr.h"
+#include "uikit/skFontSetting.h"
 
 #include <QString>
 
@@ -26,6 +27,10 @@ public:
     // Each valid flag becomes 1 where the group equals the other record's, else 0
     // (the seats flag is left as it is).
     void MarkEqual(const skFloorAttr& other);
+
+    // The label font group as the font dialog edits it (its flag untouched).
+    LabelFont GetLabelFont() const;
+    void SetLabelFont(const LabelFont& font);
 
     std::int32_t m_lineStyleValid = 1;
     std::uint8_t m_lineStyle = 0;

@@ -23,8 +23,7 @@ void skFloorDialogValues::ReadAttr(const skFloorAttr& attr, bool withShape)
     m_color3D = attr.m_colorUpper;
     m_nameDisplay = attr.m_nameDisplay;
     m_seats = attr.m_seats;
-    m_font = {attr.m_fontName, attr.m_fontSize,  std::uint32_t(attr.m_fontColor), attr.m_fontAngle,
-              attr.m_bold,     attr.m_italic,    attr.m_underline};
+    m_font = attr.GetLabelFont();
     const skRectangleAttr* slope = withShape ? SlopeOf(attr) : nullptr;
     m_sloped = slope ? 1 : 0;
     if (slope) {
@@ -57,13 +56,7 @@ void skFloorDialogValues::WriteAttr(skFloorAttr& attr, const Changes& changes, b
     put(changes.nameDisplay, attr.m_nameDisplayValid, attr.m_nameDisplay, std::int32_t(m_nameDisplay));
     attr.m_fontValid = changes.font ? 1 : 0;
     if (changes.font) {
-        attr.m_fontName = m_font.name;
-        attr.m_fontSize = m_font.size;
-        attr.m_fontColor = std::int32_t(m_font.color);
-        attr.m_fontAngle = m_font.angle;
-        attr.m_bold = m_font.bold;
-        attr.m_italic = m_font.italic;
-        attr.m_underline = m_font.underline;
+        attr.SetLabelFont(m_font);
     }
     put(changes.seats, attr.m_seatsValid, attr.m_seats, std::int32_t(m_seats));
     if (skRectangleAttr* slope = withShape ? SlopeOf(attr) : nullptr) {
