@@ -46,10 +46,11 @@ void skBeam::FindBottomAndColor(const skPrimitiveList* list, double& bottom, std
             return;
         }
     }
+    // Found only through the bounds: the beam still meets the ceiling's underside, so it takes the lower colour too.
     if (list->GetCeilingHeightInRect(m_bounds, height, follow, colorA, colorB)) {
         bottom = height - m_beamHeight;
         if (follow)
-            color = colorA; // the upper colour
+            color = colorB;
     }
 }
 

@@ -58,13 +58,13 @@ TEST_F(Beam3DTest, AutomaticBeamHangsUnderTheLowestCeiling)
     EXPECT_EQ(colorOf(), 5) << "own colour when it does not follow";
 }
 
-TEST_F(Beam3DTest, CeilingFoundOnlyThroughTheBoundsGivesItsUpperColour)
+TEST_F(Beam3DTest, CeilingFoundOnlyThroughTheBoundsGivesItsLowerColourToo)
 {
     addCeiling(rectangle(400, -500, 600, 500), 2200, 7, 8); // crosses the beam, holds no vertex
     skBeam b = beam(skBeam::HeightAuto);
     const Placed p = body(b);
     EXPECT_DOUBLE_EQ(p.Top(), 2200);
-    EXPECT_EQ(colorOf(), 7);
+    EXPECT_EQ(colorOf(), 8) << "the underside the beam hangs from, as when found through a vertex";
 }
 
 TEST_F(Beam3DTest, ManualBeamStandsOnTheFloorUnderIt)
