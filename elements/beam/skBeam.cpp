@@ -23,10 +23,8 @@ std::int32_t skBeam::NextNameNumber() { return nameCounter; }
 
 skBeam::skBeam() = default;
 
-skBeam::skBeam(const skPolygon& outline, const Values& values) : skPolygon(outline)
+skBeam::skBeam(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kBeamLineWidth))
 {
-    m_lineStyle = 0;
-    m_lineWidth = kBeamLineWidth;
     SetValues(values);
 }
 
@@ -84,16 +82,11 @@ void skBeam::ApplyAttrChange(const AttrChange& change)
 {
     const Attr& a = change.attr;
     change.ApplyTo(*this, a);
-    if (change.setHeightMethod)
-        m_heightMethod = a.values.heightMethod;
-    if (change.setBottomHeight)
-        m_bottomHeight = a.values.bottomHeight;
-    if (change.setBeamHeight)
-        m_beamHeight = a.values.beamHeight;
-    if (change.setColor1)
-        m_color1 = a.values.color1;
-    if (change.setColor2)
-        m_color2 = a.values.color2;
+    TakeIf(change.setHeightMethod, m_heightMethod, a.values.heightMethod);
+    TakeIf(change.setBottomHeight, m_bottomHeight, a.values.bottomHeight);
+    TakeIf(change.setBeamHeight, m_beamHeight, a.values.beamHeight);
+    TakeIf(change.setColor1, m_color1, a.values.color1);
+    TakeIf(change.setColor2, m_color2, a.values.color2);
     m_followsCeiling = a.values.followsCeiling;
 }
 

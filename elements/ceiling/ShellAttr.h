@@ -5,6 +5,24 @@
 
 #include "elements/polygon/skPolygon.h"
 
+// The outline a ceiling, beam or pillar is made from: the drawn polygon's
+// points, pen and hatch, with a solid line of the kind's width.
+inline skPolygon ShellOutline(const skPolygon& outline, std::uint8_t lineWidth)
+{
+    skPolygon shell(outline);
+    shell.m_lineStyle = 0;
+    shell.m_lineWidth = lineWidth;
+    return shell;
+}
+
+// A flagged value of an attribute change.
+template <class T, class U>
+void TakeIf(bool flagged, T& field, const U& value)
+{
+    if (flagged)
+        field = value;
+}
+
 template <class Values>
 struct skShellAttr
 {

@@ -52,10 +52,8 @@ std::int32_t skCeiling::NextNameNumber() { return nameCounter; }
 
 skCeiling::skCeiling() = default;
 
-skCeiling::skCeiling(const skPolygon& outline, const Values& values) : skPolygon(outline)
+skCeiling::skCeiling(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kCeilingLineWidth))
 {
-    m_lineStyle = 0;
-    m_lineWidth = kCeilingLineWidth;
     SetValues(values);
 }
 
@@ -123,16 +121,11 @@ void skCeiling::ApplyAttrChange(const AttrChange& change)
 {
     const Attr& a = change.attr;
     change.ApplyTo(*this, a);
-    if (change.setHeightMethod)
-        m_heightMethod = a.values.heightMethod;
-    if (change.setHeight)
-        m_height = a.values.height;
-    if (change.setThickness)
-        m_thickness = a.values.thickness;
-    if (change.setColorUpper)
-        m_colorUpper = a.values.colorUpper;
-    if (change.setColorLower)
-        m_colorLower = a.values.colorLower;
+    TakeIf(change.setHeightMethod, m_heightMethod, a.values.heightMethod);
+    TakeIf(change.setHeight, m_height, a.values.height);
+    TakeIf(change.setThickness, m_thickness, a.values.thickness);
+    TakeIf(change.setColorUpper, m_colorUpper, a.values.colorUpper);
+    TakeIf(change.setColorLower, m_colorLower, a.values.colorLower);
     if (change.setColorUpper || change.setColorLower)
         RebuildColorFollowingBeams();
 }

@@ -5,25 +5,12 @@
 // box (never unticks it); every value is validated at OK, ticked or not.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
+#include "elements/ceiling/SlabDialogValues.h"
 #include "elements/ceiling/skMultiChangeDialog.h"
 
-#include <cstdint>
-
-class QComboBox;
-
-class skMultiSlabChangeDialog : public skMultiChangeDialog
+class skMultiSlabChangeDialog : public skMultiChangeDialog, public skSlabDialogValues
 {
 public:
-    static constexpr unsigned IDC_LINE_COLOR = PenFillPickers::IDC_LINE_COLOR;
-    static constexpr unsigned IDC_HATCH_STYLE = 1071;
-    static constexpr unsigned IDC_FACE_COLOR = PenFillPickers::IDC_FACE_COLOR;
-    static constexpr unsigned IDC_THICKNESS = 1015;
-    static constexpr unsigned IDC_BOTTOM = 1016;
-    static constexpr unsigned IDC_HEIGHT_METHOD = 1122;
-    static constexpr unsigned IDC_COLOR_3D = 1133;
-    static constexpr unsigned IDC_BOTTOM_UNIT = 1283;
     // The change boxes.
     static constexpr unsigned IDC_CHANGE_LINE_COLOR = 1080;
     static constexpr unsigned IDC_CHANGE_HATCH_STYLE = 1081;
@@ -32,16 +19,7 @@ public:
     static constexpr unsigned IDC_CHANGE_BOTTOM = 1087;
     static constexpr unsigned IDC_CHANGE_COLOR_3D = 1132;
     static constexpr unsigned IDC_CHANGE_THICKNESS = 1321;
-    static constexpr double kMinThickness = 1.0;
-    static constexpr double kMaxThickness = 1000000.0;
 
-    std::uint32_t m_lineColor = 0;
-    int m_hatchStyle = 0;
-    std::uint32_t m_hatchColor = 0;
-    std::int32_t m_color3D = 0;
-    int m_heightMethod = 0; // 0 automatic, 1 manual
-    double m_bottom = 0.0;
-    double m_thickness = 0.0;
     // The change flags, 0 or 1.
     int m_changeLineColor = 0;
     int m_changeHatchStyle = 0;
@@ -58,35 +36,18 @@ protected:
     virtual void FillHeightMethods(QComboBox* combo) = 0;
     // The bottom height only in the manual method.
     virtual void UpdateHeightControls();
-
-private:
-    PenFillPickers m_pickers;
-    ColorIndexButtons m_colors;
 };
 
-class skMultiCeilingChangeDialog : public skMultiSlabChangeDialog
+class skMultiCeilingChangeDialog : public skCeilingDialog<skMultiSlabChangeDialog>
 {
 public:
     static constexpr unsigned IDD = 1603;
-    explicit skMultiCeilingChangeDialog(QWidget* parent = nullptr);
-
-protected:
-    void FillHeightMethods(QComboBox* combo) override;
+    explicit skMultiCeilingChangeDialog(QWidget* parent = nullptr) : skCeilingDialog(IDD, parent) {}
 };
 
-class skMultiBeamChangeDialog : public skMultiSlabChangeDialog
+class skMultiBeamChangeDialog : public skBeamDialog<skMultiSlabChangeDialog>
 {
 public:
     static constexpr unsigned IDD = 1768;
-    static constexpr unsigned IDC_MATCH_CEILING = 1767;
-    explicit skMultiBeamChangeDialog(QWidget* parent = nullptr);
-
-    int m_followsCeiling = 1;
-
-protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    void FillHeightMethods(QComboBox* combo) override;
-    // Also: the check only in automatic mode; the 3D colour unless an automatic beam matches the ceiling.
-    void UpdateHeightControls() override;
+    explicit skMultiBeamChangeDialog(QWidget* parent = nullptr) : skBeamDialog(IDD, parent) {}
 };

@@ -7,61 +7,34 @@
 // and, after OK, out into a clone.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
 #include "elements/ceiling/RectSizeFields.h"
-#include "platform/ui/Dialog.h"
+#include "elements/ceiling/SlabDialogValues.h"
 
-#include <cstdint>
+#include <initializer_list>
 
-class QComboBox;
-
-class skSlabChangeDialog : public CDialog
+class skSlabChangeDialog : public CDialog, public skSlabDialogValues
 {
 public:
-    static constexpr unsigned IDC_LINE_COLOR = PenFillPickers::IDC_LINE_COLOR;
-    static constexpr unsigned IDC_HATCH_STYLE = 1071;
-    static constexpr unsigned IDC_FACE_COLOR = PenFillPickers::IDC_FACE_COLOR;
-    static constexpr unsigned IDC_THICKNESS = 1015;
-    static constexpr unsigned IDC_BOTTOM = 1016;
-    static constexpr unsigned IDC_HEIGHT_METHOD = 1122;
-    static constexpr unsigned IDC_COLOR_3D = 1133;
     static constexpr unsigned IDC_BOTTOM_LABEL = 1282;
-    static constexpr unsigned IDC_BOTTOM_UNIT = 1283;
-    static constexpr double kMinThickness = 1.0;
-    static constexpr double kMaxThickness = 1000000.0;
-
-    std::uint32_t m_lineColor = 0;
-    int m_hatchStyle = 0;
-    std::uint32_t m_hatchColor = 0;
-    int m_heightMethod = 0; // 0 automatic, 1 manual
-    double m_bottom = 0.0;
-    double m_thickness = 0.0;
-    std::int32_t m_color3D = 0;
 
 protected:
     skSlabChangeDialog(unsigned templateId, QWidget* parent);
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    void DoDataExchange(CDataExchange* pDX) override { ExchangeValues(pDX); }
     virtual void FillHeightMethods(QComboBox* combo) = 0;
     // Enables the controls the height method uses.
     virtual void UpdateHeightControls();
     void EnableItems(std::initializer_list<unsigned> ids, bool enable);
-
-private:
-    PenFillPickers m_pickers;
-    ColorIndexButtons m_colors;
 };
 
-class skSingleCeilingChangeDialog : public skSlabChangeDialog
+class skSingleCeilingChangeDialog : public skCeilingDialog<skSlabChangeDialog>
 {
 public:
     static constexpr unsigned IDD = 1601;
-    explicit skSingleCeilingChangeDialog(QWidget* parent = nullptr);
+    explicit skSingleCeilingChangeDialog(QWidget* parent = nullptr) : skCeilingDialog(IDD, parent) {}
 
 protected:
-    skSingleCeilingChangeDialog(unsigned templateId, QWidget* parent);
-    void FillHeightMethods(QComboBox* combo) override;
+    using skCeilingDialog::skCeilingDialog;
 };
 
 class skSingleCeilingRectChangeDialog : public WithRectSize<skSingleCeilingChangeDialog>
@@ -71,22 +44,14 @@ public:
     explicit skSingleCeilingRectChangeDialog(QWidget* parent = nullptr) : WithRectSize(IDD, parent) {}
 };
 
-class skSingleBeamChangeDialog : public skSlabChangeDialog
+class skSingleBeamChangeDialog : public skBeamDialog<skSlabChangeDialog>
 {
 public:
     static constexpr unsigned IDD = 1769;
-    static constexpr unsigned IDC_MATCH_CEILING = 1767;
-    explicit skSingleBeamChangeDialog(QWidget* parent = nullptr);
-
-    int m_followsCeiling = 1;
+    explicit skSingleBeamChangeDialog(QWidget* parent = nullptr) : skBeamDialog(IDD, parent) {}
 
 protected:
-    skSingleBeamChangeDialog(unsigned templateId, QWidget* parent);
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    void FillHeightMethods(QComboBox* combo) override;
-    // Also: the check only in automatic mode; the 3D colour unless an automatic beam matches the ceiling.
-    void UpdateHeightControls() override;
+    using skBeamDialog::skBeamDialog;
 };
 
 class skSingleBeamRectChangeDialog : public WithRectSize<skSingleBeamChangeDialog>

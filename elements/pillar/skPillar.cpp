@@ -52,10 +52,8 @@ bool crossingContains(const std::vector<skPoint>& points, const skPoint& p, doub
 
 skPillar::skPillar() = default;
 
-skPillar::skPillar(const skPolygon& outline, const Values& values) : skPolygon(outline)
+skPillar::skPillar(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kPillarLineWidth))
 {
-    m_lineStyle = 0;
-    m_lineWidth = kPillarLineWidth;
     SetValues(values);
 }
 
@@ -119,16 +117,11 @@ void skPillar::ApplyAttrChange(const AttrChange& change)
 {
     const Attr& a = change.attr;
     change.ApplyTo(*this, a);
-    if (change.setHeightMethod)
-        m_heightMethod = a.values.heightMethod;
-    if (change.setBottom)
-        m_bottom = a.values.bottom;
-    if (change.setTop)
-        m_top = a.values.top;
-    if (change.setColor)
-        m_color = a.values.color;
-    if (change.setBands)
-        m_bands = change.bands;
+    TakeIf(change.setHeightMethod, m_heightMethod, a.values.heightMethod);
+    TakeIf(change.setBottom, m_bottom, a.values.bottom);
+    TakeIf(change.setTop, m_top, a.values.top);
+    TakeIf(change.setColor, m_color, a.values.color);
+    TakeIf(change.setBands, m_bands, change.bands);
 }
 
 void skPillar::GetVerticalRange(double& bottom, double& height) const
