@@ -138,6 +138,8 @@ void CCorbelDoc::InitDocument()
     if (skColorArray* colors = AppColorTable::Table())
         colors->SetDefaultColors();
     ResetLayerFlags();
+    s.m_ViewPoints.RemoveAll();
+    s.m_Lights.CreateDefaultLights();
     s.m_pRaster->Clear();
 
     s.m_dScale = 100.0;
@@ -172,6 +174,9 @@ void CCorbelDoc::InitDocument()
         if (skLayer* layer = GetLayer(row.number); layer && row.hidden)
             layer->m_visible = 0;
     }
+    s.m_Tracks.IDs.clear();
+    s.m_Tracks.CurrentID = 0;
+    m_bLast3DViewSaved = false;
     s.m_IDCreator.Reset();
     // The clipboard is the user's: a new or opened layout leaves it alone.
     RaiseDocumentEvent(EventInitDocument);

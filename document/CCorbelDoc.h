@@ -15,6 +15,9 @@
 #include "elements/ceiling/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
+#include "elements/track/skTrack.h"
+#include "elements/viewpoint/IViewPointDocument.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
 #include "elements/wall/IWallDocument.h"
 #include "parts/part/PartServices.h"
 #include "platform/ui/CmdTarget.h"
@@ -26,6 +29,7 @@
 #include <memory>
 
 class CCompoundStorage;
+class skFloor;
 
 class CCorbelDoc : public CSharedDoc,
                    public CCmdTarget,
@@ -36,7 +40,9 @@ class CCorbelDoc : public CSharedDoc,
                    public IFloorDocument,
                    public IPartDocument,
                    public IShellDocument,
-                   public IPartAreaSwitches
+                   public IPartAreaSwitches,
+                   public IViewPointDocument,
+                   public ITrackDocument
 {
 public:
     // File versions.
@@ -77,6 +83,9 @@ public:
     // The plan part, then the 3D part; false when there is no 3D window.
     bool RefreshViewsAndReport();
     bool RefreshAll3D();
+    // A model rectangle, or an object's drawing rectangle, repainted in every view.
+    void InvalidateRectInViews(const skRect& rect);
+    void InvalidatePrimitive(const skPrimitive& object);
     bool Update3DObject(skPrimitive& object);
     bool Delete3DObject(skPrimitive& object);
     // The ceiling layer's objects built into the scene and kept hidden.
@@ -84,6 +93,13 @@ public:
     // The new object takes the old one's place in the current step.
     bool ReplacePrimitive(skPrimitive& old, skPrimitive* replacement);
     skPrimitive* FindPrimitiveBy3DObject(std::int32_t handle) const;
+    // Command 33333: exactly one object is selected and it is a floor.
+    bool CanInflateFloor() const;
+    // Asks for the distance (the mean wall thickness offered) and widens the selected floor by it.
+    void OnInflateFloor();
+    // The floor replaced, in an undo step of its own, by its copy widened on every side by the
+    // distance; false (nothing changed) when no copy could be made.
+    bool InflateFloor(skFloor& floor, double distance);
     // Repairs of the model after an edit (wall joints, connections, part placement),
     // registered by the element kinds; limited to an area when one is given.
     using ModelRepair = std::function<void(skPrimitiveList& list, skRect* area)>;
@@ -208,13 +224,15 @@ public:
     bool GetShowPartAttributes() const override { return m_state->m_bPartOption1 || m_state->m_bPartOption2; }
     bool IsPickFiltered(PickFilter filter) const override;
     double GetDefaultCeilingHeight() const override { return m_state->defaults.m_WallSettings.ceilingHeight; }
-    std::uint64_t GetCurrentTrackID() const override { return 0; }
+    std::uint64_t GetCurrentTrackID() const override { return m_state->m_Tracks.CurrentID; }
     void AssignPartTableNumber(skPrimitive& object) override;
     void RaisePartRemoved(int eventNumber, std::uint64_t objectId) override;
     void RemoveOrphanContentsSets(const skPrimitiveList& list) override { (void)list; }
 
     // --- IWallDocument ---
     bool IsRoomWallLocked() const override { return m_bRoomWallLocked; }
+    // Repaints the rectangle and the selection's extent in every view, then the selection marks.
+    void RedrawRectAndSelection(const skRect& rect) override;
     bool IsFreeWallLocked() const override { return m_bFreeWallLocked; }
     bool m_bRoomWallLocked = false;
     bool m_bFreeWallLocked = false;
@@ -247,6 +265,29 @@ public:
     bool m_bCeilingLocked = false;
     bool m_bBeamLocked = false;
     bool m_bPillarLocked = false;
+
+    // --- IViewPointDocument: the 3D window's view points, lights, camera and switches ---
+    sk3DViewPointArray& GetViewPoints() override { return m_state->m_ViewPoints; }
+    sk3DLightArray& GetLights() override { return m_state->m_Lights; }
+    bool GetSavedCamera(sk3DViewPoint& camera) const override;
+    void SetSavedCamera(const sk3DViewPoint& camera) override;
+    bool MakeInteriorViewPoint(sk3DViewPoint& camera) const override;
+    bool GetShadowSwitch() const override { return m_bShow3DShadows; }
+    void SetShadowSwitch(bool on) override { m_bShow3DShadows = on; }
+    bool GetOutlineSwitch() const override { return m_bShow3DOutlines; }
+    void SetOutlineSwitch(bool on) override { m_bShow3DOutlines = on; }
+    bool GetLineDrawingSwitch() const override { return m_b3DLineDrawing; }
+    void SetLineDrawingSwitch(bool on) override { m_b3DLineDrawing = on; }
+    bool IsCeilingShown() const override;
+    void SetCeilingShown(bool on) override;
+    double GetRoomHeight() const override { return m_state->defaults.m_WallSettings.ceilingHeight; }
+    // The 3D window's switches live as long as the document, across new and open.
+    bool m_bShow3DShadows = true;
+    bool m_bShow3DOutlines = false;
+    bool m_b3DLineDrawing = false;
+
+    // --- ITrackDocument ---
+    skTrackIDArray& GetTrackIDs() override { return m_state->m_Tracks; }
 
 protected:
     bool ConfirmReplace(const QString& target) override;
@@ -287,6 +328,9 @@ private:
     QStringList m_loadWarnings;
     // The last open passed over something that a message of its own reported.
     bool m_loadDamaged = false;
+    // The camera the 3D window closed with; forgotten by new and open.
+    bool m_bLast3DViewSaved = false;
+    sk3DViewPoint m_Last3DViewPoint;
     // The bound file was opened damaged: the first save over it asks first.
     QString m_damagedPath;
 };

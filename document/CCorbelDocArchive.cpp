@@ -9,6 +9,7 @@
 #include "elements/door/DoorMasterBinding.h"
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "elements/track/skTrack.h"
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -51,6 +52,10 @@ void CCorbelDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         const std::int32_t version = VersionForSelector(m_nSaveFormat);
+        // The older formats keep fewer walk-through tracks (none, or only the first): the save says so.
+        if (const int tracks = CountTracksLeftOutBySave(*m_state->m_pPrimitiveList, m_nSaveFormat); tracks > 0)
+            DocumentMessages::ReportText(
+                tr("This file format cannot hold every walk-through track: %1 tracks were left out.").arg(tracks));
         ar << version;
         if (m_nSaveFormat == SaveFormatVersion18) {
             WriteOldArchive(ar);

@@ -10,6 +10,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "document/StreamFields.h"
+#include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
@@ -203,32 +204,48 @@ void laterFields(StreamFields& io, CCorbelDocState& s)
     io.Ignored(std::int32_t(0)).Ignored(std::int32_t(0));
 }
 
-// Takes the live frame-layer objects out of the list's current state for as
-// long as it lives (they count as born after the step the list is at).
-class FrameObjectsHidden
+// Takes the live objects that `leftOut` names out of the list's current state for
+// as long as it lives (they count as born after the step the list is at).
+class ObjectsHidden
 {
 public:
-    explicit FrameObjectsHidden(skPrimitiveList& list)
+    template <typename Pred>
+    ObjectsHidden(skPrimitiveList& list, Pred leftOut)
     {
         const std::uint32_t later = list.GetCurrentStep() + 1;
         for (skPrimitive* object : list.GetAliveMembers()) {
-            if (object->m_layer == skPaper::kFrameLayer) {
+            if (leftOut(object)) {
                 m_hidden.push_back({object, object->m_born});
                 object->m_born = later;
             }
         }
     }
-    ~FrameObjectsHidden()
+    ~ObjectsHidden()
     {
         for (auto& [object, born] : m_hidden)
             object->m_born = born;
     }
-    FrameObjectsHidden(const FrameObjectsHidden&) = delete;
-    FrameObjectsHidden& operator=(const FrameObjectsHidden&) = delete;
+    ObjectsHidden(const ObjectsHidden&) = delete;
+    ObjectsHidden& operator=(const ObjectsHidden&) = delete;
 
 private:
     std::vector<std::pair<skPrimitive*, std::uint32_t>> m_hidden;
 };
+
+// What the list leaves out of the image: while the frame is edited its objects stand in
+// the drawing on the frame layer and go into the paper's storage alone; a version-25
+// image holds the first walk-through track only, so the others get no entry at all
+// (an empty entry would read back as damage).
+auto leftOutOfImage(bool frameEditing, bool singleTrack)
+{
+    return [frameEditing, singleTrack, trackSeen = false](skPrimitive* object) mutable {
+        if (frameEditing && object->m_layer == skPaper::kFrameLayer)
+            return true;
+        if (!singleTrack || !dynamic_cast<skTrack*>(object))
+            return false;
+        return std::exchange(trackSeen, true);
+    };
+}
 
 // The frame centre a save records: the frame's, else the drawing's, else the paper's.
 skPoint frameCentreForSave(const skPaper& paper, const skPrimitiveList& list, double scale)
@@ -241,6 +258,16 @@ skPoint frameCentreForSave(const skPaper& paper, const skPrimitiveList& list, do
         return extent.Center();
     paper.GetPaperCenter(scale, centre);
     return centre;
+}
+
+// An older format lists tracks it could not keep: the list keeps the tracks the file holds.
+void keepListedTracksOnly(skTrackIDArray& tracks, const skPrimitiveList& list)
+{
+    std::erase_if(tracks.IDs, [&](std::uint64_t id) {
+        const skPrimitive* object = list.FindByID(std::uint32_t(id), std::uint32_t(id >> 32));
+        return !dynamic_cast<const skTrack*>(object) || !object->IsAlive(list);
+    });
+    tracks.CurrentID = 0;
 }
 
 } // namespace
@@ -261,6 +288,8 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
             GetLayer(i)->LoadSaveOle(storage, true, i);
         skData::CommitAndLeave(storage);
     }
+    s.m_ViewPoints.LoadSaveOle(storage, true, -1);
+    s.m_Lights.LoadSaveOle(storage, true, -1);
 
     ViewTransform view;
     if (!host.GetFirstViewTransform(view))
@@ -282,15 +311,12 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
         colors->LoadSaveOle(storage, true);
     }
     PrepareModelForSave();
-    // While the frame is edited its objects stand in the drawing on the frame
-    // layer: they go into the paper's storage alone, never into the list as well.
     const bool editing = host.IsFrameEditing();
     std::int32_t paperFlag = (s.m_Paper.m_frameLoaded || (editing && m_bEverModified)) ? 1 : 0;
-    if (editing) {
+    if (editing)
         s.m_Paper.SetScale(*s.m_pPrimitiveList, s.m_dScale);
-        FrameObjectsHidden hidden(*s.m_pPrimitiveList);
-        s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
-    } else {
+    {
+        const ObjectsHidden hidden(*s.m_pPrimitiveList, leftOutOfImage(editing, m_nSaveFormat == SaveFormatVersion25));
         s.m_pPrimitiveList->LoadSaveOle(storage, true, -1);
     }
 
@@ -312,6 +338,7 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
     io.Value(rasterFlag);
     if (rasterFlag)
         s.m_pRaster->LoadSaveOle(storage, true, 0);
+    s.m_Tracks.LoadSaveOle(storage, true, -1);
     io.Value(s.m_nDocOption4);
     main.reset();
     storage.m_stream.reset();
@@ -338,8 +365,8 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
 
 void CCorbelDoc::ReportKeptEntriesLeftOut()
 {
-    DocumentMessages::ReportText(tr("The viewpoints, lights, walk-through tracks, island patterns and storage "
-                                    "contents of this layout cannot be written in this file format and were left out."));
+    DocumentMessages::ReportText(tr("The island patterns and storage contents of this layout cannot be written "
+                                    "in this file format and were left out."));
 }
 
 void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
@@ -366,6 +393,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
             if (skLayer* layer = GetLayer(row.number))
                 layer->m_name = row.name;
         }
+        s.m_ViewPoints.LoadSaveOle(storage, false, 0);
+        s.m_Lights.LoadSaveOle(storage, false, 0);
         ViewTransform view;
         io.Value(s.m_dScale).Value(view.originX).Value(view.originY).Value(view.scale);
         if (io.Ok())
@@ -422,6 +451,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         io.Value(rasterFlag);
         if (rasterFlag)
             s.m_pRaster->LoadSaveOle(storage, false, 0);
+        s.m_Tracks.LoadSaveOle(storage, false, 0);
+        keepListedTracksOnly(s.m_Tracks, *s.m_pPrimitiveList);
         io.Value(s.m_nDocOption4);
         if (!io.Ok())
             NoteSkipped(tr("The document settings are cut short."));

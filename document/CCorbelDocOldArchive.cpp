@@ -10,6 +10,8 @@
 #include "document/OldArchiveSchemas.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
+#include "elements/viewpoint/sk3DLight.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
@@ -25,20 +27,10 @@
 namespace {
 
 constexpr int kOldFormatProperties = 17;
+// Files before this version carry lights that are not the layout's own.
+constexpr std::int32_t kFirstVersionWithLights = 10;
 
 QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
-// An object of a class the layout file names: the class must be registered.
-std::unique_ptr<CObject> newObjectOf(std::string_view className)
-{
-    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
-    if (!object) {
-        DocumentMessages::ReportText(tr("The layout needs the class %1, which this program does not have.")
-                                         .arg(QLatin1String(className.data(), qsizetype(className.size()))));
-        throw CArchiveException(CArchiveException::badClass);
-    }
-    return object;
-}
 
 // The objects one archive read. They live as long as the reading does: the
 // archive may refer back to any of them, so none may go before it ends.
@@ -128,12 +120,14 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             objects.Read(ar, "skLayer");
-    // 2, 3: the view points and lights belong to the 3D window's classes.
+    // 2, 3: the view points and lights; files before version 10 keep the default lights.
     if (version >= 3) {
         reading(tr("the view points"));
-        objects.Read(ar, "sk3DViewPointArray");
+        s.m_ViewPoints.CopyFrom(*objects.Read<sk3DViewPointArray>(ar, "sk3DViewPointArray"));
         reading(tr("the lights"));
-        objects.Read(ar, "sk3DLightArray");
+        const auto* lights = objects.Read<sk3DLightArray>(ar, "sk3DLightArray");
+        if (version >= kFirstVersionWithLights)
+            s.m_Lights.CopyFrom(*lights);
     }
     reading(tr("the scale, paper and settings"));
     ar >> s.m_dScale;
@@ -314,17 +308,17 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     // For this one save only.
     const OldArchiveSchemas schemas;
 
-    if (!s.m_keptEntries.IsEmpty() || CountTracksLeftOutBySave(*s.m_pPrimitiveList, SaveFormatVersion18) > 0)
+    if (!s.m_keptEntries.IsEmpty())
         ReportKeptEntriesLeftOut();
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             ar.WriteObject(GetLayer(layer));
-    // Each object the archive sees must live until it ends: the archive tells
-    // objects apart by their address.
-    const std::unique_ptr<CObject> viewPoints = newObjectOf("sk3DViewPointArray");
-    const std::unique_ptr<CObject> lights = newObjectOf("sk3DLightArray");
-    ar.WriteObject(viewPoints.get());
-    ar.WriteObject(lights.get());
+    // The format carries the default lights, not the layout's. Each object the archive
+    // sees must live until it ends: the archive tells objects apart by their address.
+    sk3DLightArray defaultLights;
+    defaultLights.CreateDefaultLights();
+    ar.WriteObject(&s.m_ViewPoints);
+    ar.WriteObject(&defaultLights);
     ar << s.m_dScale;
     ViewTransform view{0.0, 0.0, 100.0, 0};
     host.GetFirstViewTransform(view);

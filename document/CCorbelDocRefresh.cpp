@@ -71,6 +71,26 @@ bool CCorbelDoc::RefreshViewsAndReport()
     return true;
 }
 
+void CCorbelDoc::InvalidateRectInViews(const skRect& rect) { DocumentHost::Get().InvalidateModelRect(rect, false); }
+
+void CCorbelDoc::InvalidatePrimitive(const skPrimitive& object)
+{
+    skRect rect;
+    object.GetDrawRect(rect);
+    InvalidateRectInViews(rect);
+}
+
+void CCorbelDoc::RedrawRectAndSelection(const skRect& rect)
+{
+    IDocumentHost& host = DocumentHost::Get();
+    host.InvalidateModelRect(rect, false);
+    skRect selected;
+    m_state->m_pPrimitiveList->GetSelectedExtent(selected);
+    if (!allZero(selected))
+        host.InvalidateModelRect(selected, false);
+    host.DrawSelectionMarks();
+}
+
 bool CCorbelDoc::RefreshAll3D()
 {
     IDocumentHost& host = DocumentHost::Get();

@@ -13,6 +13,9 @@
 #include "document/skPaper.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/raster/skRaster.h"
+#include "elements/track/skTrack.h"
+#include "elements/viewpoint/sk3DLight.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
 #include "parts/master/skPartMasterArray.h"
 
 #include <QString>
@@ -75,6 +78,10 @@ struct CCorbelDocState
     skPrimitiveIDCreator m_IDCreator;
     DisplayCategories m_Categories;
     skPaper m_Paper;
+    // The 3D side of the layout: registered view points, lights and the walk-through track list.
+    sk3DViewPointArray m_ViewPoints;
+    sk3DLightArray m_Lights;
+    skTrackIDArray m_Tracks;
     // What the image held for classes this program does not build, written back by saves.
     KeptEntries m_keptEntries;
     // The application's colour table as this layout stored it (the table itself is the application's).

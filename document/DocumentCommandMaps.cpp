@@ -37,6 +37,25 @@ void MapArrangeCommands(CCorbelDoc& document)
     doc->MapCommand(DocCmd::SendBackward, [doc] { doc->OnSendBackward(); });
 }
 
+void MapFloorCommands(CCorbelDoc& document, std::function<bool()> selectModeRuns)
+{
+    CCorbelDoc* doc = &document;
+    const auto enabled = [doc, selectModeRuns = std::move(selectModeRuns)] {
+        return selectModeRuns() && doc->CanInflateFloor();
+    };
+    doc->MapCommand(DocCmd::WidenFloorsInside, [doc, enabled] {
+        if (enabled())
+            doc->OnInflateFloor();
+    });
+    doc->MapUpdate(DocCmd::WidenFloorsInside, [enabled](CCmdUI* ui) { ui->Enable(enabled()); });
+}
+
+void MapRefreshCommands(CCorbelDoc& document)
+{
+    CCorbelDoc* doc = &document;
+    doc->MapCommand(DocCmd::RefreshAll, [doc] { doc->RefreshAll3D(); });
+}
+
 void MapNoActionCommands(CCorbelDoc& document)
 {
     for (unsigned id : {DocCmd::PalettePartList, DocCmd::NoAction33159, DocCmd::OtherMasterAppend})

@@ -2,6 +2,8 @@
 // the document. The program adds them as groups of the document's table; tests map them directly.
 #pragma once
 
+#include <functional>
+
 class CCorbelDoc;
 
 namespace DocumentCommandMaps {
@@ -10,6 +12,10 @@ namespace DocumentCommandMaps {
 void MapUndoCommands(CCorbelDoc& document);
 // Snap modes, the grid switches, part locks, grouping and the drawing order.
 void MapArrangeCommands(CCorbelDoc& document);
+// The floor widening 33333, enabled while the select mode runs (asked through selectModeRuns).
+void MapFloorCommands(CCorbelDoc& document, std::function<bool()> selectModeRuns);
+// 33285 (Alt+Shift+S): every object of the open 3D window built again (its update rule only enables).
+void MapRefreshCommands(CCorbelDoc& document);
 // The commands bound to an empty handler, so that their items stay enabled.
 void MapNoActionCommands(CCorbelDoc& document);
 

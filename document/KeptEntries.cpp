@@ -75,8 +75,7 @@ bool sameTextForm(int a, int b) { return (a >= kFirstUnicodeVersion) == (b >= kF
 const std::vector<QString>& KeptEntries::KeptNames()
 {
     static const std::vector<QString> names{
-        QStringLiteral("3DViewPointArray"),     QStringLiteral("3DLightArray"),
-        QStringLiteral("LayoutMasterArray"),    QStringLiteral("TrackIDArray"),
+        QStringLiteral("LayoutMasterArray"),
         QStringLiteral("ExpandContentsField"),  QStringLiteral("StorageContentsField"),
         QStringLiteral("ContentsSet"),          QStringLiteral("ExpandFieldItem"),
         QStringLiteral("ContentsFieldItem"),

@@ -4,6 +4,8 @@
 #include "document/DocumentCommandMaps.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "planview/DocumentCommands.h"
+#include "planview/PlanModes.h"
+#include "planview/skMode.h"
 #include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
@@ -28,6 +30,14 @@ void AddPlanCommandGroups()
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapNoActionCommands(c.document); });
     DocumentCommands::AddGroup("arrange",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
+    DocumentCommands::AddGroup("3D refresh",
+                               [](const DocCommandContext& c) { DocumentCommandMaps::MapRefreshCommands(c.document); });
+    DocumentCommands::AddGroup("floor", [](const DocCommandContext& c) {
+        PlanModes& modes = c.modes;
+        DocumentCommandMaps::MapFloorCommands(c.document, [&modes] {
+            return modes.Current() && IsModeOfClass(*modes.Current(), "skSelectMode");
+        });
+    });
     DocumentCommands::AddGroup("view", ViewCommands::Map);
     DocumentCommands::AddGroup("zoom", ZoomCommands::Map);
     DocumentCommands::AddGroup("display", DisplayCommands::Map);

@@ -1,5 +1,5 @@
 // What a layout image holds for classes this program does not build
-// (viewpoints, island patterns, storage contents) survives open and save.
+// (island patterns, storage contents) survives open and save.
 #include "DocumentFixture.h"
 
 #include "elements/polyline/skPolyline.h"
@@ -82,15 +82,15 @@ TEST_F(KeptEntriesTest, EntriesOfClassesNotBuiltSurviveOpenAndSave)
 {
     add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}));
     const QByteArray plain = Save(SaveFormatCurrent);
-    const QByteArray viewPoint("\x01\x00\x00\x00view", 8);
+    const QByteArray set("\x01\x00\x00\x00sets", 8);
     const QByteArray pattern("pattern", 7);
     const QByteArray contents("\x02\x00\x00\x00", 4);
     const QByteArray file = EditImage(plain, [&](Storage& corbelDoc) {
-        std::shared_ptr<Storage> viewPoints, nested;
-        ASSERT_EQ(corbelDoc.CreateStorage(u"3DViewPointArray", kCreate, viewPoints), 0);
-        AddStream(*viewPoints, QStringLiteral("3DViewPointArray"), viewPoint);
-        ASSERT_EQ(viewPoints->CreateStorage(u"3DViewPoint", kCreate, nested), 0);
-        AddStream(*nested, QStringLiteral("3DViewPoint.0"), pattern);
+        std::shared_ptr<Storage> sets, nested;
+        ASSERT_EQ(corbelDoc.CreateStorage(u"ContentsSet", kCreate, sets), 0);
+        AddStream(*sets, QStringLiteral("ContentsSet"), set);
+        ASSERT_EQ(sets->CreateStorage(u"ContentsSetItem", kCreate, nested), 0);
+        AddStream(*nested, QStringLiteral("ContentsSetItem.0"), pattern);
         std::shared_ptr<Storage> layouts;
         ASSERT_EQ(corbelDoc.CreateStorage(u"LayoutMasterArray", kCreate, layouts), 0);
         AddStream(*layouts, QStringLiteral("LayoutMasterArray"), pattern);
@@ -102,8 +102,8 @@ TEST_F(KeptEntriesTest, EntriesOfClassesNotBuiltSurviveOpenAndSave)
     EXPECT_EQ(list().CountAlive(), 1);
 
     const QByteArray saved = Save(SaveFormatCurrent);
-    EXPECT_EQ(StreamAt(saved, {"3DViewPointArray", "3DViewPointArray"}), viewPoint);
-    EXPECT_EQ(StreamAt(saved, {"3DViewPointArray", "3DViewPoint", "3DViewPoint.0"}), pattern);
+    EXPECT_EQ(StreamAt(saved, {"ContentsSet", "ContentsSet"}), set);
+    EXPECT_EQ(StreamAt(saved, {"ContentsSet", "ContentsSetItem", "ContentsSetItem.0"}), pattern);
     EXPECT_EQ(StreamAt(saved, {"LayoutMasterArray", "LayoutMasterArray"}), pattern);
     EXPECT_EQ(StreamAt(saved, {"StorageContentsField"}), contents);
     EXPECT_TRUE(StreamAt(saved, {"Unknown"}).isEmpty()) << "only the entries of known classes not built are kept";
@@ -112,6 +112,7 @@ TEST_F(KeptEntriesTest, EntriesOfClassesNotBuiltSurviveOpenAndSave)
     // A save of the layout data only leaves the storage contents out, and nothing is said.
     const QByteArray layoutOnly = Save(SaveFormatCurrent, true);
     EXPECT_TRUE(StreamAt(layoutOnly, {"StorageContentsField"}).isEmpty());
+    EXPECT_TRUE(StreamAt(layoutOnly, {"ContentsSet", "ContentsSet"}).isEmpty());
     EXPECT_EQ(StreamAt(layoutOnly, {"LayoutMasterArray", "LayoutMasterArray"}), pattern);
     EXPECT_TRUE(host.messages.isEmpty());
 

@@ -2,6 +2,8 @@
 // is (or whole), and the 3D pass builds, shows, hides or releases objects.
 #include "DocumentFixture.h"
 
+#include "document/DocCommandIds.h"
+#include "document/DocumentCommandMaps.h"
 #include "elements/polyline/skPolyline.h"
 
 using namespace doctest;
@@ -31,10 +33,12 @@ public:
         calls.append(QStringLiteral("hide %1 %2").arg(object.m_3DObject).arg(keep));
     }
     void End3DPass() override { calls.append(QStringLiteral("end")); }
+    bool RefreshAllObjects3D() override { return ++rebuilds > 0; }
 
     bool window = true;
     bool buildWorks = true;
     std::int32_t nextHandle = 10;
+    int rebuilds = 0;
     QStringList calls;
 };
 
@@ -89,6 +93,29 @@ TEST_F(RefreshTest, ASelectionRepaintsItsAreaOnlyAndAFailedBuildIsTriedAgain)
     EXPECT_TRUE(document->Update3DObject(*selected));
     EXPECT_EQ(document->FindPrimitiveBy3DObject(selected->m_3DObject), selected);
     EXPECT_EQ(document->FindPrimitiveBy3DObject(12345), nullptr);
+}
+
+TEST_F(RefreshTest, AnEditedAreaIsRepaintedWithTheSelection)
+{
+    // What a wall's linked edit asks for: its area, the selection's extent, then the marks.
+    IWallDocument& walls = *document;
+    walls.RedrawRectAndSelection(skRect(-50, -50, 50, 50));
+    EXPECT_EQ(scene.calls, (QStringList{"invalidate -50 50 0", "marks"})) << "nothing selected";
+    scene.calls.clear();
+    line(500.0)->Select();
+    walls.RedrawRectAndSelection(skRect(-50, -50, 50, 50));
+    EXPECT_EQ(scene.calls, (QStringList{"invalidate -50 50 0", "invalidate 500 600 0", "marks"}));
+}
+
+TEST_F(RefreshTest, TheRefreshCommandRebuildsTheOpenThreeDWindow)
+{
+    DocumentCommandMaps::MapRefreshCommands(*document);
+    scene.window = false;
+    EXPECT_TRUE(document->OnCmdMsg(DocCmd::RefreshAll, nullptr));
+    EXPECT_EQ(scene.rebuilds, 0) << "no 3D window";
+    scene.window = true;
+    EXPECT_TRUE(document->OnCmdMsg(DocCmd::RefreshAll, nullptr));
+    EXPECT_EQ(scene.rebuilds, 1);
 }
 
 TEST_F(RefreshTest, SelectionStateCountsKindsAndUndoSteps)
