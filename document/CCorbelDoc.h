@@ -309,8 +309,9 @@ private:
     // Objects whose master index the file's masters do not hold are left out, with one warning per kind.
     void BindMasters();
     void NoteSkipped(const QString& what);
-    // Asks for a name and saves there (rebinding the document to it); false when cancelled or failed.
-    bool PromptAndSave(const QString& proposed);
+    // Asks for a name (proposing one) and saves there (rebinding the document to it); false when
+    // cancelled or failed.
+    bool PromptAndSave();
     bool SaveAsWithSelector(std::int32_t selector);
     void SetPartLocks(bool lock);
     enum class OrderMove { ToFront, ToBack, Forward, Backward };

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
 constexpr unsigned kOldFormatMarker = 39072; // "（旧形式）"
+constexpr int kEventSaveDocument = 23;
 const QString kDocumentExtension = QStringLiteral(".Q3D");
+// The name of a layout that has none (string 36670).
+const QString kUntitled = QStringLiteral("無題");
 
 // Puts the resting selector back whatever way the save ends.
 class SelectorScope
@@ -25,11 +29,32 @@ private:
     std::int32_t& m_selector;
 };
 
+// The name Save As proposes: the bound file's; for a new layout its title up to the first
+// blank or one of #%;/\, and "無題" in the documents folder; a sample layout goes to the
+// documents folder under its own name.
+QString proposedSaveName(const QString& pathName, const QString& title)
+{
+    const IDocumentHost& host = DocumentHost::Get();
+    QString name = pathName;
+    if (name.isEmpty()) {
+        const qsizetype cut = title.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
+        const QString base = title.left(cut < 0 ? title.size() : cut);
+        name = (base.isEmpty() ? kUntitled : base) + kDocumentExtension;
+    }
+    const QString documents = host.GetDocumentsFolder();
+    if (name == kUntitled + kDocumentExtension)
+        return QDir(documents).filePath(name);
+    const QString sample = host.GetSampleFolder();
+    if (!sample.isEmpty() && name.toLower().contains(QDir::cleanPath(sample).toLower()))
+        return QDir(documents).filePath(QFileInfo(name).completeBaseName() + kDocumentExtension);
+    return name;
+}
+
 } // namespace
 
-bool CCorbelDoc::PromptAndSave(const QString& proposed)
+bool CCorbelDoc::PromptAndSave()
 {
-    QString path = proposed;
+    QString path = proposedSaveName(GetPathName(), GetTitle());
     bool layoutOnly = false;
     if (!DocumentHost::Get().PromptSaveFileName(path, QString(), layoutOnly) || path.isEmpty())
         return false;
@@ -41,15 +66,14 @@ bool CCorbelDoc::PromptAndSave(const QString& proposed)
 
 bool CCorbelDoc::OnFileSave()
 {
-    const bool saved = IsReadOnly() || GetPathName().isEmpty() ? PromptAndSave(GetPathName().isEmpty() ? GetTitle() : GetPathName())
-                                                               : DoFileSave();
+    const bool saved = IsReadOnly() || GetPathName().isEmpty() ? PromptAndSave() : DoFileSave();
     DocumentHost::Get().RefreshBars(false);
     return saved;
 }
 
 bool CCorbelDoc::OnFileSaveAs()
 {
-    const bool saved = PromptAndSave(GetPathName().isEmpty() ? GetTitle() : GetPathName());
+    const bool saved = PromptAndSave();
     DocumentHost::Get().RefreshBars(false);
     return saved;
 }
@@ -59,7 +83,7 @@ bool CCorbelDoc::SaveAsWithSelector(std::int32_t selector)
     bool saved = false;
     {
         SelectorScope scope(m_nSaveFormat, selector);
-        saved = PromptAndSave(GetPathName().isEmpty() ? GetTitle() : GetPathName());
+        saved = PromptAndSave();
     }
     DocumentHost::Get().RefreshBars(false);
     return saved;
@@ -84,6 +108,11 @@ bool CCorbelDoc::OnFileSaveOldFormat()
     bool layoutOnly = false;
     if (!host.PromptSaveFileName(path, host.GetOldFormatSaveCaption(), layoutOnly) || path.isEmpty())
         return false;
+    // The copy's folder becomes the data folder, and the plug-ins hear of the save (with that
+    // folder) before the file is written.
+    const QString folder = QFileInfo(path).absolutePath();
+    host.SetLayoutDataFolder(folder);
+    RaiseDocumentEvent(kEventSaveDocument, folder);
     // A copy elsewhere leaves the document's own file unsaved: it stays modified as it was.
     const bool modified = IsModified();
     SelectorScope scope(m_nSaveFormat, SaveFormatVersion25);
@@ -97,7 +126,7 @@ bool CCorbelDoc::SaveModified()
     if (!IsModified())
         return true;
     // The class library's own question; the resource library has no text for it.
-    const QString name = GetTitle().isEmpty() ? QStringLiteral("無題") : GetTitle();
+    const QString name = GetTitle().isEmpty() ? kUntitled : GetTitle();
     switch (AfxMessageBox(QStringLiteral("%1 への変更を保存しますか?").arg(name),
                           platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONEXCLAMATION)) {
     case platform::ui::IDYES:

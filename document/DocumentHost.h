@@ -10,6 +10,7 @@
 #include "core/geometry/skRect.h"
 #include "document/DocumentSettings.h"
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <cstdint>
@@ -114,6 +115,15 @@ public:
     }
     // The folder layouts are saved in (the Data folder) and the old-format save's title.
     virtual QString GetLayoutDataFolder() const { return {}; }
+    // Where Save As proposes a new layout, and the sample layouts' folder (whose layouts are
+    // proposed there too, under their own names).
+    virtual QString GetDocumentsFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    virtual QString GetSampleFolder() const { return {}; }
+    // The folder of a copy saved in the previous edition's format becomes the layout data folder.
+    virtual void SetLayoutDataFolder(const QString& folder) { (void)folder; }
     virtual QString GetOldFormatSaveCaption() const { return {}; }
     // The snap commands: the application's NoWallPick setting (the wall snaps are unavailable),
     // the snap combo box of the bars shows entry `index`, the status bar is refreshed.

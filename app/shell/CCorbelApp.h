@@ -184,6 +184,8 @@ public:
     QString GetDocumentFilter() const;
     bool PromptSaveFileName(QString& path, const QString& title, bool& layoutOnly) override;
     QString GetLayoutDataFolder() const override { return m_settings.dirData; }
+    void SetLayoutDataFolder(const QString& folder) override { m_settings.dirData = folder; }
+    QString GetSampleFolder() const override { return m_folders.sample; }
     QString GetOldFormatSaveCaption() const override;
     void AddToRecentFileList(const QString& path) override;
     double GetDefaultZoomEditParam() const override { return m_settings.defaultZoomEditParam; }

@@ -4,6 +4,9 @@
 
 #include "elements/polyline/skPolyline.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace doctest;
 
 namespace {
@@ -95,6 +98,82 @@ TEST_F(LifecycleTest, LeavingTheFrameLayerEndsFrameEditing)
     EXPECT_EQ(document->GetCurrentLayer(), 0);
     EXPECT_EQ(document->GetLayer(0)->m_editable, 1);
     EXPECT_EQ(document->GetLayer(6)->m_editable, 0);
+}
+
+// What the previous edition's copy (command 33193) tells: the plug-ins hear of the save
+// with the copy's folder before the file is written, and the folder becomes the data folder.
+class CopyHost : public RecordingHost
+{
+public:
+    bool PromptSaveFileName(QString& path, const QString&, bool&) override
+    {
+        path = target;
+        return true;
+    }
+    void SetLayoutDataFolder(const QString& folder) override { dataFolder = folder; }
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        if (eventNumber == 23)
+            saveEvents.append(CustomEvent::GetText(record.Text1) + (QFileInfo::exists(target) ? " after" : " before"));
+    }
+    QString target;
+    QString dataFolder;
+    QStringList saveEvents;
+};
+
+TEST_F(LifecycleTest, TheOldFormatCopyTellsItsFolderBeforeItIsWritten)
+{
+    CopyHost copy;
+    DocumentHost::Set(&copy);
+    copy.target = path(QStringLiteral("copy.q3d"));
+    ASSERT_TRUE(document->OnFileSaveOldFormat());
+    EXPECT_EQ(copy.saveEvents, QStringList{files.path() + " before"});
+    EXPECT_EQ(copy.dataFolder, files.path());
+    EXPECT_TRUE(QFileInfo::exists(copy.target));
+    // Save and Save As raise no such event.
+    copy.target = path(QStringLiteral("plain.q3d"));
+    ASSERT_TRUE(document->OnFileSaveAs());
+    EXPECT_EQ(copy.saveEvents.size(), 1);
+    DocumentHost::Set(&layers);
+}
+
+// Save As proposes: a new layout "無題" in the documents folder, a titled one its title up to
+// the first blank or mark, a sample layout its own name in the documents folder, any other
+// layout its own file.
+class ProposalHost : public RecordingHost
+{
+public:
+    bool PromptSaveFileName(QString& path, const QString&, bool&) override
+    {
+        proposed = path;
+        return false;
+    }
+    QString GetDocumentsFolder() const override { return documents; }
+    QString GetSampleFolder() const override { return sample; }
+    QString proposed, documents, sample;
+};
+
+TEST_F(LifecycleTest, SaveAsProposesANameTheUserCanKeep)
+{
+    ProposalHost proposals;
+    proposals.documents = path(QStringLiteral("文書"));
+    proposals.sample = path(QStringLiteral("data/sample"));
+    DocumentHost::Set(&proposals);
+    document->SetTitle(QString());
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(proposals.proposed, proposals.documents + QStringLiteral("/無題.Q3D"));
+    document->SetTitle(QStringLiteral("会議室 #2"));
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(proposals.proposed, QStringLiteral("会議室.Q3D"));
+
+    ASSERT_TRUE(QDir().mkpath(proposals.sample));
+    ASSERT_TRUE(document->DoSave(path(QStringLiteral("data/sample/サンプル.q3d")), true));
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(proposals.proposed, proposals.documents + QStringLiteral("/サンプル.Q3D"));
+    ASSERT_TRUE(document->DoSave(path(QStringLiteral("own.q3d")), true));
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(proposals.proposed, path(QStringLiteral("own.q3d")));
+    DocumentHost::Set(&layers);
 }
 
 } // namespace
