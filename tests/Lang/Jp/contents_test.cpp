@@ -227,7 +227,7 @@ TEST_F(ResContents, EveryPaletteTitleIsPresent)
 
 TEST_F(ResContents, DialogTemplatesOfTheTable)
 {
-    EXPECT_EQ(res->dialogIds().size(), 238u);
+    EXPECT_EQ(res->dialogIds().size(), 239u);
     EXPECT_EQ(res->dialogIds().front(), 100u);
     EXPECT_EQ(res->dialogIds().back(), 1790u);
 

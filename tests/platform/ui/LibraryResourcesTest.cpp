@@ -42,7 +42,7 @@ protected:
 TEST_F(LibraryResourcesTest, EveryTemplateOfTheTableBuilds)
 {
     const auto ids = library->dialogIds();
-    EXPECT_EQ(ids.size(), 238u);
+    EXPECT_EQ(ids.size(), 239u);
     for (const auto id : ids) {
         SCOPED_TRACE(id);
         CDialog dlg(id);
