@@ -245,6 +245,7 @@ public:
     void DrawSelectionMarks() override;
     void RedrawViews() override;
     void RefreshBars(bool full) override;
+    using IModelApplication::RefreshBars; // the model's own request, answered by its base
     void SetPlainMode() override;
     void SetSelectMode() override;
     void ForgetPickedObject() override;
