@@ -14,6 +14,7 @@ class CCorbelDoc;
 class QWidget;
 class skDoorMaster;
 class skFolder;
+class skLayoutMaster;
 class skPartMaster;
 
 // The element input modes the tool buttons of the element palettes start.
@@ -85,6 +86,12 @@ public:
         (void)master, (void)placement;
         return false;
     }
+    // Makes the island pattern placing mode current with the pattern; false when there is none.
+    virtual bool StartLayoutInput(std::unique_ptr<skLayoutMaster> master, bool drag)
+    {
+        (void)master, (void)drag;
+        return false;
+    }
     // Makes the door and window placing mode current with the catalogue entry.
     virtual bool StartDoorInput(std::unique_ptr<skDoorMaster> master, bool drag)
     {
@@ -126,9 +133,9 @@ public:
     // The classification dialog over a palette's folder tree opened on its three folder indices:
     // the chosen folder's path ending in "\" or "/", empty when cancelled.
     virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
-    // Whether the program has the property dialog of part files.
+    // Whether the program has the property dialog of door and window model files.
     virtual bool CanEditPartFileProperties() const { return false; }
-    // The property dialog of a part file; true when the file was changed.
+    // The property dialog of a door or window model file; true when the file was changed.
     virtual bool EditPartFileProperties(const QString& path, QWidget* owner)
     {
         (void)path, (void)owner;

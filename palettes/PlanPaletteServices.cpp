@@ -1,5 +1,7 @@
 #include "palettes/PlanPaletteServices.h"
 
+#include "palettes/UnderlayActions.h"
+
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/raster/skRaster.h"
@@ -9,6 +11,7 @@
 #include "planview/ViewTransform.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputModeBase.h"
+#include "planview/modes/skInputShellModes.h"
 #include "planview/modes/skRasterModes.h"
 
 #include <cstring>
@@ -155,7 +158,11 @@ bool PlanPaletteServices::CurrentModeIs(const char* className, int inputKind) co
 bool PlanPaletteServices::IsElementInputCurrent(ElementInput input) const
 {
     const ElementEntry* entry = EntryOf(input);
-    return entry && CurrentModeIs(entry->modeClass, entry->inputKind);
+    if (!entry || !CurrentModeIs(entry->modeClass, entry->inputKind))
+        return false;
+    // Zones, areas and spaces share one mode class: the level tells them apart.
+    const auto* zone = dynamic_cast<const skInputZoneMode*>(m_modes.Current());
+    return entry->kind != InputModeKind::Zone || (zone && zone->m_zoneLevel == entry->zoneKind);
 }
 
 bool PlanPaletteServices::StartWireInput(int wireKind, const WiringPen& pen)
@@ -184,7 +191,17 @@ void PlanPaletteServices::ZoomAll()
     CCorbelDoc* doc = GetDocument();
     const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
     skRect extent;
-    if (!view || !list || !list->GetExtent(extent, false))
+    bool any = list && list->GetExtent(extent, false);
+    // The underlay picture counts too.
+    if (const skRaster* raster = doc ? doc->GetRaster() : nullptr; raster && raster->HasPicture()) {
+        const skRect picture = raster->GetBounds();
+        skRect joined = picture;
+        if (any)
+            skRect::Union(extent, picture, joined);
+        extent = joined;
+        any = true;
+    }
+    if (!view || !any)
         return;
     const std::unique_ptr<CCorbelView::DC> dc = view->GetClientDC();
     if (!dc)
@@ -198,8 +215,24 @@ void PlanPaletteServices::ZoomAll()
 void PlanPaletteServices::RunUnderlayAction(UnderlayAction action)
 {
     CCorbelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    switch (action) {
+    case UnderlayAction::LoadFile:
+        UnderlayActions::LoadFile(*doc, *this, m_lastUnderlayFolder);
+        return;
+    case UnderlayAction::Erase:
+        UnderlayActions::Erase(*doc, *this);
+        return;
+    case UnderlayAction::RotateLeft:
+    case UnderlayAction::RotateRight:
+        UnderlayActions::Rotate90(*doc, *this, action == UnderlayAction::RotateLeft);
+        return;
+    default:
+        break;
+    }
     const UnderlayEntry* entry = EntryOf(action);
-    if (!doc || !entry)
+    if (!entry)
         return;
     InputModeCommands commands(m_modes, *doc);
     if (entry->command == 0) {

@@ -39,4 +39,5 @@ private:
     bool CurrentModeIs(const char* className, int inputKind) const;
 
     mutable int m_sizeCorrected = 0;
+    QString m_lastUnderlayFolder;
 };

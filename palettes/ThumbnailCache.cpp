@@ -10,8 +10,6 @@
 
 #include <vector>
 
-namespace {
-
 QImage ReadLeadingPicture(const QString& path, QSize size)
 {
     QFile file(path);
@@ -25,8 +23,6 @@ QImage ReadLeadingPicture(const QString& path, QSize size)
         picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
-
-} // namespace
 
 Thumbnail ReadThumbnail(const QString& path, QSize pictureSize, const QString& sizeFormat)
 {

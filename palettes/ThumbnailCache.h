@@ -27,6 +27,9 @@ struct Thumbnail
 // ("W%.0f × H%.0f": width, height) or three ("W%.0f × D%.0f × H%.0f") numbers; empty for none.
 Thumbnail ReadThumbnail(const QString& path, QSize pictureSize, const QString& sizeFormat);
 
+// The picture at the head of a part file, fitted into size; null when the file has none.
+QImage ReadLeadingPicture(const QString& path, QSize size);
+
 class ThumbnailCache : public QObject
 {
     Q_OBJECT

@@ -101,7 +101,7 @@ void skThumbnailPalette::CreateGrid()
     const QRect rect = placeholder ? placeholder->geometry() : QRect(11, 155, 227, 300);
     if (placeholder)
         placeholder->hide();
-    m_grid = new CTitledPicsWnd(this);
+    m_grid = NewGrid();
     m_grid->m_pictureWidth = m_pictureWidth;
     m_grid->m_pictureHeight = m_pictureHeight;
     m_grid->m_titleMode = m_titleMode;
@@ -112,8 +112,14 @@ void skThumbnailPalette::CreateGrid()
     m_grid->m_cellHeight = m_pictureHeight + m_textBand;
     m_grid->m_relayoutOnSize = m_grid->m_cellWidth == -1 || m_grid->m_cellHeight == -1;
     m_grid->m_acceptsDrops = true;
+    ConfigureGrid(*m_grid);
     connect(m_grid, &CTitledPicsWnd::notify, this, &skThumbnailPalette::OnGridNotify);
     connect(m_grid, &CTitledPicsWnd::firstPainted, this, &skPaletteBase::RequestRepaint, Qt::QueuedConnection);
+}
+
+CTitledPicsWnd* skThumbnailPalette::NewGrid()
+{
+    return new CTitledPicsWnd(this);
 }
 
 void skThumbnailPalette::InitPalette()

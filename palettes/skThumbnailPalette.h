@@ -19,6 +19,8 @@ class QComboBox;
 class QMenu;
 class skBitmapButton;
 class skFolder;
+class skPrimitive;
+class skPrimitiveList;
 
 class skThumbnailPalette : public skPaletteBase, public IFramePalette
 {
@@ -121,6 +123,19 @@ protected:
     virtual void ExportItem(const QString& entry);
     // Whether the context menu keeps the symbol output when the palette edits no items.
     virtual bool OffersSymbolOutput() const { return false; }
+    // Whether the palette runs the property change of its part files (33141).
+    virtual bool CanEditProperties() const { return true; }
+    // The shapes selected on the plan registered as the part file's plan symbol or one of its
+    // areas (the target block: 1, 106, 105 or 104), with a control point at the part's lower left.
+    void ChangePartFileShape(int block);
+    // The shapes selected on the plan registered as the part file's elevation symbol (33306).
+    void ChangeElevationSymbol();
+    // The part's outline drawn twice on the plan, front and back (33157).
+    void ShowOutlineAsUnderlay(const QString& file);
+    // Whether a polyline is selected on the plan (the opening shape's source); says so when not.
+    bool SelectionHasPolyline();
+    // Adds a new object to the plan in the current undo step, its bounds computed.
+    static void AppendToPlan(skPrimitiveList& list, skPrimitive* object);
     // The opening shapes of a part file: shown on the plan (33158), removed from the files (33151).
     void ShowOpeningShapes(const QString& file);
     void DeleteOpeningShapes(const QString& entry, const QStringList& files);
@@ -132,6 +147,9 @@ protected:
     CTitleWnd* MakeCaption(unsigned ltext, unsigned string, int key, int style, int height, QPoint moveTo);
     // Puts a bitmap button in the place of a template button; null when the template has none.
     skBitmapButton* ReplaceWithBitmapButton(unsigned id);
+    // The grid's class, and its settings beyond the palette's picture sizes.
+    virtual CTitledPicsWnd* NewGrid();
+    virtual void ConfigureGrid(CTitledPicsWnd& grid) { (void)grid; }
     // Creates the grid over the placeholder.
     void CreateGrid();
     void PlaceFolderControls(int x, int y0, int step, int width, int dropHeight, int searchY, int gridY);

@@ -7,6 +7,7 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/PaletteText.h"
+#include "palettes/PartFileEditing.h"
 #include "palettes/PartFileTransfer.h"
 
 #include "document/CCorbelDoc.h"
@@ -38,6 +39,7 @@ constexpr unsigned kDeleteQuestion = 38395, kDeleteCaption = 38238;
 constexpr unsigned kShowOpenings = 33158, kDeleteOpenings = 33151;
 constexpr unsigned kCannotOpenFile = 36343, kNoOpenings = 38382, kOpeningKindCaption = 38219;
 constexpr unsigned kOpeningKindTexts[] = {38222, 38223, 38310, 38311};
+constexpr unsigned kNoPolylineSelected = 38473;
 constexpr unsigned kDeleteOpeningsQuestion = 38447, kDeleted = 38206, kDeleteOpeningsFailed = 38994;
 
 // The message of an opening-block read that failed: the file could not be opened (with its path)
@@ -93,8 +95,6 @@ bool OnlyPartsSelected(const skPrimitiveList& list)
 
 } // namespace
 
-// The commands of the full menu that these palettes do not run: they stay in the menu, greyed.
-static constexpr unsigned kCommandsNotRun[] = {33156, 33236, 33143, 33250, 33251, 33306, 33157, 33150, 33149};
 
 std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
 {
@@ -112,8 +112,6 @@ std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
     }
     if (CCorbelDoc* doc = GetDocument(); doc && doc->GetPrimitiveList())
         Enable(*menu, 33153, OnlyPartsSelected(*doc->GetPrimitiveList()));
-    for (unsigned id : kCommandsNotRun)
-        Enable(*menu, id, false);
     if (CanEditItem()) {
         Enable(*menu, kEditItem, true);
     } else {
@@ -124,7 +122,7 @@ std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
     }
     if (!IsFolderComboVisible())
         Enable(*menu, 33292, false);
-    if (!Services().CanEditPartFileProperties())
+    if (!CanEditProperties())
         Enable(*menu, 33141, false);
     if (ICustomEventSink* sink = m_host.GetCustomizer()) {
         tagCUSTOMEVENT record;
@@ -147,11 +145,34 @@ void skThumbnailPalette::OnPartCommand(unsigned id)
         if (const QString entry = GetSelectedPath(); !entry.isEmpty() && GetDocument())
             ExportItem(entry);
         return;
+    case 33143:
+        ChangePartFileShape(PartFileBlock::PlanSymbol);
+        return;
+    case 33236:
+        ChangePartFileShape(PartFileBlock::SolidArea);
+        return;
+    case 33250:
+        ChangePartFileShape(PartFileBlock::MovableArea);
+        return;
+    case 33251:
+        ChangePartFileShape(PartFileBlock::WorkArea);
+        return;
+    case 33306:
+        ChangeElevationSymbol();
+        return;
+    case 33150:
+        if (!SelectionHasPolyline())
+            return;
+        RunPartFileCommand(id);
+        return;
     case 33141:
+    case 33156:
+    case 33149:
     case 33140:
     case 33142:
     case 33292:
     case 33153:
+    case 33157:
     case kShowOpenings:
     case kDeleteOpenings:
         RunPartFileCommand(id);
@@ -216,6 +237,18 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
         if (PlugInsAllow(entry))
             ReplaceSelected(entry);
         break;
+    case 33156:
+        ChangePartFileExtAttributes(files.first());
+        break;
+    case 33149:
+        EditPartBathMerge(files.first());
+        break;
+    case 33150:
+        EditPartOpeningMerge(entry, entry.contains(QLatin1Char('?')) && files.size() == 2);
+        break;
+    case 33157:
+        ShowOutlineAsUnderlay(files.first());
+        break;
     case kShowOpenings:
         ShowOpeningShapes(files.first());
         break;
@@ -225,6 +258,20 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
     default:
         break;
     }
+}
+
+bool skThumbnailPalette::SelectionHasPolyline()
+{
+    CCorbelDoc* doc = GetDocument();
+    const skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
+    if (!list)
+        return false;
+    const bool found = list->FindFirst([&](skPrimitive* object) {
+        return list->IsLive(object) && object->IsSelected() && dynamic_cast<skPolyline*>(object);
+    }) != nullptr;
+    if (!found)
+        AfxMessageBox(kNoPolylineSelected);
+    return found;
 }
 
 void skThumbnailPalette::ExportItem(const QString& entry)
@@ -260,11 +307,7 @@ void skThumbnailPalette::ShowOpeningShapes(const QString& file)
             continue;
         auto* polygon = new skPolygon(*outline, 0, 0, 0, 0);
         polygon->m_layer = doc->GetCurrentLayer();
-        skRect bounds;
-        polygon->CalcBounds(bounds, nullptr);
-        polygon->SetBounds(bounds);
-        polygon->SetBornAtLast(*list);
-        list->AddTail(polygon);
+        AppendToPlan(*list, polygon);
     }
     doc->SetModifiedFlag(true);
     Services().ZoomAll();
@@ -297,8 +340,9 @@ void skThumbnailPalette::DeleteOpeningShapes(const QString& entry, const QString
 
 bool skThumbnailPalette::EditProperties(const QString& entry, const QStringList& files)
 {
-    (void)files;
-    return Services().EditPartFileProperties(entry, this);
+    (void)entry;
+    QString path = files.first();
+    return EditPartFileProperties(path, this) != 0;
 }
 
 void skThumbnailPalette::ReplaceSelected(const QString& path)

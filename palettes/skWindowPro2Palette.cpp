@@ -163,6 +163,11 @@ std::unique_ptr<QMenu> skWindowPro2Palette::BuildContextMenu()
     return menu;
 }
 
+bool skWindowPro2Palette::CanEditProperties() const
+{
+    return PaletteServices::Get().CanEditPartFileProperties();
+}
+
 bool skWindowPro2Palette::EditProperties(const QString& entry, const QStringList& files)
 {
     (void)entry;

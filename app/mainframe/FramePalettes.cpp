@@ -4,6 +4,7 @@
 #include "palettes/StepPalettes.h"
 #include "palettes/WiringPalettes.h"
 #include "palettes/skPaletteBase.h"
+#include "palettes/skLayoutPalette.h"
 #include "palettes/skPartPalette.h"
 #include "palettes/skWindowPro2Palette.h"
 
@@ -67,6 +68,7 @@ std::unique_ptr<skPaletteBase> MakeStandardPalette(PaletteId id, IPaletteHost& h
     case PaletteId::Assist5: return std::make_unique<skAssistPalette>(host, 5);
     case PaletteId::WindowPro2: return std::make_unique<skWindowPro2Palette>(host);
     case PaletteId::Part: return std::make_unique<skPartPalette>(host);
+    case PaletteId::Layout: return std::make_unique<skLayoutPalette>(host);
     case PaletteId::Accessory: return std::make_unique<skAccessoryPalette>(host);
     case PaletteId::Floor: return std::make_unique<skFloorPalette>(host);
     case PaletteId::Partition: return std::make_unique<skPartitionPalette>(host);

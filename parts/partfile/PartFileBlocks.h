@@ -102,5 +102,12 @@ int WritePartOutlineBlock(const QString& path, int kind, const std::vector<skPoi
 // block was written; 0 after a failure message.
 int WritePartFileBlocks(PartFileMaster& master, const QString& path, int modelIndex, int symbolKind, bool fit);
 
+// An area's shapes (block 106, 104 or 105) with the definition, sizes and properties blocks
+// of the master, as one change of the file. 1 when every block was written; 0 after a failure
+// message.
+int WritePartSolidArea(const QString& path, PartFileMaster& master);
+int WritePartMovableArea(const QString& path, PartFileMaster& master);
+int WritePartWorkArea(const QString& path, PartFileMaster& master);
+
 // The message box of a writer's result (1, 2 or 3); nothing for any other code.
 void ShowPartFileError(int code, const QString& path);

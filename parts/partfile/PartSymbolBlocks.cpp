@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,14 +47,11 @@ int writeDefinitionBlock(PartFileMaster& master, const QString& file, bool fit, 
     return 1;
 }
 
-} // namespace
-
-int WritePartDefinitionBlock(PartFileMaster& master, const QString& path, bool fit)
-{
-    return writeDefinitionBlock(master, path, fit, path);
-}
-
-int WritePartFileBlocks(PartFileMaster& master, const QString& path, int modelIndex, int symbolKind, bool fit)
+// On a copy of the file: the definition block, then `shapes` (a writer's result for the copy's
+// path), then the sizes and properties (in the given order), then the copy put in the file's
+// place. 1 when all was written, 0 after a failure message naming the file.
+int writeWithDefinition(PartFileMaster& master, const QString& path, bool fit, bool propertiesFirst,
+                        const std::function<int(const QString& work)>& shapes)
 {
     if (!ModelServices::Application())
         return 0;
@@ -68,19 +66,14 @@ int WritePartFileBlocks(PartFileMaster& master, const QString& path, int modelIn
     }
     const QString work = copy.Path();
     PartBlockAccess::LibrarySession session;
-    CCWSDKApi& api = ModelFileAccess();
-    api.Mmi_InitExtendBlock();
+    ModelFileAccess().Mmi_InitExtendBlock();
     if (!writeDefinitionBlock(master, work, fit, path))
         return 0;
-
-    const QByteArray symbol = ComposeSymbolBlock(std::fabs(master.PlanBox.x2 - master.PlanBox.x1),
-                                                 std::fabs(master.PlanBox.y2 - master.PlanBox.y1), master.Symbols);
-    const int id = symbolKind == 1 ? PartFileBlock::ElevationSymbol : PartFileBlock::PlanSymbol;
-    int result = PartBlockAccess::WriteResult(api.Mmi_SetExtendBlockData(work, modelIndex, id, symbol));
+    int result = shapes(work);
     if (!result)
-        result = WritePartPropertiesBlock(master, work);
+        result = propertiesFirst ? WritePartPropertiesBlock(master, work) : WritePartSizeBlock(master, work);
     if (!result)
-        result = WritePartSizeBlock(master, work);
+        result = propertiesFirst ? WritePartSizeBlock(master, work) : WritePartPropertiesBlock(master, work);
     if (!result)
         result = copy.Commit();
     if (result) {
@@ -88,4 +81,39 @@ int WritePartFileBlocks(PartFileMaster& master, const QString& path, int modelIn
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int WritePartDefinitionBlock(PartFileMaster& master, const QString& path, bool fit)
+{
+    return writeDefinitionBlock(master, path, fit, path);
+}
+
+int WritePartFileBlocks(PartFileMaster& master, const QString& path, int modelIndex, int symbolKind, bool fit)
+{
+    return writeWithDefinition(master, path, fit, true, [&](const QString& work) {
+        const QByteArray symbol = ComposeSymbolBlock(std::fabs(master.PlanBox.x2 - master.PlanBox.x1),
+                                                     std::fabs(master.PlanBox.y2 - master.PlanBox.y1), master.Symbols);
+        const int id = symbolKind == 1 ? PartFileBlock::ElevationSymbol : PartFileBlock::PlanSymbol;
+        return PartBlockAccess::WriteResult(ModelFileAccess().Mmi_SetExtendBlockData(work, modelIndex, id, symbol));
+    });
+}
+
+int WritePartSolidArea(const QString& path, PartFileMaster& master)
+{
+    return writeWithDefinition(master, path, false, false,
+                               [&](const QString& work) { return WritePartSolidAreaBlock(work, master); });
+}
+
+int WritePartMovableArea(const QString& path, PartFileMaster& master)
+{
+    return writeWithDefinition(master, path, false, false,
+                               [&](const QString& work) { return WritePartMovableAreaBlock(work, master); });
+}
+
+int WritePartWorkArea(const QString& path, PartFileMaster& master)
+{
+    return writeWithDefinition(master, path, false, false,
+                               [&](const QString& work) { return WritePartWorkAreaBlock(work, master); });
 }

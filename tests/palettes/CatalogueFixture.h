@@ -12,13 +12,17 @@
 #include "palettes/PaletteServices.h"
 #include "palettes/PartFileTransfer.h"
 #include "palettes/ThumbnailCache.h"
+#include "parts/island/skLayoutMaster.h"
 #include "parts/master/skPartMaster.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +85,12 @@ public:
         doorDrags.push_back(drag);
         return true;
     }
+    bool StartLayoutInput(std::unique_ptr<skLayoutMaster> master, bool drag) override
+    {
+        layouts.push_back(std::move(master));
+        layoutDrags.push_back(drag);
+        return true;
+    }
     void EnableMainWindow(bool enable) override { enabled = enable; }
     void UpdateAllViews() override { ++viewUpdates; }
     QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
@@ -127,6 +138,8 @@ public:
     std::vector<std::unique_ptr<skPartMaster>> parts;
     std::vector<PartPlacement> placements;
     std::vector<std::unique_ptr<skDoorMaster>> doors;
+    std::vector<std::unique_ptr<skLayoutMaster>> layouts;
+    std::vector<bool> layoutDrags;
     std::vector<bool> doorDrags;
     int variant = 0;
     std::vector<ElementInput> inputs;
@@ -190,6 +203,26 @@ protected:
             platform::ui::setResourceSource(previousResources);
     }
 
+    // Answers the next modal dialog of class T: `fill` edits it and answers whether to press OK
+    // (else Cancel). Counts the dialogs answered.
+    template <class T>
+    void AnswerModal(std::function<bool(T&)> fill)
+    {
+        auto* timer = new QTimer(window.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, fill] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            ++dialogsAnswered;
+            const bool ok = fill(*dialog);
+            dialog->template GetDlgItemAs<QPushButton>(ok ? platform::ui::IDOK : platform::ui::IDCANCEL)->click();
+        });
+        timer->start();
+    }
+
     int TakeAnswer()
     {
         const int answer = answers.front();
@@ -245,6 +278,7 @@ protected:
     platform::ui::MessageBoxHandler previousBoxes;
     QStringList boxes;
     std::vector<int> answers;
+    int dialogsAnswered = 0;
 };
 
 } // namespace palettetest

@@ -14,6 +14,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/modes/InputModeCommands.h"
+#include "uikit/CTSFileDialog.h"
 
 using namespace palettetest;
 
@@ -122,4 +123,60 @@ TEST_F(PlanPlacementTest, TheAssistantsSizeButtonStartsTheSizeCorrectionOnAnUnde
     ASSERT_NE(modes.Current(), nullptr);
     EXPECT_STREQ(modes.Current()->GetRuntimeClass()->GetClassName(), "skRasterDistanceMode");
     EXPECT_TRUE(size->IsShownPressed());
+}
+
+TEST_F(PlanPlacementTest, ZoneAreaAndSpaceButtonsShowPressedOnlyForTheirOwnLevel)
+{
+    auto* palette = Make<skZonePalette>(1614, 3);
+    skModeButton* zoneRect = palette->GetToolButton(1241);
+    skModeButton* areaRect = palette->GetToolButton(1242);
+    ASSERT_TRUE(zoneRect && areaRect);
+    QTest::mouseClick(areaRect, Qt::LeftButton);
+    ASSERT_NE(modes.Current(), nullptr);
+    EXPECT_STREQ(modes.Current()->GetRuntimeClass()->GetClassName(), "skInputZoneMode");
+    EXPECT_TRUE(areaRect->IsShownPressed());
+    EXPECT_FALSE(zoneRect->IsShownPressed()) << "a zone rectangle is another level of the same mode";
+    QTest::mouseClick(zoneRect, Qt::LeftButton);
+    EXPECT_TRUE(zoneRect->IsShownPressed());
+    EXPECT_FALSE(areaRect->IsShownPressed());
+}
+
+TEST_F(PlanPlacementTest, UnderlayIsLoadedTurnedAndErased)
+{
+    skPrimitiveList& list = *document->GetPrimitiveList();
+    // Turning: the underlay drawing turns about its centre, in one undo step.
+    auto* line = new skPolyline(0, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}});
+    list.AddTail(line);
+    plan.RunUnderlayAction(UnderlayAction::RotateLeft);
+    std::vector<skPolyline*> live;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (auto* found = dynamic_cast<skPolyline*>(object))
+            live.push_back(found);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NEAR(live[0]->Points()[0].x, 500, 1e-6);
+    EXPECT_NEAR(live[0]->Points()[0].y, -500, 1e-6);
+    EXPECT_NEAR(live[0]->Points()[1].y, 500, 1e-6);
+    EXPECT_TRUE(list.CountSelected() == 0);
+    list.Undo();
+    ASSERT_EQ(list.GetAliveMembers().size(), 1u);
+    EXPECT_EQ(dynamic_cast<skPolyline*>(list.GetAliveMembers()[0])->Points()[1].x, 1000);
+
+    // Loading a picture makes it the underlay.
+    const QString picture = data.filePath("plan.bmp");
+    Pic(64, 48).save(picture, "BMP");
+    FileDialogs::SetHandler([&](const FileDialogRequest&) { return FileDialogAnswer{true, picture, false}; });
+    plan.RunUnderlayAction(UnderlayAction::LoadFile);
+    FileDialogs::SetHandler({});
+    ASSERT_TRUE(document->GetRaster()->HasPicture());
+
+    // Erasing asks; No keeps both, Yes removes the picture and the drawing.
+    answers = {platform::ui::IDNO};
+    plan.RunUnderlayAction(UnderlayAction::Erase);
+    EXPECT_TRUE(document->GetRaster()->HasPicture());
+    answers = {platform::ui::IDYES};
+    plan.RunUnderlayAction(UnderlayAction::Erase);
+    EXPECT_FALSE(document->GetRaster()->HasPicture());
+    EXPECT_TRUE(list.GetAliveMembers().empty());
+    list.Undo();
+    EXPECT_EQ(list.GetAliveMembers().size(), 1u) << "the drawing comes back with an undo";
 }

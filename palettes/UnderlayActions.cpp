@@ -1,0 +1,109 @@
+#include "palettes/UnderlayActions.h"
+
+#include "palettes/PaletteServices.h"
+
+#include "core/skGroup.h"
+#include "document/CCorbelDoc.h"
+#include "elements/raster/skRaster.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
+#include "uikit/CTSFileDialog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <numbers>
+
+namespace {
+
+constexpr unsigned kFileFilter = 38998, kDialogTitle = 38351, kEraseQuestion = 38284;
+constexpr COLORREF kUnderlayTint = 0xC66666;
+constexpr std::int32_t kUnderlayLayer = 0;
+
+bool IsUnderlayObject(const skPrimitive* object)
+{
+    return object->m_layer == kUnderlayLayer && (object->m_group == 0 || dynamic_cast<const skGroup*>(object));
+}
+
+bool HasUnderlayObjects(const skPrimitiveList& list)
+{
+    return list.HasCategoryZeroObject() != 0;
+}
+
+bool HasPicture(const CCorbelDoc& doc)
+{
+    return doc.GetRaster() && doc.GetRaster()->HasPicture();
+}
+
+} // namespace
+
+namespace UnderlayActions {
+
+bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder)
+{
+    skRaster* raster = doc.GetRaster();
+    if (!raster)
+        return false;
+    CTSFileDialog dialog(true, QStringLiteral("bmp"), QString(), platform::ui::LoadString(kFileFilter),
+                         services.GetMainWindow());
+    dialog.m_request.title = platform::ui::LoadString(kDialogTitle);
+    dialog.m_request.startFolder = lastFolder;
+    dialog.m_request.mustExist = true;
+    if (!dialog.DoModal())
+        return false;
+    const QString path = dialog.GetPathName();
+    lastFolder = QFileInfo(path).absolutePath();
+    if (!raster->LoadBitmapFile(path))
+        return false;
+    raster->Colorize(kUnderlayTint);
+    services.ZoomAll();
+    doc.SetModifiedFlag(true);
+    services.UpdateAllViews();
+    return true;
+}
+
+bool Erase(CCorbelDoc& doc, IPaletteServices& services)
+{
+    skPrimitiveList* list = doc.GetPrimitiveList();
+    if (!list || (!HasPicture(doc) && !HasUnderlayObjects(*list)))
+        return false;
+    if (AfxMessageBox(kEraseQuestion, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES)
+        return false;
+    list->NextStep();
+    if (HasPicture(doc))
+        doc.GetRaster()->Clear(); // the picture does not come back with an undo
+    list->DeleteLayerObjects(kUnderlayLayer, nullptr);
+    services.SetSelectMode();
+    doc.SetModifiedFlag(true);
+    services.UpdateAllViews();
+    return true;
+}
+
+bool Rotate90(CCorbelDoc& doc, IPaletteServices& services, bool left)
+{
+    skPrimitiveList* list = doc.GetPrimitiveList();
+    if (!list || (!HasPicture(doc) && !HasUnderlayObjects(*list)))
+        return false;
+    list->NextStep();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (HasPicture(doc))
+        doc.GetRaster()->Rotate(nullptr, left ? 90.0 : -90.0);
+    if (HasUnderlayObjects(*list)) {
+        list->DeselectAll(nullptr);
+        for (skPrimitive* object : list->GetAliveMembers())
+            if (IsUnderlayObject(object))
+                object->Select();
+        skRect bounds;
+        list->GetSelectedBoundsEx(bounds, nullptr);
+        const skPoint centre((bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2);
+        list->RotateSelected(0, (left ? 1 : -1) * std::numbers::pi / 2, centre);
+        list->DeselectAll(nullptr);
+    }
+    services.ZoomAll();
+    doc.SetModifiedFlag(true);
+    services.UpdateAllViews();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+} // namespace UnderlayActions

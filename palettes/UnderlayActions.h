@@ -1,0 +1,24 @@
+// The underlay operations of the underlay palette and the assistant steps that act on the
+// document at once: loading a picture file, erasing the underlay and turning it by 90 degrees.
+#pragma once
+
+#include <QString>
+
+class CCorbelDoc;
+class IPaletteServices;
+class QWidget;
+
+namespace UnderlayActions {
+
+// Asks for a picture file and makes it the underlay (tinted, the view zoomed to it); the file's
+// folder becomes lastFolder. False when cancelled or the file could not be read (reported).
+bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder);
+// Asks, then erases the underlay picture and every object of the underlay layer (the objects
+// in a new undo step). False when there is nothing to erase or the user said no.
+bool Erase(CCorbelDoc& doc, IPaletteServices& services);
+// Turns the underlay picture and the underlay layer's objects by 90 degrees (left:
+// counter-clockwise) about the centre of the objects, in one undo step. False with nothing to
+// turn.
+bool Rotate90(CCorbelDoc& doc, IPaletteServices& services, bool left);
+
+} // namespace UnderlayActions
