@@ -54,6 +54,30 @@ function(tessaro_add_library target)
   endif()
 endfunction()
 
+# What every test is compiled with. The tests share one precompiled header (tests/support/TestPch.h,
+# target tessaro_test_pch), which is only usable where the flags and macros are the same: so every
+# test sees the same Qt modules (QtTest included), whatever its own libraries link.
+function(tessaro_test_compile_settings target)
+  tessaro_warnings(${target})
+  # GoogleTest's assertions end in an if-else of their own, which g++ takes for an ambiguous else
+  # when one stands under an if without braces.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  endif()
+  # Light optimisation and line tables only: a test's compile time goes mostly into GoogleTest's
+  # templates, which gain nothing from more (this halves the suite's build time).
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  endif()
+  # Qt's test library by its file: its target would add macros naming each test's own folders.
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::OpenGL
+                                          $<TARGET_FILE:Qt6::Test>)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE TESSARO_TEST_DATA="${TESSARO_TEST_DATA_DIR}"
+                                               TESSARO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
 # tessaro_add_test(<name> SOURCES ... [DEPS ...] [QT_APP] [ENV var=value ...] [LABELS ...] [TIMEOUT s])
 # QT_APP: the test main creates a QApplication (offscreen unless ENV picks a platform).
 # Every test binary is one CTest test; TESSARO_TEST_DATA names tests/data.
@@ -67,12 +91,8 @@ function(tessaro_add_test name)
     set(registered FALSE)
   endif()
   add_executable(${name} ${A_SOURCES})
-  tessaro_warnings(${name})
-  # GoogleTest's assertions end in an if-else of their own, which g++ takes for an ambiguous else
-  # when one stands under an if without braces.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-dangling-else)
-  endif()
+  tessaro_test_compile_settings(${name})
+  target_precompile_headers(${name} REUSE_FROM tessaro_test_pch)
   if(NOT registered)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
@@ -81,10 +101,10 @@ function(tessaro_add_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${A_DEPS})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE TESSARO_TEST_DATA="${TESSARO_TEST_DATA_DIR}"
-                                             TESSARO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # Every test has Qt's test library already (tessaro_test_compile_settings); its target would add
+  # the macros that keep the shared precompiled header from being used.
+  list(REMOVE_ITEM A_DEPS Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT registered)
     return()
