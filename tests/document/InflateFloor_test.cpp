@@ -68,15 +68,17 @@ protected:
     QString RunCommand(const QStringList& typed)
     {
         QString offered;
-        QTimer::singleShot(0, [&] { Answer(typed, 0, offered); });
+        QTimer::singleShot(0, &answers, [&] { Answer(typed, 0, offered); });
         EXPECT_TRUE(document->OnCmdMsg(DocCmd::WidenFloorsInside, nullptr));
         return offered;
     }
+    // The answering timers end with the test even when no dialog ever came.
+    QObject answers;
     void Answer(const QStringList& typed, qsizetype next, QString& offered)
     {
         auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            QTimer::singleShot(10, [&, typed, next] { Answer(typed, next, offered); });
+            QTimer::singleShot(10, &answers, [&, typed, next] { Answer(typed, next, offered); });
             return;
         }
         auto* edit = dialog->GetDlgItemAs<QLineEdit>(CDlgInflateSizeInput::IDC_DISTANCE);
@@ -89,7 +91,7 @@ protected:
         edit->setText(typed[next]);
         dialog->GetDlgItemAs<QPushButton>(1)->click();
         // A refused value keeps the dialog open for the next answer.
-        QTimer::singleShot(10, [&, typed, next] { Answer(typed, next + 1, offered); });
+        QTimer::singleShot(10, &answers, [&, typed, next] { Answer(typed, next + 1, offered); });
     }
     static skRect Bounds(const skPrimitive& object)
     {
