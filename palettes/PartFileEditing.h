@@ -59,7 +59,7 @@ QString PartFileBaseName(const QString& path);
 // allowed storage, whose unit the callers treat apart).
 void TakeRegistrationValues(skPartMaster& master, const skAttrChangeDialog3& dialog);
 
-// The catalogue texts of a part-file dialog (maker, name, number, specification, whole price)
+// The catalogue texts of a part-file dialog (maker, name, number, product details, whole price)
 // from the master; only the file's name as the name when its properties could not be read.
 template <class Dialog>
 void PresetCatalogueTexts(Dialog& dialog, const PartFileMaster& master, bool read, const QString& path)

@@ -1,5 +1,5 @@
 // The part registration dialog: the catalogue texts and figures of one part file (maker, name,
-// number, price, specification, size information, height setting, power consumption, the three
+// number, price, product details, size information, height setting, power consumption, the three
 // areas, the allowed storage, remarks and whether the part counts in the tallies). The caller
 // fills the members, runs it and, after OK, writes the members into the file. Its third button
 // saves the values as a copy of the file under a new name and goes on editing that copy.
