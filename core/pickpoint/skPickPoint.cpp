@@ -93,13 +93,15 @@ void skPickPoint::Draw(const ViewTransform& view, DC& dc, int, int style, const 
     skPoint p = GetPosition();
     if (matrix)
         matrix->TransformPointInPlace(p);
-    const int x = int((p.x - view.originX) / view.scale);
-    const int y = int((p.y - view.originY) / view.scale);
-    const int s = markerSize;
-    const int corners[5][2] = {{x - s, y}, {x, y - s}, {x + s, y}, {x, y + s}, {x - s, y}};
+    // Computed wide: a position or marker size read from a damaged file only draws out of sight.
+    const double x = gdi::TruncToInt((p.x - view.originX) / view.scale);
+    const double y = gdi::TruncToInt((p.y - view.originY) / view.scale);
+    const double s = markerSize;
+    const gdi::Point corners[5] = {gdi::TruncToPoint(x - s, y), gdi::TruncToPoint(x, y - s), gdi::TruncToPoint(x + s, y),
+                                   gdi::TruncToPoint(x, y + s), gdi::TruncToPoint(x - s, y)};
     for (int i = 0; i < 4; ++i) {
-        dc.MoveTo(corners[i][0], corners[i][1]);
-        dc.LineTo(corners[i + 1][0], corners[i + 1][1]);
+        dc.MoveTo(corners[i].x, corners[i].y);
+        dc.LineTo(corners[i + 1].x, corners[i + 1].y);
     }
     if (previous)
         dc.SelectPen(*previous);

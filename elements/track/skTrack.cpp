@@ -4,6 +4,7 @@
 #include "core/ModelServices.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/persist/ClassWords.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <cmath>
 #include <numbers>
@@ -363,7 +364,34 @@ void skTrack::DrawStyled(const ViewTransform& view, DC& dc, int dimmed, int fine
                          const skMatrix2D* matrix, std::int32_t color)
 {
     skPolyline::DrawStyled(view, dc, dimmed, finePattern, style, matrix, color);
-    // The active camera's view field.
-    if (style == 2 && !matrix && ViewCone && IsSelected())
+    if (style != 2 || matrix || !IsSelected() || m_activeHandle < 0 || m_activeHandle >= GetPointCount())
+        return;
+    // The active vertex and its camera's view field.
+    DrawActiveGrip(ToDevice(view, m_points[std::size_t(m_activeHandle)]), m_activeHandle, dc);
+    if (ViewCone)
         ViewCone->DrawStyled(view, dc, dimmed, 0, 0, nullptr, std::int32_t(kConeColor));
+}
+
+void skTrack::DrawActiveGrip(const platform::gdi::Point& at, int index, DC& dc) const
+{
+    platform::gdi::Brush brush;
+    if (!CreateHandleBrush(brush, index))
+        return;
+    const platform::gdi::Brush oldBrush = dc.SelectBrush(brush);
+    const Pen oldPen = dc.SelectPen(Pen::Black());
+    DrawHandleSquare(at, dc);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+void skTrack::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index, const skPoint& point, int argument)
+{
+    skPolyline::DrawVertexDragFeedback(view, dc, index, point, argument);
+    if (index < 0 || index >= GetPointCount())
+        return;
+    // The dragged vertex is the active one while it is drawn: its grip follows the pointer.
+    const std::int32_t active = m_activeHandle;
+    m_activeHandle = index;
+    DrawActiveGrip(ToDevice(view, point), index, dc);
+    m_activeHandle = active;
 }

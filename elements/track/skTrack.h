@@ -66,6 +66,9 @@ public:
                                int& index) override;
     skPrimitive* CopyWithHandleMoved(const skPoint& point) override;
     void DrawHandleDragFeedback(const ViewTransform& view, DC& dc, const skPoint& point) override;
+    // The polyline's rubber band with the dragged vertex's grip, as the active vertex, at the pointer.
+    void DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index, const skPoint& point,
+                                int argument) override;
     int AddPoint(const skPoint& point) override;
     void InsertPoints(int index, const skPoint& point, int count) override;
     void RemovePoints(int index, int count) override;
@@ -92,6 +95,8 @@ public:
     std::unique_ptr<skPolygon> PreviousViewCone;
 
 private:
+    // The grip square at a device point in the handle colour of vertex index (yellow when active).
+    void DrawActiveGrip(const platform::gdi::Point& at, int index, DC& dc) const;
     // The heading (degrees) and distance of vertex i's camera from the geometry.
     void GeometryOf(int index, double& heading, double& distance) const;
     void TurnHeadings(double radians);

@@ -177,8 +177,13 @@ int skSelectMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
                 ArmLightTurn(*owner, p);
                 return 0;
             }
-            if (isPolyline(owner))
+            if (isPolyline(owner) && owner->GetActiveHandle() != index) {
+                // The plan shows the pressed vertex as the active one (a track: with its camera's cone).
                 owner->SetActiveHandle(index);
+                skRect area;
+                owner->GetDrawRect(area);
+                view->InvalidateModel(area);
+            }
             m_state = PressedHandle;
             return 0;
         }

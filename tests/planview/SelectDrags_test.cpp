@@ -111,6 +111,30 @@ TEST_F(SelectDragsTest, ATracksCameraTurnsWhenItsConeIsDragged)
     EXPECT_NEAR(LiveOf<skTrack>(list()).at(0)->ViewPoints.GetAt(0).Direction[0], 1.0, 1e-9);
 }
 
+TEST_F(SelectDragsTest, ADraggedTrackVertexIsShownAsTheActiveVertexAtThePointer)
+{
+    skTrack* track =
+        Placed(new skTrack(skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 0}, {4000, 0}, {4000, 3000}})));
+    track->SelectPrimary();
+    const std::uint32_t before = list().GetLastStep();
+    QTest::mouseMove(&view, At(4000, 0));
+    QTest::mousePress(&view, Qt::LeftButton, {}, At(4000, 0));
+    EXPECT_EQ(track->GetActiveHandle(), 1) << "the pressed vertex becomes the active one";
+    QTest::mouseMove(&view, At(3000, 1000));
+    QTest::mouseMove(&view, At(2000, 2000));
+    // The view as the user sees it: the dragged vertex's grip, yellow, under the pointer.
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(At(2000, 2000)), QColor(255, 255, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, At(2000, 2000));
+
+    const auto tracks = LiveOf<skTrack>(list());
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0]->m_points[1].x, 2000);
+    EXPECT_EQ(tracks[0]->m_points[1].y, 2000);
+    EXPECT_EQ(tracks[0]->GetActiveHandle(), 1);
+    EXPECT_EQ(list().GetLastStep(), before + 1);
+}
+
 TEST_F(SelectDragsTest, ADraggedDimensionHandleKeepsTheDimension)
 {
     auto* dimension = new skDimension(document->GetCurrentLayer(), 0, skDimension::Horizontal, 0, 0, 0, 0, 0,

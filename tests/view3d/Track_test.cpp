@@ -4,6 +4,8 @@
 
 #include "support/ArchiveBytes.h"
 
+#include "platform/gdi/RecordingDC.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -98,6 +100,47 @@ TEST_F(TrackTest, VerticesComeAndGoWithTheirCameras)
     t->RemovePoints(1, 2);
     ASSERT_EQ(t->ViewPoints.GetSize(), 2);
     EXPECT_NEAR(heading(t->ViewPoints.GetAt(0)), 45, 1e-9);
+}
+
+TEST_F(TrackTest, TheActiveVertexIsDrawnYellowAndItsGripFollowsItsDrag)
+{
+    using platform::gdi::Op;
+    auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
+    ViewTransform view;
+    view.scale = 10;
+    const auto brushes = [](const platform::gdi::RecordingDC& dc) {
+        std::vector<std::pair<platform::gdi::Rect, platform::gdi::Brush>> out;
+        for (const auto& call : dc.CallsOf(Op::Rectangle))
+            out.emplace_back(call.rect, call.state.brush);
+        return out;
+    };
+    const auto yellow = platform::gdi::Brush::Solid(platform::gdi::COLORREF(skPrimitive::ColorActiveHandle));
+    const auto red = platform::gdi::Brush::Solid(platform::gdi::COLORREF(skPrimitive::ColorPrimary));
+    t->SelectPrimary();
+    t->SetActiveHandle(1);
+    platform::gdi::RecordingDC selection;
+    t->Draw(view, selection, 0, 2, nullptr, skPrimitive::ColorPrimary);
+    const auto grips = brushes(selection);
+    ASSERT_EQ(grips.size(), 4u) << "three vertices, then the active one again";
+    EXPECT_EQ(grips[0].second, red);
+    EXPECT_EQ(grips[3].first, (platform::gdi::Rect{97, -3, 104, 4}));
+    EXPECT_EQ(grips[3].second, yellow);
+    EXPECT_FALSE(selection.CallsOf(Op::Polygon).empty() && selection.CallsOf(Op::Polyline).empty())
+        << "the active camera's cone";
+
+    // Dragging vertex 2 (not the active one): the rubber band and the dragged grip, yellow, at the pointer.
+    platform::gdi::RecordingDC drag;
+    t->DrawVertexDragFeedback(view, drag, 2, {2000, 3000}, 0);
+    ASSERT_EQ(brushes(drag).size(), 1u);
+    EXPECT_EQ(brushes(drag)[0].first, (platform::gdi::Rect{197, 297, 204, 304}));
+    EXPECT_EQ(brushes(drag)[0].second, yellow);
+    EXPECT_EQ(drag.CallsOf(Op::LineTo).size(), 1u);
+    EXPECT_EQ(t->GetActiveHandle(), 1) << "the active vertex is the dragged one only while drawing";
+
+    t->Deselect();
+    platform::gdi::RecordingDC unselected;
+    t->DrawVertexDragFeedback(view, unselected, 2, {2000, 3000}, 0);
+    EXPECT_TRUE(unselected.CallsOf(Op::Rectangle).empty());
 }
 
 TEST_F(TrackTest, StoredWithNameExceptInAVersion25Image)
