@@ -8,12 +8,14 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/startmenu/StartMenuButtons.h"
 #include "document/CCorbelDoc.h"
+#include "document/CCorbelDocState.h"
 #include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "uikit/CTSFileDialog.h"
 #include "planview/CCorbelView.h"
+#include "planview/modes/skPositionDialog.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -51,8 +55,9 @@ constexpr unsigned ID_FILE_SAVE_VERSION_18 = 33206;
 constexpr unsigned ID_FILE_SAVE_VERSION_28 = 33207;
 constexpr unsigned ID_FILE_SAVE_OLD_FORMAT = 33193; // version 25
 constexpr unsigned ID_FILE_MRU_FIRST = 57616;
-// The floor palette's button of a run of walls.
+// The floor palette's buttons of a run of walls and of one straight wall.
 constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
+constexpr unsigned ID_WALL_LINE_BUTTON = 1242;
 
 template <class T>
 std::vector<T*> LiveOf(const CCorbelDoc& document)
@@ -72,6 +77,18 @@ double ShareUnlike(const QImage& image, QRgb colour)
         for (int x = 0; x < image.width(); ++x)
             unlike += image.pixel(x, y) != colour ? 1 : 0;
     return double(unlike) / double(std::max<qint64>(1, qint64(image.width()) * image.height()));
+}
+
+// A timing of the scenario: kept as a property of the test and printed with the machine's load
+// average of the last minute (the figures mean little on a loaded machine).
+void ReportSeconds(const char* what, double seconds)
+{
+    ::testing::Test::RecordProperty(what, QString::number(seconds, 'f', 3).toStdString());
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    const QString load = loadFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(loadFile.readAll()).section(u' ', 0, 0)
+                                                           : QStringLiteral("?");
+    std::printf("timing: %-28s %8.3f s  (load %s)\n", what, seconds, qPrintable(load));
+    std::fflush(stdout);
 }
 
 // What a user sees of a layout, sorted so that two documents compare: the walls' centre lines,
@@ -203,6 +220,43 @@ protected:
             {0, 0, 6000, 0}, {0, 4000, 0, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}};
         EXPECT_EQ(added, expected) << "the walls drawn are not the room's four sides";
 
+        SCOPED_TRACE("step: one wall drawn by a typed length");
+        {
+            // A partition north of the drawn room, from the wizard room's left wall: its start
+            // clicked, its length typed into the relative position dialog that the keypad's plus
+            // key opens (a length off the grid, so that only the typed value can give it).
+            ASSERT_TRUE(program.PressPaletteButton(PaletteId::Floor, ID_WALL_LINE_BUTTON)) << "no straight wall button";
+            program.Click({0, 5000}, QPoint(1, -1));
+            scenario::DialogTyping typing(skPositionDialog::IDD, [](QWidget& x) {
+                QTest::keyClick(&x, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(&x, QStringLiteral("2345"));
+                QTest::keyClick(&x, Qt::Key_Tab);
+                QWidget* y = QApplication::focusWidget();
+                QTest::keyClick(y, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(y, QStringLiteral("0"));
+                QTest::keyClick(y, Qt::Key_Return);
+            });
+            program.Key(Qt::Key_Plus, Qt::KeypadModifier);
+            ASSERT_TRUE(typing.Answered()) << "the plus key opened no position dialog";
+            EXPECT_FALSE(typing.LeftOpen()) << "the position dialog did not take the typed length";
+            std::vector<skWall*> typed;
+            for (skWall* wall : LiveOf<skWall>(*program.Document()))
+                if (wall->m_points.size() >= 2 && wall->m_points[0].y == 5000)
+                    typed.push_back(wall);
+            ASSERT_EQ(typed.size(), 1u) << "the typed length gave no wall or more than one";
+            const skWall& wall = *typed.front();
+            const WallSettings& settings = program.Document()->Defaults().m_WallSettings;
+            ASSERT_EQ(wall.m_points.size(), 2u);
+            EXPECT_EQ((std::array{wall.m_points[0].x, wall.m_points[0].y, wall.m_points[1].x, wall.m_points[1].y}),
+                      (std::array{0.0, 5000.0, 2345.0, 5000.0}))
+                << "the wall does not run from the clicked start for the typed length";
+            EXPECT_EQ(std::pair(wall.m_thickLeft, wall.m_thickRight),
+                      std::pair(settings.leftThickness, settings.rightThickness));
+            EXPECT_EQ(std::pair(wall.m_bottom, wall.m_top), std::pair(settings.bottom, settings.top));
+            EXPECT_EQ(wall.m_heightMethod, settings.heightMethod);
+            EXPECT_EQ(WallsOf(*program.Document()).size(), drawn.size() + 1) << "more than one wall changed";
+        }
+
         SCOPED_TRACE("step: a door and a window from the door palette into the new walls");
         ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("DoorSingle")))
             << "no single door in the door palette";
@@ -265,7 +319,8 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
     Snapshot saved;
     {
         Program program(profile, {}, true);
-        RecordProperty("cold_start_seconds", QString::number(program.StartSeconds()).toStdString());
+        ReportSeconds("start_to_start_menu", program.StartMenuSeconds());
+        ReportSeconds("start_through_the_wizard", program.StartSeconds());
         DrawFirstLayout(program);
         if (HasFatalFailure())
             return;
@@ -279,7 +334,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame()));
         const QImage scene = window->Frame()->View()->GrabScene();
-        RecordProperty("open_3d_window_seconds", QString::number(opening.nsecsElapsed() / 1e9).toStdString());
+        ReportSeconds("open_3d_window", opening.nsecsElapsed() / 1e9);
         ASSERT_FALSE(scene.isNull());
         scenario::SavePicture(scene, QStringLiteral("3d-window.png"));
         EXPECT_GT(ShareUnlike(scene, scene.pixel(1, 1)), 0.02) << "the scene shows hardly anything but background";
@@ -292,7 +347,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         saving.start();
         SaveWith(program, ID_FILE_SAVE_AS, file);
         EXPECT_FALSE(program.Document()->IsModified()) << "the saved document still counts as changed";
-        RecordProperty("save_seconds", QString::number(saving.nsecsElapsed() / 1e9).toStdString());
+        ReportSeconds("save_as", saving.nsecsElapsed() / 1e9);
         saved = SnapshotOf(*program.Document());
     }
     {
@@ -307,7 +362,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         QElapsedTimer opening;
         opening.start();
         program.Command(ID_FILE_MRU_FIRST);
-        RecordProperty("open_seconds", QString::number(opening.nsecsElapsed() / 1e9).toStdString());
+        ReportSeconds("open_recent_file", opening.nsecsElapsed() / 1e9);
         EXPECT_EQ(QFileInfo(program.Document()->GetPathName()), QFileInfo(file)) << "the recent file was not opened";
         EXPECT_EQ(SnapshotOf(*program.Document()), saved) << "the layout did not come back equal";
     }
@@ -328,12 +383,16 @@ TEST_P(OlderFormat, ReopensEqual)
         if (HasFatalFailure())
             return;
         SCOPED_TRACE(std::string("step: save in format ") + GetParam().second);
+        QElapsedTimer saving;
+        saving.start();
         SaveWith(program, GetParam().first, file);
+        ReportSeconds((std::string("save_version_") + GetParam().second).c_str(), saving.nsecsElapsed() / 1e9);
         saved = SnapshotOf(*program.Document());
     }
     SCOPED_TRACE("step: start again with the saved layout");
     Program program(profile, {file}, false);
     ASSERT_TRUE(program.Started()) << profile.Messages().join(QStringLiteral(" / ")).toStdString();
+    ReportSeconds((std::string("start_with_version_") + GetParam().second).c_str(), program.StartSeconds());
     EXPECT_EQ(SnapshotOf(*program.Document()), saved) << "the layout did not come back equal";
     EXPECT_TRUE(profile.Messages().filter(QStringLiteral("読")).isEmpty())
         << "opening warned: " << profile.Messages().join(QStringLiteral(" / ")).toStdString();
@@ -346,3 +405,4 @@ INSTANTIATE_TEST_SUITE_P(Formats, OlderFormat,
                          [](const auto& info) { return std::string("Version") + info.param.second; });
 
 } // namespace
+

@@ -10,6 +10,7 @@
 #include "palettes/skModeButton.h"
 #include "planview/CCorbelView.h"
 #include "planview/ViewTransform.h"
+#include "platform/ui/Dialog.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -62,11 +63,14 @@ Program::Program(const Profile& profile, const QStringList& arguments, bool atte
     options.unattended = !attended;
     // A user answering the start menu and the wizard's pages: the wizard button on the menu,
     // then "next" on every page with its proposed values.
+    QElapsedTimer clock;
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [this] {
+    QObject::connect(&answerer, &QTimer::timeout, [this, &clock] {
         auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        if (m_startMenuSeconds == 0.0 && dialog->GetDlgItem(StartMenu::kWizard))
+            m_startMenuSeconds = double(clock.nsecsElapsed()) / 1e9;
         for (const unsigned button : {unsigned(StartMenu::kWizard), unsigned(WizardPage::kNext)}) {
             if (auto* push = dialog->GetDlgItemAs<QAbstractButton>(button); push && push->isEnabled()) {
                 m_wizardAnswers.push_back(button);
@@ -76,8 +80,7 @@ Program::Program(const Profile& profile, const QStringList& arguments, bool atte
         }
     });
     if (attended)
-        answerer.start(100);
-    QElapsedTimer clock;
+        answerer.start(10);
     clock.start();
     m_program = std::make_unique<TessaroProgram>(options);
     m_started = m_program->Start();
@@ -210,6 +213,25 @@ void Program::Settle(int milliseconds)
 {
     QCoreApplication::processEvents();
     QTest::qWait(milliseconds);
+}
+
+DialogTyping::DialogTyping(unsigned templateId, std::function<void(QWidget& focus)> typing)
+{
+    QObject::connect(&m_poll, &QTimer::timeout, [this, templateId, typing] {
+        auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+        if (m_answered || !dialog || dialog->GetTemplateId() != templateId || !dialog->isVisible())
+            return;
+        m_answered = true;
+        m_poll.stop();
+        QWidget* focus = dialog->focusWidget();
+        typing(focus ? *focus : *dialog);
+        QCoreApplication::processEvents();
+        if (dialog->isVisible()) {
+            m_leftOpen = true;
+            dialog->EndDialog(platform::ui::IDCANCEL);
+        }
+    });
+    m_poll.start(50);
 }
 
 QString OutputPath(const QString& name)

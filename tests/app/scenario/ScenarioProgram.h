@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,7 +55,9 @@ public:
     bool Started() const { return m_started; }
     // The start menu's and wizard pages' buttons pressed while starting, in order (button numbers).
     const std::vector<unsigned>& WizardAnswers() const { return m_wizardAnswers; }
+    // From the program's start to its main frame shown, and (attended) to the start menu shown.
     double StartSeconds() const { return m_startSeconds; }
+    double StartMenuSeconds() const { return m_startMenuSeconds; }
     CCorbelApp& App() { return m_program->App(); }
     CMainFrame* Frame() const;
     CCorbelView* View() const;
@@ -85,6 +89,23 @@ private:
     bool m_started = false;
     std::vector<unsigned> m_wizardAnswers;
     double m_startSeconds = 0.0;
+    double m_startMenuSeconds = 0.0;
+};
+
+// While it lives, the next modal dialog of a template that opens is answered by the typing given
+// (key events into the dialog's controls, as a user's keyboard sends them). A dialog the typing
+// left open is cancelled, so that a wrong answer fails the step instead of hanging it.
+class DialogTyping
+{
+public:
+    DialogTyping(unsigned templateId, std::function<void(QWidget& focus)> typing);
+    bool Answered() const { return m_answered; }
+    bool LeftOpen() const { return m_leftOpen; }
+
+private:
+    QTimer m_poll;
+    bool m_answered = false;
+    bool m_leftOpen = false;
 };
 
 // A file of the scenario's output folder in the build folder (made when missing).
