@@ -11,6 +11,7 @@
 #include "planview/commands/FileCommands.h"
 #include "planview/commands/LayerBarCommands.h"
 #include "planview/commands/SheetCommands.h"
+#include "planview/commands/UnderlayDialogCommands.h"
 #include "planview/commands/UnderlayTurnCommands.h"
 #include "planview/commands/ViewPointCommands.h"
 #include "planview/commands/ViewCommands.h"
@@ -44,6 +45,7 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("layer bar", LayerBarCommands::Map);
     DocumentCommands::AddGroup("sheet", SheetCommands::Map);
     DocumentCommands::AddGroup("underlay turns", UnderlayTurnCommands::Map);
+    DocumentCommands::AddGroup("underlay dialogs", UnderlayDialogCommands::Map);
     DocumentCommands::AddGroup("view points", ViewPointCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);

@@ -4,6 +4,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "planview/PlanViewHost.h"
+#include "planview/WaitCursor.h"
 #include "planview/commands/TransformDialogs.h"
 #include "planview/modes/TransformArithmetic.h"
 
@@ -19,16 +20,6 @@
 namespace {
 
 using namespace TransformArithmetic;
-
-// The wait cursor for the time of a long loop.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 skPoint DirectionVector(SelectionCommands::Direction direction, double d)
 {

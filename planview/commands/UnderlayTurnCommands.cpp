@@ -5,11 +5,10 @@
 #include "document/DocumentHost.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanViewHost.h"
+#include "planview/WaitCursor.h"
 #include "planview/commands/ZoomCommands.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "platform/ui/Strings.h"
-
-#include <QApplication>
 
 #include <numbers>
 
@@ -21,7 +20,9 @@ constexpr unsigned kTurningText = 38111; // "回転中..."
 
 } // namespace
 
-void Turn(const DocCommandContext& context, bool left)
+void Turn(const DocCommandContext& context, bool left) { Rotate(context, left ? 90.0 : -90.0); }
+
+void Rotate(const DocCommandContext& context, double degrees)
 {
     CCorbelDoc& doc = context.document;
     skRaster* raster = doc.GetRaster();
@@ -30,19 +31,19 @@ void Turn(const DocCommandContext& context, bool left)
     if (!picture && list.HasCategoryZeroObject() == 0)
         return;
     list.NextStep();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     PlanViewHost::Get().SetStatusText(platform::ui::LoadString(kTurningText));
     if (picture) {
         // The picture is no member of the list: its forms around the turn go with the step.
         const QByteArray before = UnderlayHistory::Capture(*raster);
-        raster->Rotate(nullptr, left ? 90.0 : -90.0);
+        raster->Rotate(nullptr, degrees);
         UnderlayHistory::Record(doc, list.GetCurrentStep(), before, UnderlayHistory::Capture(*raster));
     }
     list.DeselectAll(nullptr);
     if (list.SelectCategoryZeroObjects() > 0) {
         skRect bounds;
         list.GetSelectedBoundsEx(bounds, nullptr);
-        list.RotateSelected(0, left ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0, bounds.Center());
+        list.RotateSelected(0, degrees * std::numbers::pi / 180.0, bounds.Center());
         list.DeselectAll(nullptr);
     }
     doc.UpdateSelectionState();
@@ -52,7 +53,6 @@ void Turn(const DocCommandContext& context, bool left)
     if (context.view)
         context.view->RedrawPlan();
     DocumentHost::Get().UpdateStatusBar();
-    QApplication::restoreOverrideCursor();
 }
 
 void Map(const DocCommandContext& context)

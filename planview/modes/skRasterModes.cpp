@@ -5,14 +5,16 @@
 #include "elements/raster/skRaster.h"
 #include "planview/PlanViewHost.h"
 #include "planview/ViewTransform.h"
+#include "planview/WaitCursor.h"
 #include "planview/modes/RasterDialogs.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "planview/snap/SnapPoint.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
 
 #include <cmath>
 
-TESSARO_IMPLEMENT_DYNAMIC(skRasterLineMode, skMode)
+TESSARO_IMPLEMENT_DYNAMIC(skRasterLineMode, skLineMode)
 TESSARO_IMPLEMENT_DYNAMIC(skRasterAdjustMode, skRasterLineMode)
 TESSARO_IMPLEMENT_DYNAMIC(skRasterAdjust2Mode, skRasterLineMode)
 TESSARO_IMPLEMENT_DYNAMIC(skRasterAngleMode, skRasterLineMode)
@@ -26,6 +28,11 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kShortest = 0.1;
 constexpr double kShearLimit = 88.0;
 constexpr unsigned kShearQuestion = 38438;
+// The status texts while a calibration runs.
+constexpr unsigned kAdjustingText = 38365; // "位置・傾き・寸法一括補正中..."
+constexpr unsigned kTiltingText = 38192;   // "傾き補正中..."
+constexpr unsigned kSizingText = 38193;    // "寸法補正中..."
+constexpr unsigned kPlacingText = 38191;   // "位置補正中..."
 
 bool hasPicture(const IModeView& view)
 {
@@ -79,6 +86,8 @@ bool IRasterQuestions::ConfirmShear()
 
 // --- the two-point base ---
 
+skRasterLineMode::skRasterLineMode() : skLineMode(0, 0, kMinDrag) {}
+
 IRasterQuestions& skRasterLineMode::Questions()
 {
     static IRasterQuestions dialogs;
@@ -88,7 +97,6 @@ IRasterQuestions& skRasterLineMode::Questions()
 int skRasterLineMode::BeginMode()
 {
     m_snapChanged = false;
-    m_points.clear();
     IModeView* view = ViewOf(nullptr);
     if (view && TurnsSnapOff() && !hasLayerZero(*view))
         ChangeSnapMode(*view, SnapMode::None); // a bare underlay is not pulled to the grid or walls
@@ -98,10 +106,9 @@ int skRasterLineMode::BeginMode()
 
 void skRasterLineMode::EndMode(CCorbelView* cview)
 {
-    m_points.clear();
+    skLineMode::EndMode(cview);
     if (IModeView* view = ViewOf(cview))
         RestoreSnap(*view);
-    skMode::EndMode(cview);
 }
 
 void skRasterLineMode::ChangeSnapMode(IModeView& view, int mode)
@@ -130,84 +137,25 @@ void skRasterLineMode::RestoreSnap(IModeView& view)
 
 void skRasterLineMode::OnPointSet(IModeView&, int) {}
 
-bool skRasterLineMode::AddPoint(IModeView& view, int x, int y)
+void skRasterLineMode::PointEntered(int index, double, double)
 {
-    skPoint p = view.ClientToModel(x, y);
-    if (skPrimitiveList* list = view.GetModeList()) {
-        SnapList snap;
-        snap.Init(DocumentSnapMode(view), 0);
-        SnapPoint(view.GetModeGrid(), *list, p, view.GetSnapUnit(), snap);
-    }
-    m_points.push_back(p);
-    OnPointSet(view, int(m_points.size()) - 1);
-    return m_points.size() == 2;
+    if (IModeView* view = ViewOf(nullptr))
+        OnPointSet(*view, index);
 }
 
-int skRasterLineMode::Execute(CCorbelView* cview)
+int skRasterLineMode::ExecuteLine(IModeView& view)
 {
-    IModeView* view = ViewOf(cview);
-    if (!view || m_points.size() != 2)
+    if (PointCount() < 2)
         return 0;
-    const skPoint p0 = m_points[0];
-    const skPoint p1 = m_points[1];
-    m_points.clear();
-    const int code = ExecuteLine(*view, p0, p1);
-    CommitGesture(*view, false);
+    const skPoint p0 = PointAt(0);
+    const skPoint p1 = PointAt(1);
+    ClearLine();
+    const int code = Calibrate(view, p0, p1);
+    CommitGesture(view, false);
     return code;
 }
 
-int skRasterLineMode::OnLButtonDown(CCorbelView* cview, int, int x, int y)
-{
-    IModeView* view = ViewOf(cview);
-    if (!view)
-        return 0;
-    m_pressX = x, m_pressY = y;
-    return AddPoint(*view, x, y) ? Execute(cview) : 0;
-}
-
-int skRasterLineMode::OnLButtonUp(CCorbelView* cview, int, int x, int y)
-{
-    IModeView* view = ViewOf(cview);
-    if (!view || m_points.size() != 1)
-        return 0;
-    const skPoint p = view->ClientToModel(x, y);
-    const skPoint q = view->ClientToModel(m_pressX, m_pressY);
-    // A press dragged far enough gives the line in one stroke.
-    if (std::hypot(p.x - q.x, p.y - q.y) < kMinDrag)
-        return 0;
-    return AddPoint(*view, x, y) ? Execute(cview) : 0;
-}
-
-int skRasterLineMode::OnMouseMove(CCorbelView* cview, int, int x, int y)
-{
-    if (IModeView* view = ViewOf(cview))
-        m_pointer = view->ClientToModel(x, y);
-    return 0;
-}
-
-int skRasterLineMode::OnRButtonUp(CCorbelView*, int, int, int)
-{
-    if (m_points.empty())
-        return ModeResult::SelectMode;
-    m_points.clear();
-    return 0;
-}
-
-int skRasterLineMode::OnKeyEscape(CCorbelView* view, int, int) { return OnRButtonUp(view, 0, 0, 0); }
-
-int skRasterLineMode::GetCursorId() { return m_points.empty() ? Cursors().first : Cursors().second; }
-
-void skRasterLineMode::DrawFeedback(const ::ViewTransform& view, DC& dc)
-{
-    if (m_points.size() != 1)
-        return;
-    const platform::gdi::Point a = WorldToDevicePoint(m_points[0], view);
-    const platform::gdi::Point b = WorldToDevicePoint(m_pointer, view);
-    const platform::gdi::Pen old = dc.SelectPen(platform::gdi::Pen::Create(platform::gdi::PS_DOT, 0, 0));
-    dc.MoveTo(a.x, a.y);
-    dc.LineTo(b.x, b.y);
-    dc.SelectPen(old);
-}
+int skRasterLineMode::GetCursorId() { return PointCount() == 0 ? Cursors().first : Cursors().second; }
 
 bool skRasterLineMode::SelectLayerZero(skPrimitiveList& list, skPoint& centre)
 {
@@ -221,12 +169,15 @@ bool skRasterLineMode::SelectLayerZero(skPrimitiveList& list, skPoint& centre)
 }
 
 template <class Change>
-void skRasterLineMode::ChangeUnderlay(IModeView& view, Change change)
+void skRasterLineMode::ChangeUnderlay(IModeView& view, unsigned busyText, bool zoom, Change change)
 {
     CCorbelDoc* document = view.GetModeDocument();
     skPrimitiveList* list = EditStep(view);
     if (!document || !list)
         return;
+    const WaitCursor wait;
+    if (busyText)
+        PlanViewHost::Get().SetStatusText(platform::ui::LoadString(busyText));
     skRaster* raster = document->GetRaster();
     const QByteArray before = raster ? UnderlayHistory::Capture(*raster) : QByteArray();
     skPoint centre;
@@ -235,12 +186,15 @@ void skRasterLineMode::ChangeUnderlay(IModeView& view, Change change)
     list->DeselectAll(nullptr);
     if (raster)
         UnderlayHistory::Record(*document, list->GetCurrentStep(), before, UnderlayHistory::Capture(*raster));
-    view.ZoomToDrawing();
+    if (zoom)
+        view.ZoomToDrawing();
+    view.RedrawWholePlan();
+    PlanViewHost::Get().UpdateStatusBar();
 }
 
 // --- the calibrations ---
 
-int skRasterAdjustMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterAdjustMode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     const double len = std::hypot(p1.x - p0.x, p1.y - p0.y);
     if (std::fabs(len) < kShortest)
@@ -253,7 +207,7 @@ int skRasterAdjustMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     double wanted = len;
     if (!Questions().AskAdjustLength(wanted))
         return ModeResult::PlainMode;
-    ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList&, bool, const skPoint&) {
+    ChangeUnderlay(view, kAdjustingText, true, [&](skRaster* raster, skPrimitiveList&, bool, const skPoint&) {
         skPoint p = p0;
         raster->ScaleBy(len, wanted, &p);
         raster->Rotate(&p, rotation);
@@ -262,7 +216,7 @@ int skRasterAdjustMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     return ModeResult::PlainMode;
 }
 
-int skRasterAdjust2Mode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterAdjust2Mode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     const double len = std::hypot(p1.x - p0.x, p1.y - p0.y);
     if (std::fabs(len) < kShortest || !view.GetModeDocument())
@@ -276,7 +230,8 @@ int skRasterAdjust2Mode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
         if (answer == skRasterAdjust2Dialog::kLater)
             wanted = len;
         if (answer == platform::ui::IDOK || answer == skRasterAdjust2Dialog::kLater) {
-            ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList& list, bool layerZero, const skPoint& c) {
+            ChangeUnderlay(view, kTiltingText, true, [&](skRaster* raster, skPrimitiveList& list, bool layerZero,
+                                                         const skPoint& c) {
                 skPoint p = p0;
                 raster->ScaleBy(len, wanted, &p);
                 raster->Rotate(&p, -angle * 180.0 / kPi);
@@ -293,11 +248,12 @@ int skRasterAdjust2Mode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     return ModeResult::PlainMode;
 }
 
-int skRasterAngleMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterAngleMode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     const double angle = std::atan2(p1.y - p0.y, p1.x - p0.x);
     if (hasPicture(view) || hasLayerZero(view)) {
-        ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList& list, bool layerZero, const skPoint& c) {
+        ChangeUnderlay(view, kTiltingText, true, [&](skRaster* raster, skPrimitiveList& list, bool layerZero,
+                                                     const skPoint& c) {
             if (raster)
                 raster->Rotate(nullptr, -angle * 180.0 / kPi);
             if (layerZero)
@@ -308,7 +264,7 @@ int skRasterAngleMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     return ModeResult::PlainMode;
 }
 
-int skRasterDistanceMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterDistanceMode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     const double len = std::hypot(p1.x - p0.x, p1.y - p0.y);
     if (std::fabs(len) < kShortest || !view.GetModeDocument())
@@ -316,7 +272,8 @@ int skRasterDistanceMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     if (hasPicture(view) || hasLayerZero(view)) {
         double wanted = len;
         if (Questions().AskDistance(wanted)) {
-            ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList& list, bool layerZero, const skPoint& c) {
+            ChangeUnderlay(view, kSizingText, true, [&](skRaster* raster, skPrimitiveList& list, bool layerZero,
+                                                        const skPoint& c) {
                 if (raster && raster->HasPicture() && std::fabs(len) >= 0.0001)
                     raster->SetPlacement(raster->m_originX, raster->m_originY, raster->m_scale * (wanted / len));
                 if (layerZero)
@@ -334,10 +291,11 @@ void skRasterPosMode::OnPointSet(IModeView& view, int index)
         ChangeSnapMode(view, SnapMode::Automatic);
 }
 
-int skRasterPosMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterPosMode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     if (hasPicture(view)) {
-        ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList& list, bool layerZero, const skPoint&) {
+        ChangeUnderlay(view, kPlacingText, false, [&](skRaster* raster, skPrimitiveList& list, bool layerZero,
+                                                      const skPoint&) {
             raster->SetPlacement(raster->m_originX + (p1.x - p0.x), raster->m_originY + (p1.y - p0.y),
                                  raster->m_scale);
             if (layerZero)
@@ -348,7 +306,7 @@ int skRasterPosMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     return ModeResult::SelectMode;
 }
 
-int skRasterRhombusMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
+int skRasterRhombusMode::Calibrate(IModeView& view, skPoint p0, skPoint p1)
 {
     const double shear = 90.0 - std::atan2(p1.y - p0.y, p1.x - p0.x) * 180.0 / kPi;
     if (std::fabs(shear) > kShearLimit)
@@ -356,6 +314,8 @@ int skRasterRhombusMode::ExecuteLine(IModeView& view, skPoint p0, skPoint p1)
     if (!hasPicture(view))
         return ModeResult::PlainMode;
     if (Questions().ConfirmShear())
-        ChangeUnderlay(view, [&](skRaster* raster, skPrimitiveList&, bool, const skPoint&) { raster->Shear(shear); });
+        ChangeUnderlay(view, 0, false, [&](skRaster* raster, skPrimitiveList&, bool, const skPoint&) {
+            raster->Shear(shear);
+        });
     return ModeResult::PlainMode;
 }

@@ -8,9 +8,9 @@
 // snap mode back when it ends.
 #pragma once
 
-#include "planview/modes/skGestureMode.h"
+#include "planview/modes/skLineMode.h"
 
-#include <vector>
+#include <utility>
 
 class skRaster;
 
@@ -28,33 +28,29 @@ public:
     virtual bool ConfirmShear();
 };
 
-// Two points, clicked or given by one drag (at least 200 mm), each snapped with the document's snap
-// mode; then Execute. Escape and the right button drop a first point, or leave for the select mode.
-class skRasterLineMode : public skGestureMode
+// Two points, clicked or given by one drag of at least 200 mm, each snapped with the document's
+// snap mode (Shift holds the second to eight directions); then the calibration. Escape and the
+// right button leave for the select mode.
+class skRasterLineMode : public skLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterLineMode)
 public:
     static constexpr double kMinDrag = 200.0;
 
-    int OnLButtonDown(CCorbelView* view, int flags, int x, int y) override;
-    int OnLButtonUp(CCorbelView* view, int flags, int x, int y) override;
-    int OnMouseMove(CCorbelView* view, int flags, int x, int y) override;
-    int OnRButtonUp(CCorbelView* view, int flags, int x, int y) override;
-    int OnKeyEscape(CCorbelView* view, int repeat, int keyFlags) override;
-    int Execute(CCorbelView* view) override;
+    skRasterLineMode();
+
     int BeginMode() override;
     void EndMode(CCorbelView* view) override;
     int GetCursorId() override;
-    void DrawFeedback(const ::ViewTransform& view, DC& dc) override;
+    void PointEntered(int index, double x, double y) override;
 
     void SetQuestions(IRasterQuestions* questions) { m_questions = questions; }
-    const std::vector<skPoint>& Points() const { return m_points; }
     bool ChangedSnapMode() const { return m_snapChanged; }
 
 protected:
     // The calibration of the two points; the result code.
-    virtual int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) = 0;
-    // Called after point i was stored.
+    virtual int Calibrate(IModeView& view, skPoint p0, skPoint p1) = 0;
+    // Called after point i was given.
     virtual void OnPointSet(IModeView& view, int index);
     // Whether the mode turns snapping off when there is nothing on layer 0 (the tilt, size and position modes).
     virtual bool TurnsSnapOff() const { return false; }
@@ -68,17 +64,14 @@ protected:
 
     // Layer-0 objects: selected for a list transform, their centre, then deselected again.
     static bool SelectLayerZero(skPrimitiveList& list, skPoint& centre);
-    // Opens the step and records the underlay around a change made by `change`.
+    // Opens the step and records the underlay around a change made by `change`, with the wait cursor
+    // and a status text (0 none); then zooms to the whole drawing when asked and redraws the plan.
     template <class Change>
-    void ChangeUnderlay(IModeView& view, Change change);
+    void ChangeUnderlay(IModeView& view, unsigned busyText, bool zoom, Change change);
 
 private:
-    bool AddPoint(IModeView& view, int x, int y);
+    int ExecuteLine(IModeView& view) override;
 
-    std::vector<skPoint> m_points;
-    skPoint m_pointer;
-    int m_pressX = 0;
-    int m_pressY = 0;
     bool m_snapChanged = false;
     int m_savedSnapMode = 0;
     IRasterQuestions* m_questions = nullptr;
@@ -88,7 +81,7 @@ class skRasterAdjustMode : public skRasterLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterAdjustMode)
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
     std::pair<int, int> Cursors() const override { return {352, 353}; }
 };
 
@@ -100,7 +93,7 @@ public:
     int GetAssistFlag() const { return m_assistFlag; }
 
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
     bool TurnsSnapOff() const override { return true; }
     std::pair<int, int> Cursors() const override { return {388, 389}; }
 
@@ -112,7 +105,7 @@ class skRasterAngleMode : public skRasterLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterAngleMode)
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
     bool TurnsSnapOff() const override { return true; }
     std::pair<int, int> Cursors() const override { return {388, 389}; }
 };
@@ -121,7 +114,7 @@ class skRasterDistanceMode : public skRasterLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterDistanceMode)
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
     bool TurnsSnapOff() const override { return true; }
     std::pair<int, int> Cursors() const override { return {386, 387}; }
 };
@@ -130,7 +123,7 @@ class skRasterPosMode : public skRasterLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterPosMode)
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
     // The target point snaps automatically.
     void OnPointSet(IModeView& view, int index) override;
     bool TurnsSnapOff() const override { return true; }
@@ -141,5 +134,5 @@ class skRasterRhombusMode : public skRasterLineMode
 {
     TESSARO_DECLARE_DYNAMIC(skRasterRhombusMode)
 protected:
-    int ExecuteLine(IModeView& view, skPoint p0, skPoint p1) override;
+    int Calibrate(IModeView& view, skPoint p0, skPoint p1) override;
 };

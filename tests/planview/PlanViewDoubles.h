@@ -103,6 +103,7 @@ public:
     }
     void PostCommand(unsigned id) override { commands.push_back(id); }
     void UpdateScrollBarsAndViews() override { ++viewUpdates; }
+    void SetStatusText(const QString& text) override { statusTexts << text; }
 
     bool hasApplication = true;
     bool continuous = false;
@@ -111,6 +112,7 @@ public:
     int viewUpdates = 0;
     std::vector<std::pair<int, int>> events;
     std::vector<unsigned> commands;
+    QStringList statusTexts;
 };
 
 // Installs the host and a select mode factory making "select" fake modes for the test's scope.

@@ -1,5 +1,6 @@
 #include "ModeViewDouble.h"
 
+#include "core/pickpoint/skPickPoint.h"
 #include "document/DocumentFixture.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/wall/skWall.h"
@@ -77,6 +78,16 @@ TEST_F(SnapPointTest, AutomaticModeTakesVerticesFirstThenTheGridThenLines)
     const auto nothing = Snap(SnapMode::Automatic, {9000, 9000});
     EXPECT_EQ(nothing.first, 1);
     ExpectPoint(nothing.second, 9000, 9000, "nothing near");
+}
+
+TEST_F(SnapPointTest, APickPointOffersExactlyItsPosition)
+{
+    add(new skPickPoint(0, document->GetCurrentLayer(), 1234.5, -678.25));
+    AddLine({{1200, -600}, {1300, -700}});
+    grid.on = 1;
+    const auto snapped = Snap(SnapMode::Automatic, {1250, -650});
+    EXPECT_EQ(snapped.first, 1);
+    ExpectPoint(snapped.second, 1234.5, -678.25, "the pick point before the line and the grid");
 }
 
 TEST_F(SnapPointTest, CrossingsOfOrdinaryLines)

@@ -74,6 +74,7 @@ protected:
     }
     int& SnapWord() { return document->State().defaults.m_nSnapMode; }
 
+    ResourceScope resources;
     RecordingViewHost host;
     ScriptedModeView view{document.get()};
     ScriptedQuestions questions;
@@ -178,4 +179,69 @@ TEST_F(RasterModeTest, TiltLeftForLaterKeepsTheSize)
     EXPECT_DOUBLE_EQ(document->GetRaster()->m_scale, 1.0);
     EXPECT_EQ(mode->GetAssistFlag(), 0);
     UnderlayHistory::Forget(*document);
+}
+
+TEST_F(RasterModeTest, EachCalibrationShowsItsStatusTextAndZoomsOutOnlyAfterTurningOrSizing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<skRasterLineMode>()> start;
+        skPoint to;
+        QString status;
+        int zooms;
+    };
+    const Case cases[] = {
+        {"one step", [this] { return Start<skRasterAdjustMode>(); }, {1000, 0}, "位置・傾き・寸法一括補正中...", 1},
+        {"tilt and size", [this] { return Start<skRasterAdjust2Mode>(); }, {1000, 100}, "傾き補正中...", 1},
+        {"tilt", [this] { return Start<skRasterAngleMode>(); }, {1000, 100}, "傾き補正中...", 1},
+        {"size", [this] { return Start<skRasterDistanceMode>(); }, {1000, 0}, "寸法補正中...", 1},
+        {"position", [this] { return Start<skRasterPosMode>(); }, {300, 200}, "位置補正中...", 0},
+        {"vertical", [this] { return Start<skRasterRhombusMode>(); }, {100, 1000}, QString(), 0},
+    };
+    LoadPicture();
+    questions.typed = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.statusTexts.clear();
+        view.zooms = 0;
+        const int redraws = view.planRedraws;
+        const std::uint32_t before = list().GetLastStep();
+        auto mode = c.start();
+        Line(*mode, {0, 0}, c.to);
+        EXPECT_EQ(list().GetLastStep(), before + 1) << "one step, the underlay's change in it";
+        if (c.status.isEmpty())
+            EXPECT_TRUE(host.statusTexts.isEmpty());
+        else if (resources.Loaded())
+            EXPECT_EQ(host.statusTexts.value(0), c.status);
+        EXPECT_EQ(view.zooms, c.zooms);
+        EXPECT_GT(view.planRedraws, redraws);
+        mode->EndMode(nullptr);
+    }
+    UnderlayHistory::Forget(*document);
+}
+
+TEST_F(RasterModeTest, TheLineIsClickedOrDraggedAndShiftHoldsItToEightDirections)
+{
+    LoadPicture();
+    auto mode = Start<skRasterDistanceMode>();
+    questions.code = 2; // cancelled: only the measured length matters here
+    mode->OnLButtonDown(nullptr, 0, view.X(0), view.Y(0));
+    EXPECT_EQ(mode->GetCursorId(), 387) << "the second point's cursor";
+    mode->OnLButtonDown(nullptr, MK_SHIFT, view.X(1000), view.Y(30));
+    ASSERT_EQ(questions.shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(questions.shown[0], 1000) << "Shift held the end on the horizontal";
+    EXPECT_EQ(mode->GetCursorId(), 386);
+
+    // A press dragged far enough gives the line at the release.
+    mode->OnLButtonDown(nullptr, 0, view.X(0), view.Y(0));
+    mode->OnMouseMove(nullptr, MK_LBUTTON, view.X(0), view.Y(600));
+    mode->OnLButtonUp(nullptr, 0, view.X(0), view.Y(600));
+    ASSERT_EQ(questions.shown.size(), 2u);
+    EXPECT_DOUBLE_EQ(questions.shown[1], 600);
+
+    // Escape drops a first point and leaves for the select mode.
+    mode->OnLButtonDown(nullptr, 0, view.X(0), view.Y(0));
+    EXPECT_EQ(mode->OnKeyEscape(nullptr, 1, 0), ModeResult::SelectMode);
+    EXPECT_EQ(mode->GetCursorId(), 386);
 }
