@@ -15,6 +15,7 @@
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 #include "parts/customizer/CustomEvents.h"
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/DialogBar.h"
 #include "platform/ui/MenuBuilder.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/ToolBar.h"
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -45,6 +48,21 @@ constexpr unsigned kMissingFilesString = 33365;
 constexpr unsigned kLayerTabString = 33414;
 constexpr unsigned kTabPictureStrings[3] = {36700, 36701, 36702};
 constexpr int kLayerTabHeight = 42;
+
+// Keeps every key typed into an edit box there: no key of the frame's table takes it first.
+class KeysStayInEdit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        return false;
+    }
+};
 
 std::function<std::unique_ptr<CDialog>(QWidget*)>& DxfPaletteFactory()
 {
@@ -148,6 +166,12 @@ int CMainFrame::DoCreate()
             return -2;
         HostBar(*this, *m_toolBarEdit, QStringLiteral("EditToolBar"));
     }
+
+    // The frame's keys run their commands wherever the focus is in the frame, as the menu's items
+    // would; what is typed into the search word's box stays there.
+    platform::ui::loadAccelerators(kMainMenu, this, m_route);
+    if (QComboBox* search = m_toolBarEdit ? m_toolBarEdit->GetSearchCombo() : nullptr; search && search->lineEdit())
+        search->lineEdit()->installEventFilter(new KeysStayInEdit(search->lineEdit()));
 
     m_dropDownToolBar = new CToolBar(this);
     m_dropDownToolBar->setObjectName(QStringLiteral("bar59392"));

@@ -7,6 +7,7 @@
 #include "core/skLayer.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skToolBarEdit.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/CCorbelView.h"
 #include "planview/PickedHandle.h"
@@ -21,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -173,6 +176,44 @@ TEST_F(PlanLinkTest, TheLayerBarsCommandsReachTheDocumentAndTheFrame)
     frame().SendCommand(33046); // Ctrl+1: bar position 0
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed());
     EXPECT_FALSE(frame().IsLayerDisplayed(first)) << "the layer tab shows it hidden";
+}
+
+TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)
+{
+    program->Windows().Modes().SetSelectMode();
+    addLineAcrossTheView();
+    skPrimitive* line = doc().GetPrimitiveList()->GetAliveMembers().at(0);
+    line->SelectPrimary();
+    doc().UpdateSelectionState();
+    skRect before;
+    line->GetBoundsRect(before);
+    // The user works in the frame's window: it is the active one.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view()->setFocus();
+
+    QTest::keyClick(view(), Qt::Key_Right);
+    const auto moved = doc().GetPrimitiveList()->GetAliveMembers();
+    ASSERT_EQ(moved.size(), 1u);
+    skRect after;
+    moved[0]->GetBoundsRect(after);
+    EXPECT_DOUBLE_EQ(after.x1, before.x1 + 100) << "the Right key moves the selection by the key step";
+    EXPECT_DOUBLE_EQ(after.y1, before.y1);
+
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_TRUE(doc().GetPrimitiveList()->GetAliveMembers().empty()) << "the Delete key deletes the selection";
+
+    // Ctrl+1 switches the first layer of the bar off; typed into the search word's box it stays there.
+    const int first = program->App().Layers().GetLayerNumberAt(0);
+    ASSERT_GE(first, 0);
+    QTest::keyClick(view(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed());
+    ASSERT_TRUE(frame().GetToolBarEdit() && frame().GetToolBarEdit()->GetSearchCombo());
+    QLineEdit* search = frame().GetToolBarEdit()->GetSearchCombo()->lineEdit();
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed()) << "the key stayed in the search box";
 }
 
 TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)

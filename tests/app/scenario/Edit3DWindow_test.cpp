@@ -1,6 +1,6 @@
-// Edits in the plan reach the open 3D window: a desk moved and deleted by the commands of the
-// arrow and Delete keys, both undone, each time checked in the engine's scene of the running
-// program.
+// Edits in the plan reach the open 3D window: a desk moved and deleted by the arrow and Delete
+// keys pressed in the plan view, both undone, each time checked in the engine's scene of the
+// running program.
 #include "ScenarioProgram.h"
 
 #include "app/mainframe/CMainFrame.h"
@@ -28,8 +28,6 @@ using platform::engine3d::Vec3f;
 
 constexpr unsigned ID_3D_WINDOW = 32897;
 constexpr unsigned ID_EDIT_UNDO = 57643;
-constexpr unsigned ID_MOVE_RIGHT = 33174; // the Right key's command
-constexpr unsigned ID_DELETE = 32782;     // the Delete key's command
 // The arrow keys move the selection by this many millimetres (the setting's default).
 constexpr double kArrowStep = 100.0;
 
@@ -106,14 +104,17 @@ TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
 
     program.Click(at);
     ASSERT_EQ(document.GetPrimitiveList()->CountSelected(), 1) << "the click did not select the desk";
+    // The user goes back to the plan's window to type.
+    program.Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.Frame()));
 
     {
-        SCOPED_TRACE("moved by the arrow key's command");
+        SCOPED_TRACE("moved by the Right key");
         const double x = LiveParts(document).front()->m_position.x;
-        program.Command(ID_MOVE_RIGHT);
+        program.Key(Qt::Key_Right);
         const std::vector<skPart*> parts = LiveParts(document);
         ASSERT_EQ(parts.size(), 1u);
-        ASSERT_NEAR(parts.front()->m_position.x, x + kArrowStep, 1e-6) << "the command did not move the desk";
+        ASSERT_NEAR(parts.front()->m_position.x, x + kArrowStep, 1e-6) << "the key did not move the desk";
         const DeskInScene moved = Look(engine, root, parts.front());
         ASSERT_NE(moved.group, kNoGroup) << "the moved desk has no 3D object";
         EXPECT_TRUE(moved.shown);
@@ -134,11 +135,11 @@ TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
             << "the desk is not back where it was in the scene";
     }
     {
-        SCOPED_TRACE("deleted by the Delete key's command");
+        SCOPED_TRACE("deleted by the Delete key");
         program.Click(at);
         ASSERT_EQ(document.GetPrimitiveList()->CountSelected(), 1);
         const Handle before = LiveParts(document).front()->m_3DObject;
-        program.Command(ID_DELETE);
+        program.Key(Qt::Key_Delete);
         ASSERT_TRUE(LiveParts(document).empty()) << "the delete left the desk";
         EXPECT_EQ(engine.EngineGetChildCount(root), placed.rootChildren - 1) << "the deleted desk stays in the scene";
         EXPECT_EQ(engine.EngineGetChildCount(before), kNoGroup) << "the deleted desk's group is still in the engine";
