@@ -49,6 +49,8 @@ public:
     void OnInputBeam(int inputKind);
     // A picture file placed as an image (the file is asked first).
     void OnInputImage();
+    // The primary selected floor's name label follows the pointer (the select mode's click on it).
+    void OnStartFloorLabelMove();
 
     // --- rotations and mirrors ---
     void OnRotateByAngle();

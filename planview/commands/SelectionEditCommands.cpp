@@ -275,6 +275,7 @@ constexpr CommandRow kCommands[] = {
     {32852, [](SelectionCommands& c) { c.OnMoveToLayer(); }},
     {32853, [](SelectionCommands& c) { c.OnCopyToLayer(); }},
     {32782, [](SelectionCommands& c) { c.OnDeleteSelection(); }},
+    {40019, [](SelectionCommands& c) { c.OnStartFloorLabelMove(); }},
     {32802, [](SelectionCommands& c) { c.OnDeselectAll(); }},
     {33003, [](SelectionCommands& c) { c.OnSelectAll(); }},
     {33009, [](SelectionCommands& c) { c.OnArrange(); }},

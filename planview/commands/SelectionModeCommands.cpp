@@ -4,6 +4,7 @@
 #include "planview/commands/SelectionCommands.h"
 
 #include "document/CCorbelDoc.h"
+#include "elements/floor/skFloor.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/commands/TransformDialogs.h"
@@ -14,6 +15,7 @@
 #include "planview/modes/skParaMode.h"
 #include "planview/modes/skRevMode.h"
 #include "planview/modes/skRotMode.h"
+#include "planview/modes/skSelectStringMode.h"
 
 #include <QApplication>
 
@@ -33,6 +35,19 @@ void SelectionCommands::StartRotateMode(double radians, int count)
         StartGestureMode(std::make_unique<skMoveRotMode>(radians));
     else
         StartGestureMode(std::make_unique<skCopyRotMode>(radians, count));
+}
+
+void SelectionCommands::OnStartFloorLabelMove()
+{
+    CCorbelView* view = m_modes.FirstView();
+    auto* floor = dynamic_cast<skFloor*>(m_document.GetPrimitiveList()->GetPrimarySelected());
+    if (!view || !floor)
+        return;
+    m_modes.SetPlainMode();
+    auto mode = std::make_unique<skSelectStringMode>(*floor);
+    mode->AttachView(view);
+    if (mode->Begin(*view) == 1)
+        m_modes.InstallStarted(std::move(mode));
 }
 
 void SelectionCommands::OnMoveTwoPoints()

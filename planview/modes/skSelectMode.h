@@ -89,7 +89,7 @@ public:
     // Where the last context menu was asked for (paste here).
     const skPoint& GetContextPoint() const { return m_contextPoint; }
 
-private:
+protected:
     double Tolerance(const IModeView& view) const { return view.GetModeTransform().scale * kPickPixels; }
     bool BeyondThreshold(int x, int y) const;
     void UpdateSelectionInfo(IModeView& view);
