@@ -1,6 +1,7 @@
 #pragma once
 // Accelerator tables as window shortcuts: each key runs its command through the route, unless the
-// command's update step disables it (as a grayed menu item cannot be chosen by its key either).
+// command's update step disables it (as a grayed menu item cannot be chosen by its key either); the
+// key of a disabled command goes on to the widget with the focus.
 
 #include "platform/resource/ResourceTypes.h"
 

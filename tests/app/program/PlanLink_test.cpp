@@ -216,6 +216,45 @@ TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed()) << "the key stayed in the search box";
 }
 
+// A mode that keeps the keys the view hands it.
+class KeyRecordingMode : public skMode
+{
+public:
+    explicit KeyRecordingMode(std::vector<int>& keys) : keys(keys) {}
+    int OnKeyDown(CCorbelView*, int key, int, int) override
+    {
+        keys.push_back(key);
+        return 0;
+    }
+    std::vector<int>& keys;
+};
+
+TEST_F(PlanLinkTest, AKeyWhoseCommandIsDisabledGoesOnToTheMode)
+{
+    std::vector<int> keys;
+    ASSERT_TRUE(program->Windows().Modes().StartMode(std::make_unique<KeyRecordingMode>(keys)));
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view()->setFocus();
+
+    // Nothing selected: the turn of Tab is disabled, so a placing mode gets the key (it turns what it places).
+    QTest::keyClick(view(), Qt::Key_Tab);
+    EXPECT_EQ(keys, std::vector<int>{9});
+
+    // With a selection Tab turns it.
+    addLineAcrossTheView();
+    skPrimitive* line = doc().GetPrimitiveList()->GetAliveMembers().at(0);
+    line->SelectPrimary();
+    doc().UpdateSelectionState();
+    QTest::keyClick(view(), Qt::Key_Tab);
+    EXPECT_EQ(keys.size(), 1u) << "the key ran its command";
+    const auto turned = doc().GetPrimitiveList()->GetAliveMembers();
+    ASSERT_EQ(turned.size(), 1u);
+    skRect bounds;
+    turned[0]->GetBoundsRect(bounds);
+    EXPECT_NEAR(bounds.x1, bounds.x2, 1e-6) << "the line stands upright";
+}
+
 TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)
 {
     // A selected line whose vertex the select mode's context menu picked.

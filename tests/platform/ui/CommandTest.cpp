@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,21 @@ TEST(CommandRoute, ContextMenuIsTheSubmenuAtItsPosition)
     EXPECT_EQ(loadPopupMenu(999, 0, &owner), nullptr);
 }
 
+// A widget that keeps the keys pressed in it (modifier keys left out).
+class KeyLog : public QWidget
+{
+public:
+    explicit KeyLog(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift && event->key() != Qt::Key_Alt)
+            keys.push_back(event->key());
+    }
+};
+
 TEST(CommandRoute, AcceleratorsRunEnabledCommandsOnly)
 {
     Targets t;
@@ -236,6 +252,16 @@ TEST(CommandRoute, AcceleratorsRunEnabledCommandsOnly)
     undoEnabled = false;
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(t.log, (std::vector<std::string>{"app undo", "app undo", "app rotate"}));
+
+    // The key of a disabled command goes on to the widget with the focus.
+    KeyLog focus(&window);
+    focus.setFocus();
+    QTest::keyClick(&focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(focus.keys, std::vector<int>{Qt::Key_Z});
+    undoEnabled = true;
+    QTest::keyClick(&focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(focus.keys.size(), 1u) << "an enabled command takes its key";
+    EXPECT_EQ(t.log.size(), 4u);
 }
 
 // Keys whose Qt delivery differs from the stored key: each delivered form runs the stored command,
