@@ -24,12 +24,12 @@ QString WithoutBlanks(QString text)
 
 // The palette's values: value1 the variant, flag commit-on-release, values the angle and the height.
 [[maybe_unused]] const bool registered = [] {
-    // The maker owns the master it is handed; the mode keeps a copy of its own.
+    // The maker owns the master it is handed and gives it to the mode: a copy would lose its pick points.
     InputModeCommands::SetMaker(InputModeKind::Part, [](CCorbelDoc& document, const InputModeRequest& request) {
-        const std::unique_ptr<skPartMaster> handed(request.partMaster);
+        std::unique_ptr<skPartMaster> handed(request.partMaster);
         std::unique_ptr<skMode> mode;
         if (handed)
-            mode = std::make_unique<skPartInputMode>(*handed, request.partValue1, request.partFlag,
+            mode = std::make_unique<skPartInputMode>(std::move(handed), request.partValue1, request.partFlag,
                                                      document.GetCurrentLayer(), 0, request.partValues[0],
                                                      request.partValues[1]);
         return mode;
@@ -39,10 +39,11 @@ QString WithoutBlanks(QString text)
 
 } // namespace
 
-skPartInputMode::skPartInputMode(const skPartMaster& master, std::int32_t variant, int commitOnRelease,
+skPartInputMode::skPartInputMode(std::unique_ptr<skPartMaster> owned, std::int32_t variant, int commitOnRelease,
                                  std::int32_t layer, std::int32_t group, double angle, double height)
-    : m_ownMaster(master.Clone()), m_commitOnRelease(commitOnRelease)
+    : m_ownMaster(std::move(owned)), m_commitOnRelease(commitOnRelease)
 {
+    const skPartMaster& master = *m_ownMaster;
     m_preview = std::make_unique<skPart>(m_ownMaster.get(), variant, layer, nullptr, angle, height);
     m_preview->m_group = group;
     m_preview->UpdateTransform();

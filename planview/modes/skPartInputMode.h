@@ -19,9 +19,9 @@ public:
     enum State { Following = 0, Hidden = 1 };
     static constexpr int kCentreAnchor = 8;
 
-    // The mode keeps a copy of the master until it enters the document.
-    skPartInputMode(const skPartMaster& master, std::int32_t variant, int commitOnRelease, std::int32_t layer,
-                    std::int32_t group, double angle, double height);
+    // The mode owns the master (with its pick points) until it enters the document.
+    skPartInputMode(std::unique_ptr<skPartMaster> master, std::int32_t variant, int commitOnRelease,
+                    std::int32_t layer, std::int32_t group, double angle, double height);
     ~skPartInputMode() override;
 
     int OnLButtonDown(CCorbelView* view, int flags, int x, int y) override;

@@ -4,6 +4,7 @@
 // continuous placement adds the master to the document once.
 #include "PlacingFixture.h"
 
+#include "core/pickpoint/skPickPoint.h"
 #include "elements/door/PlacedDoorFixture.h"
 #include "elements/image/skImage.h"
 #include "elements/zone/skZone.h"
@@ -145,6 +146,31 @@ TEST_F(PlacingInputTest, APartPlacedBesideAnotherTurnsToLineUpItsEdge)
                                               [](const skPoint& a, const skPoint& b) { return a.x < b.x; });
     EXPECT_NEAR(leftMid.x, 1200, 1e-6);
     EXPECT_NEAR(leftMid.y, 300, 1e-6);
+}
+
+TEST_F(PlacingInputTest, APlacedPartKeepsItsMastersPickPointsAndJoinsAnotherPartByThem)
+{
+    // Two desks of 1200 x 600: the first with a pick point in the middle of its right side, the second
+    // in the middle of its left side.
+    std::unique_ptr<skPartMaster> first = parttest::MakeDesk();
+    first->AddPickPoint(new skPickPoint(0, 0, 1200, 300));
+    std::unique_ptr<skPartMaster> second = parttest::MakeDesk();
+    second->Name1 = QStringLiteral("Side desk");
+    second->AddPickPoint(new skPickPoint(0, 0, 0, 300));
+    commands.StartPartInput(first.release(), 0, 0, 0, {0.0, 0.0, 0.0});
+    Click(600, 300); // covers 0..1200 x 0..600
+    document->Defaults().m_nSnapMode = 0;
+    commands.StartPartInput(second.release(), 0, 0, 0, {0.0, 0.0, 0.0});
+    // Far from anything to snap to: the pick points join however far.
+    Click(6000, 3000);
+    const auto parts = LiveOf<skPart>(list());
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_TRUE(parts[1]->GetMaster());
+    EXPECT_EQ(parts[1]->GetMaster()->PickPoints.GetSize(), 1) << "the placed part's master keeps its pick points";
+    std::array<skPoint, 9> anchors;
+    parts[1]->GetReferencePoints(anchors);
+    EXPECT_NEAR(anchors[8].x, 1800, 1e-6) << "its left side's middle on the first desk's right side's middle";
+    EXPECT_NEAR(anchors[8].y, 300, 1e-6);
 }
 
 } // namespace
