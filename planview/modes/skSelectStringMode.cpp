@@ -40,10 +40,16 @@ int skSelectStringMode::Begin(IModeView& view)
     return 1;
 }
 
+bool skSelectStringMode::HoldsFloor(const IModeView& view) const
+{
+    // By address: a list that was emptied or replaced (a new layout) no longer holds the floor.
+    const skPrimitiveList* list = view.GetModeList();
+    return list && list->GetObjects().Find(m_floor);
+}
+
 bool skSelectStringMode::FloorLives(const IModeView& view) const
 {
-    const skPrimitiveList* list = view.GetModeList();
-    return list && list->IsLive(m_floor);
+    return HoldsFloor(view) && view.GetModeList()->IsLive(m_floor);
 }
 
 int skSelectStringMode::Leave(IModeView& view)
@@ -54,8 +60,8 @@ int skSelectStringMode::Leave(IModeView& view)
     skRect old;
     list->DeselectAll(&old);
     view.InvalidateModel(old);
-    m_floor->m_labelSelected = 0;
-    if (list->IsLive(m_floor)) {
+    if (FloorLives(view)) {
+        m_floor->m_labelSelected = 0;
         m_floor->SelectPrimary();
         skRect area;
         m_floor->GetDrawRect(area);
@@ -82,9 +88,11 @@ int skSelectStringMode::Execute(CCorbelView* cview)
 void skSelectStringMode::EndMode(CCorbelView* cview)
 {
     // Whatever ends the mode, the label is drawn as usual again.
-    if (IModeView* view = ViewOf(cview); view && FloorLives(*view))
-        Leave(*view);
-    m_floor->m_labelSelected = 0;
+    if (IModeView* view = ViewOf(cview); view && HoldsFloor(*view)) {
+        m_floor->m_labelSelected = 0;
+        if (FloorLives(*view))
+            Leave(*view);
+    }
     m_state = Idle;
 }
 
@@ -187,13 +195,13 @@ int skSelectStringMode::OnLButtonUp(CCorbelView* cview, int, int, int)
 int skSelectStringMode::OnLButtonDblClk(CCorbelView* cview, int, int, int)
 {
     IModeView* view = ViewOf(cview);
-    return view ? HandBack(*view) : ModeResult::SelectMode;
+    return view && FloorLives(*view) ? HandBack(*view) : ModeResult::SelectMode;
 }
 
 int skSelectStringMode::OnRButtonUp(CCorbelView* cview, int, int, int)
 {
     IModeView* view = ViewOf(cview);
-    return view ? HandBack(*view) : ModeResult::SelectMode;
+    return view && FloorLives(*view) ? HandBack(*view) : ModeResult::SelectMode;
 }
 
 int skSelectStringMode::OnKeyReturn(CCorbelView* cview, int, int)
@@ -208,9 +216,9 @@ int skSelectStringMode::OnKeyPlus(CCorbelView*, int, int) { return 0; }
 int skSelectStringMode::OnKeyEscape(CCorbelView* cview, int, int)
 {
     IModeView* view = ViewOf(cview);
-    m_floor->m_labelSelected = 0;
     m_state = Idle;
     if (view && FloorLives(*view)) {
+        m_floor->m_labelSelected = 0;
         m_floor->SelectPrimary();
         skRect area;
         m_floor->GetDrawRect(area);
@@ -226,8 +234,7 @@ void skSelectStringMode::DrawRubberBandXor(const ::ViewTransform& view, DC& dc) 
 void skSelectStringMode::DrawRubberBand(const ::ViewTransform& view, DC& dc)
 {
     const IModeView* mode = ViewOf(nullptr);
-    const skPrimitiveList* list = mode ? mode->GetModeList() : nullptr;
-    if (m_state != Moving || !list || !list->IsLive(m_floor) || !m_floor->IsSelected() || m_floor->m_group != 0 ||
+    if (m_state != Moving || !mode || !FloorLives(*mode) || !m_floor->IsSelected() || m_floor->m_group != 0 ||
         !m_floor->IsShown())
         return;
     // The label where the pointer takes it; the plan keeps showing where it lies.

@@ -42,6 +42,7 @@ private:
     int Leave(IModeView& view);
     // Back to the select mode, which handles the same message.
     int HandBack(IModeView& view);
+    bool HoldsFloor(const IModeView& view) const;
     bool FloorLives(const IModeView& view) const;
     void InvalidateLabel(IModeView& view, const skPoint& offset);
     skPoint Clamped(const skPoint& pointer) const;

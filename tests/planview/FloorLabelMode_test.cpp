@@ -107,3 +107,15 @@ TEST_F(FloorLabelModeTest, AClickBesideTheLabelIsTheSelectModesClick)
     EXPECT_EQ(floor->m_labelSelected, 0);
     EXPECT_EQ(list().CountSelected(), 0) << "the select mode took the click on empty space";
 }
+
+TEST_F(FloorLabelModeTest, EndingTheModeAfterTheFloorIsGoneTouchesNothing)
+{
+    StartLabelMode();
+    // The floor deleted and the history purged (a save): the mode holds an address that is gone.
+    list().NextStep();
+    list().DeleteSelected(nullptr, -1);
+    list().PurgeHistory();
+    ASSERT_TRUE(LiveOf<skFloor>(list()).empty());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(dynamic_cast<skSelectStringMode*>(modes.Current()));
+}

@@ -8,6 +8,7 @@
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skToolBarEdit.h"
+#include "elements/floor/skFloor.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/CCorbelView.h"
 #include "planview/PickedHandle.h"
@@ -214,6 +215,38 @@ TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)
     search->setFocus();
     QTest::keyClick(search, Qt::Key_1, Qt::ControlModifier);
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed()) << "the key stayed in the search box";
+}
+
+TEST_F(PlanLinkTest, AClickOnTheSelectedFloorsLabelStartsTheLabelMove)
+{
+    PlanModes& modes = program->Windows().Modes();
+    modes.SetSelectMode();
+    const skRect visible = view()->GetOrderedVisibleRect();
+    const skPoint c{(visible.x1 + visible.x2) / 2, (visible.y1 + visible.y2) / 2};
+    const double w = (visible.x2 - visible.x1) / 4, h = (visible.y2 - visible.y1) / 4;
+    skPolygon outline(0, 0, 0, 0, 0, 0, 0, 2);
+    outline.m_points = {{c.x - w, c.y - h}, {c.x + w, c.y - h}, {c.x + w, c.y + h}, {c.x - w, c.y + h}};
+    skFloor::Values values;
+    values.name1 = QStringLiteral("会議室");
+    values.nameDisplay = 1;
+    skPrimitiveList& list = *doc().GetPrimitiveList();
+    list.NextStep();
+    auto* floor = new skFloor(outline, values);
+    skRect bounds;
+    floor->CalcBounds(bounds, nullptr);
+    floor->SetBounds(bounds);
+    floor->SetBornAtLast(list);
+    list.AddTail(floor);
+    floor->SelectPrimary();
+    doc().UpdateSelectionState();
+    skPoint label;
+    floor->GetNameLabelPos(label);
+    const auto dc = view()->GetClientDC();
+    const platform::gdi::Point at = dc->LPtoDP(WorldToDevicePoint(label, view()->Transform()));
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    QCoreApplication::processEvents(); // the posted command
+    EXPECT_TRUE(IsModeOfClass(*modes.Current(), "skSelectStringMode")) << "the label mode did not start";
+    EXPECT_EQ(floor->m_labelSelected, 1);
 }
 
 // A mode that keeps the keys the view hands it.
