@@ -3,6 +3,7 @@
 #include "app/folders/CLayerData.h"
 #include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CSplashWnd.h"
+#include "app/mainframe/FrameKeyRules.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
 
@@ -48,21 +49,6 @@ constexpr unsigned kMissingFilesString = 33365;
 constexpr unsigned kLayerTabString = 33414;
 constexpr unsigned kTabPictureStrings[3] = {36700, 36701, 36702};
 constexpr int kLayerTabHeight = 42;
-
-// Keeps every key typed into an edit box there: no key of the frame's table takes it first.
-class KeysStayInEdit : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();
-        return false;
-    }
-};
 
 std::function<std::unique_ptr<CDialog>(QWidget*)>& DxfPaletteFactory()
 {
@@ -167,11 +153,13 @@ int CMainFrame::DoCreate()
         HostBar(*this, *m_toolBarEdit, QStringLiteral("EditToolBar"));
     }
 
-    // The frame's keys run their commands wherever the focus is in the frame, as the menu's items
-    // would; what is typed into the search word's box stays there.
+    // The frame's keys run their commands from the frame's window, as the menu's items would, within
+    // the rules of FrameKeyRules (installed after the keys, so that it is asked first).
     platform::ui::loadAccelerators(kMainMenu, this, m_route);
-    if (QComboBox* search = m_toolBarEdit ? m_toolBarEdit->GetSearchCombo() : nullptr; search && search->lineEdit())
-        search->lineEdit()->installEventFilter(new KeysStayInEdit(search->lineEdit()));
+    new FrameKeyRules(*this, [this]() -> QWidget* {
+        QComboBox* search = m_toolBarEdit ? m_toolBarEdit->GetSearchCombo() : nullptr;
+        return search ? search->lineEdit() : nullptr;
+    });
 
     m_dropDownToolBar = new CToolBar(this);
     m_dropDownToolBar->setObjectName(QStringLiteral("bar59392"));

@@ -215,6 +215,23 @@ TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)
     search->setFocus();
     QTest::keyClick(search, Qt::Key_1, Qt::ControlModifier);
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed()) << "the key stayed in the search box";
+
+    // In a palette the arrows stay with the control; the table's other keys still run.
+    addLineAcrossTheView();
+    skPrimitive* kept = doc().GetPrimitiveList()->GetAliveMembers().at(0);
+    kept->SelectPrimary();
+    doc().UpdateSelectionState();
+    kept->GetBoundsRect(before);
+    ASSERT_TRUE(frame().GetLayerTab());
+    QWidget control(frame().GetLayerTab());
+    control.setFocusPolicy(Qt::StrongFocus);
+    control.show();
+    control.setFocus();
+    QTest::keyClick(&control, Qt::Key_Right);
+    doc().GetPrimitiveList()->GetAliveMembers().at(0)->GetBoundsRect(after);
+    EXPECT_DOUBLE_EQ(after.x1, before.x1) << "the arrow did not move the plan's selection";
+    QTest::keyClick(&control, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(doc().GetLayer(first)->IsDisplayed());
 }
 
 TEST_F(PlanLinkTest, AClickOnTheSelectedFloorsLabelStartsTheLabelMove)
