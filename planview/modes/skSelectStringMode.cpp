@@ -26,12 +26,10 @@ int skSelectStringMode::Begin(IModeView& view)
     m_state = Idle;
     m_count = 0;
     m_info.clear();
-    // The info stays only while the floor alone is selected as the primary object.
+    // The status bar drops the selection's info unless the floor alone was the primary selection.
     skPrimitiveList* list = view.GetModeList();
-    if (!list || list->CountSelected() != 1 || !m_floor->IsPrimary()) {
-        m_info.clear();
+    if (!list || list->CountSelected() != 1 || !m_floor->IsPrimary())
         PlanViewHost::Get().UpdateStatusBar();
-    }
     m_floor->SelectPrimary();
     m_floor->m_labelSelected = 1;
     skRect area;
