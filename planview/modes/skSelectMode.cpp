@@ -487,6 +487,11 @@ int skSelectMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
     skPrimitiveList* list = view ? view->GetModeList() : nullptr;
     if (!list)
         return 0;
+    // A button released beyond the view's edge drops at the edge.
+    if (cview && cview->width() > 0 && cview->height() > 0) {
+        x = std::clamp(x, 0, cview->width() - 1);
+        y = std::clamp(y, 0, cview->height() - 1);
+    }
     const skPoint p = view->ClientToModel(x, y);
     int result = 0;
     switch (m_state) {

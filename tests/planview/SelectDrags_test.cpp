@@ -135,6 +135,22 @@ TEST_F(SelectDragsTest, ADraggedTrackVertexIsShownAsTheActiveVertexAtThePointer)
     EXPECT_EQ(list().GetLastStep(), before + 1);
 }
 
+TEST_F(SelectDragsTest, ASelectionReleasedBeyondTheViewsEdgeDropsAtTheEdge)
+{
+    auto* line = Placed(new skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 0}, {1000, 0}, {1000, 1000}}));
+    line->SelectPrimary();
+    const QPoint press = At(500, 0);
+    QTest::mouseMove(&view, press);
+    QTest::mousePress(&view, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&view, press + QPoint(20, 0));
+    QTest::mouseMove(&view, QPoint(view.width() + 50, press.y()));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() + 50, press.y()));
+    const auto lines = LiveOf<skPolyline>(list());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->m_points[0].x, (view.width() - 1 - press.x()) * 100.0)
+        << "moved to the last pixel inside the view";
+}
+
 TEST_F(SelectDragsTest, ADraggedDimensionHandleKeepsTheDimension)
 {
     auto* dimension = new skDimension(document->GetCurrentLayer(), 0, skDimension::Horizontal, 0, 0, 0, 0, 0,
