@@ -3,8 +3,10 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/PartFileTransfer.h"
+#include "palettes/skAttrLayout.h"
 #include "palettes/skBitmapButton.h"
 
+#include "document/CCorbelDoc.h"
 #include "parts/island/skLayoutMaster.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
@@ -125,9 +127,7 @@ std::unique_ptr<QMenu> skLayoutPalette::BuildContextMenu()
         return nullptr;
     menu->setParent(nullptr);
     const bool selected = !GetSelectedPath().isEmpty();
-    // Registering and editing need the pattern registration dialog, which the program does not
-    // have yet.
-    for (const auto& [id, enabled] : {std::pair{kRegister, false}, std::pair{kEdit, false}, std::pair{kDelete, selected}})
+    for (const auto& [id, enabled] : {std::pair{kRegister, true}, std::pair{kEdit, selected}, std::pair{kDelete, selected}})
         if (QAction* action = platform::ui::findCommand(menu.get(), id))
             action->setEnabled(enabled);
     return menu;
@@ -135,8 +135,49 @@ std::unique_ptr<QMenu> skLayoutPalette::BuildContextMenu()
 
 void skLayoutPalette::OnPartCommand(unsigned id)
 {
-    if (id == kDelete)
+    if (id == kRegister)
+        RegisterPattern();
+    else if (id == kEdit)
+        EditPattern();
+    else if (id == kDelete)
         DeletePattern();
+}
+
+// The dialogs have no parent: the main window is disabled while a command of the palette runs,
+// and a disabled window's dialogs could not be used.
+void skLayoutPalette::RegisterPattern()
+{
+    BusyGuard guard(*this);
+    if (!guard || !GetDocument())
+        return;
+    skAttrLayout dialog;
+    skLayoutMaster master;
+    QString fileName;
+    if (RegisterIslandPattern(fileName, master, GetCurrentFolderPath(), true, dialog) < 0)
+        return;
+    FillPictures();
+    if (GetDocument()->GetCurrentLayer() == kSinglePartsLayer)
+        Services().ChangeLayer(kIslandPatternLayer);
+}
+
+void skLayoutPalette::EditPattern()
+{
+    BusyGuard guard(*this);
+    const QString file = guard ? SelectedPatternFile() : QString();
+    if (file.isEmpty())
+        return;
+    Services().SetSelectMode();
+    skAttrLayout dialog;
+    skLayoutMaster master;
+    if (master.EditAndSave(file, dialog) != 0)
+        return;
+    FillPictures();
+    for (int i = 0; i < m_itemPaths.size(); ++i)
+        if (m_itemPaths[i].compare(file, Qt::CaseInsensitive) == 0) {
+            m_grid->SetSelection(i);
+            m_grid->EnsureVisible(i);
+            break;
+        }
 }
 
 void skLayoutPalette::DeletePattern()

@@ -33,6 +33,10 @@ protected:
 private:
     // The selected pattern's file while a document is open and the file exists; else empty.
     QString SelectedPatternFile() const;
+    // 33199: the parts selected on the plan as a new pattern file of the folder shown.
+    void RegisterPattern();
+    // 33200: the selected pattern file in the registration dialog.
+    void EditPattern();
     void DeletePattern();
 
     class skBitmapButton* m_islandButton = nullptr;

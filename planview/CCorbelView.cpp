@@ -114,12 +114,7 @@ Rect CCorbelView::ClientRect() const
 
 void CCorbelView::OnPrepareDC(DC& dc) const
 {
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetViewportOrg(width() / 2, height() / 2);
-    dc.SetViewportExt(1, -1);
-    dc.SetWindowOrg(0, 0);
-    dc.SetWindowExt(1, 1);
-    dc.SetBkMode(TRANSPARENT);
+    PrepareCentredDC(dc, width(), height());
 }
 
 std::unique_ptr<DeviceContext> CCorbelView::GetClientDC() const

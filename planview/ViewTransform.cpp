@@ -165,6 +165,16 @@ void WorldToDevicePoints(std::span<const skPoint> points, const ::ViewTransform&
         *out++ = WorldToDevicePoint(p, view);
 }
 
+void PrepareCentredDC(platform::gdi::DeviceContext& dc, int width, int height)
+{
+    dc.SetMapMode(platform::gdi::MM_ANISOTROPIC);
+    dc.SetViewportOrg(width / 2, height / 2);
+    dc.SetViewportExt(1, -1);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(1, 1);
+    dc.SetBkMode(platform::gdi::TRANSPARENT);
+}
+
 bool DeviceToWorldPoint(const Point& device, const ::ViewTransform& view, skPoint& out,
                         const platform::gdi::DeviceContext& dc)
 {

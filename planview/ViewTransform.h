@@ -77,6 +77,9 @@ private:
 // Plan points to logical units, truncated toward zero.
 void WorldToDevicePoints(std::span<const skPoint> points, const ::ViewTransform& view, platform::gdi::Point* out);
 platform::gdi::Point WorldToDevicePoint(const skPoint& point, const ::ViewTransform& view);
+// A plan view's mapping on a window of the size: one logical unit per pixel, y up, logical (0, 0)
+// in the middle; transparent text background.
+void PrepareCentredDC(platform::gdi::DeviceContext& dc, int width, int height);
 // Device pixels through the context's mapping to plan points; answers whether the context converted.
 bool DeviceToWorldPoint(const platform::gdi::Point& device, const ::ViewTransform& view, skPoint& out,
                         const platform::gdi::DeviceContext& dc);

@@ -18,8 +18,12 @@
 
 class CArchive;
 class CCompoundStorage;
+class ILayoutRegistrationDialog;
 class PartFileMaster;
+class skPart;
 class skPartMaster;
+class skPartMasterArray;
+class skPrimitiveList;
 
 class skLayoutMaster : public CObject
 {
@@ -86,6 +90,24 @@ public:
     // The boundary the spans give, centred on the origin (older formats).
     void SetBoundaryFromSpans();
 
+    // Part i as the pattern keeps it (no ID, no group, on the furniture layer); the caller owns
+    // it. Null outside the parts.
+    skPart* BuildPart(qsizetype i) const;
+    // The parts of a placed pattern of columns x rows cells whose top-left cell is centred on the
+    // anchor, turned by the angle (radians) about it, appended to the list born in its last step
+    // with the layer, group number and place codes. With the document's part masters each part
+    // points at an equal master there (added when missing).
+    void GenerateParts(skPrimitiveList& list, int columns, int rows, std::int32_t layer, std::int32_t group,
+                       skPartMasterArray* documentMasters, const skPoint& anchor, double angle) const;
+
+    // The pattern the registration dialog returned: its values, its preview picture from the
+    // thumbnail file, and its part copies with their place codes, moved so that the boundary's
+    // centre is the origin. Parts without a master are left out.
+    void ApplyRegistrationDialog(ILayoutRegistrationDialog& dialog);
+    // Edits a pattern file in the registration dialog and saves it (under another name when the
+    // dialog's "save as" chose one): 0 saved, -1 not readable or not saved (told), -2 cancelled.
+    int EditAndSave(const QString& path, ILayoutRegistrationDialog& dialog);
+
     double m_spanX = 0, m_spanY = 0;
     double m_gapLeft = 0, m_gapTop = 0, m_gapRight = 0, m_gapBottom = 0;
     double m_extTop = 0, m_extBottom = 0, m_extLeft = 0, m_extRight = 0;
@@ -102,7 +124,24 @@ public:
     std::array<double, 4> m_boundary{}; // min y, max y, min x, max x
 
 private:
+    // Removes the dialog's own thumbnail file after a run in automatic mode.
+    static void DropAutomaticThumbnail(ILayoutRegistrationDialog& dialog);
+    friend int RegisterIslandPattern(QString&, skLayoutMaster&, const QString&, bool, ILayoutRegistrationDialog&);
+
     const skPartMaster* PartMasterAt(qsizetype i) const;
     QString PartText(qsizetype i, QString PartFileMaster::*field) const;
     void ReadFileBody(CArchive& ar, std::int32_t version, bool nameOnly, bool& stoppedAtName);
 };
+
+// Registers the parts selected in the open document as a new pattern through the registration
+// dialog, written into the folder: with uniqueName under a new unique file name (returned in
+// fileName), else as fileName with the extension "QFL". 0 saved, -1 no document or not saved
+// (told), -2 nothing selected (told) or cancelled.
+int RegisterIslandPattern(QString& fileName, skLayoutMaster& master, const QString& folder, bool uniqueName,
+                          ILayoutRegistrationDialog& dialog);
+
+// The registration dialog's 3 x 3 example: copies of the preview's parts as a placed pattern of
+// 3 x 3 cells repeats them, in a new step of the output list.
+void BuildRepeatPreview(skPrimitiveList& output, const skPrimitiveList& preview, double spanX, double spanY);
+// One copy of the part moved by (dx, dy) on layer 0, appended to the output list.
+void AddRepeatPreviewCopy(double dx, double dy, skPart& part, skPrimitiveList& output);
