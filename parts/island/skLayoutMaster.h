@@ -90,6 +90,16 @@ public:
     // The boundary the spans give, centred on the origin (older formats).
     void SetBoundaryFromSpans();
 
+    // The cells of a placed pattern whose outline is w wide and d deep (at least 1 each; a size
+    // short of the two extensions by a whole span or more gives a negative count, which generates
+    // nothing in that direction).
+    void GetCellCounts(double w, double d, int& columns, int& rows) const;
+    // The unturned outline of a placed pattern of columns x rows cells whose top-left cell is
+    // centred on (x, y).
+    void GetOutlineRect(int columns, int rows, double x, double y, double& left, double& bottom, double& right,
+                        double& top) const;
+    // One copy of every part as the pattern keeps it, born in the list's last step.
+    void AddPartsToList(skPrimitiveList* list) const;
     // Part i as the pattern keeps it (no ID, no group, on the furniture layer); the caller owns
     // it. Null outside the parts.
     skPart* BuildPart(qsizetype i) const;

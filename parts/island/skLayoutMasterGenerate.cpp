@@ -7,6 +7,9 @@
 #include "parts/master/skPartMasterArray.h"
 #include "parts/part/skPart.h"
 
+#include <cmath>
+#include <limits>
+
 
 namespace {
 
@@ -57,7 +60,47 @@ void ForEachCopy(const Repeat& repeat, double spanX, double spanY, const Copy& c
             copy(repeat.dx0 + (repeat.stepX ? j * spanX : 0.0), repeat.dy0 - (repeat.stepY ? k * spanY : 0.0));
 }
 
+// Cells along one direction: rounded to five decimals (0.51 rounds up a hair early, so a size a
+// rounding error short of a whole count still makes it), then truncated; 0 becomes 1. A span of
+// no size, or a count beyond any plan, is taken as one cell.
+int CellCount(double size, double extensions, double span)
+{
+    double v = (size - extensions) / span;
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<int>::max()))
+        return 1;
+    if (v != 0)
+        v = std::copysign(std::floor(std::fabs(v) * 100000 + 0.51) / 100000, v);
+    const int count = int(v);
+    return count == 0 ? 1 : count;
+}
+
 } // namespace
+
+void skLayoutMaster::GetCellCounts(double w, double d, int& columns, int& rows) const
+{
+    columns = CellCount(w, m_extLeft + m_extRight, m_spanX);
+    rows = CellCount(d, m_extTop + m_extBottom, m_spanY);
+}
+
+void skLayoutMaster::GetOutlineRect(int columns, int rows, double x, double y, double& left, double& bottom,
+                                    double& right, double& top) const
+{
+    left = x - m_spanX * 0.5 - m_extLeft;
+    right = x - m_spanX * 0.5 + m_spanX * columns + m_extRight;
+    top = y + m_spanY * 0.5 + m_extTop;
+    bottom = y + m_spanY * 0.5 - m_spanY * rows - m_extBottom;
+}
+
+void skLayoutMaster::AddPartsToList(skPrimitiveList* list) const
+{
+    if (!list)
+        return;
+    for (qsizetype i = 0; i < GetPartCount(); ++i)
+        if (skPart* part = BuildPart(i)) {
+            part->SetBornAtLast(*list);
+            list->AddTail(part);
+        }
+}
 
 skPart* skLayoutMaster::BuildPart(qsizetype i) const
 {

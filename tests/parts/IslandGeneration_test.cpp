@@ -187,3 +187,53 @@ TEST_F(IslandGenerationTest, RegisteredPatternIsCentredOnItsBoundaryWithTheEdgeP
     EXPECT_NE(master.m_partMasters[0].get(), desk.get());
     EXPECT_FALSE(master.GetPreviewImage().isNull());
 }
+
+TEST_F(IslandGenerationTest, CellCountsAndOutlineOfAPlacedPattern)
+{
+    skLayoutMaster m;
+    m.m_spanX = 1600;
+    m.m_spanY = 800;
+    const struct
+    {
+        double width;
+        int columns;
+    } widths[] = {{4799.995, 3}, {4799.99, 2}, {1600, 1}, {100, 1}, {0, 1}};
+    int columns = 0, rows = 0;
+    for (const auto& w : widths) {
+        m.GetCellCounts(w.width, 800, columns, rows);
+        EXPECT_EQ(columns, w.columns) << w.width;
+        EXPECT_EQ(rows, 1);
+    }
+    m.m_extLeft = 500, m.m_extRight = 700;
+    m.GetCellCounts(1000, 800, columns, rows);
+    EXPECT_EQ(columns, 1) << "short of the extensions by less than a span";
+    m.GetCellCounts(-1000, 800, columns, rows);
+    EXPECT_EQ(columns, -1) << "short by more: nothing to generate that way";
+
+    m.m_extTop = 100;
+    double left = 0, bottom = 0, right = 0, top = 0;
+    m.GetOutlineRect(3, 2, 1000, 2000, left, bottom, right, top);
+    EXPECT_EQ(left, 1000 - 800 - 500);
+    EXPECT_EQ(right, 1000 - 800 + 4800 + 700);
+    EXPECT_EQ(top, 2000 + 400 + 100);
+    EXPECT_EQ(bottom, 2000 + 400 - 1600);
+    m.GetCellCounts(right - left, top - bottom, columns, rows);
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(rows, 2);
+
+    // A pattern file with no span does not divide by it.
+    m.m_spanX = 0;
+    m.GetCellCounts(5000, 800, columns, rows);
+    EXPECT_EQ(columns, 1);
+}
+
+TEST_F(IslandGenerationTest, OneCellPlacesEveryPartOnceWhereItWasRegistered)
+{
+    const auto pattern = DeskPattern();
+    skPrimitiveList once, generated;
+    pattern->AddPartsToList(&once);
+    pattern->AddPartsToList(nullptr);
+    pattern->GenerateParts(generated, 1, 1, 5, 0, nullptr, skPoint(), 0.0);
+    EXPECT_EQ(Positions(once), Positions(generated));
+    EXPECT_EQ(Positions(once).size(), 3u);
+}
