@@ -376,3 +376,30 @@ TEST_F(IslandRegistrationTest, DraggedBoundaryLinesDecideWhichPartsRepeat)
     dialog.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
     EXPECT_EQ(dialog.result(), platform::ui::IDOK) << boxes.join(u'|').toStdString();
 }
+
+TEST_F(IslandRegistrationTest, APatternFileWithSizesOfNoNumberOpensAndIsNotSavedAsItIs)
+{
+    skLayoutMaster hostile;
+    hostile.m_name = QStringLiteral("壊れた島");
+    hostile.m_spanX = std::numeric_limits<double>::quiet_NaN();
+    hostile.m_spanY = 1e300;
+    hostile.m_gapLeft = -std::numeric_limits<double>::infinity();
+    hostile.m_boundary = {-1e308, 1e308, std::numeric_limits<double>::quiet_NaN(), 0};
+    hostile.SetPartCount(1);
+    hostile.m_partMasters[0] = std::make_unique<skPartMaster>(data.filePath(kDesk));
+    hostile.m_partScaleX[0] = hostile.m_partScaleY[0] = hostile.m_partScaleZ[0] = 1;
+    const QString file = QDir(data.filePath("layout")).filePath(QStringLiteral("hostile.QFL"));
+    ASSERT_EQ(hostile.SaveFile(file, QString()), 0);
+    const QByteArray bytes = Bytes(file);
+    Open();
+    palette->GetGrid()->SetSelection(0);
+    AnswerModal<skAttrLayout>([&](skAttrLayout& dialog) {
+        dialog.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(boxes.isEmpty());
+        return false;
+    });
+    palette->OnPartCommand(skLayoutPalette::kEdit);
+    EXPECT_EQ(dialogsAnswered, 1);
+    EXPECT_EQ(Bytes(file), bytes);
+}
