@@ -11,7 +11,9 @@
 #include "planview/CCorbelPreView.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Strings.h"
+#include "uikit/CTSFileDialog.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 using namespace palettetest;
@@ -402,4 +404,55 @@ TEST_F(IslandRegistrationTest, APatternFileWithSizesOfNoNumberOpensAndIsNotSaved
     palette->OnPartCommand(skLayoutPalette::kEdit);
     EXPECT_EQ(dialogsAnswered, 1);
     EXPECT_EQ(Bytes(file), bytes);
+}
+
+TEST_F(IslandRegistrationTest, ThumbnailsFromTheUsersFileAreTakenButNeverOverwrittenAndSaveAsKeepsTheOriginal)
+{
+    const QString picture = data.filePath("mine.bmp");
+    ASSERT_TRUE(Pic(40, 30).save(picture, "BMP"));
+    const QByteArray pictureBytes = Bytes(picture);
+    QString copy = QDir(data.filePath("layout")).filePath(QStringLiteral("copy.QFL"));
+    const FileDialogHandler previous = FileDialogs::SetHandler([&](const FileDialogRequest& request) {
+        return FileDialogAnswer{true, request.save ? copy : picture, false};
+    });
+
+    // The user's picture chosen, then automatic again: the capture goes to a file of the dialog's own.
+    PlaceIsland();
+    Open();
+    AnswerModal<skAttrLayout>([](skAttrLayout& dialog) {
+        dialog.SetDlgItemText(skAttrLayout::IDC_NAME, QStringLiteral("島"));
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_FROM_FILE)->click();
+        EXPECT_TRUE(dialog.GetDlgItem(skAttrLayout::IDC_FILE)->isEnabled());
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_FILE)->click();
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_AUTOMATIC)->click();
+        return true;
+    });
+    palette->OnPartCommand(skLayoutPalette::kRegister);
+    ASSERT_EQ(Patterns().size(), 1);
+    const QString file = QDir(data.filePath("layout")).filePath(Patterns().first());
+    EXPECT_EQ(Bytes(picture), pictureBytes);
+    skLayoutMaster read;
+    ASSERT_EQ(skLayoutMaster::LoadFile(read, file, false), 0);
+    EXPECT_EQ(read.GetPreviewImage().width(), skAttrLayout::kThumbnailSize);
+
+    // Editing with the user's picture, saved under another name: the copy has the picture and the
+    // name, the original stays as it was, and the picture stays.
+    const QByteArray original = Bytes(file);
+    palette->GetGrid()->SetSelection(0);
+    AnswerModal<skAttrLayout>([](skAttrLayout& dialog) {
+        dialog.SetDlgItemText(skAttrLayout::IDC_NAME, QStringLiteral("島の写し"));
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_FROM_FILE)->click();
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_FILE)->click();
+        dialog.GetDlgItemAs<QAbstractButton>(skAttrLayout::IDC_SAVE_AS)->click();
+        return true; // "save as" has closed it already; OK keeps its answer
+    });
+    palette->OnPartCommand(skLayoutPalette::kEdit);
+    EXPECT_EQ(Bytes(file), original);
+    EXPECT_EQ(Bytes(picture), pictureBytes);
+    ASSERT_EQ(skLayoutMaster::LoadFile(read, copy, false), 0);
+    EXPECT_EQ(read.GetName(), QStringLiteral("島の写し"));
+    EXPECT_EQ(read.GetPreviewImage().size(), QSize(40, 30));
+    EXPECT_EQ(read.m_autoThumbnail, 0);
+    EXPECT_EQ(Thumbnails(), thumbnailsBefore);
+    FileDialogs::SetHandler(previous);
 }
