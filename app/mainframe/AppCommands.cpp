@@ -24,6 +24,7 @@ constexpr unsigned kFileNew = 57600;
 constexpr unsigned kFileOpen = 57601;
 constexpr unsigned kContinuousInput = 33038;
 constexpr unsigned kFirstRecentFile = 57616;
+constexpr unsigned kAppExit = 57665;
 // Off while the print preview shows: New, Open, Save, Save As, Print Setup, Exit, the exports and
 // the other recent files.
 constexpr unsigned kPreviewOffCommands[] = {57600, 57601, 57603, 57604, 57606, 57665, 33078,
@@ -120,6 +121,11 @@ void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std:
     target.MapCommand(kOptions, [&app, frame] { RunOptions(app, frame()); });
     target.MapCommand(kFileNew, [&app] { app.OnFileNew(); });
     target.MapCommand(kFileOpen, [&app, frame] { OnFileOpen(app, frame()); });
+    // Closing the main frame ends the program once the layout's changes are settled.
+    target.MapCommand(kAppExit, [frame] {
+        if (CMainFrame* main = frame())
+            main->close();
+    });
     target.MapCommand(kContinuousInput, [&app, frame] {
         AppSettings& settings = app.GetSettings();
         settings.continuousInput = settings.continuousInput ? 0 : 1;

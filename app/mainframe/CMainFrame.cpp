@@ -24,6 +24,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/ToolBar.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -466,6 +467,11 @@ void CMainFrame::SaveWindowPlacement()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A changed layout is offered for saving first; cancelling keeps the program open.
+    if (CCorbelDoc* document = m_app.GetDocument(); document && !document->SaveModified()) {
+        event->ignore();
+        return;
+    }
     SaveWindowPlacement();
     QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/CommandAction.h"
 
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRoute.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,6 +45,9 @@ void updateActions(const QList<QAction*>& actions, CommandRoute& route, bool dis
             ui.m_nIndex = index;
             ui.m_pAction = action;
             ui.DoUpdate(route, disableIfNoHandler);
+            // An item that an update rule enabled but that no target carries out would do nothing.
+            if (disableIfNoHandler && action->isEnabled() && !route.hasHandler(id))
+                ui.Enable(false);
         }
         ++index;
     }

@@ -16,6 +16,7 @@
 #include "uikit/CTSFileDialog.h"
 #include "planview/CCorbelView.h"
 #include "planview/modes/skPositionDialog.h"
+#include "platform/ui/CommandAction.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
@@ -23,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
@@ -34,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -55,6 +59,7 @@ constexpr unsigned ID_FILE_SAVE_VERSION_18 = 33206;
 constexpr unsigned ID_FILE_SAVE_VERSION_28 = 33207;
 constexpr unsigned ID_FILE_SAVE_OLD_FORMAT = 33193; // version 25
 constexpr unsigned ID_FILE_MRU_FIRST = 57616;
+constexpr unsigned ID_APP_EXIT = 57665;
 // The floor palette's buttons of a run of walls and of one straight wall.
 constexpr unsigned ID_WALL_RUN_BUTTON = 1201;
 constexpr unsigned ID_WALL_LINE_BUTTON = 1242;
@@ -89,6 +94,28 @@ void ReportSeconds(const char* what, double seconds)
                                                            : QStringLiteral("?");
     std::printf("timing: %-28s %8.3f s  (load %s)\n", what, seconds, qPrintable(load));
     std::fflush(stdout);
+}
+
+// The items of the main menu that show enabled though no part of the program carries them out,
+// each as its menu path; every menu is brought up to date as opening it does.
+QStringList DeadMenuItems(CMainFrame& frame)
+{
+    QStringList dead;
+    const std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            const QString name = path + QStringLiteral(" > ") + action->text().section(u'\t', 0, 0);
+            if (action->menu())
+                walk(action->menu(), name);
+            else if (const unsigned id = platform::ui::commandOf(action);
+                     id != 0 && action->isEnabled() && !frame.GetRoute().hasHandler(id))
+                dead << name;
+        }
+    };
+    for (QAction* top : frame.GetMainMenu()->actions())
+        if (top->menu())
+            walk(top->menu(), top->text());
+    return dead;
 }
 
 // What a user sees of a layout, sorted so that two documents compare: the walls' centre lines,
@@ -342,6 +369,19 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         program.Command(ID_3D_WINDOW);
         EXPECT_FALSE(window->IsWindow());
 
+        SCOPED_TRACE("step: every enabled item of the main menu does something");
+        EXPECT_EQ(DeadMenuItems(*program.Frame()).join(QStringLiteral(", ")).toStdString(), "");
+
+        SCOPED_TRACE("step: File > Exit on the changed layout asks first; cancelling keeps the program");
+        {
+            const qsizetype asked = profile.Messages().size();
+            profile.SetAnswer(platform::ui::IDCANCEL);
+            program.Command(ID_APP_EXIT);
+            profile.SetAnswer(platform::ui::IDYES);
+            EXPECT_EQ(profile.Messages().size(), asked + 1) << "no question before closing a changed layout";
+            EXPECT_TRUE(program.Frame()->isVisible()) << "the program closed although the question was cancelled";
+        }
+
         SCOPED_TRACE("step: save as a layout file");
         QElapsedTimer saving;
         saving.start();
@@ -349,6 +389,12 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         EXPECT_FALSE(program.Document()->IsModified()) << "the saved document still counts as changed";
         ReportSeconds("save_as", saving.nsecsElapsed() / 1e9);
         saved = SnapshotOf(*program.Document());
+
+        SCOPED_TRACE("step: close with File > Exit");
+        const qsizetype asked = profile.Messages().size();
+        program.Command(ID_APP_EXIT);
+        EXPECT_FALSE(program.Frame()->isVisible()) << "File > Exit left the main window open";
+        EXPECT_EQ(profile.Messages().size(), asked) << "the saved layout was offered for saving again";
     }
     {
         SCOPED_TRACE("step: the saved file read by python3-olefile (strict)");

@@ -38,9 +38,11 @@ Profile::Profile() : m_savedConfig(qgetenv("XDG_CONFIG_HOME")), m_savedData(qget
     platform::registry::resetApplicationKeyPath();
     m_previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
         m_messages << request.text;
-        const unsigned buttons = request.type & 0xF;
-        return int(buttons == platform::ui::MB_YESNO || buttons == platform::ui::MB_YESNOCANCEL ? platform::ui::IDYES
-                                                                                                 : platform::ui::IDOK);
+        switch (request.type & 0xF) {
+        case platform::ui::MB_YESNOCANCEL: return m_answer;
+        case platform::ui::MB_YESNO: return m_answer == platform::ui::IDCANCEL ? int(platform::ui::IDNO) : m_answer;
+        default: return int(platform::ui::IDOK);
+        }
     });
 }
 
@@ -55,6 +57,8 @@ Profile::~Profile()
 
 Program::Program(const Profile& profile, const QStringList& arguments, bool attended)
 {
+    // The test outlives the program's windows: closing the main frame ends the program only.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     CCorbelApp::Options options;
     options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
     options.arguments = arguments;

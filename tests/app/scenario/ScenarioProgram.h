@@ -37,11 +37,14 @@ public:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     // The message boxes shown so far, each answered as a user going on would (Yes, else OK).
     const QStringList& Messages() const { return m_messages; }
+    // The answer to the questions that follow (Yes, No or Cancel for those that offer it).
+    void SetAnswer(int answer) { m_answer = answer; }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_savedConfig, m_savedData;
     QStringList m_messages;
+    int m_answer = platform::ui::IDYES;
     platform::ui::MessageBoxHandler m_previousBoxes;
 };
 

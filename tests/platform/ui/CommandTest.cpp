@@ -127,6 +127,8 @@ TEST(CommandRoute, UpdateStepRunsBeforeTheMenuOpensAndTriggeredItemsRoute)
     // The view passes the underlay item on; the document disables it.
     t.view.MapUpdate(32950, [](CCmdUI* ui) { ui->ContinueRouting(); });
     t.document.MapUpdate(32950, [](CCmdUI* ui) { ui->Enable(false); });
+    // An update rule enables print, but nothing carries it out.
+    t.frame.MapUpdate(33043, [](CCmdUI* ui) { ui->Enable(true); });
 
     QMainWindow window;
     QMenuBar* bar = buildMenuBar(mainMenu(), &window, &t.route);
@@ -134,7 +136,8 @@ TEST(CommandRoute, UpdateStepRunsBeforeTheMenuOpensAndTriggeredItemsRoute)
     emit file->aboutToShow();
     EXPECT_EQ(findCommand(bar, 57600)->text(), QStringLiteral(u"新規(&N)\tCtrl+N"));
     EXPECT_FALSE(findCommand(bar, 33038)->isChecked());
-    EXPECT_FALSE(findCommand(bar, 33043)->isEnabled());  // nothing handles print
+    EXPECT_FALSE(findCommand(bar, 33043)->isEnabled()) << "an item that would do nothing is greyed";
+    EXPECT_TRUE(findCommand(bar, 57600)->isEnabled());
     continuous = true;
     emit file->aboutToShow();
     EXPECT_TRUE(findCommand(bar, 33038)->isChecked());
