@@ -456,3 +456,35 @@ TEST_F(IslandRegistrationTest, ThumbnailsFromTheUsersFileAreTakenButNeverOverwri
     EXPECT_EQ(Thumbnails(), thumbnailsBefore);
     FileDialogs::SetHandler(previous);
 }
+
+TEST_F(IslandRegistrationTest, APatternFileThatCannotBeReadIsNotOfferedAndAFolderThatIsNoneGetsNoFile)
+{
+    const QString damaged = QDir(data.filePath("layout")).filePath(QStringLiteral("damaged.QFL"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM\xff\xff\xff\x7f not a pattern");
+    }
+    const QByteArray bytes = Bytes(damaged);
+    PlaceIsland();
+    Open();
+    palette->GetGrid()->SetSelection(0);
+    palette->OnPartCommand(skLayoutPalette::kEdit);
+    EXPECT_EQ(dialogsAnswered, 0) << "no empty pattern to save over the file";
+    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38421)});
+    EXPECT_EQ(Bytes(damaged), bytes);
+
+    // The folder shown is gone: told, nothing written, no thumbnail left behind.
+    boxes.clear();
+    AnswerModal<skAttrLayout>([](skAttrLayout& dialog) {
+        dialog.SetDlgItemText(skAttrLayout::IDC_NAME, QStringLiteral("島"));
+        return true;
+    });
+    skAttrLayout dialog;
+    skLayoutMaster master;
+    QString fileName;
+    EXPECT_EQ(RegisterIslandPattern(fileName, master, data.filePath("gone"), true, dialog), -1);
+    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38446)});
+    EXPECT_FALSE(QFileInfo::exists(data.filePath("gone")));
+    EXPECT_EQ(Thumbnails(), thumbnailsBefore);
+}
