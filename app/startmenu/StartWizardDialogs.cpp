@@ -3,6 +3,33 @@
 #include "app/startmenu/skWizardDialog1.h"
 #include "app/startmenu/skWizardPages.h"
 
+namespace {
+
+// One value between a wizard page and the caller: into the page before it shows, back once the
+// user goes on.
+template <class T>
+void Exchange(bool taken, T& pageValue, T& value)
+{
+    if (taken)
+        value = pageValue;
+    else
+        pageValue = value;
+}
+
+// Runs a page with the caller's values; they take the page's values only when the user goes on.
+template <class Page, class Values>
+int RunPage(QWidget* parent, Values values)
+{
+    Page page(parent);
+    values(page, false);
+    const int result = page.DoModal();
+    if (result == WizardPage::kNext)
+        values(page, true);
+    return result;
+}
+
+} // namespace
+
 StartWizardDialogs::StartWizardDialogs(IStartMenuHost& host, QWidget* parent, Actions actions)
     : m_host(host), m_parent(parent), m_actions(std::move(actions))
 {
@@ -20,43 +47,28 @@ int StartWizardDialogs::ShowMenu(bool plainMenu)
 
 int StartWizardDialogs::ShowShapePage(int& shape, int& orientation)
 {
-    skWizardDialog2 page(m_parent);
-    page.m_shape = shape;
-    page.m_orientation = orientation;
-    const int result = page.DoModal();
-    if (result == WizardPage::kNext) {
-        shape = page.m_shape;
-        orientation = page.m_orientation;
-    }
-    return result;
+    return RunPage<skWizardDialog2>(m_parent, [&](auto& page, bool taken) {
+        Exchange(taken, page.m_shape, shape);
+        Exchange(taken, page.m_orientation, orientation);
+    });
 }
 
 int StartWizardDialogs::ShowSizePage(int shape, int orientation, std::array<double, 6>& sizes, int& inner)
 {
-    skWizardDialog3 page(m_parent);
-    page.m_shape = shape;
-    page.m_orientation = orientation;
-    page.m_sizes = sizes;
-    page.m_inner = inner;
-    const int result = page.DoModal();
-    if (result == WizardPage::kNext) {
-        sizes = page.m_sizes;
-        inner = page.m_inner;
-    }
-    return result;
+    return RunPage<skWizardDialog3>(m_parent, [&](auto& page, bool taken) {
+        Exchange(taken, page.m_shape, shape);
+        Exchange(taken, page.m_orientation, orientation);
+        Exchange(taken, page.m_sizes, sizes);
+        Exchange(taken, page.m_inner, inner);
+    });
 }
 
 int StartWizardDialogs::ShowEnvironmentPage(double& ceilingHeight, double& gridWidth)
 {
-    skWizardDialog35 page(m_parent);
-    page.m_ceilingHeight = ceilingHeight;
-    page.m_gridWidth = gridWidth;
-    const int result = page.DoModal();
-    if (result == WizardPage::kNext) {
-        ceilingHeight = page.m_ceilingHeight;
-        gridWidth = page.m_gridWidth;
-    }
-    return result;
+    return RunPage<skWizardDialog35>(m_parent, [&](auto& page, bool taken) {
+        Exchange(taken, page.m_ceilingHeight, ceilingHeight);
+        Exchange(taken, page.m_gridWidth, gridWidth);
+    });
 }
 
 int StartWizardDialogs::ShowConfirmPage()

@@ -5,7 +5,7 @@
 using platform::ui::Notify;
 
 skMultiSlabChangeDialog::skMultiSlabChangeDialog(unsigned templateId, QWidget* parent)
-    : skMultiChangeDialog(templateId, parent)
+    : skMultiPenFillDialog(templateId, parent, {IDC_CHANGE_LINE_COLOR, IDC_CHANGE_HATCH_STYLE, IDC_CHANGE_FACE_COLOR})
 {
 }
 
@@ -20,8 +20,7 @@ bool skMultiSlabChangeDialog::OnInitDialog()
         UpdateData(true);
         UpdateHeightControls();
     });
-    TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
-    TickOnPick(IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR, m_hatchColor, [this] { FillForFaceColor(m_hatchStyle); });
+    TickOnColorPicks();
     const bool focus = CDialog::OnInitDialog();
     UpdateHeightControls();
     return focus;
@@ -30,9 +29,7 @@ bool skMultiSlabChangeDialog::OnInitDialog()
 void skMultiSlabChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     ExchangeValues(pDX);
-    DDX_Check(pDX, IDC_CHANGE_LINE_COLOR, m_changeLineColor);
-    DDX_Check(pDX, IDC_CHANGE_HATCH_STYLE, m_changeHatchStyle);
-    DDX_Check(pDX, IDC_CHANGE_FACE_COLOR, m_changeHatchColor);
+    ExchangePenFillBoxes(pDX);
     DDX_Check(pDX, IDC_CHANGE_COLOR_3D, m_changeColor3D);
     DDX_Check(pDX, IDC_CHANGE_HEIGHT_METHOD, m_changeHeightMethod);
     DDX_Check(pDX, IDC_CHANGE_BOTTOM, m_changeBottom);

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "elements/ceiling/SlabDialogValues.h"
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/ceiling/skMultiPenFillDialog.h"
 
-class skMultiSlabChangeDialog : public skMultiChangeDialog, public skSlabDialogValues
+class skMultiSlabChangeDialog : public skMultiPenFillDialog<skSlabDialogValues>
 {
 public:
     // The change boxes.
@@ -20,10 +20,7 @@ public:
     static constexpr unsigned IDC_CHANGE_COLOR_3D = 1132;
     static constexpr unsigned IDC_CHANGE_THICKNESS = 1321;
 
-    // The change flags, 0 or 1.
-    int m_changeLineColor = 0;
-    int m_changeHatchStyle = 0;
-    int m_changeHatchColor = 0;
+    // The other change flags, 0 or 1.
     int m_changeColor3D = 0;
     int m_changeHeightMethod = 0;
     int m_changeBottom = 0;

@@ -10,7 +10,8 @@
 
 using platform::ui::Notify;
 
-skMultiFloorChangeDialog::skMultiFloorChangeDialog(QWidget* parent) : skMultiChangeDialog(IDD, parent)
+skMultiFloorChangeDialog::skMultiFloorChangeDialog(QWidget* parent)
+    : skMultiPenFillDialog(IDD, parent, {IDC_CHANGE_LINE_COLOR, IDC_CHANGE_HATCH_STYLE, IDC_CHANGE_FACE_COLOR})
 {
     m_hatchStyle = -1;
 }
@@ -62,12 +63,8 @@ bool skMultiFloorChangeDialog::OnInitDialog()
     TickOn(IDC_NAME2, Notify::Change, IDC_CHANGE_NAME2);
     TickOn(IDC_SEATS, Notify::Change, IDC_CHANGE_SEATS);
     TickOn(IDC_NAME_DISPLAY, Notify::SelChange, IDC_CHANGE_NAME_DISPLAY);
-    TickOn(IDC_HATCH_STYLE, Notify::SelChange, IDC_CHANGE_HATCH_STYLE, [this] {
-        UpdateData(true);
-        ShowFaceColor();
-    });
-    TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
-    TickOnPick(IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR, m_hatchColor, [this] { FillForFaceColor(m_hatchStyle); });
+    TickOnHatchStyleShowingFace();
+    TickOnColorPicks();
     MapNotify(IDC_FONT_BUTTON, Notify::Clicked, [this] {
         if (skFontSetting::Edit(m_font, this))
             Tick(IDC_CHANGE_FONT);
@@ -91,9 +88,7 @@ void skMultiFloorChangeDialog::DoDataExchange(CDataExchange* pDX)
     ExchangeNamesAndSeats(pDX, false);
     m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
     m_colors.Exchange(pDX, {&m_color3D});
-    DDX_Check(pDX, IDC_CHANGE_LINE_COLOR, m_changeLineColor);
-    DDX_Check(pDX, IDC_CHANGE_HATCH_STYLE, m_changeHatchStyle);
-    DDX_Check(pDX, IDC_CHANGE_FACE_COLOR, m_changeHatchColor);
+    ExchangePenFillBoxes(pDX);
     DDX_Check(pDX, IDC_CHANGE_COLOR_3D, m_changeColor3D);
     DDX_Check(pDX, IDC_CHANGE_NAME1, m_changeName1);
     DDX_Check(pDX, IDC_CHANGE_NAME2, m_changeName2);
@@ -104,5 +99,3 @@ void skMultiFloorChangeDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_CHANGE_FONT, m_changeFont);
     DDX_Check(pDX, IDC_CHANGE_SEATS, m_changeSeats);
 }
-
-void skMultiFloorChangeDialog::ShowFaceColor() { ShowItems({IDC_CHANGE_FACE_COLOR, IDC_FACE_COLOR}, m_hatchStyle != 0); }

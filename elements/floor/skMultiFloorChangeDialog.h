@@ -6,10 +6,10 @@
 
 #include "elements/ceiling/ColorIndexButtons.h"
 #include "elements/ceiling/PenFillPickers.h"
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/ceiling/skMultiPenFillDialog.h"
 #include "elements/floor/skFloorDialogValues.h"
 
-class skMultiFloorChangeDialog : public skMultiChangeDialog, public skFloorDialogValues
+class skMultiFloorChangeDialog : public skMultiPenFillDialog<skFloorDialogValues>
 {
 public:
     static constexpr unsigned IDD = 187;
@@ -38,10 +38,7 @@ public:
     // The values whose box is ticked, flagged; the others' flags cleared.
     void GetAttr(skFloorAttr& attr) const;
 
-    // The change flags, 0 or 1.
-    int m_changeLineColor = 0;
-    int m_changeHatchStyle = 0;
-    int m_changeHatchColor = 0;
+    // The other change flags, 0 or 1.
     int m_changeColor3D = 0;
     int m_changeName1 = 0;
     int m_changeName2 = 0;
@@ -57,8 +54,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void ShowFaceColor();
-
     PenFillPickers m_pickers;
     ColorIndexButtons m_colors;
 };

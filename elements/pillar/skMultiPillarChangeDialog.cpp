@@ -4,7 +4,8 @@
 
 using platform::ui::Notify;
 
-skMultiPillarChangeDialog::skMultiPillarChangeDialog(QWidget* parent) : skMultiChangeDialog(IDD, parent)
+skMultiPillarChangeDialog::skMultiPillarChangeDialog(QWidget* parent)
+    : skMultiPenFillDialog(IDD, parent, {IDC_CHANGE_LINE_COLOR, IDC_CHANGE_HATCH_STYLE, IDC_CHANGE_FACE_COLOR})
 {
     m_hatchStyle = -1;
 }
@@ -12,17 +13,13 @@ skMultiPillarChangeDialog::skMultiPillarChangeDialog(QWidget* parent) : skMultiC
 bool skMultiPillarChangeDialog::OnInitDialog()
 {
     InstallControls(*this, [this] { Tick(IDC_CHANGE_COLOR_3D); }, [this] { Tick(IDC_CHANGE_BANDS); });
-    TickOn(IDC_HATCH_STYLE, Notify::SelChange, IDC_CHANGE_HATCH_STYLE, [this] {
-        UpdateData(true);
-        ShowFaceColor();
-    });
+    TickOnHatchStyleShowingFace();
     TickOn(IDC_HEIGHT_METHOD, Notify::SelChange, IDC_CHANGE_HEIGHT_METHOD);
     TickOn(IDC_BOTTOM, Notify::Change, IDC_CHANGE_BOTTOM);
     TickOn(IDC_TOP, Notify::Change, IDC_CHANGE_TOP);
     for (unsigned id : IDC_BAND_HEIGHT)
         TickOn(id, Notify::Change, IDC_CHANGE_BANDS);
-    TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
-    TickOnPick(IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR, m_hatchColor, [this] { FillForFaceColor(m_hatchStyle); });
+    TickOnColorPicks();
     const bool focus = CDialog::OnInitDialog();
     ShowFaceColor();
     return focus;
@@ -31,9 +28,7 @@ bool skMultiPillarChangeDialog::OnInitDialog()
 void skMultiPillarChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     ExchangeValues(pDX);
-    DDX_Check(pDX, IDC_CHANGE_LINE_COLOR, m_changeLineColor);
-    DDX_Check(pDX, IDC_CHANGE_HATCH_STYLE, m_changeHatchStyle);
-    DDX_Check(pDX, IDC_CHANGE_FACE_COLOR, m_changeHatchColor);
+    ExchangePenFillBoxes(pDX);
     DDX_Check(pDX, IDC_CHANGE_COLOR_3D, m_changeColor3D);
     DDX_Check(pDX, IDC_CHANGE_HEIGHT_METHOD, m_changeHeightMethod);
     DDX_Check(pDX, IDC_CHANGE_BOTTOM, m_changeBottom);

@@ -2,10 +2,10 @@
 // dialog's values, each group with a change box; the four bands share one box.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/ceiling/skMultiPenFillDialog.h"
 #include "elements/pillar/skPillarChangeDialogs.h"
 
-class skMultiPillarChangeDialog : public skMultiChangeDialog, public skPillarDialogValues
+class skMultiPillarChangeDialog : public skMultiPenFillDialog<skPillarDialogValues>
 {
 public:
     static constexpr unsigned IDD = 188;
@@ -21,9 +21,6 @@ public:
 
     explicit skMultiPillarChangeDialog(QWidget* parent = nullptr);
 
-    int m_changeLineColor = 0;
-    int m_changeHatchStyle = 0;
-    int m_changeHatchColor = 0;
     int m_changeColor3D = 0;
     int m_changeHeightMethod = 0;
     int m_changeBottom = 0;
@@ -33,7 +30,4 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    void ShowFaceColor() { ShowItems({IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR}, m_hatchStyle != 0); }
 };

@@ -36,6 +36,15 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
 {
     const auto Horizontal = [&c](double x, double y) { c.Horizontal(x, y); };
     const auto Vertical = [&c](double x, double y) { c.Vertical(x, y); };
+    // Straight on when the ends line up, else down (or up) to half way, across and on.
+    const auto stepThroughMiddle = [&] {
+        if (NearlyEqual(sx, ex)) {
+            // one straight segment
+        } else if (!NearlyEqual(sx, ex)) {
+            Vertical(sx, (sy + ey)/2);
+            Horizontal(ex, (sy + ey)/2);
+        }
+    };
     switch (Route(startSide, endSide)) {
     case Route(WireExitSide::Top, WireExitSide::Top):
         if (sx > ex) {
@@ -85,6 +94,21 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
         }
         break;
     case Route(WireExitSide::Top, WireExitSide::Bottom):
+    {
+        // Up from the start, round its left side and down under the end.
+        const auto aroundLeftOfStart = [&] {
+            if (sy > ey + H1) {
+                Vertical(sx, sy + 400);
+                Horizontal(sx - W1/2 - 400, sy + 400);
+                Vertical(sx - W1/2 - 400, ey - 400);
+                Horizontal(ex, ey - 400);
+            } else if (sy <= ey + H1) {
+                Vertical(sx, sy + 400);
+                Horizontal(sx - W1/2 - 400, sy + 400);
+                Vertical(sx - W1/2 - 400, sy - H1 - 400);
+                Horizontal(ex, sy - H1 - 400);
+            }
+        };
         if (sx > ex) {
             if (sy > ey) {
                 if (sx < ex + W1/2 + W2/2) {
@@ -99,43 +123,18 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                     Horizontal(ex, ey - 400);
                 }
             } else if (sy <= ey) {
-                if (NearlyEqual(sx, ex)) {
-                    // one straight segment
-                } else if (!NearlyEqual(sx, ex)) {
-                    Vertical(sx, (sy + ey)/2);
-                    Horizontal(ex, (sy + ey)/2);
-                }
+                stepThroughMiddle();
             }
         } else if (sx == ex) {
             if (sy >= ey) {
-                if (sy > ey + H1) {
-                    Vertical(sx, sy + 400);
-                    Horizontal(sx - W1/2 - 400, sy + 400);
-                    Vertical(sx - W1/2 - 400, ey - 400);
-                    Horizontal(ex, ey - 400);
-                } else if (sy <= ey + H1) {
-                    Vertical(sx, sy + 400);
-                    Horizontal(sx - W1/2 - 400, sy + 400);
-                    Vertical(sx - W1/2 - 400, sy - H1 - 400);
-                    Horizontal(ex, sy - H1 - 400);
-                }
+                aroundLeftOfStart();
             } else if (sy < ey) {
                 // one straight segment
             }
         } else if (sx < ex) {
             if (sy >= ey) {
                 if (sx + W1/2 + W2/2 + 800 > ex) {
-                    if (sy > ey + H1) {
-                        Vertical(sx, sy + 400);
-                        Horizontal(sx - W1/2 - 400, sy + 400);
-                        Vertical(sx - W1/2 - 400, ey - 400);
-                        Horizontal(ex, ey - 400);
-                    } else if (sy <= ey + H1) {
-                        Vertical(sx, sy + 400);
-                        Horizontal(sx - W1/2 - 400, sy + 400);
-                        Vertical(sx - W1/2 - 400, sy - H1 - 400);
-                        Horizontal(ex, sy - H1 - 400);
-                    }
+                    aroundLeftOfStart();
                 } else if (sx + W1/2 + W2/2 + 800 <= ex) {
                     Vertical(sx, sy + 400);
                     Horizontal((sx + ex)/2 + W1/4 - W2/4, sy + 400);
@@ -143,15 +142,11 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                     Horizontal(ex, ey - 400);
                 }
             } else if (sy < ey) {
-                if (NearlyEqual(sx, ex)) {
-                    // one straight segment
-                } else if (!NearlyEqual(sx, ex)) {
-                    Vertical(sx, (sy + ey)/2);
-                    Horizontal(ex, (sy + ey)/2);
-                }
+                stepThroughMiddle();
             }
         }
         break;
+    }
     case Route(WireExitSide::Top, WireExitSide::Right):
         if (sx > ex) {
             if (sy + 400 < ey) {
@@ -168,49 +163,29 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                 }
             }
         } else if (sx <= ex) {
+            // Up to y, across past the start or the end, whichever reaches further, and to the end.
+            const auto acrossAt = [&](double y) {
+                if (sx + W1/2 >= ex) {
+                    Vertical(sx, y);
+                    Horizontal(sx + W1/2 + 400, y);
+                    Vertical(sx + W1/2 + 400, ey);
+                } else if (sx + W1/2 < ex) {
+                    Vertical(sx, y);
+                    Horizontal(ex + 400, y);
+                    Vertical(ex + 400, ey);
+                }
+            };
             if (sy < ey) {
                 if (sy + H2/2 > ey) {
-                    if (sx + W1/2 >= ex) {
-                        Vertical(sx, ey + H2/2 + 400);
-                        Horizontal(sx + W1/2 + 400, ey + H2/2 + 400);
-                        Vertical(sx + W1/2 + 400, ey);
-                    } else if (sx + W1/2 < ex) {
-                        Vertical(sx, ey + H2/2 + 400);
-                        Horizontal(ex + 400, ey + H2/2 + 400);
-                        Vertical(ex + 400, ey);
-                    }
+                    acrossAt(ey + H2/2 + 400);
                 } else if (sy + H2/2 <= ey) {
-                    if (sx + W1/2 >= ex) {
-                        Vertical(sx, (sy + ey)/2 - H2/4);
-                        Horizontal(sx + W1/2 + 400, (sy + ey)/2 - H2/4);
-                        Vertical(sx + W1/2 + 400, ey);
-                    } else if (sx + W1/2 < ex) {
-                        Vertical(sx, (sy + ey)/2 - H2/4);
-                        Horizontal(ex + 400, (sy + ey)/2 - H2/4);
-                        Vertical(ex + 400, ey);
-                    }
+                    acrossAt((sy + ey)/2 - H2/4);
                 }
             } else if (sy >= ey) {
                 if (sy <= ey + H2/2) {
-                    if (sx + W1/2 >= ex) {
-                        Vertical(sx, ey + H2/2 + 400);
-                        Horizontal(sx + W1/2 + 400, ey + H2/2 + 400);
-                        Vertical(sx + W1/2 + 400, ey);
-                    } else if (sx + W1/2 < ex) {
-                        Vertical(sx, ey + H2/2 + 400);
-                        Horizontal(ex + 400, ey + H2/2 + 400);
-                        Vertical(ex + 400, ey);
-                    }
+                    acrossAt(ey + H2/2 + 400);
                 } else if (sy > ey + H2/2) {
-                    if (sx + W1/2 >= ex) {
-                        Vertical(sx, sy + 400);
-                        Horizontal(sx + W1/2 + 400, sy + 400);
-                        Vertical(sx + W1/2 + 400, ey);
-                    } else if (sx + W1/2 < ex) {
-                        Vertical(sx, sy + 400);
-                        Horizontal(ex + 400, sy + 400);
-                        Vertical(ex + 400, ey);
-                    }
+                    acrossAt(sy + 400);
                 }
             }
         }
@@ -251,12 +226,7 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
     case Route(WireExitSide::Bottom, WireExitSide::Top):
         if (sx > ex) {
             if (sy > ey) {
-                if (NearlyEqual(sx, ex)) {
-                    // one straight segment
-                } else if (!NearlyEqual(sx, ex)) {
-                    Vertical(sx, (sy + ey)/2);
-                    Horizontal(ex, (sy + ey)/2);
-                }
+                stepThroughMiddle();
             } else if (sy <= ey) {
                 if (sx >= ex + W1/2 + W2/2) {
                     Vertical(sx, sy - 400);
@@ -314,12 +284,7 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                     }
                 }
             } else if (sy > ey) {
-                if (NearlyEqual(sx, ex)) {
-                    // one straight segment
-                } else if (!NearlyEqual(sx, ex)) {
-                    Vertical(sx, (sy + ey)/2);
-                    Horizontal(ex, (sy + ey)/2);
-                }
+                stepThroughMiddle();
             }
         }
         break;
@@ -347,6 +312,13 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                 }
             }
         } else if (sx <= ex) {
+            // Down from the start, round its right side and across to the end half way.
+            const auto aroundRightOfStart = [&] {
+                Vertical(sx, sy - 400);
+                Horizontal(sx + W1/2 + 400, sy - 400);
+                Vertical(sx + W1/2 + 400, (sy + ey)/2 + H1/2);
+                Horizontal(ex, (sy + ey)/2 + H1/2);
+            };
             if (sy > ey) {
                 if (sx + W2/2 + 400 > ex) {
                     Vertical(sx, (sy + ey)/2 + H2/2);
@@ -358,10 +330,7 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                         Vertical(sx, ey - 400);
                         Horizontal(ex, ey - 400);
                     } else if (sx + W1/2 + 400 > ex) {
-                        Vertical(sx, sy - 400);
-                        Horizontal(sx + W1/2 + 400, sy - 400);
-                        Vertical(sx + W1/2 + 400, (sy + ey)/2 + H1/2);
-                        Horizontal(ex, (sy + ey)/2 + H1/2);
+                        aroundRightOfStart();
                     }
                 }
             } else if (sy <= ey) {
@@ -369,10 +338,7 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                     Vertical(sx, sy - 400);
                     Horizontal(ex, sy - 400);
                 } else if (sx + W1/2 + 400 > ex) {
-                    Vertical(sx, sy - 400);
-                    Horizontal(sx + W1/2 + 400, sy - 400);
-                    Vertical(sx + W1/2 + 400, (sy + ey)/2 + H1/2);
-                    Horizontal(ex, (sy + ey)/2 + H1/2);
+                    aroundRightOfStart();
                 }
             }
         }
@@ -602,6 +568,21 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
         break;
     case Route(WireExitSide::Right, WireExitSide::Left):
     {
+        // Right out of the start, up or down to y, across to the left of the end and into it.
+        const auto acrossAt = [&](double y) {
+            Horizontal(sx + 400, sy);
+            Vertical(sx + 400, y);
+            Horizontal(ex - 400, y);
+            Vertical(ex - 400, ey);
+        };
+        // Under whichever of the two reaches lower.
+        const auto underBoth = [&] {
+            if (sy + H2/2 <= ey + H1/2) {
+                acrossAt(sy - H1/2 - 400);
+            } else if (sy + H2/2 > ey + H1/2) {
+                acrossAt(ey - H2/2 - 400);
+            }
+        };
         // The end straight above or below the start: the wire passes around the start or the end.
         const auto aroundOneColumn = [&] {
             if (sy <= ey + H1/2 + H2/2) {
@@ -617,62 +598,27 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                     Vertical(sx - W1 - 400, ey);
                 }
             } else if (sy > ey + H1/2 + H2/2) {
-                Horizontal(sx + 400, sy);
-                Vertical(sx + 400, (sy + ey)/2 - H1/4 + H2/4);
-                Horizontal(ex - 400, (sy + ey)/2 - H1/4 + H2/4);
-                Vertical(ex - 400, ey);
+                acrossAt((sy + ey)/2 - H1/4 + H2/4);
             }
         };
         if (sx > ex) {
             if (sy < ey) {
                 if (sy + H1 >= ey) {
                     if (sy + H1/2 <= ey + H2/2) {
-                        Horizontal(sx + 400, sy);
-                        Vertical(sx + 400, ey + H2/2 + 400);
-                        Horizontal(ex - 400, ey + H2/2 + 400);
-                        Vertical(ex - 400, ey);
+                        acrossAt(ey + H2/2 + 400);
                     } else if (sy + H1/2 > ey + H2/2) {
-                        Horizontal(sx + 400, sy);
-                        Vertical(sx + 400, sy + H1/2 + 400);
-                        Horizontal(ex - 400, sy + H1/2 + 400);
-                        Vertical(ex - 400, ey);
+                        acrossAt(sy + H1/2 + 400);
                     }
                 } else if (sy + H1 < ey) {
-                    Horizontal(sx + 400, sy);
-                    Vertical(sx + 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Horizontal(ex - 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Vertical(ex - 400, ey);
+                    acrossAt((sy + ey)/2 - H1/4 + H2/4);
                 }
             } else if (sy == ey) {
-                if (sy + H2/2 <= ey + H1/2) {
-                    Horizontal(sx + 400, sy);
-                    Vertical(sx + 400, sy - H1/2 - 400);
-                    Horizontal(ex - 400, sy - H1/2 - 400);
-                    Vertical(ex - 400, ey);
-                } else if (sy + H2/2 > ey + H1/2) {
-                    Horizontal(sx + 400, sy);
-                    Vertical(sx + 400, ey - H2/2 - 400);
-                    Horizontal(ex - 400, ey - H2/2 - 400);
-                    Vertical(ex - 400, ey);
-                }
+                underBoth();
             } else if (sy > ey) {
                 if (sy > ey + H1) {
-                    Horizontal(sx + 400, sy);
-                    Vertical(sx + 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Horizontal(ex - 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Vertical(ex - 400, ey);
+                    acrossAt((sy + ey)/2 - H1/4 + H2/4);
                 } else if (sy <= ey + H1) {
-                    if (sy + H2/2 <= ey + H1/2) {
-                        Horizontal(sx + 400, sy);
-                        Vertical(sx + 400, sy - H1/2 - 400);
-                        Horizontal(ex - 400, sy - H1/2 - 400);
-                        Vertical(ex - 400, ey);
-                    } else if (sy + H2/2 > ey + H1/2) {
-                        Horizontal(sx + 400, sy);
-                        Vertical(sx + 400, ey - H2/2 - 400);
-                        Horizontal(ex - 400, ey - H2/2 - 400);
-                        Vertical(ex - 400, ey);
-                    }
+                    underBoth();
                 }
             }
         } else if (sx == ex) {
@@ -824,55 +770,38 @@ void AddCorners(Corners& c, int startSide, int endSide, double sx, double sy, do
                 Vertical((sx + ex)/2, ey);
             }
         } else if (sx <= ex) {
+            // Left out of the start, up or down to y, across to the right of the end and into it.
+            const auto acrossAt = [&](double y) {
+                Horizontal(sx - 400, sy);
+                Vertical(sx - 400, y);
+                Horizontal(ex + 400, y);
+                Vertical(ex + 400, ey);
+            };
+            // Under whichever of the two reaches lower.
+            const auto underBoth = [&] {
+                if (sy + H2/2 >= ey + H1/2) {
+                    acrossAt(ey - H2/2 - 400);
+                } else if (sy + H2/2 < ey + H1/2) {
+                    acrossAt(sy - H1/2 - 400);
+                }
+            };
             if (sy > ey) {
                 if (sy > ey + H1/2 + H2/2) {
-                    Horizontal(sx - 400, sy);
-                    Vertical(sx - 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Horizontal(ex + 400, (sy + ey)/2 - H1/4 + H2/4);
-                    Vertical(ex + 400, ey);
+                    acrossAt((sy + ey)/2 - H1/4 + H2/4);
                 } else if (sy <= ey + H1/2 + H2/2) {
-                    if (sy + H2/2 >= ey + H1/2) {
-                        Horizontal(sx - 400, sy);
-                        Vertical(sx - 400, ey - H2/2 - 400);
-                        Horizontal(ex + 400, ey - H2/2 - 400);
-                        Vertical(ex + 400, ey);
-                    } else if (sy + H2/2 < ey + H1/2) {
-                        Horizontal(sx - 400, sy);
-                        Vertical(sx - 400, sy - H1/2 - 400);
-                        Horizontal(ex + 400, sy - H1/2 - 400);
-                        Vertical(ex + 400, ey);
-                    }
+                    underBoth();
                 }
             } else if (sy == ey) {
-                if (sy + H2/2 >= ey + H1/2) {
-                    Horizontal(sx - 400, sy);
-                    Vertical(sx - 400, ey - H2/2 - 400);
-                    Horizontal(ex + 400, ey - H2/2 - 400);
-                    Vertical(ex + 400, ey);
-                } else if (sy + H2/2 < ey + H1/2) {
-                    Horizontal(sx - 400, sy);
-                    Vertical(sx - 400, sy - H1/2 - 400);
-                    Horizontal(ex + 400, sy - H1/2 - 400);
-                    Vertical(ex + 400, ey);
-                }
+                underBoth();
             } else if (sy < ey) {
                 if (sy + H1/2 + H2/2 >= ey) {
                     if (sy + H1/2 >= ey + H2/2) {
-                        Horizontal(sx - 400, sy);
-                        Vertical(sx - 400, sy + H1/2 + 400);
-                        Horizontal(ex + 400, sy + H1/2 + 400);
-                        Vertical(ex + 400, ey);
+                        acrossAt(sy + H1/2 + 400);
                     } else if (sy + H1/2 < ey + H2/2) {
-                        Horizontal(sx - 400, sy);
-                        Vertical(sx - 400, ey + H2/2 + 400);
-                        Horizontal(ex + 400, ey + H2/2 + 400);
-                        Vertical(ex + 400, ey);
+                        acrossAt(ey + H2/2 + 400);
                     }
                 } else if (sy + H1/2 + H2/2 < ey) {
-                    Horizontal(sx - 400, sy);
-                    Vertical(sx - 400, (sy + ey)/2 + H1/4 - H2/4);
-                    Horizontal(ex + 400, (sy + ey)/2 + H1/4 - H2/4);
-                    Vertical(ex + 400, ey);
+                    acrossAt((sy + ey)/2 + H1/4 - H2/4);
                 }
             }
         }

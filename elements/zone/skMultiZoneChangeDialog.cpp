@@ -4,7 +4,8 @@
 
 using platform::ui::Notify;
 
-skMultiZoneChangeDialog::skMultiZoneChangeDialog(QWidget* parent) : skMultiChangeDialog(IDD, parent)
+skMultiZoneChangeDialog::skMultiZoneChangeDialog(QWidget* parent)
+    : skMultiPenFillDialog(IDD, parent, {IDC_CHANGE_LINE_COLOR, IDC_CHANGE_HATCH_STYLE, IDC_CHANGE_FACE_COLOR})
 {
     m_hatchStyle = -1;
 }
@@ -26,16 +27,12 @@ bool skMultiZoneChangeDialog::OnInitDialog()
 {
     InstallControls(*this);
     TickOn(IDC_LINE_STYLE, Notify::SelChange, IDC_CHANGE_LINE_STYLE, [this] { UpdateData(true); });
-    TickOn(IDC_HATCH_STYLE, Notify::SelChange, IDC_CHANGE_HATCH_STYLE, [this] {
-        UpdateData(true);
-        ShowFaceColor();
-    });
+    TickOnHatchStyleShowingFace();
     for (QWidget* radio : RadioGroup(IDC_LEVEL_ZONE))
         TickOn(radio->property("tessaroControlId").toUInt(), Notify::Clicked, IDC_CHANGE_LEVEL);
     TickOn(IDC_NAME, Notify::Change, IDC_CHANGE_NAME);
     TickOn(IDC_CAPACITY, Notify::Change, IDC_CHANGE_CAPACITY);
-    TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
-    TickOnPick(IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR, m_hatchColor, [this] { FillForFaceColor(m_hatchStyle); });
+    TickOnColorPicks();
     const bool focus = CDialog::OnInitDialog();
     ShowFaceColor();
     return focus;
@@ -45,9 +42,7 @@ void skMultiZoneChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     ExchangeValues(pDX);
     DDX_Check(pDX, IDC_CHANGE_LINE_STYLE, m_changeLineStyle);
-    DDX_Check(pDX, IDC_CHANGE_LINE_COLOR, m_changeLineColor);
-    DDX_Check(pDX, IDC_CHANGE_HATCH_STYLE, m_changeHatchStyle);
-    DDX_Check(pDX, IDC_CHANGE_FACE_COLOR, m_changeHatchColor);
+    ExchangePenFillBoxes(pDX);
     DDX_Check(pDX, IDC_CHANGE_LEVEL, m_changeLevel);
     DDX_Check(pDX, IDC_CHANGE_NAME, m_changeName);
     DDX_Check(pDX, IDC_CHANGE_CAPACITY, m_changeCapacity);

@@ -3,10 +3,10 @@
 // applied to the selected zones.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/ceiling/skMultiPenFillDialog.h"
 #include "elements/zone/skSingleZoneChangeDialog.h"
 
-class skMultiZoneChangeDialog : public skMultiChangeDialog, public skZoneDialogValues
+class skMultiZoneChangeDialog : public skMultiPenFillDialog<skZoneDialogValues>
 {
 public:
     static constexpr unsigned IDD = 1644;
@@ -24,9 +24,6 @@ public:
     void GetAttr(skZoneAttr& attr) const;
 
     int m_changeLineStyle = 0;
-    int m_changeLineColor = 0;
-    int m_changeHatchStyle = 0;
-    int m_changeHatchColor = 0;
     int m_changeLevel = 0;
     int m_changeName = 0;
     int m_changeCapacity = 0;
@@ -34,7 +31,4 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    void ShowFaceColor() { ShowItems({IDC_FACE_COLOR, IDC_CHANGE_FACE_COLOR}, m_hatchStyle != 0); }
 };
