@@ -80,6 +80,9 @@ public:
     // --- modes ---
     // Ends the current mode.
     virtual void SetSelectMode() {}
+    // After an edit that returned the plan to the select mode: the frame's bars refreshed and the
+    // plug-ins told, as the plan view tells them when a mode returns to the select mode.
+    virtual void AnnounceSelectMode() {}
     // Makes a part placing mode current with the master; false when the mode refused to start.
     virtual bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement)
     {
@@ -133,14 +136,6 @@ public:
     // The classification dialog over a palette's folder tree opened on its three folder indices:
     // the chosen folder's path ending in "\" or "/", empty when cancelled.
     virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
-    // Whether the program has the property dialog of door and window model files.
-    virtual bool CanEditPartFileProperties() const { return false; }
-    // The property dialog of a door or window model file; true when the file was changed.
-    virtual bool EditPartFileProperties(const QString& path, QWidget* owner)
-    {
-        (void)path, (void)owner;
-        return false;
-    }
     // The part property window for a part file at a screen position.
     virtual void ShowPropertyWindow(const QString& path, int x, int y) { (void)path, (void)x, (void)y; }
     virtual void HidePropertyWindow() {}

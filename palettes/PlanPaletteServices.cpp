@@ -5,9 +5,11 @@
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/raster/skRaster.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
 #include "planview/ViewTransform.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputModeBase.h"
@@ -89,6 +91,17 @@ CCorbelDoc* DocumentOf(const PlanPaletteServices& services)
 void PlanPaletteServices::SetSelectMode()
 {
     m_modes.SetSelectMode();
+}
+
+void PlanPaletteServices::AnnounceSelectMode()
+{
+    IPlanViewHost& host = PlanViewHost::Get();
+    host.UpdateAllBars(false);
+    tagCUSTOMEVENT record;
+    if (const CCorbelView* view = m_modes.FirstView())
+        record.Window = std::uint64_t(view->winId());
+    record.Param7 = ModeResult::SelectMode;
+    host.RaiseEvent(record, CCorbelView::kModeDispatchEvent);
 }
 
 bool PlanPaletteServices::StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement)
@@ -220,6 +233,9 @@ void PlanPaletteServices::RunUnderlayAction(UnderlayAction action)
     switch (action) {
     case UnderlayAction::LoadFile:
         UnderlayActions::LoadFile(*doc, *this, m_lastUnderlayFolder);
+        return;
+    case UnderlayAction::Scan:
+        UnderlayActions::Scan(*doc, *this);
         return;
     case UnderlayAction::Erase:
         UnderlayActions::Erase(*doc, *this);

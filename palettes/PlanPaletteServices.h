@@ -14,6 +14,7 @@ public:
     explicit PlanPaletteServices(PlanModes& modes) : m_modes(modes) {}
 
     void SetSelectMode() override;
+    void AnnounceSelectMode() override;
     // The master goes with the call to the placing mode (which keeps or deletes it); without a
     // placing mode the palette's master is dropped and false answered.
     bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement) override;

@@ -2,6 +2,7 @@
 
 #include "palettes/PaletteServices.h"
 
+#include "core/CImage.h"
 #include "core/skGroup.h"
 #include "document/CCorbelDoc.h"
 #include "elements/raster/skRaster.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr unsigned kFileFilter = 38998, kDialogTitle = 38351, kEraseQuestion = 38284;
+constexpr unsigned kNoScanner = 33417, kScannerUnavailable = 33418;
 constexpr COLORREF kUnderlayTint = 0xC66666;
 constexpr std::int32_t kUnderlayLayer = 0;
 
@@ -33,6 +35,15 @@ bool HasUnderlayObjects(const skPrimitiveList& list)
 bool HasPicture(const CCorbelDoc& doc)
 {
     return doc.GetRaster() && doc.GetRaster()->HasPicture();
+}
+
+// A new underlay picture: tinted, the view zoomed to the drawing, the document modified.
+void ShowNewPicture(CCorbelDoc& doc, IPaletteServices& services)
+{
+    doc.GetRaster()->Colorize(kUnderlayTint);
+    services.ZoomAll();
+    doc.SetModifiedFlag(true);
+    services.UpdateAllViews();
 }
 
 } // namespace
@@ -55,10 +66,34 @@ bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder)
     lastFolder = QFileInfo(path).absolutePath();
     if (!raster->LoadBitmapFile(path))
         return false;
-    raster->Colorize(kUnderlayTint);
-    services.ZoomAll();
-    doc.SetModifiedFlag(true);
-    services.UpdateAllViews();
+    ShowNewPicture(doc, services);
+    return true;
+}
+
+bool Scan(CCorbelDoc& doc, IPaletteServices& services)
+{
+    skRaster* raster = doc.GetRaster();
+    if (!raster)
+        return false;
+    CDib2 dib;
+    int stage = -1;
+    services.EnableMainWindow(false);
+    const int scanned = dib.LoadFromSource(services.GetMainWindow(), stage);
+    services.EnableMainWindow(true);
+    if (!scanned) {
+        if (stage == 0)
+            AfxMessageBox(kNoScanner);
+        else if (stage == 1)
+            AfxMessageBox(kScannerUnavailable);
+        return false;
+    }
+    // Taking the picture replaces the whole underlay, placement included; the underlay is
+    // touched only once a picture came, so a cancelled or failed scan keeps it.
+    platform::image::BITMAPINFOHEADER header;
+    if (!header.Read(QByteArrayView(dib.GetHeader(0), dib.GetHeaderSize(0)))
+        || !raster->SetFromDib(header, QByteArrayView(dib.GetBits(0), dib.GetBitsSize(0))))
+        return false;
+    ShowNewPicture(doc, services);
     return true;
 }
 
@@ -74,6 +109,9 @@ bool Erase(CCorbelDoc& doc, IPaletteServices& services)
         doc.GetRaster()->Clear(); // the picture does not come back with an undo
     list->DeleteLayerObjects(kUnderlayLayer, nullptr);
     services.SetSelectMode();
+    services.AnnounceSelectMode();
+    // The display categories came with imported drawings, which went with the underlay.
+    doc.GetCategories().Clear();
     doc.SetModifiedFlag(true);
     services.UpdateAllViews();
     return true;

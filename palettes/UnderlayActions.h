@@ -13,6 +13,10 @@ namespace UnderlayActions {
 // Asks for a picture file and makes it the underlay (tinted, the view zoomed to it); the file's
 // folder becomes lastFolder. False when cancelled or the file could not be read (reported).
 bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder);
+// Scans one picture from the scanner (the main window disabled meanwhile) and makes it the
+// underlay (tinted, the view zoomed to it). Without scanner support or without a scanner the
+// message says so; a scan that brings no picture leaves the underlay as it was.
+bool Scan(CCorbelDoc& doc, IPaletteServices& services);
 // Asks, then erases the underlay picture and every object of the underlay layer (the objects
 // in a new undo step). False when there is nothing to erase or the user said no.
 bool Erase(CCorbelDoc& doc, IPaletteServices& services);

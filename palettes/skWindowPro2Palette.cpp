@@ -1,6 +1,7 @@
 #include "palettes/skWindowPro2Palette.h"
 
 #include "palettes/CTitledPicsWnd.h"
+#include "palettes/FittingFileEditing.h"
 #include "palettes/PaletteServices.h"
 
 #include "document/CCorbelDoc.h"
@@ -163,18 +164,12 @@ std::unique_ptr<QMenu> skWindowPro2Palette::BuildContextMenu()
     return menu;
 }
 
-bool skWindowPro2Palette::CanEditProperties() const
-{
-    return PaletteServices::Get().CanEditPartFileProperties();
-}
-
 bool skWindowPro2Palette::EditProperties(const QString& entry, const QStringList& files)
 {
-    (void)entry;
-    bool changed = false;
-    for (const QString& file : files)
-        changed = PaletteServices::Get().EditPartFileProperties(file, this) || changed;
-    return changed;
+    // The left file leads: without it there is nothing to register.
+    if (files.isEmpty() || files.first() != LeftPath(entry))
+        return false;
+    return EditFittingFileProperties(files, this).written > 0;
 }
 
 void skWindowPro2Palette::ReplaceSelected(const QString& entry)

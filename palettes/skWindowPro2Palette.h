@@ -36,8 +36,7 @@ protected:
     unsigned SizeTextFormat() const override { return 36322; }
     void LayoutControls() override;
     QStringList ExistingFilesOf(const QString& entryPath) const override;
-    // Door and window files are edited through the program's fitting registration dialogs.
-    bool CanEditProperties() const override;
+    // The fitting registration dialog on the entry's file, or on both files of a pair.
     bool EditProperties(const QString& entry, const QStringList& files) override;
     void ReplaceSelected(const QString& entry) override;
     void ExportItem(const QString& entry) override;

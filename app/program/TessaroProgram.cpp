@@ -3,6 +3,7 @@
 #include "app/program/StartWizardWindows.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
+#include "core/SaneTwain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,12 +34,14 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     m_app.SetHostApiServices(&m_hostApi);
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
+    SaneTwain::Install();
 }
 
 TessaroProgram::~TessaroProgram()
 {
     if (m_running)
         m_app.ExitInstance();
+    CTwain::SetFactory({});
     PaletteServices::Set(nullptr);
     m_app.SetHostApiServices(nullptr);
 }

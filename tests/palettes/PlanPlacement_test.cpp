@@ -4,7 +4,12 @@
 // pressed while its mode runs.
 #include "CatalogueFixture.h"
 
+#include "core/CTwain.h"
+#include "core/SaneTwain.h"
+#include "document/CDxfLayerData.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/raster/skRaster.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"
 #include "palettes/PlanPaletteServices.h"
@@ -13,8 +18,14 @@
 #include "palettes/skWindowPro2Palette.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
 #include "planview/modes/InputModeCommands.h"
+#include "platform/image/DibPixels.h"
+#include "platform/scanner/SaneScanner.h"
+#include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
+
+#include <QInputDialog>
 
 using namespace palettetest;
 
@@ -39,6 +50,51 @@ private:
     RecordingServices& m_folders;
 };
 
+// Records the customizer events the plan side raises.
+class EventHost : public IPlanViewHost
+{
+public:
+    struct Event
+    {
+        int number;
+        std::uint64_t window;
+        std::int64_t code;
+    };
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        events.push_back({eventNumber, record.Window, std::int64_t(record.Param7)});
+    }
+    std::vector<Event> events;
+};
+
+// SANE configured from one scratch folder for the whole run (SANE reads where its configuration
+// lies once per process); each test writes the backends and the test scanner's settings.
+class SaneConfig
+{
+public:
+    SaneConfig(const QString& backends, const QString& testScanner)
+    {
+        static QTemporaryDir folder;
+        qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
+        Write(folder.filePath("dll.conf"), backends);
+        Write(folder.filePath("test.conf"), testScanner);
+    }
+    // SANE's own test scanner answers (its backend ships with libsane1).
+    static bool TestScannerPresent()
+    {
+        const platform::scanner::SaneSession session;
+        return !session.Devices().empty();
+    }
+
+private:
+    static void Write(const QString& path, const QString& text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+};
+
 class PlanPlacementTest : public CatalogueTest
 {
 protected:
@@ -59,6 +115,8 @@ protected:
     }
     ~PlanPlacementTest() override
     {
+        CTwain::SetFactory({});
+        PlanViewHost::Set(nullptr);
         InputModeCommands::SetMaker(InputModeKind::Part, nullptr);
         InputModeCommands::SetMaker(InputModeKind::Door, nullptr);
         window.reset();
@@ -169,14 +227,108 @@ TEST_F(PlanPlacementTest, UnderlayIsLoadedTurnedAndErased)
     FileDialogs::SetHandler({});
     ASSERT_TRUE(document->GetRaster()->HasPicture());
 
-    // Erasing asks; No keeps both, Yes removes the picture and the drawing.
+    // Erasing asks; No keeps both, Yes removes the picture, the drawing and the imported
+    // drawings' display categories, and tells the plug-ins the plan is back in the select mode.
+    EventHost events;
+    PlanViewHost::Set(&events);
+    auto category = std::make_unique<CDxfLayerData>();
+    category->id = DisplayCategories::kFirstId;
+    category->name = QStringLiteral("WALLS");
+    document->GetCategories().Add(std::move(category));
     answers = {platform::ui::IDNO};
     plan.RunUnderlayAction(UnderlayAction::Erase);
     EXPECT_TRUE(document->GetRaster()->HasPicture());
+    EXPECT_TRUE(events.events.empty());
     answers = {platform::ui::IDYES};
     plan.RunUnderlayAction(UnderlayAction::Erase);
     EXPECT_FALSE(document->GetRaster()->HasPicture());
     EXPECT_TRUE(list.GetAliveMembers().empty());
+    EXPECT_EQ(document->GetCategories().GetCount(), 0);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].number, 101);
+    EXPECT_EQ(events.events[0].window, std::uint64_t(view.winId()));
+    EXPECT_EQ(events.events[0].code, 2) << "the select-mode code";
     list.Undo();
     EXPECT_EQ(list.GetAliveMembers().size(), 1u) << "the drawing comes back with an undo";
+}
+
+TEST_F(PlanPlacementTest, TheScanButtonMakesTheScannedPictureTheUnderlay)
+{
+    auto* palette = Make<skBitmapPalette>(1560, 0);
+    skModeButton* scan = palette->GetButton(1238);
+    ASSERT_NE(scan, nullptr);
+
+    // Without scanner support, and with SANE but no scanner, the messages say so.
+    QTest::mouseClick(scan, Qt::LeftButton);
+    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(33417)});
+    SaneTwain::Install();
+    {
+        const SaneConfig noBackends({}, {});
+        boxes.clear();
+        QTest::mouseClick(scan, Qt::LeftButton);
+        EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(33418)});
+    }
+    EXPECT_FALSE(document->GetRaster()->HasPicture());
+    EXPECT_TRUE(services.enabled);
+
+    const SaneConfig sane(QStringLiteral("test\n"),
+                          QStringLiteral("number_of_devices 1\nmode Color\nresolution 100\nbr_x 25.5\nbr_y 50.9\n"));
+    if (!SaneConfig::TestScannerPresent())
+        GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
+    boxes.clear();
+    document->SetModifiedFlag(false);
+    QTest::mouseClick(scan, Qt::LeftButton);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const skRaster& raster = *document->GetRaster();
+    ASSERT_TRUE(raster.HasPicture());
+    EXPECT_EQ(raster.m_rect.Width(), 100) << "one inch at 100 dpi";
+    EXPECT_EQ(raster.m_rect.Height(), 200);
+    EXPECT_NEAR(raster.m_resolutionX, 100 / 2.54, 0.01) << "the scan resolution, per centimetre";
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(PlanPlacementTest, WithSeveralScannersTheUserChoosesOneAndCancellingKeepsTheUnderlay)
+{
+    const SaneConfig sane(QStringLiteral("test\n"),
+                          QStringLiteral("number_of_devices 2\nmode Gray\nresolution 50\nbr_x 51\nbr_y 25.5\n"));
+    if (!SaneConfig::TestScannerPresent())
+        GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
+    SaneTwain::Install();
+    QImage before(10, 10, QImage::Format_RGB32);
+    before.fill(Qt::white);
+    skRaster& raster = *document->GetRaster();
+    ASSERT_TRUE(raster.SetFromPackedDib(platform::image::ImageToDib(before)));
+
+    // Answers the scanner choice: cancels, or takes the second scanner.
+    QStringList offered;
+    const auto answerChoice = [&](bool take) {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&, timer, take] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            offered = dialog->comboBoxItems();
+            if (take) {
+                dialog->setTextValue(offered.value(1));
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        timer->start();
+    };
+    answerChoice(false);
+    plan.RunUnderlayAction(UnderlayAction::Scan);
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_TRUE(boxes.isEmpty()) << "a cancelled choice says nothing";
+    EXPECT_EQ(raster.m_rect.Width(), 10) << "and keeps the underlay";
+
+    answerChoice(true);
+    plan.RunUnderlayAction(UnderlayAction::Scan);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(raster.m_rect.Width(), 100);
+    EXPECT_EQ(raster.m_rect.Height(), 50);
 }

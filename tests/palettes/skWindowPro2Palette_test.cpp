@@ -5,7 +5,15 @@
 
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "palettes/skAttrChangeFitCssDialog.h"
+#include "palettes/skAttrChangeFitDialog.h"
 #include "palettes/skWindowPro2Palette.h"
+#include "parts/partfile/PartFileBlocks.h"
+#include "platform/resource/ResourceLibrary.h"
+
+#include <QScopeGuard>
+
+#include <QLineEdit>
 
 using namespace palettetest;
 
@@ -22,6 +30,27 @@ protected:
     }
     QString Fit(const QString& name) const { return QDir(data.filePath("fit")).filePath(name); }
     int IndexOf(const QString& entry) const { return int(palette->GetItemPaths().indexOf(entry)); }
+    void Run(unsigned command, const QString& entry)
+    {
+        palette->GetGrid()->SetSelection(IndexOf(entry));
+        palette->OnPartCommand(command);
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static skDoorMaster Properties(const QString& path)
+    {
+        skDoorMaster entry;
+        EXPECT_EQ(ReadPartRecordProperties(path, entry), PartFileOk) << path.toStdString();
+        return entry;
+    }
+    template <class Dialog>
+    static void SetText(Dialog& dialog, unsigned id, const QString& text)
+    {
+        dialog.template GetDlgItemAs<QLineEdit>(id)->setText(text);
+    }
 
     skWindowPro2Palette* palette = nullptr;
 };
@@ -122,4 +151,82 @@ TEST_F(DoorPaletteTest, ReplacementReusesAnEqualCatalogueEntry)
     palette->GetGrid()->SetSelection(IndexOf(Fit("DoorDouble.M3D")));
     palette->OnPartCommand(33153);
     EXPECT_EQ(document->GetDoorMasters().GetSize(), 2);
+}
+
+TEST_F(DoorPaletteTest, RegisteringASingleFileWritesItsTextsAndCancelWritesNothing)
+{
+    Open();
+    const QString file = Fit("WindowSliding.M3D");
+    using D = skAttrChangeFitDialog;
+    AnswerModal<D>([](D& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_MAKER), QStringLiteral("Korvath"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NAME), QStringLiteral("引違い窓"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NUMBER), QStringLiteral("KF-W1611"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_SPEC), QStringLiteral("枠見込100"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_PRICE), QStringLiteral("54000"));
+        SetText(dialog, D::IDC_MAKER, QStringLiteral("Tessera"));
+        SetText(dialog, D::IDC_NAME, QStringLiteral("引違い窓 改"));
+        SetText(dialog, D::IDC_NUMBER, QStringLiteral("KF-W1612"));
+        SetText(dialog, D::IDC_SPEC, QStringLiteral("枠見込120"));
+        SetText(dialog, D::IDC_PRICE, QStringLiteral("55,500"));
+        return true;
+    });
+    Run(33141, file);
+    ASSERT_EQ(dialogsAnswered, 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const skDoorMaster written = Properties(file);
+    EXPECT_EQ(written.Maker, QStringLiteral("Tessera"));
+    EXPECT_EQ(written.Name[0], QStringLiteral("引違い窓 改"));
+    EXPECT_EQ(written.Number[0], QStringLiteral("KF-W1612"));
+    EXPECT_EQ(written.Spec[0], QStringLiteral("枠見込120"));
+    EXPECT_EQ(written.PriceText, QStringLiteral("55500"));
+    EXPECT_EQ(written.Class1, QStringLiteral("建具")) << "what the dialog does not show stays";
+    EXPECT_EQ(written.Width, 1690);
+    EXPECT_EQ(IndexOf(file), palette->GetGrid()->GetSelection()) << "the palette refilled on the entry";
+
+    const QByteArray before = Bytes(file);
+    AnswerModal<D>([](D& dialog) {
+        SetText(dialog, D::IDC_NAME, QStringLiteral("取り消し"));
+        return false;
+    });
+    Run(33141, file);
+    EXPECT_EQ(dialogsAnswered, 2);
+    EXPECT_EQ(Bytes(file), before);
+}
+
+TEST_F(DoorPaletteTest, RegisteringAPairWritesEachHandAndReportsTheFileThatCouldNotBeWritten)
+{
+    // The part file messages come from the application's resource library.
+    auto previous = platform::resource::setCurrentResources(
+        platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR)));
+    const auto restore = qScopeGuard([&] { platform::resource::setCurrentResources(std::move(previous)); });
+    Open();
+    const QString left = Fit("DoorSingleL.M3D"), right = Fit("DoorSingleR.M3D");
+    QFile::setPermissions(right, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray rightBefore = Bytes(right);
+    using D = skAttrChangeFitCssDialog;
+    AnswerModal<D>([](D& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_FILE[0]), QStringLiteral("DoorSingleL.M3D"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_FILE[1]), QStringLiteral("DoorSingleR.M3D"));
+        EXPECT_FALSE(dialog.GetDlgItem(D::IDC_FILE[0])->isEnabled());
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NAME[0]), QStringLiteral("片開き戸 左吊"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NAME[1]), QStringLiteral("片開き戸 右吊"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NUMBER[1]), QStringLiteral("KF-D0820R"));
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_PRICE[0]), QStringLiteral("68000"));
+        SetText(dialog, D::IDC_NAME[0], QStringLiteral("左吊ドア"));
+        SetText(dialog, D::IDC_NUMBER[0], QStringLiteral("KF-D0821L"));
+        SetText(dialog, D::IDC_NAME[1], QStringLiteral("右吊ドア"));
+        return true;
+    });
+    Run(33141, Fit("DoorSingle?.M3D"));
+    ASSERT_EQ(dialogsAnswered, 1);
+    ASSERT_EQ(boxes.size(), 1) << "only the right file failed";
+    EXPECT_FALSE(boxes[0].isEmpty());
+    EXPECT_EQ(boxes[0], platform::resource::loadString(36344).replace(QStringLiteral("%s"), QDir::toNativeSeparators(right)))
+        << "write-protected, naming the file";
+    const skDoorMaster written = Properties(left);
+    EXPECT_EQ(written.Name[0], QStringLiteral("左吊ドア"));
+    EXPECT_EQ(written.Number[0], QStringLiteral("KF-D0821L"));
+    EXPECT_EQ(written.Name[1], QStringLiteral("片開き戸 右吊")) << "the other hand's name stays in the left file";
+    EXPECT_EQ(Bytes(right), rightBefore);
 }

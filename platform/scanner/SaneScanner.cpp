@@ -1,0 +1,207 @@
+#include "platform/scanner/SaneScanner.h"
+
+#include "platform/image/DibFormat.h"
+#include "platform/image/DibPixels.h"
+
+#include <QImage>
+
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include <cstring>
+
+namespace platform::scanner {
+
+namespace {
+
+QString StatusText(SANE_Status status)
+{
+    return QString::fromUtf8(sane_strstatus(status));
+}
+
+ScanOutcome Failure(SANE_Status status)
+{
+    return {status == SANE_STATUS_CANCELLED ? ScanStatus::Cancelled : ScanStatus::Failed, StatusText(status)};
+}
+
+ScanOutcome Failure(const char* reason)
+{
+    return {ScanStatus::Failed, QString::fromLatin1(reason)};
+}
+
+// An opened device, cancelled and closed however the scan ends.
+class OpenDevice
+{
+public:
+    explicit OpenDevice(const QString& name) { m_status = sane_open(name.toUtf8().constData(), &m_handle); }
+    ~OpenDevice()
+    {
+        if (m_status == SANE_STATUS_GOOD) {
+            sane_cancel(m_handle);
+            sane_close(m_handle);
+        }
+    }
+    OpenDevice(const OpenDevice&) = delete;
+    OpenDevice& operator=(const OpenDevice&) = delete;
+
+    SANE_Status Status() const { return m_status; }
+    SANE_Handle Handle() const { return m_handle; }
+
+private:
+    SANE_Handle m_handle = nullptr;
+    SANE_Status m_status = SANE_STATUS_INVAL;
+};
+
+// The scan resolution in dots per inch; 0 when the device does not say.
+double ResolutionOf(SANE_Handle handle)
+{
+    for (SANE_Int i = 1;; ++i) {
+        const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
+        if (!option)
+            return 0;
+        if (!option->name || std::strcmp(option->name, SANE_NAME_SCAN_RESOLUTION) != 0 || option->size != sizeof(SANE_Word)
+            || !SANE_OPTION_IS_ACTIVE(option->cap))
+            continue;
+        SANE_Word value = 0;
+        if (sane_control_option(handle, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+            return 0;
+        if (option->type == SANE_TYPE_INT)
+            return double(value);
+        return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : 0;
+    }
+}
+
+// A sample of the row at a pixel and channel, reduced to 8 bits. Lineart (depth 1) marks black.
+std::uint8_t Sample(const std::uint8_t* row, int depth, int channels, int x, int channel)
+{
+    const int index = x * channels + channel;
+    switch (depth) {
+    case 1:
+        return (row[index / 8] & (0x80 >> (index % 8))) ? 0 : 255;
+    case 16: {
+        std::uint16_t value = 0;
+        std::memcpy(&value, row + 2 * index, 2); // host byte order
+        return std::uint8_t(value >> 8);
+    }
+    default:
+        return row[index];
+    }
+}
+
+QImage PictureOf(const QByteArray& data, const SANE_Parameters& p, int lines)
+{
+    const bool grey = p.format == SANE_FRAME_GRAY;
+    const int channels = grey ? 1 : 3;
+    QImage picture(p.pixels_per_line, lines, grey ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (picture.isNull())
+        return picture;
+    if (grey) {
+        picture.setColorCount(256);
+        for (int i = 0; i < 256; ++i)
+            picture.setColor(i, qRgb(i, i, i));
+    }
+    for (int y = 0; y < lines; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(data.constData()) + qsizetype(y) * p.bytes_per_line;
+        std::uint8_t* out = picture.scanLine(y);
+        for (int x = 0; x < p.pixels_per_line; ++x)
+            for (int c = 0; c < channels; ++c)
+                out[x * channels + c] = Sample(row, p.depth, channels, x, c);
+    }
+    return picture;
+}
+
+// The parameters of a frame this reader takes: one-pass grey or colour in whole rows.
+bool Readable(const SANE_Parameters& p)
+{
+    const bool grey = p.format == SANE_FRAME_GRAY, colour = p.format == SANE_FRAME_RGB;
+    if (!(grey && (p.depth == 1 || p.depth == 8 || p.depth == 16)) && !(colour && (p.depth == 8 || p.depth == 16)))
+        return false;
+    if (p.pixels_per_line <= 0 || p.pixels_per_line > image::kMaxSide)
+        return false;
+    const std::int64_t bits = std::int64_t(p.pixels_per_line) * (colour ? 3 : 1) * p.depth;
+    return p.bytes_per_line > 0 && std::int64_t(p.bytes_per_line) * 8 >= bits;
+}
+
+} // namespace
+
+SaneSession::SaneSession()
+{
+    SANE_Int version = 0;
+    m_open = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+}
+
+SaneSession::~SaneSession()
+{
+    if (m_open)
+        sane_exit();
+}
+
+std::vector<Device> SaneSession::Devices() const
+{
+    std::vector<Device> devices;
+    const SANE_Device** list = nullptr;
+    if (!m_open || sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+        return devices;
+    for (; *list; ++list) {
+        const SANE_Device& d = **list;
+        if (!d.name)
+            continue;
+        QString label = QStringLiteral("%1 %2").arg(QString::fromUtf8(d.vendor ? d.vendor : ""),
+                                                    QString::fromUtf8(d.model ? d.model : "")).trimmed();
+        devices.push_back({QString::fromUtf8(d.name), label.isEmpty() ? QString::fromUtf8(d.name) : label});
+    }
+    return devices;
+}
+
+ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib) const
+{
+    if (!m_open)
+        return Failure(SANE_STATUS_INVAL);
+    OpenDevice device(deviceName);
+    if (device.Status() != SANE_STATUS_GOOD)
+        return Failure(device.Status());
+    const double dpi = ResolutionOf(device.Handle());
+    if (const SANE_Status status = sane_start(device.Handle()); status != SANE_STATUS_GOOD)
+        return Failure(status);
+    SANE_Parameters p{};
+    if (const SANE_Status status = sane_get_parameters(device.Handle(), &p); status != SANE_STATUS_GOOD)
+        return Failure(status);
+    if (!Readable(p))
+        return Failure("the scanner delivers a frame format that cannot be read");
+
+    // Rows until the device ends the frame; a device that never ends stops at the largest
+    // picture allowed.
+    const std::int64_t limit = std::int64_t(p.bytes_per_line) * image::kMaxSide;
+    QByteArray data;
+    if (p.lines > 0)
+        data.reserve(qsizetype(std::min<std::int64_t>(std::int64_t(p.lines) * p.bytes_per_line, limit)));
+    SANE_Byte buffer[65536];
+    for (;;) {
+        SANE_Int got = 0;
+        const SANE_Status status = sane_read(device.Handle(), buffer, sizeof buffer, &got);
+        if (status == SANE_STATUS_EOF)
+            break;
+        if (status != SANE_STATUS_GOOD)
+            return Failure(status);
+        if (got < 0 || got > SANE_Int(sizeof buffer) || data.size() + got > limit)
+            return Failure("the scanned image is larger than a picture may be");
+        data.append(reinterpret_cast<const char*>(buffer), got);
+    }
+    const std::int64_t lines = data.size() / p.bytes_per_line;
+    if (!image::PictureSizeAllowed(p.pixels_per_line, lines))
+        return Failure(lines == 0 ? "the scanner delivered no image" : "the scanned image is larger than a picture may be");
+    QImage picture = PictureOf(data, p, int(lines));
+    if (picture.isNull())
+        return Failure(SANE_STATUS_NO_MEM);
+    if (dpi > 0) {
+        const int perMetre = int(dpi / 0.0254 + 0.5);
+        picture.setDotsPerMeterX(perMetre);
+        picture.setDotsPerMeterY(perMetre);
+    }
+    dib = image::ImageToDib(picture);
+    if (dib.isEmpty())
+        return Failure(SANE_STATUS_NO_MEM);
+    return {ScanStatus::Done, {}};
+}
+
+} // namespace platform::scanner
