@@ -14,7 +14,6 @@ TESSARO_REGISTER_CLASS_WORD("Beam", skBeam)
 namespace {
 
 constexpr unsigned IDS_BEAM_NAME = 36373;
-constexpr std::uint8_t kBeamLineWidth = 1;
 std::int32_t nameCounter = 1;
 
 } // namespace
@@ -23,14 +22,14 @@ std::int32_t skBeam::NextNameNumber() { return nameCounter; }
 
 skBeam::skBeam() = default;
 
-skBeam::skBeam(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kBeamLineWidth))
+skBeam::skBeam(const skPolygon& outline, const Values& values) : skShellPolygon(outline)
 {
     SetValues(values);
 }
 
 skBeam::skBeam(std::int32_t layer, std::int32_t group, COLORREF lineColor, std::uint8_t hatchStyle,
                COLORREF hatchColor, const Values& values)
-    : skPolygon(group, lineColor, kBeamLineWidth, 0, hatchStyle, 0, hatchColor, layer)
+    : skShellPolygon(layer, group, lineColor, hatchStyle, hatchColor)
 {
     Values own = values;
     own.color1 = 0;
@@ -39,7 +38,7 @@ skBeam::skBeam(std::int32_t layer, std::int32_t group, COLORREF lineColor, std::
 }
 
 skBeam::skBeam(const skBeam& other)
-    : skPolygon(other), m_name(other.m_name), m_heightMethod(other.m_heightMethod),
+    : skShellPolygon(other), m_name(other.m_name), m_heightMethod(other.m_heightMethod),
       m_bottomHeight(other.m_bottomHeight), m_beamHeight(other.m_beamHeight), m_color1(other.m_color1),
       m_color2(other.m_color2), m_followsCeiling(other.m_followsCeiling)
 {

@@ -9,7 +9,7 @@
 #include "elements/ceiling/ICeilingColorFollower.h"
 #include "elements/ceiling/ShellAttr.h"
 
-class skBeam : public skPolygon, public ICeilingColorFollower
+class skBeam : public skShellPolygon<kBeamLineWidth>, public ICeilingColorFollower
 {
     TESSARO_DECLARE_SERIAL(skBeam)
 public:

@@ -15,6 +15,27 @@ inline skPolygon ShellOutline(const skPolygon& outline, std::uint8_t lineWidth)
     return shell;
 }
 
+// The widths of the solid line that ceilings, beams and pillars draw their outline with.
+constexpr std::uint8_t kCeilingLineWidth = 1;
+constexpr std::uint8_t kBeamLineWidth = 1;
+constexpr std::uint8_t kPillarLineWidth = 2;
+
+// What ceilings, beams and pillars are built on: a polygon drawn with a solid line of the kind's
+// width, made from a drawn outline or, without points, from a pen and hatch (hatch width 0).
+template <std::uint8_t LineWidth>
+class skShellPolygon : public skPolygon
+{
+protected:
+    skShellPolygon() = default;
+    explicit skShellPolygon(const skPolygon& outline) : skPolygon(ShellOutline(outline, LineWidth)) {}
+    skShellPolygon(std::int32_t layer, std::int32_t group, COLORREF lineColor, std::uint8_t hatchStyle,
+                   COLORREF hatchColor)
+        : skPolygon(group, lineColor, LineWidth, 0, hatchStyle, 0, hatchColor, layer)
+    {
+    }
+    skShellPolygon(const skShellPolygon&) = default;
+};
+
 // A flagged value of an attribute change.
 template <class T, class U>
 void TakeIf(bool flagged, T& field, const U& value)

@@ -18,7 +18,6 @@ TESSARO_REGISTER_CLASS_WORD("Ceiling", skCeiling)
 namespace {
 
 constexpr unsigned IDS_CEILING_NAME = 36309;
-constexpr std::uint8_t kCeilingLineWidth = 1;
 
 skPrimitiveList* documentList()
 {
@@ -52,14 +51,14 @@ std::int32_t skCeiling::NextNameNumber() { return nameCounter; }
 
 skCeiling::skCeiling() = default;
 
-skCeiling::skCeiling(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kCeilingLineWidth))
+skCeiling::skCeiling(const skPolygon& outline, const Values& values) : skShellPolygon(outline)
 {
     SetValues(values);
 }
 
 skCeiling::skCeiling(std::int32_t layer, std::int32_t group, COLORREF lineColor, std::uint8_t hatchStyle,
                      COLORREF hatchColor, const Values& values)
-    : skPolygon(group, lineColor, kCeilingLineWidth, 0, hatchStyle, 0, hatchColor, layer)
+    : skShellPolygon(layer, group, lineColor, hatchStyle, hatchColor)
 {
     Values own = values;
     own.colorUpper = 0;
@@ -68,7 +67,7 @@ skCeiling::skCeiling(std::int32_t layer, std::int32_t group, COLORREF lineColor,
 }
 
 skCeiling::skCeiling(const skCeiling& other)
-    : skPolygon(other), m_name(other.m_name), m_heightMethod(other.m_heightMethod), m_height(other.m_height),
+    : skShellPolygon(other), m_name(other.m_name), m_heightMethod(other.m_heightMethod), m_height(other.m_height),
       m_thickness(other.m_thickness), m_colorUpper(other.m_colorUpper), m_colorLower(other.m_colorLower),
       m_ownerRoomID(other.m_ownerRoomID), m_upperSlab(other.m_upperSlab), m_lowerSlab(other.m_lowerSlab)
 {

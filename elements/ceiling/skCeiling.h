@@ -10,7 +10,7 @@
 #include "elements/ceiling/ShellAttr.h"
 #include "elements/room/IRoomCeiling.h"
 
-class skCeiling : public skPolygon, public ICeilingHeightSource, public IRoomCeiling
+class skCeiling : public skShellPolygon<kCeilingLineWidth>, public ICeilingHeightSource, public IRoomCeiling
 {
     TESSARO_DECLARE_SERIAL(skCeiling)
 public:

@@ -14,7 +14,6 @@ TESSARO_REGISTER_CLASS_WORD("Pillar", skPillar)
 
 namespace {
 
-constexpr std::uint8_t kPillarLineWidth = 2;
 
 // Whether p lies on segment a-b, coordinates equal within eps.
 bool onSegment(const skPoint& a, const skPoint& b, const skPoint& p, double eps)
@@ -52,20 +51,20 @@ bool crossingContains(const std::vector<skPoint>& points, const skPoint& p, doub
 
 skPillar::skPillar() = default;
 
-skPillar::skPillar(const skPolygon& outline, const Values& values) : skPolygon(ShellOutline(outline, kPillarLineWidth))
+skPillar::skPillar(const skPolygon& outline, const Values& values) : skShellPolygon(outline)
 {
     SetValues(values);
 }
 
 skPillar::skPillar(std::int32_t layer, std::int32_t group, COLORREF lineColor, std::uint8_t hatchStyle,
                    COLORREF hatchColor, std::int32_t heightMethod, double bottom, double top)
-    : skPolygon(group, lineColor, kPillarLineWidth, 0, hatchStyle, 0, hatchColor, layer)
+    : skShellPolygon(layer, group, lineColor, hatchStyle, hatchColor)
 {
     SetValues({heightMethod, bottom, top, 0});
 }
 
 skPillar::skPillar(const skPillar& other)
-    : skPolygon(other), m_heightMethod(other.m_heightMethod), m_bottom(other.m_bottom), m_top(other.m_top),
+    : skShellPolygon(other), m_heightMethod(other.m_heightMethod), m_bottom(other.m_bottom), m_top(other.m_top),
       m_color(other.m_color), m_bands(other.m_bands), m_shapes(other.m_shapes)
 {
 }

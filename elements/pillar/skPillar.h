@@ -17,7 +17,7 @@ struct skPillarBand
     bool operator==(const skPillarBand&) const = default;
 };
 
-class skPillar : public skPolygon, public IRepairPillar
+class skPillar : public skShellPolygon<kPillarLineWidth>, public IRepairPillar
 {
     TESSARO_DECLARE_SERIAL(skPillar)
 public:
