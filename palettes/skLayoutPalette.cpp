@@ -143,14 +143,12 @@ void skLayoutPalette::OnPartCommand(unsigned id)
         DeletePattern();
 }
 
-// The dialogs have no parent: the main window is disabled while a command of the palette runs,
-// and a disabled window's dialogs could not be used.
 void skLayoutPalette::RegisterPattern()
 {
     BusyGuard guard(*this);
     if (!guard || !GetDocument())
         return;
-    skAttrLayout dialog;
+    skAttrLayout dialog(Services().GetMainWindow());
     skLayoutMaster master;
     QString fileName;
     if (RegisterIslandPattern(fileName, master, GetCurrentFolderPath(), true, dialog) < 0)
@@ -167,7 +165,7 @@ void skLayoutPalette::EditPattern()
     if (file.isEmpty())
         return;
     Services().SetSelectMode();
-    skAttrLayout dialog;
+    skAttrLayout dialog(Services().GetMainWindow());
     skLayoutMaster master;
     if (master.EditAndSave(file, dialog) != 0)
         return;
