@@ -55,7 +55,11 @@ private:
 // The scan resolution in dots per inch; 0 when the device does not say.
 double ResolutionOf(SANE_Handle handle)
 {
-    for (SANE_Int i = 1;; ++i) {
+    // Option 0 holds the number of options.
+    SANE_Int count = 0;
+    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        return 0;
+    for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
         if (!option)
             return 0;
@@ -69,6 +73,7 @@ double ResolutionOf(SANE_Handle handle)
             return double(value);
         return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : 0;
     }
+    return 0;
 }
 
 // A sample of the row at a pixel and channel, reduced to 8 bits. Lineart (depth 1) marks black.

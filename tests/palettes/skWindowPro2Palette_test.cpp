@@ -8,7 +8,11 @@
 #include "palettes/skAttrChangeFitCssDialog.h"
 #include "palettes/skAttrChangeFitDialog.h"
 #include "palettes/skWindowPro2Palette.h"
+#include "core/PartFileHost.h"
+#include "core/PartModelSummary.h"
 #include "parts/partfile/PartFileBlocks.h"
+#include "platform/m3d/CCWSDKApi.h"
+#include "platform/m3d/ModelFileAccess.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QScopeGuard>
@@ -18,6 +22,22 @@
 using namespace palettetest;
 
 namespace {
+
+// The application's part model library, through which a model's own sizes are read.
+class ModelLibraryHost : public IPartFileHost
+{
+public:
+    ModelLibraryHost() { ModelServices::SetPartFileHost(this); }
+    ~ModelLibraryHost() override { ModelServices::SetPartFileHost(nullptr); }
+    CCWSDKApi& GetModelLibrary() override { return library; }
+    QString GetExtractFolder() const override { return {}; }
+    void EndExtractWait() override {}
+    bool SetCurrentLayer(int, bool) override { return false; }
+    bool SelectLayerTab(int) override { return false; }
+    IStepPalette* GetActiveStepPalette() override { return nullptr; }
+
+    CCWSDKApi library;
+};
 
 class DoorPaletteTest : public CatalogueTest
 {
@@ -229,4 +249,32 @@ TEST_F(DoorPaletteTest, RegisteringAPairWritesEachHandAndReportsTheFileThatCould
     EXPECT_EQ(written.Number[0], QStringLiteral("KF-D0821L"));
     EXPECT_EQ(written.Name[1], QStringLiteral("片開き戸 右吊")) << "the other hand's name stays in the left file";
     EXPECT_EQ(Bytes(right), rightBefore);
+}
+
+TEST_F(DoorPaletteTest, AFileWithoutPropertiesIsRegisteredWithWhatTheModelHolds)
+{
+    ModelLibraryHost host;
+    Open();
+    const QString file = Fit("WindowSliding.M3D");
+    ASSERT_EQ(ModelFileAccess().Mmi_SetExtendBlockData(file, -1, PartFileBlock::Properties, {}), 0);
+    skDoorMaster none;
+    ASSERT_NE(ReadPartRecordProperties(file, none), PartFileOk);
+    PartModelSummary model;
+    ASSERT_TRUE(ReadPartModelSummary(file, model));
+    ASSERT_GT(model.width, 0);
+    using D = skAttrChangeFitDialog;
+    AnswerModal<D>([&](D& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NAME), model.fields[0]);
+        EXPECT_EQ(dialog.GetDlgItemText(D::IDC_MAKER), model.maker);
+        SetText(dialog, D::IDC_NAME, QStringLiteral("引違い窓 新"));
+        return true;
+    });
+    Run(33141, file);
+    ASSERT_EQ(dialogsAnswered, 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const skDoorMaster written = Properties(file);
+    EXPECT_EQ(written.Name[0], QStringLiteral("引違い窓 新"));
+    EXPECT_DOUBLE_EQ(written.Width, model.width) << "the sizes the model measures";
+    EXPECT_DOUBLE_EQ(written.Depth, model.depth);
+    EXPECT_DOUBLE_EQ(written.Height, model.height);
 }

@@ -1,0 +1,115 @@
+// Scanning through SANE's own test scanner (its backend comes with libsane1): the frame kinds a
+// scanner may deliver become a grey or colour picture of the scanned size, and kinds that cannot be
+// read are refused with SANE's or our reason.
+#include "platform/image/DibFormat.h"
+#include "platform/image/DibPixels.h"
+#include "platform/scanner/SaneScanner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::scanner;
+using namespace platform::image;
+
+namespace {
+
+class SaneScannerTest : public ::testing::Test
+{
+protected:
+    // SANE reads where its configuration lies once per process: one scratch folder for the run,
+    // only SANE's test backend in it.
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir folder;
+        qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
+        s_folder = folder.path();
+        Write(QStringLiteral("dll.conf"), QStringLiteral("test\n"));
+    }
+    static void Write(const QString& name, const QString& text)
+    {
+        QFile file(s_folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    // The test scanner with these settings over one device of 100 x 50 pixels at 100 dpi.
+    static ScanOutcome Scan(const QString& settings, QByteArray& dib)
+    {
+        Write(QStringLiteral("test.conf"),
+              QStringLiteral("number_of_devices 1\nresolution 100\nbr_x 25.5\nbr_y 12.8\n") + settings);
+        const SaneSession session;
+        const std::vector<Device> devices = session.Devices();
+        if (devices.empty())
+            return {ScanStatus::Failed, QStringLiteral("no test scanner")};
+        return session.ScanOne(devices[0].name, dib);
+    }
+    void SetUp() override
+    {
+        const SaneSession session;
+        if (session.Devices().empty())
+            GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
+    }
+
+    static inline QString s_folder;
+};
+
+} // namespace
+
+TEST_F(SaneScannerTest, FramesBecomeGreyOrColourPicturesOfTheScannedSize)
+{
+    struct Case
+    {
+        const char* settings;
+        int bitCount;          // of the DIB handed on
+        std::uint32_t colour;  // of the top left pixel, 0xRRGGBB
+    };
+    const Case cases[] = {
+        {"mode Gray\ndepth 8\ntest-picture \"Solid white\"\n", 8, 0xFFFFFF},
+        {"mode Gray\ndepth 16\ntest-picture \"Solid white\"\n", 8, 0xFFFFFF},
+        {"mode Gray\ndepth 1\ntest-picture \"Solid black\"\n", 8, 0x000000}, // lineart: a set bit is black
+        {"mode Gray\ndepth 1\ntest-picture \"Solid white\"\n", 8, 0xFFFFFF},
+        {"mode Color\ndepth 8\ntest-picture \"Solid white\"\n", 24, 0xFFFFFF},
+        {"mode Color\ndepth 16\ntest-picture \"Solid black\"\n", 24, 0x000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        QByteArray dib;
+        const ScanOutcome outcome = Scan(QString::fromLatin1(c.settings), dib);
+        ASSERT_EQ(outcome.status, ScanStatus::Done) << outcome.reason.toStdString();
+        DibLayout layout;
+        ASSERT_EQ(ReadDibLayout(dib, layout), DibError::None);
+        EXPECT_EQ(layout.width, 100);
+        EXPECT_EQ(layout.height, 50);
+        EXPECT_EQ(layout.bitCount, c.bitCount);
+        EXPECT_EQ(layout.xPelsPerMeter, 3937);
+        EXPECT_EQ(DibPixelColor(dib, layout, 0, 0) & 0xFFFFFF, c.colour);
+    }
+}
+
+TEST_F(SaneScannerTest, AHandScannerWithoutALineCountIsReadToItsEnd)
+{
+    QByteArray dib;
+    const ScanOutcome outcome = Scan(QStringLiteral("mode Gray\ndepth 8\nhand-scanner true\n"), dib);
+    ASSERT_EQ(outcome.status, ScanStatus::Done) << outcome.reason.toStdString();
+    DibLayout layout;
+    ASSERT_EQ(ReadDibLayout(dib, layout), DibError::None);
+    EXPECT_GT(layout.width, 0);
+    EXPECT_GT(layout.height, 0);
+}
+
+TEST_F(SaneScannerTest, FramesThatCannotBeReadAreRefusedWithAReason)
+{
+    QByteArray dib;
+    const ScanOutcome threePass = Scan(QStringLiteral("mode Color\ndepth 8\nthree-pass true\n"), dib);
+    EXPECT_EQ(threePass.status, ScanStatus::Failed);
+    EXPECT_FALSE(threePass.reason.isEmpty());
+    const ScanOutcome oneBitColour = Scan(QStringLiteral("mode Color\ndepth 1\n"), dib);
+    EXPECT_EQ(oneBitColour.status, ScanStatus::Failed);
+    EXPECT_TRUE(dib.isEmpty());
+
+    const SaneSession session;
+    const ScanOutcome missing = session.ScanOne(QStringLiteral("test:9"), dib);
+    EXPECT_EQ(missing.status, ScanStatus::Failed);
+    EXPECT_FALSE(missing.reason.isEmpty());
+}
