@@ -13,20 +13,21 @@
 #include "elements/wall/skWall.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
-#include "uikit/CTSFileDialog.h"
 #include "planview/CCorbelView.h"
 #include "planview/modes/skPositionDialog.h"
+#include "platform/engine3d/EngineTypes.h"
 #include "platform/ui/CommandAction.h"
+#include "uikit/CTSFileDialog.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -94,6 +96,29 @@ void ReportSeconds(const char* what, double seconds)
                                                            : QStringLiteral("?");
     std::printf("timing: %-28s %8.3f s  (load %s)\n", what, seconds, qPrintable(load));
     std::fflush(stdout);
+}
+
+// What the 3D view shows at a grid of its pixels: the model objects whose bodies the view's ray
+// through each sampled pixel meets first, each with the number of pixels it was met at.
+std::map<const skPrimitive*, int> ShownObjects(skViewChild& view, const skPrimitiveList& list)
+{
+    using platform::engine3d::Handle;
+    std::map<const skPrimitive*, int> shown;
+    constexpr int kStep = 6;
+    for (int y = kStep / 2; y < view.height(); y += kStep)
+        for (int x = kStep / 2; x < view.width(); x += kStep) {
+            Handle group = platform::engine3d::kNoGroup, face = platform::engine3d::kNoGroup;
+            if (!view.GetPartsIDFromPoint(group, face, x, y))
+                continue;
+            // From the face's group up to the group of the object it belongs to.
+            for (Handle g = group; g != platform::engine3d::kNoGroup && g != platform::engine3d::kTop;
+                 g = view.Engine().EngineGetParent(g))
+                if (const skPrimitive* object = list.FindBy3DObjectID(g)) {
+                    ++shown[object];
+                    break;
+                }
+        }
+    return shown;
 }
 
 // The items of the main menu that show enabled though no part of the program carries them out,
@@ -353,7 +378,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
             return;
         scenario::SavePicture(program.Frame()->grab().toImage(), QStringLiteral("plan.png"));
 
-        SCOPED_TRACE("step: the 3D window shows the walls and the furniture");
+        SCOPED_TRACE("step: the 3D window shows the walls and the desks");
         QElapsedTimer opening;
         opening.start();
         program.Command(ID_3D_WINDOW);
@@ -365,6 +390,22 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         ASSERT_FALSE(scene.isNull());
         scenario::SavePicture(scene, QStringLiteral("3d-window.png"));
         EXPECT_GT(ShareUnlike(scene, scene.pixel(1, 1)), 0.02) << "the scene shows hardly anything but background";
+        {
+            const std::map<const skPrimitive*, int> shown =
+                ShownObjects(*window->Frame()->View(), *program.Document()->GetPrimitiveList());
+            const auto count = [&](auto isKind) {
+                return std::count_if(shown.begin(), shown.end(), [&](const auto& entry) { return isKind(entry.first); });
+            };
+            EXPECT_GE(count([](const skPrimitive* o) { return dynamic_cast<const skWall*>(o) != nullptr; }), 4)
+                << "fewer than four walls are seen in the 3D window";
+            EXPECT_GE(count([](const skPrimitive* o) {
+                          const auto* part = dynamic_cast<const skPart*>(o);
+                          const skPartMaster* master = part ? part->GetMaster() : nullptr;
+                          return master && master->FilePath.contains(QStringLiteral("/Desk/"));
+                      }),
+                      1)
+                << "no desk is seen in the 3D window";
+        }
 
         program.Command(ID_3D_WINDOW);
         EXPECT_FALSE(window->IsWindow());
