@@ -1,10 +1,12 @@
 #include "app/program/CommandGroups.h"
 
 #include "app/program/PropertiesCommand.h"
+#include "app/program/UnderlayCommands.h"
 #include "planview/commands/PlanCommandGroups.h"
 
 void RegisterCommandGroups()
 {
     AddPlanCommandGroups();
     AddPropertiesCommand();
+    AddUnderlayCommands();
 }

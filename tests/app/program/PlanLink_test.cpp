@@ -10,12 +10,14 @@
 #include "palettes/skToolBarEdit.h"
 #include "elements/floor/skFloor.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/raster/skRaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PickedHandle.h"
 #include "planview/ViewTransform.h"
 #include "planview/PlanModes.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/scanner/SaneScanner.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
@@ -342,3 +344,25 @@ TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)
 }
 
 } // namespace
+
+TEST_F(PlanLinkTest, TheFileMenusScanCommandMakesTheScannedPictureTheUnderlay)
+{
+    // SANE with only its test scanner (it reads where its configuration lies once per process).
+    static QTemporaryDir sane;
+    qputenv("SANE_CONFIG_DIR", sane.path().toLocal8Bit());
+    for (const auto& [name, text] : {std::pair{"dll.conf", "test\n"},
+                                     std::pair{"test.conf", "number_of_devices 1\nresolution 100\nbr_x 25.5\nbr_y 12.8\n"}}) {
+        QFile file(sane.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    if (platform::scanner::SaneSession().Devices().empty())
+        GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
+    frame().SendCommand(32965);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const skRaster& raster = *doc().GetRaster();
+    ASSERT_TRUE(raster.HasPicture());
+    EXPECT_EQ(raster.m_rect.Width(), 100);
+    EXPECT_EQ(raster.m_rect.Height(), 50);
+    EXPECT_TRUE(frame().isEnabled()) << "the frame is enabled again after the scan";
+}
