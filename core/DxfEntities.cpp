@@ -1,7 +1,6 @@
 #include "core/DxfEntities.h"
 
 #include "core/ModelServices.h"
-#include "core/skLayer.h"
 
 #include <array>
 #include <cstdlib>
@@ -43,10 +42,7 @@ QString MakeDxfLayerName(int layer)
         return QString();
     if (document->GetDxfLayerByNumber())
         return QString::number(layer);
-    const skLayer* record = document->GetLayer(layer);
-    if (!record)
-        return QString();
-    QString name = record->m_name;
+    QString name = document->GetLayerName(layer);
     return name.replace(QChar(u'・'), QChar(u'-'));
 }
 

@@ -1,5 +1,7 @@
 #include "core/ModelServices.h"
 
+#include "core/skLayer.h"
+
 namespace {
 
 struct Services
@@ -69,3 +71,9 @@ void SetObjectLightSwitch(bool on) { state().objectLightSwitch = on; }
 void Reset() { state() = State{}; }
 
 } // namespace ModelState
+
+QString IModelDocument::GetLayerName(int layer) const
+{
+    const skLayer* record = GetLayer(layer);
+    return record ? record->m_name : QString();
+}

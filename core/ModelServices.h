@@ -76,6 +76,8 @@ public:
     virtual QString GetFilePropertyText(int) const { return QString(); }
     // Whether DXF layers are named by their number rather than their name.
     virtual bool GetDxfLayerByNumber() const { return false; }
+    // A layer's name; empty for a layer that has none. The default reads the layer record.
+    virtual QString GetLayerName(int layer) const;
 };
 
 // The application's defaults for part labels (registry values read at start-up).

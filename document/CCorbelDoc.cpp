@@ -58,6 +58,7 @@ private:
 CCorbelDocState::CCorbelDocState()
     : m_pPrimitiveList(std::make_unique<skPrimitiveList>())
     , m_PartMasters(std::make_unique<skPartMasterArray>())
+    , m_LayoutMasters(std::make_unique<skLayoutMasterArray>())
     , m_pRaster(std::make_unique<skRaster>())
 {
     for (auto& layer : m_pLayers)
@@ -132,6 +133,7 @@ void CCorbelDoc::InitDocument()
     s.m_pPrimitiveList->DeleteAll();
     s.m_pPrimitiveList->SetSteps(0);
     s.m_PartMasters->RemoveAll();
+    s.m_LayoutMasters->RemoveAll();
     s.m_DoorMasters.RemoveAll();
     s.m_Categories.Clear();
     s.m_keptEntries = KeptEntries();
@@ -359,6 +361,17 @@ void CCorbelDoc::ResetLayers()
 int CCorbelDoc::AddPartMaster(skPartMaster* master)
 {
     return PartMasterAdoption::Adopt(*m_state->m_PartMasters, master);
+}
+
+int CCorbelDoc::AddLayoutMaster(skLayoutMaster* master)
+{
+    return PartMasterAdoption::Adopt(*m_state->m_LayoutMasters, master);
+}
+
+skLayoutMaster* CCorbelDoc::GetLayoutMaster(int index) const
+{
+    const skLayoutMasterArray& masters = *m_state->m_LayoutMasters;
+    return index >= 0 && index < masters.GetSize() ? masters.GetAt(index) : nullptr;
 }
 
 int CCorbelDoc::AddDoorMaster(skDoorMaster* master)

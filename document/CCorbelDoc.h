@@ -93,6 +93,14 @@ public:
     // The new object takes the old one's place in the current step.
     bool ReplacePrimitive(skPrimitive& old, skPrimitive* replacement);
     skPrimitive* FindPrimitiveBy3DObject(std::int32_t handle) const;
+    // One object drawn in every plan view at once, nothing invalidated (a new object, for one).
+    void DrawPrimitiveInViews(skPrimitive& object);
+    // Pane 0 of the main frame's status bar (progress of long edits).
+    void SetStatusText(const QString& text);
+    // The 3D window or a table window is the active window: the arrow keys are theirs.
+    bool IsOwnWindowActive() const;
+    // The live parts of the drawing.
+    int CountParts() const;
     // Command 33333: exactly one object is selected and it is a floor.
     bool CanInflateFloor() const;
     // Asks for the distance (the mean wall thickness offered) and widens the selected floor by it.
@@ -179,6 +187,11 @@ public:
     // (the given one deleted unless it is that one). The master's index.
     int AddPartMaster(skPartMaster* master);
     int AddDoorMaster(skDoorMaster* master);
+    // The same for an island pattern (a placed pattern's or a registered one's).
+    int AddLayoutMaster(skLayoutMaster* master);
+    // The island pattern at the index; null outside the array.
+    skLayoutMaster* GetLayoutMaster(int index) const;
+    skLayoutMasterArray& GetLayoutMasters() { return *m_state->m_LayoutMasters; }
     // Every live part points at the master its index names (none while the document has no masters).
     void LinkPartMasters();
 
@@ -217,6 +230,8 @@ public:
     bool GetFirstViewTransform(ViewTransform& view) const override;
     QString GetFilePropertyText(int n) const override;
     bool GetDxfLayerByNumber() const override { return m_state->defaults.m_DxfSettings.exportLayerNaming != 0; }
+    // The name in the application's layer table; empty for a layer the table does not define.
+    QString GetLayerName(int layer) const override;
 
     // --- IPrimitiveListDocument ---
     bool GetDimOtherLayers() const override { return m_state->m_bDimOtherLayers != 0; }

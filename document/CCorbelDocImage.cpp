@@ -321,6 +321,7 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
     }
 
     s.m_PartMasters->SaveLoadStorage(storage, true);
+    s.m_LayoutMasters->LoadSaveOle(storage, true);
 
     io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
     io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
@@ -393,8 +394,13 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
             if (skLayer* layer = GetLayer(row.number))
                 layer->m_name = row.name;
         }
-        s.m_ViewPoints.LoadSaveOle(storage, false, 0);
-        s.m_Lights.LoadSaveOle(storage, false, 0);
+        if (!s.m_ViewPoints.LoadSaveOle(storage, false, 0))
+            NoteSkipped(tr("The view points are damaged: those that could not be read were left out."));
+        if (!s.m_Lights.LoadSaveOle(storage, false, 0)) {
+            NoteSkipped(tr("The 3D lights are damaged: those that could not be read were left out."));
+            if (s.m_Lights.GetSize() == 0)
+                s.m_Lights.CreateDefaultLights();
+        }
         ViewTransform view;
         io.Value(s.m_dScale).Value(view.originX).Value(view.originY).Value(view.scale);
         if (io.Ok())
@@ -429,6 +435,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
 
         s.m_PartMasters->RemoveAll();
         s.m_PartMasters->SaveLoadStorage(storage, false);
+        s.m_LayoutMasters->LoadSaveOle(storage, false);
         io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
         io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
         io.Value(s.m_nNextWire);
@@ -451,8 +458,12 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         io.Value(rasterFlag);
         if (rasterFlag)
             s.m_pRaster->LoadSaveOle(storage, false, 0);
-        s.m_Tracks.LoadSaveOle(storage, false, 0);
+        const bool tracksListed = s.m_Tracks.LoadSaveOle(storage, false, 0);
         keepListedTracksOnly(s.m_Tracks, *s.m_pPrimitiveList);
+        if (!tracksListed) {
+            NoteSkipped(tr("The walk-through track list is damaged: the drawing's tracks were listed anew."));
+            s.m_Tracks.RemoveMissing();
+        }
         io.Value(s.m_nDocOption4);
         if (!io.Ok())
             NoteSkipped(tr("The document settings are cut short."));

@@ -267,7 +267,11 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     bool frameRead = false;
     if (version >= 19) {
         reading(tr("the island pattern masters"));
-        objects.Read(ar, "skLayoutMasterArray");
+        std::unique_ptr<skLayoutMasterArray> patterns =
+            objects.Take(objects.Read<skLayoutMasterArray>(ar, "skLayoutMasterArray"));
+        if (!patterns)
+            throw CArchiveException(CArchiveException::badIndex);
+        s.m_LayoutMasters = std::move(patterns);
         reading(tr("the display switches"));
         ar >> s.m_bShowAuxLines >> s.m_bShowTexts >> s.m_bShowDimensions >> s.m_bShowLeaders >> s.m_bPartOption1
             >> s.m_bPartOption2 >> s.m_nDocOption3 >> s.m_bShowTracks;
@@ -308,7 +312,7 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     // For this one save only.
     const OldArchiveSchemas schemas;
 
-    if (!s.m_keptEntries.IsEmpty())
+    if (!s.m_keptEntries.IsEmpty() || s.m_LayoutMasters->GetSize() > 0)
         ReportKeptEntriesLeftOut();
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))

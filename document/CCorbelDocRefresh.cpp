@@ -153,6 +153,26 @@ skPrimitive* CCorbelDoc::FindPrimitiveBy3DObject(std::int32_t handle) const
     return list.FindFirst([&](skPrimitive* object) { return object->m_3DObject == handle && list.IsLive(object); });
 }
 
+void CCorbelDoc::DrawPrimitiveInViews(skPrimitive& object) { DocumentHost::Get().DrawPrimitiveInViews(object); }
+
+void CCorbelDoc::SetStatusText(const QString& text) { DocumentHost::Get().SetStatusText(text); }
+
+bool CCorbelDoc::IsOwnWindowActive() const { return DocumentHost::Get().IsOwnWindowActive(); }
+
+int CCorbelDoc::CountParts() const
+{
+    const skPrimitiveList* list = m_state->m_pPrimitiveList.get();
+    return list ? list->CountParts() : 0;
+}
+
+QString CCorbelDoc::GetLayerName(int layer) const
+{
+    for (const LayerDefinition& row : DocumentHost::Get().GetLayerTable())
+        if (layer >= 0 && row.number == layer)
+            return row.name;
+    return {};
+}
+
 const CCorbelDoc::SelectionState& CCorbelDoc::UpdateSelectionState()
 {
     const skPrimitiveList& list = *m_state->m_pPrimitiveList;

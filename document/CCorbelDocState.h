@@ -16,6 +16,7 @@
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/sk3DLight.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
+#include "parts/island/skLayoutMasterArray.h"
 #include "parts/master/skPartMasterArray.h"
 
 #include <QString>
@@ -72,6 +73,8 @@ struct CCorbelDocState
 
     std::unique_ptr<skPrimitiveList> m_pPrimitiveList;
     std::unique_ptr<skPartMasterArray> m_PartMasters;
+    // The island patterns placed in the layout (their placed instances name them by index).
+    std::unique_ptr<skLayoutMasterArray> m_LayoutMasters;
     skDoorMasterArray m_DoorMasters;
     std::array<std::unique_ptr<skLayer>, skLayer::kLayerCount> m_pLayers;
     std::unique_ptr<skRaster> m_pRaster;

@@ -73,6 +73,13 @@ public:
     virtual void InvalidateModelRect(const skRect& rect, bool feedback) { (void)rect, (void)feedback; }
     virtual void DrawSelectionMarks() {}
     virtual void RedrawViews() {}
+    // Draws one object in every plan view at once, without invalidating anything.
+    virtual void DrawPrimitiveInViews(skPrimitive& object) { (void)object; }
+    // Pane 0 of the main frame's status bar shows the text at once (nothing without a frame).
+    virtual void SetStatusText(const QString& text) { (void)text; }
+    // The thread's active window is the 3D window's frame or one of the main frame's table
+    // windows, which keep the arrow keys for themselves.
+    virtual bool IsOwnWindowActive() const { return false; }
 
     // The 3D window. Without it the document's 3D operations do nothing.
     virtual bool Has3DWindow() const { return false; }

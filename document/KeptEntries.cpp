@@ -75,7 +75,6 @@ bool sameTextForm(int a, int b) { return (a >= kFirstUnicodeVersion) == (b >= kF
 const std::vector<QString>& KeptEntries::KeptNames()
 {
     static const std::vector<QString> names{
-        QStringLiteral("LayoutMasterArray"),
         QStringLiteral("ExpandContentsField"),  QStringLiteral("StorageContentsField"),
         QStringLiteral("ContentsSet"),          QStringLiteral("ExpandFieldItem"),
         QStringLiteral("ContentsFieldItem"),

@@ -1,5 +1,5 @@
 // Entries of the layout image that belong to classes this program does not
-// build (island pattern masters, storage-contents fields and sets): reading copies each such element of the
+// build (storage-contents fields and sets): reading copies each such element of the
 // "CorbelDoc" storage whole, with every storage and stream below it, and a
 // save writes the copies back unchanged, so that opening and saving a layout
 // never drops them. Texts inside follow the file version that wrote them, so

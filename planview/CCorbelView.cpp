@@ -235,6 +235,12 @@ void CCorbelView::DrawObject(DC& dc, skPrimitive& object)
     object.Draw(m_transform, dc, dim ? 1 : 0, 0, nullptr, -1);
 }
 
+void CCorbelView::DrawPrimitive(skPrimitive& object)
+{
+    if (m_canvas.DrawOver([&](DC& dc) { DrawObject(dc, object); }))
+        update();
+}
+
 void CCorbelView::DrawSelectionMarks()
 {
     // The marks are part of the cached plan, drawn with the objects.

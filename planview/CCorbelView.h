@@ -75,6 +75,8 @@ public:
     // The feedback changed: the overlay is painted again from the cache.
     void RedrawFeedback();
     void DrawObject(DC& dc, skPrimitive& object);
+    // One object drawn over the current plan at once (dimmed by the layer rule), nothing invalidated.
+    void DrawPrimitive(skPrimitive& object);
     void DrawSelectionMarks();
     void GetVisibleModelRect(skRect& out) const;
     void GetVisibleModelSize(skPoint& out) const;

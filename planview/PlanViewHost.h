@@ -44,8 +44,6 @@ public:
     virtual void SetStatusText(const QString& text) { (void)text; }
     // The setting `CursorKeyMoveSpan` (mm): the step of the cursor-key moves.
     virtual double GetCursorKeyMoveSpan() const { return 100.0; }
-    // The 3D window frame or a table window is active: it keeps the arrow keys.
-    virtual bool IsOwnWindowActive() const { return false; }
     // The setting `NotPutDoorToFixedWall`: doors are not put into locked walls.
     virtual bool GetNotPutDoorToFixedWall() const { return false; }
 };

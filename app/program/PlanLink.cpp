@@ -112,6 +112,8 @@ void PlanLink::DrawSelectionMarks() { m_view.DrawSelectionMarks(); }
 
 void PlanLink::RedrawViews() { m_view.RedrawPlan(); }
 
+void PlanLink::DrawPrimitiveInViews(skPrimitive& object) { m_view.DrawPrimitive(object); }
+
 void PlanLink::RefreshBars(bool full) { m_frame.UpdateAllBars(full); }
 
 void PlanLink::SetPlainMode() { m_modes.SetPlainMode(); }

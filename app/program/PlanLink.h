@@ -22,6 +22,8 @@ public:
     void UpdateStatusBar() override;
     int GetEditionType() const override;
     void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override;
+    void SetStatusText(const QString& text) override;
+    bool IsOwnWindowActive() const override;
 
     // --- IPlanViewHost ---
     bool HasApplication() const override { return true; }
@@ -34,9 +36,7 @@ public:
     void ShowViewPointIn3D(int index) override;
     void PostCommand(unsigned id) override;
     void UpdateScrollBarsAndViews() override;
-    void SetStatusText(const QString& text) override;
     double GetCursorKeyMoveSpan() const override;
-    bool IsOwnWindowActive() const override;
     bool GetNotPutDoorToFixedWall() const override;
 
     // --- IDocumentHost: the view, the modes and the frame ---
@@ -45,6 +45,7 @@ public:
     void InvalidateModelRect(const skRect& rect, bool feedback) override;
     void DrawSelectionMarks() override;
     void RedrawViews() override;
+    void DrawPrimitiveInViews(skPrimitive& object) override;
     void RefreshBars(bool full) override;
     void SetPlainMode() override;
     void SetSelectMode() override;

@@ -244,6 +244,9 @@ public:
     void InvalidateModelRect(const skRect& rect, bool feedback) override;
     void DrawSelectionMarks() override;
     void RedrawViews() override;
+    void DrawPrimitiveInViews(skPrimitive& object) override;
+    void SetStatusText(const QString& text) override;
+    bool IsOwnWindowActive() const override;
     void RefreshBars(bool full) override;
     using IModelApplication::RefreshBars; // the model's own request, answered by its base
     void SetPlainMode() override;

@@ -16,6 +16,9 @@ void CCorbelApp::SetFirstViewTransform(const ViewTransform& view) { PlanSide().S
 void CCorbelApp::InvalidateModelRect(const skRect& rect, bool feedback) { PlanSide().InvalidateModelRect(rect, feedback); }
 void CCorbelApp::DrawSelectionMarks() { PlanSide().DrawSelectionMarks(); }
 void CCorbelApp::RedrawViews() { PlanSide().RedrawViews(); }
+void CCorbelApp::DrawPrimitiveInViews(skPrimitive& object) { PlanSide().DrawPrimitiveInViews(object); }
+void CCorbelApp::SetStatusText(const QString& text) { PlanSide().SetStatusText(text); }
+bool CCorbelApp::IsOwnWindowActive() const { return PlanSide().IsOwnWindowActive(); }
 void CCorbelApp::RefreshBars(bool full) { PlanSide().RefreshBars(full); }
 void CCorbelApp::SetPlainMode() { PlanSide().SetPlainMode(); }
 void CCorbelApp::SetSelectMode() { PlanSide().SetSelectMode(); }

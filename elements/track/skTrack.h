@@ -88,6 +88,8 @@ public:
     std::unique_ptr<skPolygon> BuildViewCone(int index) const;
     void UpdateViewCone();
     const QString& GetName() const { return Name; }
+    // One camera per vertex, as every edit keeps it (a read track without them is damaged).
+    bool HasCameraAtEachVertex() const { return ViewPoints.GetSize() == GetPointCount(); }
 
     sk3DViewPointArray ViewPoints;
     QString Name;
@@ -122,7 +124,8 @@ public:
     // yet listed in list order. Nothing without a document.
     void RemoveMissing();
     void Serialize(CArchive& ar) override;
-    // Storage "TrackIDArray" with "Size" and each ID's storage form; reading empties first.
+    // Storage "TrackIDArray" with "Size" and each ID's storage form; reading empties first
+    // and answers 0 when the list is damaged (its IDs that could be read are kept).
     int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
 
     std::vector<std::uint64_t> IDs;

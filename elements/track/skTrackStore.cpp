@@ -38,6 +38,8 @@ void skTrack::Serialize(CArchive& ar)
     ViewPoints.Serialize(ar);
     if (schema == CArchive::kNoObjectSchema || schema >= kSchemaWithName)
         ar >> Name;
+    if (!HasCameraAtEachVertex())
+        throw CArchiveException(CArchiveException::badIndex);
     ViewCone = BuildViewCone(m_activeHandle);
 }
 
@@ -52,21 +54,25 @@ bool skTrack::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     }
     if (!EnterStorage(storage, kTrackWord, save))
         return true;
-    const bool intact = skPolyline::LoadSaveOle(storage, save, index);
+    bool intact = skPolyline::LoadSaveOle(storage, save, index);
     if (!save) {
         ViewPoints.RemoveAll();
         ViewCone.reset();
         PreviousViewCone.reset();
     }
-    ViewPoints.LoadSaveOle(storage, save, index);
-    if (const auto stream = OpenStream(storage, ViewStorage::RecordName(kTrackWord, index), save)) {
-        if (save && !single)
-            storage.WriteText(*stream, Name);
-        else if (!save && !storage.ReadText(*stream, Name))
-            Name.clear();
-    }
-    if (!save)
+    intact = ViewPoints.LoadSaveOle(storage, save, index) && intact;
+    const auto stream = OpenStream(storage, ViewStorage::RecordName(kTrackWord, index), save);
+    if (save && stream && !single) {
+        storage.WriteText(*stream, Name);
+    } else if (!save) {
+        // A version-25 image keeps an empty stream in place of the name.
+        Name.clear();
+        if (!single)
+            intact = stream && storage.ReadText(*stream, Name) && intact;
+        // A camera stands at every vertex: a track read without them cannot be walked.
+        intact = intact && HasCameraAtEachVertex();
         ViewCone = BuildViewCone(m_activeHandle);
+    }
     CommitAndLeave(storage);
     return intact;
 }
@@ -128,8 +134,10 @@ void skTrackIDArray::Serialize(CArchive& ar)
     IDs.clear();
     for (std::int32_t i = 0, count = ViewStorage::ReadCount(ar); i < count; ++i) {
         std::unique_ptr<CObject> object(ar.ReadNewObject(RUNTIME_CLASS(skPrimitiveID)));
-        if (const auto* id = dynamic_cast<const skPrimitiveID*>(object.get()))
-            IDs.push_back(id->GetValue());
+        const auto* id = dynamic_cast<const skPrimitiveID*>(object.get());
+        if (!id) // an empty entry in a counted list
+            throw CArchiveException(CArchiveException::badClass);
+        IDs.push_back(id->GetValue());
     }
 }
 
@@ -144,19 +152,24 @@ int skTrackIDArray::LoadSaveOle(CCompoundStorage& storage, bool save, int)
     if (save) {
         for (std::size_t i = 0; i < IDs.size(); ++i)
             skPrimitiveID(IDs[i]).LoadSaveOle(int(i), storage, true);
-    } else {
+    }
+    bool intact = save || sized;
+    if (!save) {
         IDs.clear();
-        std::int32_t present = 0;
-        if (storage.OpenStorage(u"skPrimitiveID")) {
-            present = std::int32_t(storage.m_current->EnumElements().size());
-            skData::CommitAndLeave(storage);
-        }
-        for (std::int32_t i = 0; sized && i < std::min(count, present); ++i) {
+        const std::vector<std::int32_t> present =
+            sized ? ViewStorage::PresentRecords(storage, QStringLiteral("skPrimitiveID"), count)
+                  : std::vector<std::int32_t>();
+        intact = intact && std::int32_t(present.size()) == count;
+        for (const std::int32_t i : present) {
             skPrimitiveID id;
             id.LoadSaveOle(int(i), storage, false);
-            IDs.push_back(id.GetValue());
+            // No track has ID 0: the ID's stream was missing or cut short.
+            if (id.GetValue() != 0)
+                IDs.push_back(id.GetValue());
+            else
+                intact = false;
         }
     }
     skData::CommitAndLeave(storage);
-    return 1;
+    return intact ? 1 : 0;
 }

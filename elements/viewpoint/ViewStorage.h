@@ -67,19 +67,26 @@ void SerializeItems(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
     }
     for (std::int32_t i = 0, count = ReadCount(ar); i < count; ++i) {
         std::unique_ptr<CObject> object(ar.ReadNewObject(RUNTIME_CLASS(T)));
-        if (auto* item = dynamic_cast<T*>(object.get())) {
-            object.release();
-            items.emplace_back(item);
-        }
+        auto* item = dynamic_cast<T*>(object.get());
+        if (!item) // an empty entry in a counted list
+            throw CArchiveException(CArchiveException::badClass);
+        object.release();
+        items.emplace_back(item);
     }
 }
 
 // The stream name of a record: the bare word for index -1, else "<word>.%d".
 QString RecordName(const QString& word, int index);
 
+// The indexes below count, ascending, of the records "<word>.%d" that the storage "<word>"
+// holds: a damaged count cannot make up records, and a missing record does not hide the
+// ones after it.
+std::vector<std::int32_t> PresentRecords(CCompoundStorage& storage, const QString& word, std::int32_t count);
+
 // Writes or reads `items`. Reading replaces the items only when the array storage and its
-// "Size" stream exist; the count is limited by the record storage's elements, so a damaged
-// count cannot make up records. Records without a stream keep their constructor values.
+// "Size" stream exist; only the records present are read. Answers 1, or 0 when reading found the array damaged: the
+// count cut short, records missing, or a record stream cut short (such records are left out).
+// An array storage that is absent is no damage: the items stay as they were.
 template <class T>
 int LoadSaveArray(CCompoundStorage& storage, bool save, const QString& word, std::vector<std::unique_ptr<T>>& items)
 {
@@ -93,24 +100,24 @@ int LoadSaveArray(CCompoundStorage& storage, bool save, const QString& word, std
         else
             sized = stream->ReadInt32(count) && count >= 0;
     }
+    bool intact = save || sized;
     if (save) {
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i]->LoadSaveOle(storage, true, int(i));
     } else if (sized) {
-        std::int32_t present = 0;
-        if (storage.OpenStorage(word)) {
-            present = std::int32_t(storage.m_current->EnumElements().size());
-            skData::CommitAndLeave(storage);
-        }
+        const std::vector<std::int32_t> present = PresentRecords(storage, word, count);
+        intact = std::int32_t(present.size()) == count;
         items.clear();
-        for (std::int32_t i = 0; i < std::min(count, present); ++i) {
+        for (const std::int32_t i : present) {
             auto item = std::make_unique<T>();
-            item->LoadSaveOle(storage, false, i);
-            items.push_back(std::move(item));
+            if (item->LoadSaveOle(storage, false, i))
+                items.push_back(std::move(item));
+            else
+                intact = false;
         }
     }
     skData::CommitAndLeave(storage);
-    return 1;
+    return intact ? 1 : 0;
 }
 
 } // namespace ViewStorage

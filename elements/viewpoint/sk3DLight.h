@@ -43,6 +43,7 @@ public:
     void SetGrey(double intensity);
 
     void Serialize(CArchive& ar) override;
+    // 1; reading answers 0 when the record's stream is missing or cut short.
     int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
 
     // The twenty doubles in storage order.
@@ -94,6 +95,7 @@ public:
     void CreateDefaultLights();
 
     void Serialize(CArchive& ar) override;
+    // As the view points' array: 0 when reading found the array damaged.
     int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
 
     auto begin() const { return m_items.begin(); }

@@ -37,7 +37,7 @@ public:
     // whenever the class is written under a schema older than kSchemaWithLightSwitches (which
     // is what an oldest-format save sets, so that its own reader skips them too).
     void Serialize(CArchive& ar) override;
-    // Missing storages or streams leave the fields as they were; always 1.
+    // 1; reading answers 0 when the record's streams are missing or cut short.
     int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
 
     bool operator==(const sk3DViewPoint& other) const;
@@ -81,7 +81,8 @@ public:
     // int32 count, then each view point as an archive object; reading appends.
     void Serialize(CArchive& ar) override;
     // Storage "3DViewPointArray" with "Size" and the storage "3DViewPoint" of the view points.
-    // Reading a missing storage or "Size" stream leaves the array as it was; always 1.
+    // Reading a missing storage leaves the array as it was; 0 when the array is damaged
+    // (a missing or cut "Size" stream keeps the array too; damaged records are left out).
     int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
 
     auto begin() const { return m_items.begin(); }

@@ -74,22 +74,21 @@ void SelectionCommands::CopyLoop(unsigned progressString, int count,
                                  const std::function<void(skPrimitiveList&, int)>& step)
 {
     skPrimitiveList& list = *m_document.GetPrimitiveList();
-    IPlanViewHost& view = PlanViewHost::Get();
     const WaitCursor wait;
     list.NextStep();
     skRect drawn;
     list.GetSelectedBounds(drawn);
-    view.SetStatusText(ProgressText(progressString, 0));
+    m_document.SetStatusText(ProgressText(progressString, 0));
     for (int k = 1; k <= count; ++k) {
         step(list, k);
-        view.SetStatusText(ProgressText(progressString, k * 100 / count));
+        m_document.SetStatusText(ProgressText(progressString, k * 100 / count));
     }
     list.SelectMarked();
     m_document.SetModifiedFlag(true);
     DocumentHost::Get().InvalidateModelRect(drawn, false);
     DocumentHost::Get().DrawSelectionMarks();
     m_document.RefreshViews();
-    view.UpdateStatusBar();
+    PlanViewHost::Get().UpdateStatusBar();
 }
 
 // --- rotations and mirrors ---
@@ -199,7 +198,7 @@ void SelectionCommands::RunArrayCopy(const ITransformDialogs::Offsets& values, b
     IPlanViewHost& view = PlanViewHost::Get();
     const unsigned progress = gaps ? 61447 : 36338;
     const WaitCursor wait;
-    view.SetStatusText(ProgressText(progress, 0));
+    m_document.SetStatusText(ProgressText(progress, 0));
     list.NextStep();
     skRect bounds;
     double pitchX = values.dx;
@@ -216,7 +215,7 @@ void SelectionCommands::RunArrayCopy(const ITransformDialogs::Offsets& values, b
             if (i == 0 && j == 0)
                 continue;
             list.MoveSelected(1, i * pitchX, j * pitchY);
-            view.SetStatusText(ProgressText(progress, (i * ny + j + 1) * 100 / (nx * ny)));
+            m_document.SetStatusText(ProgressText(progress, (i * ny + j + 1) * 100 / (nx * ny)));
         }
     list.SelectMarked();
     m_document.SetModifiedFlag(true);
@@ -292,9 +291,9 @@ void SelectionCommands::OnIntervalCopy(Direction direction)
 
 void SelectionCommands::OnCursorKeyMove(Direction direction)
 {
-    IPlanViewHost& view = PlanViewHost::Get();
-    if (view.IsOwnWindowActive())
+    if (m_document.IsOwnWindowActive())
         return;
+    IPlanViewHost& view = PlanViewHost::Get();
     skPrimitiveList& list = *m_document.GetPrimitiveList();
     if (list.CountSelected() == 0) {
         static constexpr unsigned kScrolls[] = {32813, 32814, 32812, 32811};

@@ -113,6 +113,7 @@ int skInputWallMode::ExecuteInput(IModeView& view)
     attrs.top = m_top;
     attrs.thickLeft = m_thickLeft;
     attrs.thickRight = m_thickRight;
+    CCorbelDoc* document = view.GetModeDocument();
     const int n = InputPolyline().GetPointCount();
     if (!m_continuous)
         list->DeselectAll(nullptr);
@@ -126,6 +127,8 @@ int skInputWallMode::ExecuteInput(IModeView& view)
         list->AddTail(wall);
         if (!m_continuous)
             i == 0 ? wall->SelectPrimary() : wall->Select();
+        if (document)
+            document->DrawPrimitiveInViews(*wall);
     }
     CommitGesture(view, true);
     return m_continuous ? ModeResult::None : ModeResult::SelectMode;

@@ -25,6 +25,15 @@ void CachedCanvas::Update(const DrawRoutine& drawPlan, COLORREF background)
     m_valid = true;
 }
 
+bool CachedCanvas::DrawOver(const DrawRoutine& draw)
+{
+    if (!m_valid || m_image.isNull())
+        return false;
+    PainterDC dc(&m_image);
+    draw(dc);
+    return true;
+}
+
 void CachedCanvas::Paint(QPainter& target, const QRect& exposed, const DrawRoutine& overlay) const
 {
     if (m_image.isNull())

@@ -28,6 +28,9 @@ public:
     // Redraws the plan into the cache when it is stale: the image is cleared
     // to the background colour and drawPlan paints on a fresh context.
     void Update(const DrawRoutine& drawPlan, COLORREF background);
+    // Draws over the cached plan while it is current (a stale cache is redrawn whole anyway);
+    // false when there was nothing to draw on.
+    bool DrawOver(const DrawRoutine& draw);
     // Copies the exposed part of the cache to the target, with the overlay
     // (when given) drawn on a fresh context over the whole plan first.
     void Paint(QPainter& target, const QRect& exposed, const DrawRoutine& overlay = {}) const;

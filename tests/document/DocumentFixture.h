@@ -45,6 +45,9 @@ public:
     }
     bool IsFrameEditing() const override { return frameEditing; }
     void SetFrameEditing(bool on) override { frameEditing = on; }
+    void SetStatusText(const QString& text) override { statusTexts << text; }
+    void DrawPrimitiveInViews(skPrimitive& object) override { drawnInViews.push_back(&object); }
+    bool IsOwnWindowActive() const override { return ownWindowActive; }
 
     QStringList messages;
     std::vector<int> events;
@@ -52,6 +55,9 @@ public:
     bool replaceDamaged = true;
     int damagedQuestions = 0;
     bool frameEditing = false;
+    QStringList statusTexts;
+    std::vector<skPrimitive*> drawnInViews;
+    bool ownWindowActive = false;
 };
 
 class DocumentApplication : public IModelApplication
@@ -149,6 +155,12 @@ protected:
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void WriteFile(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
     }
 
     QStringList boxes;

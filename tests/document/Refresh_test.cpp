@@ -4,7 +4,9 @@
 
 #include "document/DocCommandIds.h"
 #include "document/DocumentCommandMaps.h"
+#include "core/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
+#include "parts/part/skPart.h"
 
 using namespace doctest;
 
@@ -34,6 +36,10 @@ public:
     }
     void End3DPass() override { calls.append(QStringLiteral("end")); }
     bool RefreshAllObjects3D() override { return ++rebuilds > 0; }
+    std::vector<LayerDefinition> GetLayerTable() const override
+    {
+        return {{2, QStringLiteral("柱・壁・床")}, {-1, QStringLiteral("unused row")}, {5, QStringLiteral("備品")}};
+    }
 
     bool window = true;
     bool buildWorks = true;
@@ -116,6 +122,31 @@ TEST_F(RefreshTest, TheRefreshCommandRebuildsTheOpenThreeDWindow)
     scene.window = true;
     EXPECT_TRUE(document->OnCmdMsg(DocCmd::RefreshAll, nullptr));
     EXPECT_EQ(scene.rebuilds, 1);
+}
+
+TEST_F(RefreshTest, PartsAreCountedLiveAndLayerNamesComeFromTheApplicationsTable)
+{
+    EXPECT_EQ(document->CountParts(), 0);
+    const auto part = [&] {
+        auto* made = new skPart();
+        add(made);
+        return made;
+    };
+    part();
+    line(0.0);
+    list().NextStep();
+    part()->MarkDeleted(list());
+    EXPECT_EQ(document->CountParts(), 1) << "a deleted part is not counted";
+
+    // The document's own layer record may carry another name: the table's one holds.
+    document->GetLayer(2)->m_name = QStringLiteral("stored name");
+    EXPECT_EQ(document->GetLayerName(2), QStringLiteral("柱・壁・床"));
+    EXPECT_EQ(document->GetLayerName(5), QStringLiteral("備品"));
+    EXPECT_TRUE(document->GetLayerName(9).isEmpty()) << "a layer the table does not define";
+    EXPECT_TRUE(document->GetLayerName(-1).isEmpty()) << "a table row without a layer";
+    // The DXF output names its layers by them.
+    EXPECT_EQ(MakeDxfLayerName(2), QStringLiteral("柱-壁-床"));
+    EXPECT_TRUE(MakeDxfLayerName(9).isEmpty());
 }
 
 TEST_F(RefreshTest, SelectionStateCountsKindsAndUndoSteps)

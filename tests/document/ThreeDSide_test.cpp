@@ -2,6 +2,7 @@
 // belong to the document, go into every save format that has room for them,
 // and come back when the file is opened again.
 #include "DocumentFixture.h"
+#include "ImageEditing.h"
 
 #include "elements/polyline/skPolyline.h"
 #include "elements/track/skTrack.h"
@@ -123,6 +124,61 @@ TEST_F(ThreeDSideTest, EveryFormatCarriesWhatItHasRoomFor)
         // A version-25 image holds the first track alone, without its name.
         EXPECT_EQ(TrackNames(*reopened), format.tracks);
         EXPECT_EQ(reopened->GetCurrentTrackID(), 0u);
+    }
+}
+
+TEST_F(ThreeDSideTest, CutOrMissingStreamsOfTheThreeDSideAreReportedAsDamage)
+{
+    Build3DSide();
+    const QString saved = path(QStringLiteral("sound.q3d"));
+    ASSERT_TRUE(document->DoSave(saved, false));
+    const QByteArray sound = fileBytes(saved);
+    const QString viewPoints = QStringLiteral("The view points are damaged: those that could not be read were left out.");
+    const QString lights = QStringLiteral("The 3D lights are damaged: those that could not be read were left out.");
+    const QString trackList = QStringLiteral("The walk-through track list is damaged: the drawing's tracks were listed anew.");
+    const QString oneObject = QStringLiteral("1 drawing objects could not be read and were left out.");
+    const QStringList firstTrack{QStringLiteral("skPrimitiveList"), QStringLiteral("DataList"), QStringLiteral("Data.0"),
+                                 QStringLiteral("Track")};
+    QStringList secondTrack = firstTrack;
+    secondTrack[2] = QStringLiteral("Data.1");
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QString warning;
+        int viewPoints, lights;
+        std::vector<QString> tracks;
+    };
+    const std::vector<QString> both{QStringLiteral("受付から"), QStringLiteral("会議室へ")};
+    const Case cases[] = {
+        {"a view point cut inside its fields", CutStream(sound, {"3DViewPointArray", "3DViewPoint", "3DViewPoint.0"}, 10),
+         viewPoints, 0, 3, both},
+        {"a view point's light switches cut", CutStream(sound, {"3DViewPointArray", "3DViewPoint", "3DViewPoint.0.1"}, 6),
+         viewPoints, 0, 3, both},
+        {"a light missing", RemoveElement(sound, {"3DLightArray", "3DLight", "3DLight.1"}), lights, 1, 2, both},
+        {"the light count cut", CutStream(sound, {"3DLightArray", "Size"}, 2), lights, 1, 4, both},
+        {"a track's name cut", CutStream(sound, firstTrack + QStringList{"Track"}, 3), oneObject, 1, 3,
+         {QStringLiteral("会議室へ")}},
+        {"a track's camera cut",
+         CutStream(sound, secondTrack + QStringList{"3DViewPointArray", "3DViewPoint", "3DViewPoint.1"}, 20), oneObject,
+         1, 3, {QStringLiteral("受付から")}},
+        {"a track ID missing", RemoveElement(sound, {"TrackIDArray", "skPrimitiveID", "skPrimitiveID.0"}), trackList, 1,
+         3, {QStringLiteral("会議室へ"), QStringLiteral("受付から")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString damaged = path(QStringLiteral("damaged.q3d"));
+        WriteFile(damaged, c.file);
+        auto reopened = std::make_unique<CCorbelDoc>();
+        application.document = reopened.get();
+        host.messages.clear();
+        EXPECT_TRUE(reopened->OnOpenDocument(damaged));
+        EXPECT_EQ(reopened->GetLoadWarnings(), QStringList{c.warning});
+        EXPECT_EQ(host.messages, QStringList{c.warning}) << "the opening says what was skipped";
+        EXPECT_EQ(reopened->GetViewPoints().GetSize(), c.viewPoints);
+        EXPECT_EQ(reopened->GetLights().GetSize(), c.lights);
+        EXPECT_EQ(TrackNames(*reopened), c.tracks);
+        application.document = document.get();
     }
 }
 

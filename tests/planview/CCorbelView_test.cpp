@@ -148,3 +148,20 @@ TEST_F(CCorbelViewTest, VisibleModelRectangleAndTipWindow)
     view.ShowTipText(QString());
     EXPECT_EQ(view.TipWindow(), nullptr);
 }
+
+TEST_F(CCorbelViewTest, ANewObjectIsDrawnOverTheCachedPlanWithoutDrawingThePlanAgain)
+{
+    const QColor red = ToQColor(kLineColor);
+    const auto redInColumn = [&](const QImage& image, int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == red)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(redInColumn(view.grab().toImage(), 150));
+    skPolyline line(document->GetCurrentLayer(), 0, 0, kLineColor, {{-100000, 1000}, {100000, 1000}});
+    view.DrawPrimitive(line);
+    const QImage after = view.grab().toImage();
+    EXPECT_EQ(PlanDraws(), 1) << "the cache is drawn over, not drawn again";
+    EXPECT_TRUE(redInColumn(after, 150));
+}

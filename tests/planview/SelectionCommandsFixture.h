@@ -12,7 +12,6 @@
 #include "planview/commands/TransformDialogs.h"
 #include "ScriptedTransformDialogs.h"
 
-#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -24,9 +23,7 @@ class StatusHost : public IPlanViewHost
 public:
     bool HasApplication() const override { return true; }
     bool HasMainFrame() const override { return true; }
-    void SetStatusText(const QString& text) override { statusTexts << text; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
-    QStringList statusTexts;
     std::vector<unsigned> posted;
 };
 

@@ -19,8 +19,8 @@ TEST_F(SelectionCommandsTest, IntervalCopyPlacesCopiesWithTheGapAndUndoesInOneSt
     commands.OnCommand(40088);
     EXPECT_EQ(Starts(), (P{{0, 0}, {800, 0}, {1600, 0}}));
     EXPECT_EQ(SelectedStarts(), (P{{800, 0}, {1600, 0}}));
-    EXPECT_EQ(viewHost.statusTexts.front(), QStringLiteral("間隔コピー中（0％）..."));
-    EXPECT_EQ(viewHost.statusTexts.back(), QStringLiteral("間隔コピー中（100％）..."));
+    EXPECT_EQ(host.statusTexts.front(), QStringLiteral("間隔コピー中（0％）..."));
+    EXPECT_EQ(host.statusTexts.back(), QStringLiteral("間隔コピー中（100％）..."));
     ASSERT_EQ(list().GetCurrentStep(), step + 1);
     list().Undo();
     EXPECT_EQ(Starts(), (P{{0, 0}}));
@@ -157,6 +157,13 @@ TEST_F(SelectionCommandsTest, CursorKeysMoveTheSelectionOrScroll)
     Line(0, 0, 10, 10);
     commands.OnCommand(33177); // Down
     EXPECT_EQ(Starts(), (P{{0, -100}}));
+
+    // The 3D window or a table window keeps the arrow keys while it is active.
+    host.ownWindowActive = true;
+    commands.OnCommand(33177);
+    commands.OnCommand(33175);
+    EXPECT_EQ(Starts(), (P{{0, -100}}));
+    EXPECT_EQ(viewHost.posted.size(), 1u);
 }
 
 TEST_F(SelectionCommandsTest, AdjacentCopyAndAlignment)

@@ -76,6 +76,8 @@ TEST_F(WallInputTest, RunOfThreePointsGivesTwoWallsSelectedInOneStep)
     const std::vector<skWall*> walls = Walls();
     EXPECT_EQ(list().GetPrimarySelected(), walls[0]);
     EXPECT_TRUE(walls[1]->IsSelected());
+    // Each new wall is drawn in the views as it is made.
+    EXPECT_EQ(doctest::DocumentTest::host.drawnInViews, (std::vector<skPrimitive*>{walls[0], walls[1]}));
     EXPECT_DOUBLE_EQ(walls[0]->m_thickLeft, 60);
     EXPECT_DOUBLE_EQ(walls[0]->m_thickRight, 40);
     EXPECT_EQ(walls[0]->m_colorLeft, 3);

@@ -137,10 +137,8 @@ TEST_F(ViewPointTest, DamagedCountsMakeUpNoRecords)
     image.cs.LeaveStorage();
     image.Reopen();
     sk3DViewPointArray read;
-    read.LoadSaveOle(image.cs, false, -1);
-    ASSERT_LE(read.GetSize(), 2);
-    EXPECT_EQ(read.GetAt(0).Name, QStringLiteral("only"));
-    EXPECT_TRUE(read.GetAt(0).IntList.empty());
+    EXPECT_EQ(read.LoadSaveOle(image.cs, false, -1), 0) << "the reader says the array is damaged";
+    EXPECT_EQ(read.GetSize(), 0) << "the one record's switches run past its stream: it is left out";
 }
 
 TEST_F(ViewPointTest, ArchiveRoundTripWithAndWithoutLightSwitches)

@@ -1,0 +1,89 @@
+// The layout's island patterns: the document keeps one copy of equal patterns and
+// carries them through every save format that has room for them.
+#include "DocumentFixture.h"
+#include "parts/PartMasters.h"
+
+#include "elements/polyline/skPolyline.h"
+#include "parts/island/skLayoutMasterArray.h"
+
+using namespace doctest;
+
+namespace {
+
+std::unique_ptr<skLayoutMaster> Pattern(const QString& name, double span)
+{
+    auto pattern = std::make_unique<skLayoutMaster>();
+    pattern->m_name = name;
+    pattern->m_spanX = span;
+    pattern->m_spanY = 1800;
+    pattern->m_gapLeft = 10, pattern->m_extTop = 600;
+    pattern->m_boundary = {-900, 900, -span / 2, span / 2};
+    pattern->SetPartCount(2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        pattern->m_partMasters[i] = parttest::MakeDesk();
+        pattern->m_partPositions[i] = skPoint(100.0 * double(i), -450.5);
+        pattern->m_partAngles[i] = 180.0 * double(i);
+        pattern->m_partScaleX[i] = pattern->m_partScaleY[i] = pattern->m_partScaleZ[i] = 1;
+        pattern->m_partPlaces[i] = i ? skLayoutMaster::TopRow : skLayoutMaster::EveryCell;
+        pattern->m_partReversed[i] = int(i);
+    }
+    pattern->m_partMasters[1]->Name1 = QStringLiteral("椅子");
+    return pattern;
+}
+
+using IslandPatternsTest = DocumentTest;
+
+TEST_F(IslandPatternsTest, AnEqualPatternIsKeptOnceAndANewLayoutHasNone)
+{
+    skLayoutMaster* first = Pattern(QStringLiteral("島A"), 1200).release();
+    EXPECT_EQ(document->AddLayoutMaster(first), 0);
+    EXPECT_EQ(document->AddLayoutMaster(Pattern(QStringLiteral("島B"), 1600).release()), 1);
+    EXPECT_EQ(document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release()), 0)
+        << "an equal pattern: the one in use is kept, the given one deleted";
+    EXPECT_EQ(document->AddLayoutMaster(first), 0) << "the master in use itself";
+    ASSERT_EQ(document->GetLayoutMasters().GetSize(), 2);
+    EXPECT_EQ(document->GetLayoutMaster(0), first);
+    EXPECT_EQ(document->GetLayoutMaster(1)->GetName(), QStringLiteral("島B"));
+    EXPECT_EQ(document->GetLayoutMaster(2), nullptr);
+    EXPECT_EQ(document->GetLayoutMaster(-1), nullptr);
+
+    document->OnNewDocument();
+    EXPECT_EQ(document->GetLayoutMasters().GetSize(), 0);
+}
+
+TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
+{
+    add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}));
+    document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release());
+    document->AddLayoutMaster(Pattern(QStringLiteral("窓際の島"), 1600).release());
+    const skLayoutMasterArray& saved = document->GetLayoutMasters();
+    struct Format
+    {
+        std::int32_t selector;
+        bool carried; // the oldest format has no room for island patterns, and says so
+    };
+    for (const Format format : {Format{SaveFormatCurrent, true}, Format{SaveFormatVersion28, true},
+                                Format{SaveFormatVersion25, true}, Format{SaveFormatVersion18, false}}) {
+        SCOPED_TRACE(format.selector);
+        const QString target = path(QStringLiteral("islands%1.q3d").arg(format.selector));
+        host.messages.clear();
+        document->SetSaveFormatSelector(format.selector);
+        ASSERT_TRUE(document->DoSave(target, false));
+        document->SetSaveFormatSelector(SaveFormatCurrent);
+        EXPECT_EQ(host.messages.size(), format.carried ? 0 : 1) << host.messages.join(u'\n').toStdString();
+
+        auto reopened = std::make_unique<CCorbelDoc>();
+        application.document = reopened.get();
+        ASSERT_TRUE(reopened->OnOpenDocument(target));
+        application.document = document.get();
+        EXPECT_TRUE(reopened->GetLoadWarnings().isEmpty());
+        const skLayoutMasterArray& read = reopened->GetLayoutMasters();
+        ASSERT_EQ(read.GetSize(), format.carried ? saved.GetSize() : 0);
+        for (qsizetype i = 0; i < read.GetSize(); ++i) {
+            EXPECT_TRUE(read.GetAt(i)->IsEqual(*saved.GetAt(i))) << "pattern " << i;
+            EXPECT_EQ(read.GetAt(i)->m_partMasters[1]->Name1, QStringLiteral("椅子"));
+        }
+    }
+}
+
+} // namespace
