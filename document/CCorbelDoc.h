@@ -200,6 +200,11 @@ public:
     void WriteRegistryDefaults() const;
     void ReadFilePropertyNames();
     void WriteFilePropertyNames() const;
+    // Command 33116: the property texts and settlement date edited in their dialog (and, when
+    // asked, kept as the defaults of new layouts).
+    void OnDrawingProperties();
+    // The settlement date the depreciation and lease figures use.
+    void GetSettleMonthDay(std::int32_t& month, std::int32_t& day) const;
 
     // --- state ---
     CCorbelDocState& State() { return *m_state; }

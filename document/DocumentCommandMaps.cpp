@@ -56,6 +56,12 @@ void MapRefreshCommands(CCorbelDoc& document)
     doc->MapCommand(DocCmd::RefreshAll, [doc] { doc->RefreshAll3D(); });
 }
 
+void MapDrawingPropertiesCommand(CCorbelDoc& document)
+{
+    CCorbelDoc* doc = &document;
+    doc->MapCommand(DocCmd::DrawingProperties, [doc] { doc->OnDrawingProperties(); });
+}
+
 void MapNoActionCommands(CCorbelDoc& document)
 {
     for (unsigned id : {DocCmd::PalettePartList, DocCmd::NoAction33159, DocCmd::OtherMasterAppend})

@@ -120,6 +120,8 @@ public:
         (void)path, (void)title, (void)layoutOnly;
         return false;
     }
+    // The application's common data folder (where "fprop.ini" names the property texts).
+    virtual QString GetCommonDataFolder() const { return {}; }
     // The folder layouts are saved in (the Data folder) and the old-format save's title.
     virtual QString GetLayoutDataFolder() const { return {}; }
     // Where Save As proposes a new layout, and the sample layouts' folder (whose layouts are

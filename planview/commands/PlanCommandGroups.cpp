@@ -33,6 +33,9 @@ void AddPlanCommandGroups()
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
     DocumentCommands::AddGroup("3D refresh",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapRefreshCommands(c.document); });
+    DocumentCommands::AddGroup("drawing properties", [](const DocCommandContext& c) {
+        DocumentCommandMaps::MapDrawingPropertiesCommand(c.document);
+    });
     DocumentCommands::AddGroup("floor", [](const DocCommandContext& c) {
         PlanModes& modes = c.modes;
         DocumentCommandMaps::MapFloorCommands(c.document, [&modes] {

@@ -131,13 +131,15 @@ TEST_F(DocumentDefaultsTest, PropertyLabelsComeFromFpropIni)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[FileProperty]\r\nProperty02=Drawing\r\nProperty18=Rent\r\n");
     file.close();
-    const QStringList labels = FileProperties::ReadLabels(ini);
+    const QStringList labels = FileProperties::ReadLabels(ini, false);
     ASSERT_EQ(labels.size(), 18);
     EXPECT_EQ(labels[1], QStringLiteral("Drawing"));
     EXPECT_EQ(labels[17], QStringLiteral("Rent"));
     // Keys the file lacks, and a missing file, keep the default labels.
     EXPECT_EQ(labels[0], platform::ui::LoadString(35900));
-    EXPECT_EQ(FileProperties::ReadLabels(path(QStringLiteral("missing.ini")))[1], platform::ui::LoadString(35901));
+    const QStringList office = FileProperties::ReadLabels(path(QStringLiteral("missing.ini")), true);
+    EXPECT_EQ(office[1], platform::ui::LoadString(35901));
+    EXPECT_EQ(office[0], platform::ui::LoadString(39145)) << "the office edition names the first property its own way";
 }
 
 } // namespace

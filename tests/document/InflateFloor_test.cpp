@@ -1,17 +1,15 @@
 // Command 33333: the one selected floor widened by a typed distance, in one undo step.
 #include "DocumentFixture.h"
+#include "LibraryResourcesScope.h"
 
 #include "document/CDlgInflateSizeInput.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentCommandMaps.h"
 #include "elements/floor/skFloor.h"
 #include "elements/polyline/skPolyline.h"
-#include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/CmdUI.h"
-#include "platform/ui/LibraryResources.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,17 +34,9 @@ class InflateFloorTest : public DocumentTest
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
+        if (!resources.Load())
             GTEST_SKIP() << "libRes.so is not built in this tree";
-        library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
-        resources = std::make_unique<platform::ui::LibraryResources>(*library);
-        previousSource = platform::ui::setResourceSource(resources.get());
         DocumentCommandMaps::MapFloorCommands(*document, [this] { return selectMode; });
-    }
-    void TearDown() override
-    {
-        if (resources)
-            platform::ui::setResourceSource(previousSource);
     }
 
     skFloor* Floor()
@@ -101,9 +91,7 @@ protected:
     }
 
     bool selectMode = true;
-    std::unique_ptr<platform::resource::ResourceLibrary> library;
-    std::unique_ptr<platform::ui::LibraryResources> resources;
-    platform::ui::ResourceSource* previousSource = nullptr;
+    LibraryResourcesScope resources;
 };
 
 TEST_F(InflateFloorTest, EnabledForOneSelectedFloorInTheSelectModeOnly)
