@@ -341,7 +341,8 @@ private:
     // Undo or redo one step: the selection cleared, links and numbers mended, the views refreshed.
     void StepHistory(bool redo);
     // A save in a format that cannot carry what the image kept for classes this program does not build.
-    void ReportKeptEntriesLeftOut();
+    // A save in a format without room for them left the island patterns and/or the storage contents out.
+    void ReportKeptEntriesLeftOut(bool islandPatterns, bool storageContents);
 
     std::unique_ptr<CCorbelDocState> m_state;
     SelectionState m_selection;

@@ -360,14 +360,17 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
     }
     storage.m_stream.reset();
     if (!s.m_keptEntries.Write(*storage.m_current, storage.m_version, IsSavingLayoutOnly()))
-        ReportKeptEntriesLeftOut();
+        ReportKeptEntriesLeftOut(false, true);
     skData::CommitAndLeave(storage);
 }
 
-void CCorbelDoc::ReportKeptEntriesLeftOut()
+void CCorbelDoc::ReportKeptEntriesLeftOut(bool islandPatterns, bool storageContents)
 {
-    DocumentMessages::ReportText(tr("The island patterns and storage contents of this layout cannot be written "
-                                    "in this file format and were left out."));
+    const QString what = islandPatterns && storageContents ? tr("The island patterns and storage contents")
+                         : islandPatterns                  ? tr("The island patterns")
+                                                           : tr("The storage contents");
+    DocumentMessages::ReportText(
+        tr("%1 of this layout cannot be written in this file format and were left out.").arg(what));
 }
 
 void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)

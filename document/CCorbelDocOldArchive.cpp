@@ -313,7 +313,7 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     const OldArchiveSchemas schemas;
 
     if (!s.m_keptEntries.IsEmpty() || s.m_LayoutMasters->GetSize() > 0)
-        ReportKeptEntriesLeftOut();
+        ReportKeptEntriesLeftOut(s.m_LayoutMasters->GetSize() > 0, !s.m_keptEntries.IsEmpty());
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             ar.WriteObject(GetLayer(layer));

@@ -70,7 +70,9 @@ TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
         document->SetSaveFormatSelector(format.selector);
         ASSERT_TRUE(document->DoSave(target, false));
         document->SetSaveFormatSelector(SaveFormatCurrent);
-        EXPECT_EQ(host.messages.size(), format.carried ? 0 : 1) << host.messages.join(u'\n').toStdString();
+        EXPECT_EQ(host.messages, format.carried ? QStringList() : QStringList{QStringLiteral(
+                                     "The island patterns of this layout cannot be written in this file format and "
+                                     "were left out.")});
 
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();

@@ -61,7 +61,8 @@ TEST_F(KeptEntriesTest, EntriesOfClassesNotBuiltSurviveOpenAndSave)
     const QByteArray older = Save(SaveFormatVersion28);
     EXPECT_TRUE(StreamAt(older, {"ContentsSet", "ContentsSet"}).isEmpty());
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].contains(QLatin1String("left out")));
+    EXPECT_TRUE(host.messages[0].startsWith(QLatin1String("The storage contents of this layout")))
+        << host.messages[0].toStdString();
 
     // A new layout forgets them.
     document->OnNewDocument();
