@@ -200,6 +200,12 @@ public:
     void WriteRegistryDefaults() const;
     void ReadFilePropertyNames();
     void WriteFilePropertyNames() const;
+    // Command 57612: a copy of the layout attached to a new message of the system's mail
+    // program; available with a mail program and while no assist step runs.
+    bool CanSendMail() const;
+    void OnFileSendMail();
+    // The attachment's file name: the layout's, or its title with the extension.
+    QString MailAttachmentName() const;
     // Command 33116: the property texts and settlement date edited in their dialog (and, when
     // asked, kept as the defaults of new layouts).
     void OnDrawingProperties();

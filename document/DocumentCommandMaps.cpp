@@ -56,6 +56,13 @@ void MapRefreshCommands(CCorbelDoc& document)
     doc->MapCommand(DocCmd::RefreshAll, [doc] { doc->RefreshAll3D(); });
 }
 
+void MapSendMailCommand(CCorbelDoc& document)
+{
+    CCorbelDoc* doc = &document;
+    doc->MapCommand(DocCmd::FileSend, [doc] { doc->OnFileSendMail(); });
+    doc->MapUpdate(DocCmd::FileSend, [doc](CCmdUI* ui) { ui->Enable(doc->CanSendMail()); });
+}
+
 void MapDrawingPropertiesCommand(CCorbelDoc& document)
 {
     CCorbelDoc* doc = &document;

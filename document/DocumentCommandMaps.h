@@ -16,6 +16,8 @@ void MapArrangeCommands(CCorbelDoc& document);
 void MapFloorCommands(CCorbelDoc& document, std::function<bool()> selectModeRuns);
 // 33285 (Alt+Shift+S): every object of the open 3D window built again (its update rule only enables).
 void MapRefreshCommands(CCorbelDoc& document);
+// 57612: the layout sent as a mail attachment.
+void MapSendMailCommand(CCorbelDoc& document);
 // 33116: the drawing properties dialog.
 void MapDrawingPropertiesCommand(CCorbelDoc& document);
 // The commands bound to an empty handler, so that their items stay enabled.

@@ -120,6 +120,10 @@ public:
         (void)path, (void)title, (void)layoutOnly;
         return false;
     }
+    // The system's mail program: whether one is installed, and a new message with the file
+    // attached (the user writes and sends it there); false when it could not be started.
+    virtual bool CanSendMail() const { return false; }
+    virtual bool SendMailWithAttachment(const QString& path) { (void)path; return false; }
     // The application's common data folder (where "fprop.ini" names the property texts).
     virtual QString GetCommonDataFolder() const { return {}; }
     // The folder layouts are saved in (the Data folder) and the old-format save's title.

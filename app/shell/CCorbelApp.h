@@ -244,6 +244,8 @@ public:
     void InvalidateModelRect(const skRect& rect, bool feedback) override;
     void DrawSelectionMarks() override;
     void RedrawViews() override;
+    bool CanSendMail() const override;
+    bool SendMailWithAttachment(const QString& path) override;
     void DrawPrimitiveInViews(skPrimitive& object) override;
     void SetStatusText(const QString& text) override;
     bool IsOwnWindowActive() const override;

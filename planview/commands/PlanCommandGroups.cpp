@@ -33,6 +33,8 @@ void AddPlanCommandGroups()
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapArrangeCommands(c.document); });
     DocumentCommands::AddGroup("3D refresh",
                                [](const DocCommandContext& c) { DocumentCommandMaps::MapRefreshCommands(c.document); });
+    DocumentCommands::AddGroup("send mail",
+                               [](const DocCommandContext& c) { DocumentCommandMaps::MapSendMailCommand(c.document); });
     DocumentCommands::AddGroup("drawing properties", [](const DocCommandContext& c) {
         DocumentCommandMaps::MapDrawingPropertiesCommand(c.document);
     });
