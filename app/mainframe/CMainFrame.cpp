@@ -9,6 +9,7 @@
 
 #include "core/skLayer.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
 #include "palettes/IFramePalette.h"
 #include "palettes/PictureFile.h"
 #include "palettes/skLayerTab.h"
@@ -389,6 +390,9 @@ void CMainFrame::TrimMenus()
             item->setText(QStringLiteral("%1/%2").arg(LoadString(1075), item->text()));
     for (unsigned id : {33302u, 33301u, 33304u, 33298u, 33299u, 32777u})
         RemoveCommand(m_menuBar, id);
+    // Send (57612) only where the system has a mail program.
+    if (!DocumentHost::Get().CanSendMail())
+        RemoveCommand(m_menuBar, 57612);
     if (QAction* table = platform::ui::findCommand(m_menuBar, 33338)) {
         if (m_app.GetSettings().partsRealTimeTable)
             table->setText(QStringLiteral("%1(&9)").arg(m_app.GetPlugInTableTitle()));

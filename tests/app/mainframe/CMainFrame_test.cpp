@@ -8,6 +8,7 @@
 #include "app/mainframe/MainFrameWindows.h"
 #include "app/mainframe/skStatusBar.h"
 #include "core/skLayer.h"
+#include "document/DocumentHost.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
@@ -95,6 +96,19 @@ TEST_F(MainFrameTest, BuildsItsMenusBarsPalettesLayerTabsAndStatusBar)
     // Trimmed: removed items are gone.
     EXPECT_EQ(platform::ui::findCommand(f.GetMainMenu(), 33302), nullptr);
     EXPECT_EQ(platform::ui::findCommand(f.GetMainMenu(), 33338), nullptr);
+    EXPECT_EQ(platform::ui::findCommand(f.GetMainMenu(), 57612), nullptr) << "no mail program: no Send item";
+}
+
+TEST_F(MainFrameTest, TheSendItemStaysWhereThereIsAMailProgram)
+{
+    struct MailHost : IDocumentHost
+    {
+        bool CanSendMail() const override { return true; }
+    } mail;
+    DocumentHost::Set(&mail);
+    CMainFrame& f = Build();
+    EXPECT_NE(platform::ui::findCommand(f.GetMainMenu(), 57612), nullptr);
+    DocumentHost::Set(nullptr);
 }
 
 TEST_F(MainFrameTest, WithoutTheEditToolBarTheSnapSelectorMovesToTheMainBar)
