@@ -15,6 +15,7 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
 #include "platform/storage/MemoryBlock.h"
+#include "platform/storage/Storage.h"
 
 #include <QCoreApplication>
 
@@ -270,6 +271,27 @@ void keepListedTracksOnly(skTrackIDArray& tracks, const skPrimitiveList& list)
     tracks.CurrentID = 0;
 }
 
+// The island patterns the "Size" of "LayoutMasterArray" counts whose storage is missing (the
+// array's reader puts an empty pattern in such a place); 0 without the array.
+int missingLayoutMasters(CCompoundStorage& storage)
+{
+    if (!storage.OpenStorage(u"LayoutMasterArray"))
+        return 0;
+    std::int32_t count = 0;
+    if (StreamPtr size = openStream(storage, u"Size", false); !size || !size->ReadInt32(count) || count < 0)
+        count = 0;
+    storage.m_stream.reset();
+    int present = 0;
+    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements()) {
+        bool number = false;
+        const int index = element.name.mid(QStringLiteral("LayoutMaster.").size()).toInt(&number);
+        if (element.isStorage && element.name.startsWith(u"LayoutMaster.") && number && index >= 0 && index < count)
+            ++present;
+    }
+    storage.LeaveStorage();
+    return count - present;
+}
+
 } // namespace
 
 void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
@@ -439,6 +461,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         s.m_PartMasters->RemoveAll();
         s.m_PartMasters->SaveLoadStorage(storage, false);
         s.m_LayoutMasters->LoadSaveOle(storage, false);
+        if (const int missing = missingLayoutMasters(storage))
+            NoteSkipped(tr("%1 island patterns could not be read and were left empty.").arg(missing));
         io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
         io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
         io.Value(s.m_nNextWire);

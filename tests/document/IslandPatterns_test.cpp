@@ -1,6 +1,7 @@
 // The layout's island patterns: the document keeps one copy of equal patterns and
 // carries them through every save format that has room for them.
 #include "DocumentFixture.h"
+#include "ImageEditing.h"
 #include "parts/PartMasters.h"
 
 #include "elements/polyline/skPolyline.h"
@@ -86,6 +87,24 @@ TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
             EXPECT_EQ(read.GetAt(i)->m_partMasters[1]->Name1, QStringLiteral("椅子"));
         }
     }
+}
+
+TEST_F(IslandPatternsTest, AMissingPatternIsReported)
+{
+    document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release());
+    document->AddLayoutMaster(Pattern(QStringLiteral("島B"), 1600).release());
+    const QString saved = path(QStringLiteral("islands.q3d"));
+    ASSERT_TRUE(document->DoSave(saved, false));
+    const QString damaged = path(QStringLiteral("damaged.q3d"));
+    WriteFile(damaged, RemoveElement(fileBytes(saved), {"LayoutMasterArray", "LayoutMaster.0"}));
+    auto reopened = std::make_unique<CCorbelDoc>();
+    application.document = reopened.get();
+    EXPECT_TRUE(reopened->OnOpenDocument(damaged));
+    application.document = document.get();
+    EXPECT_EQ(reopened->GetLoadWarnings(),
+              QStringList{QStringLiteral("1 island patterns could not be read and were left empty.")});
+    ASSERT_EQ(reopened->GetLayoutMasters().GetSize(), 2) << "the second keeps its index";
+    EXPECT_TRUE(reopened->GetLayoutMaster(1)->IsEqual(*document->GetLayoutMaster(1)));
 }
 
 } // namespace
