@@ -35,12 +35,14 @@ function(tessaro_warnings target)
   endif()
 endfunction()
 
-# tessaro_add_library(<target> [SHARED|MODULE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PCH ...])
+# tessaro_add_library(<target> [SHARED|MODULE] [NO_PCH] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # Libraries are shared (SHARED is accepted and changes nothing): a static library linked into two
 # shared ones (core and parts both use the platform) would put two copies of its globals in one
 # process, each constructed at start-up (run-time classes registered twice, registries emptied).
+# Each library precompiles cmake/LibraryPch.h (most of a source's compile time goes into those
+# headers); NO_PCH is for libraries of generated data.
 function(tessaro_add_library target)
-  cmake_parse_arguments(A "SHARED;MODULE" "" "SOURCES;DEPS;PRIVATE_DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(A "SHARED;MODULE;NO_PCH" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(kind SHARED)
   if(A_MODULE)
     set(kind MODULE)
@@ -49,8 +51,8 @@ function(tessaro_add_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   tessaro_warnings(${target})
-  if(A_PCH)
-    target_precompile_headers(${target} PRIVATE ${A_PCH})
+  if(NOT A_NO_PCH)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.h)
   endif()
 endfunction()
 
@@ -59,6 +61,9 @@ endfunction()
 # test sees the same Qt modules (QtTest included), whatever its own libraries link.
 function(tessaro_test_compile_settings target)
   tessaro_warnings(${target})
+  # No test declares a Qt object of its own: without this each test would also compile an empty
+  # moc file, paying for loading the precompiled header once more.
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   # GoogleTest's assertions end in an if-else of their own, which g++ takes for an ambiguous else
   # when one stands under an if without braces.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -128,6 +133,7 @@ function(tessaro_add_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   tessaro_warnings(${name})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   if(TESSARO_FUZZ OR NOT TESSARO_BENCHMARKS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
@@ -149,6 +155,7 @@ function(tessaro_add_fuzzer name)
   endif()
   add_executable(${name} ${A_SOURCES})
   tessaro_warnings(${name})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
