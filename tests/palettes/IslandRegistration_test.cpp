@@ -26,8 +26,11 @@ const char* const kChair = "parts/Chair/Task/Swivel/Chair.m3d";
 class IslandRegistrationTest : public CatalogueTest
 {
 protected:
-    IslandRegistrationTest()
+    IslandRegistrationTest() : tempBefore(qgetenv("TMPDIR"))
     {
+        // Thumbnails are captured into the temporary folder: a folder of this test's own, so that
+        // other tests running at the same time cannot change what the checks below count.
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
         QDir().mkpath(data.filePath("layout"));
         services.folders[skLayoutPalette::kIslandPatternLayer] = data.filePath("layout");
         thumbnailsBefore = Thumbnails();
@@ -107,7 +110,17 @@ protected:
         return Patterns().isEmpty() ? QString() : QDir(data.filePath("layout")).filePath(Patterns().first());
     }
 
+    ~IslandRegistrationTest() override
+    {
+        if (tempBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tempBefore);
+    }
+
     skLayoutPalette* palette = nullptr;
+    const QByteArray tempBefore;
+    QTemporaryDir temp;
     QStringList thumbnailsBefore;
 };
 
