@@ -283,7 +283,10 @@ protected:
                 QTest::keyClick(&x, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(&x, QStringLiteral("2345"));
                 QTest::keyClick(&x, Qt::Key_Tab);
-                QWidget* y = QApplication::focusWidget();
+                // The dialog's own focus: the application has none while the dialog's window
+                // is not yet active.
+                QWidget* y = x.window()->focusWidget();
+                ASSERT_TRUE(y) << "Tab left no field with the focus";
                 QTest::keyClick(y, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(y, QStringLiteral("0"));
                 QTest::keyClick(y, Qt::Key_Return);
