@@ -1,6 +1,7 @@
 #include "palettes/PlanPaletteServices.h"
 
 #include "palettes/UnderlayActions.h"
+#include "planview/commands/UnderlayTurnCommands.h"
 
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoorMaster.h"
@@ -242,7 +243,7 @@ void PlanPaletteServices::RunUnderlayAction(UnderlayAction action)
         return;
     case UnderlayAction::RotateLeft:
     case UnderlayAction::RotateRight:
-        UnderlayActions::Rotate90(*doc, *this, action == UnderlayAction::RotateLeft);
+        UnderlayTurnCommands::Turn({*doc, m_modes, m_modes.FirstView()}, action == UnderlayAction::RotateLeft);
         return;
     default:
         break;

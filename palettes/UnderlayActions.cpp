@@ -3,17 +3,14 @@
 #include "palettes/PaletteServices.h"
 
 #include "core/CImage.h"
-#include "core/skGroup.h"
 #include "document/CCorbelDoc.h"
 #include "elements/raster/skRaster.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
-#include <numbers>
 
 namespace {
 
@@ -21,11 +18,6 @@ constexpr unsigned kFileFilter = 38998, kDialogTitle = 38351, kEraseQuestion = 3
 constexpr unsigned kNoScanner = 33417, kScannerUnavailable = 33418;
 constexpr COLORREF kUnderlayTint = 0xC66666;
 constexpr std::int32_t kUnderlayLayer = 0;
-
-bool IsUnderlayObject(const skPrimitive* object)
-{
-    return object->m_layer == kUnderlayLayer && (object->m_group == 0 || dynamic_cast<const skGroup*>(object));
-}
 
 bool HasUnderlayObjects(const skPrimitiveList& list)
 {
@@ -114,33 +106,6 @@ bool Erase(CCorbelDoc& doc, IPaletteServices& services)
     doc.GetCategories().Clear();
     doc.SetModifiedFlag(true);
     services.UpdateAllViews();
-    return true;
-}
-
-bool Rotate90(CCorbelDoc& doc, IPaletteServices& services, bool left)
-{
-    skPrimitiveList* list = doc.GetPrimitiveList();
-    if (!list || (!HasPicture(doc) && !HasUnderlayObjects(*list)))
-        return false;
-    list->NextStep();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (HasPicture(doc))
-        doc.GetRaster()->Rotate(nullptr, left ? 90.0 : -90.0);
-    if (HasUnderlayObjects(*list)) {
-        list->DeselectAll(nullptr);
-        for (skPrimitive* object : list->GetAliveMembers())
-            if (IsUnderlayObject(object))
-                object->Select();
-        skRect bounds;
-        list->GetSelectedBoundsEx(bounds, nullptr);
-        const skPoint centre((bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2);
-        list->RotateSelected(0, (left ? 1 : -1) * std::numbers::pi / 2, centre);
-        list->DeselectAll(nullptr);
-    }
-    services.ZoomAll();
-    doc.SetModifiedFlag(true);
-    services.UpdateAllViews();
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The underlay operations of the underlay palette and the assistant steps that act on the
-// document at once: loading a picture file, erasing the underlay and turning it by 90 degrees.
+// document at once: loading a picture file, scanning one and erasing the underlay.
 #pragma once
 
 #include <QString>
@@ -20,9 +20,4 @@ bool Scan(CCorbelDoc& doc, IPaletteServices& services);
 // Asks, then erases the underlay picture and every object of the underlay layer (the objects
 // in a new undo step). False when there is nothing to erase or the user said no.
 bool Erase(CCorbelDoc& doc, IPaletteServices& services);
-// Turns the underlay picture and the underlay layer's objects by 90 degrees (left:
-// counter-clockwise) about the centre of the objects, in one undo step. False with nothing to
-// turn.
-bool Rotate90(CCorbelDoc& doc, IPaletteServices& services, bool left);
-
 } // namespace UnderlayActions

@@ -20,6 +20,7 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/InputModeCommands.h"
+#include "planview/modes/UnderlayHistory.h"
 #include "platform/image/DibPixels.h"
 #include "platform/scanner/SaneScanner.h"
 #include "platform/ui/Strings.h"
@@ -226,6 +227,18 @@ TEST_F(PlanPlacementTest, UnderlayIsLoadedTurnedAndErased)
     plan.RunUnderlayAction(UnderlayAction::LoadFile);
     FileDialogs::SetHandler({});
     ASSERT_TRUE(document->GetRaster()->HasPicture());
+
+    // The picture turns with the drawing, and undoing the turn takes the picture back too.
+    const skRect upright = document->GetRaster()->GetBounds();
+    plan.RunUnderlayAction(UnderlayAction::RotateRight);
+    const skRect turned = document->GetRaster()->GetBounds();
+    EXPECT_NEAR(turned.x2 - turned.x1, upright.y2 - upright.y1, 1e-6) << "a quarter turn swaps the sides";
+    const std::uint32_t turnStep = list.GetCurrentStep();
+    ASSERT_TRUE(list.Undo());
+    EXPECT_TRUE(UnderlayHistory::ApplyUndo(*document, turnStep)) << "the picture's turn went with the step";
+    const skRect back = document->GetRaster()->GetBounds();
+    EXPECT_NEAR(back.x2 - back.x1, upright.x2 - upright.x1, 1e-6);
+    EXPECT_NEAR(back.y2 - back.y1, upright.y2 - upright.y1, 1e-6);
 
     // Erasing asks; No keeps both, Yes removes the picture, the drawing and the imported
     // drawings' display categories, and tells the plug-ins the plan is back in the select mode.
