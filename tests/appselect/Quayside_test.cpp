@@ -60,7 +60,8 @@ protected:
     {
         QAbstractButton *b = button(dialog, text);
         ASSERT_NE(b, nullptr) << text.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
+        // A radio button takes clicks on its mark and text only, at its left.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
     }
 
     Siblings m_siblings;

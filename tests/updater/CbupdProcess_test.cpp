@@ -26,6 +26,8 @@ protected:
         m_cbupd = m_install.path("install/CBUPD");
         ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_BIN_DIR "/CBUPD"), m_cbupd));
         QDir().mkpath(m_install.path("tmp"));
+        QDir().mkpath(m_install.path("runtime"));
+        QFile::setPermissions(m_install.path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     Outcome run(const QStringList &arguments, const QString &folder)
@@ -35,6 +37,7 @@ protected:
         env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(TESSARO_BIN_DIR));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TMPDIR"), m_install.path("tmp"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_install.path("runtime"));
         cbupd.setProcessEnvironment(env);
         cbupd.setWorkingDirectory(folder);
         cbupd.start(m_cbupd, QStringList{QStringLiteral("--unattended")} + arguments);

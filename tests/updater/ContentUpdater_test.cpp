@@ -126,7 +126,7 @@ TEST_F(ContentUpdaterTest, NamesInTheCodePageBecomeTheirCharacters)
     writeFile(m_install.pro3() + QStringLiteral("/Partition/古い/表.m3d"), "old");
     lhatest::Writer add;
     add.file("Partition/" + kTable + "/" + kTable + ".m3d", "new");
-    m_install.putPackage(add, {QByteArray("Partition\\\x8C\xC3\x82\xA2\\", 12) + kTable + ".m3d"}); // 古い\表.m3d
+    m_install.putPackage(add, {QByteArray("Partition\\\x8C\xC3\x82\xA2\\", 15) + kTable + ".m3d"}); // 古い\表.m3d
     EXPECT_EQ(run(), updater::ExitApplied) << m_messages.join('\n').toStdString();
     const std::map<QString, QByteArray> expected = {
         {QStringLiteral("Partition"), "<dir>"},
@@ -285,7 +285,7 @@ TEST_F(ContentUpdaterTest, TheEditionDialogChoosesWhereTheContentGoes)
             ASSERT_NE(button(QStringLiteral("コーベル PRO3")), nullptr);
             EXPECT_TRUE(button(QStringLiteral("コーベル PRO3"))->isChecked());
             if (a.button)
-                QTest::mouseClick(button(QString::fromUtf8(a.button)), Qt::LeftButton);
+                QTest::mouseClick(button(QString::fromUtf8(a.button)), Qt::LeftButton, {}, QPoint(4, 6));
             QAbstractButton *close = button(a.closeWith == platform::ui::IDOK ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
             ASSERT_NE(close, nullptr);
             QTest::mouseClick(close, Qt::LeftButton);

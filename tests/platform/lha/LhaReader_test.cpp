@@ -96,8 +96,9 @@ TEST(LhaReader, TellsLinksAndDevicesFromFiles)
     lhatest::Writer w;
     w.link("Parts/escape", "/etc").special("Parts/tty", 020644).file("Parts/ok", "x");
     QString error;
-    const auto members = platform::lha::listMembers(QString(), &error);
-    EXPECT_FALSE(members.has_value()); // no such file
+    const auto members = platform::lha::listMembers(QStringLiteral("/nonexistent/none.lzh"), &error);
+    EXPECT_FALSE(members.has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("none.lzh")));
 
     Reader reader(w.bytes());
     const auto read = readAll(reader, error);
