@@ -6,13 +6,17 @@
 #include "updater/UpdateReport.h"
 #include "updater/UpdaterStrings.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSet>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using platform::lha::Member;
@@ -44,14 +48,17 @@ public:
     // something other than a folder.
     bool MakeFolder(const QString &folder)
     {
-        if (QFileInfo(folder).isDir())
+        if (m_folders.contains(folder))
             return true;
-        const QString parent = QFileInfo(folder).absolutePath();
-        if (parent != folder && parent.startsWith(m_base) && !MakeFolder(parent))
-            return false;
-        if (!QDir().mkdir(folder))
-            return false;
-        m_madeFolders.push_back(folder);
+        if (!QFileInfo(folder).isDir()) {
+            const QString parent = QFileInfo(folder).absolutePath();
+            if (parent != folder && parent.startsWith(m_base) && !MakeFolder(parent))
+                return false;
+            if (!QDir().mkdir(folder))
+                return false;
+            m_madeFolders.push_back(folder);
+        }
+        m_folders.insert(folder);
         return true;
     }
 
@@ -62,25 +69,40 @@ public:
             m_report.Add(IDS_CANNOT_WRITE, name);
             return false;
         }
-        QTemporaryFile file(folder + QStringLiteral("/.cbupd-XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open()) {
+        // A name of this run's own beside the target; O_EXCL never reuses what is there.
+        const QString written = folder + QStringLiteral("/.cbupd-%1-%2").arg(m_run).arg(m_pending.size());
+        const int fd = ::open(QFile::encodeName(written).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
             m_report.Add(IDS_CANNOT_WRITE, name);
             return false;
         }
-        m_pending.push_back({file.fileName(), target, name});
+        m_pending.push_back({written, target, name});
+        bool writeFailed = false;
         const bool read = reader.readContent([&](QByteArrayView piece) {
-            return file.write(piece.data(), piece.size()) == piece.size();
+            const char *p = piece.data();
+            qsizetype left = piece.size();
+            while (left > 0) {
+                const ssize_t n = ::write(fd, p, size_t(left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    writeFailed = true;
+                    return false;
+                }
+                p += n;
+                left -= n;
+            }
+            return true;
         });
-        if (!read) {
-            m_report.Add(file.error() == QFileDevice::NoError ? IDS_ARCHIVE_DAMAGED : IDS_CANNOT_WRITE,
-                         file.error() == QFileDevice::NoError ? reader.error() : name);
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(member.timestamp), 0}};
+        ::futimens(fd, times);
+        const bool closed = ::close(fd) == 0;
+        if (!read || !closed) {
+            m_report.Add(read || writeFailed ? IDS_CANNOT_WRITE : IDS_ARCHIVE_DAMAGED,
+                         read || writeFailed ? name : reader.error());
             return false;
         }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther);
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(member.timestamp), QFileDevice::FileModificationTime);
-        return file.flush();
+        return true;
     }
 
     // Moves every written file into place; false when one could not be.
@@ -101,8 +123,10 @@ public:
 private:
     QString m_base;
     UpdateReport &m_report;
+    qint64 m_run = QCoreApplication::applicationPid();
     std::vector<PendingFile> m_pending;
     std::vector<QString> m_madeFolders;
+    QSet<QString> m_folders; // known to exist
 };
 
 QString nameOf(const Member &member)
@@ -111,7 +135,7 @@ QString nameOf(const Member &member)
 }
 
 // Every member's target path, or nothing when some member would leave base (each is reported).
-std::optional<std::vector<QString>> checkMembers(const std::vector<Member> &members, const QString &base,
+std::optional<std::vector<QString>> checkMembers(const std::vector<Member> &members, ContainedPaths &paths,
                                                  UpdateReport &report)
 {
     std::vector<QString> targets;
@@ -119,9 +143,9 @@ std::optional<std::vector<QString>> checkMembers(const std::vector<Member> &memb
     bool refused = false;
     for (const Member &m : members) {
         const std::optional<QString> target = m.kind == Member::Kind::File || m.kind == Member::Kind::Folder
-                                                  ? ContainedPath(base, nameOf(m))
+                                                  ? paths.Resolve(nameOf(m))
                                                   : std::nullopt;
-        if (!target || PassesThroughLink(base, *target)) {
+        if (!target || paths.PassesThroughLink(*target)) {
             report.Add(IDS_MEMBER_ESCAPES, nameOf(m));
             refused = true;
             continue;
@@ -143,7 +167,8 @@ bool ExtractContent(const QString &archivePath, const QString &base, UpdateRepor
         report.Add(IDS_ARCHIVE_DAMAGED, error);
         return false;
     }
-    const auto targets = checkMembers(*members, base, report);
+    ContainedPaths paths(base);
+    const auto targets = checkMembers(*members, paths, report);
     if (!targets)
         return false;
 

@@ -23,15 +23,16 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-void applyEntry(QByteArray field, const QString &base, Edition edition, UpdateReport &report)
+void applyEntry(QByteArray field, ContainedPaths &paths, Edition edition, UpdateReport &report)
 {
     if (edition == Edition::Pro2 && field.left(kPartition.size()).compare(kPartition, Qt::CaseInsensitive) == 0) {
         field = "Parts" + field.mid(kPartition.size());
         qInfo("%s", field.constData());
     }
     const QString relative = platform::text::fromAnsi(field);
-    const std::optional<QString> path = ContainedPath(base, relative);
-    if (!path || PassesThroughLink(base, *path)) {
+    const QString &base = paths.Base();
+    const std::optional<QString> path = paths.Resolve(relative);
+    if (!path || paths.PassesThroughLink(*path)) {
         report.Add(IDS_ENTRY_ESCAPES, relative);
         return;
     }
@@ -52,6 +53,7 @@ bool ApplyDeletionList(const QString &listPath, const QString &base, Edition edi
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly))
         return false;
+    ContainedPaths paths(base);
     bool header = true;
     while (!list.atEnd()) {
         QByteArray line = list.readLine();
@@ -63,7 +65,7 @@ bool ApplyDeletionList(const QString &listPath, const QString &base, Edition edi
             line.chop(1);
         const std::optional<QByteArray> field = GetFirstCsvField(line);
         if (field && !field->isEmpty())
-            applyEntry(*field, base, edition, report);
+            applyEntry(*field, paths, edition, report);
     }
     if (list.error() != QFileDevice::NoError)
         report.Add(IDS_LIST_UNREADABLE, listPath);

@@ -134,6 +134,7 @@ struct Reader::Data {
     LHAFileHeader *current = nullptr;
     qint64 nextHeader = 0; // where the header after the current member starts
     bool ended = false;
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
     QString error;
 
     ~Data()
@@ -221,17 +222,16 @@ bool Reader::readContent(const std::function<bool(QByteArrayView)> &sink)
         return false;
     const LHAFileHeader &h = *d->current;
     const QByteArray name = pathOf(h);
-    std::vector<char> buffer(64 * 1024);
     std::uint16_t crc = 0;
     qint64 total = 0;
     for (;;) {
-        const size_t n = lha_reader_read(d->reader, buffer.data(), buffer.size());
+        const size_t n = lha_reader_read(d->reader, d->buffer.data(), d->buffer.size());
         if (n == 0)
             break;
         total += static_cast<qint64>(n);
         if (total > static_cast<qint64>(h.length))
             break;
-        const QByteArrayView piece(buffer.data(), static_cast<qsizetype>(n));
+        const QByteArrayView piece(d->buffer.data(), static_cast<qsizetype>(n));
         crc = updateCrc16(crc, piece);
         if (!sink(piece)) {
             d->error = QStringLiteral("%1 could not be written").arg(text::fromAnsi(name));

@@ -89,9 +89,10 @@ void BM_EscapeCheck(benchmark::State &state)
     for (auto _ : state) {
         QString error;
         const auto members = platform::lha::listMembers(package().archive, &error);
+        updater::ContainedPaths paths(base);
         for (const auto &m : *members) {
-            const auto path = updater::ContainedPath(base, platform::text::fromAnsi(m.path));
-            benchmark::DoNotOptimize(path && !updater::PassesThroughLink(base, *path));
+            const auto path = paths.Resolve(platform::text::fromAnsi(m.path));
+            benchmark::DoNotOptimize(path && !paths.PassesThroughLink(*path));
         }
     }
 }
