@@ -2,7 +2,7 @@
 // mode current with that part; a door pick does the same for the door placing mode; a wall button
 // starts the wall input and an assistant button the underlay's size correction, each shown
 // pressed while its mode runs.
-#include "CatalogueFixture.h"
+#include "tests/palettes/CatalogueFixture.h"
 
 #include "core/CTwain.h"
 #include "core/SaneTwain.h"
@@ -12,7 +12,7 @@
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"
-#include "palettes/PlanPaletteServices.h"
+#include "app/program/PlanPaletteServices.h"
 #include "palettes/skModeButton.h"
 #include "palettes/skPartPalette.h"
 #include "palettes/skWindowPro2Palette.h"
