@@ -5,7 +5,7 @@
 #include "tests/palettes/CatalogueFixture.h"
 
 #include "core/CTwain.h"
-#include "core/SaneTwain.h"
+#include "elements/raster/SaneTwain.h"
 #include "document/CDxfLayerData.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/raster/skRaster.h"
