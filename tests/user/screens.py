@@ -102,3 +102,111 @@ def _column_mostly(picture, x, cy, colour, span=40):
 def _row_mostly(picture, y, cx, colour, span=40):
     same = sum(1 for x in range(cx - span, cx + span, 4) if picture.pixel(x, y) == colour)
     return same >= span // 8
+
+
+def dark_box(picture, box, level=100):
+    """The bounding box of the dark pixels (walls) in a box; None when there are none."""
+    x0, y0, w, h = box
+    left, top, right, bottom = None, None, None, None
+    for row, data in picture.rows((x0 + 2, y0 + 2, w - 4, h - 4)):
+        for i in range(0, len(data), 3):
+            if data[i] < level and data[i + 1] < level and data[i + 2] < level:
+                x = x0 + 2 + i // 3
+                left = x if left is None else min(left, x)
+                right = x if right is None else max(right, x)
+                top = row if top is None else top
+                bottom = row
+    if left is None:
+        return None
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
+def template_box(window, template_size, box, inset=0):
+    """A control's box in screen pixels from its place in the window's template (dialog units)."""
+    fx, fy = window.width / template_size[0], window.height / template_size[1]
+    return (window.x + int(box[0] * fx) + inset, window.y + int(box[1] * fy) + inset,
+            int(box[2] * fx) - 2 * inset, int(box[3] * fy) - 2 * inset)
+
+
+def next_page(session, page):
+    """Presses a wizard page's "next" (or "done") button and waits for the page to close."""
+    session.click(page.at(page.width * WIZARD_NEXT[0] // WIZARD_SIZE[0], page.height * WIZARD_NEXT[1] // WIZARD_SIZE[1]))
+    session.wait_gone(f"the wizard page {page.name!r} to close", page)
+
+
+def menu(session, main, opening, item):
+    """Opens a menu of the main window by its key and chooses an item by its key."""
+    session.focus(main)
+    session.key(opening)
+    settle(session, 0.5)
+    session.key(item)
+    settle(session, 0.5)
+
+
+# --- the layer tabs: coloured tabs in the strip above the plan, in the order of the layer list ---
+
+# Each layer's tab colours (unselected, selected), in the order of the tabs.
+LAYER_COLOURS = [
+    ("808080", "C0C0C0"), ("8080C0", "C0C0FF"), ("C08040", "FFC080"), ("40A040", "80FF80"),
+    ("804000", "C08040"), ("0060C0", "40A0FF"), ("0080A0", "40C0E0"), ("808000", "C0C040"),
+    ("800080", "C040C0"), ("008080", "40C0C0"), ("C00000", "FF6060"), ("606060", "A0A0A0"),
+    ("4040A0", "8080FF"), ("000000", "808080"),
+]
+LAYER_FLOOR, LAYER_FITTINGS, LAYER_PARTS = 2, 4, 5
+
+
+def _rgb(text):
+    return bytes.fromhex(text)
+
+
+class Tab(Window):
+    def __init__(self, index, selected, x, y, width, height):
+        super().__init__(0, f"tab {index}", x, y, width, height)
+        self.index, self.selected = index, selected
+
+
+def layer_tabs(picture, main):
+    """The layer tabs seen in the strip: each with its layer index and whether it is shown selected."""
+    best = []
+    for y in range(main.y, min(main.y + 260, main.y + main.height)):
+        runs = _colour_runs(picture, y, main.x, main.x + main.width)
+        if len(runs) > len(best):
+            best = runs
+    return best
+
+
+def _colour_runs(picture, y, x0, x1):
+    """The tabs met along one row: runs of a layer colour, taken in the tabs' order."""
+    runs, index, x = [], 0, x0
+    while x < x1 and index < len(LAYER_COLOURS):
+        colour = bytes(picture.pixel(x, y))
+        unselected, selected = (_rgb(c) for c in LAYER_COLOURS[index])
+        if colour in (unselected, selected):
+            start = x
+            while x < x1 and bytes(picture.pixel(x, y)) == colour:
+                x += 1
+            if x - start >= 8:
+                height = 1
+                while y + height < picture.height and bytes(picture.pixel(start + 2, y + height)) == colour:
+                    height += 1
+                runs.append(Tab(index, colour == selected and colour != unselected, start, y, x - start, height))
+                index += 1
+            continue
+        x += 1
+    return runs
+
+
+def selected_tab(picture, main):
+    tabs = [t for t in layer_tabs(picture, main) if t.selected]
+    if len(tabs) != 1:
+        raise UserFailure(f"{len(tabs)} layer tabs are shown selected")
+    return tabs[0]
+
+
+def choose_layer(session, main, index):
+    picture = session.shot("layer-tabs")
+    tabs = {t.index: t for t in layer_tabs(picture, main)}
+    if index not in tabs:
+        raise UserFailure(f"the layer tab {index} is not seen (seen: {sorted(tabs)})")
+    session.click(tabs[index].centre())
+    settle(session)

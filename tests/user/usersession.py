@@ -60,6 +60,9 @@ class Window:
     def box(self):
         return (self.x, self.y, self.width, self.height)
 
+    def centre(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
     def at(self, dx, dy):
         """A point given from the window's upper left corner (negative: from its right or lower edge)."""
         return (self.x + (dx if dx >= 0 else self.width + dx), self.y + (dy if dy >= 0 else self.height + dy))
