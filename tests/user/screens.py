@@ -9,7 +9,7 @@ import os
 import re
 import time
 
-from usersession import UserFailure, wait_until
+from usersession import UserFailure, Window, wait_until
 
 WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
                 "新規作成ウィザード")
@@ -18,6 +18,8 @@ WIZARD_SIZE, WIZARD_NEXT = (178, 148), (87, 134)
 # The start menu's wizard button, in the menu's pixels (both menus put it there).
 START_MENU_WIZARD = (150, 128)
 START_MENU_NEW = (150, 280)
+# Pixels per dialog unit across and down, as the last wizard page showed them.
+UNITS = [1.5, 1.9]
 # The 3D frame's title.
 WINDOW_3D = "3Dウィンドウ"
 
@@ -48,11 +50,9 @@ def answer_wizard(session, seconds=30):
     """Goes through the wizard's pages with their proposed values: "next" on each, "done" on the last."""
     for title in WIZARD_PAGES:
         page = session.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t, seconds)
-        time.sleep(0.5)
+        settle(session, 0.5)
         session.shot("wizard-page", page)
-        session.click(page.at(page.width * WIZARD_NEXT[0] // WIZARD_SIZE[0],
-                              page.height * WIZARD_NEXT[1] // WIZARD_SIZE[1]))
-        session.wait_gone(f"the wizard page {title!r} to close", page)
+        next_page(session, page)
 
 
 def start_to_plan(session, *arguments):
@@ -130,6 +130,8 @@ def template_box(window, template_size, box, inset=0):
 
 def next_page(session, page):
     """Presses a wizard page's "next" (or "done") button and waits for the page to close."""
+    # The page's size in pixels gives the dialog units of the program's dialogs and palettes.
+    UNITS[:] = [page.width / WIZARD_SIZE[0], page.height / WIZARD_SIZE[1]]
     session.click(page.at(page.width * WIZARD_NEXT[0] // WIZARD_SIZE[0], page.height * WIZARD_NEXT[1] // WIZARD_SIZE[1]))
     session.wait_gone(f"the wizard page {page.name!r} to close", page)
 
@@ -210,3 +212,141 @@ def choose_layer(session, main, index):
         raise UserFailure(f"the layer tab {index} is not seen (seen: {sorted(tabs)})")
     session.click(tabs[index].centre())
     settle(session)
+
+
+# --- the 3D window ---
+
+def view_3d(session, frame):
+    """The 3D frame's drawing window: its largest native child."""
+    children = [c for c in session.children(frame) if c.width < frame.width or c.height < frame.height - 40]
+    if not children:
+        raise UserFailure("the 3D window has no drawing window")
+    return max(children, key=lambda c: c.width * c.height)
+
+
+def drawn_3d(picture, box):
+    """Whether the box shows a drawn scene: many colours, and no colour covering nearly all of it."""
+    if picture.colours(box, limit=200) < 50:
+        return False
+    x, y, w, h = box
+    return picture.share_unlike(picture.pixel(x + 2, y + 2), box) > 0.05
+
+
+# --- files ---
+
+def save_as(session, main, path):
+    """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
+    menu(session, main, "alt+f", "a")
+    dialog = session.wait_window("the save dialog", lambda w: not is_main(w) and w.width > 300, 30)
+    settle(session, 0.5)
+    session.shot("save-dialog", dialog)
+    session.key("ctrl+a")
+    session.type(path)
+    session.key("Return")
+    session.wait_gone("the save dialog to close", dialog, 30)
+
+
+# --- the palette on the left and its thumbnails ---
+
+def palette_box(picture, main):
+    """The palette: left of the plan, below the layer tabs."""
+    plan = plan_box(picture, main)
+    tabs = layer_tabs(picture, main)
+    top = max(t.y + t.height for t in tabs) if tabs else plan[1]
+    return (main.x, top, plan[0] - main.x, main.y + main.height - top - 30)
+
+
+def grid_box(picture, main):
+    """The palette's thumbnail grid: the largest white block of the palette."""
+    x, y, w, h = palette_box(picture, main)
+    white = b"\xff\xff\xff"
+    column = x + w // 2
+    best, run_start = None, None
+    for row in range(y, y + h + 1):
+        is_white = row < y + h and bytes(picture.pixel(column, row)) == white
+        if is_white and run_start is None:
+            run_start = row
+        elif not is_white and run_start is not None:
+            if best is None or row - run_start > best[1]:
+                best = (run_start, row - run_start)
+            run_start = None
+    if best is None:
+        return None
+    top, height = best
+    left = column
+    while left > x and bytes(picture.pixel(left - 1, top + height // 2)) == white:
+        left -= 1
+    right = column
+    while right < x + w and bytes(picture.pixel(right + 1, top + height // 2)) == white:
+        right += 1
+    return (left, top, right - left + 1, height)
+
+
+def thumbnails(picture, main):
+    """The thumbnails the palette's grid shows, in reading order: blocks of drawn pixels on its white."""
+    grid = grid_box(picture, main)
+    if grid is None or grid[2] < 20 or grid[3] < 20:
+        return []
+    white = b"\xff\xff\xff"
+    x0, y0, w, h = grid
+    inked = [any(row[i:i + 3] != white for i in range(0, len(row), 3)) for _, row in picture.rows((x0 + 2, y0, w - 4, h))]
+    cells = []
+    for top, height in _runs(inked, gap=3):
+        band = (x0 + 2, y0 + top, w - 4, height)
+        columns = [False] * band[2]
+        for _, row in picture.rows(band):
+            for i in range(0, len(row), 3):
+                if row[i:i + 3] != white:
+                    columns[i // 3] = True
+        for left, width in _runs(columns, gap=3):
+            if width >= 16 and height >= 16:
+                cells.append(Window(0, "thumbnail", band[0] + left, band[1], width, height))
+    return cells
+
+
+def _runs(flags, gap):
+    """The runs of true flags, runs closer than gap joined: (start, length) pairs."""
+    runs, start, last = [], None, None
+    for i, flag in enumerate(flags):
+        if not flag:
+            continue
+        if start is None:
+            start = i
+        elif i - last > gap:
+            runs.append((start, last - start + 1))
+            start = i
+        last = i
+    if start is not None:
+        runs.append((start, last - start + 1))
+    return runs
+
+
+def wait_thumbnails(session, main, name, seconds=20):
+    """Waits until the palette's grid shows thumbnails; answers the screenshot."""
+    return session.wait_picture("the palette to show thumbnails", name, lambda p: len(thumbnails(p, main)) > 0,
+                                seconds)
+
+
+# Palette buttons, as their centres in the palette's template (dialog units).
+WALL_RUN_BUTTON = (70, 207)
+SINGLE_PARTS_BUTTON = (104, 38)
+
+
+def palette_origin(picture, main):
+    """The palette's upper left corner on the screen."""
+    x, y, _, _ = palette_box(picture, main)
+    return (x + PALETTE_INSET[0], y + PALETTE_INSET[1])
+
+
+PALETTE_INSET = (0, 0)
+
+
+def press_palette_button(session, main, button):
+    picture = session.shot("palette")
+    x, y = palette_origin(picture, main)
+    session.click((x + int(button[0] * UNITS[0]), y + int(button[1] * UNITS[1])))
+    settle(session, 0.5)
+
+
+def choose_single_parts(session, main):
+    press_palette_button(session, main, SINGLE_PARTS_BUTTON)

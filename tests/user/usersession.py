@@ -200,8 +200,8 @@ class Session:
             os.makedirs(os.path.join(self.profile, name), exist_ok=True)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.profile, "home"),
                    XDG_CONFIG_HOME=os.path.join(self.profile, "config"),
-                   XDG_DATA_HOME=os.path.join(self.profile, "share"), TMPDIR=os.path.join(self.profile, "temp"),
-                   LANG="ja_JP.UTF-8" if _has_locale("ja_JP.utf8") else "C.UTF-8")
+                   XDG_DATA_HOME=os.path.join(self.profile, "share"), TMPDIR=os.path.join(self.profile, "temp"))
+        env.setdefault("LANG", "C.UTF-8")
         env.pop("XAUTHORITY", None)
         return env
 
@@ -353,13 +353,6 @@ class Session:
         if PICTURES:
             os.makedirs(PICTURES, exist_ok=True)
             shutil.copyfile(picture.path, os.path.join(PICTURES, name))
-
-
-def _has_locale(name):
-    try:
-        return name in subprocess.run(["locale", "-a"], capture_output=True, text=True, timeout=10).stdout
-    except OSError:
-        return False
 
 
 class UserCase(unittest.TestCase):
