@@ -5,11 +5,10 @@ shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); whe
 no window of its own, its place follows from the dialog template's layout scaled to the window.
 """
 
-import os
 import re
 import time
 
-from usersession import UserFailure, Window, wait_until
+from usersession import UserFailure, Window
 
 WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
                 "新規作成ウィザード")
@@ -350,3 +349,96 @@ def press_palette_button(session, main, button):
 
 def choose_single_parts(session, main):
     press_palette_button(session, main, SINGLE_PARTS_BUTTON)
+
+
+# --- placing doors, windows and parts ---
+
+# The door palette's thumbnails of a single door and of a sliding window, in the palette's order.
+DOOR_THUMBNAIL, WINDOW_THUMBNAIL = 0, 1
+# The parts palette's first folder list: the desks' and the chairs' entries.
+FOLDER_DESK, FOLDER_CHAIR = 0, 1
+
+
+def room_of(picture, main):
+    """The wizard's room: the box of the walls in the plan."""
+    room = dark_box(picture, plan_box(picture, main))
+    if room is None:
+        raise UserFailure("the plan shows no room")
+    return room
+
+
+def wall_across(picture, room, side):
+    """A point in the middle of the room's wall on one side, found where the dark wall pixels are."""
+    x, y, w, h = room
+    if side in ("left", "right"):
+        row = y + h // 2
+        xs = range(x, x + w // 4) if side == "left" else range(x + w - 1, x + w * 3 // 4, -1)
+        dark = [c for c in xs if max(picture.pixel(c, row)) < 100]
+        return ((min(dark) + max(dark)) // 2, row)
+    column = x + w // 2
+    ys = range(y, y + h // 4) if side == "top" else range(y + h - 1, y + h * 3 // 4, -1)
+    dark = [r for r in ys if max(picture.pixel(column, r)) < 100]
+    return (column, (min(dark) + max(dark)) // 2)
+
+
+def place_fitting(session, main, thumbnail, wall, inwards, name):
+    """Picks a door or window thumbnail, clicks it into the wall and clicks the side it opens to.
+    Answers the screenshots before and after."""
+    shot = wait_thumbnails(session, main, f"{name}-palette")
+    cells = thumbnails(shot, main)
+    if len(cells) <= thumbnail:
+        raise UserFailure(f"the door palette shows {len(cells)} thumbnails, no {name}")
+    session.click(cells[thumbnail].centre())
+    before = session.shot(f"{name}-picked")
+    session.click(wall)
+    session.click((wall[0] + inwards[0], wall[1] + inwards[1]))
+    session.key("Escape")
+    settle(session)
+    return before, session.shot(f"{name}-placed")
+
+
+def choose_part_folder(session, main, entry):
+    """Chooses an entry of the parts palette's first folder list, as a user does in its drop-down list."""
+    picture = session.shot("folder-list")
+    x, y = palette_origin(picture, main)
+    session.click((x + int(71 * UNITS[0]), y + int(56 * UNITS[1])))
+    popup = session.wait_window("the folder list's drop-down", lambda w: not is_main(w) and w.height > 10, 10)
+    settle(session, 0.3)
+    session.shot("folder-drop-down", popup)
+    session.key("Home", *["Down"] * entry, "Return")
+    settle(session)
+
+
+def place_part(session, main, folder, at, turn, name):
+    """Picks the first part of a folder, brings it to a point (Tab turns it) and places it there.
+    Answers the screenshots before and after."""
+    choose_part_folder(session, main, folder)
+    shot = wait_thumbnails(session, main, f"{name}-folder")
+    cells = thumbnails(shot, main)
+    session.click(cells[0].centre())
+    session.move((at[0] - 40, at[1] - 40))
+    session.move(at)
+    if turn:
+        session.key("Tab")
+    before = session.shot(f"{name}-following")
+    session.click(at)
+    session.key("Escape")
+    session.move((main.x + main.width - 5, main.y + main.height // 2))
+    settle(session)
+    return before, session.shot(f"{name}-placed")
+
+
+def first_session_layout(session, main):
+    """The README's first session on the wizard's room: a door and a window in its walls, two desks
+    (one turned) and a chair."""
+    shot = session.shot("first-session")
+    room = room_of(shot, main)
+    choose_layer(session, main, LAYER_FITTINGS)
+    place_fitting(session, main, DOOR_THUMBNAIL, wall_across(shot, room, "left"), (60, 20), "door")
+    place_fitting(session, main, WINDOW_THUMBNAIL, wall_across(shot, room, "top"), (20, 60), "window")
+    choose_layer(session, main, LAYER_PARTS)
+    choose_single_parts(session, main)
+    spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
+    place_part(session, main, FOLDER_DESK, spot(0.3, 0.4), False, "desk")
+    place_part(session, main, FOLDER_DESK, spot(0.6, 0.4), True, "turned-desk")
+    place_part(session, main, FOLDER_CHAIR, spot(0.3, 0.6), False, "chair")
