@@ -74,37 +74,35 @@ def settle(session, seconds=1.0):
 # --- the main window's parts, found on the screen ---
 
 def plan_box(picture, main):
-    """The plan view: the largest area of the plan's background colour right of the palettes."""
+    """The plan view: the area of the plan's background colour right of the palettes, which walls,
+    grid lines and parts cross but do not cut."""
     # A point that lies in the plan whatever the bars and palettes are: right of the middle.
     cx, cy = main.x + main.width * 3 // 4, main.y + main.height // 2
     background = picture.pixel(cx, cy)
-    left = cx
-    while left > main.x and _column_mostly(picture, left - 1, cy, background):
-        left -= 1
-    right = cx
-    while right < main.x + main.width - 1 and _column_mostly(picture, right + 1, cy, background):
-        right += 1
-    top = cy
-    while top > main.y and _row_mostly(picture, top - 1, cx, background):
-        top -= 1
-    bottom = cy
-    while bottom < main.y + main.height - 1 and _row_mostly(picture, bottom + 1, cx, background):
-        bottom += 1
+    rows = range(cy - 63, cy + 64, 9)
+    columns = range(cx - 63, cx + 64, 9)
+    across = lambda x: any(picture.pixel(x, y) == background for y in rows)
+    down = lambda y: any(picture.pixel(x, y) == background for x in columns)
+    left = _extent(cx, -1, main.x, across)
+    right = _extent(cx, 1, main.x + main.width - 1, across)
+    top = _extent(cy, -1, main.y, down)
+    bottom = _extent(cy, 1, main.y + main.height - 1, down)
     return (left, top, right - left + 1, bottom - top + 1)
 
 
-def _column_mostly(picture, x, cy, colour, span=40):
-    same = sum(1 for y in range(cy - span, cy + span, 4) if picture.pixel(x, y) == colour)
-    return same >= span // 8
+def _extent(start, step, limit, inside, gap=30):
+    """The last place from start towards limit where inside holds, crossing gaps narrower than gap."""
+    last = position = start
+    while position != limit and abs(position - last) <= gap:
+        position += step
+        if inside(position):
+            last = position
+    return last
 
 
-def _row_mostly(picture, y, cx, colour, span=40):
-    same = sum(1 for x in range(cx - span, cx + span, 4) if picture.pixel(x, y) == colour)
-    return same >= span // 8
-
-
-def dark_box(picture, box, level=100):
-    """The bounding box of the dark pixels (walls) in a box; None when there are none."""
+def dark_box(picture, box, level=170):
+    """The bounding box of what is drawn darker than the plan's background and grid (walls,
+    outlines of parts) in a box; None when there is nothing."""
     x0, y0, w, h = box
     left, top, right, bottom = None, None, None, None
     for row, data in picture.rows((x0 + 2, y0 + 2, w - 4, h - 4)):
@@ -328,16 +326,22 @@ def wait_thumbnails(session, main, name, seconds=20):
 
 # Palette buttons, as their centres in the palette's template (dialog units).
 WALL_RUN_BUTTON = (70, 207)
-SINGLE_PARTS_BUTTON = (104, 38)
+# The parts palette's buttons stand at pixel places of their own: "単体" at (127, 51), 112 x 32.
+SINGLE_PARTS_PIXEL = (183, 64)
 
 
 def palette_origin(picture, main):
-    """The palette's upper left corner on the screen."""
-    x, y, _, _ = palette_box(picture, main)
-    return (x + PALETTE_INSET[0], y + PALETTE_INSET[1])
+    """The palette's upper left corner on the screen: below its dock's title, where the palette's
+    striped background begins."""
+    x, y, _, h = palette_box(picture, main)
+    for row in range(y, y + min(h, 80)):
+        if bytes(picture.pixel(x + 3, row)) == PALETTE_STRIPE:
+            return (x, row)
+    raise UserFailure("the palette's background is not seen below the layer tabs")
 
 
-PALETTE_INSET = (0, 0)
+# The lighter stripe of a palette's background.
+PALETTE_STRIPE = bytes((248, 250, 252))
 
 
 def press_palette_button(session, main, button):
@@ -348,7 +352,10 @@ def press_palette_button(session, main, button):
 
 
 def choose_single_parts(session, main):
-    press_palette_button(session, main, SINGLE_PARTS_BUTTON)
+    picture = session.shot("parts-palette")
+    x, y = palette_origin(picture, main)
+    session.click((x + SINGLE_PARTS_PIXEL[0], y + SINGLE_PARTS_PIXEL[1]))
+    settle(session)
 
 
 # --- placing doors, windows and parts ---
@@ -368,17 +375,30 @@ def room_of(picture, main):
 
 
 def wall_across(picture, room, side):
-    """A point in the middle of the room's wall on one side, found where the dark wall pixels are."""
+    """A point in the middle of the room's wall on one side: the middle of the first run of wall
+    pixels met going in from that side."""
     x, y, w, h = room
     if side in ("left", "right"):
         row = y + h // 2
         xs = range(x, x + w // 4) if side == "left" else range(x + w - 1, x + w * 3 // 4, -1)
-        dark = [c for c in xs if max(picture.pixel(c, row)) < 100]
-        return ((min(dark) + max(dark)) // 2, row)
+        run = _first_run(xs, lambda c: max(picture.pixel(c, row)) < 170)
+        return ((run[0] + run[-1]) // 2, row)
     column = x + w // 2
     ys = range(y, y + h // 4) if side == "top" else range(y + h - 1, y + h * 3 // 4, -1)
-    dark = [r for r in ys if max(picture.pixel(column, r)) < 100]
-    return (column, (min(dark) + max(dark)) // 2)
+    run = _first_run(ys, lambda r: max(picture.pixel(column, r)) < 170)
+    return (column, (run[0] + run[-1]) // 2)
+
+
+def _first_run(places, drawn):
+    run = []
+    for place in places:
+        if drawn(place):
+            run.append(place)
+        elif run:
+            break
+    if not run:
+        raise UserFailure("no wall where the room's side should be")
+    return run
 
 
 def place_fitting(session, main, thumbnail, wall, inwards, name):
