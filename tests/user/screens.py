@@ -253,47 +253,35 @@ def palette_box(picture, main):
     return (main.x, top, plan[0] - main.x, main.y + main.height - top - 30)
 
 
-def grid_box(picture, main):
-    """The palette's thumbnail grid: the largest white block of the palette."""
-    x, y, w, h = palette_box(picture, main)
-    white = b"\xff\xff\xff"
-    column = x + w // 2
-    best, run_start = None, None
-    for row in range(y, y + h + 1):
-        is_white = row < y + h and bytes(picture.pixel(column, row)) == white
-        if is_white and run_start is None:
-            run_start = row
-        elif not is_white and run_start is not None:
-            if best is None or row - run_start > best[1]:
-                best = (run_start, row - run_start)
-            run_start = None
-    if best is None:
-        return None
-    top, height = best
-    left = column
-    while left > x and bytes(picture.pixel(left - 1, top + height // 2)) == white:
-        left -= 1
-    right = column
-    while right < x + w and bytes(picture.pixel(right + 1, top + height // 2)) == white:
-        right += 1
-    return (left, top, right - left + 1, height)
+# The thumbnail grids' tops in the door palette and in the parts palette (pixels from the
+# palette's corner; the grid stands 11 pixels in and reaches 5 pixels above the palette's bottom).
+DOOR_GRID, PARTS_GRID = 155, 193
+# The folder lists' tops.
+DOOR_FOLDERS, PARTS_FOLDERS = 50, 88
 
 
-def thumbnails(picture, main):
-    """The thumbnails the palette's grid shows, in reading order: blocks of drawn pixels on its white."""
-    grid = grid_box(picture, main)
-    if grid is None or grid[2] < 20 or grid[3] < 20:
+def grid_box(picture, main, grid_top):
+    x, y = palette_origin(picture, main)
+    box = palette_box(picture, main)
+    return (x + 11, y + grid_top, box[2] - 22 - (x - box[0]), box[1] + box[3] - 5 - (y + grid_top))
+
+
+def thumbnails(picture, main, grid_top):
+    """The thumbnails the palette's grid shows, in reading order: blocks drawn on the grid's
+    background (the colour of its lower right corner, which no thumbnail reaches)."""
+    x0, y0, w, h = grid_box(picture, main, grid_top)
+    if w < 20 or h < 20:
         return []
-    white = b"\xff\xff\xff"
-    x0, y0, w, h = grid
-    inked = [any(row[i:i + 3] != white for i in range(0, len(row), 3)) for _, row in picture.rows((x0 + 2, y0, w - 4, h))]
+    background = bytes(picture.pixel(x0 + w - 3, y0 + h - 3))
+    inked = [any(row[i:i + 3] != background for i in range(0, len(row), 3))
+             for _, row in picture.rows((x0 + 2, y0 + 2, w - 4, h - 4))]
     cells = []
     for top, height in _runs(inked, gap=3):
-        band = (x0 + 2, y0 + top, w - 4, height)
+        band = (x0 + 2, y0 + 2 + top, w - 4, height)
         columns = [False] * band[2]
         for _, row in picture.rows(band):
             for i in range(0, len(row), 3):
-                if row[i:i + 3] != white:
+                if row[i:i + 3] != background:
                     columns[i // 3] = True
         for left, width in _runs(columns, gap=3):
             if width >= 16 and height >= 16:
@@ -318,10 +306,11 @@ def _runs(flags, gap):
     return runs
 
 
-def wait_thumbnails(session, main, name, seconds=20):
-    """Waits until the palette's grid shows thumbnails; answers the screenshot."""
-    return session.wait_picture("the palette to show thumbnails", name, lambda p: len(thumbnails(p, main)) > 0,
-                                seconds)
+def wait_thumbnails(session, main, grid_top, name, seconds=20):
+    """Waits until the palette's grid shows thumbnails; answers the screenshot and the thumbnails."""
+    shot = session.wait_picture("the palette to show thumbnails", name,
+                                lambda p: len(thumbnails(p, main, grid_top)) > 0, seconds)
+    return shot, thumbnails(shot, main, grid_top)
 
 
 # Palette buttons, as their centres in the palette's template (dialog units).
@@ -404,8 +393,7 @@ def _first_run(places, drawn):
 def place_fitting(session, main, thumbnail, wall, inwards, name):
     """Picks a door or window thumbnail, clicks it into the wall and clicks the side it opens to.
     Answers the screenshots before and after."""
-    shot = wait_thumbnails(session, main, f"{name}-palette")
-    cells = thumbnails(shot, main)
+    _, cells = wait_thumbnails(session, main, DOOR_GRID, f"{name}-palette")
     if len(cells) <= thumbnail:
         raise UserFailure(f"the door palette shows {len(cells)} thumbnails, no {name}")
     session.click(cells[thumbnail].centre())
@@ -421,7 +409,7 @@ def choose_part_folder(session, main, entry):
     """Chooses an entry of the parts palette's first folder list, as a user does in its drop-down list."""
     picture = session.shot("folder-list")
     x, y = palette_origin(picture, main)
-    session.click((x + int(71 * UNITS[0]), y + int(56 * UNITS[1])))
+    session.click((x + 11 + 100, y + PARTS_FOLDERS + 10))
     popup = session.wait_window("the folder list's drop-down", lambda w: not is_main(w) and w.height > 10, 10)
     settle(session, 0.3)
     session.shot("folder-drop-down", popup)
@@ -433,8 +421,7 @@ def place_part(session, main, folder, at, turn, name):
     """Picks the first part of a folder, brings it to a point (Tab turns it) and places it there.
     Answers the screenshots before and after."""
     choose_part_folder(session, main, folder)
-    shot = wait_thumbnails(session, main, f"{name}-folder")
-    cells = thumbnails(shot, main)
+    _, cells = wait_thumbnails(session, main, PARTS_GRID, f"{name}-folder")
     session.click(cells[0].centre())
     session.move((at[0] - 40, at[1] - 40))
     session.move(at)

@@ -10,9 +10,8 @@ class DoorsAndWindows(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
-            shot = screens.wait_thumbnails(s, main_window, "door-palette")
-            self.assertGreaterEqual(len(screens.thumbnails(shot, main_window)), 2,
-                                    "the door palette shows fewer than two thumbnails")
+            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "door-palette")
+            self.assertGreaterEqual(len(cells), 2, "the door palette shows fewer than two thumbnails")
 
     def test_a_door_and_a_window_go_into_the_walls(self):
         with self.session() as s:

@@ -11,9 +11,8 @@ class Parts(UserCase):
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
-            shot = screens.wait_thumbnails(s, main_window, "parts-palette")
-            self.assertGreaterEqual(len(screens.thumbnails(shot, main_window)), 2,
-                                    "the parts palette shows fewer than two thumbnails")
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts-palette")
+            self.assertGreaterEqual(len(cells), 2, "the parts palette shows fewer than two thumbnails")
 
     def test_two_desks_and_a_chair_placed_one_desk_turned(self):
         with self.session() as s:
