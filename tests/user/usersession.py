@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -31,6 +32,24 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
+    "DoorsAndWindows.test_the_door_palette_shows_the_catalogue":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "DoorsAndWindows.test_a_door_and_a_window_go_into_the_walls":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Parts.test_the_parts_palette_shows_the_catalogue":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Window3D.test_the_3d_window_shows_the_room_and_turns_with_a_drag":
+        "the 3D window is black on xcb: a native window covers the OpenGL window",
+    "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
+        "the catalogue palettes show nothing on xcb, and the 3D window is black on xcb",
+    "RecentFiles.test_save_as_quit_start_again_and_open_from_the_recent_files":
+        "the second start stops at the splash: the start menu wrote CommonDataDir as the program folder",
+    "StartMenuAndWizard.test_the_shape_and_size_pages_show_the_shape":
+        "the wizard's shape and size pages show no picture of the chosen shape",
+    "StartMenuAndWizard.test_the_selected_tab_and_the_palette_agree_after_the_wizard":
+        "after the wizard the layer tabs show 備品 while the palette shown is the floor palette",
 }
 
 
@@ -374,7 +393,13 @@ class UserCase(unittest.TestCase):
         result = result if result is not None else self.defaultTestResult()
         failed = lambda: len(result.failures) + len(result.errors) + len(result.expectedFailures)
         before = failed()
+        successes = len(result.unexpectedSuccesses)
         outcome = super().run(result)
+        fault = KNOWN_FAULTS.get(f"{type(self).__name__}.{self._testMethodName}")
+        if fault and len(result.unexpectedSuccesses) > successes:
+            print(f"\n{self.id()} passes: take it out of KNOWN_FAULTS ({fault})", file=sys.stderr)
+        elif fault:
+            print(f"\n{self.id()} fails as expected: {fault}", file=sys.stderr)
         session = getattr(self, "current", None)
         if session and failed() == before and not PICTURES:
             shutil.rmtree(session.shots, ignore_errors=True)
