@@ -269,7 +269,8 @@ class Session:
 
     def windows(self):
         """The program's viewable top-level windows, the newest last."""
-        ids = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid), check=False).split()
+        ids = self.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", str(self.program.pid),
+                     check=False).split()
         found = []
         for wid in ids:
             window = self.window_info(int(wid))
