@@ -284,8 +284,10 @@ def thumbnails(picture, main, grid_top):
                 if row[i:i + 3] != background:
                     columns[i // 3] = True
         for left, width in _runs(columns, gap=3):
-            if width >= 16 and height >= 16:
-                cells.append(Window(0, "thumbnail", band[0] + left, band[1], width, height))
+            cell = Window(0, "thumbnail", band[0] + left, band[1], width, height)
+            # A picture has many colours; the palette's stripes behind an empty grid have one.
+            if width >= 16 and height >= 16 and picture.colours(cell.box(), limit=16) >= 16:
+                cells.append(cell)
     return cells
 
 

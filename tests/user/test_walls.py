@@ -26,9 +26,10 @@ class Walls(UserCase):
             after = s.shot("walls-drawn")
             for (ax, ay), (bx, by) in zip(corners, corners[1:]):
                 middle = ((ax + bx) // 2, (ay + by) // 2)
-                box = (middle[0] - 12, middle[1] - 12, 25, 25)
+                # The grid snap may move the wall up to half a grid step from the clicks.
+                box = (middle[0] - 40, middle[1] - 40, 81, 81)
                 share, _ = before.changed(after, box)
-                self.assertGreater(share, 0.02, f"no wall is drawn between {(ax, ay)} and {(bx, by)}")
+                self.assertGreater(share, 0.008, f"no wall is drawn between {(ax, ay)} and {(bx, by)}")
             inside = (x0 + (x1 - x0) // 3, y0 + (y1 - y0) // 3, (x1 - x0) // 3, (y1 - y0) // 3)
             share, _ = before.changed(after, inside)
             self.assertLess(share, 0.05, "the drawing spilled into the middle of the new room")
