@@ -1,0 +1,453 @@
+"""Where a user finds things in tessaro's windows, and the few steps every case begins with.
+
+Places come from the window tree (a window's name, kind and geometry) and from what the screen
+shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); where a control has
+no window of its own, its place follows from the dialog template's layout scaled to the window.
+"""
+
+import re
+import time
+
+from usersession import UserFailure, Window
+
+WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
+                "新規作成ウィザード")
+# Every wizard page's template is 178 x 148 dialog units; its "next" button stands at (62, 127), 50 x 14.
+WIZARD_SIZE, WIZARD_NEXT = (178, 148), (87, 134)
+# The start menu's wizard button, in the menu's pixels (both menus put it there).
+START_MENU_WIZARD = (150, 128)
+START_MENU_NEW = (150, 280)
+# Pixels per dialog unit across and down, as the last wizard page showed them.
+UNITS = [1.5, 1.9]
+# The 3D frame's title.
+WINDOW_3D = "3Dウィンドウ"
+
+
+def window_kind(session, window):
+    """The window's kind as the window manager would read it: normal, dialog, utility..."""
+    text = session.x("xprop", "-id", hex(window.id), "_NET_WM_WINDOW_TYPE", check=False)
+    m = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", text)
+    return m.group(1).lower() if m else "normal"
+
+
+def is_main(window):
+    return window.width >= 1200 and window.height >= 700 and not window.name.startswith(WINDOW_3D)
+
+
+def wait_main(session, seconds=60):
+    return session.wait_window("the main window", is_main, seconds)
+
+
+def wait_start_menu(session, seconds=60):
+    """The start menu: a frameless dialog without a title, in the middle of the screen."""
+    return session.wait_window(
+        "the start menu", lambda w: not w.name.startswith("新規作成") and not is_main(w)
+        and 200 <= w.width <= 800 and 200 <= w.height <= 800 and window_kind(session, w) == "dialog", seconds)
+
+
+def answer_wizard(session, seconds=30):
+    """Goes through the wizard's pages with their proposed values: "next" on each, "done" on the last."""
+    for title in WIZARD_PAGES:
+        page = session.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t, seconds)
+        settle(session, 0.5)
+        session.shot("wizard-page", page)
+        next_page(session, page)
+
+
+def start_to_plan(session, *arguments):
+    """Starts the program, takes the wizard from the start menu and answers its pages: the main window."""
+    session.start_program(*arguments)
+    menu = wait_start_menu(session)
+    time.sleep(0.5)
+    session.click(menu.at(*START_MENU_WIZARD))
+    answer_wizard(session)
+    main = wait_main(session)
+    settle(session)
+    return main
+
+
+def settle(session, seconds=1.0):
+    """Gives the program time to paint after an action (a bounded pause, not a condition)."""
+    time.sleep(seconds)
+
+
+# --- the main window's parts, found on the screen ---
+
+def plan_box(picture, main):
+    """The plan view: the area of the plan's background colour right of the palettes, which walls,
+    grid lines and parts cross but do not cut."""
+    # A point that lies in the plan whatever the bars and palettes are: right of the middle.
+    cx, cy = main.x + main.width * 3 // 4, main.y + main.height // 2
+    background = picture.pixel(cx, cy)
+    rows = range(cy - 63, cy + 64, 9)
+    columns = range(cx - 63, cx + 64, 9)
+    across = lambda x: any(picture.pixel(x, y) == background for y in rows)
+    down = lambda y: any(picture.pixel(x, y) == background for x in columns)
+    left = _extent(cx, -1, main.x, across)
+    right = _extent(cx, 1, main.x + main.width - 1, across)
+    top = _extent(cy, -1, main.y, down)
+    bottom = _extent(cy, 1, main.y + main.height - 1, down)
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
+def _extent(start, step, limit, inside, gap=30):
+    """The last place from start towards limit where inside holds, crossing gaps narrower than gap."""
+    last = position = start
+    while position != limit and abs(position - last) <= gap:
+        position += step
+        if inside(position):
+            last = position
+    return last
+
+
+def dark_box(picture, box, level=170):
+    """The bounding box of what is drawn darker than the plan's background and grid (walls,
+    outlines of parts) in a box; None when there is nothing."""
+    x0, y0, w, h = box
+    left, top, right, bottom = None, None, None, None
+    for row, data in picture.rows((x0 + 2, y0 + 2, w - 4, h - 4)):
+        for i in range(0, len(data), 3):
+            if data[i] < level and data[i + 1] < level and data[i + 2] < level:
+                x = x0 + 2 + i // 3
+                left = x if left is None else min(left, x)
+                right = x if right is None else max(right, x)
+                top = row if top is None else top
+                bottom = row
+    if left is None:
+        return None
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
+def template_box(window, template_size, box, inset=0):
+    """A control's box in screen pixels from its place in the window's template (dialog units)."""
+    fx, fy = window.width / template_size[0], window.height / template_size[1]
+    return (window.x + int(box[0] * fx) + inset, window.y + int(box[1] * fy) + inset,
+            int(box[2] * fx) - 2 * inset, int(box[3] * fy) - 2 * inset)
+
+
+def next_page(session, page):
+    """Presses a wizard page's "next" (or "done") button and waits for the page to close."""
+    # The page's size in pixels gives the dialog units of the program's dialogs and palettes.
+    UNITS[:] = [page.width / WIZARD_SIZE[0], page.height / WIZARD_SIZE[1]]
+    session.click(page.at(page.width * WIZARD_NEXT[0] // WIZARD_SIZE[0], page.height * WIZARD_NEXT[1] // WIZARD_SIZE[1]))
+    session.wait_gone(f"the wizard page {page.name!r} to close", page)
+
+
+def menu(session, main, opening, item):
+    """Opens a menu of the main window by its key and chooses an item by its key."""
+    session.focus(main)
+    session.key(opening)
+    settle(session, 0.5)
+    session.key(item)
+    settle(session, 0.5)
+
+
+# --- the layer tabs: coloured tabs in the strip above the plan, in the order of the layer list ---
+
+# Each layer's tab colours (unselected, selected), in the order of the tabs.
+LAYER_COLOURS = [
+    ("808080", "C0C0C0"), ("8080C0", "C0C0FF"), ("C08040", "FFC080"), ("40A040", "80FF80"),
+    ("804000", "C08040"), ("0060C0", "40A0FF"), ("0080A0", "40C0E0"), ("808000", "C0C040"),
+    ("800080", "C040C0"), ("008080", "40C0C0"), ("C00000", "FF6060"), ("606060", "A0A0A0"),
+    ("4040A0", "8080FF"), ("000000", "808080"),
+]
+LAYER_FLOOR, LAYER_FITTINGS, LAYER_PARTS = 2, 4, 5
+
+
+def _rgb(text):
+    return bytes.fromhex(text)
+
+
+class Tab(Window):
+    def __init__(self, index, selected, x, y, width, height):
+        super().__init__(0, f"tab {index}", x, y, width, height)
+        self.index, self.selected = index, selected
+
+
+def layer_tabs(picture, main):
+    """The layer tabs seen in the strip: each with its layer index and whether it is shown selected."""
+    best = []
+    for y in range(main.y, min(main.y + 260, main.y + main.height)):
+        runs = _colour_runs(picture, y, main.x, main.x + main.width)
+        if len(runs) > len(best):
+            best = runs
+    return best
+
+
+def _colour_runs(picture, y, x0, x1):
+    """The tabs met along one row: runs of a layer colour, taken in the tabs' order."""
+    runs, index, x = [], 0, x0
+    while x < x1 and index < len(LAYER_COLOURS):
+        colour = bytes(picture.pixel(x, y))
+        unselected, selected = (_rgb(c) for c in LAYER_COLOURS[index])
+        if colour in (unselected, selected):
+            start = x
+            while x < x1 and bytes(picture.pixel(x, y)) == colour:
+                x += 1
+            if x - start >= 8:
+                height = 1
+                while y + height < picture.height and bytes(picture.pixel(start + 2, y + height)) == colour:
+                    height += 1
+                runs.append(Tab(index, colour == selected and colour != unselected, start, y, x - start, height))
+                index += 1
+            continue
+        x += 1
+    return runs
+
+
+def selected_tab(picture, main):
+    tabs = [t for t in layer_tabs(picture, main) if t.selected]
+    if len(tabs) != 1:
+        raise UserFailure(f"{len(tabs)} layer tabs are shown selected")
+    return tabs[0]
+
+
+def choose_layer(session, main, index):
+    picture = session.shot("layer-tabs")
+    tabs = {t.index: t for t in layer_tabs(picture, main)}
+    if index not in tabs:
+        raise UserFailure(f"the layer tab {index} is not seen (seen: {sorted(tabs)})")
+    session.click(tabs[index].centre())
+    settle(session)
+
+
+# --- the 3D window ---
+
+def view_3d(session, frame):
+    """The 3D frame's drawing window: its largest native child."""
+    children = [c for c in session.children(frame) if c.width < frame.width or c.height < frame.height - 40]
+    if not children:
+        raise UserFailure("the 3D window has no drawing window")
+    return max(children, key=lambda c: c.width * c.height)
+
+
+def drawn_3d(picture, box):
+    """Whether the box shows a drawn scene: many colours, and no colour covering nearly all of it."""
+    if picture.colours(box, limit=200) < 50:
+        return False
+    x, y, w, h = box
+    return picture.share_unlike(picture.pixel(x + 2, y + 2), box) > 0.05
+
+
+# --- files ---
+
+def save_as(session, main, path):
+    """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
+    menu(session, main, "alt+f", "a")
+    dialog = session.wait_window("the save dialog", lambda w: not is_main(w) and w.width > 300, 30)
+    settle(session, 0.5)
+    session.shot("save-dialog", dialog)
+    session.key("ctrl+a")
+    session.type(path)
+    session.key("Return")
+    session.wait_gone("the save dialog to close", dialog, 30)
+
+
+# --- the palette on the left and its thumbnails ---
+
+def palette_box(picture, main):
+    """The palette: left of the plan, below the layer tabs."""
+    plan = plan_box(picture, main)
+    tabs = layer_tabs(picture, main)
+    top = max(t.y + t.height for t in tabs) if tabs else plan[1]
+    return (main.x, top, plan[0] - main.x, main.y + main.height - top - 30)
+
+
+# The thumbnail grids' tops in the door palette and in the parts palette (pixels from the
+# palette's corner; the grid stands 11 pixels in and reaches 5 pixels above the palette's bottom).
+DOOR_GRID, PARTS_GRID = 155, 193
+# The folder lists' tops.
+DOOR_FOLDERS, PARTS_FOLDERS = 50, 88
+
+
+def grid_box(picture, main, grid_top):
+    x, y = palette_origin(picture, main)
+    box = palette_box(picture, main)
+    return (x + 11, y + grid_top, box[2] - 22 - (x - box[0]), box[1] + box[3] - 5 - (y + grid_top))
+
+
+def thumbnails(picture, main, grid_top):
+    """The thumbnails the palette's grid shows, in reading order: blocks drawn on the grid's
+    background (the colour of its lower right corner, which no thumbnail reaches)."""
+    x0, y0, w, h = grid_box(picture, main, grid_top)
+    if w < 20 or h < 20:
+        return []
+    background = bytes(picture.pixel(x0 + w - 3, y0 + h - 3))
+    inked = [any(row[i:i + 3] != background for i in range(0, len(row), 3))
+             for _, row in picture.rows((x0 + 2, y0 + 2, w - 4, h - 4))]
+    cells = []
+    for top, height in _runs(inked, gap=3):
+        band = (x0 + 2, y0 + 2 + top, w - 4, height)
+        columns = [False] * band[2]
+        for _, row in picture.rows(band):
+            for i in range(0, len(row), 3):
+                if row[i:i + 3] != background:
+                    columns[i // 3] = True
+        for left, width in _runs(columns, gap=3):
+            cell = Window(0, "thumbnail", band[0] + left, band[1], width, height)
+            # A picture has many colours; the palette's stripes behind an empty grid have one.
+            if width >= 16 and height >= 16 and picture.colours(cell.box(), limit=16) >= 16:
+                cells.append(cell)
+    return cells
+
+
+def _runs(flags, gap):
+    """The runs of true flags, runs closer than gap joined: (start, length) pairs."""
+    runs, start, last = [], None, None
+    for i, flag in enumerate(flags):
+        if not flag:
+            continue
+        if start is None:
+            start = i
+        elif i - last > gap:
+            runs.append((start, last - start + 1))
+            start = i
+        last = i
+    if start is not None:
+        runs.append((start, last - start + 1))
+    return runs
+
+
+def wait_thumbnails(session, main, grid_top, name, seconds=20):
+    """Waits until the palette's grid shows thumbnails; answers the screenshot and the thumbnails."""
+    shot = session.wait_picture("the palette to show thumbnails", name,
+                                lambda p: len(thumbnails(p, main, grid_top)) > 0, seconds)
+    return shot, thumbnails(shot, main, grid_top)
+
+
+# Palette buttons, as their centres in the palette's template (dialog units).
+WALL_RUN_BUTTON = (70, 207)
+# The parts palette's buttons stand at pixel places of their own: "単体" at (127, 51), 112 x 32.
+SINGLE_PARTS_PIXEL = (183, 64)
+
+
+def palette_origin(picture, main):
+    """The palette's upper left corner on the screen: below its dock's title, where the palette's
+    striped background begins."""
+    x, y, _, h = palette_box(picture, main)
+    for row in range(y, y + min(h, 80)):
+        if bytes(picture.pixel(x + 3, row)) == PALETTE_STRIPE:
+            return (x, row)
+    raise UserFailure("the palette's background is not seen below the layer tabs")
+
+
+# The lighter stripe of a palette's background.
+PALETTE_STRIPE = bytes((248, 250, 252))
+
+
+def press_palette_button(session, main, button):
+    picture = session.shot("palette")
+    x, y = palette_origin(picture, main)
+    session.click((x + int(button[0] * UNITS[0]), y + int(button[1] * UNITS[1])))
+    settle(session, 0.5)
+
+
+def choose_single_parts(session, main):
+    picture = session.shot("parts-palette")
+    x, y = palette_origin(picture, main)
+    session.click((x + SINGLE_PARTS_PIXEL[0], y + SINGLE_PARTS_PIXEL[1]))
+    settle(session)
+
+
+# --- placing doors, windows and parts ---
+
+# The door palette's thumbnails of a single door and of a sliding window, in the palette's order.
+DOOR_THUMBNAIL, WINDOW_THUMBNAIL = 0, 1
+# The parts palette's first folder list: the desks' and the chairs' entries.
+FOLDER_DESK, FOLDER_CHAIR = 0, 1
+
+
+def room_of(picture, main):
+    """The wizard's room: the box of the walls in the plan."""
+    room = dark_box(picture, plan_box(picture, main))
+    if room is None:
+        raise UserFailure("the plan shows no room")
+    return room
+
+
+def wall_across(picture, room, side):
+    """A point in the middle of the room's wall on one side: the middle of the first run of wall
+    pixels met going in from that side."""
+    x, y, w, h = room
+    if side in ("left", "right"):
+        row = y + h // 2
+        xs = range(x, x + w // 4) if side == "left" else range(x + w - 1, x + w * 3 // 4, -1)
+        run = _first_run(xs, lambda c: max(picture.pixel(c, row)) < 170)
+        return ((run[0] + run[-1]) // 2, row)
+    column = x + w // 2
+    ys = range(y, y + h // 4) if side == "top" else range(y + h - 1, y + h * 3 // 4, -1)
+    run = _first_run(ys, lambda r: max(picture.pixel(column, r)) < 170)
+    return (column, (run[0] + run[-1]) // 2)
+
+
+def _first_run(places, drawn):
+    run = []
+    for place in places:
+        if drawn(place):
+            run.append(place)
+        elif run:
+            break
+    if not run:
+        raise UserFailure("no wall where the room's side should be")
+    return run
+
+
+def place_fitting(session, main, thumbnail, wall, inwards, name):
+    """Picks a door or window thumbnail, clicks it into the wall and clicks the side it opens to.
+    Answers the screenshots before and after."""
+    _, cells = wait_thumbnails(session, main, DOOR_GRID, f"{name}-palette")
+    if len(cells) <= thumbnail:
+        raise UserFailure(f"the door palette shows {len(cells)} thumbnails, no {name}")
+    session.click(cells[thumbnail].centre())
+    before = session.shot(f"{name}-picked")
+    session.click(wall)
+    session.click((wall[0] + inwards[0], wall[1] + inwards[1]))
+    session.key("Escape")
+    settle(session)
+    return before, session.shot(f"{name}-placed")
+
+
+def choose_part_folder(session, main, entry):
+    """Chooses an entry of the parts palette's first folder list, as a user does in its drop-down list."""
+    picture = session.shot("folder-list")
+    x, y = palette_origin(picture, main)
+    session.click((x + 11 + 100, y + PARTS_FOLDERS + 10))
+    popup = session.wait_window("the folder list's drop-down", lambda w: not is_main(w) and w.height > 10, 10)
+    settle(session, 0.3)
+    session.shot("folder-drop-down", popup)
+    session.key("Home", *["Down"] * entry, "Return")
+    settle(session)
+
+
+def place_part(session, main, folder, at, turn, name):
+    """Picks the first part of a folder, brings it to a point (Tab turns it) and places it there.
+    Answers the screenshots before and after."""
+    choose_part_folder(session, main, folder)
+    _, cells = wait_thumbnails(session, main, PARTS_GRID, f"{name}-folder")
+    session.click(cells[0].centre())
+    session.move((at[0] - 40, at[1] - 40))
+    session.move(at)
+    if turn:
+        session.key("Tab")
+    before = session.shot(f"{name}-following")
+    session.click(at)
+    session.key("Escape")
+    session.move((main.x + main.width - 5, main.y + main.height // 2))
+    settle(session)
+    return before, session.shot(f"{name}-placed")
+
+
+def first_session_layout(session, main):
+    """The README's first session on the wizard's room: a door and a window in its walls, two desks
+    (one turned) and a chair."""
+    shot = session.shot("first-session")
+    room = room_of(shot, main)
+    choose_layer(session, main, LAYER_FITTINGS)
+    place_fitting(session, main, DOOR_THUMBNAIL, wall_across(shot, room, "left"), (60, 20), "door")
+    place_fitting(session, main, WINDOW_THUMBNAIL, wall_across(shot, room, "top"), (20, 60), "window")
+    choose_layer(session, main, LAYER_PARTS)
+    choose_single_parts(session, main)
+    spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
+    place_part(session, main, FOLDER_DESK, spot(0.3, 0.4), False, "desk")
+    place_part(session, main, FOLDER_DESK, spot(0.6, 0.4), True, "turned-desk")
+    place_part(session, main, FOLDER_CHAIR, spot(0.3, 0.6), False, "chair")

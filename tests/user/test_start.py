@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""The start menu and the wizard to a first plan, as a new user meets them."""
+
+import screens
+from usersession import UserCase, main
+
+
+class StartMenuAndWizard(UserCase):
+    def test_the_wizard_gives_a_room_in_the_plan(self):
+        with self.session() as s:
+            s.start_program()
+            menu = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            picture = s.shot("start-menu", menu)
+            self.assertGreater(picture.colours(), 100, "the start menu shows no picture")
+            s.click(menu.at(*screens.START_MENU_WIZARD))
+            for title in screens.WIZARD_PAGES:
+                page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
+                screens.settle(s, 0.5)
+                shot = s.shot("wizard-page", page)
+                self.assertGreater(shot.colours(), 4, f"the wizard page {title!r} is blank")
+                screens.next_page(s, page)
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            shot = s.shot("plan")
+            plan = screens.plan_box(shot, main_window)
+            self.assertGreater(plan[2] * plan[3], main_window.width * main_window.height // 4,
+                               f"no plan view is seen (found {plan})")
+            room = screens.dark_box(shot, plan)
+            self.assertIsNotNone(room, "the plan shows no walls")
+            self.assertGreater(room[2], plan[2] // 4, f"the wizard's room is not seen across the plan ({room})")
+            self.assertGreater(room[3], plan[3] // 4, f"the wizard's room is not seen down the plan ({room})")
+
+    def test_the_shape_and_size_pages_show_the_shape(self):
+        with self.session() as s:
+            s.start_program()
+            menu = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(menu.at(*screens.START_MENU_WIZARD))
+            for title, picture_box in (screens.WIZARD_PAGES[0], (88, 9, 83, 80)), (screens.WIZARD_PAGES[1], (7, 7, 83, 80)):
+                page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
+                screens.settle(s, 0.5)
+                shot = s.shot("wizard-page", page)
+                box = screens.template_box(page, screens.WIZARD_SIZE, picture_box, inset=3)
+                self.assertGreater(shot.colours(box), 2, f"the page {title!r} shows no picture of the shape")
+                screens.next_page(s, page)
+
+    def test_the_selected_tab_and_the_palette_agree_after_the_wizard(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            before = s.shot("after-wizard")
+            tab = screens.selected_tab(before, main_window)
+            s.click(tab.centre())
+            screens.settle(s)
+            after = s.shot("selected-tab-clicked")
+            palette = screens.palette_box(before, main_window)
+            changed, _ = before.changed(after, palette)
+            self.assertLess(changed, 0.01, "clicking the tab shown as selected changed the palette")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,411 @@
+"""The real tessaro as a user meets it, seen and driven from outside the process.
+
+Each case starts its own Xvfb (1600x1000x24, no window manager) and the program built in the
+build folder, with the xcb platform and a fresh profile (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+TMPDIR in a folder of its own). Input goes through X only (xdotool); what the case judges is what
+the display shows (ImageMagick screenshots read as pixels) and the files the program writes.
+Every wait is bounded; the program is killed when it does not end.
+
+Environment (set by CTest):
+  TESSARO_PROGRAM        the tessaro executable
+  TESSARO_USER_SHOTS     the folder for each case's screenshots (kept when the case fails)
+  TESSARO_USER_PICTURES  when set, the folder that the cases write the README's pictures into
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("TESSARO_PROGRAM", "")
+SHOTS = os.environ.get("TESSARO_USER_SHOTS") or os.path.join(tempfile.gettempdir(), "tessaro-user-shots")
+PICTURES = os.environ.get("TESSARO_USER_PICTURES", "")
+CONVERT = "/usr/bin/convert"
+SCREEN = (1600, 1000)
+
+# Cases that fail only because of a fault whose mend has not landed yet, each with the fault's
+# words: such a case counts as an expected failure, and one that passes fails the suite until it
+# leaves this list.
+KNOWN_FAULTS = {
+    "DoorsAndWindows.test_the_door_palette_shows_the_catalogue":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "DoorsAndWindows.test_a_door_and_a_window_go_into_the_walls":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Parts.test_the_parts_palette_shows_the_catalogue":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
+        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
+    "Window3D.test_the_3d_window_shows_the_room_and_turns_with_a_drag":
+        "the 3D window is black on xcb: a native window covers the OpenGL window",
+    "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
+        "the catalogue palettes show nothing on xcb, and the 3D window is black on xcb",
+    "RecentFiles.test_save_as_quit_start_again_and_open_from_the_recent_files":
+        "the second start stops at the splash: the start menu wrote CommonDataDir as the program folder",
+    "StartMenuAndWizard.test_the_shape_and_size_pages_show_the_shape":
+        "the wizard's shape and size pages show no picture of the chosen shape",
+    "StartMenuAndWizard.test_the_selected_tab_and_the_palette_agree_after_the_wizard":
+        "after the wizard the layer tabs show 備品 while the palette shown is the floor palette",
+}
+
+
+class UserFailure(AssertionError):
+    pass
+
+
+def wait_until(what, predicate, seconds):
+    """Polls predicate until it answers something true; fails naming what after the bound."""
+    end = time.monotonic() + seconds
+    while True:
+        answer = predicate()
+        if answer:
+            return answer
+        if time.monotonic() > end:
+            raise UserFailure(f"waited {seconds} s: {what}")
+        time.sleep(0.2)
+
+
+class Window:
+    """A viewable X window: id, name and place on the screen."""
+
+    def __init__(self, wid, name, x, y, width, height):
+        self.id, self.name = wid, name
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def box(self):
+        return (self.x, self.y, self.width, self.height)
+
+    def centre(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
+    def at(self, dx, dy):
+        """A point given from the window's upper left corner (negative: from its right or lower edge)."""
+        return (self.x + (dx if dx >= 0 else self.width + dx), self.y + (dy if dy >= 0 else self.height + dy))
+
+    def __repr__(self):
+        return f"Window({self.id:#x} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y})"
+
+
+class Picture:
+    """A screenshot read into memory as RGB pixels."""
+
+    def __init__(self, path):
+        self.path = path
+        size = subprocess.run([CONVERT, path, "-format", "%w %h", "info:"], capture_output=True, text=True,
+                              timeout=30, check=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.data = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, timeout=30,
+                                   check=True).stdout
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def _clip(self, box):
+        x, y, w, h = box if box else (0, 0, self.width, self.height)
+        x0, y0 = max(0, x), max(0, y)
+        return x0, y0, max(0, min(self.width, x + w) - x0), max(0, min(self.height, y + h) - y0)
+
+    def rows(self, box=None):
+        x, y, w, h = self._clip(box)
+        for row in range(y, y + h):
+            start = 3 * (row * self.width + x)
+            yield row, self.data[start:start + 3 * w]
+
+    def colours(self, box=None, limit=1 << 20):
+        """The distinct colours in the box (counting stops at limit)."""
+        seen = set()
+        for _, row in self.rows(box):
+            seen.update(row[i:i + 3] for i in range(0, len(row), 3))
+            if len(seen) >= limit:
+                break
+        return len(seen)
+
+    def share_unlike(self, colour, box=None):
+        """The share of the box's pixels whose colour is not the given one."""
+        colour = bytes(colour)
+        unlike = total = 0
+        for _, row in self.rows(box):
+            n = len(row) // 3
+            total += n
+            unlike += n - sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == colour)
+        return unlike / total if total else 0.0
+
+    def changed(self, other, box=None):
+        """The boxed pixels that differ from the other picture of the same size: (share, bounding box)."""
+        assert (self.width, self.height) == (other.width, other.height)
+        left, top, right, bottom = self.width, self.height, -1, -1
+        count = total = 0
+        x0 = self._clip(box)[0]
+        for (row, mine), (_, theirs) in zip(self.rows(box), other.rows(box)):
+            total += len(mine) // 3
+            if mine == theirs:
+                continue
+            for i in range(0, len(mine), 3):
+                if mine[i:i + 3] != theirs[i:i + 3]:
+                    x = x0 + i // 3
+                    count += 1
+                    left, right = min(left, x), max(right, x)
+                    top, bottom = min(top, row), max(bottom, row)
+        bounds = (left, top, right - left + 1, bottom - top + 1) if count else None
+        return (count / total if total else 0.0), bounds
+
+    def mean_grey(self, box=None):
+        total = n = 0
+        for _, row in self.rows(box):
+            total += sum(row)
+            n += len(row)
+        return total / n / 255.0 if n else 0.0
+
+
+class Session:
+    """One case's display, profile and program; a context manager that always cleans up."""
+
+    def __init__(self, case, profile=None):
+        self.case = case
+        self.shots = os.path.join(SHOTS, case)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="tessaro-user-")
+        self.xvfb = None
+        self.program = None
+        self.display = None
+        self.count = 0
+        self.log = None
+
+    # --- the display and the program ---
+
+    def __enter__(self):
+        self.start_display()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop_program()
+        if self.xvfb:
+            self._end(self.xvfb, 5)
+        if self.log:
+            self.log.close()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+        return False
+
+    def start_display(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write)
+        number = b""
+        end = time.monotonic() + 30
+        while not number.endswith(b"\n") and time.monotonic() < end:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise UserFailure("Xvfb gave no display number")
+        self.display = ":" + number.strip().decode()
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "LD_PRELOAD"))}
+        for name in ("config", "share", "temp", "home"):
+            os.makedirs(os.path.join(self.profile, name), exist_ok=True)
+        env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.profile, "home"),
+                   XDG_CONFIG_HOME=os.path.join(self.profile, "config"),
+                   XDG_DATA_HOME=os.path.join(self.profile, "share"), TMPDIR=os.path.join(self.profile, "temp"))
+        env.setdefault("LANG", "C.UTF-8")
+        env.pop("XAUTHORITY", None)
+        return env
+
+    def start_program(self, *arguments):
+        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
+            raise UserFailure(f"no program at {PROGRAM!r}")
+        if self.log is None:
+            self.log = open(os.path.join(self.shots, "program.log"), "ab")
+        self.program = subprocess.Popen([PROGRAM, *arguments], env=self.env(), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+
+    def program_running(self):
+        return self.program is not None and self.program.poll() is None
+
+    def wait_program_end(self, seconds):
+        """Waits for the program to end by itself; answers its exit status."""
+        try:
+            return self.program.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise UserFailure(f"the program did not end within {seconds} s") from None
+
+    def stop_program(self):
+        if self.program is not None:
+            self._end(self.program, 10)
+            self.program = None
+
+    @staticmethod
+    def _end(process, seconds):
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=seconds)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=30)
+
+    # --- X ---
+
+    def x(self, *command, timeout=30, check=True):
+        """Runs an X client against the case's display; answers its standard output."""
+        done = subprocess.run(list(command), env={**os.environ, "DISPLAY": self.display}, capture_output=True,
+                              text=True, timeout=timeout)
+        if check and done.returncode != 0:
+            raise UserFailure(f"{command[0]} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    def windows(self):
+        """The program's viewable top-level windows, the newest last."""
+        ids = self.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", str(self.program.pid),
+                     check=False).split()
+        found = []
+        for wid in ids:
+            window = self.window_info(int(wid))
+            if window and window.width > 1 and window.height > 1:
+                found.append(window)
+        return found
+
+    def window_info(self, wid):
+        text = self.x("xwininfo", "-id", hex(wid), check=False)
+        if "Map State: IsViewable" not in text:
+            return None
+        name = re.search(r'xwininfo: Window id: \S+ (?:"(.*)"|\(has no name\))', text)
+        number = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
+        return Window(wid, (name.group(1) or "") if name else "", number("Absolute upper-left X"),
+                      number("Absolute upper-left Y"), number("Width"), number("Height"))
+
+    def children(self, window):
+        """The native windows inside a window (xwininfo -tree), each with its place on the screen."""
+        text = self.x("xwininfo", "-id", hex(window.id), "-tree")
+        found = []
+        for m in re.finditer(r'^\s+(0x[0-9a-f]+) (?:"(.*?)"|\(has no name\)).*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$',
+                             text, re.M):
+            found.append(Window(int(m.group(1), 16), m.group(2) or "", int(m.group(5)), int(m.group(6)),
+                                int(m.group(3)), int(m.group(4))))
+        return found
+
+    def wait_window(self, what, match, seconds=30):
+        """Waits for a viewable top-level window of the program for which match(window) holds."""
+        def found():
+            if not self.program_running():
+                raise UserFailure(f"the program ended (status {self.program.poll()}) while waiting for {what}")
+            return next((w for w in reversed(self.windows()) if match(w)), None)
+        return wait_until(what, found, seconds)
+
+    def wait_gone(self, what, window, seconds=20):
+        wait_until(what, lambda: not self.program_running() or all(w.id != window.id for w in self.windows()),
+                   seconds)
+
+    def click(self, point, button=1):
+        self.x("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]), "click", str(button))
+        time.sleep(0.3)
+
+    def move(self, point):
+        self.x("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
+        time.sleep(0.2)
+
+    def drag(self, start, end, steps=12):
+        self.move(start)
+        self.x("xdotool", "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+            time.sleep(0.03)
+        self.x("xdotool", "mouseup", "1")
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        for k in keys:
+            self.x("xdotool", "key", "--delay", "60", k)
+            time.sleep(0.25)
+
+    def type(self, text):
+        self.x("xdotool", "type", "--delay", "40", text)
+        time.sleep(0.2)
+
+    def focus(self, window):
+        """Gives a window the keyboard as a user's click on it would (there is no window manager)."""
+        self.x("xdotool", "windowfocus", "--sync", str(window.id), check=False)
+        time.sleep(0.1)
+
+    # --- screenshots ---
+
+    def shot(self, name, window=None):
+        """A screenshot of the whole screen (or of one window) kept in the case's folder."""
+        self.count += 1
+        path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
+        self.x("import", "-window", hex(window.id) if window else "root", path, timeout=60)
+        return Picture(path)
+
+    def wait_picture(self, what, name, test, seconds=20, window=None):
+        """Takes screenshots until test(picture) holds; answers the last picture."""
+        last = []
+
+        def look():
+            picture = self.shot(name, window)
+            if last:
+                os.remove(last.pop().path)
+            last.append(picture)
+            return test(picture)
+
+        try:
+            wait_until(what, look, seconds)
+        finally:
+            pass
+        return last[-1]
+
+    def keep_picture(self, picture, name):
+        """Copies a screenshot into the README's picture folder when one is asked for."""
+        if PICTURES:
+            os.makedirs(PICTURES, exist_ok=True)
+            shutil.copyfile(picture.path, os.path.join(PICTURES, name))
+
+
+class UserCase(unittest.TestCase):
+    """A case whose screenshots stay in TESSARO_USER_SHOTS/<case> when it fails."""
+
+    maxDiff = None
+
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        for name in dir(cls):
+            if name.startswith("test") and f"{cls.__name__}.{name}" in KNOWN_FAULTS:
+                getattr(cls, name).__unittest_expecting_failure__ = True
+
+    def session(self, profile=None):
+        self.current = Session(f"{type(self).__name__}.{self._testMethodName}", profile)
+        return self.current
+
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        failed = lambda: len(result.failures) + len(result.errors) + len(result.expectedFailures)
+        before = failed()
+        successes = len(result.unexpectedSuccesses)
+        outcome = super().run(result)
+        fault = KNOWN_FAULTS.get(f"{type(self).__name__}.{self._testMethodName}")
+        if fault and len(result.unexpectedSuccesses) > successes:
+            print(f"\n{self.id()} passes: take it out of KNOWN_FAULTS ({fault})", file=sys.stderr)
+        elif fault:
+            print(f"\n{self.id()} fails as expected: {fault}", file=sys.stderr)
+        session = getattr(self, "current", None)
+        if session and failed() == before and not PICTURES:
+            shutil.rmtree(session.shots, ignore_errors=True)
+        return outcome
+
+
+def main():
+    unittest.main(verbosity=2)
