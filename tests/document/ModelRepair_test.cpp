@@ -20,6 +20,7 @@
 
 #include <QFile>
 
+#include <limits>
 #include <set>
 
 using namespace doctest;
@@ -135,6 +136,22 @@ TEST_F(ModelRepairTest, ConnectionPointsOfPartsSurviveEverySaveWhileNoWireIsInTh
     EXPECT_EQ(parts[0]->GetControlPoint(1)->GetWireNumbers(), std::vector<std::int32_t>{7});
     application.document = document.get();
     EXPECT_EQ(desk->GetControlPointCount(), 2) << "the open layout keeps them too";
+}
+
+TEST_F(ModelRepairTest, ALayoutWithWallsBeyondAnyDrawingOpensAndKeepsItsSoundWalls)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    addWall({{0, 0}, {4000, 0}});
+    addWall({{-1e200, 5000}, {1e200, 5000}});
+    addWall({{0, 1e14}, {1e14, 1e14}});
+    addWall({{0, nan}, {4000, 8000}});
+    for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion25}) {
+        std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector);
+        const std::vector<skWall*> walls = liveOf<skWall>(*reopened->GetPrimitiveList());
+        ASSERT_EQ(walls.size(), 4u) << selector;
+        EXPECT_EQ(walls[0]->m_children.size(), 4u) << "edge lines of the sound wall, format " << selector;
+        application.document = document.get();
+    }
 }
 
 TEST_F(ModelRepairTest, LockSwitchesAndCeilingSettingsReachTheElements)
