@@ -90,7 +90,7 @@ void CArcRadiusDialog::OnRadiusChange()
         return;
     }
     m_bulge = BulgeOfRadius(m_halfChord, radius);
-    SetDlgItemText(IDC_BULGE, platform::text::format("%.3f", m_bulge));
+    SetDlgItemText(IDC_BULGE, platform::text::format(u"%.3f", m_bulge));
 }
 
 void CArcRadiusDialog::OnBulgeChange()
@@ -103,7 +103,7 @@ void CArcRadiusDialog::OnBulgeChange()
         return;
     }
     m_radius = RadiusOfBulge(m_halfChord, bulge);
-    SetDlgItemText(IDC_RADIUS, platform::text::format("%.3f", m_radius));
+    SetDlgItemText(IDC_RADIUS, platform::text::format(u"%.3f", m_radius));
 }
 
 void CArcRadiusDialog::DoDataExchange(CDataExchange* pDX)

@@ -149,16 +149,16 @@ void skArcInputMode::DrawRubberBand(const ::ViewTransform& view, DC& dc)
         return;
     skPoint p1, p2;
     SideEnds(p1, p2);
-    const COLORREF red = RGB(255, 0, 0);
-    const COLORREF black = COLORREF(MapDisplayColor(0));
+    const platform::gdi::COLORREF red = platform::gdi::RGB(255, 0, 0);
+    const platform::gdi::COLORREF black = MapDisplayColor(0);
     const int reach = int(m_radius / view.scale);
-    const platform::gdi::Point from = planview::WorldToDevicePoint(p1, view);
-    const platform::gdi::Point to = planview::WorldToDevicePoint(p2, view);
+    const platform::gdi::Point from = WorldToDevicePoint(p1, view);
+    const platform::gdi::Point to = WorldToDevicePoint(p2, view);
     const int saved = dc.SaveDC();
     dc.SetROP2(platform::gdi::R2_NOTXORPEN);
     auto arc = [&](const skPoint& centre, bool highlighted, const platform::gdi::Point& start,
                    const platform::gdi::Point& end) {
-        const platform::gdi::Point c = planview::WorldToDevicePoint(centre, view);
+        const platform::gdi::Point c = WorldToDevicePoint(centre, view);
         dc.SelectPen(platform::gdi::Pen::Create(platform::gdi::PS_SOLID, 1, highlighted ? red : black));
         dc.Arc(c.x - reach, c.y - reach, c.x + reach, c.y + reach, start.x, start.y, end.x, end.y);
     };
