@@ -77,7 +77,7 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
     skRect q = rect;
     q.Normalize();
     std::vector<int> out;
-    if (std::isnan(q.x1 + q.x2 + q.y1 + q.y2))
+    if (std::isnan(q.x1) || std::isnan(q.x2) || std::isnan(q.y1) || std::isnan(q.y2))
         return out;
     // Only the drawing's range holds items.
     q = skRect(std::max(q.x1, -kFarthest), std::max(q.y1, -kFarthest), std::min(q.x2, kFarthest),

@@ -132,7 +132,8 @@ TEST_F(ModelRepairTest, ConnectionPointsOfPartsSurviveEverySaveWhileNoWireIsInTh
     const std::vector<skPart*> parts = liveOf<skPart>(*reopened->GetPrimitiveList());
     ASSERT_EQ(parts.size(), 1u);
     ASSERT_EQ(parts[0]->GetControlPointCount(), 2);
-    EXPECT_EQ(parts[0]->GetControlPoint(0)->GetPosition(), skPoint(100, 100));
+    EXPECT_DOUBLE_EQ(parts[0]->GetControlPoint(0)->GetPosition().x, 100);
+    EXPECT_DOUBLE_EQ(parts[0]->GetControlPoint(0)->GetPosition().y, 100);
     EXPECT_EQ(parts[0]->GetControlPoint(1)->GetWireNumbers(), std::vector<std::int32_t>{7});
     application.document = document.get();
     EXPECT_EQ(desk->GetControlPointCount(), 2) << "the open layout keeps them too";
