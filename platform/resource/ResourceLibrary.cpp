@@ -215,6 +215,14 @@ std::unique_ptr<ResourceLibrary> ResourceLibrary::load(const QString& folder)
     return std::unique_ptr<ResourceLibrary>(new ResourceLibrary(std::move(d)));
 }
 
+std::unique_ptr<ResourceLibrary> ResourceLibrary::fromData(const ResData& data, const QString& name)
+{
+    auto d = std::make_unique<Data>();
+    d->path = name;
+    d->read(data);
+    return std::unique_ptr<ResourceLibrary>(new ResourceLibrary(std::move(d)));
+}
+
 ResourceLibrary::ResourceLibrary(std::unique_ptr<Data> data) : d(std::move(data)) {}
 
 ResourceLibrary::~ResourceLibrary() = default;

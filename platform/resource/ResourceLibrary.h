@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct ResData;
+
 namespace platform::resource {
 
 // Loading failed: the library is missing, is not a resource library, or its data is broken.
@@ -23,6 +25,10 @@ public:
     // Loads libRes.so from `folder` (the folder of the running executable when empty).
     // Throws ResourceError; a missing library gives "[ libRes.so ] Not Found".
     static std::unique_ptr<ResourceLibrary> load(const QString& folder = QString());
+
+    // The records a module compiled into itself (resgen.py --function); `name` stands in
+    // messages where a library's path would. Throws ResourceError when they are broken.
+    static std::unique_ptr<ResourceLibrary> fromData(const ResData& data, const QString& name);
 
     ~ResourceLibrary();
     ResourceLibrary(const ResourceLibrary&) = delete;

@@ -169,13 +169,13 @@ resource::ResourceId pictureNumber(const QString& text)
     return ok ? n : 0;
 }
 
-QWidget* makePicture(const resource::DialogControl& c, QWidget* parent)
+QWidget* makePicture(const resource::DialogControl& c, QWidget* parent, const ResourceSource* source)
 {
     const unsigned type = c.style & SS_TYPEMASK;
     if (type == SS_ICON || type == SS_BITMAP) {
         auto* label = new QLabel(parent);
         const auto kind = type == SS_ICON ? resource::PictureKind::Icon : resource::PictureKind::Bitmap;
-        if (const ResourceSource* source = currentResourceSource())
+        if (source)
             if (const resource::Picture* picture = source->picture(kind, pictureNumber(c.text))) {
                 QPixmap pixmap;
                 if (pixmap.loadFromData(picture->bytes))
@@ -225,7 +225,7 @@ QWidget* makeListView(const resource::DialogControl& c, QWidget* parent)
     return list;
 }
 
-QWidget* makeBuiltIn(const resource::DialogControl& c, QWidget* parent)
+QWidget* makeBuiltIn(const resource::DialogControl& c, QWidget* parent, const ResourceSource* module)
 {
     switch (c.kind) {
     case ControlKind::PushButton:
@@ -241,7 +241,7 @@ QWidget* makeBuiltIn(const resource::DialogControl& c, QWidget* parent)
     case ControlKind::LText:
     case ControlKind::CText:
     case ControlKind::RText: return makeText(c, parent);
-    case ControlKind::Picture: return makePicture(c, parent);
+    case ControlKind::Picture: return makePicture(c, parent, module);
     case ControlKind::ComboBox: {
         auto* combo = new ComboBox(parent);
         combo->setEditable((c.style & 0x3) != st::CbsDropDownList);
@@ -316,7 +316,7 @@ void unregisterControlClass(const QString& className)
     registry().remove(className.toLower());
 }
 
-QWidget* createControl(const resource::DialogControl& control, QWidget* parent)
+QWidget* createControl(const resource::DialogControl& control, QWidget* parent, const ResourceSource* module)
 {
     QWidget* widget = nullptr;
     if (control.kind == ControlKind::Custom) {
@@ -327,7 +327,7 @@ QWidget* createControl(const resource::DialogControl& control, QWidget* parent)
         if (!widget)
             return nullptr;
     } else {
-        widget = makeBuiltIn(control, parent);
+        widget = makeBuiltIn(control, parent, module ? module : currentResourceSource());
     }
     widget->setProperty("tessaroControlId", control.id);
     widget->setProperty("tessaroStyle", control.style);

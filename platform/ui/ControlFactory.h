@@ -19,8 +19,12 @@ using ControlFactory = std::function<QWidget*(const resource::DialogControl& con
 bool registerControlClass(const QString& className, ControlFactory factory);
 void unregisterControlClass(const QString& className);
 
+class ResourceSource;
+
 // The widget of `control` on `parent`, or null when a custom control's class is not registered.
-QWidget* createControl(const resource::DialogControl& control, QWidget* parent);
+// Pictures come from `module` (the current resource module when null).
+QWidget* createControl(const resource::DialogControl& control, QWidget* parent,
+                       const ResourceSource* module = nullptr);
 
 // Style and number of a built control, kept on the widget.
 unsigned controlStyle(const QWidget* control);

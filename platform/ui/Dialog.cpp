@@ -36,7 +36,7 @@ bool CDialog::BuildFromTemplate()
 {
     if (m_built)
         return true;
-    const ResourceSource* source = currentResourceSource();
+    const ResourceSource* source = m_module ? m_module : currentResourceSource();
     const platform::resource::DialogTemplate* found = source ? source->dialog(m_nIDTemplate) : nullptr;
     if (!found) {
         qCritical("dialog template %u not found", m_nIDTemplate);
@@ -44,7 +44,7 @@ bool CDialog::BuildFromTemplate()
     }
     m_template = *found;
     QString error;
-    if (!buildDialog(m_template, this, m_layout, &error)) {
+    if (!buildDialog(m_template, this, m_layout, &error, m_module)) {
         qCritical("%s", qPrintable(error));
         return false;
     }

@@ -11,6 +11,10 @@
 
 #include <QDialog>
 
+namespace platform::ui {
+class ResourceSource;
+}
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +35,9 @@ public:
     // when the template is missing or cannot be built.
     bool Create(QWidget* pParentWnd = nullptr);
     unsigned GetTemplateId() const { return m_nIDTemplate; }
+    // The module whose template and pictures the dialog is built from, in place of the current
+    // one (a library with resources of its own). Not owned; set before the dialog is built.
+    void SetResourceModule(const platform::ui::ResourceSource* module) { m_module = module; }
     bool IsBuilt() const { return m_built; }
 
     // Default: writes the members into the controls. Returns whether the focus goes to the first
@@ -94,6 +101,7 @@ protected:
 
 private:
     unsigned m_nIDTemplate;
+    const platform::ui::ResourceSource* m_module = nullptr;
     bool m_built = false;
     platform::resource::DialogTemplate m_template;
     platform::ui::DialogLayout m_layout;

@@ -119,7 +119,7 @@ void place(const BuiltControl& built, const resource::DialogControl& c, const Di
 }  // namespace
 
 bool buildDialog(const resource::DialogTemplate& dialogTemplate, QWidget* host, DialogLayout& layout,
-                 QString* error)
+                 QString* error, const ResourceSource* module)
 {
     layout = DialogLayout{};
     layout.font = dialogFont(dialogTemplate.fontName, std::clamp(dialogTemplate.pointSize, 1, 72));
@@ -129,7 +129,7 @@ bool buildDialog(const resource::DialogTemplate& dialogTemplate, QWidget* host, 
     host->setFont(layout.font);
 
     for (const resource::DialogControl& c : dialogTemplate.controls) {
-        QWidget* widget = createControl(c, host);
+        QWidget* widget = createControl(c, host, module);
         if (!widget) {
             if (error)
                 *error = QStringLiteral("dialog %1: control %2 has the unregistered class \"%3\"")

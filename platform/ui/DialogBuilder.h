@@ -15,6 +15,8 @@ class QWidget;
 
 namespace platform::ui {
 
+class ResourceSource;
+
 struct BuiltControl {
     unsigned id = 0;
     QWidget* widget = nullptr;
@@ -30,8 +32,9 @@ struct DialogLayout {
 };
 
 // Builds the controls of `dialogTemplate` onto `host`. False, with `error` naming the control,
-// when a custom control's class is not registered; no control stays on the host then.
+// when a custom control's class is not registered; no control stays on the host then. Pictures
+// come from `module` (the current resource module when null).
 bool buildDialog(const resource::DialogTemplate& dialogTemplate, QWidget* host, DialogLayout& layout,
-                 QString* error);
+                 QString* error, const ResourceSource* module = nullptr);
 
 }  // namespace platform::ui

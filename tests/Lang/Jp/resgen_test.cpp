@@ -141,3 +141,23 @@ TEST(ResGen, AcceptsEveryStatementAndEscapesTexts)
         << r.output.toStdString();
     EXPECT_TRUE(r.output.contains("return 1041;"));
 }
+
+// A module's own resources: one function returns them, and nothing is exported.
+TEST(ResGen, AModulesOwnRecordsAreReturnedByTheNamedFunction)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("own.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("locale 1041\n1 \"a\"\n");
+    f.close();
+    QProcess p;
+    p.start("/usr/bin/python3", {RESGEN, "--output", dir.filePath("out.cpp"), "--function", "OwnData", f.fileName()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0);
+    QFile out(dir.filePath("out.cpp"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray code = out.readAll();
+    EXPECT_TRUE(code.contains("const ResData* OwnData()"));
+    EXPECT_FALSE(code.contains("GetResourceData"));
+    EXPECT_FALSE(code.contains("visibility"));
+}

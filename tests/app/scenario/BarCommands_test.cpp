@@ -6,7 +6,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
-#include "palettes/CBarButton.h"
+#include "uikit/bars/CBarButton.h"
 #include "palettes/skToolBar.h"
 
 #include <gtest/gtest.h>

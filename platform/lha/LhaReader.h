@@ -1,0 +1,67 @@
+#pragma once
+// Reads an LHA archive member by member through liblhasa: every header in turn,
+// and on request the member's content, checked against its stored length and
+// CRC. Names are handed over as stored (the archive's code page, '/' between
+// folders); what to make of them is the caller's business.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::lha {
+
+struct Member {
+    enum class Kind {
+        File,
+        Folder,
+        SymbolicLink,
+        Other, // a device, pipe or socket, by the Unix mode stored with it
+    };
+    Kind kind = Kind::File;
+    QByteArray path;       // the stored path; no trailing '/' for a folder
+    QByteArray linkTarget; // for a symbolic link
+    QByteArray method;     // "-lh5-", "-lh0-", "-lhd-"...
+    qint64 size = 0;
+    qint64 compressedSize = 0;
+    quint32 timestamp = 0; // seconds since 1970
+};
+
+class Reader
+{
+public:
+    explicit Reader(const QString &archivePath);
+    // An archive held in memory.
+    explicit Reader(const QByteArray &archive);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // False, with error(), when the file cannot be opened.
+    bool isOpen() const;
+    // The next member's header. Nothing at the archive's end mark, and nothing
+    // with error() set when a header is damaged or the archive is cut short.
+    std::optional<Member> next();
+    // Hands the content of the member that next() returned to `sink` in pieces.
+    // False, with error(), when the method is unknown, the data are cut or
+    // damaged (length or CRC wrong), or the sink returned false.
+    bool readContent(const std::function<bool(QByteArrayView)> &sink);
+    // What went wrong, in English for the log and the user's message; empty when nothing did.
+    const QString &error() const;
+
+private:
+    void start(const QString &name);
+
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// Every member's header, in archive order; nothing, with `error`, when the
+// archive cannot be read to its end mark.
+std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error);
+
+} // namespace platform::lha

@@ -1,0 +1,17 @@
+// Archives of any bytes: every header and every member's content is read.
+#include "platform/lha/LhaReader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    platform::lha::Reader reader(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    int members = 0;
+    while (auto m = reader.next()) {
+        if (++members > 10000)
+            break;
+        reader.readContent([](QByteArrayView) { return true; });
+    }
+    return 0;
+}
