@@ -220,16 +220,20 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
 
 void skPrimitiveList::RemoveStaleWireLinks()
 {
-    // With no live wire left every link is stale: the points are cleared too.
+    // Without a live wire nothing is known to be stale; a point goes only when every wire that
+    // linked it has gone (a point that never had a link is a connection point waiting for one).
     std::vector<std::int32_t> wires;
     for (skPrimitive* object : GetAliveMembers())
         if (const IWireLink* wire = WireLinks::AsWire(object))
             wires.push_back(wire->GetWireNumber());
+    if (wires.empty())
+        return;
     for (skPrimitive* object : GetAliveMembers()) {
         auto& points = object->m_controlPoints;
         points.erase(std::remove_if(points.begin(), points.end(),
                                     [&](const std::unique_ptr<skControlPoint>& point) {
-                                        return point->RemoveIdsNotIn(wires) == 0;
+                                        const bool linked = point->GetLinkCount() > 0;
+                                        return point->RemoveIdsNotIn(wires) == 0 && linked;
                                     }),
                      points.end());
     }

@@ -61,10 +61,9 @@ void CCorbelDoc::Serialize(CArchive& ar)
             WriteOldArchive(ar);
             return;
         }
-        if (!SerializeStorageImage(version, ar, true)) {
-            DocumentMessages::Report(DocumentMessages::SaveFailed);
+        // The writer reports the failure.
+        if (!SerializeStorageImage(version, ar, true))
             throw CArchiveException(CArchiveException::genericException);
-        }
         return;
     }
     std::int32_t version = 0;

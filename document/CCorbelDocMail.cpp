@@ -48,13 +48,16 @@ void CCorbelDoc::OnFileSendMail()
     const bool modified = IsModified();
     QByteArray bytes;
     QFile file(attachment);
-    const bool written = folder.isValid() && WriteDocument(bytes) && file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes) == bytes.size() && file.flush();
+    // A layout that cannot be written has been reported by the writing.
+    const bool serialized = folder.isValid() && WriteDocument(bytes);
+    const bool written = serialized && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                         file.flush();
     file.close();
     SetModifiedFlag(modified);
     if (!written) {
         folder.remove();
-        DocumentMessages::Report(DocumentMessages::SaveFailed);
+        if (!folder.isValid() || serialized)
+            DocumentMessages::Report(DocumentMessages::SaveFailed);
         return;
     }
     if (!host.SendMailWithAttachment(attachment)) {

@@ -7,6 +7,7 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/MemFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,6 +122,7 @@ bool CSharedDoc::ReadDocument(const QByteArray& bytes)
 
 bool CSharedDoc::WriteDocument(QByteArray& bytes)
 {
+    QString failure;
     try {
         CMemFile file;
         CArchive ar(&file, CArchive::store);
@@ -128,9 +130,14 @@ bool CSharedDoc::WriteDocument(QByteArray& bytes)
         ar.Close();
         bytes = file.Detach();
         return true;
-    } catch (const CException&) {
-        return false;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
+    DocumentMessages::ReportText(
+        QStringLiteral("%1\n%2").arg(DocumentMessages::Text(DocumentMessages::SaveFailed),
+                                     QCoreApplication::translate("CSharedDoc", "The layout could not be written: %1.")
+                                         .arg(failure)));
+    return false;
 }
 
 bool CSharedDoc::OpenSharedFile(const QString& path, bool warn)

@@ -4,6 +4,7 @@
 #include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/FrameKeyRules.h"
+#include "app/mainframe/IdleBarUpdate.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
 
@@ -209,6 +210,11 @@ int CMainFrame::DoCreate()
     if (m_menuBar)
         for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
             connect(menu, &QMenu::hovered, this, [this] { m_statusBar->SetTextLock(false); });
+
+    m_idleBarUpdate = new IdleBarUpdate(*this, [this] {
+        if (isVisible())
+            UpdateBarCommands();
+    });
 
     if (m_app.GetSettings().show3D && m_viewFrame) {
         setEnabled(false);
@@ -577,11 +583,13 @@ void CMainFrame::SetSnapMode(int mode)
 void CMainFrame::SendCommand(unsigned id)
 {
     m_route.execute(id);
+    if (m_idleBarUpdate)
+        m_idleBarUpdate->MarkStale();
 }
 
 void CMainFrame::PostCommand(unsigned id)
 {
-    QTimer::singleShot(0, this, [this, id] { m_route.execute(id); });
+    QTimer::singleShot(0, this, [this, id] { SendCommand(id); });
 }
 
 void CMainFrame::FocusMainWindow()

@@ -21,6 +21,7 @@
 class CDialog;
 class CDialogBar;
 class CToolBar;
+class IdleBarUpdate;
 class QMenuBar;
 class skLayerTab;
 class skPaletteBase;
@@ -62,7 +63,8 @@ public:
     void UpdateAllBars(bool reload);
     void RedrawPaletteButtons();
     void ResetPaletteButtons();
-    // The command update step of every bar (the framework runs it at idle).
+    // The command update step of every bar; it runs by itself when the program waits after input
+    // or a command (IdleBarUpdate).
     void UpdateBarCommands();
 
     // Seams filled by their owners.
@@ -162,6 +164,7 @@ private:
     // The application's own commands (About, options, New, Open, continuous input) when the
     // application gives no command map of its own.
     CCmdTarget m_appCommands;
+    IdleBarUpdate* m_idleBarUpdate = nullptr;
     FrameWorkerLink m_workerLink;
     OnlineUpdate m_onlineUpdate; // after the link: its workers end before the link goes
     bool m_printPreview = false;

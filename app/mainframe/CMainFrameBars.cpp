@@ -2,6 +2,7 @@
 #include "app/mainframe/CMainFrame.h"
 
 #include "app/folders/CLayerData.h"
+#include "app/mainframe/IdleBarUpdate.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
 #include "core/NumberText.h"
@@ -94,6 +95,8 @@ void CMainFrame::UpdateAllBars(bool reload)
     CCorbelDoc* doc = m_app.GetDocument();
     if (!doc)
         return;
+    if (m_idleBarUpdate)
+        m_idleBarUpdate->MarkStale();
     // The snap selector shows the document's snap kind.
     CBar3DHW* snapBar = m_toolBarEdit ? static_cast<CBar3DHW*>(m_toolBarEdit.get()) : m_toolBar.get();
     const int snapCombo = m_toolBarEdit ? m_toolBarEdit->GetSnapComboIndex()

@@ -2,8 +2,11 @@
 
 #include "app/program/ProgramPictures.h"
 #include "app/program/TessaroProgram.h"
+#include "app/program/UnattendedMessages.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -12,10 +15,14 @@ int main(int argc, char** argv)
     const QString pictures = ProgramPictures::TakeFolderOption(options.arguments);
     // Pictures are made of the layout given, without the start menu.
     options.unattended = options.unattended || !pictures.isEmpty();
+    // Nobody answers a box then: messages go to standard error and the run ends with status 1.
+    std::optional<UnattendedMessages> messages;
+    if (!pictures.isEmpty())
+        messages.emplace();
     TessaroProgram program(options);
     if (!program.Start())
         return 1;
     if (!pictures.isEmpty())
-        return ProgramPictures::Write(program, pictures) ? 0 : 1;
+        return ProgramPictures::Write(program, pictures) && messages->Count() == 0 ? 0 : 1;
     return QApplication::exec();
 }

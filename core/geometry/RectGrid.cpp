@@ -10,12 +10,11 @@ double RectGrid::CellFor(const std::vector<skRect>& rects, double minCell)
     double sum = 0;
     int count = 0;
     for (skRect r : rects) {
+        if (!IsPlanRect(r))
+            continue;
         r.Normalize();
-        const double size = std::max(r.x2 - r.x1, r.y2 - r.y1);
-        if (std::isfinite(size)) {
-            sum += size;
-            ++count;
-        }
+        sum += std::max(r.x2 - r.x1, r.y2 - r.y1);
+        ++count;
     }
     return std::max(count ? sum / count : minCell, minCell);
 }
@@ -26,6 +25,12 @@ RectGrid RectGrid::Of(const std::vector<skRect>& rects, double minCell)
     for (const skRect& r : rects)
         grid.Add(r);
     return grid;
+}
+
+bool RectGrid::IsPlanRect(const skRect& r)
+{
+    auto within = [](double v) { return std::fabs(v) <= kFarthest; }; // false for NaN
+    return within(r.x1) && within(r.y1) && within(r.x2) && within(r.y2);
 }
 
 std::int64_t RectGrid::Cell(double v) const
@@ -54,8 +59,10 @@ int RectGrid::Add(const skRect& rect)
     const int item = int(m_rects.size());
     m_rects.push_back(r);
     m_seen.push_back(0);
+    if (!IsPlanRect(r))
+        return item;
     const std::int64_t x1 = Cell(r.x1), x2 = Cell(r.x2), y1 = Cell(r.y1), y2 = Cell(r.y2);
-    if (!std::isfinite(r.x1 + r.x2 + r.y1 + r.y2) || CellCount(x1, y1, x2, y2) > kMaxCellsPerItem) {
+    if (CellCount(x1, y1, x2, y2) > kMaxCellsPerItem) {
         m_big.push_back(item);
         return item;
     }
@@ -70,6 +77,11 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
     skRect q = rect;
     q.Normalize();
     std::vector<int> out;
+    if (std::isnan(q.x1) || std::isnan(q.x2) || std::isnan(q.y1) || std::isnan(q.y2))
+        return out;
+    // Only the drawing's range holds items.
+    q = skRect(std::max(q.x1, -kFarthest), std::max(q.y1, -kFarthest), std::min(q.x2, kFarthest),
+               std::min(q.y2, kFarthest));
     if (++m_stamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
@@ -85,10 +97,11 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
     for (int item : m_big)
         take(item);
     const std::int64_t x1 = Cell(q.x1), x2 = Cell(q.x2), y1 = Cell(q.y1), y2 = Cell(q.y2);
-    if (!std::isfinite(q.x1 + q.x2 + q.y1 + q.y2) || CellCount(x1, y1, x2, y2) > double(m_cells.size()) * 4 + 16) {
+    if (CellCount(x1, y1, x2, y2) > double(m_cells.size()) * 4 + 16) {
         // A query wider than the occupied cells: walk the items instead.
         for (int item = 0; item < int(m_rects.size()); ++item)
-            take(item);
+            if (IsPlanRect(m_rects[std::size_t(item)]))
+                take(item);
     } else {
         for (std::int64_t cx = x1; cx <= x2; ++cx)
             for (std::int64_t cy = y1; cy <= y2; ++cy)

@@ -1,7 +1,9 @@
 // A uniform grid of plan rectangles for the repair's neighbour searches: items
 // are numbered in the order they were added, and a query answers the numbers
 // of the items whose rectangles may meet a rectangle, ascending, so that a
-// caller that wants "the first in list order" still finds it.
+// caller that wants "the first in list order" still finds it. Rectangles that
+// are not finite or reach beyond any drawing (a damaged file's) are numbered
+// but left out: no query answers them, and they never size the cells.
 #pragma once
 
 #include "core/geometry/skRect.h"
@@ -19,6 +21,11 @@ public:
     static double CellFor(const std::vector<skRect>& rects, double minCell);
     // A grid of the rectangles, numbered in order, cells sized by CellFor.
     static RectGrid Of(const std::vector<skRect>& rects, double minCell = 100.0);
+
+    // Plan coordinates no drawing reaches.
+    static constexpr double kFarthest = 1e12;
+    // Whether the rectangle is finite and within the drawing's range.
+    static bool IsPlanRect(const skRect& rect);
 
     // Adds an item (normalised copy of rect); answers its number.
     int Add(const skRect& rect);

@@ -1,13 +1,11 @@
 #include "elements/door/DoorWallConnections.h"
 
+#include "core/geometry/RectGrid.h"
 #include "core/skPrimitiveList.h"
 #include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace DoorWallConnections {
@@ -18,77 +16,33 @@ namespace {
 // test decides; the grid only must not miss a wall that test would take).
 constexpr double kMargin = 10.0 + 1.0;
 constexpr double kCell = 2000.0;
-// Walls spanning more cells than this are tried with every door.
-constexpr std::int64_t kMaxCellsPerWall = 256;
 
-struct Entry
-{
-    skWall* wall;
-    std::size_t order;
-};
-
+// The walls by their bounds, in list order.
 class WallGrid
 {
 public:
     explicit WallGrid(const std::vector<skPrimitive*>& members)
+        : m_grid(kCell)
     {
-        for (skPrimitive* member : members) {
-            auto* wall = dynamic_cast<skWall*>(member);
-            if (!wall)
-                continue;
-            const Entry entry{wall, m_count++};
-            skRect r = wall->m_bounds;
-            r.Normalize();
-            const std::int64_t x1 = Cell(r.x1), x2 = Cell(r.x2), y1 = Cell(r.y1), y2 = Cell(r.y2);
-            if (!std::isfinite(r.x1) || !std::isfinite(r.y1) || !std::isfinite(r.x2) || !std::isfinite(r.y2)
-                || (x2 - x1 + 1) * (y2 - y1 + 1) > kMaxCellsPerWall) {
-                m_large.push_back(entry);
-                continue;
+        for (skPrimitive* member : members)
+            if (auto* wall = dynamic_cast<skWall*>(member)) {
+                m_grid.Add(wall->m_bounds);
+                m_walls.push_back(wall);
             }
-            for (std::int64_t x = x1; x <= x2; ++x)
-                for (std::int64_t y = y1; y <= y2; ++y)
-                    m_cells[Key(x, y)].push_back(entry);
-        }
     }
 
-    // The walls, in list order, whose cells meet the square of half-size reach about the point.
+    // The walls, in list order, whose bounds meet the square of half-size reach about the point.
     std::vector<skWall*> Near(const skPoint& p, double reach) const
     {
-        std::vector<Entry> found = m_large;
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(reach)) {
-            const std::int64_t x1 = Cell(p.x - reach), x2 = Cell(p.x + reach);
-            const std::int64_t y1 = Cell(p.y - reach), y2 = Cell(p.y + reach);
-            if ((x2 - x1 + 1) * (y2 - y1 + 1) > std::int64_t(m_cells.size())) {
-                for (const auto& [key, entries] : m_cells)
-                    found.insert(found.end(), entries.begin(), entries.end());
-            } else {
-                for (std::int64_t x = x1; x <= x2; ++x)
-                    for (std::int64_t y = y1; y <= y2; ++y)
-                        if (const auto it = m_cells.find(Key(x, y)); it != m_cells.end())
-                            found.insert(found.end(), it->second.begin(), it->second.end());
-            }
-        }
-        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
         std::vector<skWall*> walls;
-        for (std::size_t i = 0; i < found.size(); ++i)
-            if (i == 0 || found[i].order != found[i - 1].order)
-                walls.push_back(found[i].wall);
+        for (int item : m_grid.Query(skRect(p.x - reach, p.y - reach, p.x + reach, p.y + reach)))
+            walls.push_back(m_walls[std::size_t(item)]);
         return walls;
     }
 
 private:
-    static std::int64_t Cell(double v)
-    {
-        return std::int64_t(std::floor(std::clamp(v / kCell, -1e12, 1e12)));
-    }
-    static std::uint64_t Key(std::int64_t x, std::int64_t y)
-    {
-        return (std::uint64_t(x) << 32) ^ std::uint64_t(std::uint32_t(y));
-    }
-
-    std::unordered_map<std::uint64_t, std::vector<Entry>> m_cells;
-    std::vector<Entry> m_large;
-    std::size_t m_count = 0;
+    RectGrid m_grid;
+    std::vector<skWall*> m_walls;
 };
 
 std::vector<skPrimitive*> Doors(const std::vector<skPrimitive*>& members)

@@ -178,6 +178,13 @@ void skDoor::RebuildSymbol()
         m_mask.reset(symbol->MakeOpeningPolygon(Placement(m_angle)));
 }
 
+std::vector<skPoint> skDoor::GetMaskOutline()
+{
+    if (!m_mask)
+        RebuildSymbol();
+    return m_mask ? m_mask->m_points : std::vector<skPoint>{};
+}
+
 void skDoor::SetWallThickness(double left, double right)
 {
     m_thickLeft = left;
@@ -333,7 +340,6 @@ void skDoor::ApplyMap(const PlanMap& map)
 {
     const skPoint origin = map.Apply(skPoint(0, 0));
     const skPoint unitX = map.Apply(skPoint(1, 0));
-    const skPoint unitY = map.Apply(skPoint(0, 1));
     m_position = map.Apply(m_position);
     switch (map.kind) {
     case PlanMap::Offset:
@@ -367,12 +373,10 @@ void skDoor::ApplyMap(const PlanMap& map)
         break;
     case PlanMap::Scale:
         // Only the scales of objects change the width (not MultiplyBy and DivideBy, which move
-        // positions). The width runs along the door's axis and takes the factor along it.
-        if (map.slot <= 111) {
-            const double sx = unitX.x - origin.x, sy = unitY.y - origin.y;
-            const double a = Radians(m_angle);
-            m_width *= sx == sy ? sx : std::hypot(sx * std::cos(a), sy * std::sin(a));
-        }
+        // positions), and always by the x factor, whatever way the door faces: scaling a plan
+        // by (2, 1) doubles every door in it.
+        if (map.slot <= 111)
+            m_width *= unitX.x - origin.x;
         break;
     }
     FinishChange();

@@ -9,6 +9,7 @@
 // taken on the base line), C the position.
 #pragma once
 
+#include "core/RepairInterfaces.h"
 #include "core/skMappedPrimitive.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/wall/IWallDoor.h"
@@ -21,7 +22,7 @@ class skPolygon;
 class skSymbol;
 struct skSymbolPlacement;
 
-class skDoor : public skMappedPrimitive, public IWallDoor, public IDoorMasterUser
+class skDoor : public skMappedPrimitive, public IWallDoor, public IDoorMasterUser, public IRepairDoor
 {
     TESSARO_DECLARE_SERIAL(skDoor)
 public:
@@ -132,6 +133,10 @@ public:
     double GetDoorWidth() const override { return m_width; }
     double GetDoorAngle() const override { return m_angle; }
     void SetDoorPlacement(const skPoint& position, double angle) override;
+
+    // --- what the list's repair asks ---
+    void SetInWallFlag(std::int32_t flag) override { m_inWall = flag; }
+    std::vector<skPoint> GetMaskOutline() override;
 
     // --- the catalogue's view of the door ---
     std::int32_t GetMasterIndex() const override { return m_masterIndex; }

@@ -15,7 +15,7 @@ constexpr unsigned kModeCommands[] = {
     DocCmd::InputWallSizeRect,   DocCmd::InputFloor,         DocCmd::InputFloorDiagRect, DocCmd::InputFloorSizeRect,
     DocCmd::InputPillar,         DocCmd::InputPillarDiagRect, DocCmd::InputPillarSizeRect,
     DocCmd::InputPillarCircleSizeRect, DocCmd::InputCircle,  DocCmd::MeasureDistance,    DocCmd::MeasureArea,
-    DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,
+    DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,     DocCmd::InputPrism,
 };
 
 constexpr unsigned kFirstCommand = 32768;

@@ -82,11 +82,17 @@ public:
     void OnDeselectAll();
     void OnSelectAll();
     void OnSelectSame(SameKind kind);
+    // In the select mode: the next object under the last pressed point in front of the selected
+    // one, or behind it.
+    void OnSelectFrontObject();
+    void OnSelectBackObject();
 
     // --- the vertex the select mode picked ---
     void OnMoveVertexByValue();
     void OnDeleteVertex();
     void OnInsertVertex();
+    // The picked side bent into an arc (the arc input mode on it).
+    void OnArcDeform();
     void OnRoundCorner();
     void OnConvertPolyType();
 

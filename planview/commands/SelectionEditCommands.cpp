@@ -11,6 +11,7 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/commands/TransformDialogs.h"
+#include "planview/modes/skSelectMode.h"
 
 #include <QGuiApplication>
 
@@ -137,6 +138,18 @@ void SelectionCommands::OnDeselectAll()
     m_document.GetPrimitiveList()->DeselectAll(&formerly);
     DocumentHost::Get().InvalidateModelRect(formerly, false);
     PlanViewHost::Get().UpdateAllBars(false);
+}
+
+void SelectionCommands::OnSelectFrontObject()
+{
+    if (auto* select = dynamic_cast<skSelectMode*>(m_modes.Current()))
+        select->SelectFrontObject(m_modes.FirstView());
+}
+
+void SelectionCommands::OnSelectBackObject()
+{
+    if (auto* select = dynamic_cast<skSelectMode*>(m_modes.Current()))
+        select->SelectBackObject(m_modes.FirstView());
 }
 
 void SelectionCommands::OnSelectAll()
@@ -278,6 +291,8 @@ constexpr CommandRow kCommands[] = {
     {40019, [](SelectionCommands& c) { c.OnStartFloorLabelMove(); }},
     {32802, [](SelectionCommands& c) { c.OnDeselectAll(); }},
     {33003, [](SelectionCommands& c) { c.OnSelectAll(); }},
+    {32902, [](SelectionCommands& c) { c.OnSelectFrontObject(); }},
+    {32903, [](SelectionCommands& c) { c.OnSelectBackObject(); }},
     {33009, [](SelectionCommands& c) { c.OnArrange(); }},
     {33011, [](SelectionCommands& c) { c.OnMoveByDistance(D::Up); }},
     {33012, [](SelectionCommands& c) { c.OnMoveByDistance(D::Down); }},
@@ -303,6 +318,7 @@ constexpr CommandRow kCommands[] = {
     {33091, [](SelectionCommands& c) { c.OnMoveVertexByValue(); }},
     {33092, [](SelectionCommands& c) { c.OnDeleteVertex(); }},
     {33090, [](SelectionCommands& c) { c.OnInsertVertex(); }},
+    {33107, [](SelectionCommands& c) { c.OnArcDeform(); }},
     {33287, [](SelectionCommands& c) { c.OnRoundCorner(); }},
     {33185, [](SelectionCommands& c) { c.OnConvertPolyType(); }},
     {33057, [](SelectionCommands& c) { c.OnFlipDoorLeftRight(); }},

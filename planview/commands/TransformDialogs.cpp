@@ -4,6 +4,7 @@
 #include "core/ModelServices.h"
 #include "core/skLayer.h"
 #include "document/DocumentHost.h"
+#include "planview/dialogs/CArcRadiusDialog.h"
 #include "planview/dialogs/skExpandDialog.h"
 #include "planview/dialogs/skOffsetDialogs.h"
 #include "planview/dialogs/skRotateDialog.h"
@@ -117,6 +118,15 @@ public:
         values.ratioY = dialog.m_ratioY;
         values.sizeX = dialog.m_sizeX;
         values.sizeY = dialog.m_sizeY;
+        return true;
+    }
+
+    bool AskArcRadius(double halfChord, double& radius) override
+    {
+        CArcRadiusDialog dialog(halfChord);
+        if (dialog.DoModal() != platform::ui::IDOK)
+            return false;
+        radius = dialog.GetRadius();
         return true;
     }
 

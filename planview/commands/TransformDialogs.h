@@ -72,6 +72,8 @@ public:
     // The layer copy dialog: one flag per entry of the application's layer table.
     virtual bool AskCopyToLayers(std::vector<std::int32_t>& flags) = 0;
     virtual bool AskArrangement(Arrangement& values) = 0;
+    // The arc over a chord of twice halfChord: its radius (typed, or given by the bulge).
+    virtual bool AskArcRadius(double halfChord, double& radius) = 0;
 };
 
 namespace TransformDialogs {

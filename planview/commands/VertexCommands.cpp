@@ -1,6 +1,6 @@
 // The commands on the vertex the select mode picked last on a single selected
 // polyline or polygon: move it by typed offsets, delete it, insert one on a
-// side; and the commands that only answer or convert (corner rounding, the
+// side, bend a side into an arc; and the commands that only answer or convert (corner rounding, the
 // polyline-polygon conversion). Each edit replaces the object by an edited
 // copy in a new undo step.
 #include "planview/commands/SelectionCommands.h"
@@ -11,7 +11,9 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/selection/ConvertPolyTypeCommand.h"
 #include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
 #include "planview/commands/TransformDialogs.h"
+#include "planview/modes/skArcInputMode.h"
 #include "planview/modes/skSelectMode.h"
 
 #include "platform/ui/MessageBox.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -114,6 +117,22 @@ void SelectionCommands::OnInsertVertex()
     if (!PickedVertex(line, index, point, isVertex) || !line->CanInsertVertex())
         return;
     ReplaceEdited(*line, [&](skPolyline& copy) { copy.InsertPoints(index + 1, point, 1); });
+}
+
+void SelectionCommands::OnArcDeform()
+{
+    skPolyline* line = nullptr;
+    int index = 0;
+    skPoint point;
+    bool isVertex = false;
+    if (!PickedVertex(line, index, point, isVertex) || isVertex || !line->CanInsertVertex())
+        return;
+    if (!StartGestureMode(std::make_unique<skArcInputMode>(line, index)))
+        return;
+    skRect formerly;
+    if (m_document.GetPrimitiveList()->DeselectAll(&formerly))
+        DocumentHost::Get().InvalidateModelRect(formerly, false);
+    PlanViewHost::Get().UpdateAllBars(false);
 }
 
 void SelectionCommands::OnRoundCorner()

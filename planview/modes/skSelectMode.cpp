@@ -323,6 +323,30 @@ void skSelectMode::CycleHitObject(IModeView& view, skPrimitiveList& list, bool c
     below->SelectPrimary();
 }
 
+void skSelectMode::SelectFrontObject(CCorbelView* view) { SelectNextHit(view, true); }
+
+void skSelectMode::SelectBackObject(CCorbelView* view) { SelectNextHit(view, false); }
+
+void skSelectMode::SelectNextHit(CCorbelView* cview, bool front)
+{
+    IModeView* view = ViewOf(cview);
+    skPrimitiveList* list = view ? view->GetModeList() : nullptr;
+    if (!list)
+        return;
+    const double tolerance = Tolerance(*view);
+    skPrimitive* next = front ? list->FindNextHitForward(m_grab, tolerance)
+                              : list->FindNextHitBackward(m_grab, tolerance);
+    if (!next)
+        return;
+    skRect old;
+    if (list->DeselectAll(&old))
+        view->InvalidateModel(old);
+    next->SelectPrimary();
+    view->InvalidateModel(next->m_bounds);
+    UpdateSelectionInfo(*view);
+    PlanViewHost::Get().UpdateAllBars(false);
+}
+
 void skSelectMode::ReleaseClick(IModeView& view, skPrimitiveList& list, int x, int y, bool wasSelected)
 {
     skPrimitive* o = m_pressed;

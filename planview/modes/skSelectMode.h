@@ -89,6 +89,11 @@ public:
     // Where the last context menu was asked for (paste here).
     const skPoint& GetContextPoint() const { return m_contextPoint; }
 
+    // The selection steps through the objects under the last pressed point: to the next one in
+    // front of the selected object (drawn after it) or behind it; nothing changes without one.
+    void SelectFrontObject(CCorbelView* view);
+    void SelectBackObject(CCorbelView* view);
+
 protected:
     double Tolerance(const IModeView& view) const { return view.GetModeTransform().scale * kPickPixels; }
     bool BeyondThreshold(int x, int y) const;
@@ -119,6 +124,7 @@ protected:
     void ReleaseLightTurn(IModeView& view, skPrimitiveList& list, const skPoint& pointer);
     void ArmLightTurn(skPrimitive& light, const skPoint& point);
     void CycleHitObject(IModeView& view, skPrimitiveList& list, bool clear);
+    void SelectNextHit(CCorbelView* view, bool front);
     void CancelDrag();
 
     int m_state = Idle;

@@ -48,7 +48,8 @@ void CDialogBar::OnUpdateCmdUI(bool disableIfNoHandler)
             ui.m_nID = c.id;
             ui.m_nIndex = index;
             ui.m_pOther = c.widget;
-            ui.DoUpdate(withBar, disableIfNoHandler);
+            // A button the bar answers itself (its click notification) has a handler too.
+            ui.DoUpdate(withBar, disableIfNoHandler && !HasNotifyHandler(c.id, Notify::Clicked));
         }
         ++index;
     }

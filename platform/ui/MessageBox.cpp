@@ -66,6 +66,13 @@ int showOnScreen(const MessageBoxRequest& request)
 
 }  // namespace
 
+int defaultAnswer(unsigned type)
+{
+    const std::vector<ButtonSet> buttons = buttonsOf(type);
+    const size_t index = (type >> 8) & 0xF;
+    return buttons[index < buttons.size() ? index : 0].answer;
+}
+
 int dispatchMessageBox(const MessageBoxRequest& request)
 {
     return g_handler ? g_handler(request) : showOnScreen(request);

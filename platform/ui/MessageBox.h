@@ -46,6 +46,9 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 void setMessageBoxCaption(const QString& caption);
 QString messageBoxCaption();
 
+// The answer of the box's default button (as a user pressing Enter gives).
+int defaultAnswer(unsigned type);
+
 // Every box passes here: the installed handler, or the on-screen box.
 int dispatchMessageBox(const MessageBoxRequest& request);
 

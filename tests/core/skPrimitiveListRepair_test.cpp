@@ -91,25 +91,32 @@ protected:
     SwitchDocument switches;
 };
 
-TEST_F(RepairTest, StaleWireLinksGoAndPointsWithoutLinksWithThem)
+TEST_F(RepairTest, StaleWireLinksGoAndPointsWhoseWiresAllWentWithThem)
 {
     auto* a = Put(new TestWire(4, {0, 0}, {100, 0}));
     auto* b = Put(new TestWire(4, {0, 0}, {0, 100}));
     auto* box = Put(new SocketBox(4, {-10, -10, 10, 10}));
     box->AddSocket({0, 0}, {a->number}, {0});
     skControlPoint* shared = box->AddSocket({0, 0}, {a->number, b->number}, {0, 0});
+    skControlPoint* free = box->AddSocket({5, 5}, {}, {});
+    skControlPoint* onlyB = box->AddSocket({0, 5}, {b->number}, {0});
 
     list.NextStep();
     b->MarkDeleted(list);
     list.RemoveStaleWireLinks();
-    ASSERT_EQ(box->GetControlPointCount(), 2);
+    // The point only the deleted wire linked goes; one that never had a link stays.
+    ASSERT_EQ(box->GetControlPointCount(), 3);
     EXPECT_EQ(shared->GetWireNumbers(), std::vector<std::int32_t>{a->number});
+    EXPECT_EQ(free->GetLinkCount(), 0);
+    for (qsizetype i = 0; i < box->GetControlPointCount(); ++i)
+        EXPECT_NE(box->GetControlPoint(i), onlyB);
 
-    // The last wire deleted: no link is live any more, so the points go too.
+    // With no live wire left nothing is known to be stale: every point and link stays.
     list.NextStep();
     a->MarkDeleted(list);
     list.RemoveStaleWireLinks();
-    EXPECT_EQ(box->GetControlPointCount(), 0);
+    EXPECT_EQ(box->GetControlPointCount(), 3);
+    EXPECT_EQ(shared->GetWireNumbers(), std::vector<std::int32_t>{a->number});
 }
 
 TEST_F(RepairTest, PillarsJoinTheOutlineUnlessSolidInTheirColourOrCrossed)

@@ -1,5 +1,5 @@
 // The document's side of the model repair: the plan is repaired after every
-// open, stale wire links never reach a file, the ceiling, beam and pillar
+// open, connection points survive saves, the ceiling, beam and pillar
 // switches and ceiling settings reach the elements, and pasted rooms take
 // back the walls and ceiling pasted with them.
 #include "DocumentFixture.h"
@@ -13,11 +13,14 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/room/skRoom.h"
 #include "elements/wall/skWall.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/MemoryBlock.h"
 
 #include <QFile>
 
+#include <limits>
 #include <set>
 
 using namespace doctest;
@@ -108,17 +111,48 @@ TEST_F(ModelRepairTest, EveryOpenRepairsWallJointsAndEdgeLines)
     }
 }
 
-TEST_F(ModelRepairTest, WireLinksToWiresThatAreGoneAreNotSaved)
+TEST_F(ModelRepairTest, ConnectionPointsOfPartsSurviveEverySaveWhileNoWireIsInTheLayout)
 {
-    auto* line = new skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, 0}, {1000, 0}});
-    line->m_controlPoints.push_back(
-        std::make_unique<skControlPoint>(skPoint(0, 0), 5, 0, skControlPoint::MarkerHidden, std::vector{7}, std::vector{0}));
-    add(line);
+    auto* master = new skPartMaster;
+    master->Name1 = QStringLiteral("机");
+    document->AddPartMaster(master);
+    auto* desk = new skPart(nullptr, 0, 3, nullptr, 0.0, 0.0);
+    desk->m_masterIndex = 0;
+    desk->SetBounds(skRect(0, 0, 1200, 700));
+    // A socket waiting for a wire and one whose wire 7 is not in the layout.
+    desk->m_controlPoints.push_back(std::make_unique<skControlPoint>(skPoint(100, 100), 3, 0,
+                                                                     skControlPoint::MarkerDiagonalCross,
+                                                                     std::vector<std::int32_t>{}, std::vector<std::int32_t>{}));
+    desk->m_controlPoints.push_back(std::make_unique<skControlPoint>(skPoint(1100, 100), 3, 0,
+                                                                     skControlPoint::MarkerHidden, std::vector{7},
+                                                                     std::vector{0}));
+    add(desk);
+    // Only the current format stores connection points.
     std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(SaveFormatCurrent);
-    const std::vector<skPolyline*> lines = liveOf<skPolyline>(*reopened->GetPrimitiveList());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0]->m_controlPoints.empty()) << "no wire 7 in the layout";
+    const std::vector<skPart*> parts = liveOf<skPart>(*reopened->GetPrimitiveList());
+    ASSERT_EQ(parts.size(), 1u);
+    ASSERT_EQ(parts[0]->GetControlPointCount(), 2);
+    EXPECT_DOUBLE_EQ(parts[0]->GetControlPoint(0)->GetPosition().x, 100);
+    EXPECT_DOUBLE_EQ(parts[0]->GetControlPoint(0)->GetPosition().y, 100);
+    EXPECT_EQ(parts[0]->GetControlPoint(1)->GetWireNumbers(), std::vector<std::int32_t>{7});
     application.document = document.get();
+    EXPECT_EQ(desk->GetControlPointCount(), 2) << "the open layout keeps them too";
+}
+
+TEST_F(ModelRepairTest, ALayoutWithWallsBeyondAnyDrawingOpensAndKeepsItsSoundWalls)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    addWall({{0, 0}, {4000, 0}});
+    addWall({{-1e200, 5000}, {1e200, 5000}});
+    addWall({{0, 1e14}, {1e14, 1e14}});
+    addWall({{0, nan}, {4000, 8000}});
+    for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion25}) {
+        std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector);
+        const std::vector<skWall*> walls = liveOf<skWall>(*reopened->GetPrimitiveList());
+        ASSERT_EQ(walls.size(), 4u) << selector;
+        EXPECT_EQ(walls[0]->m_children.size(), 4u) << "edge lines of the sound wall, format " << selector;
+        application.document = document.get();
+    }
 }
 
 TEST_F(ModelRepairTest, LockSwitchesAndCeilingSettingsReachTheElements)

@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 
 #include "elements/polyline/skPolyline.h"
+#include "platform/classlib/Exceptions.h"
 
 #include <QFileInfo>
 
@@ -85,6 +86,48 @@ TEST_F(SharedFileTest, AFailureBetweenWritingAndReplacingKeepsTheTargetAndRemove
     EXPECT_TRUE(failing.HasKeptFile());
     ASSERT_TRUE(failing.OnOpenDocument(target));
     EXPECT_EQ(failing.GetPrimitiveList()->CountAlive(), 1);
+}
+
+// A drawing object that cannot be written, as a door whose catalogue entry is gone.
+class UnwritableLine : public skPolyline
+{
+public:
+    UnwritableLine() : skPolyline(5, 0, 1, 0, std::vector<skPoint>{{0.0, 0.0}, {1000.0, 0.0}}) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            throw CInvalidArgException();
+        skPolyline::Serialize(ar);
+    }
+    bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override
+    {
+        if (save)
+            throw CInvalidArgException();
+        return skPolyline::LoadSaveOle(storage, save, index);
+    }
+};
+
+TEST_F(SharedFileTest, ASaveWhoseWritingThrowsSaysWhyAndKeepsTheLayoutModifiedAndTheTarget)
+{
+    const QString target = path(QStringLiteral("plan.q3d"));
+    add(line(0.0));
+    ASSERT_TRUE(document->DoSave(target, true));
+    const QByteArray original = fileBytes(target);
+    add(new UnwritableLine);
+    for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
+        document->SetSaveFormatSelector(selector);
+        document->SetModifiedFlag(true);
+        host.messages.clear();
+        EXPECT_FALSE(document->DoFileSave()) << selector;
+        ASSERT_EQ(host.messages.size(), 1) << selector;
+        EXPECT_TRUE(host.messages[0].startsWith(DocumentMessages::Text(DocumentMessages::SaveFailed))) << selector;
+        EXPECT_TRUE(host.messages[0].contains(QString::fromUtf8(CInvalidArgException().what())))
+            << host.messages[0].toStdString();
+        EXPECT_TRUE(document->IsModified()) << selector;
+        EXPECT_EQ(fileBytes(target), original) << selector;
+        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plan.q3d")}) << selector;
+    }
+    document->SetSaveFormatSelector(SaveFormatCurrent);
 }
 
 TEST_F(SharedFileTest, APluginTakingTheTemporaryFileOverLeavesTheTargetUntouched)

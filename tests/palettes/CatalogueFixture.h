@@ -210,10 +210,17 @@ protected:
     {
         auto* timer = new QTimer(window.get());
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, fill] {
+        QObject::connect(timer, &QTimer::timeout, [this, timer, fill, polls = 0]() mutable {
             auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            // A dialog shows before its window becomes active, and until then moving the focus
+            // between its fields sends no focus events (those that fill fields in): the answer
+            // waits for the activation, for five seconds at most.
+            if (!dialog->isActiveWindow() && ++polls < 500) {
+                dialog->activateWindow();
+                return;
+            }
             timer->stop();
             timer->deleteLater();
             ++dialogsAnswered;

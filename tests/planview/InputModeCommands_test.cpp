@@ -83,6 +83,11 @@ TEST_F(InputModeCommandsTest, PillarSizeButtonIsReleasedWhenItsModeRefuses)
     });
     commands.OnCommand(40041);
     EXPECT_EQ(released, 0);
+    // The pillar menu item starts the same diagonal-rectangle input.
+    log.clear();
+    EXPECT_TRUE(commands.OnCommand(33252));
+    EXPECT_TRUE(log.contains(QStringLiteral("pillar1.Begin")));
+    EXPECT_EQ(released, 0);
     commands.OnCommand(40042);
     EXPECT_EQ(released, 1);
     InputModeCommands::SetMaker(InputModeKind::Pillar, {});

@@ -22,6 +22,8 @@ public:
     std::optional<Arrangement> arrangement;
     std::optional<std::int32_t> layer;
     std::optional<std::vector<std::int32_t>> layerFlags;
+    std::optional<double> arcRadius;
+    double arcHalfChord = 0.0;
     int mirrorAxis = 2;
     QStringList asked;
     Scale scaleShown;
@@ -62,6 +64,11 @@ public:
     bool AskMoveToLayer(std::int32_t& l) override { return Answer("layer move", layer, l); }
     bool AskCopyToLayers(std::vector<std::int32_t>& f) override { return Answer("layer copy", layerFlags, f); }
     bool AskArrangement(Arrangement& v) override { return Answer("arrange", arrangement, v); }
+    bool AskArcRadius(double halfChord, double& r) override
+    {
+        arcHalfChord = halfChord;
+        return Answer("arc", arcRadius, r);
+    }
 
 private:
     template <typename T>

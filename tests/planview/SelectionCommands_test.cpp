@@ -2,6 +2,10 @@
 // copies end selected, and Cancel, zero values or refused values leave the
 // model and the undo history alone.
 #include "SelectionCommandsFixture.h"
+#include "ModeViewDouble.h"
+#include "PlanViewDoubles.h"
+
+#include "planview/modes/skArcInputMode.h"
 
 #include <numbers>
 
@@ -222,6 +226,82 @@ TEST(SelectionCommandsArithmetic, DoorFrontBackFlip)
     EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(180), 360);
     EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(270), 90);
     EXPECT_DOUBLE_EQ(SelectionCommands::FlippedDoorAngle(0), 180);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArcInputGeometryTest, TheSegmentsFollowTheAngleTheSideSpans)
+{
+    const skPoint p1(0, 0), p2(2000, 0);
+    skPoint left, right;
+    // The radius of half the side: a half circle of 32 segments, the centre on the side.
+    skArcInputMode::Centres(p1, p2, 1000, left, right);
+    EXPECT_EQ(left, skPoint(1000, 0));
+    EXPECT_EQ(right, skPoint(1000, 0));
+    EXPECT_EQ(skArcInputMode::ArcPoints(p1, p2, left, right, skArcInputMode::RightSide).size(), 31u);
+    // Three half sides: about 38.9 degrees, 6 segments.
+    skArcInputMode::Centres(p1, p2, 3000, left, right);
+    EXPECT_GT(left.y, 0) << "the first centre lies on the left of the side";
+    EXPECT_LT(right.y, 0);
+    const auto bulging = skArcInputMode::ArcPoints(p1, p2, left, right, skArcInputMode::LeftSide);
+    ASSERT_EQ(bulging.size(), 5u);
+    // From the start towards the end, on the circle about the right centre, on the left side.
+    for (std::size_t k = 0; k < bulging.size(); ++k) {
+        EXPECT_GT(bulging[k].y, 0) << k;
+        EXPECT_NEAR(std::hypot(bulging[k].x - right.x, bulging[k].y - right.y), 3000, 1e-6) << k;
+        if (k > 0)
+            EXPECT_GT(bulging[k].x, bulging[k - 1].x) << k;
+    }
+}
+
+TEST_F(SelectionCommandsTest, ArcInputBendsTheSideTowardsThePointerInOneUndoStep)
+{
+    skPolyline* line = Line(0, 0, 2000, 0, false);
+    ScriptedModeView view(document.get());
+    {
+        SCOPED_TRACE("cancelled");
+        skArcInputMode mode(line, 0);
+        EXPECT_EQ(mode.BeginMode(), 0) << "no radius given";
+    }
+    dialogs.arcRadius = 1000.0;
+    skArcInputMode mode(line, 0);
+    mode.AttachView(&view);
+    ASSERT_EQ(mode.BeginMode(), 1);
+    EXPECT_DOUBLE_EQ(dialogs.arcHalfChord, 1000);
+    mode.OnMouseMove(nullptr, 0, view.X(1000), view.Y(500));
+    EXPECT_EQ(mode.GetSide(), skArcInputMode::LeftSide);
+    mode.OnMouseMove(nullptr, 0, view.X(1000), view.Y(-500));
+    EXPECT_EQ(mode.GetSide(), skArcInputMode::RightSide);
+    EXPECT_EQ(view.feedbackRedraws, 2) << "the highlighted arc changes with the side";
+
+    const auto step = list().GetLastStep();
+    EXPECT_EQ(mode.OnLButtonUp(nullptr, 0, view.X(1000), view.Y(-500)), ModeResult::SelectMode);
+    EXPECT_EQ(list().GetLastStep(), step + 1);
+    std::vector<skPolyline*> lines = LiveOf<skPolyline>(list());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->m_id.GetValue(), line->m_id.GetValue()) << "the bent copy takes the line's place";
+    ASSERT_EQ(lines[0]->GetPointCount(), 33);
+    EXPECT_EQ(lines[0]->GetPoint(0), skPoint(0, 0));
+    EXPECT_EQ(lines[0]->GetPoint(32), skPoint(2000, 0));
+    EXPECT_EQ(lines[0]->GetPoint(16), skPoint(1000, -1000)) << "the half circle bulges towards the pointer";
+
+    list().Undo();
+    lines = LiveOf<skPolyline>(list());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetPointCount(), 2) << "undo brings the straight side back";
+
+    // Escape ends the mode without a change.
+    skArcInputMode escaped(lines[0], 0);
+    escaped.AttachView(&view);
+    ASSERT_EQ(escaped.BeginMode(), 1);
+    escaped.OnMouseMove(nullptr, 0, view.X(1000), view.Y(500));
+    const auto before = list().GetLastStep();
+    EXPECT_EQ(escaped.OnKeyEscape(nullptr, 1, 0), ModeResult::SelectMode);
+    EXPECT_EQ(list().GetLastStep(), before);
+    EXPECT_EQ(LiveOf<skPolyline>(list()).front()->GetPointCount(), 2);
+    EXPECT_TRUE(SelectionCommands::Handles(33107));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the layer lists and the mirror axis buttons.
 #include "PlanDialogTest.h"
 
+#include "planview/dialogs/CArcRadiusDialog.h"
 #include "planview/dialogs/skExpandDialog.h"
 #include "planview/dialogs/skOffsetDialogs.h"
 #include "planview/dialogs/skRotateDialog.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -38,6 +40,40 @@ TEST_F(TransformDialogTest, RotateDialogOffersMultiplesOf15AndTakesATypedAngle)
         Type(dialog, skRotateCopyDialog::IDC_COUNT, count);
         EXPECT_FALSE(dialog.UpdateData(true)) << count;
     }
+}
+
+TEST_F(TransformDialogTest, ArcRadiusDialogTakesARadiusOrABulgeEachFollowingTheOther)
+{
+    CArcRadiusDialog dialog(1000);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("円弧状に変形"));
+    EXPECT_EQ(dialog.GetDlgItemText(CArcRadiusDialog::IDC_NOTE),
+              QStringLiteral("半径には1000mm以上の値を設定してください。"));
+    EXPECT_EQ(dialog.GetDlgItemText(CArcRadiusDialog::IDC_RADIUS), QStringLiteral("1000"));
+    EXPECT_FALSE(dialog.GetDlgItem(CArcRadiusDialog::IDC_BULGE)->isEnabled());
+    auto typeInto = [&](unsigned id, const char* text) {
+        auto* edit = dialog.GetDlgItemAs<QLineEdit>(id);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    typeInto(CArcRadiusDialog::IDC_RADIUS, "3000");
+    EXPECT_EQ(dialog.GetDlgItemText(CArcRadiusDialog::IDC_BULGE), QStringLiteral("171.573"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_DOUBLE_EQ(dialog.GetRadius(), 3000);
+    typeInto(CArcRadiusDialog::IDC_RADIUS, "999");
+    EXPECT_TRUE(dialog.GetDlgItemText(CArcRadiusDialog::IDC_BULGE).isEmpty());
+    EXPECT_FALSE(dialog.UpdateData(true)) << "a radius below half the side";
+
+    dialog.GetDlgItemAs<QAbstractButton>(CArcRadiusDialog::IDC_BY_BULGE)->click();
+    EXPECT_TRUE(dialog.GetDlgItem(CArcRadiusDialog::IDC_BULGE)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(CArcRadiusDialog::IDC_RADIUS)->isEnabled());
+    typeInto(CArcRadiusDialog::IDC_BULGE, "500");
+    EXPECT_EQ(dialog.GetDlgItemText(CArcRadiusDialog::IDC_RADIUS), QStringLiteral("1250.000"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_DOUBLE_EQ(dialog.GetRadius(), 1250);
+    typeInto(CArcRadiusDialog::IDC_BULGE, "1000.5");
+    EXPECT_TRUE(dialog.GetDlgItemText(CArcRadiusDialog::IDC_RADIUS).isEmpty());
+    EXPECT_FALSE(dialog.UpdateData(true)) << "a bulge beyond half the side";
 }
 
 TEST_F(TransformDialogTest, ScaleDialogPartnersFollowAndRatiosAreLimited)

@@ -6,6 +6,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
+#include "planview/commands/SelectionCommands.h"
 #include "planview/modes/skSelectMode.h"
 
 using namespace plantest;
@@ -73,6 +74,30 @@ TEST_F(SelectModeTest, ClicksSelectToggleAndChangeThePrimaryObject)
     EXPECT_TRUE(a->IsPrimary()) << "the first remaining object becomes primary";
     Click(9000, 9000);
     EXPECT_EQ(list().CountSelected(), 0) << "a click on empty space clears";
+}
+
+TEST_F(SelectModeTest, TheSelectionStepsInFrontAndBehindThroughTheObjectsUnderThePressedPoint)
+{
+    skPolyline* c = Line({{1000, -1000}, {1000, 1000}});
+    skPolyline* d = Line({{500, -500}, {1500, 500}});
+    Click(1000, 0);
+    ASSERT_TRUE(d->IsPrimary()) << "the click takes the topmost object";
+    mode.SelectBackObject(nullptr);
+    EXPECT_TRUE(c->IsPrimary());
+    EXPECT_EQ(list().CountSelected(), 1);
+    mode.SelectBackObject(nullptr);
+    EXPECT_TRUE(a->IsPrimary()) << "the line far away is not under the point";
+    mode.SelectBackObject(nullptr);
+    EXPECT_TRUE(a->IsPrimary()) << "nothing behind the last one: the selection stays";
+    mode.SelectFrontObject(nullptr);
+    EXPECT_TRUE(c->IsPrimary());
+    mode.SelectFrontObject(nullptr);
+    EXPECT_TRUE(d->IsPrimary());
+    EXPECT_EQ(list().CountSelected(), 1);
+    EXPECT_FALSE(b->IsSelected());
+    // The menu's commands reach the select mode.
+    EXPECT_TRUE(SelectionCommands::Handles(32902));
+    EXPECT_TRUE(SelectionCommands::Handles(32903));
 }
 
 TEST_F(SelectModeTest, RubberBandSelectsWhatItMeets)

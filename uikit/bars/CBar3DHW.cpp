@@ -605,7 +605,9 @@ void CBar3DHW::OnUpdateCmdUI(platform::ui::CommandRoute& route, bool disableIfNo
         ui.m_nID = unsigned(item->GetCommandId());
         ui.m_nIndex = unsigned(i);
         ui.m_bContinueRouting = false;
-        ui.DoUpdate(route, disableIfNoHandler);
+        // Combo boxes, spins and sliders report to the bar itself: only buttons need a handler.
+        const bool pressed = item->GetKind() == CBarButton::KindButton || item->GetKind() == CBarButton::KindCheck;
+        ui.DoUpdate(route, disableIfNoHandler && pressed);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "elements/door/DoorWallConnections.h"
 #include "elements/polygon/skPolygon.h"
 
+#include <limits>
 #include <random>
 
 using namespace doortest;
@@ -74,12 +75,12 @@ TEST_F(DoorInWallTest, TransformedDoorsMoveTheirOpenings)
     rebuild();
     ASSERT_EQ(across->m_holes.size(), 1u);
     EXPECT_DOUBLE_EQ(across->m_holes[0].start, 0.15);
-    // Scaling the plan by 2 along x keeps a door on a wall along y at its width.
+    // Scaling the plan by (2, 1) doubles the door's width, on a wall along y too.
     d->ScaleXY(2, 1);
     rebuild();
     ASSERT_EQ(across->m_holes.size(), 1u);
-    EXPECT_DOUBLE_EQ(across->m_holes[0].end - across->m_holes[0].start, 0.2);
-    // Stretching along the wall widens the door and its opening.
+    EXPECT_DOUBLE_EQ(across->m_holes[0].end - across->m_holes[0].start, 0.4);
+    // The y factor leaves the width as it is.
     d->ScaleXYAtXYXY(1, 2, 0, 1000);
     rebuild();
     EXPECT_DOUBLE_EQ(across->m_holes[0].end - across->m_holes[0].start, 0.4);
@@ -89,6 +90,42 @@ TEST_F(DoorInWallTest, TransformedDoorsMoveTheirOpenings)
     EXPECT_TRUE(across->m_holes.empty());
     EXPECT_EQ(d->m_inWall, 0);
     EXPECT_EQ(across->m_pieces.size(), 1u);
+}
+
+TEST_F(DoorInWallTest, TheListsRepairReachesRealDoors)
+{
+    addWall({{0, 0}, {4000, 0}});
+    skDoor* in = add(door({1000, 0}));
+    skDoor* astray = add(door({9000, 9000}));
+    astray->m_inWall = 1;
+    in->RebuildSymbol();
+    document.list.UpdateAllDoorWallFlags();
+    EXPECT_EQ(in->m_inWall, 1);
+    EXPECT_EQ(astray->m_inWall, 0);
+    // The outline step reads the door's opening band, rebuilt when missing.
+    IRepairDoor* repair = in;
+    ASSERT_NE(in->GetMaskPolygon(), nullptr);
+    const std::vector<skPoint> band = in->GetMaskPolygon()->m_points;
+    EXPECT_FALSE(band.empty());
+    EXPECT_EQ(repair->GetMaskOutline(), band);
+    astray->m_master = nullptr;
+    EXPECT_TRUE(static_cast<IRepairDoor*>(astray)->GetMaskOutline().empty()) << "no master, no band";
+}
+
+TEST_F(DoorInWallTest, WallsAndDoorsOfADamagedFileAreLeftOutWithoutHangingTheRepair)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    skWall* sound = addWall({{0, 0}, {4000, 0}});
+    skWall* huge = addWall({{-1e200, 5000}, {1e200, 5000}});
+    skWall* broken = addWall({{0, nan}, {4000, 8000}});
+    skDoor* d = add(door({1000, 0}));
+    add(door({nan, 0}));
+    add(door({1000, 5000}, 0, 1e200));
+    rebuild();
+    ASSERT_EQ(sound->m_holes.size(), 1u);
+    EXPECT_EQ(d->m_inWall, 1);
+    EXPECT_TRUE(huge->m_holes.empty());
+    EXPECT_TRUE(broken->m_holes.empty());
 }
 
 TEST_F(DoorInWallTest, DeletedDoorsAndWallsTakeNoPart)

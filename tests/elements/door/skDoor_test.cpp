@@ -165,9 +165,9 @@ TEST_F(DoorGeometryTest, TransformsChangePositionAngleHandAndWidth)
         {"degenerate mirror", 30, [](skDoor& d) { d.MirrorLineABC(0, 0, 5); }, 100, 0, 30, 0, 800},
         {"uniform scale", 90, [](skDoor& d) { d.ScaleAt(2, {0, 0}); }, 200, 0, 90, 0, 1600},
         {"x scale along the door", 0, [](skDoor& d) { d.ScaleXY(2, 1); }, 200, 0, 0, 0, 1600},
-        // The width runs along the door's axis, which is the y axis at 90 degrees.
-        {"x scale across the door", 90, [](skDoor& d) { d.ScaleXY(2, 1); }, 200, 0, 90, 0, 800},
-        {"y scale along the door", 90, [](skDoor& d) { d.ScaleXYAtXYXY(1, 3, 0, 0); }, 100, 0, 90, 0, 2400},
+        // The width takes the x factor whatever way the door faces.
+        {"x scale across the door", 90, [](skDoor& d) { d.ScaleXY(2, 1); }, 200, 0, 90, 0, 1600},
+        {"y scale along the door", 90, [](skDoor& d) { d.ScaleXYAtXYXY(1, 3, 0, 0); }, 100, 0, 90, 0, 800},
         {"multiply", 0, [](skDoor& d) { d.MultiplyBy(2); }, 200, 0, 0, 0, 800},
         {"matrix", 0,
 [](skDoor& d) { d.Transform(skMatrix2D(2, 0, 0, 2, 5, 6)); },
