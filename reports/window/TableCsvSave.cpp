@@ -5,7 +5,6 @@
 #include "document/CCorbelDoc.h"
 #include "platform/paths/ReplacingFile.h"
 #include "platform/text/CodePage.h"
-#include "platform/text/Encoding.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/table/TableText.h"
 #include "reports/table/skTable.h"
@@ -29,7 +28,7 @@ QByteArray TableCsvBytes(const skTable& table, CsvHeaderMode mode, const QByteAr
 {
     QByteArray bytes;
     if (utf8)
-        bytes = platform::text::byteOrderMark(platform::text::TextEncoding::Utf8);
+        bytes = QByteArray("\xEF\xBB\xBF"); // the byte-order mark spreadsheet programs look for
     if (mode == CsvHeaderMode::HeaderFile)
         bytes += utf8 ? platform::text::fromAnsi(headerText).toUtf8() : headerText;
     const int firstRow = mode == CsvHeaderMode::Standard ? 0 : table.HeaderRows();

@@ -79,8 +79,7 @@ void TableGridModel::SetSize(int rows, int cols)
     cols = std::max(cols, 1);
     if (rows == m_rows && cols == m_cols)
         return;
-    if (!m_quiet)
-        beginResetModel();
+    beginResetModel();
     std::vector<Cell> cells(std::size_t(rows) * cols);
     for (int r = 0; r < std::min(rows, m_rows); ++r)
         for (int c = 0; c < std::min(cols, m_cols); ++c)
@@ -88,8 +87,7 @@ void TableGridModel::SetSize(int rows, int cols)
     m_cells = std::move(cells);
     m_rows = rows;
     m_cols = cols;
-    if (!m_quiet)
-        endResetModel();
+    endResetModel();
 }
 
 QString TableGridModel::Text(int row, int col) const { return IsCell(row, col) ? At(row, col).text : QString(); }
@@ -153,13 +151,12 @@ void TableGridModel::SetQuiet(bool quiet)
 {
     if (quiet == m_quiet)
         return;
-    if (quiet) {
-        beginResetModel();
-        m_quiet = true;
-    } else {
-        m_quiet = false;
-        endResetModel();
-    }
+    m_quiet = quiet;
+    if (quiet || m_rows < 2 || m_cols < 2)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, m_cols - 2);
+    emit headerDataChanged(Qt::Vertical, 0, m_rows - 2);
+    emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 2));
 }
 
 void TableGridModel::Changed(int row, int col)

@@ -1,7 +1,8 @@
 // The grid's own cells: texts, alignments and check pictures of every grid cell, the fixed row
 // and column included (grid row 0 and grid column 0, shown as the view's headers). Plug-ins
 // change grid cells apart from the table, so the grid keeps its cells itself. While drawing is
-// off, changes collect silently and the view is told once when it is turned back on.
+// off, cell changes collect silently and the view is told once when it is turned back on; a
+// change of size resets the view at once, so that widths set afterwards stay.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -99,8 +99,7 @@ void skTableChild::InitGrid()
     m_grid->SetRows(rows + 1);
     m_grid->SetCols(columns + 1);
     m_grid->SetColAlignment(4);
-    for (int c = 0; c < m_grid->Cols(); ++c)
-        m_grid->SetMergeCol(c, false);
+    m_grid->ClearMergeCols();
 
     const QFont tableFont = CreateTableFont(table.GetFontHeight());
     QFont gridFont(tableFont.family());

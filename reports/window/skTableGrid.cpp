@@ -2,7 +2,6 @@
 
 #include "reports/window/TableGridModel.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -25,13 +24,9 @@ skTableGrid::skTableGrid(QWidget* parent) : QTableView(parent), m_model(new Tabl
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
-    connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
-            [this](int section) { HeaderPressed(Qt::Horizontal, section); });
-    connect(verticalHeader(), &QHeaderView::sectionPressed, this,
-            [this](int section) { HeaderPressed(Qt::Vertical, section); });
-    // The header views select by themselves through the view; the grid does it here instead.
-    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, &QTableView::selectColumn);
-    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, &QTableView::selectRow);
+    // A press on a row number or column letter selects here, before the header sees it.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
 }
 
 int skTableGrid::Rows() const { return m_model->Rows(); }
@@ -234,9 +229,8 @@ void skTableGrid::ShowSelection()
         selectionModel()->setCurrentIndex(m_model->index(m_row - 1, m_col - 1), QItemSelectionModel::NoUpdate);
 }
 
-void skTableGrid::HeaderPressed(Qt::Orientation orientation, int section)
+void skTableGrid::HeaderPressed(Qt::Orientation orientation, int section, bool shift)
 {
-    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     const int index = section + 1;
     if (orientation == Qt::Vertical) {
         const bool wholeRows = m_col <= 1 && m_colSel == Cols() - 1;
@@ -254,6 +248,21 @@ void skTableGrid::HeaderPressed(Qt::Orientation orientation, int section)
     ShowSelection();
     emit gridMouseDown(1, shift ? 1 : 0);
     emit gridMouseUp(1);
+}
+
+bool skTableGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QTableView::eventFilter(watched, event);
+    auto* press = static_cast<QMouseEvent*>(event);
+    const bool rows = watched == verticalHeader()->viewport();
+    QHeaderView* header = rows ? verticalHeader() : horizontalHeader();
+    const QPoint at = press->position().toPoint();
+    const int section = header->logicalIndexAt(rows ? at.y() : at.x());
+    if (press->button() != Qt::LeftButton || section < 0)
+        return QTableView::eventFilter(watched, event);
+    HeaderPressed(rows ? Qt::Vertical : Qt::Horizontal, section, press->modifiers() & Qt::ShiftModifier);
+    return true;
 }
 
 void skTableGrid::mousePressEvent(QMouseEvent* event)

@@ -57,6 +57,7 @@ public:
     // equal too).
     void SetMergeCol(int col, bool merge);
     bool MergeCol(int col) const { return m_mergeCols.count(col) != 0; }
+    void ClearMergeCols() { m_mergeCols.clear(); }
     // 1: the focus rectangle shows; 0: whole rows or columns are selected.
     void SetFocusMode(int mode) { m_focusMode = mode; }
     int FocusMode() const { return m_focusMode; }
@@ -76,9 +77,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void HeaderPressed(Qt::Orientation orientation, int section);
+    void HeaderPressed(Qt::Orientation orientation, int section, bool shift);
     void ShowSelection();
     void UpdateSpans();
     int FixedColumnWidth() const;

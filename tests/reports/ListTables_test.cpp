@@ -1,4 +1,5 @@
 #include "document/DocumentFixture.h"
+#include "document/LibraryResourcesScope.h"
 #include "elements/floor/skFloor.h"
 #include "elements/zone/skZone.h"
 #include "reports/TableTestSupport.h"
@@ -25,6 +26,17 @@ skPolygon Rect(double x, double y, double w, double h, bool clockwise = false)
 class ListTablesTest : public doctest::DocumentTest
 {
 protected:
+    // The zone levels' names and the messages come from the resource library.
+    void SetUp() override
+    {
+        if (!m_resources.Load())
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+        m_previous = platform::resource::setCurrentResources(
+            platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR)));
+    }
+    void TearDown() override { platform::resource::setCurrentResources(std::move(m_previous)); }
+    doctest::LibraryResourcesScope m_resources;
+    std::unique_ptr<platform::resource::ResourceLibrary> m_previous;
     skFloor* AddFloor(const skPolygon& outline, const char* name1, const char* name2, int seats = 0)
     {
         skFloor::Values values;

@@ -214,8 +214,8 @@ TEST_F(TableFrameTest, ColumnMovesSkipFixedColumns)
 TEST_F(TableFrameTest, ClickingARowNumberSelectsTheWholeRow)
 {
     ShowFiveRows();
-    QTest::mouseClick(Grid_().verticalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(5, Grid_().verticalHeader()->sectionViewportPosition(2) + 2));
+    QHeaderView* rowNumbers = Grid_().verticalHeader();
+    QTest::mouseClick(rowNumbers->viewport(), Qt::LeftButton, {}, QPoint(5, rowNumbers->sectionViewportPosition(2) + 2));
     EXPECT_EQ(Grid_().Row(), 3);
     EXPECT_EQ(Grid_().Col(), 0);
     EXPECT_EQ(Grid_().ColSel(), 2);
