@@ -40,8 +40,10 @@ bool ReplacingFile::Open()
     const QFileInfo info(m_target);
     const QDir folder = info.absoluteDir();
     for (int attempt = 0; attempt < 64; ++attempt) {
+        // An ASCII name: writers that take narrow paths (the 3D engine) can open it whatever the
+        // target's name holds.
         auto file = std::make_unique<QFile>(folder.filePath(
-            QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            QStringLiteral(".$CB%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (info.exists())
                 file->setPermissions(info.permissions());
