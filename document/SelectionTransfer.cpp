@@ -435,16 +435,16 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
     skPoint offset;
     if (target)
         offset = kind == KindCentred ? skPoint{target->x - bounds.Center().x, target->y - bounds.Center().y} : *target;
-    if (storedKind == KindPointPair) {
-        skPoint a, b;
-        ar >> a.x >> a.y >> b.x >> b.y;
-        result.pointPair = std::make_pair(a, b);
+    if (storedKind == KindSizePair) {
+        skPoint size;
+        ar >> size.x >> size.y;
+        result.size = size;
         if (targetList) {
             offset = {};
             result.intoTarget = true;
         }
     }
-    // A given target list always takes the frame; the selection only with a point pair.
+    // A given target list always takes the frame; the selection only with a size pair.
     const bool intoTarget = targetList && (result.intoTarget || !selection);
     skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
 
@@ -728,11 +728,11 @@ SelectionTransfer::ReadResult loadStorage(CCompoundStorage& storage, CCorbelDoc&
     if (version >= 2 && !(stream->ReadInt32(count) && stream->ReadDouble(bounds[0]) && stream->ReadDouble(bounds[1])
                           && stream->ReadDouble(bounds[2]) && stream->ReadDouble(bounds[3])))
         throw CArchiveException(CArchiveException::endOfFile);
-    if (kind == KindPointPair) {
-        skPoint a, b;
-        if (!(stream->ReadDouble(a.x) && stream->ReadDouble(a.y) && stream->ReadDouble(b.x) && stream->ReadDouble(b.y)))
+    if (kind == KindSizePair) {
+        skPoint size;
+        if (!(stream->ReadDouble(size.x) && stream->ReadDouble(size.y)))
             throw CArchiveException(CArchiveException::endOfFile);
-        result.pointPair = std::make_pair(a, b);
+        result.size = size;
         result.intoTarget = targetList != nullptr;
     }
     Incoming in;

@@ -21,8 +21,9 @@ namespace SelectionTransfer {
 
 constexpr std::int32_t kVersion = 4;
 constexpr std::int32_t kRefusedVersion = 3;
-// Placement kinds: 3 carries a point pair; 4 and 5 unlock what they paste; 7 centres on the target.
-enum PlacementKind : std::int32_t { KindPointPair = 3, KindUnlockA = 4, KindUnlockB = 5, KindCentred = 7 };
+// Placement kinds: 3 carries a size pair (a table copy's width and height); 4 and 5 unlock what
+// they paste; 7 centres on the target.
+enum PlacementKind : std::int32_t { KindSizePair = 3, KindUnlockA = 4, KindUnlockB = 5, KindCentred = 7 };
 
 // The instance number this program writes into its own data.
 std::int32_t InstanceNumber();
@@ -32,8 +33,8 @@ void WriteSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind);
 
 struct ReadResult
 {
-    bool intoTarget = false; // the data held a point pair and a target list was given
-    std::optional<std::pair<skPoint, skPoint>> pointPair;
+    bool intoTarget = false; // the data held a size pair and a target list was given
+    std::optional<skPoint> size; // kind 3: width (x) and height (y)
     int objects = 0;         // top-level objects added
 };
 
@@ -54,7 +55,7 @@ int LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
 // The drawing frame: the live top-level objects of layer 1 with the part masters
 // and colours they use (archive form, version 2, no island patterns or door
 // masters), for frame files and plug-ins. A given target list always takes the
-// objects read; kind 3 data returns its point pair (intoTarget with a target list).
+// objects read; kind 3 data returns its size pair (intoTarget with a target list).
 void WriteFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind);
 ReadResult ReadFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
                             skPrimitiveList* targetList);

@@ -1,13 +1,10 @@
 #include "view3d/EngineText.h"
 
 #include "parts/customizer/CustomEvents.h"
+#include "platform/paths/ReplacingFile.h"
 #include "platform/text/CodePage.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
+#include <QFile>
 
 using namespace platform::engine3d;
 
@@ -100,19 +97,16 @@ int SaveEngineFile(IEngine3D& engine, const QString& name, const QString& path, 
     } else if (!path.isEmpty()) {
         // The temporary file lies beside the target, so that renaming it over the target
         // replaces the file in one step and never leaves the target half written.
-        const QFileInfo target(path);
-        QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral("$CBXXXXXX")));
-        temporary.setAutoRemove(true);
-        if (temporary.open()) {
+        platform::paths::ReplacingFile temporary(path);
+        if (temporary.Open()) {
             // The picture already at the target (the file's thumbnail) goes first, as the
             // engine keeps it from the file it writes.
             QFile old(path);
             if (mode > 0 && old.open(QIODevice::ReadOnly))
-                temporary.write(old.read(mode));
-            temporary.close();
-            result = engine.EngineSaveScene(temporary.fileName(), NarrowText(name), mode);
-            if (result == kOk && std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                                             QFile::encodeName(path).constData()) != 0)
+                temporary.File().write(old.read(mode));
+            temporary.File().close();
+            result = engine.EngineSaveScene(temporary.TemporaryPath(), NarrowText(name), mode);
+            if (result == kOk && !temporary.Commit())
                 result = kWriteFailed;
         }
     }

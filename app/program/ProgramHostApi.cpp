@@ -6,6 +6,7 @@
 #include "palettes/skThumbnailPalette.h"
 #include "planview/CCorbelView.h"
 #include "planview/modes/InputModeCommands.h"
+#include "reports/commands/PlugInTables.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
@@ -137,4 +138,55 @@ int ProgramHostApi::Save3DImage(const QString& path, int width, int height)
 {
     skViewChild* view = View3D();
     return view ? view->SaveImageFile(path, width, height) : -1;
+}
+
+void* ProgramHostApi::CreateTable(int columns, int rows)
+{
+    return m_tables ? m_tables->CreateTable(columns, rows) : nullptr;
+}
+
+void ProgramHostApi::FreeTable(void* table)
+{
+    if (m_tables)
+        m_tables->FreeTable(table);
+}
+
+bool ProgramHostApi::ShowTable(void* table, const QString& title)
+{
+    return m_tables && m_tables->ShowTable(table, title);
+}
+
+void ProgramHostApi::RefreshTable(void* table)
+{
+    if (m_tables)
+        m_tables->RefreshTable(table);
+}
+
+void ProgramHostApi::SetGridText(void* grid, int row, int column, const QString& text)
+{
+    if (m_tables)
+        m_tables->SetGridText(grid, row, column, text);
+}
+
+QString ProgramHostApi::GetGridText(void* grid, int row, int column)
+{
+    return m_tables ? m_tables->GetGridText(grid, row, column) : QString();
+}
+
+void ProgramHostApi::SetGridFlag(void* grid, int index, bool flag)
+{
+    if (m_tables)
+        m_tables->SetGridFlag(grid, index, flag);
+}
+
+void ProgramHostApi::SetGridInt(void* grid, int value)
+{
+    if (m_tables)
+        m_tables->SetGridInt(grid, value);
+}
+
+void ProgramHostApi::SetGridCellPicture(void* grid, int row, int column, int kind)
+{
+    if (m_tables)
+        m_tables->SetGridCellPicture(grid, row, column, kind);
 }

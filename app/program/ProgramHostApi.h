@@ -8,6 +8,7 @@
 #include <memory>
 
 class CCorbelApp;
+class PlugInTables;
 class PlanWindows;
 class skViewChild;
 
@@ -39,6 +40,18 @@ public:
     bool IsWalkThroughBarVisible() const override;
     int Save3DImage(const QString& path, int width, int height) override;
 
+    // The plug-in tables and their grids.
+    void SetPlugInTables(PlugInTables* tables) { m_tables = tables; }
+    void* CreateTable(int columns, int rows) override;
+    void FreeTable(void* table) override;
+    bool ShowTable(void* table, const QString& title) override;
+    void RefreshTable(void* table) override;
+    void SetGridText(void* grid, int row, int column, const QString& text) override;
+    QString GetGridText(void* grid, int row, int column) override;
+    void SetGridFlag(void* grid, int index, bool flag) override;
+    void SetGridInt(void* grid, int value) override;
+    void SetGridCellPicture(void* grid, int row, int column, int kind) override;
+
 private:
     // The open 3D window's view, or null.
     skViewChild* View3D() const;
@@ -46,4 +59,5 @@ private:
     CCorbelApp& m_app;
     PlanWindows& m_windows;
     std::unique_ptr<CustomizerMenu> m_customizerMenu; // made with the first item
+    PlugInTables* m_tables = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
+#include "reports/commands/TableCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,8 +28,14 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     : m_app(std::move(options)),
       m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
       m_paletteServices(m_app, m_windows),
-      m_hostApi(m_app, m_windows)
+      m_hostApi(m_app, m_windows),
+      m_tableWindows(
+          m_app.GetSettings(), [this] { return m_app.NativeClipboardFormat(); }, [this] { return m_windows.Frame(); }),
+      m_plugInTables(
+          m_app.GetSettings(), m_tableWindows, [this] { return m_app.NativeClipboardFormat(); },
+          [this] { return m_windows.Frame(); }, [this] { return m_app.GetDocumentObject() != nullptr; })
 {
+    m_hostApi.SetPlugInTables(&m_plugInTables);
     m_startWizard = MakeStartWizard(m_app, m_windows);
     m_app.SetWindows(m_windows);
     m_app.SetHostApiServices(&m_hostApi);
@@ -53,7 +60,10 @@ bool TessaroProgram::Start()
         m_app.ExitInstance();
         return false;
     }
-    if (CMainFrame* frame = m_windows.Frame())
+    if (CMainFrame* frame = m_windows.Frame()) {
         LayoutDrop::Install(m_app, *frame);
+        MapTableCommands(*frame, {m_tableWindows, m_app.GetSettings(), [this] { return m_app.GetDocumentObject(); },
+                                  [frame] { return frame->GetAssistStep(); }});
+    }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "app/program/PlanWindows.h"
 #include "app/program/ProgramHostApi.h"
 #include "app/shell/CCorbelApp.h"
+#include "reports/commands/PlugInTables.h"
+#include "reports/commands/TableWindows.h"
 
 #include <functional>
 
@@ -32,5 +34,7 @@ private:
     PlanWindows m_windows;
     AppPaletteServices m_paletteServices;
     ProgramHostApi m_hostApi;
+    TableWindows m_tableWindows;
+    PlugInTables m_plugInTables;
     bool m_running = false;
 };

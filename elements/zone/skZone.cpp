@@ -7,6 +7,7 @@
 #include "platform/resource/ResourceLibrary.h"
 
 #include <array>
+#include <cmath>
 
 TESSARO_IMPLEMENT_SERIAL(skZone, skPolygon, VERSIONABLE_SCHEMA | 25)
 TESSARO_IMPLEMENT_DYNAMIC(skZoneAttr, skPrimitiveAttr)
@@ -131,7 +132,8 @@ int skZone::ComputeTableTotals(skZoneTableRow& row, skZone& zone, const skPrimit
         return 0;
     FillZoneNameColumn(zone, row);
     row.zone = &zone;
-    row.area = zone.GetArea() * 1e-6;
+    // A zone drawn clockwise has a negative signed area; its listed area is the same.
+    row.area = std::fabs(zone.GetArea()) * 1e-6;
     row.solidArea = row.movableArea = row.workArea = 0.0;
     row.storageCapacity = row.currentStorage = row.power = 0.0;
     int count = 0;

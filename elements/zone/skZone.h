@@ -14,7 +14,7 @@ struct skZoneTableRow
 {
     QString names[3];
     skZone* zone = nullptr;
-    double area = 0.0; // m2, signed
+    double area = 0.0; // m2
     double solidArea = 0.0;
     double movableArea = 0.0;
     double workArea = 0.0;

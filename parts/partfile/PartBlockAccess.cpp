@@ -2,12 +2,11 @@
 
 #include "platform/classlib/MemArchive.h"
 #include "platform/m3d/ModelFileAccess.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <new>
 
 namespace PartBlockAccess {
@@ -94,32 +93,29 @@ int FileCopy::Open()
     QFile source(m_path);
     if (!source.open(QIODevice::ReadOnly))
         return 1;
-    auto copy = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                                 + QStringLiteral(".XXXXXX"));
-    if (!copy->open())
+    auto copy = std::make_unique<platform::paths::ReplacingFile>(m_path);
+    if (!copy->Open())
         return 2;
     const QByteArray bytes = source.readAll();
-    if (copy->write(bytes) != bytes.size() || !copy->flush())
+    if (copy->File().write(bytes) != bytes.size() || !copy->File().flush())
         return 1;
-    copy->setPermissions(info.permissions());
+    // The model library writes into the copy by its path.
+    copy->File().close();
     m_copy = std::move(copy);
     return 0;
 }
 
 QString FileCopy::Path() const
 {
-    return m_copy ? m_copy->fileName() : QString();
+    return m_copy ? m_copy->TemporaryPath() : QString();
 }
 
 int FileCopy::Commit()
 {
     if (!m_copy)
         return 1;
-    // rename(2) replaces the file in one step; the copy then is the file.
-    m_copy->close();
-    if (std::rename(QFile::encodeName(m_copy->fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (!m_copy->Commit())
         return 1;
-    m_copy->setAutoRemove(false);
     m_copy.reset();
     return 0;
 }

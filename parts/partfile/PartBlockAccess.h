@@ -10,7 +10,9 @@
 #include <memory>
 
 class CArchive;
-class QTemporaryFile;
+namespace platform::paths {
+class ReplacingFile;
+}
 
 namespace PartBlockAccess {
 
@@ -50,7 +52,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QTemporaryFile> m_copy;
+    std::unique_ptr<platform::paths::ReplacingFile> m_copy;
 };
 
 // Mmi_Initialize on construction, Mmi_Terminate however the sequence ends.

@@ -200,7 +200,7 @@ TEST_F(SelectionTransferTest, TheFrameLayerTravelsInBothFormsIntoTheGivenList)
     ASSERT_TRUE(LoadFromBytes(bytes, [&](CArchive& ar) {
         result = SelectionTransfer::ReadFrameObjects(ar, *document, 1, nullptr, &frame);
     }));
-    EXPECT_FALSE(result.intoTarget) << "no point pair";
+    EXPECT_FALSE(result.intoTarget) << "no size pair";
     EXPECT_EQ(result.objects, 3) << "the line, the group, the wall";
     EXPECT_EQ(classes(frame), (QStringList{"skPolyline", "skString", "skGroup", "skWall"}));
     EXPECT_EQ(list().GetCurrentStep(), steps) << "a target list takes no undo step in the document";

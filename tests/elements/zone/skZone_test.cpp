@@ -144,7 +144,7 @@ TEST_F(ZoneTest, TableTotalsCountThePartsStandingInTheZone)
     z->Reverse();
     skZoneTableRow clockwise;
     skZone::ComputeTableTotals(clockwise, *z, &list());
-    EXPECT_DOUBLE_EQ(clockwise.area, -12.0);
+    EXPECT_DOUBLE_EQ(clockwise.area, 12.0) << "a zone drawn clockwise lists its area as it is";
 
     skZoneTableRow untouched;
     untouched.power = 7;

@@ -1,0 +1,69 @@
+// The lines of the parts tallies: one line per product (and location, when the tally groups by
+// one) with its quantity. Parts join a line through a hash of the key fields, so a tally of many
+// parts costs no scan of the lines so far.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class CCorbelDoc;
+class skPart;
+
+struct PartCountRow
+{
+    std::int32_t masterIndex = -1;
+    QString maker;
+    QString productName;
+    QString productNumber;
+    double unitPrice = 0.0;
+    QString floorName1;
+    QString floorName2;
+    std::int32_t quantity = 0;
+    double amount = 0.0;
+    QString zoneName;
+    QString areaName;
+    QString spaceName;
+};
+
+// Key mask bits: which fields must be equal for two parts to share a line.
+enum PartCountKey : unsigned {
+    KeyMaster = 0x01,
+    KeyMaker = 0x02,
+    KeyProductName = 0x04,
+    KeyProductNumber = 0x08,
+    KeyUnitPrice = 0x10,
+    KeyProduct = 0x1F,
+    KeyFloorName1 = 0x40,
+    KeyFloorName2 = 0x80,
+    KeyZoneName = 0x100,
+    KeyAreaName = 0x200,
+    KeySpaceName = 0x400,
+};
+
+class PartCountLines
+{
+public:
+    explicit PartCountLines(unsigned keyMask) : m_keyMask(keyMask) {}
+    // Adds one part's line: a line equal in the key fields gains one, else the line joins with
+    // quantity 1 (lines stay in the order of their first part).
+    void Add(PartCountRow row);
+    std::vector<PartCountRow>& Lines() { return m_lines; }
+
+private:
+    QString Key(const PartCountRow& row) const;
+
+    unsigned m_keyMask;
+    std::vector<PartCountRow> m_lines;
+    QHash<QString, std::size_t> m_index;
+};
+
+// The parts a tally counts, in list order: live parts counted in totals; in selection mode only
+// the selected ones (or members of a selected group); with `shownLayersOnly` only parts on
+// shown layers.
+std::vector<skPart*> CountedParts(CCorbelDoc& document, bool shownLayersOnly);
+
+// The product fields of a part's line.
+PartCountRow ProductRow(const skPart& part);
