@@ -1,5 +1,6 @@
 #include "core/skPrimitive.h"
 
+#include "core/GeometryRevision.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/persist/CCompoundStorage.h"
 #include "platform/classlib/Archive.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 TESSARO_IMPLEMENT_SERIAL(skPrimitive, skData, VERSIONABLE_SCHEMA | 25)
 
@@ -27,11 +29,22 @@ std::uint8_t asFlag(std::uint8_t byte) { return byte != 0 ? 1 : 0; }
 
 skControlPoint* clonePoint(const skControlPoint& point) { return static_cast<skControlPoint*>(point.Clone()); }
 
+// Objects may be made on other threads (part loading), so the count is atomic.
+std::atomic<std::uint64_t> geometryRevision{0};
+
 } // namespace
 
-skPrimitive::skPrimitive() = default;
+std::uint64_t GeometryRevision::Current() { return geometryRevision.load(std::memory_order_relaxed); }
 
-skPrimitive::skPrimitive(std::int32_t layer, std::int32_t group) : m_layer(layer), m_group(group) {}
+void GeometryRevision::Advance() { geometryRevision.fetch_add(1, std::memory_order_relaxed); }
+
+// A new object may take the address of one that is gone: every construction counts.
+skPrimitive::skPrimitive() { GeometryRevision::Advance(); }
+
+skPrimitive::skPrimitive(std::int32_t layer, std::int32_t group) : m_layer(layer), m_group(group)
+{
+    GeometryRevision::Advance();
+}
 
 skPrimitive::skPrimitive(const skPrimitive& other)
     : skData(other), m_layer(other.m_layer), m_displayKey(other.m_displayKey), m_group(other.m_group),
@@ -39,6 +52,7 @@ skPrimitive::skPrimitive(const skPrimitive& other)
       m_activeHandle(other.m_activeHandle), m_valueB(other.m_valueB), m_valueC(other.m_valueC),
       m_locked(other.m_locked), m_positionLocked(other.m_positionLocked), m_marker(other.m_marker)
 {
+    GeometryRevision::Advance();
     for (const auto& point : other.m_controlPoints)
         m_controlPoints.emplace_back(clonePoint(*point));
 }
@@ -53,6 +67,7 @@ void skPrimitive::CopyFrom(const skPrimitive& other)
     m_displayKey = other.m_displayKey;
     m_group = other.m_group;
     m_bounds = other.m_bounds;
+    GeometryRevision::Advance();
     m_valueA = other.m_valueA;
     m_placing = other.m_placing;
     m_activeHandle = other.m_activeHandle;
@@ -188,6 +203,7 @@ void skPrimitive::LoadOleStreams(CCompoundStorage& storage, QStringView name)
             m_layer = layer;
             m_group = group;
             m_bounds = bounds;
+            GeometryRevision::Advance();
             m_controlPoints.clear();
             // Every stored point has a stream of its own here, which bounds the count.
             const std::int32_t points = std::min(count, skControlPoint::CountStored(storage));

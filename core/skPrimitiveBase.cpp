@@ -3,6 +3,7 @@
 #include "core/skPrimitive.h"
 
 #include "core/CbsText.h"
+#include "core/GeometryRevision.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/skDataList.h"
 #include "core/skLayer.h"
@@ -98,7 +99,11 @@ std::vector<skPrimitive*> skPrimitive::ConvertForOldFormat(int) { return {Clone(
 
 void skPrimitive::CalcBounds(skRect& out, const skMatrix2D*) { out = skRect(); }
 
-void skPrimitive::SetBounds(const skRect& rect) { m_bounds = rect; }
+void skPrimitive::SetBounds(const skRect& rect)
+{
+    m_bounds = rect;
+    GeometryRevision::Advance();
+}
 
 int skPrimitive::HitTest(DC&, const ViewTransform&, int, int, double) { return 0; }
 

@@ -3,10 +3,13 @@
 // feedback of the objects being moved.
 #include "core/skPrimitiveList.h"
 
-#include "core/skGroup.h"
+#include "core/PlanDrawIndex.h"
+#include "core/RepairInterfaces.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "platform/gdi/DeviceContext.h"
+
+#include <cmath>
 
 namespace {
 
@@ -14,6 +17,11 @@ constexpr std::int32_t kFloorLayer = 2;
 constexpr std::int32_t kPlainLayer = 3;  // its plain polylines and polygons are drawn with layer 11
 constexpr std::int32_t kLineLayer = 11;
 constexpr std::int32_t kFrameLayer = 1;
+// How far outside the painted rectangle (in logical units) an object's extent
+// still counts as visible: its lines' widths.
+constexpr double kPaintMargin = 64.0;
+
+using Entry = PlanDrawIndex::Entry;
 
 bool isPlainPolyKind(const skPrimitive* object)
 {
@@ -21,7 +29,9 @@ bool isPlainPolyKind(const skPrimitive* object)
     return id == ModelKind::IdPolyline || id == ModelKind::IdPolygon || id == ModelKind::IdEllipse;
 }
 
-bool isTopLevel(const skPrimitive* object) { return object->m_group == 0 || dynamic_cast<const skGroup*>(object); }
+bool is(const Entry& e, PlanDrawIndex::Kind kind) { return (e.kinds & kind) != 0; }
+
+bool isTopLevel(const Entry& e) { return e.object->m_group == 0 || is(e, PlanDrawIndex::Group); }
 
 // What one drawing pass needs to know of the document, read once.
 struct Scene
@@ -46,9 +56,6 @@ struct Scene
     }
     bool AllTexts() const { return settings && settings->GetShowAllTexts(); }
     bool KeyVisible(const skPrimitive* object) const { return document.IsCategoryVisible(object->m_displayKey); }
-    bool Live(const skPrimitive* object) const { return object->IsAlive(list); }
-    // The common test of the layer passes: shown, top-level, live.
-    bool Base(const skPrimitive* object) const { return object->IsShown() && isTopLevel(object) && Live(object); }
     static bool PassesFilter(std::int32_t layer, int kind, std::int32_t filterLayer)
     {
         return !(kind == skPrimitiveList::FilterOnly && layer != filterLayer) &&
@@ -56,9 +63,39 @@ struct Scene
     }
 };
 
+// The document's part-area switches as one number (a part's drawn extent follows them).
+int partAreas(const IModelDocument& document)
+{
+    const auto* switches = dynamic_cast<const IPartAreaSwitches*>(&document);
+    return switches ? (switches->IsWorkAreaShown() ? 1 : 0) | (switches->IsMovableRangeShown() ? 2 : 0) : 0;
+}
+
+// The live, shown objects one paint visits, in list order, and the same split by layer.
+struct Visible
+{
+    std::vector<Entry> all;
+    std::array<std::vector<Entry>, skLayer::kLayerCount> byLayer;
+
+    Visible(const PlanDrawIndex& index, const skPrimitiveList& list, const skRect& area)
+    {
+        const std::vector<Entry>& entries = index.Entries();
+        for (const int i : index.Meeting(area)) {
+            const Entry& e = entries[std::size_t(i)];
+            if (!e.object->IsShown() || !list.IsLive(e.object))
+                continue;
+            all.push_back(e);
+            if (const std::int32_t layer = e.object->m_layer; layer >= 0 && layer < skLayer::kLayerCount)
+                byLayer[std::size_t(layer)].push_back(e);
+        }
+    }
+};
+
+// Every pass below walks the visible objects (live and shown) and keeps the
+// order of the list.
 struct LayerPainter
 {
     const Scene& scene;
+    const Visible& visible;
     const ViewTransform& view;
     platform::gdi::DeviceContext& dc;
     const skRect& clip;
@@ -70,86 +107,71 @@ struct LayerPainter
     void Draw(skPrimitive* o, std::int32_t layer) const { o->Draw(view, dc, Dimmed(layer), 0, matrix, -1); }
     void Children(skPrimitive* o, std::int32_t layer) const { o->DrawChildren(view, dc, Dimmed(layer), 0, matrix, -1); }
     bool Meets(const skPrimitive* o) const { return o->IntersectsRectTransformed(clip, matrix); }
-
-    template <typename Action>
-    void Each(Action action) const
-    {
-        scene.list.ForEach(action);
-    }
+    const std::vector<Entry>& OfLayer(std::int32_t L) const { return visible.byLayer[std::size_t(L)]; }
 
     void FloorLayer() const
     {
         const std::int32_t L = kFloorLayer;
-        auto candidate = [&](const skPrimitive* o) {
-            return scene.Base(o) && o->m_layer == L && !skPrimitiveList::IsA(o, "skString");
-        };
-        Each([&](skPrimitive* o) {
-            if (candidate(o) && skPrimitiveList::IsA(o, "skFloor") && o->BoundsIntersect(clip))
-                Draw(o, L);
-        });
-        Each([&](skPrimitive* o) {
-            if (candidate(o) && !skPrimitiveList::IsA(o, "skFloor") && o->BoundsIntersect(clip))
-                Draw(o, L);
-        });
-        Each([&](skPrimitive* o) {
-            if (candidate(o) && (o->BoundsIntersect(clip) || skPrimitiveList::IsA(o, "skWall")))
-                Children(o, L);
-        });
+        auto candidate = [&](const Entry& e) { return isTopLevel(e) && !is(e, PlanDrawIndex::String); };
+        for (const Entry& e : OfLayer(L))
+            if (candidate(e) && is(e, PlanDrawIndex::Floor) && e.object->BoundsIntersect(clip))
+                Draw(e.object, L);
+        for (const Entry& e : OfLayer(L))
+            if (candidate(e) && !is(e, PlanDrawIndex::Floor) && e.object->BoundsIntersect(clip))
+                Draw(e.object, L);
+        for (const Entry& e : OfLayer(L))
+            if (candidate(e) && (e.object->BoundsIntersect(clip) || is(e, PlanDrawIndex::Wall)))
+                Children(e.object, L);
     }
 
     void PlainLayer() const
     {
-        Each([&](skPrimitive* o) {
-            if (scene.Base(o) && scene.KeyVisible(o) && o->m_layer == kPlainLayer && !skPrimitiveList::IsA(o, "skString") &&
-                !skPrimitiveList::IsA(o, "skPart") && !isPlainPolyKind(o) && Meets(o))
-                Draw(o, o->m_layer);
-        });
+        for (const Entry& e : OfLayer(kPlainLayer))
+            if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) &&
+                !is(e, PlanDrawIndex::Part) && !isPlainPolyKind(e.object) && Meets(e.object))
+                Draw(e.object, kPlainLayer);
     }
 
     // Layer 11 with the plain polylines, polygons and ellipses of layer 3; parts last.
     void LineLayer() const
     {
-        auto candidate = [&](const skPrimitive* o) {
-            return o->IsShown() && scene.KeyVisible(o) && scene.Displayed(o->m_layer) && isTopLevel(o) &&
-                   (o->m_layer == kLineLayer || o->m_layer == kPlainLayer) && scene.Live(o) && Meets(o);
+        auto candidate = [&](const Entry& e) {
+            const std::int32_t layer = e.object->m_layer;
+            return (layer == kLineLayer || layer == kPlainLayer) && scene.Displayed(layer) && isTopLevel(e) &&
+                   scene.KeyVisible(e.object) && Meets(e.object);
         };
-        Each([&](skPrimitive* o) {
-            if (!candidate(o) || skPrimitiveList::IsA(o, "skPart"))
-                return;
-            if (isPlainPolyKind(o))
-                Draw(o, o->m_layer);
+        for (const Entry& e : visible.all) {
+            if (!candidate(e) || is(e, PlanDrawIndex::Part))
+                continue;
+            if (isPlainPolyKind(e.object))
+                Draw(e.object, e.object->m_layer);
             else
-                Children(o, o->m_layer);
-        });
-        Each([&](skPrimitive* o) {
-            if (candidate(o) && skPrimitiveList::IsA(o, "skPart"))
-                Draw(o, o->m_layer);
-        });
+                Children(e.object, e.object->m_layer);
+        }
+        for (const Entry& e : visible.all)
+            if (is(e, PlanDrawIndex::Part) && candidate(e))
+                Draw(e.object, e.object->m_layer);
     }
 
     void OtherLayer(std::int32_t L) const
     {
-        Each([&](skPrimitive* o) {
-            if (scene.Base(o) && scene.KeyVisible(o) && o->m_layer == L && !skPrimitiveList::IsA(o, "skString") && Meets(o))
-                Draw(o, L);
-        });
+        for (const Entry& e : OfLayer(L))
+            if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) && Meets(e.object))
+                Draw(e.object, L);
     }
 
     void CommonPasses(std::int32_t L) const
     {
         if (L != kPlainLayer)
-            Each([&](skPrimitive* o) {
-                if (scene.Base(o) && o->m_layer == L && !skPrimitiveList::IsA(o, "skString") && o->BoundsIntersect(clip) &&
-                    scene.KeyVisible(o))
-                    Children(o, L);
-            });
+            for (const Entry& e : OfLayer(L))
+                if (isTopLevel(e) && !is(e, PlanDrawIndex::String) && e.object->BoundsIntersect(clip) &&
+                    scene.KeyVisible(e.object))
+                    Children(e.object, L);
         if (!scene.settings || !scene.settings->GetShowPartAttributes())
             return;
-        Each([&](skPrimitive* o) {
-            if (o->IsShown() && o->m_layer == L && skPrimitiveList::IsA(o, "skPart") && scene.Live(o) &&
-                o->BoundsIntersect(clip) && scene.KeyVisible(o))
-                o->DrawMembers(view, dc, Dimmed(L), matrix);
-        });
+        for (const Entry& e : OfLayer(L))
+            if (is(e, PlanDrawIndex::Part) && e.object->BoundsIntersect(clip) && scene.KeyVisible(e.object))
+                e.object->DrawMembers(view, dc, Dimmed(L), matrix);
     }
 
     void Layer(std::int32_t L) const
@@ -168,12 +190,13 @@ struct LayerPainter
     void Texts(int filterKind, std::int32_t filterLayer) const
     {
         const bool allTexts = scene.AllTexts();
-        Each([&](skPrimitive* o) {
-            if (o->IsShown() && isTopLevel(o) && Scene::PassesFilter(o->m_layer, filterKind, filterLayer) &&
-                (o->m_layer == kFrameLayer || allTexts) && scene.Displayed(o->m_layer) &&
-                skPrimitiveList::IsA(o, "skString") && scene.Live(o) && Meets(o) && scene.KeyVisible(o))
-                Draw(o, o->m_layer);
-        });
+        for (const Entry& e : visible.all) {
+            const std::int32_t layer = e.object->m_layer;
+            if (is(e, PlanDrawIndex::String) && isTopLevel(e) && Scene::PassesFilter(layer, filterKind, filterLayer) &&
+                (layer == kFrameLayer || allTexts) && scene.Displayed(layer) && Meets(e.object) &&
+                scene.KeyVisible(e.object))
+                Draw(e.object, layer);
+        }
     }
 };
 
@@ -185,18 +208,27 @@ int skPrimitiveList::Draw(const ViewTransform& view, DC& dc, const skRect& clip,
     IModelDocument* document = ModelServices::Document();
     if (!document)
         return 0;
+    const int areas = partAreas(*document);
+    // Moved drawings (a matrix) are tested whole; unmoved ones only where they can show.
+    skRect area = clip;
+    area.Normalize();
+    const double margin = kPaintMargin * std::abs(view.scale);
+    area = matrix ? skRect(NAN, NAN, NAN, NAN)
+                  : skRect(area.x1 - margin, area.y1 - margin, area.x2 + margin, area.y2 + margin);
     const Scene scene(*this, *document);
-    const LayerPainter painter{scene, view, dc, clip, currentLayer, dimOthers, matrix};
+    const Visible visible(*PlanDrawIndex::Of(*this, areas), *this, area);
+    const LayerPainter painter{scene, visible, view, dc, clip, currentLayer, dimOthers, matrix};
     for (const std::int32_t layer : m_drawOrder)
         if (Scene::PassesFilter(layer, filterKind, filterLayer) && scene.Displayed(layer))
             painter.Layer(layer);
     painter.Texts(filterKind, filterLayer);
     DrawSelection(view, dc, document->GetCurrentLayer(), scene.settings && scene.settings->GetDimOtherLayers(), false,
                   1, filterKind, filterLayer);
-    ForEach([&](skPrimitive* o) {
-        if (IsLive(o) && o->IsShown() && o->GetKindId() == ModelKind::IdPart)
-            o->DrawMarker(view, dc, 1, 0, matrix);
-    });
+    // Markers are placed wherever their parts are (each remembers where it was drawn).
+    const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, areas);
+    for (const Entry& e : index->Entries())
+        if (IsLive(e.object) && e.object->IsShown() && e.object->GetKindId() == ModelKind::IdPart)
+            e.object->DrawMarker(view, dc, 1, 0, matrix);
     return 1;
 }
 
@@ -207,6 +239,16 @@ int skPrimitiveList::DrawSelection(const ViewTransform& view, DC& dc, std::int32
     IModelDocument* document = ModelServices::Document();
     if (!document)
         return 0;
+    // The selected live objects in list order: with nothing selected no pass runs.
+    std::vector<Entry> selection;
+    {
+        const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, partAreas(*document));
+        for (const Entry& e : index->Entries())
+            if (e.object->IsSelected() && IsLive(e.object))
+                selection.push_back(e);
+    }
+    if (selection.empty())
+        return 1;
     const Scene scene(*this, *document);
     const int style = styleSelector == 1 ? 2 : 0;
     auto drawOne = [&](skPrimitive* o) {
@@ -223,34 +265,32 @@ int skPrimitiveList::DrawSelection(const ViewTransform& view, DC& dc, std::int32
                 o->Select();
         }
     };
-    auto selected = [&](const skPrimitive* o, std::int32_t layer) {
-        return o->IsSelected() && IsLive(o) && o->m_layer == layer && !IsA(o, "skString");
+    auto selected = [&](const Entry& e, std::int32_t layer) {
+        return e.object->m_layer == layer && !is(e, PlanDrawIndex::String);
     };
     for (const std::int32_t layer : m_drawOrder) {
         if (!Scene::PassesFilter(layer, filterKind, filterLayer) || !scene.Displayed(layer))
             continue;
         if (layer == kFloorLayer) {
-            ForEach([&](skPrimitive* o) {
-                if (selected(o, layer) && IsA(o, "skFloor"))
-                    drawOne(o);
-            });
-            ForEach([&](skPrimitive* o) {
-                if (selected(o, layer) && !IsA(o, "skFloor"))
-                    drawOne(o);
-            });
+            for (const Entry& e : selection)
+                if (selected(e, layer) && is(e, PlanDrawIndex::Floor))
+                    drawOne(e.object);
+            for (const Entry& e : selection)
+                if (selected(e, layer) && !is(e, PlanDrawIndex::Floor))
+                    drawOne(e.object);
         } else {
-            ForEach([&](skPrimitive* o) {
-                if (selected(o, layer))
-                    drawOne(o);
-            });
+            for (const Entry& e : selection)
+                if (selected(e, layer))
+                    drawOne(e.object);
         }
     }
     const bool allTexts = scene.AllTexts();
-    ForEach([&](skPrimitive* o) {
-        if (o->IsSelected() && IsA(o, "skString") && Scene::PassesFilter(o->m_layer, filterKind, filterLayer) &&
-            (o->m_layer == kFrameLayer || allTexts) && scene.Displayed(o->m_layer) && IsLive(o))
-            drawOne(o);
-    });
+    for (const Entry& e : selection) {
+        const std::int32_t layer = e.object->m_layer;
+        if (is(e, PlanDrawIndex::String) && Scene::PassesFilter(layer, filterKind, filterLayer) &&
+            (layer == kFrameLayer || allTexts) && scene.Displayed(layer))
+            drawOne(e.object);
+    }
     return 1;
 }
 
@@ -262,7 +302,7 @@ int skPrimitiveList::DrawDragFeedback(const skMatrix2D* matrix, const skPoint& o
     if (matrix)
         moved = skMatrix2D(matrix->m0, matrix->m1, matrix->m2, matrix->m3, matrix->tx + offset.x, matrix->ty + offset.y);
     ForEach([&](skPrimitive* o) {
-        if (!isTopLevel(o) || !IsLive(o) || !o->IsVisible() || o->IsPositionLocked() ||
+        if (!isTopLevel({o, PlanDrawIndex::KindsOf(*o)}) || !IsLive(o) || !o->IsVisible() || o->IsPositionLocked() ||
             !(o->IsSelected() || includeUnselected))
             return;
         const int style = IsA(o, "skControlPoint") ? 3 : 1;

@@ -2,8 +2,10 @@
 
 #include "core/ColorConvert.h"
 #include "planview/ViewTransform.h"
+#include "platform/gdi/PainterDC.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace platform::gdi;
 
@@ -76,6 +78,7 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
     const Pen majorPen = Pen::Create(PS_SOLID, 0, grid.color);
     const bool dots = minor && IsGridVisible(grid, &view);
     const Brush dotBrush = Brush::Solid(grid.color);
+    std::vector<Rect> rowDots;
     dc.SetBkMode(TRANSPARENT);
     const Pen oldPen = dc.SelectPen(majorPen);
 
@@ -92,12 +95,19 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
         const double row = y + h;
         if (!dots || row >= y + span || row > yd)
             continue;
+        // The row's dots, in one call where the context paints with a painter.
+        rowDots.clear();
         for (double x = x0; x <= x1; x += span) {
             if (x + h > xd)
                 continue;
             const Point p = WorldToDevicePoint({x + h, row}, view);
-            dc.FillRect({p.x, p.y - 1, p.x + 1, p.y}, dotBrush);
+            rowDots.push_back({p.x, p.y - 1, p.x + 1, p.y});
         }
+        if (auto* painter = dynamic_cast<PainterDC*>(&dc))
+            painter->FillRects(rowDots, dotBrush);
+        else
+            for (const Rect& dot : rowDots)
+                dc.FillRect(dot, dotBrush);
     }
     for (double x = x0; x <= x1; x += span) {
         drawLine(i, WorldToDevicePoint({x, y0}, view), WorldToDevicePoint({x, y1}, view));

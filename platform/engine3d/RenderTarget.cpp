@@ -108,7 +108,8 @@ void RenderTarget::read(QImage& picture, int x, int y, int width, int height)
 {
     resolve();
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples ? m_resolved : m_frame);
-    std::vector<uchar> rows(std::size_t(width) * std::size_t(height) * 4);
+    std::vector<uchar>& rows = m_readBack;
+    rows.resize(std::size_t(width) * std::size_t(height) * 4);
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     m_gl->glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 
+#include <vector>
+
 namespace platform::engine3d {
 
 class RenderTarget {
@@ -42,6 +44,8 @@ private:
     GLuint m_resolved = 0, m_resolvedColor = 0;  // multisampled frames only
     int m_width = 0, m_height = 0, m_samples = 0;
     int m_maxSamples = 0, m_maxSide = 0;
+    // The rows read back, kept for the next picture.
+    std::vector<uchar> m_readBack;
 };
 
 }  // namespace platform::engine3d

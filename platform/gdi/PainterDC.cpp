@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <numbers>
@@ -242,6 +243,18 @@ void PainterDC::Render(const DrawCall& call)
                              QRectF(call.source.left, call.source.top, call.source.Width(), call.source.Height()));
         break;
     }
+}
+
+void PainterDC::FillRects(const std::vector<Rect>& rects, const Brush& brush)
+{
+    if (!IsActive() || rects.empty())
+        return;
+    Prepare(false, &brush);
+    QVarLengthArray<QRectF, 256> device;
+    device.reserve(qsizetype(rects.size()));
+    for (const Rect& rect : rects)
+        device.append(DeviceRect(rect, false));
+    m_painter->drawRects(device.constData(), int(device.size()));
 }
 
 void PainterDC::DrawArc(const DrawCall& call)

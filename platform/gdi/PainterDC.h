@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -21,6 +22,8 @@ public:
     ~PainterDC() override;
 
     bool IsActive() const { return m_painter && m_painter->isActive(); }
+    // The rectangles filled as FillRect fills each, in one go.
+    void FillRects(const std::vector<Rect>& rects, const Brush& brush);
 
 protected:
     void Render(const DrawCall& call) override;

@@ -1,8 +1,8 @@
 // Frames per second of an office floor: 2,000 placed furniture models made from 50
 // distinct models on a floor, drawn offscreen at 1024 x 768. The arguments: batching (one
 // call per batch of instances, what the view cannot show passed over) on or off, so that
-// both ways are measured in one run; outline edges and floor shadows on or off; the samples
-// a pixel (0: no smoothing).
+// both ways are measured in one run; outline edges on or off; floor shadows on or off; the
+// samples a pixel (0: no smoothing).
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -37,8 +37,8 @@ m3d::M3dModel furniture(int n)
 
 void BM_OfficeFloor(benchmark::State& state)
 {
-    const bool batching = state.range(0) != 0, edgesAndShadows = state.range(1) != 0;
-    const int samples = int(state.range(2));
+    const bool batching = state.range(0) != 0, edges = state.range(1) != 0, shadows = state.range(2) != 0;
+    const int samples = int(state.range(3));
     int argc = 1;
     char name[] = "engine3d_render_benchmark";
     char* argv[] = {name, nullptr};
@@ -70,8 +70,8 @@ void BM_OfficeFloor(benchmark::State& state)
     engine.EngineSetOrbit({35, -60, {45000, 30000, 0}, 40, 0, 90000, ""});
     engine.setBatching(batching);
     engine.EngineSetOption(kOptionAntialias, samples);
-    engine.EngineSetOutlineEdges(edgesAndShadows);
-    engine.EngineSetOption(kOptionShadow, edgesAndShadows ? 1 : 0);
+    engine.EngineSetOutlineEdges(edges);
+    engine.EngineSetOption(kOptionShadow, shadows ? 1 : 0);
     QImage image;
     // The best frame as well: on a machine shared with other work it shows the renderer's own
     // cost better than the mean.
@@ -88,15 +88,17 @@ void BM_OfficeFloor(benchmark::State& state)
     state.counters["draw_calls"] = engine.lastDrawCalls();
 }
 BENCHMARK(BM_OfficeFloor)
-    ->ArgNames({"batching", "edges_shadows", "samples"})
-    ->Args({1, 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({0, 1, 0})
-    ->Args({1, 0, 4})
-    ->Args({0, 0, 4})
-    ->Args({1, 1, 4})
-    ->Args({0, 1, 4})
+    ->ArgNames({"batching", "edges", "shadows", "samples"})
+    ->Args({1, 0, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 0, 0, 4})
+    ->Args({0, 0, 0, 4})
+    ->Args({1, 1, 1, 4})
+    ->Args({0, 1, 1, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3);

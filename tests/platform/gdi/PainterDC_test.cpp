@@ -450,3 +450,33 @@ TEST(PainterDC, BorrowedPainterKeepsItsState)
     painter.end();
     EXPECT_EQ(At(image, 0, 2), kRed); // drawn in device pixels, not through the caller's transform
 }
+
+TEST(PainterDC, RectanglesFilledInOneGoMatchThemFilledOneByOne)
+{
+    // Dots and bars of every size, a hatched brush with its origin, clipped and mapped as the plan is.
+    const std::vector<Rect> rects = {{-10, -5, -9, -6}, {0, 0, 1, 1}, {3, 7, 9, 8}, {-20, 12, -2, 30}, {15, -30, 40, -1}};
+    const auto setUp = [](DeviceContext& dc) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetViewportOrg(30, 30);
+        dc.SetViewportExt(1, -1);
+        dc.SetWindowExt(1, 1);
+        dc.SetBrushOrg(3, 1);
+        dc.IntersectClipRect(2, 2, 50, 50);
+    };
+    for (const Brush& brush : {Brush::Solid(kRed), Brush::Hatched(HS_DIAGCROSS, kBlue)}) {
+        const QImage one = Paint(60, 60, [&](DeviceContext& dc) {
+            setUp(dc);
+            for (const Rect& rect : rects)
+                dc.FillRect(rect, brush);
+        });
+        QImage together(60, 60, QImage::Format_RGB32);
+        together.fill(Qt::white);
+        {
+            PainterDC dc(&together);
+            setUp(dc);
+            dc.FillRects(rects, brush);
+        }
+        EXPECT_EQ(one, together);
+        EXPECT_TRUE(InkBounds(one).isValid());
+    }
+}
