@@ -9,9 +9,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,7 +39,26 @@ QFont Font(int pixels, bool bold)
     return font;
 }
 
-// The outline of a shape turned to an orientation, drawn to fit the picture.
+// The sizes of the size page named at the outline's edges: for each shape, the label of each
+// edge (from vertex i to the next) that shows a size, in the outline's vertex order.
+std::vector<std::pair<int, QString>> SizeLabels(int shape)
+{
+    switch (shape) {
+    case 1: // U shape
+        return {{2, "W3"}, {3, "D3"}, {4, "W2"}, {5, "D2"}, {6, "W1"}, {7, "D1"}};
+    case 2: // D shape: the slanted edges span a width and a depth each
+        return {{2, "W3,D3"}, {3, "W2"}, {4, "W1,D2"}, {5, "D1"}};
+    case 3: // L shape
+        return {{1, "D1"}, {2, "W2"}, {3, "D2"}, {4, "W1"}};
+    case 4: // T shape
+        return {{2, "W3"}, {3, "D3"}, {4, "W2"}, {5, "D2"}, {6, "W1"}, {7, "D1"}};
+    default:
+        return {{0, "W"}, {3, "D"}};
+    }
+}
+
+// The outline of a shape turned to an orientation, drawn to fit the picture; with the size
+// labels at the edges they name.
 QImage ShapePicture(int shape, int orientation, const std::array<double, 6>& sizes, bool dimensions)
 {
     const QSize size(124, 120);
@@ -52,20 +75,31 @@ QImage ShapePicture(int shape, int orientation, const std::array<double, 6>& siz
     const QRectF bounds = polygon.boundingRect();
     const double margin = dimensions ? 22 : 12;
     const double scale = std::min((size.width() - 2 * margin) / bounds.width(), (size.height() - 2 * margin) / bounds.height());
+    QTransform toPicture;
+    toPicture.translate(size.width() / 2.0, size.height() / 2.0);
+    toPicture.scale(scale, -scale); // plan y up
+    toPicture.translate(-bounds.center().x(), -bounds.center().y());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(size.width() / 2.0, size.height() / 2.0);
-    p.scale(scale, -scale); // plan y up
-    p.translate(-bounds.center());
-    p.setPen(QPen(QColor(40, 40, 40), 3.0 / scale));
+    p.setPen(QPen(QColor(40, 40, 40), 2.0));
     p.setBrush(QColor(210, 220, 236));
-    p.drawPolygon(polygon);
+    const QPolygonF shown = toPicture.map(polygon);
+    p.drawPolygon(shown);
     if (dimensions) {
-        p.resetTransform();
         p.setPen(QColor(200, 0, 0));
         p.setFont(Font(10, false));
-        p.drawText(QRect(0, size.height() - 18, size.width(), 16), Qt::AlignCenter, QStringLiteral("W"));
-        p.drawText(QRect(2, 0, 16, size.height()), Qt::AlignCenter, QStringLiteral("D"));
+        // The outline runs counter-clockwise as the picture shows it: the outside of an edge
+        // lies to its right.
+        for (const auto& [edge, label] : SizeLabels(shape)) {
+            const QPointF a = shown[edge], b = shown[(edge + 1) % shown.size()];
+            const QPointF along = b - a;
+            const double length = std::hypot(along.x(), along.y());
+            if (length <= 0)
+                continue;
+            const QPointF outside(-along.y() / length, along.x() / length);
+            const QPointF at = (a + b) / 2 + outside * 10;
+            p.drawText(QRectF(at.x() - 20, at.y() - 7, 40, 14), Qt::AlignCenter, label);
+        }
     }
     return image;
 }
