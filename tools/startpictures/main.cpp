@@ -97,8 +97,11 @@ QImage ShapePicture(int shape, int orientation, const std::array<double, 6>& siz
             if (length <= 0)
                 continue;
             const QPointF outside(-along.y() / length, along.x() / length);
-            const QPointF at = (a + b) / 2 + outside * 10;
-            p.drawText(QRectF(at.x() - 20, at.y() - 7, 40, 14), Qt::AlignCenter, label);
+            // The label's box touches the edge from outside, two pixels off.
+            const QSizeF box(p.fontMetrics().horizontalAdvance(label), p.fontMetrics().height());
+            const double reach = std::abs(outside.x()) * box.width() / 2 + std::abs(outside.y()) * box.height() / 2 + 2;
+            const QPointF at = (a + b) / 2 + outside * reach;
+            p.drawText(QRectF(at - QPointF(box.width() / 2, box.height() / 2), box), Qt::AlignCenter, label);
         }
     }
     return image;
@@ -120,11 +123,12 @@ int main(int argc, char** argv)
         {213, 213, 213, 213}, {215, 219, 216, 218}, {220, 222, 223, 221}, {209, 225, 226, 224}, {227, 229, 230, 228}};
     const unsigned sizePage[5][4] = {
         {253, 253, 253, 253}, {252, 250, 251, 249}, {244, 242, 243, 257}, {248, 246, 247, 245}, {241, 255, 256, 254}};
+    // Proportions that leave room for the labels of the inner edges.
     const std::array<double, 6> sizes[5] = {{15000, 10000},
-                                            {5000, 5000, 5000, 10000, 4000, 3000},
+                                            {3000, 9000, 3000, 10000, 6000, 5000},
                                             {5000, 5000, 5000, 7000, 4000, 4000},
                                             {8000, 7000, 8000, 7000},
-                                            {5000, 5000, 5000, 7000, 3000, 4000}};
+                                            {3000, 7000, 3000, 5000, 6000, 5000}};
     std::map<unsigned, bool> written;
     for (int shape = 0; shape < 5; ++shape)
         for (int orientation = 0; orientation < 4; ++orientation) {

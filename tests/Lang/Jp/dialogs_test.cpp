@@ -102,7 +102,8 @@ TEST_F(DialogTemplates, EveryControlLiesInsideItsDialogClearOfItsNeighboursAndSh
         ASSERT_TRUE(found);
         QWidget host;
         platform::ui::DialogLayout layout;
-        ASSERT_TRUE(platform::ui::buildDialog(*found, &host, layout)) << id;
+        QString error;
+        ASSERT_TRUE(platform::ui::buildDialog(*found, &host, layout, &error)) << id << error.toStdString();
         host.resize(layout.size);
         host.show();
         const QRect inside(QPoint(0, 0), layout.size);

@@ -119,7 +119,12 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             continue;
         SCOPED_TRACE(palette->windowTitle().toStdString());
         ++checked;
-        program.SwitchLayer(spec.id);
+        if (layer == kIslandPatternLayer) {
+            program.Frame()->ChangeLayer(layer, false);
+            Program::Settle();
+        } else {
+            program.SwitchLayer(spec.id);
+        }
         // Within a second the palette shows its folders and its first thumbnails.
         QElapsedTimer clock;
         clock.start();
