@@ -117,7 +117,7 @@ constexpr const ClassKind* Find(std::string_view className)
 }
 
 // Whether the object's class is the named class or derives from it. The model
-// root tests classes of later subsystems by name, since it cannot see them; a
+// root tests classes of the layers above it by name, since it cannot see them; a
 // class that is not registered (not linked into this program) matches nothing.
 bool IsKindOfClass(const CObject* object, std::string_view className);
 

@@ -1,6 +1,6 @@
 // What the primitive list's repair of derived plan data (wall joints,
 // openings, the merged outline of walls and pillars, part overlaps, net part
-// areas) asks of the elements of later subsystems. Walls, doors, pillars and
+// areas) asks of the element folders above it. Walls, doors, pillars and
 // parts answer these interfaces beside skPrimitive; the list finds them among
 // its live members by kind mask and reaches them through these only.
 #pragma once

@@ -82,7 +82,7 @@ public:
     virtual bool GetPartsDisregardFloorLayer() const = 0;
 };
 
-// What the list's queries read from drawing classes of later subsystems. A
+// What the list's queries read from the drawing classes of the element folders. A
 // class answers the interface of its kind; an object without it offers nothing.
 class IFloorLevelSource // skFloor and skRoom
 {
@@ -449,7 +449,7 @@ public:
     // Whether a member is live here (alive at the current step).
     bool IsLive(const skPrimitive* object) const;
     // Whether the object is of the named class or derives from it; the list
-    // knows the classes of later subsystems by name only.
+    // knows the classes of the element folders by name only.
     static bool IsA(const skData* object, std::string_view className);
     // Unions r into out (smaller minima, larger maxima); the first rectangle
     // taken (count 0) replaces out. Counts it.

@@ -234,6 +234,8 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
         m_loadDamaged = previousDamaged;
         return false;
     }
+    if (const std::optional<ViewTransform> view = std::exchange(m_state->m_firstView, std::nullopt))
+        DocumentHost::Get().SetFirstViewTransform(*view);
     AssignMissingIDs();
     return true;
 }

@@ -113,7 +113,6 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
 {
     CCorbelDocState& s = *m_state;
     ReadObjects objects;
-    IDocumentHost& host = DocumentHost::Get();
     ReadingItem reading;
     reading(tr("the layers"));
     // 1: the twelve layers of the old numbering; names and flags come from the layer table.
@@ -134,7 +133,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
         ar >> view.originX >> view.originY >> view.scale;
-    host.SetFirstViewTransform(view);
+    s.m_firstView = view;
 
     skPaper& paper = s.m_Paper;
     Print3DSettings& print = s.defaults.m_3DPrint;

@@ -4,6 +4,7 @@
 // fails leaves the open document as it was.
 #pragma once
 
+#include "core/ModelServices.h"
 #include "core/skLayer.h"
 #include "core/skPrimitiveIDCreator.h"
 #include "core/skPrimitiveList.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The settings that new objects take and the options of printing and
 // exchange: read from the registry, carried from one layout to the next.
@@ -89,6 +91,9 @@ struct CCorbelDocState
     KeptEntries m_keptEntries;
     // The application's colour table as this layout stored it (the table itself is the application's).
     bool m_bColorTableDamaged = false;
+    // The plan view's transform as the file being read stored it: the view takes it only once the
+    // whole file was read.
+    std::optional<ViewTransform> m_firstView;
 
     std::int32_t m_nCurrentLayer = 5;
     double m_dScale = 100.0;

@@ -1,6 +1,6 @@
 #include "palettes/skBitmapButton.h"
 
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 
 #include <QMouseEvent>
 #include <QPainter>

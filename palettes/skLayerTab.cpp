@@ -1,7 +1,7 @@
 #include "palettes/skLayerTab.h"
 
 #include "palettes/PaletteHost.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 
 skLayerTab::skLayerTab(IPaletteHost& host, QWidget* parent) : CTab3DHW(parent, &host), m_layerHost(host)
 {

@@ -1,7 +1,7 @@
 #include "palettes/skPaletteBase.h"
 
 #include "palettes/PaletteHost.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 
 #include "parts/customizer/CustomEvents.h"
 #include "platform/gdi/PainterDC.h"

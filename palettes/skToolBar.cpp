@@ -1,10 +1,10 @@
 #include "palettes/skToolBar.h"
 
 #include "palettes/PaletteHost.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 #include "palettes/SnapKinds.h"
-#include "palettes/ToolBarFiller.h"
-#include "palettes/ToolBarPictureNames.h"
+#include "uikit/bars/ToolBarFiller.h"
+#include "uikit/bars/ToolBarPictureNames.h"
 
 #include "platform/ui/Strings.h"
 

@@ -2,7 +2,7 @@
 // edit tool bar switched off it also carries the snap-kind selector.
 #pragma once
 
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "palettes/skToolBarEdit.h"
 
-#include "palettes/CBarComboBox.h"
+#include "uikit/bars/CBarComboBox.h"
 #include "palettes/PaletteHost.h"
-#include "palettes/ToolBarFiller.h"
+#include "uikit/bars/ToolBarFiller.h"
 #include "palettes/skToolBar.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // snap kind, continuous input, track registration and the contents search box.
 #pragma once
 
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include <vector>
 

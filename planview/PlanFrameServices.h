@@ -2,7 +2,7 @@
 // and the document's selection state.
 #pragma once
 
-#include "app/mainframe/MainFrameServices.h"
+#include "planview/FrameDocumentServices.h"
 
 class CCorbelDoc;
 class PlanModes;

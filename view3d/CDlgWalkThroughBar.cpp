@@ -1,9 +1,8 @@
 #include "view3d/CDlgWalkThroughBar.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
-#include "palettes/CBarButton.h"
-#include "palettes/PictureFile.h"
+#include "view3d/View3DHost.h"
+#include "uikit/bars/CBarButton.h"
+#include "uikit/bars/PictureFile.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/Strings.h"
 #include "view3d/skViewFrame.h"
@@ -36,7 +35,7 @@ CDlgWalkThroughBar::CDlgWalkThroughBar(skViewFrame& frame, QWidget* parent) : CB
 
 bool CDlgWalkThroughBar::CreateBar(bool visible)
 {
-    IMainFrameApplication* app = m_frame.App();
+    IView3DHost* app = m_frame.App();
     const QString folder = PicturePath(app ? app->GetProgramFolder() : QString(), QStringLiteral("BITMAP/3DTOOLBAR"));
     const auto picture = [&](const QString& name) { return LoadPictureFile(PicturePath(folder, name)); };
     SetBackgroundPicture(picture(QStringLiteral("3Dwalkbase.bmp")));

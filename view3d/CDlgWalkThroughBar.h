@@ -3,7 +3,7 @@
 // All five (or six) items are laid out from the bar's middle, whichever set the bar has.
 #pragma once
 
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "view3d/View3DEvents.h"
 
-#include "app/mainframe/MainFrameServices.h"
+#include "view3d/View3DHost.h"
 #include "parts/customizer/CustomEvents.h"
 
 #include <QWidget>
 
-void View3DEvents::RaiseWindowEvent(IMainFrameApplication* app, QWidget* window, int eventNumber)
+void View3DEvents::RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber)
 {
     ICustomEventSink* sink = app ? app->GetCustomizer() : nullptr;
     if (!sink || !window)

@@ -2,7 +2,7 @@
 // 58 engine started.
 #pragma once
 
-class IMainFrameApplication;
+class IView3DHost;
 class QWidget;
 
 namespace View3DEvents {
@@ -10,6 +10,6 @@ namespace View3DEvents {
 enum Number : int { Show3DView = 55, Close3DView = 56, MmiInitialize = 58 };
 
 // Nothing without an application or a plug-in host.
-void RaiseWindowEvent(IMainFrameApplication* app, QWidget* window, int eventNumber);
+void RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber);
 
 } // namespace View3DEvents

@@ -1,12 +1,11 @@
 #include "view3d/View3DWindow.h"
 
-#include "app/settings/AppSettings.h"
 #include "core/skPrimitiveList.h"
 #include "view3d/skViewFrame.h"
 
 #include <QWidget>
 
-View3DWindow::View3DWindow(IMainFrameApplication* app, QWidget* owner, WalkerMark walker)
+View3DWindow::View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker)
     : m_app(app), m_owner(owner), m_walker(std::move(walker))
 {
 }

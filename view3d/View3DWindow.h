@@ -3,7 +3,7 @@
 // hide it) on its view. The program keeps one beside the main frame.
 #pragma once
 
-#include "app/mainframe/MainFrameServices.h"
+#include "view3d/View3DHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
         std::function<void()> erase;
     };
 
-    View3DWindow(IMainFrameApplication* app, QWidget* owner, WalkerMark walker = {});
+    View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker = {});
     ~View3DWindow() override;
 
     // IFrame3DWindow
@@ -51,7 +51,7 @@ public:
     void Close3DWindow() override { Close(); }
 
 private:
-    IMainFrameApplication* m_app;
+    IView3DHost* m_app;
     QPointer<QWidget> m_owner;
     WalkerMark m_walker;
     std::unique_ptr<skViewFrame> m_frame;

@@ -1,9 +1,9 @@
 #include "view3d/skToolBar3D.h"
 
-#include "app/mainframe/MainFrameServices.h"
+#include "view3d/View3DHost.h"
 #include "elements/viewpoint/IViewPointDocument.h"
-#include "palettes/PictureFile.h"
-#include "palettes/ToolBarFiller.h"
+#include "uikit/bars/PictureFile.h"
+#include "uikit/bars/ToolBarFiller.h"
 #include "view3d/skViewFrame.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ skToolBar3D::skToolBar3D(skViewFrame& frame, QWidget* parent) : CBar3DHW(parent)
 
 bool skToolBar3D::CreateButtons()
 {
-    IMainFrameApplication* app = m_frame.App();
+    IView3DHost* app = m_frame.App();
     const QString folder = PicturePath(app ? app->GetProgramFolder() : QString(), QStringLiteral("BITMAP/3DTOOLBAR"));
     SetSeparatorPicture(LoadPictureFile(PicturePath(folder, QStringLiteral("3dtoolbar_separator.bmp"))));
     SetBackgroundPicture(LoadPictureFile(PicturePath(folder, QStringLiteral("3dtoolbar_base.BMP"))));

@@ -3,7 +3,7 @@
 // the ceiling layer and of shadows. Clicks become commands of the 3D window.
 #pragma once
 
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include <QStringList>
 

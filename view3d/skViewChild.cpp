@@ -1,9 +1,8 @@
 // The 3D view's life, drawing binding, camera, lights, background and drawing style.
 #include "view3d/skViewChild.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
-#include "app/services/ApplicationMaterial.h"
+#include "view3d/View3DHost.h"
+#include "elements/engine/ApplicationMaterial.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "elements/viewpoint/IViewPointDocument.h"
@@ -41,7 +40,7 @@ constexpr int kUserBlock330Size = 96;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
-void writeLog(IMainFrameApplication* app, const char* line)
+void writeLog(IView3DHost* app, const char* line)
 {
     if (app)
         app->WriteLog(QString::fromLatin1(line));
@@ -52,7 +51,7 @@ std::array<double, 3> toArray(const Vec3f& v) { return {v.x, v.y, v.z}; }
 
 } // namespace
 
-skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, IMainFrameApplication* app,
+skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, IView3DHost* app,
                          Surface surface, QWidget* parent)
     : QWidget(parent), m_engine(engine ? std::move(engine) : std::make_unique<GlEngine>()), m_frame(frame),
       m_app(app), m_surface(surface), m_drawThread(std::this_thread::get_id())
@@ -182,7 +181,7 @@ int skViewChild::InitMM3D()
 bool skViewChild::GraphicLibInit(int)
 {
     if (m_app) {
-        const AppSettings& settings = m_app->GetSettings();
+        const View3DSettings& settings = m_app->GetSettings();
         m_libraryKind = settings.graphicLibrary;
         m_shadowMapMode = settings.shadowMapResolutionLv > 0;
     }
@@ -423,7 +422,7 @@ void skViewChild::ApplyBackground()
         m_engine->EngineSetBackgroundImage(0, QString());
         return;
     }
-    const AppSettings& settings = m_app->GetSettings();
+    const View3DSettings& settings = m_app->GetSettings();
     if (settings.backType3D == 1 && !settings.backPicture3D.isEmpty() && QFileInfo::exists(settings.backPicture3D)) {
         const int loaded = m_engine->EngineLoadBackgroundImage(settings.backPicture3D);
         m_engine->EngineSetBackgroundImage(loaded == kOk ? 1 : 0, settings.backPicture3D);

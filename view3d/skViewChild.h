@@ -22,7 +22,7 @@
 #include <mutex>
 #include <thread>
 
-class IMainFrameApplication;
+class IView3DHost;
 class QWindow;
 class IModelEngine;
 class IViewPointDocument;
@@ -58,7 +58,7 @@ public:
 
     // The view takes the engine over; null makes the OpenGL engine.
     skViewChild(std::unique_ptr<platform::engine3d::IEngine3D> engine, skViewFrame* frame,
-                IMainFrameApplication* app, Surface surface, QWidget* parent = nullptr);
+                IView3DHost* app, Surface surface, QWidget* parent = nullptr);
     ~skViewChild() override;
 
     platform::engine3d::IEngine3D& Engine() const { return *m_engine; }
@@ -213,7 +213,7 @@ private:
     IModelEngine* m_previousModelEngine = nullptr;
     std::unique_ptr<sk3DLightArray> m_ownLights;
     skViewFrame* m_frame = nullptr;
-    IMainFrameApplication* m_app = nullptr;
+    IView3DHost* m_app = nullptr;
     Surface m_surface;
     platform::engine3d::EngineWindow* m_window = nullptr;
     QWidget* m_container = nullptr;

@@ -3,7 +3,7 @@
 // view offers no drop.
 #include "view3d/skViewChild.h"
 
-#include "app/mainframe/MainFrameServices.h"
+#include "view3d/View3DHost.h"
 #include "parts/customizer/CustomEvents.h"
 
 #include <QDragEnterEvent>

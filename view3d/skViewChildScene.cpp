@@ -2,8 +2,7 @@
 // groups, the door group, the shadow group, the display states and the light marker.
 #include "view3d/skViewChild.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
+#include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "elements/door/IDoorDocument.h"
@@ -31,7 +30,7 @@ constexpr int kMarkerName = 38017; // "光源"
 
 std::atomic<bool> g_renewing{false};
 
-void log(IMainFrameApplication* app, int step, const char* what)
+void log(IView3DHost* app, int step, const char* what)
 {
     if (app)
         app->WriteLog(QStringLiteral("skViewChild::%1 %2").arg(QLatin1String(what)).arg(step));

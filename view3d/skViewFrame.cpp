@@ -1,8 +1,7 @@
 // The 3D window's creation, layout, closing and the walk-through hook.
 #include "view3d/skViewFrame.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
+#include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
@@ -54,7 +53,7 @@ void removeItem(QMenuBar* bar, unsigned id, bool withSeparatorBefore)
 
 } // namespace
 
-skViewFrame::skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::engine3d::IEngine3D> engine,
+skViewFrame::skViewFrame(IView3DHost* app, std::unique_ptr<platform::engine3d::IEngine3D> engine,
                          skViewChild::Surface surface)
     : m_app(app), m_route([this] {
           // Undo and redo go on to the document.
@@ -89,7 +88,7 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
 {
     QRect placement = rect ? *rect : QRect(100, 100, 950, 713);
     if (!rect && m_app) {
-        AppSettings& settings = m_app->GetSettings();
+        View3DSettings& settings = m_app->GetSettings();
         int x = settings.x3D, y = settings.y3D, cx = settings.cx3D, cy = settings.cy3D;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             Fit3DWindowToWorkArea(x, y, cx, cy, screen->availableGeometry().size());
@@ -176,7 +175,7 @@ void skViewFrame::closeEvent(QCloseEvent* event)
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Close3DView);
     KillThread();
     if (m_app && !isMinimized() && !isMaximized()) {
-        AppSettings& settings = m_app->GetSettings();
+        View3DSettings& settings = m_app->GetSettings();
         settings.show3D = 0;
         settings.x3D = x(), settings.y3D = y(), settings.cx3D = width(), settings.cy3D = height();
     }

@@ -17,7 +17,7 @@
 
 class CDlgWalkThroughBar;
 class CWalkThrough;
-class IMainFrameApplication;
+class IView3DHost;
 class skToolBar3D;
 
 // What StartThread is asked for.
@@ -55,7 +55,7 @@ class skViewFrame : public QMainWindow, public CCmdTarget
 public:
     // The engine is the view's (null: the OpenGL engine); tests pass the recording engine and
     // an offscreen surface.
-    explicit skViewFrame(IMainFrameApplication* app, std::unique_ptr<platform::engine3d::IEngine3D> engine = nullptr,
+    explicit skViewFrame(IView3DHost* app, std::unique_ptr<platform::engine3d::IEngine3D> engine = nullptr,
                          skViewChild::Surface surface = skViewChild::Surface::Window);
     ~skViewFrame() override;
 
@@ -64,7 +64,7 @@ public:
     bool Create3DWindow(const QRect* rect, QWidget* parent, bool visible);
 
     skViewChild* View() const { return m_view; }
-    IMainFrameApplication* App() const { return m_app; }
+    IView3DHost* App() const { return m_app; }
     skToolBar3D* ToolBar() const { return m_toolBar; }
     CDlgWalkThroughBar* WalkBar() const { return m_walkBar; }
     platform::ui::CommandRoute& Route() { return m_route; }
@@ -141,7 +141,7 @@ private:
     void ShowContextMenu(const QPoint& globalPoint);
     friend class skViewFrameTestAccess;
 
-    IMainFrameApplication* m_app = nullptr;
+    IView3DHost* m_app = nullptr;
     platform::ui::CommandRoute m_route;
     skViewChild* m_view = nullptr;
     skToolBar3D* m_toolBar = nullptr;

@@ -2,8 +2,7 @@
 // speeds, plays, display switches and the view-point and track lists.
 #include "view3d/skViewFrame.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
+#include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "elements/track/skTrack.h"
@@ -86,7 +85,7 @@ skTrackIDArray* trackIDs()
     return document ? &document->GetTrackIDs() : nullptr;
 }
 
-bool multipleTracks(IMainFrameApplication* app) { return app && app->GetSettings().trackMultiple == 1; }
+bool multipleTracks(IView3DHost* app) { return app && app->GetSettings().trackMultiple == 1; }
 
 } // namespace
 

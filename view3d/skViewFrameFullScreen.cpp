@@ -3,8 +3,7 @@
 // leaves it.
 #include "view3d/skViewFrame.h"
 
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
+#include "view3d/View3DHost.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"

@@ -1,7 +1,7 @@
 // Starting, stopping and reporting the walk-play worker.
 #include "view3d/skViewFrame.h"
 
-#include "app/mainframe/MainFrameServices.h"
+#include "view3d/View3DHost.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/MessageBox.h"

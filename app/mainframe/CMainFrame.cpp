@@ -11,7 +11,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "palettes/IFramePalette.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"

@@ -1,6 +1,6 @@
 #include "app/mainframe/CSplashWnd.h"
 
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 #include "parts/customizer/CustomEvents.h"
 
 #include <QApplication>

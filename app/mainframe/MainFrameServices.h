@@ -5,6 +5,10 @@
 // without one the frame works on what it has.
 #pragma once
 
+#include "app/settings/AppSettings.h"
+#include "planview/FrameDocumentServices.h"
+#include "view3d/View3DHost.h"
+
 #include <QIcon>
 #include <QRect>
 #include <QString>
@@ -25,22 +29,19 @@ class LayerDefinitions;
 class QObject;
 class QWidget;
 class skPaletteBase;
-struct AppSettings;
 
-// The application object as the main frame sees it (implemented by CCorbelApp).
-class IMainFrameApplication
+// The application object as the main frame sees it (implemented by CCorbelApp); the 3D window
+// sees it as its host.
+class IMainFrameApplication : public IView3DHost
 {
 public:
     virtual ~IMainFrameApplication() = default;
 
-    virtual AppSettings& GetSettings() = 0;
+    AppSettings& GetSettings() override = 0;
     virtual const LayerDefinitions& GetLayers() const = 0;
-    virtual QString GetProgramFolder() const = 0;
     // The class library's application name (the frame's title) and the product name.
     virtual QString GetAppName() const = 0;
     virtual QString GetProductName() const { return GetAppName(); }
-    virtual int GetEditionType() const { return 0; }
-    virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
     // The single open document, or null.
     virtual CCorbelDoc* GetDocument() const = 0;
     // The application's and the active view's command maps (last and first on the route), or null.
@@ -48,7 +49,6 @@ public:
     virtual CCmdTarget* GetActiveViewTarget() { return nullptr; }
     virtual QString GetSplashBitmapPath() const { return {}; }
     virtual void SaveSettings() {}
-    virtual void WriteLog(const QString& line) { (void)line; }
     // Rebuilds the parts folder tree of a palette layer (the palette family's tree).
     virtual void RebuildFolderTree(int layer) { (void)layer; }
     virtual QString GetPlugInTableTitle() const { return {}; }
@@ -76,47 +76,3 @@ public:
     virtual void OpenRecentFile(int index) { (void)index; }
 };
 
-// The plan view side: the current mode and the document's selection state.
-class IFrameDocumentServices
-{
-public:
-    virtual ~IFrameDocumentServices() = default;
-    // The current mode's two status texts and the width of the second pane (preset 112); false
-    // when there is no mode.
-    virtual bool GetModeStatusTexts(QString& first, QString& second, int& width) = 0;
-    virtual void UpdateSelectionState() {}
-    // Toggles the display of a layer other than the current one.
-    virtual void ToggleLayerDisplay(int layer) { (void)layer; }
-    // Whether the current mode is the walk-through track input.
-    virtual bool IsTrackModeCurrent() const { return false; }
-};
-
-// A window the frame stores the placement of (the 3D window frame, the table window).
-class IFrameChildWindow
-{
-public:
-    virtual ~IFrameChildWindow() = default;
-    virtual bool IsWindow() const = 0;
-    virtual bool IsMinimized() const = 0;
-    virtual QRect GetWindowRect() const = 0;
-};
-
-// The 3D window frame.
-class IFrame3DWindow : public IFrameChildWindow
-{
-public:
-    // Creates and shows the 3D window (no preset rectangle).
-    virtual void Create3DWindow() = 0;
-
-    // The document's 3D pass on the open window (IDocumentHost forwards here; nothing without
-    // the window): rebuild the changed objects, make the scene group current, build one
-    // object (its handle set, -2 on failure), re-apply its display state, hide it (keep: its
-    // state stays), then release the group and redraw.
-    virtual bool RefreshAllObjects3D() { return false; }
-    virtual void Begin3DPass() {}
-    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
-    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
-    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
-    virtual void End3DPass() {}
-    virtual void Close3DWindow() {}
-};

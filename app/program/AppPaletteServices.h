@@ -2,7 +2,7 @@
 // the layers and the main frame, besides the plan view's modes (PlanPaletteServices).
 #pragma once
 
-#include "palettes/PlanPaletteServices.h"
+#include "app/program/PlanPaletteServices.h"
 
 #include <map>
 

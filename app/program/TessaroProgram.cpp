@@ -3,7 +3,7 @@
 #include "app/program/StartWizardWindows.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
-#include "core/SaneTwain.h"
+#include "elements/raster/SaneTwain.h"
 
 #include <QCoreApplication>
 #include <QDir>

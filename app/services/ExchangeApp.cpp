@@ -9,7 +9,7 @@
 namespace {
 
 constexpr unsigned kExchangeInfoKeyString = 37000;
-// The values are read as the system's 520-byte buffers hold them.
+// The values are read as the program's 520-byte buffers hold them.
 constexpr qsizetype kMaxValueChars = 259;
 
 } // namespace

@@ -3,6 +3,8 @@
 // writes (the factory twins, most switches of Others) come from an installer or an edition.
 #pragma once
 
+#include "view3d/View3DHost.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -11,7 +13,8 @@
 #include <array>
 #include <cstdint>
 
-struct AppSettings
+// The 3D window's settings are the base part (View3DSettings).
+struct AppSettings : View3DSettings
 {
     static constexpr int kUnset = -2147483648;
     static constexpr int kStringHistoryCount = 20;
@@ -26,9 +29,6 @@ struct AppSettings
     int mainX = kUnset, mainY = kUnset, mainCx = kUnset, mainCy = kUnset;
 
     // 3DWin
-    int show3D = 0;
-    int x3D = 100, y3D = 100, cx3D = 950, cy3D = 713;
-    int showWalkThroughBar = 1;
     int showColorPalette3D = 1;
     int saveImageMinimum3D = 0;
 
@@ -41,10 +41,7 @@ struct AppSettings
         dirLastSymbolMerged, dirInputCSV, dirOutputCSV, dirBathMergeTex;
 
     // Color (0x00BBGGRR)
-    int backType3D = 1;
     std::uint32_t colorBack = 0xDDB9B9;
-    std::uint32_t colorBack3D = 0xFF8080;
-    QString backPicture3D;
     std::uint32_t colorGrid = 0xD0D0D0;
     int gridColorPrint = 0;
     std::uint32_t colorPaper = 0x884444;
@@ -64,9 +61,8 @@ struct AppSettings
     int showPropWindow = 1, defaultShowPropWindow = 1;
     int enableInternet = 1;
     int useOldMenu = 0;
-    int rotateWireFrame3D = 1;
-    float ambientBoost = 0.0f, defaultAmbientBoost = 0.0f;
-    float diffuseBoost = 0.0f, defaultDiffuseBoost = 0.0f;
+    float defaultAmbientBoost = 0.0f;
+    float defaultDiffuseBoost = 0.0f;
     double cursorKeyMoveSpan = 100.0, defaultCursorKeyMoveSpan = 100.0;
     int canObjectLock = 0;
     int notPutDoorToFixedWall = 0;
@@ -79,7 +75,6 @@ struct AppSettings
     std::array<QString, kStringHistoryCount> stringHistory;
 
     // TrackSettings
-    int trackMultiple = 0;
     QString trackDialogTitle, trackName;
     int trackPlayNow = 0;
 
@@ -122,7 +117,7 @@ struct AppSettings
     QString defaultPartsFontname;
 
     // Environment (the user's key only): the 3D graphics options.
-    int graphicLibrary = 0, shadowMapResolutionLv = 0, shadingMethod = 0, perspectiveViewAntialiasLv = 0;
+    int shadingMethod = 0, perspectiveViewAntialiasLv = 0;
     int reusePixelFormat = 0, forceRGBColor = 0, shadowInvisibleParts = 0, shadowFactor = 0, dragShadow = 0;
 
     // Reads every section from the user's application key, or the machine's when the user has

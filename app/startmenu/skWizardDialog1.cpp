@@ -1,7 +1,7 @@
 #include "app/startmenu/skWizardDialog1.h"
 
 #include "app/startmenu/StartMenuHost.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 #include "palettes/skBitmapButton.h"
 #include "parts/customizer/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"

@@ -1,6 +1,6 @@
 #include "app/startmenu/skWizardPages.h"
 
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Strings.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The extension blocks that the system reads and writes in part model files (.m3d), through
+// The extension blocks that the program reads and writes in part model files (.m3d), through
 // the program's model file access. Every operation takes the part file's full path.
 //
 // Readers answer 0 (read), 1 (the file cannot be opened for reading), 2 (the block is missing,

@@ -83,6 +83,38 @@ int skInputModeBase::Complete(IModeView& view)
     return code;
 }
 
+int skInputModeBase::PressDiagonalRect(IModeView& view, SnapList& snap, skPoint point, int x, int y, bool shift,
+                                       bool shiftOnGrid)
+{
+    if (PointCount() == 0) {
+        m_pressX = x, m_pressY = y;
+        if (!SnapFixed(view, snap, point))
+            return 0;
+        m_first = point;
+        ShapeTo(point);
+        return 0;
+    }
+    if (shift)
+        ConstrainDiagonal(m_first, point, view.GetModeGrid(), shiftOnGrid);
+    else if (!SnapFixed(view, snap, point))
+        return 0;
+    if (point.x == m_first.x || point.y == m_first.y) {
+        view.Beep();
+        return 0;
+    }
+    ShapeTo(point);
+    return Complete(view);
+}
+
+int skInputModeBase::PressSizedShape(IModeView& view, SnapList& snap, skPoint point)
+{
+    if (PointCount() == 0)
+        return 0;
+    SnapRect(view, snap, BuildInputRect(point, m_anchor, m_width, m_height, m_angle, m_first), point);
+    ShapeTo(point);
+    return Complete(view);
+}
+
 int skInputModeBase::Execute(CCorbelView* view)
 {
     IModeView* v = ViewOf(view);

@@ -79,6 +79,15 @@ protected:
     QString CursorOffsetText(const skPoint& base) const;
     // Runs ExecuteInput, empties the input and refreshes the status bar.
     int Complete(IModeView& view);
+    // The input's shape to a reference point: the diagonal rectangle's opposite corner, or where
+    // the shape of given size is placed.
+    virtual void ShapeTo(const skPoint& reference) = 0;
+    // A press of the diagonal rectangle input: the first fixes one corner at the snapped point,
+    // the second the opposite corner (constrained with Shift, on the grid when `shiftOnGrid`) and
+    // completes. A refused snap, or a rectangle without area (after a beep), changes nothing.
+    int PressDiagonalRect(IModeView& view, SnapList& snap, skPoint point, int x, int y, bool shift, bool shiftOnGrid);
+    // A press of the input of given size: the shape snapped where it is placed, and completed.
+    int PressSizedShape(IModeView& view, SnapList& snap, skPoint point);
     // The rubber band's pen: the figure's style (5 as 0) and colour (white as red).
     platform::gdi::Pen RubberBandPen() const;
     static QString OffsetText(const skPoint& offset);

@@ -37,7 +37,7 @@ skPGMode::skPGMode(int inputKind, std::int32_t group, platform::gdi::COLORREF li
 skPolygon& skPGMode::InputPolygon() { return static_cast<skPolygon&>(Figure()); }
 const skPolygon& skPGMode::Input() const { return static_cast<const skPolygon&>(InputFigure()); }
 
-void skPGMode::BuildShape(const skPoint& reference)
+void skPGMode::ShapeTo(const skPoint& reference)
 {
     if (m_kind == SizedCircle || m_kind == SizedEllipse) {
         const std::array<skPoint, 32> e = BuildInputEllipse(reference, m_width, m_height);
@@ -103,33 +103,10 @@ int skPGMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         InputPolygon().AddPoint(raw);
         return 0;
     }
-    case DiagonalRect:
-        if (n == 0) {
-            m_pressX = x, m_pressY = y;
-            if (!SnapFixed(*view, snap, p))
-                return 0;
-            m_first = p;
-            BuildShape(p);
-            return 0;
-        }
-        if (shift)
-            ConstrainDiagonal(m_first, p, view->GetModeGrid(), false);
-        else if (!SnapFixed(*view, snap, p))
-            return 0;
-        if (p.x == m_first.x || p.y == m_first.y) {
-            view->Beep();
-            return 0;
-        }
-        BuildShape(p);
-        return Complete(*view);
+    case DiagonalRect: return PressDiagonalRect(*view, snap, p, x, y, shift, false);
     case SizedRect:
     case SizedCircle:
-    case SizedEllipse:
-        if (n == 0)
-            return 0;
-        SnapRect(*view, snap, BuildInputRect(p, m_anchor, m_width, m_height, m_angle, m_first), p);
-        BuildShape(p);
-        return Complete(*view);
+    case SizedEllipse: return PressSizedShape(*view, snap, p);
     default: return 0;
     }
 }
@@ -148,7 +125,7 @@ int skPGMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
         return 0;
     if (std::abs(x - m_pressX) + std::abs(y - m_pressY) < kDragPixels || p.x == m_first.x || p.y == m_first.y)
         return 0;
-    BuildShape(p);
+    ShapeTo(p);
     return Complete(*view);
 }
 
@@ -191,9 +168,9 @@ int skPGMode::OnMouseMove(CCorbelView* cview, int flags, int x, int y)
     } else if (m_kind == DiagonalRect && n > 0) {
         if (shift)
             ConstrainDiagonal(m_first, p, view->GetModeGrid(), false);
-        BuildShape(p);
+        ShapeTo(p);
     } else if (IsSized()) {
-        BuildShape(p);
+        ShapeTo(p);
     }
     return 0;
 }
@@ -207,7 +184,7 @@ int skPGMode::FollowShift(IModeView& view, bool constrained)
     if (m_kind == DiagonalRect) {
         if (constrained)
             ConstrainDiagonal(m_first, c, view.GetModeGrid(), false);
-        BuildShape(c);
+        ShapeTo(c);
         return 0;
     }
     if (constrained)
@@ -226,7 +203,7 @@ int skPGMode::OnKeyReturn(CCorbelView* cview, int, int)
     if (!view->AskPosition(LoadString(skPositionDialog::kAbsoluteCaption), e))
         return 0;
     if (m_kind != FreePolygon) {
-        BuildShape(e);
+        ShapeTo(e);
         m_continuous = 1;
         return Complete(*view);
     }

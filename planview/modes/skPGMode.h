@@ -42,5 +42,5 @@ private:
     skPoint Prepare(IModeView& view, int x, int y, SnapList& snap) const;
     // Removes the moving vertex and completes, or (no area) beeps and drops the outline.
     int Close(IModeView& view);
-    void BuildShape(const skPoint& reference);
+    void ShapeTo(const skPoint& reference) override;
 };

@@ -46,7 +46,7 @@ void skPLMode::ShowMarker(const skPoint& at)
     m_markerShown = true;
 }
 
-void skPLMode::SetRectOutline(const skPoint& reference)
+void skPLMode::ShapeTo(const skPoint& reference)
 {
     const std::array<skPoint, 4> c = BuildInputRect(reference, m_anchor, m_width, m_height, m_angle, m_first);
     InputPolyline().m_points.assign({c[0], c[1], c[2], c[3], c[0]});
@@ -139,33 +139,8 @@ int skPLMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         }
         return 0;
     }
-    case DiagonalRect: {
-        if (n == 0) {
-            m_pressX = x, m_pressY = y;
-            if (!SnapFixed(*view, snap, p))
-                return 0;
-            m_first = p;
-            SetRectOutline(p);
-            return 0;
-        }
-        if (shift)
-            ConstrainDiagonal(m_first, p, view->GetModeGrid(), DiagonalUsesGrid(*view));
-        else if (!SnapFixed(*view, snap, p))
-            return 0;
-        if (p.x == m_first.x || p.y == m_first.y) {
-            view->Beep();
-            return 0;
-        }
-        SetRectOutline(p);
-        return Complete(*view);
-    }
-    case SizedRect: {
-        if (n == 0)
-            return 0;
-        SnapRect(*view, snap, BuildInputRect(p, m_anchor, m_width, m_height, m_angle, m_first), p);
-        SetRectOutline(p);
-        return Complete(*view);
-    }
+    case DiagonalRect: return PressDiagonalRect(*view, snap, p, x, y, shift, DiagonalUsesGrid(*view));
+    case SizedRect: return PressSizedShape(*view, snap, p);
     case Wire: {
         if (n == 0) {
             m_pressX = x, m_pressY = y;
@@ -219,7 +194,7 @@ int skPLMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
             return 0;
         if (p.x == m_first.x || p.y == m_first.y)
             return 0;
-        SetRectOutline(p);
+        ShapeTo(p);
         return Complete(*view);
     }
     const skPoint base = m_kind == Segment ? PointAt(n - 2) : m_first;
@@ -297,10 +272,10 @@ int skPLMode::OnMouseMove(CCorbelView* cview, int flags, int x, int y)
         if (n > 0) {
             if (shift)
                 ConstrainDiagonal(m_first, p, view->GetModeGrid(), DiagonalUsesGrid(*view));
-            SetRectOutline(p);
+            ShapeTo(p);
         }
         break;
-    case SizedRect: SetRectOutline(p); break;
+    case SizedRect: ShapeTo(p); break;
     case Wire:
         hoverSnap();
         if (n > 0) {
@@ -334,7 +309,7 @@ int skPLMode::FollowShift(IModeView& view, bool constrained)
     case DiagonalRect:
         if (constrained)
             ConstrainDiagonal(m_first, c, view.GetModeGrid(), DiagonalUsesGrid(view));
-        SetRectOutline(c);
+        ShapeTo(c);
         break;
     case Wire:
         m_endObject = nullptr;
@@ -384,7 +359,7 @@ int skPLMode::OnKeyReturn(CCorbelView* cview, int, int)
     if (!view->AskPosition(LoadString(skPositionDialog::kAbsoluteCaption), e))
         return 0;
     if (m_kind == SizedRect) {
-        SetRectOutline(e);
+        ShapeTo(e);
         m_continuous = 1;
         return Complete(*view);
     }

@@ -56,7 +56,7 @@ private:
     bool FixPoint(IModeView& view, SnapList& snap, skPoint& point, const skPoint& base, bool shift);
     // The diagonal rectangle's Shift constraint goes to the grid when it is shown and the snap is 0 or 1.
     bool DiagonalUsesGrid(const IModeView& view) const;
-    void SetRectOutline(const skPoint& reference);
+    void ShapeTo(const skPoint& reference) override;
     // The input becomes the routed path from the first point to the end (kind 6): it leaves the
     // start object through the side found at the first click and enters the end object (or point).
     void RouteWire(const skPoint& end);

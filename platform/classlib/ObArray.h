@@ -10,7 +10,7 @@
 // array throw CInvalidArgException.
 //
 // Archive form: the count (CArchive::WriteCount), then each element as an
-// object reference (a new object or null). The arrays of this system own
+// object reference (a new object or null). The program's arrays own
 // their elements, so loading refuses a back reference in an array (badIndex)
 // rather than give one object to two elements.
 class CObArray : public CObject

@@ -1,6 +1,6 @@
 #pragma once
 // Typed records of the resource library Res: what the window layer builds menus, shortcuts,
-// dialogs, tool bars and pictures from. Every record is looked up by the system's number
+// dialogs, tool bars and pictures from. Every record is looked up by the program's number
 // through platform::resource::ResourceLibrary (ResourceLibrary.h).
 
 #include <QByteArray>

@@ -47,7 +47,7 @@ TEST(ClassRegistrations, SchemasOfEveryRegisteredClass)
         for (const char* name : r.classes) {
             const CRuntimeClass* record = CRuntimeClass::FromName(name);
             if (!record)
-                continue; // a class of a subsystem this build does not have yet
+                continue; // a class of a folder this build does not have yet
             EXPECT_EQ(record->GetSchemaNumber(), r.schema) << name;
             EXPECT_TRUE(record->IsVersionable()) << name;
         }

@@ -1,5 +1,5 @@
 // Test doubles for the primitive list: a box of the plan that draws its tag,
-// stand-ins for the drawing classes of later subsystems (known to the list by
+// stand-ins for the drawing classes of the element folders (known to the list by
 // class name only), the document, application and customizer host the list
 // reaches, and a fixture that installs them. Include it in one source file
 // per test binary (it defines the classes' run-time records).

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace doctest {
@@ -48,6 +49,13 @@ public:
     void SetStatusText(const QString& text) override { statusTexts << text; }
     void DrawPrimitiveInViews(skPrimitive& object) override { drawnInViews.push_back(&object); }
     bool IsOwnWindowActive() const override { return ownWindowActive; }
+    bool GetFirstViewTransform(ViewTransform& view) const override
+    {
+        if (firstView)
+            view = *firstView;
+        return firstView.has_value();
+    }
+    void SetFirstViewTransform(const ViewTransform& view) override { viewsSet.push_back(view); }
 
     QStringList messages;
     std::vector<int> events;
@@ -58,6 +66,9 @@ public:
     QStringList statusTexts;
     std::vector<skPrimitive*> drawnInViews;
     bool ownWindowActive = false;
+    // The plan view's transform the saves write (none: no view), and each one the document set.
+    std::optional<ViewTransform> firstView;
+    std::vector<ViewTransform> viewsSet;
 };
 
 class DocumentApplication : public IModelApplication

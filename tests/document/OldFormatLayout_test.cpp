@@ -303,6 +303,36 @@ TEST_F(OldFormatLayoutTest, AFileThatCannotBeReadSaysWhichItemEntryAndClass)
     }
 }
 
+// The plan view takes the file's transform only once the whole file was read: a file cut short
+// after its view values fails to open and leaves the view as it was.
+TEST_F(OldFormatLayoutTest, AFileCutAfterItsViewLeavesTheViewAsItWas)
+{
+    BuildFirstLayout();
+    host.firstView = ViewTransform{1234.5, -678.25, 37.5, 0};
+    const QString whole = SaveOldFormat(QStringLiteral("view.q3d"));
+    const QByteArray bytes = fileBytes(whole);
+    QByteArray view;
+    for (const double value : {1234.5, -678.25, 37.5})
+        view += QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+    const qsizetype at = bytes.indexOf(view);
+    ASSERT_GT(at, 0);
+
+    const QString cut = path(QStringLiteral("cut.q3d"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.left(at + view.size() + 4));
+    file.close();
+    host.viewsSet.clear();
+    EXPECT_FALSE(document->OnOpenDocument(cut));
+    EXPECT_TRUE(host.viewsSet.empty());
+
+    ASSERT_TRUE(document->OnOpenDocument(whole)) << host.messages.join(u'\n').toStdString();
+    ASSERT_EQ(host.viewsSet.size(), 1u);
+    EXPECT_EQ(host.viewsSet[0].originX, 1234.5);
+    EXPECT_EQ(host.viewsSet[0].originY, -678.25);
+    EXPECT_EQ(host.viewsSet[0].scale, 37.5);
+}
+
 // Each class the oldest format's save writes, written as that save writes it and read back: the
 // reader takes exactly the bytes written, and what it read writes the same bytes again.
 TEST_F(OldFormatLayoutTest, EveryStoredClassReadsBackWhatTheOldestFormatWrites)

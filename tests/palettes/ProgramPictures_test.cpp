@@ -1,6 +1,6 @@
 // The pictures shipped with the program: the bars show every item from the program folder's
 // picture files, and every bitmap, icon and cursor the program names is in Res at its size.
-#include "palettes/ToolBarPictureNames.h"
+#include "uikit/bars/ToolBarPictureNames.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 

@@ -1,7 +1,7 @@
 // The main and edit tool bars filled from their picture folder: items left out with their
 // pictures, the bar going on without its separator and background, the commands sent by clicks
 // and checks, and the snap and search combos.
-#include "palettes/CBarComboBox.h"
+#include "uikit/bars/CBarComboBox.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 

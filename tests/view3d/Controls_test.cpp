@@ -2,10 +2,8 @@
 // screen, drops and cursors and the context menu's rules, on the recording engine.
 #include "View3DFixture.h"
 
-#include "app/folders/CLayerData.h"
-#include "app/mainframe/MainFrameServices.h"
-#include "app/settings/AppSettings.h"
-#include "palettes/CBarButton.h"
+#include "view3d/View3DHost.h"
+#include "uikit/bars/CBarButton.h"
 #include "parts/customizer/CustomEvents.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/CmdUI.h"
@@ -191,26 +189,22 @@ TEST_F(ControlsTest, ContextMenuGreysTheStateCommandsWithoutAPick)
 
 // The program folder of the build (with the shipped tool bar pictures), an edition type and
 // the plug-ins' events.
-class ProgramFolderApp : public IMainFrameApplication
+class ProgramFolderApp : public IView3DHost
 {
 public:
     explicit ProgramFolderApp(int edition = 0, ICustomEventSink* customizer = nullptr)
         : m_edition(edition), m_customizer(customizer)
     {
     }
-    AppSettings& GetSettings() override { return m_settings; }
-    const LayerDefinitions& GetLayers() const override { return m_layers; }
+    View3DSettings& GetSettings() override { return m_settings; }
     QString GetProgramFolder() const override { return QStringLiteral(TESSARO_BIN_DIR); }
-    QString GetAppName() const override { return QStringLiteral("tessaro"); }
     int GetEditionType() const override { return m_edition; }
     ICustomEventSink* GetCustomizer() const override { return m_customizer; }
-    CCorbelDoc* GetDocument() const override { return nullptr; }
 
 private:
     int m_edition;
     ICustomEventSink* m_customizer;
-    AppSettings m_settings;
-    LayerDefinitions m_layers;
+    View3DSettings m_settings;
 };
 
 TEST_F(ControlsTest, ToolBarShowsItsChecksAndSpinFromTheShippedPicturesForEachEdition)

@@ -1,8 +1,8 @@
-#include "palettes/ToolBarFiller.h"
+#include "uikit/bars/ToolBarFiller.h"
 
-#include "palettes/CBar3DHW.h"
-#include "palettes/PictureFile.h"
-#include "palettes/ToolBarPictureNames.h"
+#include "uikit/bars/CBar3DHW.h"
+#include "uikit/bars/PictureFile.h"
+#include "uikit/bars/ToolBarPictureNames.h"
 
 #include <array>
 

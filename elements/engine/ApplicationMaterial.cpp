@@ -1,4 +1,4 @@
-#include "app/services/ApplicationMaterial.h"
+#include "elements/engine/ApplicationMaterial.h"
 
 #include "core/AppColorTable.h"
 #include "core/skColor.h"

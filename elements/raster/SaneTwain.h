@@ -1,4 +1,4 @@
-// The scanner of the picture classes over the system's SANE scanners: loading the source manager
+// The scanner of the picture classes over the machine's SANE scanners: loading the source manager
 // starts SANE, opening it finds the devices, acquiring lets the user pick one when there are
 // several and scans one image from it. A failed scan is reported here with the device's reason;
 // the caller then finds no image.

@@ -1,4 +1,4 @@
-#include "palettes/PlanPaletteServices.h"
+#include "app/program/PlanPaletteServices.h"
 
 #include "palettes/UnderlayActions.h"
 #include "planview/commands/UnderlayTurnCommands.h"

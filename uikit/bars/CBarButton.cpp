@@ -1,7 +1,7 @@
-#include "palettes/CBarButton.h"
+#include "uikit/bars/CBarButton.h"
 
-#include "palettes/CBar3DHW.h"
-#include "palettes/PictureFile.h"
+#include "uikit/bars/CBar3DHW.h"
+#include "uikit/bars/PictureFile.h"
 
 #include "platform/gdi/DeviceContext.h"
 

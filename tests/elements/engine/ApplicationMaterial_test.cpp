@@ -1,6 +1,6 @@
 // The application's material routine: plain colours, a texture scaled to the
 // entry's size in metres, and the first entry's colour for a missing picture.
-#include "app/services/ApplicationMaterial.h"
+#include "elements/engine/ApplicationMaterial.h"
 
 #include "core/FakeColorTableHost.h"
 #include "core/skColor.h"

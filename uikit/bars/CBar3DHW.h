@@ -5,7 +5,7 @@
 // operations that the concrete bars override.
 #pragma once
 
-#include "palettes/CBarButton.h"
+#include "uikit/bars/CBarButton.h"
 
 #include "platform/ui/CmdUI.h"
 

@@ -2,7 +2,7 @@
 // plain colour, or a texture picture scaled to the entry's size in metres.
 // A picture that cannot be read falls back to the plain colour of the first
 // entry, without a message. Material-table files need the outside material
-// library, which this system has not: their entries show their plain colour.
+// library, which this program does not have: their entries show their plain colour.
 #pragma once
 
 #include "elements/engine/ElementEngine.h"

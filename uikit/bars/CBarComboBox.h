@@ -4,7 +4,7 @@
 // the disabled control.
 #pragma once
 
-#include "palettes/CBarButton.h"
+#include "uikit/bars/CBarButton.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "palettes/CBarComboBox.h"
+#include "uikit/bars/CBarComboBox.h"
 
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include "platform/ui/Strings.h"
 

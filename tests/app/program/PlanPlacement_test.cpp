@@ -2,17 +2,17 @@
 // mode current with that part; a door pick does the same for the door placing mode; a wall button
 // starts the wall input and an assistant button the underlay's size correction, each shown
 // pressed while its mode runs.
-#include "CatalogueFixture.h"
+#include "tests/palettes/CatalogueFixture.h"
 
 #include "core/CTwain.h"
-#include "core/SaneTwain.h"
+#include "elements/raster/SaneTwain.h"
 #include "document/CDxfLayerData.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/raster/skRaster.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"
-#include "palettes/PlanPaletteServices.h"
+#include "app/program/PlanPaletteServices.h"
 #include "palettes/skModeButton.h"
 #include "palettes/skPartPalette.h"
 #include "palettes/skWindowPro2Palette.h"

@@ -1,4 +1,4 @@
-#include "palettes/ToolBarPictureNames.h"
+#include "uikit/bars/ToolBarPictureNames.h"
 
 #include "platform/ui/Strings.h"
 

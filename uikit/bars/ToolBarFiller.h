@@ -1,7 +1,7 @@
 // Fills an item tool bar from its table: each button's four pictures are files in the bar's
-// picture folder, named by a base name and a digit per state. On the Windows 9x family of the
-// system the items took their file names and loaded them when drawn; otherwise a button whose
-// pictures do not all load is left out with its tip and its command entry.
+// picture folder, named by a base name and a digit per state. A button whose pictures do not all
+// load is left out with its tip and its command entry (on Windows 9x the items kept only their
+// file names and loaded them when drawn).
 #pragma once
 
 #include <QString>

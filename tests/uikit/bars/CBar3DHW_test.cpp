@@ -1,8 +1,6 @@
 // The item tool bar: layout of its items, the mouse (press, release, checks, spin halves, the
 // slider), the command update step and painting through the recording context.
-#include "palettes/CBar3DHW.h"
-
-#include "PaletteTestHost.h"
+#include "uikit/bars/CBar3DHW.h"
 
 #include "platform/gdi/RecordingDC.h"
 #include "platform/ui/CmdTarget.h"
@@ -13,12 +11,19 @@
 #include <utility>
 #include <vector>
 
-using palettetest::Pic;
 using platform::gdi::Op;
 using platform::gdi::Point;
 using platform::gdi::Rect;
 
 namespace {
+
+// A plain picture of the given size.
+QImage Pic(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
 
 class RecordingBar : public CBar3DHW
 {

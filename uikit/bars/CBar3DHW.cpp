@@ -1,6 +1,6 @@
-#include "palettes/CBar3DHW.h"
+#include "uikit/bars/CBar3DHW.h"
 
-#include "palettes/CBarComboBox.h"
+#include "uikit/bars/CBarComboBox.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/PainterDC.h"

@@ -1,4 +1,4 @@
-#include "palettes/PictureFile.h"
+#include "uikit/bars/PictureFile.h"
 
 #include "platform/ui/ResourceSource.h"
 

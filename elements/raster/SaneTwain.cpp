@@ -1,4 +1,4 @@
-#include "core/SaneTwain.h"
+#include "elements/raster/SaneTwain.h"
 
 #include "platform/scanner/SaneScanner.h"
 #include "platform/ui/MessageBox.h"

@@ -1,0 +1,72 @@
+// What the 3D window needs of the application: the settings it reads and writes, the program
+// folder, the edition, the plug-ins' events and the daily log (IView3DHost, which the main
+// frame's application interface extends); and what the main frame asks of the 3D window
+// (IFrame3DWindow, answered by View3DWindow).
+#pragma once
+
+#include "uikit/FrameChildWindow.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class ICustomEventSink;
+class skPrimitive;
+
+// The settings of the 3D window; the application's settings (AppSettings) hold them with the rest.
+struct View3DSettings
+{
+    // 3DWin
+    int show3D = 0;
+    int x3D = 100, y3D = 100, cx3D = 950, cy3D = 713;
+    int showWalkThroughBar = 1;
+
+    // Color (0x00BBGGRR)
+    int backType3D = 1;
+    std::uint32_t colorBack3D = 0xFF8080;
+    QString backPicture3D;
+
+    // Parameter
+    int rotateWireFrame3D = 1;
+    float ambientBoost = 0.0f;
+    float diffuseBoost = 0.0f;
+
+    // TrackSettings
+    int trackMultiple = 0;
+
+    // Environment: the 3D graphics options.
+    int graphicLibrary = 0, shadowMapResolutionLv = 0;
+};
+
+class IView3DHost
+{
+public:
+    virtual ~IView3DHost() = default;
+
+    virtual View3DSettings& GetSettings() = 0;
+    virtual QString GetProgramFolder() const = 0;
+    virtual int GetEditionType() const { return 0; }
+    virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
+    virtual void WriteLog(const QString& line) { (void)line; }
+};
+
+// The 3D window frame.
+class IFrame3DWindow : public IFrameChildWindow
+{
+public:
+    // Creates and shows the 3D window (no preset rectangle).
+    virtual void Create3DWindow() = 0;
+
+    // The document's 3D pass on the open window (IDocumentHost forwards here; nothing without
+    // the window): rebuild the changed objects, make the scene group current, build one
+    // object (its handle set, -2 on failure), re-apply its display state, hide it (keep: its
+    // state stays), then release the group and redraw.
+    virtual bool RefreshAllObjects3D() { return false; }
+    virtual void Begin3DPass() {}
+    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
+    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
+    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
+    virtual void End3DPass() {}
+    virtual void Close3DWindow() {}
+};
+
