@@ -10,6 +10,7 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/ThumbnailCache.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skPaletteBase.h"
 #include "palettes/skThumbnailPalette.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -80,7 +82,9 @@ TEST_F(OnScreen, AfterTheWizardTheLayerTabNamesThePaletteShown)
     ASSERT_EQ(layer, 2) << "the wizard's plan leaves the walls' layer current";
     ASSERT_TRUE(frame.GetLayerTab());
     EXPECT_EQ(frame.GetLayerTab()->GetSelectedTab(), program.App().GetLayers().GetLayerIndex(layer));
-    EXPECT_TRUE(frame.IsPaletteVisible(PaletteOfKind(PaletteKindOfLayer(layer), 0)));
+    const skPaletteBase* shown = frame.GetPalette(PaletteOfKind(PaletteKindOfLayer(layer), 0));
+    ASSERT_TRUE(shown && shown->GetDockWidget());
+    EXPECT_TRUE(shown->GetDockWidget()->isVisible());
 }
 
 // Whether the folder holds a part model somewhere below it.
