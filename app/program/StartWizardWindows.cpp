@@ -6,6 +6,7 @@
 #include "app/startmenu/AppStartWizard.h"
 #include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
+#include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 
 #include <memory>
@@ -39,9 +40,14 @@ std::function<int(CCorbelDoc&)> MakeStartWizard(CCorbelApp& app, PlanWindows& wi
                 if (view && app.GetDocument())
                     ZoomToPlan(*view, *app.GetDocument());
             };
-            actions.showLayerTab = [&windows](int layer) {
-                if (CMainFrame* frame = windows.Frame())
-                    frame->ChangeLayer(layer, true);
+            actions.showLayerTab = [&app, &windows](int layer) {
+                CMainFrame* frame = windows.Frame();
+                if (!frame)
+                    return;
+                // The tab first, so that the strip and the palette shown name the same layer.
+                if (skLayerTab* tab = frame->GetLayerTab())
+                    tab->SelectTab(app.GetLayers().GetLayerIndex(layer));
+                frame->ChangeLayer(layer, true);
             };
             actions.redrawAssistPalette = [&windows] {
                 if (CMainFrame* frame = windows.Frame())

@@ -220,8 +220,14 @@ void DefaultWhenEmpty(QString& text, const QString& value)
 
 } // namespace
 
-void AppSettings::LoadSettings()
+QString DefaultCommonDataDir(const QString& programFolder)
 {
+    return QDir(programFolder).filePath(QStringLiteral("data"));
+}
+
+void AppSettings::LoadSettings(const QString& programFolder)
+{
+    commonDataDir.clear();
     if (auto user = Key::open(Hive::CurrentUser, applicationKeyPath() + QStringLiteral("\\Directories"))) {
         if (const auto dir = user->readString(u"CommonDataDir"); dir && !dir->isEmpty())
             commonDataDir = *dir;
@@ -232,6 +238,9 @@ void AppSettings::LoadSettings()
                 commonDataDir = *dir;
         }
     }
+    // Earlier start menus stored the program folder itself, which never holds the catalogue.
+    if (!programFolder.isEmpty() && (commonDataDir.isEmpty() || QDir(commonDataDir) == QDir(programFolder)))
+        commonDataDir = DefaultCommonDataDir(programFolder);
 
     trackDialogTitle.clear();
     trackName.clear();

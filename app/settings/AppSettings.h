@@ -19,7 +19,8 @@ struct AppSettings : View3DSettings
     static constexpr int kUnset = -2147483648;
     static constexpr int kStringHistoryCount = 20;
 
-    // The common data folder: the user's Directories\CommonDataDir when set, else the machine's.
+    // The common data folder: the user's Directories\CommonDataDir when set, else the machine's,
+    // else the installation's default (DefaultCommonDataDir).
     QString commonDataDir;
 
     // MainFrm
@@ -121,7 +122,7 @@ struct AppSettings : View3DSettings
 
     // Reads every section from the user's application key, or the machine's when the user has
     // none; texts whose defaults come from the string table take them when empty.
-    void LoadSettings();
+    void LoadSettings(const QString& programFolder);
     // Writes the saved values to the user's key (firstboot as 0, Color\PaperShow as 0).
     void SaveSettings() const;
     // Writes to the user's key only the saved values that differ from `written` (what was stored
@@ -157,4 +158,8 @@ struct AppSettings : View3DSettings
 };
 
 // Moves a window rectangle into the work area (an unset x or y leaves its axis alone).
+// The common data folder that a program folder's installation ships its catalogue in: the
+// folder "data" inside it.
+QString DefaultCommonDataDir(const QString& programFolder);
+
 void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea);

@@ -86,9 +86,7 @@ void CCorbelApp::MakeUserDataFolder()
 void CCorbelApp::InitDataFolders()
 {
     m_layers.LoadLayerDef(&m_host, m_options.programFolder);
-    QString common = m_settings.commonDataDir;
-    if (common.isEmpty())
-        common = QDir(m_options.programFolder).filePath(QStringLiteral("data"));
+    const QString& common = m_settings.commonDataDir;
     m_folders = DataFolders::Build(common, m_layers);
     m_temporary = std::make_unique<TemporaryFolders>(m_options.systemTemp, m_tempPrefix);
     // The file dialogs start in the user's documents unless the user chose a folder before.
@@ -143,7 +141,7 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
 
     tagCUSTOMEVENT beforeSettings;
     m_host.RaiseEvent(beforeSettings, BeforeLoadSettings);
-    m_settings.LoadSettings();
+    m_settings.LoadSettings(m_options.programFolder);
     m_writtenSettings = m_settings;
     m_icons.LoadDefaultPin();
     m_icons.LoadPinIcons(m_options.programFolder);

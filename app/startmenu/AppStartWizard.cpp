@@ -17,6 +17,11 @@ QString AppStartWizard::GetProgramFolder() const
     return m_app.GetProgramFolder();
 }
 
+QString AppStartWizard::GetCommonDataFolder() const
+{
+    return m_app.GetCommonDataFolder();
+}
+
 ICustomEventSink* AppStartWizard::GetCustomizer() const
 {
     return &m_app.Host();

@@ -20,6 +20,7 @@ public:
 
     // IStartMenuHost
     QString GetProgramFolder() const override;
+    QString GetCommonDataFolder() const override;
     ICustomEventSink* GetCustomizer() const override;
     bool IsInternetEnabled() const override;
     bool HasUserService() const override;

@@ -1,4 +1,4 @@
-// What the start menu needs of the running program: its folder, plug-ins, the two switches of
+// What the start menu needs of the running program: its folders, plug-ins, the two switches of
 // the settings, the resource library's locale, and opening a web link.
 #pragma once
 
@@ -11,6 +11,8 @@ class IStartMenuHost
 public:
     virtual ~IStartMenuHost() = default;
     virtual QString GetProgramFolder() const = 0;
+    // The common data folder the program runs with (its default when no settings name one).
+    virtual QString GetCommonDataFolder() const = 0;
     virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
     virtual bool IsInternetEnabled() const { return true; }    // EnableInternet
     virtual bool HasUserService() const { return true; }       // ExistUserService

@@ -186,8 +186,8 @@ bool skWizardDialog1Rss::OnInitDialog()
         if (QWidget* user = GetDlgItem(StartMenu::kUser))
             user->hide();
 
-    // The common data folder defaults to the program folder. The machine's settings are the
-    // installation's and stay read-only: the default goes into the user's own store.
+    // A data folder named by no settings is stored as the one the program runs with. The
+    // machine's settings are the installation's and stay read-only: it goes into the user's store.
     using platform::registry::Key;
     const auto machine = platform::registry::openMachineSection(u"Directories");
     const auto userValue = Key::open(platform::registry::Hive::CurrentUser,
@@ -196,7 +196,7 @@ bool skWizardDialog1Rss::OnInitDialog()
     const bool userSet = userValue && !userValue->readString(u"CommonDataDir").value_or(QString()).isEmpty();
     if (!machineSet && !userSet)
         if (const auto user = platform::registry::createUserSection(u"Directories"))
-            user->setString(u"CommonDataDir", QDir::toNativeSeparators(Host().GetProgramFolder()));
+            user->setString(u"CommonDataDir", QDir::toNativeSeparators(Host().GetCommonDataFolder()));
 
     QWidget* offline = GetDlgItem(StartMenu::kOfflineText);
     const QRect area = news ? QRect(news->x, news->y, news->width, news->height) : QRect();

@@ -44,7 +44,9 @@ int DialogBaseUnits::toPixelsY(int dialogUnits) const
 
 QRect DialogBaseUnits::toPixels(int left, int top, int cx, int cy) const
 {
-    return QRect(toPixelsX(left), toPixelsY(top), toPixelsX(cx), toPixelsY(cy));
+    // Each edge is converted, so that controls that meet in dialog units meet in pixels too.
+    const int x = toPixelsX(left), y = toPixelsY(top);
+    return QRect(x, y, toPixelsX(left + cx) - x, toPixelsY(top + cy) - y);
 }
 
 DialogBaseUnits dialogBaseUnits(const QFont& font)

@@ -49,7 +49,7 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
     Section(Hive::LocalMachine, "Parameter").setDword(u"HandleSize", 7);
     Section(Hive::LocalMachine, "Directories").setString(u"CommonDataDir", u"/opt/data");
     AppSettings first;
-    first.LoadSettings();
+    first.LoadSettings("/opt/tessaro");
     EXPECT_EQ(first.handleSize, 7);
     EXPECT_EQ(first.commonDataDir, "/opt/data");
     EXPECT_EQ(first.backPicture3D, "/opt/data/Back/DefaultBack.bmp");
@@ -68,7 +68,7 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
     Section(Hive::LocalMachine, "Table").setDword(u"FontHeight", 99);
     Section(Hive::CurrentUser, "Directories").setString(u"CommonDataDir", u"/home/me/data");
     AppSettings second;
-    second.LoadSettings();
+    second.LoadSettings("/opt/tessaro");
     EXPECT_EQ(second.handleSize, 4);
     EXPECT_EQ(second.tableFontHeight, 40);
     EXPECT_EQ(second.maximized, 0) << "firstboot was written as 0";
@@ -78,6 +78,25 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
     EXPECT_EQ(second.commonDataDir, "/home/me/data") << "the user's choice of data folder wins";
     EXPECT_EQ(Section(Hive::CurrentUser, "Parameter").readDword(u"DefaultHandleSize"), std::nullopt)
         << "factory twins are never written";
+}
+
+TEST_F(AppSettingsTest, TheDataFolderDefaultsToTheCatalogueInTheProgramFolder)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* expected;
+    } cases[] = {{"", "/opt/tessaro/data"},
+                 {"/opt/tessaro", "/opt/tessaro/data"},  // what earlier start menus stored
+                 {"/opt/tessaro/", "/opt/tessaro/data"},
+                 {"/srv/catalogue", "/srv/catalogue"}};
+    for (const Case& c : cases) {
+        Section(Hive::CurrentUser, "Directories").setString(u"CommonDataDir", QString::fromUtf8(c.stored));
+        AppSettings s;
+        s.LoadSettings("/opt/tessaro");
+        EXPECT_EQ(s.commonDataDir, c.expected) << c.stored;
+        EXPECT_EQ(s.backPicture3D, QString::fromUtf8(c.expected) + "/Back/DefaultBack.bmp");
+    }
 }
 
 TEST_F(AppSettingsTest, ValuesOfTheWrongSizeAndEmptyTexts)
@@ -90,7 +109,7 @@ TEST_F(AppSettingsTest, ValuesOfTheWrongSizeAndEmptyTexts)
     Section(Hive::CurrentUser, "Others").setString(u"DefaultPartsFontname", QString(300, 'x'));
     AppSettings s;
     s.dirData = "/previous";
-    s.LoadSettings();
+    s.LoadSettings("/opt/tessaro");
     EXPECT_EQ(s.dirData, "/previous");
     EXPECT_EQ(s.dirDXF, "/drawings");
     EXPECT_EQ(s.handleSize, 3);
@@ -131,7 +150,7 @@ TEST_F(AppSettingsTest, Histories)
 
     Section(Hive::CurrentUser, "Others").setString(u"ContentsSearchKeywordHistory", u"x\ty\t");
     AppSettings loaded;
-    loaded.LoadSettings();
+    loaded.LoadSettings("/opt/tessaro");
     EXPECT_EQ(loaded.contentsSearchKeywordHistory, (QStringList{"x", "y"}));
     loaded.SaveSettings();
     EXPECT_EQ(Section(Hive::CurrentUser, "Others").readString(u"ContentsSearchKeywordHistory"), "x\ty\t");

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -55,10 +56,18 @@ TEST(MenuFile, LinesChangeTheRecordsInOrder)
     EXPECT_EQ(untouched[7].control, StartMenu::kNews);
 }
 
+// The picture a wizard page shows in its picture control.
+QImage ShownPicture(CDialog& page)
+{
+    const auto* picture = page.GetDlgItemAs<QLabel>(WizardPage::kPicture);
+    return picture ? picture->pixmap().toImage() : QImage();
+}
+
 class MenuHost : public IStartMenuHost
 {
 public:
     QString GetProgramFolder() const override { return folder; }
+    QString GetCommonDataFolder() const override { return folder + "/data"; }
     ICustomEventSink* GetCustomizer() const override { return customizer; }
     bool IsInternetEnabled() const override { return internet; }
     bool OpenWithShell(const QString& path) override
@@ -195,7 +204,8 @@ TEST_F(StartMenuTest, NewsAreaOfflineAndTheDataFolderGoesToTheUsersStore)
     EXPECT_FALSE(platform::registry::openMachineSection(u"Directories")) << "machine settings stay read-only";
     const auto user = platform::registry::openApplicationSection(u"Directories");
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->readString(u"CommonDataDir").value_or(QString()), QDir::toNativeSeparators(program.path()));
+    EXPECT_EQ(user->readString(u"CommonDataDir").value_or(QString()), QDir::toNativeSeparators(program.filePath("data")))
+        << "the folder the program runs with";
 
     host.internet = true;
     skWizardDialog1Rss online(host);
@@ -216,6 +226,7 @@ TEST_F(StartMenuTest, ShapePageGreysTheOrientationsOfTheRectangle)
     page.UpdateShapeControls();
     EXPECT_TRUE(page.GetDlgItem(skWizardDialog2::kOrientationControls[2])->isEnabled());
     EXPECT_EQ(skWizardDialog2::PictureOf(StartWizardAnswers::LShape, StartWizardAnswers::Left), 226u);
+    EXPECT_TRUE(ShownPicture(page).size() == QSize(124, 120)) << "the L shape's outline is shown";
 }
 
 TEST_F(StartMenuTest, PagesExchangeTheirValues)
@@ -238,6 +249,7 @@ TEST_F(StartMenuTest, PagesExchangeTheirValues)
     sizes.SetDefaultSizes(StartWizardAnswers::LShape);
     ASSERT_TRUE(sizes.Create());
     EXPECT_EQ(sizes.GetDlgItemText(skWizardDialog3::kFirstLabel + 2), "D1:");
+    EXPECT_FALSE(ShownPicture(sizes).isNull()) << "the sizes are named on the shape's outline";
     EXPECT_FALSE(sizes.GetDlgItem(skWizardDialog3::kFirstEdit + 4)->isVisibleTo(&sizes));
     sizes.SetDlgItemText(skWizardDialog3::kFirstEdit, "9500");
     sizes.CheckDlgButton(skWizardDialog3::kInnerCheck, 1);

@@ -810,10 +810,20 @@ def _island_help():
     return body + rect(30, 30, 260, 180, 0, stroke=BLUE, width=1.5, dash='8 5')
 
 
-@glyph('menu_base', 480, 360)
+# The start menu is laid out by Menu.ini (data/program): the background holds every button of the
+# news menu (the five choices at 25, 58.. 284 x 45, the user service at 333, 202 180 x 93, the news
+# panel at 32, 340 475 x 108 and the close button at 448, 477 60 x 23), and each button picture has
+# its button's size, so that no picture is cut by its button or the menu by its picture. The plain
+# menu's buttons (250 x 46, close 60 x 24) show the same pictures whole.
+MENU_SIZE = (520, 510)
+
+
+@glyph('menu_base', *MENU_SIZE)
 def _menu_base():
-    return (rect(0, 0, 480, 360, 0, fill='#eef3fa', stroke=None) + rect(0, 0, 480, 56, 0, fill=BLUE, stroke=None) +
-            text(24, 38, 'テッサロ', 24, PAPER, 'bold', 'start'))
+    w, h = MENU_SIZE
+    return (rect(0, 0, w, h, 0, fill='#eef3fa', stroke=None) + rect(0, 0, w, 50, 0, fill=BLUE, stroke=None) +
+            text(24, 35, 'テッサロ', 24, PAPER, 'bold', 'start') +
+            rect(31.5, 339.5, 476, 109, 0, fill=PAPER, stroke=GREY, width=1))
 
 
 # the start menu's buttons: (glyph name, caption)
@@ -827,21 +837,35 @@ MENU_ICONS = {
     'menu_open': lambda: _open(), 'menu_blank': lambda: page(), 'menu_close': lambda: badge_cross(12, 12),
     'menu_service': lambda: _app_globe(),
 }
+MENU_CHOICE_SIZE = (250, 45)
 
 
 def _app_globe():
     return circle(12, 12, 9, fill=PALE) + path('M3 12h18M12 3c-4 4-4 14 0 18M12 3c4 4 4 14 0 18', width=1.2)
 
 
-def menu_button(name):
+def menu_choice(name):
     def make():
-        return (rect(1, 1, 238, 42, 6, fill=PAPER, stroke=BLUE, width=1.5) + group(MENU_ICONS[name](), 10, 10) +
-                text(44, 27, MENU_BUTTONS[name], 14, INK, 'bold', 'start'))
+        w, h = MENU_CHOICE_SIZE
+        return (rect(1, 1, w - 2, h - 2, 6, fill=PAPER, stroke=BLUE, width=1.5) + group(MENU_ICONS[name](), 10, 10) +
+                text(44, 28, MENU_BUTTONS[name], 14, INK, 'bold', 'start'))
     return make
 
 
+@glyph('menu_close', 60, 23)
+def _menu_close():
+    return rect(1, 1, 58, 21, 4, fill=PAPER, stroke=BLUE, width=1.2) + text(30, 16, MENU_BUTTONS['menu_close'], 12)
+
+
+@glyph('menu_service', 180, 93)
+def _menu_service():
+    return (rect(1, 1, 178, 91, 8, fill=PAPER, stroke=BLUE, width=1.5) + group(_app_globe(), 72, 12, 1.5) +
+            text(90, 74, MENU_BUTTONS['menu_service'], 14, INK, 'bold'))
+
+
 for _m in MENU_BUTTONS:
-    glyph(_m, 240, 44)(menu_button(_m))
+    if _m not in ('menu_close', 'menu_service'):
+        glyph(_m, *MENU_CHOICE_SIZE)(menu_choice(_m))
 
 
 def labelled_button(caption, icon, w, h=26):
