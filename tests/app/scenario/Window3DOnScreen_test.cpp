@@ -7,6 +7,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/wall/skWall.h"
+#include "palettes/CBarButton.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewChild.h"
@@ -120,6 +121,14 @@ TEST_F(Window3DOnScreen, TheToolBarLiesBelowTheMenuBarAndTheViewBelowTheToolBar)
     const QRect tools(frame->ToolBar()->mapTo(frame, QPoint(0, 0)), frame->ToolBar()->size());
     EXPECT_GE(tools.top(), menuBottom) << "the tool bar lies under the menu bar";
     EXPECT_GE(view->mapTo(frame, QPoint(0, 0)).y(), tools.bottom() + 1) << "the view covers the tool bar";
+    // Every button lies wholly inside the bar.
+    const skToolBar3D& toolBar = *frame->ToolBar();
+    ASSERT_GT(toolBar.GetItemCount(), 0);
+    for (int i = 0; i < toolBar.GetItemCount(); ++i) {
+        const auto* r = toolBar.GetItem(i)->GetRect();
+        EXPECT_GE(r->top, 0) << "item " << i << " is cut at the top";
+        EXPECT_LE(r->bottom, toolBar.height()) << "item " << i << " is cut at the bottom";
+    }
 }
 
 } // namespace
