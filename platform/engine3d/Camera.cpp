@@ -211,30 +211,6 @@ void Camera::fit(const Bounds& bounds, float share)
     m_eye = centre - m_direction * m_distance;
 }
 
-void Camera::fitNear(const Bounds& bounds, float factor)
-{
-    if (bounds.empty() || m_parallel)
-        return fit(bounds, factor);
-    fit(bounds, 1);
-    const QVector3D lo = toQt(bounds.min), hi = toQt(bounds.max);
-    const QVector3D centre = (lo + hi) / 2;
-    const QVector3D up = upVector(), across = QVector3D::crossProduct(m_direction, up).normalized();
-    constexpr float kReach = 0.9f;
-    const float tanHeight = std::tan(m_viewAngle * kDegree / 2) * kReach;
-    const float tanWidth = tanHeight * float(m_width) / float(m_height);
-    // Each corner, at depth distance + along, stays within the view's reach.
-    float nearest = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const QVector3D p =
-            QVector3D(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z()) - centre;
-        const float along = QVector3D::dotProduct(p, m_direction);
-        nearest = std::max({nearest, std::abs(QVector3D::dotProduct(p, across)) / tanWidth - along,
-                            std::abs(QVector3D::dotProduct(p, up)) / tanHeight - along});
-    }
-    m_distance = std::max(m_distance * factor, std::min(nearest, m_distance));
-    m_eye = centre - m_direction * m_distance;
-}
-
 void Camera::navigate(Navigation kind, const CameraView& pressed, float dx, float dy)
 {
     setView(pressed);

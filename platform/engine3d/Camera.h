@@ -52,11 +52,6 @@ public:
     // width and height; in a parallel view the box as the view sees it, in whichever of the
     // view's width and height it reaches first.
     void fit(const Bounds& bounds, float share);
-    // In perspective: from the present direction at `factor` times the distance at which the
-    // enclosing sphere fills the view, but never so near that the box as the view sees it
-    // reaches past nine tenths of the view (nor farther than that sphere's fit). A flat layout, whose box shows much smaller than
-    // its sphere, comes near enough to fill most of the view.
-    void fitNear(const Bounds& bounds, float factor);
 
     // New camera from `pressed` (the camera at the button press) and the pointer's total
     // offset in pixels.

@@ -1135,14 +1135,8 @@ int SceneEngine::EngineFitView(int mode, float viewAngle, float factor)
         view.viewAngle = viewAngle;
         m_camera.setView(view);
     }
-    // In mode 1 a parallel view's factor is its size in scene sizes: the share is its inverse;
-    // a perspective view's factor brings it nearer than the sphere's fit, the box kept in view.
-    if (mode == 1 && m_camera.parallel())
-        m_camera.fit(b, 1 / factor);
-    else if (mode == 1)
-        m_camera.fitNear(b, factor);
-    else
-        m_camera.fit(b, factor);
+    // In mode 1 a parallel view's factor is its size in scene sizes: the share is its inverse.
+    m_camera.fit(b, mode == 1 && m_camera.parallel() ? 1 / factor : factor);
     return kOk;
 }
 

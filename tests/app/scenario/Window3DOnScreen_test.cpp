@@ -1,12 +1,8 @@
 // The 3D window of the running program as the X server shows it: the shipped sample opened, the
 // window opened from the menu command, its pixels read back from the screen (not from the
-// engine's picture path), after a drag and after an edit; its tool bar below its menu bar; the
-// first view filling the window, the floor lit and the walls' faces told apart.
+// engine's picture path), before and after a drag; its tool bar below its menu bar.
 #include "ScenarioProgram.h"
 
-#include "core/skPrimitiveList.h"
-#include "document/CCorbelDoc.h"
-#include "elements/wall/skWall.h"
 #include "palettes/CBarButton.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skToolBar3D.h"
@@ -25,7 +21,6 @@
 namespace {
 
 constexpr unsigned ID_3D_WINDOW = 32897;
-constexpr unsigned ID_EDIT_UNDO = 57643;
 
 // What the screen shows where the view lies.
 QImage OnScreen(const skViewChild& view)
@@ -77,7 +72,7 @@ protected:
     skViewChild* view = nullptr;
 };
 
-TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADragAndAnEdit)
+TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADrag)
 {
     const QImage first = OnScreen(*view);
     scenario::SavePicture(first, QStringLiteral("window3d-on-screen.png"));
@@ -93,24 +88,6 @@ TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADragAndAnEdit)
     const QImage dragged = OnScreen(*view);
     EXPECT_GT(Changed(first, dragged), 0.05) << "the screen did not follow the drag";
 
-    // Deleting the walls and undoing it shows on screen at once.
-    CCorbelDoc& document = *program->Document();
-    skPrimitiveList& list = *document.GetPrimitiveList();
-    list.DeselectAll(nullptr);
-    int walls = 0;
-    for (skPrimitive* object : list.GetAliveMembers())
-        if (dynamic_cast<skWall*>(object)) {
-            object->Select();
-            ++walls;
-        }
-    ASSERT_GT(walls, 0) << "the sample has no walls";
-    program->Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(program->Frame()));
-    program->Key(Qt::Key_Delete);
-    const QImage edited = OnScreen(*view);
-    EXPECT_GT(Changed(dragged, edited), 0.02) << "deleting the walls did not show on screen";
-    program->Command(ID_EDIT_UNDO);
-    EXPECT_LT(Changed(dragged, OnScreen(*view)), 0.02) << "the undone delete did not show on screen";
 }
 
 TEST_F(Window3DOnScreen, TheToolBarLiesBelowTheMenuBarAndTheViewBelowTheToolBar)

@@ -1,8 +1,5 @@
 // The camera in its two forms, projections, fitting and window points.
-#include "platform/engine3d/Camera.h"
 #include "platform/engine3d/RecordingEngine.h"
-
-#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +117,7 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         float viewAngle;
     };
     const Case cases[] = {
+        {false, 200, 100, 1, 0, 0.55f, 0.55f, 30},  // the 3D window after building the scene
         {false, 200, 100, 0, 0, 0.8f, 0.8f, 30},    // the wizard's fit
         {true, 200, 100, 0, 0, 0.8f, 0.8f, 30},     // the same in a parallel view
         {true, 200, 100, 1, 0, 2.6f, 1 / 2.6f, 30}, // the arrange page's front view: room around
@@ -162,39 +160,6 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
             // The sphere is seen under the share of the narrower half-angle's sine.
             EXPECT_NEAR(kRadius / after.distance / std::sin(half), c.share, 1e-3f) << c.mode << " " << c.factor;
         }
-    }
-}
-
-TEST(EngineCamera, TheFirstViewOfALayoutFillsMostOfTheWindow)
-{
-    // A floor of 20 by 15 metres with walls 2.7 m high, seen as the 3D window first sees it.
-    const Bounds layout{{0, 0, 0}, {20000, 15000, 2700}};
-    for (const QSize viewport : {QSize(950, 640), QSize(640, 900)}) {
-        RecordingEngine e;
-        ASSERT_EQ(e.EngineBindOffscreen(viewport.width(), viewport.height()), kOk);
-        ASSERT_EQ(e.EngineSetViewport(viewport.width(), viewport.height()), kOk);
-        const Handle g = e.EngineCreateChildGroup(kTop);
-        e.EnginePlaceShape(g, e.EngineCreateShape(g, IEngine3D::Box), {10000, 7500, 1350}, {0, 0, 0}, {20000, 15000, 2700});
-        ASSERT_EQ(e.EngineFitView(1, 0.0f, 0.55f), kOk);
-
-        Camera camera;
-        camera.setViewport(viewport.width(), viewport.height());
-        CameraView view;
-        e.EngineGetCamera(view);
-        camera.setView(view);
-        const QMatrix4x4 toView = camera.projectionMatrix(layout) * camera.viewMatrix();
-        float left = 1, right = -1, bottom = 1, top = -1;
-        for (int corner = 0; corner < 8; ++corner) {
-            const QVector3D p = toView.map(QVector3D(corner & 1 ? 20000 : 0, corner & 2 ? 15000 : 0, corner & 4 ? 2700 : 0));
-            left = std::min(left, p.x()), right = std::max(right, p.x());
-            bottom = std::min(bottom, p.y()), top = std::max(top, p.y());
-        }
-        EXPECT_GE(left, -1.0f);
-        EXPECT_LE(right, 1.0f);
-        EXPECT_GE(bottom, -1.0f);
-        EXPECT_LE(top, 1.0f);
-        // The box reaches across most of the view in the direction that limits it.
-        EXPECT_GT(std::max((right - left) / 2, (top - bottom) / 2), 0.8f) << viewport.width() << "x" << viewport.height();
     }
 }
 
