@@ -35,7 +35,13 @@ constexpr Item kNavigation[] = {
 
 } // namespace
 
-skToolBar3D::skToolBar3D(skViewFrame& frame, QWidget* parent) : CBar3DHW(parent), m_frame(frame) {}
+skToolBar3D::skToolBar3D(skViewFrame& frame, QWidget* parent) : CBar3DHW(parent), m_frame(frame)
+{
+    // The bar's height, across which its buttons are centred.
+    m_thickness = 28;
+    m_firstX = 0;
+    RecalcLayout();
+}
 
 bool skToolBar3D::CreateButtons()
 {

@@ -66,6 +66,10 @@ skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, 
         m_window = new EngineWindow;
         m_window->setSurfaceType(QSurface::OpenGLSurface);
         m_container = QWidget::createWindowContainer(m_window, this);
+        // A native container holds the engine's window inside the view's own native window. An
+        // alien one hangs it on the frame's window, where the view's native window, made later
+        // when a plug-in asks for its handle, is stacked over it and hides every frame.
+        m_container->setAttribute(Qt::WA_NativeWindow);
         m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_container->setFocusPolicy(Qt::NoFocus);
         m_window->installEventFilter(this);

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimerEvent>
@@ -61,7 +62,11 @@ skViewFrame::skViewFrame(IView3DHost* app, std::unique_ptr<platform::engine3d::I
       })
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_view = new skViewChild(std::move(engine), this, app, surface, this);
+    // The bars and the view share the area below the menu bar, laid out when it changes size.
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    client->installEventFilter(this);
+    m_view = new skViewChild(std::move(engine), this, app, surface, client);
     m_walkThrough = std::make_unique<CWalkThrough>();
     connect(m_view, &skViewChild::cameraMoved, this, &skViewFrame::ResetViewCombo);
     connect(m_view, &skViewChild::escapePressed, this, [this] {
@@ -107,15 +112,18 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
         removeItem(bar, kItemRenderingService, true);
     }
     platform::ui::loadAccelerators(kMenu, this, m_route);
-    m_toolBar = new skToolBar3D(*this, this);
+    m_toolBar = new skToolBar3D(*this, centralWidget());
     m_toolBar->CreateButtons();
     // Edition type 2 has no walk bar.
     const bool walkBar = m_app ? m_app->GetSettings().showWalkThroughBar != 0 && m_app->GetEditionType() != 2 : true;
     m_walkBarShown = walkBar;
-    m_walkBar = new CDlgWalkThroughBar(*this, this);
+    m_walkBar = new CDlgWalkThroughBar(*this, centralWidget());
     m_walkBar->CreateBar(walkBar);
     FillViewPointCombo(-1);
     FillTrackCombo();
+    // The menu bar takes its height now, also in a frame that stays hidden.
+    if (QLayout* own = layout())
+        own->activate();
     Layout();
     if (visible)
         show();
@@ -135,8 +143,7 @@ void skViewFrame::Layout()
 {
     const int top = m_fullScreen || !m_toolBar ? 0 : kToolBarHeight;
     const int bottom = m_walkBar && !m_walkBar->isHidden() ? kWalkBarHeight : 0;
-    const QRect area = centralWidget() ? centralWidget()->geometry() : QRect(QPoint(0, menuBar() ? menuBar()->height() : 0),
-                                                                              QSize(width(), height() - (menuBar() ? menuBar()->height() : 0)));
+    const QRect area = centralWidget()->rect();
     if (m_toolBar)
         m_toolBar->setGeometry(area.left(), area.top(), area.width(), top);
     if (m_walkBar)
@@ -162,7 +169,13 @@ void skViewFrame::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (m_playThread)
         StopPlay();
-    Layout();
+}
+
+bool skViewFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        Layout();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void skViewFrame::closeEvent(QCloseEvent* event)
