@@ -6,6 +6,7 @@
 
 #include "uikit/FrameChildWindow.h"
 
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +38,10 @@ struct View3DSettings
     // Environment: the 3D graphics options.
     int graphicLibrary = 0, shadowMapResolutionLv = 0;
 };
+
+// Moves a window rectangle into the work area (an x or y of kUnsetPlace leaves its axis alone).
+constexpr int kUnsetPlace = -2147483648;
+void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea);
 
 class IView3DHost
 {

@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTitle = 33415;          // "3Dウィンドウ"
@@ -251,4 +253,25 @@ void skViewFrame::timerEvent(QTimerEvent* event)
     if (event->timerId() != m_walkThroughTimer)
         return QMainWindow::timerEvent(event);
     m_walkThrough->Step();
+}
+
+void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea)
+{
+    const auto fit = [](int& pos, int& length, int limit) {
+        if (pos == kUnsetPlace)
+            return;
+        if (pos < 0) {
+            pos = 0;
+            length = std::min(length, limit);
+        }
+        if (pos + length > limit) {
+            pos = limit - length;
+            if (pos < 0) {
+                pos = 0;
+                length = limit;
+            }
+        }
+    };
+    fit(x, cx, workArea.width());
+    fit(y, cy, workArea.height());
 }

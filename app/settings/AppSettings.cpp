@@ -427,23 +427,3 @@ QString AppSettings::GetGraphicLibraryName()
     }
 }
 
-void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea)
-{
-    const auto fit = [](int& pos, int& length, int limit) {
-        if (pos == AppSettings::kUnset)
-            return;
-        if (pos < 0) {
-            pos = 0;
-            length = std::min(length, limit);
-        }
-        if (pos + length > limit) {
-            pos = limit - length;
-            if (pos < 0) {
-                pos = 0;
-                length = limit;
-            }
-        }
-    };
-    fit(x, cx, workArea.width());
-    fit(y, cy, workArea.height());
-}

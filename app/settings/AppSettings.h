@@ -16,7 +16,7 @@
 // The 3D window's settings are the base part (View3DSettings).
 struct AppSettings : View3DSettings
 {
-    static constexpr int kUnset = -2147483648;
+    static constexpr int kUnset = kUnsetPlace;
     static constexpr int kStringHistoryCount = 20;
 
     // The common data folder: the user's Directories\CommonDataDir when set, else the machine's,
@@ -157,9 +157,7 @@ struct AppSettings : View3DSettings
     QString GetGraphicLibraryName();
 };
 
-// Moves a window rectangle into the work area (an unset x or y leaves its axis alone).
 // The common data folder that a program folder's installation ships its catalogue in: the
 // folder "data" inside it.
 QString DefaultCommonDataDir(const QString& programFolder);
 
-void Fit3DWindowToWorkArea(int& x, int& y, int& cx, int& cy, const QSize& workArea);

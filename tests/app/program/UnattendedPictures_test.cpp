@@ -12,14 +12,14 @@ namespace {
 
 constexpr int kRunLimitMs = 180000;
 
-struct Run
+struct PicturesRun
 {
     bool finished = false;
     int status = -1;
     QString errors;
 };
 
-Run RunPictures(const QTemporaryDir& home, const QString& layout, const QString& platform)
+PicturesRun RunPictures(const QTemporaryDir& home, const QString& layout, const QString& platform)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,7 +30,7 @@ Run RunPictures(const QTemporaryDir& home, const QString& layout, const QString&
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSARO_GL_PRELOAD));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TESSARO_EXECUTABLE), {QStringLiteral("--pictures"), home.filePath("pictures"), layout});
-    Run run;
+    PicturesRun run;
     run.finished = program.waitForFinished(kRunLimitMs);
     if (!run.finished) {
         program.kill();
@@ -51,7 +51,7 @@ TEST(UnattendedPictures, ARefusedLayoutEndsTheRunWithItsMessageOnStandardError)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("this is no layout");
     file.close();
-    const Run run = RunPictures(home, layout, QStringLiteral("offscreen"));
+    const PicturesRun run = RunPictures(home, layout, QStringLiteral("offscreen"));
     ASSERT_TRUE(run.finished) << "the run waited for a person";
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("ファイルの読み込みに失敗しました。"))) << run.errors.toStdString();
@@ -65,7 +65,7 @@ TEST(UnattendedPictures, TheSampleLayoutGivesItsPicturesWithoutAMessage)
     ASSERT_TRUE(home.isValid());
     const QString sample = QDir(QStringLiteral(TESSARO_BIN_DIR)).filePath(QStringLiteral("data/sample/サンプル.q3d"));
     ASSERT_TRUE(QFile::exists(sample));
-    const Run run = RunPictures(home, sample, QStringLiteral("xcb"));
+    const PicturesRun run = RunPictures(home, sample, QStringLiteral("xcb"));
     ASSERT_TRUE(run.finished) << "the run waited for a person";
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains(QStringLiteral("tessaro:"))) << run.errors.toStdString();

@@ -3,7 +3,7 @@
 // engine's picture path), before and after a drag; its tool bar below its menu bar.
 #include "ScenarioProgram.h"
 
-#include "palettes/CBarButton.h"
+#include "uikit/bars/CBarButton.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewChild.h"
