@@ -11,10 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace {
 
 constexpr unsigned ID_EDIT_UNDO = 57643;
 constexpr unsigned ID_EDIT_REDO = 57644;
+
+// The bars are brought up to date when the event loop would wait, as between a user's inputs.
+void LetTheProgramIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 bool IsGreyed(const skToolBar& bar, unsigned id)
 {
@@ -33,6 +44,7 @@ TEST(BarCommands, ToolBarButtonsFollowTheirUpdateRulesWithoutBeingAsked)
     ASSERT_NE(program.Document(), nullptr);
     CMainFrame& frame = *program.Frame();
     const skToolBar& bar = *frame.GetToolBar();
+    LetTheProgramIdle();
     EXPECT_TRUE(IsGreyed(bar, ID_EDIT_UNDO)) << "nothing to undo on a fresh layout";
     EXPECT_TRUE(IsGreyed(bar, ID_EDIT_REDO));
     for (int i = 0; i < bar.GetItemCount(); ++i) {
@@ -51,10 +63,12 @@ TEST(BarCommands, ToolBarButtonsFollowTheirUpdateRulesWithoutBeingAsked)
     program.Click(at);
     program.Key(Qt::Key_Escape);
     ASSERT_EQ(program.Document()->GetPrimitiveList()->CountAlive(), before + 1) << "the desk was not placed";
+    LetTheProgramIdle();
     EXPECT_FALSE(IsGreyed(bar, ID_EDIT_UNDO)) << "the placed desk can be undone";
     EXPECT_TRUE(IsGreyed(bar, ID_EDIT_REDO));
 
     program.Command(ID_EDIT_UNDO);
+    LetTheProgramIdle();
     EXPECT_TRUE(IsGreyed(bar, ID_EDIT_UNDO));
     EXPECT_FALSE(IsGreyed(bar, ID_EDIT_REDO)) << "the undone desk can be redone";
 }
