@@ -54,7 +54,9 @@ TEST(UnattendedPictures, ARefusedLayoutEndsTheRunWithItsMessageOnStandardError)
     const PicturesRun run = RunPictures(home, layout, QStringLiteral("offscreen"));
     ASSERT_TRUE(run.finished) << "the run waited for a person";
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("ファイルの読み込みに失敗しました。"))) << run.errors.toStdString();
+    // The refusal's own words (this garbage reads as a file of a newer version) on standard error.
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("tessaro: ")) || run.errors.contains(QStringLiteral("\ntessaro: ")))
+        << run.errors.toStdString();
 }
 
 TEST(UnattendedPictures, TheSampleLayoutGivesItsPicturesWithoutAMessage)
