@@ -128,7 +128,7 @@ class Updater(UserCase):
             self.install.start(s, package)
             box = s.wait_window("CBUPD's refusal", lambda w: w.width > 100 and w.height > 50)
             picture = s.shot("refusal", box)
-            self.assertGreater(len(picture.colours()), 2, "the refusal box shows nothing")
+            self.assertGreater(picture.colours(), 2, "the refusal box shows nothing")
             s.focus(box)
             s.key("Return")
             self.assertEqual(s.wait_program_end(30), 1, "a refused package ended as if applied")
