@@ -40,16 +40,12 @@ KNOWN_FAULTS = {
         "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
     "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
         "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
-    "Window3D.test_the_3d_window_shows_the_room_and_turns_with_a_drag":
-        "the 3D window is black on xcb: a native window covers the OpenGL window",
     "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
-        "the catalogue palettes show nothing on xcb, and the 3D window is black on xcb",
+        "the catalogue palettes show nothing on xcb",
     "RecentFiles.test_save_as_quit_start_again_and_open_from_the_recent_files":
         "the second start stops at the splash: the start menu wrote CommonDataDir as the program folder",
     "StartMenuAndWizard.test_the_shape_and_size_pages_show_the_shape":
         "the wizard's shape and size pages show no picture of the chosen shape",
-    "StartMenuAndWizard.test_the_selected_tab_and_the_palette_agree_after_the_wizard":
-        "after the wizard the layer tabs show 備品 while the palette shown is the floor palette",
 }
 
 

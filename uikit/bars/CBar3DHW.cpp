@@ -608,6 +608,9 @@ void CBar3DHW::OnUpdateCmdUI(platform::ui::CommandRoute& route, bool disableIfNo
         // Combo boxes, spins and sliders report to the bar itself: only buttons need a handler.
         const bool pressed = item->GetKind() == CBarButton::KindButton || item->GetKind() == CBarButton::KindCheck;
         ui.DoUpdate(route, disableIfNoHandler && pressed);
+        // A button that an update rule enabled but that no target carries out would do nothing.
+        if (disableIfNoHandler && pressed && !route.hasHandler(ui.m_nID))
+            ui.Enable(false);
     }
 }
 
