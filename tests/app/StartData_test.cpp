@@ -7,6 +7,8 @@
 #include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 const QString kBin = QStringLiteral(TESSARO_BIN_DIR);
@@ -17,8 +19,10 @@ class StartDataTest : public doctest::DocumentTest
 
 TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
 {
-    const QString sample = kBin + QStringLiteral("/data/sample/サンプル.q3d");
-    ASSERT_TRUE(QFileInfo::exists(sample));
+    // A copy, so that a test running beside this one never finds the sample in use.
+    QTemporaryDir scratch;
+    const QString sample = scratch.filePath(QStringLiteral("サンプル.q3d"));
+    ASSERT_TRUE(QFile::copy(kBin + QStringLiteral("/data/sample/サンプル.q3d"), sample));
     ASSERT_TRUE(document->OnOpenDocument(sample));
     EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << document->GetLoadWarnings().join('\n').toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();

@@ -65,8 +65,9 @@ TEST(UnattendedPictures, TheSampleLayoutGivesItsPicturesWithoutAMessage)
         GTEST_SKIP() << "the 3D picture needs a display";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString sample = QDir(QStringLiteral(TESSARO_BIN_DIR)).filePath(QStringLiteral("data/sample/サンプル.q3d"));
-    ASSERT_TRUE(QFile::exists(sample));
+    // A copy: a layout open elsewhere (another test beside this one) would open read-only, with its message.
+    const QString sample = home.filePath(QStringLiteral("サンプル.q3d"));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TESSARO_BIN_DIR)).filePath(QStringLiteral("data/sample/サンプル.q3d")), sample));
     const PicturesRun run = RunPictures(home, sample, QStringLiteral("xcb"));
     ASSERT_TRUE(run.finished) << "the run waited for a person";
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();

@@ -9,6 +9,7 @@
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -54,8 +55,10 @@ class Window3DOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program = std::make_unique<scenario::Program>(
-            profile, QStringList{QStringLiteral(TESSARO_BUILD_DIR "/bin/data/sample/サンプル.q3d")}, false);
+        // A copy of the sample, so that tests running beside this one never find it in use.
+        const QString sample = profile.Path(QStringLiteral("サンプル.q3d"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_BUILD_DIR "/bin/data/sample/サンプル.q3d"), sample));
+        program = std::make_unique<scenario::Program>(profile, QStringList{sample}, false);
         ASSERT_TRUE(program->Started());
         program->Command(ID_3D_WINDOW);
         View3DWindow* window = program->Window3D();
