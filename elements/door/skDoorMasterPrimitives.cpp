@@ -80,12 +80,12 @@ std::uint32_t Rgb(const Record& r)
 
 skPrimitive* Shape(const DrawingState& s, bool filled, std::vector<skPoint> points)
 {
+    const std::uint8_t width = skPolyline::LineWidthByte(s.lineWidth);
     skPolyline* shape = nullptr;
     if (filled)
-        shape = new skPolygon(0, s.lineColor, std::uint8_t(int(s.lineWidth)), s.lineStyle, s.hatchStyle, 0,
-                              s.fillColor, 0);
+        shape = new skPolygon(0, s.lineColor, width, s.lineStyle, s.hatchStyle, 0, s.fillColor, 0);
     else
-        shape = new skPolyline(0, s.lineStyle, std::uint8_t(int(s.lineWidth)), s.lineColor);
+        shape = new skPolyline(0, s.lineStyle, width, s.lineColor);
     shape->m_points = std::move(points);
     skRect bounds;
     shape->CalcBounds(bounds, nullptr);

@@ -54,17 +54,11 @@ struct Fields
     }
 };
 
-// A pen width the byte holds: what lies outside 0 to 255 (or is no number) draws thin.
-std::uint8_t WidthByte(double width)
-{
-    return width >= 0 && width < 256 ? std::uint8_t(int(width)) : 0;
-}
-
 skPrimitive* MakeShape(const Settings& s, bool polygon, std::vector<skPoint> points)
 {
-    skPolyline* shape = polygon ? new skPolygon(0, s.lineColor, WidthByte(s.lineWidth), s.lineStyle, s.hatchStyle,
-                                                0, s.hatchColor, 0)
-                                : new skPolyline(0, s.lineStyle, WidthByte(s.lineWidth), s.lineColor);
+    const std::uint8_t width = skPolyline::LineWidthByte(s.lineWidth);
+    skPolyline* shape = polygon ? new skPolygon(0, s.lineColor, width, s.lineStyle, s.hatchStyle, 0, s.hatchColor, 0)
+                                : new skPolyline(0, s.lineStyle, width, s.lineColor);
     shape->m_points = std::move(points);
     skRect bounds;
     shape->CalcBounds(bounds, nullptr);
