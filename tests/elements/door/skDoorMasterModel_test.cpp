@@ -172,6 +172,7 @@ TEST_F(DoorTest, SymbolDefinitionsBecomePlanPrimitivesInsideTheirRecords)
     text.i32(4);
     text.zeros(4);
     text.bytes("ABCD");
+    text.u8(0);
     QByteArray tooMany = line.data();
     qToLittleEndian<qint32>(4, tooMany.data() + 8);
     QByteArray longText = text.data();
