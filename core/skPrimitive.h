@@ -324,8 +324,8 @@ public:
     // 1 walls and tracks, 2 pillars, 4 floors and rooms, 3 the rest.
     static int GetPickCategory(const skPrimitive* object);
     bool HasControlPointLinkedTo(std::int32_t wireNumber) const;
-    // The layer translated for the CBS text (-1 outside the document's
-    // layers and without a document).
+    // The layer translated for the CBS text (-1 for layers without a number
+    // and without a document).
     std::int32_t GetCbsLayerNumber() const;
     // The layer as the oldest format numbers it.
     static std::int32_t OldFormatLayer(std::int32_t layer);

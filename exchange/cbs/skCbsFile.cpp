@@ -76,7 +76,26 @@ int skCbsFile::ReadBytes(skPrimitiveList& target, const QByteArray& bytes, doubl
         if (target.IsLive(object))
             object->RecomputeBounds();
     });
+    if (m_document && &target == m_document->GetPrimitiveList())
+        RebuildFrame(target);
     return 1;
+}
+
+void skCbsFile::RebuildFrame(skPrimitiveList& target)
+{
+    skPaper& paper = m_document->GetPaper();
+    paper.ClearFrame();
+    CCorbelDocState& state = m_document->State();
+    state.m_bNoDrawingFrame = 0;
+    if (paper.SetScale(target, m_document->GetDrawingScale()) < 1) {
+        state.m_bNoDrawingFrame = 1;
+        return;
+    }
+    // The frame holds its objects now; the object list keeps them only while the frame is edited.
+    for (skPrimitive* object : target.GetAliveMembers())
+        if (object->m_layer == skPaper::kFrameLayer)
+            object->MarkDeleted(target);
+    target.PurgeHistory();
 }
 
 void skCbsFile::ReadSections(skPrimitiveList& target, double* rect)
@@ -89,6 +108,7 @@ void skCbsFile::ReadSections(skPrimitiveList& target, double* rect)
         {u"[WALL]", &skCbsFile::ReadWall},
         {u"[PILLAR]", &skCbsFile::ReadPillar},
         {u"[FITTING]", &skCbsFile::ReadFitting},
+        {u"[PART]", &skCbsFile::ReadPart},
         {u"[LEADER]", &skCbsFile::ReadLeader},
         {u"[ZONE]", &skCbsFile::ReadZone},
     };

@@ -50,6 +50,8 @@ public:
 
 private:
     void ReadSections(skPrimitiveList& target, double* rect);
+    // The drawing frame made from the frame-layer objects read.
+    void RebuildFrame(skPrimitiveList& target);
     // The key lines of the section that starts at the next line, up to the next header.
     QStringList TakeSection();
 
@@ -69,6 +71,7 @@ private:
     void ReadDimension(skPrimitiveList& target, std::uint8_t kind);
     void ReadLeader(skPrimitiveList& target);
     void ReadFitting(skPrimitiveList& target);
+    void ReadPart(skPrimitiveList& target);
 
     // Layer and Group, then the line keys, then (polygon) the hatch keys; true when one matched.
     bool ReadLayerGroupKey(const QString& line, LineValues& values);
