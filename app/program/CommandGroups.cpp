@@ -3,6 +3,7 @@
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
 #include "exchange/cbs/CbsCommands.h"
+#include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
 void RegisterCommandGroups()
@@ -11,4 +12,5 @@ void RegisterCommandGroups()
     AddPropertiesCommand();
     AddUnderlayCommands();
     CbsCommands::Add();
+    XmlExport::Add();
 }

@@ -118,7 +118,7 @@ void CbsCommands::WriteCbsFile(CCorbelDoc& document)
     }
     const EncodedCbsText encoded = EncodeCbsText(text.text, utf8);
     QString error;
-    if (!WriteFileReplacing(path, encoded.bytes, &error)) {
+    if (!platform::paths::WriteFileReplacing(path, encoded.bytes, &error)) {
         AfxMessageBox(cannotOpen(path) + (error.isEmpty() ? QString() : u'\n' + error), MB_ICONEXCLAMATION);
         return;
     }

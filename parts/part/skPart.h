@@ -128,6 +128,7 @@ public:
     int CollectSnapGuides(SnapList& snap, int kind, const skPoint& reference, const skMatrix2D* matrix) override; // 173
     void WriteCbsSection(CFile& writer) override;                                        // 175
     void WriteCbsKeys(CFile& writer) override;                                           // 176
+    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override; // 178
     bool Affects3D() const override;                                                     // 187
     bool IsSameProduct(const skPrimitive* other) const override;                         // 188
     // New slots.

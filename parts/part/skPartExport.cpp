@@ -3,6 +3,7 @@
 
 #include "core/CbsText.h"
 #include "core/ModelServices.h"
+#include "core/skPrimitiveID.h"
 #include "parts/master/skPartMaster.h"
 
 // The label height is kept in drawing millimetres and written in plan units.
@@ -43,4 +44,36 @@ void skPart::WriteCbsKeys(CFile& writer)
     WriteCbsLine(writer, QString::asprintf("AttribUnderline=%d", (m_attrDisp.m_style & 0x4) ? 1 : 0));
     WriteCbsLine(writer, QString::asprintf("AttribDispStyle=%d", m_attrDisp.m_display2Mode));
     WriteCbsLine(writer, QString::asprintf("AttribDispPosition=%d", m_attrDisp.m_position));
+}
+
+XmlElementPtr skPart::WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect*)
+{
+    XmlElementPtr element = writer.AddChild(parent, QStringLiteral("part"));
+    const auto set = [&](const char* name, const QString& value) {
+        writer.SetNodeAttribute(element, QString::fromLatin1(name), value);
+    };
+    const skPartMaster* master = GetMaster();
+    skRect full;
+    GetFullRect(full);
+    const skPoint centre = full.Center();
+    set("PID", FormatObjectID(m_id.GetValue()));
+    set("layer", QString::number(std::uint32_t(m_layer)));
+    set("master_id", FormatObjectID(master ? master->XmlId : 0));
+    set("pos", QString::asprintf("%f,%f", centre.x, centre.y));
+    set("angle", QString::asprintf("%f", m_angle));
+    set("height", QString::asprintf("%f", m_bottomHeight));
+    set("scale", QString::asprintf("%f,%f,%f", m_widthScale, m_depthScale, m_heightScale));
+    set("MID", m_managementID);
+    set("Maker", *GetMakerText());
+    set("ProductName", *GetDisplayName());
+    set("ProductNumber", *GetProductNumberText());
+    set("ProductSpec", GetSpecText());
+    set("Remarks1", GetRemarks1Copy());
+    set("Remarks2", GetRemarks2Copy());
+    set("Etc", GetAttrText(7));
+    set("Price", QString::asprintf("%.0f", m_price));
+    set("Watt", QString::asprintf("%.0f", m_watt));
+    set("CurrentStorage", QString::asprintf("%.0f", m_currentStorage));
+    set("MaxStorage", QString::asprintf("%.0f", GetStorageSize()));
+    return element;
 }
