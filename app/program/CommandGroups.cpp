@@ -3,6 +3,7 @@
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
 #include "exchange/cbs/CbsCommands.h"
+#include "exchange/cbs/StandardSymbol.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -12,5 +13,6 @@ void RegisterCommandGroups()
     AddPropertiesCommand();
     AddUnderlayCommands();
     CbsCommands::Add();
+    StandardSymbol::Add();
     XmlExport::Add();
 }

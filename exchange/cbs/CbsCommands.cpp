@@ -49,7 +49,7 @@ QString askPath(bool open, const QString& title)
 void showReadLayout(const DocCommandContext& context)
 {
     CCorbelDoc& document = context.document;
-    ZoomAll(context);
+    ZoomCommands::ZoomAll(context);
     document.SetCurrentLayer(kStartLayer, true);
     document.RecalcGroupRects();
     IDocumentHost& host = DocumentHost::Get();

@@ -92,7 +92,7 @@ std::vector<double> CbsNumbers(QStringView value, std::size_t count)
 
 QString CbsNumberedKey(QStringView prefix, int number, int width, QStringView suffix)
 {
-    return prefix + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')) + suffix;
+    return prefix.toString() + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')) + suffix.toString();
 }
 
 QString CbsValueText(const QString& value)

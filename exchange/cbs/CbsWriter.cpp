@@ -97,7 +97,7 @@ void WriteCbsTables(CCorbelDoc& document, CFile& file)
     for (int i = 0; i < kPropertyCount; ++i)
         WriteCbsLine(file, QString::asprintf("Property%03d=", i + 1) + state.m_strFileProperty[std::size_t(i)]);
     WriteCbsLine(file, QString::asprintf("GridDisp=%d", state.m_bShowGrid));
-    WriteCbsLine(file, QString::asprintf("GridSpan=%.3f", state.m_dGridSpan));
+    WriteCbsLine(file, QString::asprintf("GridSpan=%.3f", state.defaults.m_dGridSpan));
     WriteCbsLine(file, QString::asprintf("GridOrg=%.3f,%.3f", state.m_dGridOriginX, state.m_dGridOriginY));
     WriteCbsLine(file, QString::asprintf("CeilingHeightDefault=%.3f", document.GetDefaultCeilingHeight()));
 

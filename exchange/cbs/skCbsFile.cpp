@@ -36,6 +36,13 @@ QString fileNamePart(const QString& path)
     return path.mid(slash + 1);
 }
 
+void recomputeBounds(skPrimitive& object)
+{
+    skRect bounds;
+    object.CalcBounds(bounds, nullptr);
+    object.SetBounds(bounds);
+}
+
 bool isFullPath(const QString& path)
 {
     return path.startsWith(u'/') || path.startsWith(u'\\') || (path.size() > 2 && path[1] == u':');
@@ -74,7 +81,7 @@ int skCbsFile::ReadBytes(skPrimitiveList& target, const QByteArray& bytes, doubl
 
     target.ForEach([&](skPrimitive* object) {
         if (target.IsLive(object))
-            object->RecomputeBounds();
+            recomputeBounds(*object);
     });
     if (m_document && &target == m_document->GetPrimitiveList())
         RebuildFrame(target);
@@ -206,7 +213,7 @@ void skCbsFile::ReadHeader()
     for (int i = 0; i < kPropertySlots; ++i)
         state.m_strFileProperty[std::size_t(i)] = values[std::size_t(i)];
     state.m_bShowGrid = gridShown ? 1 : 0;
-    state.m_dGridSpan = gridSpan;
+    state.defaults.m_dGridSpan = gridSpan;
     state.m_dGridOriginX = gridOrigin.x;
     state.m_dGridOriginY = gridOrigin.y;
     state.defaults.m_WallSettings.ceilingHeight = ceilingHeight;
@@ -407,7 +414,7 @@ std::int32_t skCbsFile::MapGroupNumber(skPrimitiveList& target, std::int32_t fil
 
 void skCbsFile::Append(skPrimitiveList& target, skPrimitive* object)
 {
-    object->RecomputeBounds();
+    recomputeBounds(*object);
     object->SetBornAtLast(target);
     target.AddTail(object);
 }

@@ -139,7 +139,7 @@ protected:
         CCorbelDocState& s = document->State();
         for (int i = 0; i < CCorbelDocState::kFilePropertyCount; ++i)
             s.m_strFileProperty[std::size_t(i)] = QStringLiteral("項目%1").arg(i);
-        s.m_dGridSpan = 910.0;
+        s.defaults.m_dGridSpan = 910.0;
     }
 
     QString Write(const QString& name)

@@ -67,7 +67,7 @@ TEST_F(CbsReaderTest, TheHeaderSetsTheDocumentAndKeepsEveryAnnouncedProperty)
     EXPECT_EQ(s.m_strFileProperty[0], QStringLiteral("値1"));
     EXPECT_EQ(s.m_strFileProperty[17], QStringLiteral("値18"));
     EXPECT_EQ(s.m_bShowGrid, 0);
-    EXPECT_EQ(s.m_dGridSpan, 455.5);
+    EXPECT_EQ(s.defaults.m_dGridSpan, 455.5);
     EXPECT_EQ(s.m_dGridOriginY, 20.0);
     EXPECT_EQ(document->GetDefaultCeilingHeight(), 2700.0);
 
@@ -78,7 +78,7 @@ TEST_F(CbsReaderTest, TheHeaderSetsTheDocumentAndKeepsEveryAnnouncedProperty)
     Read(QStringLiteral("[Header]\r\n"));
     EXPECT_TRUE(s.m_strFileProperty[0].isEmpty());
     EXPECT_EQ(s.m_bShowGrid, 1);
-    EXPECT_EQ(s.m_dGridSpan, 1000.0);
+    EXPECT_EQ(s.defaults.m_dGridSpan, 1000.0);
     EXPECT_EQ(document->GetDefaultCeilingHeight(), 2800.0);
 }
 
