@@ -4,6 +4,7 @@
 #include "app/program/UnderlayCommands.h"
 #include "exchange/cbs/CbsCommands.h"
 #include "exchange/cbs/StandardSymbol.h"
+#include "exchange/commands/MakerAttributes.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -14,5 +15,6 @@ void RegisterCommandGroups()
     AddUnderlayCommands();
     CbsCommands::Add();
     StandardSymbol::Add();
+    MakerAttributes::Add();
     XmlExport::Add();
 }
