@@ -402,13 +402,12 @@ std::int32_t skCbsFile::MapGroupNumber(skPrimitiveList& target, std::int32_t fil
 {
     if (fileGroup < 1)
         return 0;
-    for (const auto& [file, document] : m_groupMap)
-        if (file == fileGroup)
-            return document;
+    if (const auto found = m_groupMap.constFind(fileGroup); found != m_groupMap.constEnd())
+        return *found;
     auto* group = new skGroup(&target, layer, QString());
     const std::int32_t number = group->m_group;
     Append(target, group);
-    m_groupMap.emplace_back(fileGroup, number);
+    m_groupMap.insert(fileGroup, number);
     return number;
 }
 

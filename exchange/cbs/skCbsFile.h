@@ -6,6 +6,7 @@
 #include "core/geometry/skPoint.h"
 #include "platform/gdi/Color.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -91,7 +92,7 @@ private:
     std::int32_t m_version = -1;
     QStringList m_lines;
     qsizetype m_next = 0;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_groupMap; // file number, document number
+    QHash<std::int32_t, std::int32_t> m_groupMap; // file group number -> document group number
     std::vector<int> m_fittingMap; // door master index of each table entry, -1 for none
     std::vector<int> m_partMap;
 };

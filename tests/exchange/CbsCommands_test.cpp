@@ -74,7 +74,7 @@ protected:
         dimension->m_points[2] = {1500, 1500};
         dimension->Recalculate(true);
         add(dimension);
-        auto* leader = new skLeader(7, 0, 0, 2, 0x00FFFF, QStringLiteral("一行目\r\n二行目"), kFace, 1, 0x808080, 5, 250.0,
+        auto* leader = new skLeader(7, 0, 0, 2, 0x00FFFF, QStringLiteral("一行目\r\n二行目\r\n三行目"), kFace, 1, 0x808080, 5, 250.0,
                                     0.5, 8.0);
         leader->AddPoint({0, 0});
         leader->AddPoint({800, 800});
