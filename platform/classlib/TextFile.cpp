@@ -35,7 +35,8 @@ bool CTextFile::Open(const QString& fileName, unsigned openFlags, CFileException
         openFlags &= ~unsigned(modeWrite | modeReadWrite);
     if (!CFile::Open(fileName, openFlags, error))
         return false;
-    if (GetLength() == 0)
+    // An empty file, or one opened for writing alone, keeps the encoding that was set.
+    if (GetLength() == 0 || (openFlags & (modeWrite | modeReadWrite)) == modeWrite)
         return true;
     QByteArray sample(int(std::min(GetLength(), kSampleSize)), '\0');
     sample.truncate(int(CFile::Read(sample.data(), sample.size())));

@@ -19,7 +19,7 @@ public:
     // Opens the file. A read-only file asked for with write access opens for reading. A file
     // that is not empty sets the encoding from its first bytes: FF FE UTF-16, EF BB UTF-8,
     // valid UTF-8 with a multi-byte character and no mark UTF-8 too, anything else ANSI. An
-    // empty file keeps the encoding that was set.
+    // empty file, or one opened for writing alone, keeps the encoding that was set.
     bool Open(const QString& fileName, unsigned openFlags, CFileException* error = nullptr);
 
     // Lines come from this block from now on (not copied: the caller keeps it alive). A block
