@@ -31,7 +31,8 @@ qsizetype findLineEnd(const char* bytes, qsizetype size, int unitSize)
 bool CTextFile::Open(const QString& fileName, unsigned openFlags, CFileException* error)
 {
     const QFileInfo info(fileName);
-    if (info.exists() && !info.isWritable())
+    // Read-only: the owner may not write (which a superuser would pass over), or this process may not.
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         openFlags &= ~unsigned(modeWrite | modeReadWrite);
     if (!CFile::Open(fileName, openFlags, error))
         return false;

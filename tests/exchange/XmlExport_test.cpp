@@ -43,7 +43,7 @@ protected:
 
 TEST_F(XmlExportTest, TheFileIsTheMd5OfItsBase64TextAndAnOrderedDocument)
 {
-    add(new skPolyline(5, 0, 0, 0xFF0080, std::vector<skPoint>{{0, 0}, {10, 40}}));
+    add(new skPolyline(5, 0, 0, 0x8000FF, std::vector<skPoint>{{0, 0}, {10, 40}}));
     add(new skString(5, 0, {1, 2}, 0, 0x11, 0, QStringLiteral("会議室 <A&B>"), QStringLiteral("ＭＳ ゴシック"), 300.0, 0.0));
     auto* leader = new skLeader(7, 0, 0, 2, 0, QStringLiteral("AB\nCD"), QStringLiteral("ＭＳ ゴシック"), 0, 0, 5, 250.0,
                                 0.5, 8.0);
