@@ -15,7 +15,6 @@
 #include "elements/ceiling/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
-#include "elements/selection/PropertyEdit.h"
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
@@ -39,7 +38,6 @@ class CCorbelDoc : public CSharedDoc,
                    public IWallDocument,
                    public IDoorDocument,
                    public IFloorDocument,
-                   public IPropertyDefaults,
                    public IPartDocument,
                    public IShellDocument,
                    public IPartAreaSwitches,
@@ -227,11 +225,6 @@ public:
     void ClearEverModified() { m_bEverModified = false; }
     bool m_bRunStartWizard = true;
     bool m_bQuietOpen = false;
-
-    // --- IPropertyDefaults (PropertyDefaults.cpp) ---
-    void SetWallColors(std::optional<std::int32_t> faceColor, std::optional<std::int32_t> lineColor) override;
-    void SetShapeColors(Shape shape, std::optional<std::int32_t> lineColor, std::optional<std::uint8_t> hatchStyle,
-                        std::optional<std::int32_t> hatchColor) override;
 
     // --- IModelDocument ---
     skLayer* GetLayer(int index) const override;

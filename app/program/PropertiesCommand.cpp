@@ -1,11 +1,13 @@
 #include "app/program/PropertiesCommand.h"
 
+#include "app/program/DocumentPropertyDefaults.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "elements/floor/FloorProperties.h"
+#include "elements/pillar/PillarProperties.h"
 #include "elements/room/RoomProperties.h"
 #include "elements/selection/PropertyEdit.h"
 #include "elements/wall/WallProperties.h"
@@ -37,6 +39,7 @@ struct KindHandler
 constexpr KindHandler kHandlers[] = {
     {0x400000, EditRoomProperties, Refresh::Full},
     {8, EditFloorProperties, Refresh::Full},
+    {16, EditPillarProperties, Refresh::Full},
     {4, EditWallProperties, Refresh::Full},
 };
 
@@ -70,7 +73,8 @@ void EditProperties(CCorbelDoc& document, QWidget* parent)
                                       [kind](const KindHandler& row) { return row.kind == kind; });
     if (kind == 0 || handler == std::end(kHandlers))
         return;
-    if (!handler->edit({*list, parent, &document, CanLockObjects()}))
+    DocumentPropertyDefaults defaults(document.Defaults());
+    if (!handler->edit({*list, parent, &defaults, CanLockObjects()}))
         return;
     document.SetModifiedFlag(true);
     DocumentHost::Get().RedrawViews();

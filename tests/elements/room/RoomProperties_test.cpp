@@ -99,6 +99,26 @@ TEST_F(PropertiesTest, ARoomsDialogChangesTheRoomAndItsWallsInOneUndoStep)
     EXPECT_EQ(live<skRoom>()[0]->m_name1, QStringLiteral("Hall"));
 }
 
+TEST_F(PropertiesTest, ARoomsWallGroupLeavesTheOuterSidesBandsAlone)
+{
+    skRoom* room = addRoom();
+    room->SelectPrimary();
+    ASSERT_EQ(walls().size(), 4u);
+    // The outer side carries a skirting on every wall, in two different colours.
+    int n = 0;
+    for (skWall* wall : walls())
+        wall->m_bands[4] = {90, n++ % 2 ? 5 : 6};
+
+    Answer<skSingleRoomChangeDialog>(
+        [](skSingleRoomChangeDialog& d) { Type(d, skSingleRoomChangeDialog::IDC_WALL_THICKNESS, "180"); });
+    ASSERT_TRUE(EditRoomProperties({list(), nullptr}));
+    n = 0;
+    for (skWall* wall : walls()) {
+        EXPECT_EQ(wall->m_thickLeft, 90.0);
+        EXPECT_EQ(wall->m_bands[4], (skWallBand{90, n++ % 2 ? 5 : 6}));
+    }
+}
+
 TEST_F(PropertiesTest, FloorsTakeTheirDialogsValues)
 {
     // One rectangular floor: the rectangle dialog, its size applied to the copy.

@@ -5,20 +5,11 @@
 // and refused values change nothing.
 #include "WallFixture.h"
 
-#include "elements/ResourceDialogTest.h"
-#include "elements/selection/PropertyEdit.h"
+#include "elements/PropertyDialogTest.h"
 #include "elements/wall/WallProperties.h"
 #include "elements/wall/skMultiWallChangeDialog.h"
 #include "elements/wall/skWallChangeDialogs.h"
 #include "platform/ui/Strings.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -26,69 +17,17 @@ using Single = skSingleWallChangeDialog;
 using Multi = skMultiWallChangeDialog;
 using platform::ui::LoadString;
 
-class RecordedDefaults : public IPropertyDefaults
-{
-public:
-    void SetWallColors(std::optional<std::int32_t> face, std::optional<std::int32_t> line) override
-    {
-        ++calls;
-        faceColor = face;
-        lineColor = line;
-    }
-    void SetShapeColors(Shape, std::optional<std::int32_t>, std::optional<std::uint8_t>,
-                        std::optional<std::int32_t>) override
-    {
-    }
-    int calls = 0;
-    std::optional<std::int32_t> faceColor;
-    std::optional<std::int32_t> lineColor;
-};
-
-class WallPropertiesTest : public walltest::WallTest
+class WallPropertiesTest : public walltest::WallTest, public elementtest::DialogAnswers
 {
 protected:
     void SetUp() override
     {
-        resources.SetUpResources();
+        resources.Load();
         if (!resources.source)
             GTEST_SKIP() << "libRes.so is not built in this tree";
     }
-    void TearDown() override { resources.TearDownResources(); }
+    void TearDown() override { resources.Unload(); }
 
-    // Answers the next modal dialog of class Dialog: fill, then OK (or Cancel). A refused OK
-    // leaves the dialog open: then refused is set and the dialog cancelled.
-    template <class Dialog>
-    void Answer(std::function<void(Dialog&)> fill, bool ok = true)
-    {
-        refused = false;
-        QTimer::singleShot(0, [this, fill, ok] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            fill(*dialog);
-            if (!ok) {
-                dialog->OnCancel();
-                return;
-            }
-            dialog->OnOK();
-            if (dialog->isVisible()) {
-                refused = true;
-                dialog->OnCancel();
-            }
-        });
-    }
-    // Text typed by the user (the edit's own notification follows).
-    static void Type(CDialog& dialog, unsigned id, const QString& text)
-    {
-        auto* edit = dialog.GetDlgItemAs<QLineEdit>(id);
-        edit->setText(text);
-        emit edit->textEdited(text);
-    }
-    static void Choose(CDialog& dialog, unsigned id, int index)
-    {
-        auto* combo = dialog.GetDlgItemAs<QComboBox>(id);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     skWall* addWall(std::vector<skPoint> points, double left = 50, double right = 50)
     {
         document.list.NextStep();
@@ -98,17 +37,8 @@ protected:
     }
     bool edit(bool canLock = false) { return EditWallProperties({document.list, nullptr, &defaults, canLock}); }
 
-    // The resource library and the recorded message boxes.
-    struct Resources : elementtest::ResourceDialogTest
-    {
-        using ResourceDialogTest::messages;
-        using ResourceDialogTest::source;
-        void TestBody() override {}
-        void SetUpResources() { SetUp(); }
-        void TearDownResources() { TearDown(); }
-    } resources;
-    RecordedDefaults defaults;
-    bool refused = false;
+    elementtest::ResourceDialogs resources;
+    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(WallPropertiesTest, OneWallTakesTheDialogsValuesInOneUndoStep)
