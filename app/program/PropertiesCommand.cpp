@@ -6,6 +6,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
+#include "elements/ceiling/SlabProperties.h"
 #include "elements/floor/FloorProperties.h"
 #include "elements/pillar/PillarProperties.h"
 #include "elements/room/RoomProperties.h"
@@ -39,6 +40,8 @@ struct KindHandler
 constexpr KindHandler kHandlers[] = {
     {0x400000, EditRoomProperties, Refresh::Full},
     {8, EditFloorProperties, Refresh::Full},
+    {0x200000, EditBeamProperties, Refresh::Full},
+    {1024, EditCeilingProperties, Refresh::Full},
     {16, EditPillarProperties, Refresh::Full},
     {4, EditWallProperties, Refresh::Full},
 };

@@ -6,6 +6,7 @@
 
 #include "elements/ResourceDialogTest.h"
 #include "elements/selection/PropertyEdit.h"
+#include "platform/ui/Dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,10 +62,11 @@ public:
     template <class Dialog>
     void Answer(std::function<void(Dialog&)> fill, bool ok = true)
     {
-        refused = false;
+        refused = answered = false;
         QTimer::singleShot(0, [this, fill, ok] {
             auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            answered = true;
             fill(*dialog);
             if (!ok) {
                 dialog->OnCancel();
@@ -93,6 +95,7 @@ public:
     }
 
     bool refused = false;
+    bool answered = false; // the answer met a dialog of its class
 };
 
 } // namespace elementtest

@@ -78,10 +78,12 @@ TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
     EXPECT_EQ(original->m_top, 2400.0);
 
     // Cancel: no step, no default.
+    original->Select();
     defaults = {};
     Answer<skSinglePillarRectChangeDialog>(
         [](skSinglePillarRectChangeDialog& d) { Type(d, skPillarDialogValues::IDC_TOP, "1"); }, false);
     EXPECT_FALSE(edit());
+    EXPECT_TRUE(answered);
     EXPECT_EQ(list().GetCurrentStep(), step);
     EXPECT_EQ(defaults.calls, 0);
 }

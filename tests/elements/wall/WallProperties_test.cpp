@@ -103,6 +103,7 @@ TEST_F(WallPropertiesTest, CancelAndRefusedValuesChangeNothing)
 
     Answer<Single>([](Single& d) { Type(d, Single::IDC_THICKNESS, "300"); }, false);
     EXPECT_FALSE(edit());
+    EXPECT_TRUE(answered);
     unchanged();
 
     const QString number = LoadString(platform::ui::IDS_PARSE_REAL);
@@ -118,6 +119,7 @@ TEST_F(WallPropertiesTest, CancelAndRefusedValuesChangeNothing)
         resources.messages.clear();
         Answer<Single>([&c](Single& d) { Type(d, c.control, QString::fromLatin1(c.text)); });
         EXPECT_FALSE(edit()) << c.text;
+        EXPECT_TRUE(answered) << c.text;
         EXPECT_TRUE(refused) << c.text;
         ASSERT_EQ(resources.messages.size(), 1) << c.text;
         if (c.range)
