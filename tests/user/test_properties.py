@@ -14,12 +14,11 @@ DIALOG = "壁のプロパティ"
 THICKNESS = 612
 
 
-def wall_depth(picture, room):
-    """How many pixels deep the room's top wall is drawn, a third of the way along it."""
-    x, y, w, h = room
-    column = x + w // 3
-    run = screens._first_run(range(y, y + h // 4), lambda r: max(picture.pixel(column, r)) < 170)
-    return len(run)
+def wall_depth(picture, plan, room):
+    """How many pixels of the room's top wall are drawn dark, a third of the way along it: the
+    column from the plan's top edge to a quarter down the room (selection marks may cross it)."""
+    column = room[0] + room[2] // 3
+    return sum(1 for r in range(plan[1] + 2, room[1] + room[3] // 4) if max(picture.pixel(column, r)) < 170)
 
 
 class Properties(UserCase):
@@ -27,8 +26,9 @@ class Properties(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             before = s.shot("plan")
+            plan = screens.plan_box(before, main_window)
             room = screens.room_of(before, main_window)
-            depth = wall_depth(before, room)
+            depth = wall_depth(before, plan, room)
             s.click(screens.wall_across(before, room, "top"))
             screens.settle(s)
             screens.menu(s, main_window, "alt+e", "o")
@@ -39,24 +39,26 @@ class Properties(UserCase):
             s.type(str(THICKNESS))
             s.key("Return")
             s.wait_gone("the wall's property dialog to close", dialog, 20)
-            s.click((room[0] + room[2] // 2, room[1] + room[3] // 2))  # away from the wall: no handles
             screens.settle(s)
             after = s.shot("thicker")
-            thicker = wall_depth(after, screens.room_of(after, main_window))
+            thicker = wall_depth(after, plan, room)
             self.assertGreater(thicker, depth * 2, f"the wall is drawn {thicker} pixels deep, before {depth}")
 
-            s.key("ctrl+z")
+            screens.menu(s, main_window, "alt+e", "u")  # 元に戻す
             screens.settle(s)
             undone = s.shot("undone")
-            self.assertLessEqual(wall_depth(undone, screens.room_of(undone, main_window)), depth + 1,
+            self.assertLessEqual(wall_depth(undone, plan, room), depth + 1,
                                  "undo did not give the old wall back")
-            s.key("ctrl+y")
+            screens.menu(s, main_window, "alt+e", "r")  # やり直し
             screens.settle(s)
+            self.assertGreater(wall_depth(s.shot("redone"), plan, room), depth * 2,
+                               "redo did not thicken the wall again")
 
             path = os.path.join(s.profile, "home", "thicker-wall.q3d")
             screens.save_as(s, main_window, path)
             data = wait_until("the layout to be saved", lambda: os.path.exists(path) and open(path, "rb").read(), 20)
-            self.assertIn(struct.pack("<d", THICKNESS / 2), data, "the saved layout holds no wall side of the new thickness")
+            self.assertIn(struct.pack("<d", THICKNESS / 2), data,
+                          "the saved layout holds no wall side of the new thickness")
 
 
 if __name__ == "__main__":
