@@ -1,5 +1,6 @@
 #include "app/program/CommandGroups.h"
 
+#include "app/program/GroupFileCommands.h"
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
 #include "planview/commands/PlanCommandGroups.h"
@@ -8,5 +9,6 @@ void RegisterCommandGroups()
 {
     AddPlanCommandGroups();
     AddPropertiesCommand();
+    AddGroupFileCommands();
     AddUnderlayCommands();
 }
