@@ -46,7 +46,7 @@ int SelectFlyer(char16_t* path, int, char16_t* name, int, int)
     return Runs::answer;
 }
 
-int Run(int type, const char16_t* arguments)
+int RunSibling(int type, const char16_t* arguments)
 {
     Runs::calls.emplace_back(type, arguments ? QString::fromUtf16(arguments) : QStringLiteral("(none)"));
     return type;
@@ -122,7 +122,7 @@ TEST_F(PresentationBoardTest, TheFlyerChosenInTheSelectorGetsItsPlanFolderAndReg
     PresentationBoard::Selector selector;
     selector.loaded = true;
     selector.selectApplication = SelectFlyer;
-    selector.runApplication = Run;
+    selector.runApplication = RunSibling;
     Start(selector);
     EXPECT_EQ(plans, QStringList{data + QStringLiteral("/間取り図/Plan1/間取り図.mxm")});
     EXPECT_EQ(Read(data + QStringLiteral("/パース図/現在の視点.bmp")), "new picture");
@@ -159,7 +159,7 @@ TEST_F(PresentationBoardTest, NothingStartsWithoutASiblingForAnEmptyPlanOrOnCanc
     PresentationBoard::Selector selector;
     selector.loaded = true;
     selector.selectApplication = SelectFlyer;
-    selector.runApplication = Run;
+    selector.runApplication = RunSibling;
     Start(selector);
     EXPECT_EQ(boxes.size(), 2);
     EXPECT_TRUE(plans.isEmpty());
