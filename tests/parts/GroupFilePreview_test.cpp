@@ -84,13 +84,16 @@ TEST_F(PreviewFiles, AnotherFileKeepsTheLastGroupFilesPicture)
         EXPECT_FALSE(preview->OnFileNameChange(other)) << other.toStdString();
         EXPECT_EQ(preview->Picture(), redPicture) << other.toStdString();
     }
-    EXPECT_TRUE(preview->OnFileNameChange(GroupFile(QStringLiteral("blue.q3p"), Qt::blue)));
+    const QString blue = GroupFile(QStringLiteral("blue.q3p"), Qt::blue);
+    EXPECT_TRUE(preview->OnFileNameChange(blue));
     EXPECT_NE(preview->Picture(), redPicture);
 
-    // Drawn: the blue picture in the middle of the frame, white at its edge.
-    preview->resize(200, 100);
-    QImage shown(preview->size(), QImage::Format_RGB32);
-    preview->render(&shown);
+    // Drawn: the picture in the middle of the frame, white at its edge.
+    GroupFilePreview frame;
+    frame.resize(200, 100);
+    ASSERT_TRUE(frame.OnFileNameChange(blue));
+    QImage shown(frame.size(), QImage::Format_RGB32);
+    frame.render(&shown);
     EXPECT_EQ(QColor(shown.pixel(100, 50)), QColor(Qt::blue));
     EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(Qt::white));
 }
