@@ -16,7 +16,7 @@
 
 #include <array>
 #include <cstdint>
-#include <new>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -157,7 +157,7 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
         }
     } catch (const CException&) {
         return result;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return result;
     }
     for (skPrimitive* object : previous)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -48,6 +49,12 @@ void attachPreview(QFileDialog& dialog)
     grid->addWidget(host, grid->rowCount(), 0, 1, grid->columnCount());
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString& path) { preview->OnFileNameChange(path); });
+    // A name typed into the name field selects the file as a click in the list does.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::textChanged, preview, [preview, &dialog](const QString& text) {
+            if (!text.isEmpty())
+                preview->OnFileNameChange(dialog.directory().filePath(text));
+        });
 }
 
 } // namespace

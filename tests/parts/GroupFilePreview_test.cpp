@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -84,9 +85,14 @@ TEST_F(PreviewFiles, AnotherFileKeepsTheLastGroupFilesPicture)
         EXPECT_FALSE(preview->OnFileNameChange(other)) << other.toStdString();
         EXPECT_EQ(preview->Picture(), redPicture) << other.toStdString();
     }
+    // A name typed into the name field shows its file's picture.
     const QString blue = GroupFile(QStringLiteral("blue.q3p"), Qt::blue);
-    EXPECT_TRUE(preview->OnFileNameChange(blue));
+    dialog.setDirectory(folder.path());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("blue.q3p"));
     EXPECT_NE(preview->Picture(), redPicture);
+    EXPECT_TRUE(platform::gdi::EnhMetaFileBounds(preview->Picture()));
 
     // Drawn: the picture in the middle of the frame, white at its edge.
     GroupFilePreview frame;
