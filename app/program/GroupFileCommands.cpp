@@ -3,7 +3,6 @@
 #include "app/mainframe/MainFrameServices.h"
 #include "app/settings/AppSettings.h"
 #include "core/ModelServices.h"
-#include "core/PartFileHost.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -94,6 +93,15 @@ int LayerAfterLoad(const skPrimitiveList& list)
     return layer;
 }
 
+// The frame's palettes and layer tab follow the layer made current.
+void ShowLayerTab(int layer)
+{
+    const std::vector<LayerDefinition> table = DocumentHost::Get().GetLayerTable();
+    for (std::size_t position = 0; position < table.size(); ++position)
+        if (table[position].number == layer)
+            PlanViewHost::Get().ShowLayerInFrame(layer, int(position));
+}
+
 void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
 {
     if (!PlanViewHost::Get().HasMainFrame())
@@ -131,8 +139,7 @@ void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
         InputModeCommands(context.modes, document).StartPasteMode();
     const int layer = LayerAfterLoad(*document.GetPrimitiveList());
     if (document.SetCurrentLayer(layer, false))
-        if (IPartFileHost* host = ModelServices::PartFileHost())
-            host->SelectLayerTab(layer);
+        ShowLayerTab(layer);
     document.SetModifiedFlag(true);
     DocumentHost::Get().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
