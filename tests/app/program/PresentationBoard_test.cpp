@@ -4,6 +4,8 @@
 #include "app/program/PresentationBoard.h"
 
 #include "elements/polyline/skPolyline.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
 #include "tests/appselect/SiblingFixture.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -57,6 +59,8 @@ class PresentationBoardTest : public DocumentTest
 protected:
     PresentationBoardTest()
     {
+        // The folder names, the registry key and the splash come from the resource library.
+        previousSource = platform::ui::setResourceSource(&resources);
         add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}));
         PresentationBoard::SetWindows({[this](const QString& path, const QString&, CCorbelDoc&) {
                                            plans << path;
@@ -77,13 +81,21 @@ protected:
         Runs::dataPath = data;
         Runs::answer = PresentationBoard::Flyer;
     }
-    ~PresentationBoardTest() override { PresentationBoard::SetWindows({}); }
+    ~PresentationBoardTest() override
+    {
+        PresentationBoard::SetWindows({});
+        platform::ui::setResourceSource(previousSource);
+    }
 
     void Start(const PresentationBoard::Selector& selector = {})
     {
         PresentationBoard::OnStartPresentationBoard(*document, selector, exchange, QStringLiteral("テッサロ"));
     }
 
+    std::unique_ptr<platform::resource::ResourceLibrary> library =
+        platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
+    platform::ui::LibraryResources resources{*library};
+    platform::ui::ResourceSource* previousSource = nullptr;
     Siblings siblings;
     const QString data = siblings.path(QStringLiteral("data"));
     PresentationBoard::Exchange exchange;
