@@ -36,7 +36,7 @@ constexpr unsigned kSaveTitle = 38177;
 constexpr unsigned kLoadTitle = 38178;
 constexpr unsigned kCreateFailed = 38385;
 constexpr unsigned kNotGroupFile = 38410;
-constexpr int kMaxPreviewSide = 1000;
+constexpr int kMaxPreviewSide = 640;
 constexpr int kPreviewMargin = 8;
 // A group file is read whole; one larger than this is refused as damaged.
 constexpr qint64 kMaxFileBytes = qint64(1024) * 1024 * 1024;

@@ -10,5 +10,5 @@ struct ViewTransform;
 void AddGroupFileCommands();
 
 // The preview of the selection: its objects drawn unselected, at the view's scale or smaller
-// so that the picture's longer side stays within a thousand pixels.
+// so that the picture's longer side stays within 640 pixels.
 QImage GroupPreviewPicture(CCorbelDoc& document, const ViewTransform* view);

@@ -44,8 +44,8 @@ class GroupFiles(UserCase):
             s.type("room.q3p")
             screens.settle(s, 1.5)
             chosen = s.shot("open-dialog-preview", dialog)
-            # The preview frame below the file list shows the stored room.
-            lower = (dialog.x, dialog.y + dialog.height * 2 // 3, dialog.width, dialog.height // 3)
+            # The preview frame below the file list (in the dialog's own pixels) shows the stored room.
+            lower = (0, dialog.height * 2 // 3, dialog.width, dialog.height // 3)
             share, _ = empty.changed(chosen, lower)
             self.assertGreater(share, 0.005, "the open dialog shows no preview of the group file")
             s.key("Return")
