@@ -104,7 +104,14 @@ int GroupPartFile::LayerOfOlderIndex(int index)
 
 QByteArray GroupPartFile::Build(CCorbelDoc& document, const QByteArray& preview)
 {
-    const QByteArray image = storageImage(document);
+    QByteArray image;
+    try {
+        image = storageImage(document);
+    } catch (const CException&) {
+        return {};
+    } catch (const std::exception&) {
+        return {};
+    }
     if (image.isEmpty())
         return {};
     QByteArray bytes;
