@@ -1,5 +1,7 @@
 #include "app/program/CommandGroups.h"
 
+#include "app/program/GroupFileCommands.h"
+#include "app/program/PresentationBoard.h"
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
 #include "exchange/cbs/CbsCommands.h"
@@ -12,6 +14,8 @@ void RegisterCommandGroups()
 {
     AddPlanCommandGroups();
     AddPropertiesCommand();
+    AddGroupFileCommands();
+    PresentationBoard::AddCommand();
     AddUnderlayCommands();
     CbsCommands::Add();
     StandardSymbol::Add();
