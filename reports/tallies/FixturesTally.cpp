@@ -1,6 +1,7 @@
 #include "reports/tallies/FixturesTally.h"
 
 #include "platform/ui/MessageBox.h"
+#include "reports/lists/TableNumbers.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountTableSettings.h"
 #include "reports/tallies/PartCountTallies.h"
@@ -32,8 +33,18 @@ std::unique_ptr<skTable> MakeMultiFilePartsCountTable(CCorbelDoc& document, cons
         stored.OfficeName = officeName;
         SavePartCountTableSettings(stored);
     };
-    return RunMultiFileTable(document, options.host, {stored.MultiFiles, stored.OfficeName, keepChoices},
-                             [&](CCorbelDoc& file) {
-                                 return BuildPartCountTable(file, settings, chosen, options.shownLayersOnly, false);
-                             });
+    // The joined table keeps the last file's total row, which then totals every file.
+    const TallyLayout layout = FixturesLayout(chosen, options.shownLayersOnly, false);
+    double total = 0.0;
+    std::unique_ptr<skTable> table =
+        RunMultiFileTable(document, options.host, {stored.MultiFiles, stored.OfficeName, keepChoices},
+                          [&](CCorbelDoc& file) {
+                              double fileTotal = 0.0;
+                              auto one = BuildLocationTally(file, settings, layout, &fileTotal);
+                              total += fileTotal;
+                              return one;
+                          });
+    if (table && layout.totalColumn >= 0)
+        table->SetText(layout.totalColumn + 1, table->Rows() - 1, FormatYen(total)); // after the label column
+    return table;
 }

@@ -1,6 +1,5 @@
 #include "reports/tallies/LocationTally.h"
 
-#include "core/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/floor/skFloor.h"
@@ -8,6 +7,7 @@
 #include "parts/part/skPart.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "reports/lists/TableNumbers.h"
 #include "reports/lists/TableSettings.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountRows.h"
@@ -33,21 +33,14 @@ unsigned LocationBit(TallyField field)
     }
 }
 
-QString Yen(double value)
-{
-    QString text;
-    FormatNumberGrouped(text, 0, value, QString());
-    return text;
-}
-
 // The text of a line's field and whether it is a number (right-aligned).
 QString FieldText(const PartCountRow& line, TallyField field, bool& number)
 {
     number = true;
     switch (field) {
-    case TallyField::UnitPrice: return Yen(line.unitPrice);
+    case TallyField::UnitPrice: return FormatYen(line.unitPrice);
     case TallyField::Quantity: return QString::number(line.quantity);
-    case TallyField::Amount: return Yen(line.amount);
+    case TallyField::Amount: return FormatYen(line.amount);
     default: break;
     }
     number = false;
@@ -82,7 +75,7 @@ bool Locate(const skPrimitiveList& list, const std::vector<skZone*>& zones, Tall
 } // namespace
 
 std::unique_ptr<skTable> BuildLocationTally(CCorbelDoc& document, const TableSettings& settings,
-                                            const TallyLayout& layout)
+                                            const TallyLayout& layout, double* totalOut)
 {
     skPrimitiveList* list = document.GetPrimitiveList();
     if (!list)
@@ -116,6 +109,8 @@ std::unique_ptr<skTable> BuildLocationTally(CCorbelDoc& document, const TableSet
         total += line.amount;
     }
     SortPartCountLines(lines.Lines(), sortKeys);
+    if (totalOut)
+        *totalOut = total;
 
     const int columns = int(layout.columns.size());
     const bool totalRow = layout.totalColumn >= 0 && layout.totalColumn < columns;
@@ -144,7 +139,7 @@ std::unique_ptr<skTable> BuildLocationTally(CCorbelDoc& document, const TableSet
             table->ClearRightBorder(c, r);
         for (int c = 1; c < 3 && c < columns; ++c)
             table->ClearLeftBorder(c, r);
-        table->SetText(layout.totalColumn, r, Yen(total));
+        table->SetText(layout.totalColumn, r, FormatYen(total));
         table->AlignCellLeft(layout.totalColumn, r);
         if (layout.totalColumn >= 2) {
             table->SetText(layout.totalColumn - 2, r, platform::ui::LoadString(IDS_TOTAL));

@@ -49,6 +49,7 @@ struct TallyLayout
     bool reportEmpty = true;
 };
 
-// Null when no part counts (after the message, when the layout asks for it).
+// Null when no part counts (after the message, when the layout asks for it). `total`, when
+// given, receives the sum of the amounts.
 std::unique_ptr<skTable> BuildLocationTally(CCorbelDoc& document, const TableSettings& settings,
-                                            const TallyLayout& layout);
+                                            const TallyLayout& layout, double* total = nullptr);

@@ -64,9 +64,7 @@ TallyLayout FieldSetLayout(int kind, const std::vector<int>& fields, bool total,
     return layout;
 }
 
-std::unique_ptr<skTable> BuildPartCountTable(CCorbelDoc& document, const TableSettings& settings,
-                                             const PartCountTableSettings& tally, bool shownLayersOnly,
-                                             bool reportEmpty)
+TallyLayout FixturesLayout(const PartCountTableSettings& tally, bool shownLayersOnly, bool reportEmpty)
 {
     using platform::ui::LoadString;
     TallyLayout layout;
@@ -101,7 +99,14 @@ std::unique_ptr<skTable> BuildPartCountTable(CCorbelDoc& document, const TableSe
             layout.totalColumn = int(layout.columns.size());
         layout.columns.push_back({TallyField::Empty, QString()});
     }
-    return BuildLocationTally(document, settings, layout);
+    return layout;
+}
+
+std::unique_ptr<skTable> BuildPartCountTable(CCorbelDoc& document, const TableSettings& settings,
+                                             const PartCountTableSettings& tally, bool shownLayersOnly,
+                                             bool reportEmpty)
+{
+    return BuildLocationTally(document, settings, FixturesLayout(tally, shownLayersOnly, reportEmpty));
 }
 
 std::unique_ptr<skTable> MakePartsCountByFloorTable(CCorbelDoc& document, const TableSettings& settings,

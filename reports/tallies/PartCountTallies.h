@@ -17,9 +17,12 @@ struct TableSettings;
 // row under the first amount column when `total` is on.
 TallyLayout FieldSetLayout(int kind, const std::vector<int>& fields, bool total, bool shownLayersOnly);
 
-// The fixtures tally of the document: floor names or the chosen zone levels, then the chosen
-// columns; parts outside every floor or zone are listed with empty names. Null when no part
-// counts, with a message only when `reportEmpty` is set.
+// The layout of the fixtures tally: floor names or the chosen zone levels, then the chosen
+// columns; parts outside every floor or zone are listed with empty names.
+TallyLayout FixturesLayout(const PartCountTableSettings& tally, bool shownLayersOnly, bool reportEmpty);
+
+// The fixtures tally of the document. Null when no part counts, with a message only when
+// `reportEmpty` is set.
 std::unique_ptr<skTable> BuildPartCountTable(CCorbelDoc& document, const TableSettings& settings,
                                              const PartCountTableSettings& tally, bool shownLayersOnly,
                                              bool reportEmpty);
