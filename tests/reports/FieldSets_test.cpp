@@ -6,6 +6,7 @@
 #include "reports/fieldsets/skFieldSetNameDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
