@@ -6,6 +6,8 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Strings.h"
+#include "reports/areacost/AreaCostTable.h"
+#include "reports/areacost/AreaCostTableSettings.h"
 #include "reports/commands/TableWindows.h"
 #include "reports/fieldsets/FieldSets.h"
 #include "reports/lists/FloorListTable.h"
@@ -23,6 +25,7 @@ struct CommandState
 {
     TableCommandContext context;
     PartCountTableSettings partCount;
+    AreaCostTableSettings areaCost;
 };
 
 struct TableCommand
@@ -34,8 +37,15 @@ struct TableCommand
     std::unique_ptr<skTable> (*build)(CommandState& state, CCorbelDoc& document, skPrimitiveList& list,
                                       const TableSettings& settings);
     // What the list must hold for the command to be enabled.
-    int (skPrimitiveList::*count)() const;
+    bool (*available)(const skPrimitiveList& list);
 };
+
+bool Always(const skPrimitiveList&) { return true; }
+bool HasFloors(const skPrimitiveList& list) { return list.CountFloors() > 0; }
+bool HasZones(const skPrimitiveList& list) { return list.CountZones() > 0; }
+bool HasParts(const skPrimitiveList& list) { return list.CountParts() > 0; }
+bool HasFloorsAndParts(const skPrimitiveList& list) { return HasFloors(list) && HasParts(list); }
+bool HasZonesAndParts(const skPrimitiveList& list) { return HasZones(list) && HasParts(list); }
 
 std::unique_ptr<skTable> FloorList(CommandState&, CCorbelDoc&, skPrimitiveList& list, const TableSettings& settings)
 {
@@ -81,21 +91,31 @@ std::unique_ptr<skTable> Fixtures(CommandState& state, CCorbelDoc& document, skP
                                          context.settings.dispLayerTotal, context.multiFile});
 }
 
+std::unique_ptr<skTable> AreaCost(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                  const TableSettings& settings)
+{
+    const TableCommandContext& context = state.context;
+    return MakeAreaCostTable(document, settings, state.areaCost,
+                             {context.editionType ? context.editionType() : 0, context.multiFile});
+}
+
 const TableCommand kCommands[] = {
-    {32947, TableWindows::FloorList, 33420, FloorList, &skPrimitiveList::CountFloors},
-    {33276, TableWindows::ZoneList, 33421, ZoneList, &skPrimitiveList::CountZones},
-    {32949, TableWindows::PartsTally, 33422, PartsTally, &skPrimitiveList::CountParts},
-    {33277, TableWindows::PartsTally, 33424, FloorTally, &skPrimitiveList::CountParts},
-    {33086, TableWindows::PartsTally, 33423, ZoneTally, &skPrimitiveList::CountParts},
-    {40082, TableWindows::FixturesTally, 39063, Fixtures, &skPrimitiveList::CountParts},
+    {32947, TableWindows::FloorList, 33420, FloorList, HasFloors},
+    {33276, TableWindows::ZoneList, 33421, ZoneList, HasZones},
+    {32949, TableWindows::PartsTally, 33422, PartsTally, HasParts},
+    {33277, TableWindows::PartsTally, 33424, FloorTally, HasFloorsAndParts},
+    {33086, TableWindows::PartsTally, 33423, ZoneTally, HasZonesAndParts},
+    {40077, TableWindows::AreaCost, 39062, AreaCost, Always},
+    {40082, TableWindows::FixturesTally, 39063, Fixtures, Always},
 };
 
 } // namespace
 
 void MapTableCommands(CCmdTarget& target, TableCommandContext context)
 {
-    auto shared = std::make_shared<CommandState>(CommandState{std::move(context), {}});
+    auto shared = std::make_shared<CommandState>(CommandState{std::move(context), {}, {}});
     LoadPartCountTableSettings(shared->partCount);
+    shared->areaCost.Load();
     for (const TableCommand& command : kCommands) {
         target.MapCommand(command.id, [shared, command] {
             TableWindows& windows = shared->context.windows;
@@ -119,7 +139,7 @@ void MapTableCommands(CCmdTarget& target, TableCommandContext context)
         target.MapUpdate(command.id, [shared, command](CCmdUI* ui) {
             CCorbelDoc* document = shared->context.document();
             const skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
-            ui->Enable(shared->context.assistStep() == 0 && list && (list->*command.count)() > 0);
+            ui->Enable(shared->context.assistStep() == 0 && list && command.available(*list));
             const TableWindows& windows = shared->context.windows;
             ui->SetCheck(windows.IsOpen(command.slot) && windows.Title(command.slot) == platform::ui::LoadString(command.title));
         });

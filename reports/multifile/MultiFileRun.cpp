@@ -22,7 +22,6 @@ enum Strings : unsigned {
     IDS_OFFICE_NAME = 39145,
     IDS_STOP = 39148,
     IDS_STOP_CAPTION = 39149,
-    IDS_NOTHING_TOTALLED = 39157,
 };
 
 using platform::ui::LoadString;
@@ -88,7 +87,7 @@ QString RowLabel(const CCorbelDoc& document, bool officeName)
 } // namespace
 
 std::unique_ptr<skTable> RunMultiFileTable(CCorbelDoc& document, const MultiFileHost& host, MultiFileChoice choice,
-                                           const MultiFileTableBuilder& build)
+                                           const MultiFileTableBuilder& build, unsigned nothingMessage)
 {
     if (!SaveFirst(document))
         return nullptr;
@@ -146,7 +145,7 @@ std::unique_ptr<skTable> RunMultiFileTable(CCorbelDoc& document, const MultiFile
             }
         }
     }
-    if (!result)
-        AfxMessageBox(IDS_NOTHING_TOTALLED, platform::ui::MB_OK);
+    if (!result && nothingMessage)
+        AfxMessageBox(nothingMessage, platform::ui::MB_OK);
     return result;
 }

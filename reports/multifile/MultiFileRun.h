@@ -39,6 +39,7 @@ struct MultiFileChoice
 // Builds the table of the open document, or null when the file gives nothing.
 using MultiFileTableBuilder = std::function<std::unique_ptr<skTable>(CCorbelDoc& document)>;
 
-// Null when the user stops before or during the run, or no file gave a table (after a message).
+// Null when the user stops before or during the run, or no file gave a table (after the message
+// `nothingMessage`, a string number; 0 for none).
 std::unique_ptr<skTable> RunMultiFileTable(CCorbelDoc& document, const MultiFileHost& host, MultiFileChoice choice,
-                                           const MultiFileTableBuilder& build);
+                                           const MultiFileTableBuilder& build, unsigned nothingMessage);

@@ -7,6 +7,13 @@
 #include "reports/tallies/PartCountTallies.h"
 #include "reports/tallies/skPartCountTableDialog.h"
 
+namespace {
+
+// "No file holds parts to tally."
+constexpr unsigned kNothingTotalled = 39157;
+
+} // namespace
+
 std::unique_ptr<skTable> MakeMultiFilePartsCountTable(CCorbelDoc& document, const TableSettings& settings,
                                                       PartCountTableSettings& stored,
                                                       const FixturesTallyOptions& options)
@@ -43,7 +50,8 @@ std::unique_ptr<skTable> MakeMultiFilePartsCountTable(CCorbelDoc& document, cons
                               auto one = BuildLocationTally(file, settings, layout, &fileTotal);
                               total += fileTotal;
                               return one;
-                          });
+                          },
+                          kNothingTotalled);
     if (table && layout.totalColumn >= 0)
         table->SetText(layout.totalColumn + 1, table->Rows() - 1, FormatYen(total)); // after the label column
     return table;

@@ -2,17 +2,13 @@
 // both), the tally columns, and the way to a tally over several files.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "reports/multifile/LocationChoiceDialog.h"
 #include "reports/tallies/PartCountTableSettings.h"
 
-class skPartCountTableDialog : public CDialog
+class skPartCountTableDialog : public LocationChoiceDialog
 {
 public:
     static constexpr unsigned IDD = 1779;
-    static constexpr unsigned IDC_FLOOR = 1018;
-    static constexpr unsigned IDC_ZONE0 = 1022;
-    static constexpr unsigned IDC_ZONE1 = 1023;
-    static constexpr unsigned IDC_ZONE2 = 1024;
     static constexpr unsigned IDC_MAKER = 1033;
     static constexpr unsigned IDC_PRODUCT_NAME = 1058;
     static constexpr unsigned IDC_PRODUCT_NUMBER = 1094;
@@ -20,8 +16,6 @@ public:
     static constexpr unsigned IDC_COUNT = 1096;
     static constexpr unsigned IDC_SUM = 1097;
     static constexpr unsigned IDC_TOTAL = 1098;
-    // Ends the dialog with its own number: the tally over several files.
-    static constexpr unsigned IDC_MULTI_FILE = 1122;
 
     // Edition type 2 has no tally over several files.
     skPartCountTableDialog(const PartCountTableSettings& settings, int editionType, QWidget* parent = nullptr);
@@ -31,10 +25,4 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    void OnZoneLevel();
-    void OnFloor();
-
-    int m_editionType;
 };
