@@ -3,9 +3,9 @@
 #include "core/skPrimitiveList.h"
 #include "elements/floor/skFloor.h"
 #include "elements/zone/skZone.h"
-#include "parts/part/PartAccounting.h"
 #include "parts/part/skPart.h"
 #include "reports/areacost/AreaCostTableSettings.h"
+#include "reports/attributes/PartAccountingFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,6 @@
 #include <limits>
 
 namespace {
-
-// The accounting figures by their attribute codes.
-enum AccountingCode : std::int32_t {
-    CodeBookValue = 28,
-    CodeRemainingLease = 37,
-    CodeLeaseAsset = 39,
-    CodeLeaseLiability = 40,
-};
 
 // Pieces whose areas differ by less than this (mm²) are the same piece.
 constexpr double kSameArea = 0.001;
@@ -84,23 +76,6 @@ AreaCostLocation MakeLocation(std::array<QString, 3> names, Region region, std::
     location.pieces.push_back({std::move(region), capacity});
     location.capacity = capacity;
     return location;
-}
-
-// 64-bit yen figures clamped to the stored 32-bit range.
-double ClampYen(double value)
-{
-    return std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
-                      double(std::numeric_limits<std::int32_t>::max()));
-}
-
-// 100 yen for every started 10,000 of price × rate (percent).
-double MonthlyLeaseFee(const skPart& part)
-{
-    const double product = double(part.m_acquisitionPrice) * part.m_leaseRate;
-    if (!std::isfinite(product) || product <= 0)
-        return 0.0;
-    const auto truncated = std::int64_t(std::min(product, 9.0e18));
-    return ClampYen(100.0 * double((truncated + 9999) / 10000));
 }
 
 } // namespace
@@ -243,7 +218,6 @@ void ComputeLocationTotals(const skPrimitiveList& list, std::vector<AreaCostLoca
             part->GetBoundsRect(bounds);
             parts.push_back({part, bounds.Center()});
         }
-    const IPartAccounting* accounting = GetPartAccounting();
     for (AreaCostLocation& location : locations) {
         location.area = 0.0;
         for (const LocationPiece& piece : location.pieces)
@@ -267,12 +241,10 @@ void ComputeLocationTotals(const skPrimitiveList& list, std::vector<AreaCostLoca
             location.power += part.GetWatt();
             location.leaseMonthly += MonthlyLeaseFee(part);
             location.originalCost += part.m_acquisitionPrice;
-            if (accounting) {
-                location.unleased += accounting->GetAccountingValue(part, CodeRemainingLease);
-                location.leaseAsset += accounting->GetAccountingValue(part, CodeLeaseAsset);
-                location.leaseLiability += accounting->GetAccountingValue(part, CodeLeaseLiability);
-                location.bookValue += accounting->GetAccountingValue(part, CodeBookValue);
-            }
+            location.unleased += AccountingFigure(part, CodeRemainingLease);
+            location.leaseAsset += AccountingFigure(part, CodeLeaseAsset);
+            location.leaseLiability += AccountingFigure(part, CodeLeaseLiability);
+            location.bookValue += AccountingFigure(part, CodeBookValue);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/Strings.h"
 #include "reports/areacost/AreaCostTable.h"
 #include "reports/areacost/AreaCostTableSettings.h"
+#include "reports/attributes/AttrTable.h"
+#include "reports/attributes/AttrTableSettings.h"
 #include "reports/commands/TableWindows.h"
 #include "reports/fieldsets/FieldSets.h"
 #include "reports/lists/FloorListTable.h"
@@ -26,6 +28,7 @@ struct CommandState
     TableCommandContext context;
     PartCountTableSettings partCount;
     AreaCostTableSettings areaCost;
+    AttrTableSettings attributes;
 };
 
 struct TableCommand
@@ -99,6 +102,14 @@ std::unique_ptr<skTable> AreaCost(CommandState& state, CCorbelDoc& document, skP
                              {context.editionType ? context.editionType() : 0, context.multiFile});
 }
 
+std::unique_ptr<skTable> Attributes(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                    const TableSettings& settings)
+{
+    const TableCommandContext& context = state.context;
+    return MakeAttrTable(document, settings, state.attributes,
+                         {context.editionType ? context.editionType() : 0, context.multiFile});
+}
+
 const TableCommand kCommands[] = {
     {32947, TableWindows::FloorList, 33420, FloorList, HasFloors},
     {33276, TableWindows::ZoneList, 33421, ZoneList, HasZones},
@@ -107,15 +118,18 @@ const TableCommand kCommands[] = {
     {33086, TableWindows::PartsTally, 33423, ZoneTally, HasZonesAndParts},
     {40077, TableWindows::AreaCost, 39062, AreaCost, Always},
     {40082, TableWindows::FixturesTally, 39063, Fixtures, Always},
+    {40081, TableWindows::AttrTable, 39064, Attributes, Always},
+    {32948, TableWindows::PartInformation, 33425, Attributes, HasParts},
 };
 
 } // namespace
 
 void MapTableCommands(CCmdTarget& target, TableCommandContext context)
 {
-    auto shared = std::make_shared<CommandState>(CommandState{std::move(context), {}, {}});
+    auto shared = std::make_shared<CommandState>(CommandState{std::move(context), {}, {}, {}});
     LoadPartCountTableSettings(shared->partCount);
     shared->areaCost.Load();
+    shared->attributes.Load();
     for (const TableCommand& command : kCommands) {
         target.MapCommand(command.id, [shared, command] {
             TableWindows& windows = shared->context.windows;
