@@ -2,6 +2,7 @@
 
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/CCorbelDocState.h"
 #include "elements/zone/skZone.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -182,7 +183,7 @@ std::unique_ptr<skTable> BuildAreaCostTable(CCorbelDoc& document, const TableSet
     for (int c = 0; c < table->Columns(); ++c)
         table->AlignCellCenter(c, 0);
 
-    const double unitPrice = LeadingNumber(document.GetFilePropertyText(kRentUnitPriceProperty));
+    const double unitPrice = LeadingNumber(document.State().m_strFileProperty[kRentUnitPriceProperty]);
     int r = 1;
     for (const AreaCostLocation& location : locations) {
         int c = 0;

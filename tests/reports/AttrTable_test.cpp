@@ -50,9 +50,9 @@ TEST_F(AttrTableTest, TheFloorTakesTwoColumnsAndTheListingRuleKeepsPartsByTheirS
     desk->m_acquisitionYear = 2024, desk->m_acquisitionMonth = 4, desk->m_acquisitionDay = 0;
     table = Build({S::CurrStorage, S::LeaseRate, S::LeaseAcquisition}, S::AnyItemSet);
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("現状収納量"), Q("リース料率"), Q("契約年月日")},
-                                  {Q("1,234.50fm"), Q("1.500％"), Q("-")}}));
-    EXPECT_EQ(table->GetCellAlign(2, 1), kCellAlignCenter);
+    EXPECT_EQ(Cells(*table), (Grid{{Q("現状収納量"), Q("契約年月日"), Q("リース料率")},
+                                  {Q("1,234.50fm"), Q("-"), Q("1.500％")}}));
+    EXPECT_EQ(table->GetCellAlign(1, 1), kCellAlignCenter);
 }
 
 TEST_F(AttrTableTest, DepreciationColumnsLookOnlyAtPartsWithASchedule)

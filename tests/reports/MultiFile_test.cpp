@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 
 using tabletest::Cells;
 using tabletest::Grid;
@@ -68,31 +69,34 @@ protected:
         if (IsSkipped())
             return;
         registry = std::make_unique<tabletest::RegistryScope>();
-        // a: a zone with two desks; b: no zone, a chair; c: no part. The former layout: one desk.
-        SaveLayout("a.q3d", [this] {
+        // a: a zone with two desks; b: no zone, a chair; c: no part; the former layout: a wagon.
+        // Parts without a catalogue master do not survive a save, so each layout's parts are
+        // placed when it opens.
+        contents[QStringLiteral("a.q3d")] = [this] {
             AddZone(Rect(0, 0, 1000, 1000), 0, "本社");
             AddPart("K社", "デスク", "D1", 50000, 100, 100);
             AddPart("K社", "デスク", "D1", 50000, 200, 200);
-        });
-        SaveLayout("b.q3d", [this] { AddPart("A社", "チェア", "C1", 1234, 100, 100); });
-        SaveLayout("c.q3d", [] {});
-        SaveLayout("former.q3d", [this] { AddPart("K社", "ワゴン", "W1", 9000, 100, 100); });
+        };
+        contents[QStringLiteral("b.q3d")] = [this] { AddPart("A社", "チェア", "C1", 1234, 100, 100); };
+        contents[QStringLiteral("former.q3d")] = [this] { AddPart("K社", "ワゴン", "W1", 9000, 100, 100); };
+        for (const char* name : {"a.q3d", "b.q3d", "c.q3d", "former.q3d"}) {
+            document->OnNewDocument();
+            ASSERT_TRUE(document->DoSave(path(QString::fromUtf8(name)), true));
+        }
         tally.Zone0 = tally.ProductName = tally.Count = tally.Sum = tally.Total = 1;
         tally.MultiFiles = {path(QStringLiteral("a.q3d")), path(QStringLiteral("b.q3d")), path(QStringLiteral("c.q3d"))};
         options.host.open = [this](const QString& file) {
-            opened << QFileInfo(file).fileName();
+            const QString name = QFileInfo(file).fileName();
+            opened << name;
             if (onOpen)
                 onOpen();
-            return document->OnOpenDocument(file);
+            if (!document->OnOpenDocument(file))
+                return false;
+            if (contents.count(name))
+                contents[name]();
+            return true;
         };
         options.host.newDocument = [this] { document->OnNewDocument(); };
-    }
-    template <typename Fill>
-    void SaveLayout(const char* name, Fill fill)
-    {
-        document->OnNewDocument();
-        fill();
-        ASSERT_TRUE(document->DoSave(path(QString::fromUtf8(name)), true));
     }
     std::unique_ptr<skTable> Run()
     {
@@ -104,6 +108,7 @@ protected:
     FixturesTallyOptions options;
     QStringList opened;
     std::function<void()> onOpen;
+    std::map<QString, std::function<void()>> contents;
 };
 
 } // namespace
