@@ -2,6 +2,10 @@
 
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
+#include "exchange/cbs/CbsCommands.h"
+#include "exchange/cbs/StandardSymbol.h"
+#include "exchange/commands/MakerAttributes.h"
+#include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
 void RegisterCommandGroups()
@@ -9,4 +13,8 @@ void RegisterCommandGroups()
     AddPlanCommandGroups();
     AddPropertiesCommand();
     AddUnderlayCommands();
+    CbsCommands::Add();
+    StandardSymbol::Add();
+    MakerAttributes::Add();
+    XmlExport::Add();
 }

@@ -41,6 +41,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     m_app.SetHostApiServices(&m_hostApi);
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
+    SymbolFiles::SetHost(&m_symbolFiles);
     SaneTwain::Install();
 }
 
@@ -50,6 +51,7 @@ TessaroProgram::~TessaroProgram()
         m_app.ExitInstance();
     CTwain::SetFactory({});
     PaletteServices::Set(nullptr);
+    SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);
 }
 
