@@ -52,6 +52,8 @@ public:
     void SetPos(int pos);
     void SetStatus(const QString& text);
     bool IsCancelled() const { return m_cancelled != 0; }
+    // The user chose to go on after Cancel.
+    void ResetCancel() { m_cancelled = 0; }
     void OnCancel() override;
 
 private:

@@ -64,8 +64,13 @@ bool TessaroProgram::Start()
     }
     if (CMainFrame* frame = m_windows.Frame()) {
         LayoutDrop::Install(m_app, *frame);
+        MultiFileHost multiFile{[frame] { return static_cast<QWidget*>(frame); },
+                                [this](const QString& path) { return m_app.OpenDocumentFile(path); },
+                                [this] { m_app.OnFileNew(); }, [this] { return m_app.GetDocumentFilter(); },
+                                [this] { return m_app.GetSettings().dirData; }};
         MapTableCommands(*frame, {m_tableWindows, m_app.GetSettings(), [this] { return m_app.GetDocumentObject(); },
-                                  [frame] { return frame->GetAssistStep(); }});
+                                  [frame] { return frame->GetAssistStep(); }, [this] { return m_app.GetEditionType(); },
+                                  std::move(multiFile)});
     }
     return true;
 }

@@ -18,8 +18,9 @@ class Scaler
 {
 public:
     // Counter-clockwise whatever the ring's own orientation, so that rings of
-    // opposite orientations add up rather than cancel where they overlap.
-    ClipperLib::Path ToPath(const PolygonOps::Ring& ring)
+    // opposite orientations add up rather than cancel where they overlap; a
+    // region's rings keep theirs, so that its holes stay holes.
+    ClipperLib::Path ToPath(const PolygonOps::Ring& ring, bool orient = true)
     {
         ClipperLib::Path path;
         path.reserve(ring.size());
@@ -28,7 +29,7 @@ public:
             m_inputs.emplace(std::make_pair(q.X, q.Y), p);
             path.push_back(q);
         }
-        if (!ClipperLib::Orientation(path))
+        if (orient && !ClipperLib::Orientation(path))
             ClipperLib::ReversePath(path);
         return path;
     }
@@ -79,4 +80,35 @@ std::vector<PolygonOps::Ring> PolygonOps::Intersection(const Ring& a, const Ring
     ClipperLib::Paths result;
     clipper.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return scaler.ToRings(result);
+}
+
+namespace {
+
+std::vector<PolygonOps::Ring> ClipRegions(ClipperLib::ClipType type, const std::vector<PolygonOps::Ring>& subject,
+                                          const std::vector<PolygonOps::Ring>& clips)
+{
+    Scaler scaler;
+    ClipperLib::Clipper clipper;
+    for (const PolygonOps::Ring& ring : subject)
+        if (ring.size() >= 3)
+            clipper.AddPath(scaler.ToPath(ring, false), ClipperLib::ptSubject, true);
+    for (const PolygonOps::Ring& ring : clips)
+        if (ring.size() >= 3)
+            clipper.AddPath(scaler.ToPath(ring, false), ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    clipper.Execute(type, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return scaler.ToRings(result);
+}
+
+} // namespace
+
+std::vector<PolygonOps::Ring> PolygonOps::RegionIntersection(const std::vector<Ring>& a, const std::vector<Ring>& b)
+{
+    return ClipRegions(ClipperLib::ctIntersection, a, b);
+}
+
+std::vector<PolygonOps::Ring> PolygonOps::RegionDifference(const std::vector<Ring>& subject,
+                                                           const std::vector<Ring>& clips)
+{
+    return ClipRegions(ClipperLib::ctDifference, subject, clips);
 }

@@ -20,4 +20,11 @@ std::vector<Ring> Union(const std::vector<Ring>& rings);
 // The parts that both rings cover.
 std::vector<Ring> Intersection(const Ring& a, const Ring& b);
 
+// Regions are sets of rings filled by their winding (outer contours
+// counter-clockwise, holes clockwise, as the results come back); each ring
+// keeps its orientation. What both regions cover, and what the subject covers
+// outside every clip region.
+std::vector<Ring> RegionIntersection(const std::vector<Ring>& a, const std::vector<Ring>& b);
+std::vector<Ring> RegionDifference(const std::vector<Ring>& subject, const std::vector<Ring>& clips);
+
 } // namespace PolygonOps

@@ -6,14 +6,30 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Strings.h"
+#include "reports/areacost/AreaCostTable.h"
+#include "reports/areacost/AreaCostTableSettings.h"
+#include "reports/attributes/AttrTable.h"
+#include "reports/attributes/AttrTableSettings.h"
 #include "reports/commands/TableWindows.h"
+#include "reports/fieldsets/FieldSets.h"
 #include "reports/lists/FloorListTable.h"
 #include "reports/lists/TableSettings.h"
 #include "reports/lists/ZoneListTable.h"
 #include "reports/table/skTable.h"
+#include "reports/tallies/FixturesTally.h"
+#include "reports/tallies/PartCountTableSettings.h"
+#include "reports/tallies/PartCountTallies.h"
 #include "reports/tallies/PartsCountTable.h"
 
 namespace {
+
+struct CommandState
+{
+    TableCommandContext context;
+    PartCountTableSettings partCount;
+    AreaCostTableSettings areaCost;
+    AttrTableSettings attributes;
+};
 
 struct TableCommand
 {
@@ -21,44 +37,102 @@ struct TableCommand
     TableWindows::Slot slot;
     unsigned title; // string number
     // Builds the table for the document's list (null: nothing to show).
-    std::unique_ptr<skTable> (*build)(CCorbelDoc& document, skPrimitiveList& list, const AppSettings& app,
+    std::unique_ptr<skTable> (*build)(CommandState& state, CCorbelDoc& document, skPrimitiveList& list,
                                       const TableSettings& settings);
     // What the list must hold for the command to be enabled.
-    int (skPrimitiveList::*count)() const;
+    bool (*available)(const skPrimitiveList& list);
 };
 
-std::unique_ptr<skTable> FloorList(CCorbelDoc&, skPrimitiveList& list, const AppSettings&, const TableSettings& settings)
+bool Always(const skPrimitiveList&) { return true; }
+bool HasFloors(const skPrimitiveList& list) { return list.CountFloors() > 0; }
+bool HasZones(const skPrimitiveList& list) { return list.CountZones() > 0; }
+bool HasParts(const skPrimitiveList& list) { return list.CountParts() > 0; }
+bool HasFloorsAndParts(const skPrimitiveList& list) { return HasFloors(list) && HasParts(list); }
+bool HasZonesAndParts(const skPrimitiveList& list) { return HasZones(list) && HasParts(list); }
+
+std::unique_ptr<skTable> FloorList(CommandState&, CCorbelDoc&, skPrimitiveList& list, const TableSettings& settings)
 {
     list.ComputePartFootprints();
     return MakeFloorListTable(list, settings);
 }
 
-std::unique_ptr<skTable> ZoneList(CCorbelDoc&, skPrimitiveList& list, const AppSettings&, const TableSettings& settings)
+std::unique_ptr<skTable> ZoneList(CommandState&, CCorbelDoc&, skPrimitiveList& list, const TableSettings& settings)
 {
     list.ComputePartFootprints();
     return MakeZoneListTable(list, settings);
 }
 
-std::unique_ptr<skTable> PartsTally(CCorbelDoc& document, skPrimitiveList&, const AppSettings& app,
+std::unique_ptr<skTable> PartsTally(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
                                     const TableSettings& settings)
 {
+    const AppSettings& app = state.context.settings;
     return MakePartsCountTable(document, settings, {app.noMakerTable != 0, app.dispLayerTotal});
 }
 
+std::unique_ptr<skTable> FloorTally(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                    const TableSettings& settings)
+{
+    const AppSettings& app = state.context.settings;
+    return MakePartsCountByFloorTable(document, settings, fieldsets::FieldSetFilePath(app.commonDataDir),
+                                      app.dispLayerTotal);
+}
+
+std::unique_ptr<skTable> ZoneTally(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                   const TableSettings& settings)
+{
+    const AppSettings& app = state.context.settings;
+    return MakePartsCountByZoneTable(document, settings, fieldsets::FieldSetFilePath(app.commonDataDir),
+                                     app.dispLayerTotal);
+}
+
+std::unique_ptr<skTable> Fixtures(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                  const TableSettings& settings)
+{
+    const TableCommandContext& context = state.context;
+    return MakeMultiFilePartsCountTable(document, settings, state.partCount,
+                                        {context.editionType ? context.editionType() : 0,
+                                         context.settings.dispLayerTotal, context.multiFile});
+}
+
+std::unique_ptr<skTable> AreaCost(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                  const TableSettings& settings)
+{
+    const TableCommandContext& context = state.context;
+    return MakeAreaCostTable(document, settings, state.areaCost,
+                             {context.editionType ? context.editionType() : 0, context.multiFile});
+}
+
+std::unique_ptr<skTable> Attributes(CommandState& state, CCorbelDoc& document, skPrimitiveList&,
+                                    const TableSettings& settings)
+{
+    const TableCommandContext& context = state.context;
+    return MakeAttrTable(document, settings, state.attributes,
+                         {context.editionType ? context.editionType() : 0, context.multiFile});
+}
+
 const TableCommand kCommands[] = {
-    {32947, TableWindows::FloorList, 33420, FloorList, &skPrimitiveList::CountFloors},
-    {33276, TableWindows::ZoneList, 33421, ZoneList, &skPrimitiveList::CountZones},
-    {32949, TableWindows::PartsTally, 33422, PartsTally, &skPrimitiveList::CountParts},
+    {32947, TableWindows::FloorList, 33420, FloorList, HasFloors},
+    {33276, TableWindows::ZoneList, 33421, ZoneList, HasZones},
+    {32949, TableWindows::PartsTally, 33422, PartsTally, HasParts},
+    {33277, TableWindows::PartsTally, 33424, FloorTally, HasFloorsAndParts},
+    {33086, TableWindows::PartsTally, 33423, ZoneTally, HasZonesAndParts},
+    {40077, TableWindows::AreaCost, 39062, AreaCost, Always},
+    {40082, TableWindows::FixturesTally, 39063, Fixtures, Always},
+    {40081, TableWindows::AttrTable, 39064, Attributes, Always},
+    {32948, TableWindows::PartInformation, 33425, Attributes, HasParts},
 };
 
 } // namespace
 
 void MapTableCommands(CCmdTarget& target, TableCommandContext context)
 {
-    auto shared = std::make_shared<TableCommandContext>(std::move(context));
+    auto shared = std::make_shared<CommandState>(CommandState{std::move(context), {}, {}, {}});
+    LoadPartCountTableSettings(shared->partCount);
+    shared->areaCost.Load();
+    shared->attributes.Load();
     for (const TableCommand& command : kCommands) {
         target.MapCommand(command.id, [shared, command] {
-            TableWindows& windows = shared->windows;
+            TableWindows& windows = shared->context.windows;
             const QString title = platform::ui::LoadString(command.title);
             // The tallies share one window: another tally's table replaces the shown one.
             if (windows.IsOpen(command.slot)) {
@@ -67,20 +141,20 @@ void MapTableCommands(CCmdTarget& target, TableCommandContext context)
                 if (same)
                     return;
             }
-            CCorbelDoc* document = shared->document();
+            CCorbelDoc* document = shared->context.document();
             skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
             if (!list)
                 return;
-            const AppSettings& app = shared->settings;
+            const AppSettings& app = shared->context.settings;
             const TableSettings settings =
                 ReadTableSettings(app.tableFontHeight, app.tableLineSpace, app.floorTableExistCapacitySeats != 0);
-            windows.Open(command.slot, title, [&] { return command.build(*document, *list, app, settings); });
+            windows.Open(command.slot, title, [&] { return command.build(*shared, *document, *list, settings); });
         });
         target.MapUpdate(command.id, [shared, command](CCmdUI* ui) {
-            CCorbelDoc* document = shared->document();
+            CCorbelDoc* document = shared->context.document();
             const skPrimitiveList* list = document ? document->GetPrimitiveList() : nullptr;
-            ui->Enable(shared->assistStep() == 0 && list && (list->*command.count)() > 0);
-            const TableWindows& windows = shared->windows;
+            ui->Enable(shared->context.assistStep() == 0 && list && command.available(*list));
+            const TableWindows& windows = shared->context.windows;
             ui->SetCheck(windows.IsOpen(command.slot) && windows.Title(command.slot) == platform::ui::LoadString(command.title));
         });
     }

@@ -1,5 +1,7 @@
 #include "reports/lists/TableNumbers.h"
 
+#include "core/NumberText.h"
+
 #include <cmath>
 
 double RoundTableFigure(double value)
@@ -23,4 +25,11 @@ QString FormatStorage(double value, int storageUnit)
     default:
         return figure;
     }
+}
+
+QString FormatYen(double value)
+{
+    QString text;
+    FormatNumberGrouped(text, 0, value, QString());
+    return text;
 }

@@ -9,3 +9,5 @@ double RoundTableFigure(double value);
 QString FormatArea(double squareMetres);
 // `storageUnit` 0: file metres, 1: litres; another unit shows the bare figure.
 QString FormatStorage(double value, int storageUnit);
+// Yen with no decimals and a comma between every three digits (1234567 as 1,234,567).
+QString FormatYen(double value);

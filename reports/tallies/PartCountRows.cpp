@@ -6,6 +6,7 @@
 #include "document/CCorbelDoc.h"
 #include "parts/part/skPart.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 void PartCountLines::Add(PartCountRow row)
@@ -41,6 +42,36 @@ QString PartCountLines::Key(const PartCountRow& row) const
     add(KeyAreaName, row.areaName);
     add(KeySpaceName, row.spaceName);
     return key;
+}
+
+const QString& LocationField(const PartCountRow& row, unsigned bit)
+{
+    static const QString none;
+    switch (bit) {
+    case KeyFloorName1: return row.floorName1;
+    case KeyFloorName2: return row.floorName2;
+    case KeyZoneName: return row.zoneName;
+    case KeyAreaName: return row.areaName;
+    case KeySpaceName: return row.spaceName;
+    default: return none;
+    }
+}
+
+void SortPartCountLines(std::vector<PartCountRow>& lines, const PartCountSortKeys& keys)
+{
+    std::stable_sort(lines.begin(), lines.end(), [&keys](const PartCountRow& a, const PartCountRow& b) {
+        for (const int key : keys) {
+            if (key < 0)
+                continue;
+            if (const int order = LocationField(a, unsigned(key)).compare(LocationField(b, unsigned(key))))
+                return order < 0;
+        }
+        if (const int order = a.maker.compare(b.maker))
+            return order < 0;
+        if (const int order = a.productName.compare(b.productName))
+            return order < 0;
+        return a.productNumber.compare(b.productNumber) < 0;
+    });
 }
 
 std::vector<skPart*> CountedParts(CCorbelDoc& document, bool shownLayersOnly)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,16 @@ private:
     std::vector<PartCountRow> m_lines;
     QHash<QString, std::size_t> m_index;
 };
+
+// Up to three location fields (their key bits, or -1 for none) that order the lines ahead of the
+// maker, product name and product number.
+using PartCountSortKeys = std::array<int, 3>;
+
+// The location field of a line that a key bit names (empty for another bit).
+const QString& LocationField(const PartCountRow& row, unsigned bit);
+// Orders the lines by the sort keys' fields, then maker, product name and number, each compared
+// by code units; lines equal in all of them keep their order.
+void SortPartCountLines(std::vector<PartCountRow>& lines, const PartCountSortKeys& keys);
 
 // The parts a tally counts, in list order: live parts counted in totals; in selection mode only
 // the selected ones (or members of a selected group); with `shownLayersOnly` only parts on

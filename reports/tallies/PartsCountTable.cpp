@@ -1,11 +1,11 @@
 #include "reports/tallies/PartsCountTable.h"
 
-#include "core/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "reports/lists/TableNumbers.h"
 #include "reports/lists/TableSettings.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountRows.h"
@@ -23,13 +23,6 @@ enum Strings : unsigned {
     IDS_NONE_SELECTED = 38349,
     IDS_NONE_PLACED = 38350,
 };
-
-QString Yen(double value)
-{
-    QString text;
-    FormatNumberGrouped(text, 0, value, QString());
-    return text;
-}
 
 } // namespace
 
@@ -71,9 +64,9 @@ std::unique_ptr<skTable> MakePartsCountTable(CCorbelDoc& document, const TableSe
         put(0, r, line.maker, false);
         put(1, r, line.productName, false);
         put(2, r, line.productNumber, false);
-        put(3, r, Yen(line.unitPrice), true);
+        put(3, r, FormatYen(line.unitPrice), true);
         put(4, r, QString::number(line.quantity), true);
-        put(5, r, Yen(line.amount), true);
+        put(5, r, FormatYen(line.amount), true);
         ++r;
     }
     for (int c = 0; c <= 3; ++c)
@@ -82,7 +75,7 @@ std::unique_ptr<skTable> MakePartsCountTable(CCorbelDoc& document, const TableSe
         table->ClearLeftBorder(c, r);
     table->SetText(2, r, platform::ui::LoadString(IDS_TOTAL));
     table->AlignCellCenter(2, r);
-    table->SetText(columns - 1, r, Yen(total));
+    table->SetText(columns - 1, r, FormatYen(total));
     table->AlignCellRight(columns - 1, r);
     table->FitColumnsAndRows();
     return table;
