@@ -52,6 +52,12 @@ void StoreMargins(skPaper& paper, const PageSetup& values)
 
 void SetDrawingAreaFitter(DrawingAreaFitter fitter) { Fitter() = std::move(fitter); }
 
+void FitDrawingArea(CCorbelDoc& document, double width, double height, double left, double bottom)
+{
+    if (Fitter())
+        Fitter()(document, width, height, left, bottom);
+}
+
 PageSetup CurrentPageSetup(const CCorbelDoc& document)
 {
     const skPaper& paper = document.State().m_Paper;

@@ -29,6 +29,8 @@ void ApplyGridSetting(const DocCommandContext& context, double span, bool show);
 // without resetting the margins; installed by the program (the start wizard fits the same way).
 using DrawingAreaFitter = std::function<void(CCorbelDoc&, double, double, double, double)>;
 void SetDrawingAreaFitter(DrawingAreaFitter fitter);
+// Fits the paper through the installed fitter (nothing without one).
+void FitDrawingArea(CCorbelDoc& document, double width, double height, double left, double bottom);
 
 void Map(const DocCommandContext& context);
 
