@@ -51,6 +51,7 @@ public:
     // not a template or is damaged (string 38420) and then leaves the frame as it was.
     bool SaveFrameFile(const QString& path);
     bool LoadFrameFile(const QString& path);
+    bool LoadFrameBytes(const QByteArray& bytes);
     // The bytes of a template file of the frame.
     QByteArray FrameFileBytes();
 

@@ -122,7 +122,11 @@ bool skPaper::LoadFrameFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    return LoadFrameBytes(file.readAll());
+}
+
+bool skPaper::LoadFrameBytes(const QByteArray& bytes)
+{
     // Read into a paper of its own: a refused file leaves this frame as it was.
     skPaper read;
     DocumentMessages::Clear();
