@@ -6,6 +6,7 @@
 #include "app/program/CommandGroups.h"
 #include "app/program/PlanLink.h"
 #include "app/startmenu/DrawingArea.h"
+#include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanScrollBars.h"
@@ -60,8 +61,9 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     if (CCmdTarget* appTarget = m_app.GetAppCommandTarget())
         MapApplicationCommands(*appTarget, m_app, [this] { return Frame(); });
     // Page set-up fits the paper to the drawing the way the start wizard does.
-    SheetCommands::SetDrawingAreaFitter([](CCorbelDoc& doc, double width, double height, double left, double bottom) {
-        DrawingArea::SetDrawingArea(doc, false, width, height, left, bottom);
+    SheetCommands::SetDrawingAreaFitter([](CCorbelDoc& doc, bool resetMargins, double width, double height,
+                                           double left, double bottom) {
+        DrawingArea::SetDrawingArea(doc, resetMargins, width, height, left, bottom);
     });
     // The paper and its drawing frame under and over the plan; the print preview in its place.
     CCorbelView::SetPaperPainter([](CCorbelDoc& doc, const ::ViewTransform& view, CCorbelView::DC& dc, int mask,

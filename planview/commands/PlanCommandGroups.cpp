@@ -9,6 +9,7 @@
 #include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
+#include "planview/commands/FrameCommands.h"
 #include "planview/commands/LayerBarCommands.h"
 #include "planview/commands/PrintCommands.h"
 #include "planview/commands/SheetCommands.h"
@@ -51,6 +52,7 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("layer bar", LayerBarCommands::Map);
     DocumentCommands::AddGroup("sheet", SheetCommands::Map);
     DocumentCommands::AddGroup("print", PrintCommands::Map);
+    DocumentCommands::AddGroup("drawing frame", FrameCommands::Map);
     DocumentCommands::AddGroup("underlay turns", UnderlayTurnCommands::Map);
     DocumentCommands::AddGroup("underlay dialogs", UnderlayDialogCommands::Map);
     DocumentCommands::AddGroup("view points", ViewPointCommands::Map);

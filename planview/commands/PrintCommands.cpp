@@ -6,7 +6,9 @@
 #include "document/DocumentMessages.h"
 #include "planview/CCorbelView.h"
 #include "planview/commands/SheetCommands.h"
+#include "planview/PlanModes.h"
 #include "planview/commands/ZoomCommands.h"
+#include "planview/modes/skPrintRectMode.h"
 #include "planview/print/PlanPrint.h"
 #include "planview/print/skPreviewView.h"
 #include "planview/print/skPrintDialogs.h"
@@ -79,7 +81,7 @@ void FitPaperToDrawing(const DocCommandContext& context)
     CCorbelDoc& doc = context.document;
     skRect extent;
     if (doc.GetPrimitiveList()->GetExtent(extent, false) > 0) {
-        SheetCommands::FitDrawingArea(doc, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
+        SheetCommands::FitDrawingArea(doc, false, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
                                       std::min(extent.x1, extent.x2), std::min(extent.y1, extent.y2));
         ZoomCommands::ZoomToPaper(context);
     }
@@ -93,7 +95,14 @@ void ClosePreview(const DocCommandContext& context, bool thenPrint)
         Placer()(nullptr);
     if (thenPrint)
         PrintWithDialog(context);
-    RestoreView(context);
+    // A print range puts back what it changed and gives way to the select mode.
+    if (auto* range = dynamic_cast<skPrintRectMode*>(context.modes.Current())) {
+        range->Restore(context.view);
+        SavedView().reset();
+        context.modes.SetSelectMode();
+    } else {
+        RestoreView(context);
+    }
     RereadPaperSize(context.document);
     RedrawView(context);
 }
@@ -124,7 +133,9 @@ bool PrintWithDialog(const DocCommandContext& context)
 void OnFilePrint(const DocCommandContext& context)
 {
     SaveView(context);
-    FitPaperToDrawing(context);
+    // A print range has placed the paper itself.
+    if (!dynamic_cast<skPrintRectMode*>(context.modes.Current()))
+        FitPaperToDrawing(context);
     PrintWithDialog(context);
     RestoreView(context);
     RereadPaperSize(context.document);
@@ -162,6 +173,7 @@ void Map(const DocCommandContext& context)
         context.document.MapCommand(id, [context] { OnFilePrint(context); });
     context.document.MapCommand(kPreview, [context] { OnFilePrintPreview(context); });
     context.document.MapCommand(kPrintSetup, [context] { OnFilePrintSetup(context); });
+    context.document.MapCommand(kPrintRange, [context] { context.modes.StartMode(std::make_unique<skPrintRectMode>()); });
     // Off while an assist step of the work-step palette runs, and while the preview shows.
     for (unsigned id : {kPrint, kPrintMenu, kPrintDirect, kPreview})
         context.document.MapUpdate(id, [](CCmdUI* ui) {

@@ -1,7 +1,8 @@
 // Printing the plan: Print (57607, 33043, 57608) fits the paper to the drawing, asks the print
 // dialog and prints on the chosen printer; Print preview (57609) shows the page in the main
 // frame in place of the plan view until its Close or Print. Both put the view back as it was.
-// Print Setup (57606) chooses printer, paper, margins and scale.
+// Print Setup (57606) chooses printer, paper, margins and scale; Print range (33010) starts the
+// mode in which a dragged rectangle is previewed.
 #pragma once
 
 #include "planview/DocumentCommands.h"
@@ -18,6 +19,7 @@ constexpr unsigned kPrintMenu = 33043;
 constexpr unsigned kPrintDirect = 57608;
 constexpr unsigned kPreview = 57609;
 constexpr unsigned kPrintSetup = 57606;
+constexpr unsigned kPrintRange = 33010;
 
 // Shows the preview in the main frame in place of the plan view; null brings the plan view
 // back (the preview is then deleted by its placer). Installed by the program.

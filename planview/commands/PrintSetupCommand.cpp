@@ -6,6 +6,7 @@
 #include "document/AppPrinter.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "planview/CCorbelView.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "planview/print/skPrintDialogs.h"
@@ -41,7 +42,7 @@ void FitToDrawing(CCorbelDoc& doc)
 {
     skRect extent;
     if (doc.GetPrimitiveList()->GetExtent(extent, false) > 0)
-        SheetCommands::FitDrawingArea(doc, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
+        SheetCommands::FitDrawingArea(doc, false, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
                                       std::min(extent.x1, extent.x2), std::min(extent.y1, extent.y2));
 }
 

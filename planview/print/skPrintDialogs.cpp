@@ -6,6 +6,7 @@
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "uikit/DataExchange.h"
 
@@ -36,7 +37,7 @@ PrintDialogs::Handler PrintDialogs::SetHandler(Handler handler)
 
 int skPrinterChoiceDialog::Run()
 {
-    if (const Handler& handler = InstalledHandler(); handler)
+    if (const PrintDialogs::Handler& handler = InstalledHandler(); handler)
         return handler(*this);
     return DoModal();
 }

@@ -57,8 +57,9 @@ TEST(Printer, ThePdfPrinterTakesThePaperOrientationAndCustomSize)
         const PageMetrics metrics = MetricsOf(*printer);
         EXPECT_EQ(metrics.offsetX, 0);
         EXPECT_EQ(metrics.offsetY, 0);
-        EXPECT_NEAR(metrics.SizeMm().width(), c.widthMm, 0.1) << c.code;
-        EXPECT_NEAR(metrics.SizeMm().height(), c.heightMm, 0.1) << c.code;
+        // Within the rounding of the PDF's whole points.
+        EXPECT_NEAR(metrics.SizeMm().width(), c.widthMm, 0.4) << c.code;
+        EXPECT_NEAR(metrics.SizeMm().height(), c.heightMm, 0.4) << c.code;
     }
 }
 
@@ -76,5 +77,5 @@ TEST(PrintPage, LogicalOriginIsThePhysicalPageCentreWithYUp)
     const PageMetrics metrics{600, 600, 7016, 4961, 50, 40};
     PrepareCentredPage(dc, metrics);
     EXPECT_EQ(dc.LPtoDP({0, 0}), (platform::gdi::Point{3508 - 50, 2480 - 40}));
-    EXPECT_EQ(dc.LPtoDP({100, 100}), (platform::gdi::Point{3558 - 50, 2380 - 40}));
+    EXPECT_EQ(dc.LPtoDP({100, 100}), (platform::gdi::Point{3508 - 50 + 100, 2480 - 40 - 100}));
 }
