@@ -88,7 +88,8 @@ void FitPaperToDrawing(const DocCommandContext& context)
     doc.GetPrimitiveList()->DeselectAll(nullptr);
 }
 
-void ClosePreview(const DocCommandContext& context, bool thenPrint)
+// The context is a copy: the preview that asks to close goes away meanwhile.
+void ClosePreview(DocCommandContext context, bool thenPrint)
 {
     OpenPreview() = nullptr;
     if (Placer())

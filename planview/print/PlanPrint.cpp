@@ -24,11 +24,18 @@ constexpr double kMinPrinterScale = 0.01;
 constexpr double kFrameGrowth = 100.0;
 constexpr COLORREF kPrintGridColor = RGB(102, 102, 102);
 
-// A plan rectangle as ordered device pixels of the context.
-Rect DeviceRect(const skRect& rect, const ::ViewTransform& view, const DeviceContext& dc)
+// A plan rectangle in the context's logical units, its corners ordered.
+Rect LogicalRect(const skRect& rect, const ::ViewTransform& view)
 {
-    const Point a = dc.LPtoDP(WorldToDevicePoint({rect.x1, rect.y1}, view));
-    const Point b = dc.LPtoDP(WorldToDevicePoint({rect.x2, rect.y2}, view));
+    const Point a = WorldToDevicePoint({rect.x1, rect.y1}, view);
+    const Point b = WorldToDevicePoint({rect.x2, rect.y2}, view);
+    return Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
+
+Rect DeviceRect(const Rect& logical, const DeviceContext& dc)
+{
+    const Point a = dc.LPtoDP({logical.left, logical.top});
+    const Point b = dc.LPtoDP({logical.right, logical.bottom});
     return Rect{a.x, a.y, b.x, b.y}.Normalized();
 }
 
@@ -63,7 +70,7 @@ void PrintPage(CCorbelDoc& document, DeviceContext& dc, const PageMetrics& metri
     const bool dim = options.halftone == 0;
     const CCorbelDocState& state = document.State();
     const double s = state.m_dScale;
-    const Rect clip = DeviceRect(page.printRect, view, dc);
+    const Rect clip = LogicalRect(page.printRect, view);
     skRect printRect = page.printRect;
     printRect.Normalize();
 
@@ -73,7 +80,7 @@ void PrintPage(CCorbelDoc& document, DeviceContext& dc, const PageMetrics& metri
         raster->Draw(PlanRect{printRect.x1, printRect.y2, printRect.x2, printRect.y1}, view, dc);
     GridSettings grid = DocumentGrid(document);
     grid.color = kPrintGridColor;
-    DrawGrid(view, clip, grid, dc);
+    DrawGrid(view, DeviceRect(clip, dc), grid, dc);
     if (skPrimitiveList* list = document.GetPrimitiveList())
         list->Draw(view, dc, printRect, document.GetCurrentLayer(), dim, nullptr, skPrimitiveList::FilterAllBut,
                    skPaper::kFrameLayer);

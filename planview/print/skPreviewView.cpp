@@ -31,14 +31,15 @@ skPreviewView::~skPreviewView() = default;
 
 int skPreviewView::PageCount() const { return m_preview->pageCount(); }
 
+// The owner may delete the view while it is told: the call runs on a copy.
 void skPreviewView::OnPrint()
 {
-    if (m_finished)
-        m_finished(true);
+    if (const Finished finished = m_finished)
+        finished(true);
 }
 
 void skPreviewView::OnClose()
 {
-    if (m_finished)
-        m_finished(false);
+    if (const Finished finished = m_finished)
+        finished(false);
 }

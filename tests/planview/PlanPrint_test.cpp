@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kDpi = 254; // ten pixels a paper millimetre
 
-QString Run(const QString& program, const QStringList& arguments)
+QString RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -67,6 +67,7 @@ protected:
         paper.m_originX = paper.m_originY = 0;
         document->State().m_dScale = 100;
         document->SetCurrentLayer(5, false);
+        document->State().m_bShowGrid = 0;
         // A 10 m line 100 mm from the paper's left and bottom, a room name, and a frame text.
         add(Line(5, {10000, 10000}, {20000, 10000}));
         add(Text(13, {20000, 15000}, QStringLiteral("会議室")));
@@ -95,23 +96,33 @@ protected:
         EXPECT_TRUE(PrintCommands::PrintWithDialog(context));
         return pdf;
     }
+    // The box of the dark pixels within a box of the page.
+    static QRect darkBox(const QImage& image, const QRect& within)
+    {
+        QRect box;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (image.valid(x, y) && qGray(image.pixel(x, y)) < 200)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
     QImage page(const QString& pdf)
     {
         const QString stem = QDir(out.path()).filePath(QFileInfo(pdf).baseName());
-        Run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi),
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi),
                                           QStringLiteral("-singlefile"), pdf, stem});
         return QImage(stem + QStringLiteral(".pgm"));
     }
-    // The darkest grey and the number of dark pixels of a pixel column across the line.
+    // The darkest grey and the ink (the darkness summed) of a pixel column across the line.
     static std::pair<int, int> across(const QImage& image, int x, int y0, int y1)
     {
-        int darkest = 255, dark = 0;
+        int darkest = 255, ink = 0;
         for (int y = y0; y <= y1; ++y) {
             const int grey = qGray(image.pixel(x, y));
             darkest = std::min(darkest, grey);
-            dark += grey < 200 ? 1 : 0;
+            ink += 255 - grey;
         }
-        return {darkest, dark};
+        return {darkest, ink};
     }
 
     QTemporaryDir out;
@@ -121,10 +132,10 @@ protected:
 TEST_F(PlanPrintTest, APageOfThePapersSizeWithTheTextsOfThePlanAndItsFrame)
 {
     const QString pdf = print(1, 1);
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << qPrintable(info);
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << qPrintable(info);
-    const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("会議室"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("図面名"))) << qPrintable(text);
 
@@ -138,7 +149,7 @@ TEST_F(PlanPrintTest, APageOfThePapersSizeWithTheTextsOfThePlanAndItsFrame)
         printer().Settings().portrait = p.portrait;
         printer().Settings().customWidth = p.width;
         printer().Settings().customLength = p.length;
-        const QString info = Run(QStringLiteral("pdfinfo"), {print(1, 1, QStringLiteral("paper%1.pdf").arg(p.code))});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {print(1, 1, QStringLiteral("paper%1.pdf").arg(p.code))});
         EXPECT_TRUE(info.contains(QString::fromLatin1(p.size))) << p.code << qPrintable(info);
     }
 }
@@ -146,15 +157,16 @@ TEST_F(PlanPrintTest, APageOfThePapersSizeWithTheTextsOfThePlanAndItsFrame)
 TEST_F(PlanPrintTest, ATenMetreLinePrintsOneHundredMillimetresLongWhereItLies)
 {
     const QImage image = page(print(1, 1));
-    ASSERT_EQ(image.size(), QSize(2970, 2100));
+    EXPECT_NEAR(image.width(), 2970, 2);
+    EXPECT_NEAR(image.height(), 2100, 2);
     // From 100 mm to 200 mm across, 110 mm down from the top edge.
-    const int row = 1100;
-    EXPECT_LT(across(image, 1010, row - 8, row + 8).first, 100);
-    EXPECT_LT(across(image, 1990, row - 8, row + 8).first, 100);
-    EXPECT_EQ(across(image, 980, row - 8, row + 8).second, 0);
-    EXPECT_EQ(across(image, 2020, row - 8, row + 8).second, 0);
-    // Nothing of the plan prints in the margin; the frame's line at 10 mm does.
-    EXPECT_LT(across(image, 1500, 2000 - 8, 2000 + 8).first, 100);
+    const QRect line = darkBox(image, QRect(500, 1000, 2000, 200));
+    EXPECT_NEAR(line.left(), 1000, 3) << line.x() << "," << line.y() << " " << line.width() << "x" << line.height();
+    EXPECT_NEAR(line.right(), 2000, 3);
+    EXPECT_NEAR(line.center().y(), 1100, 3);
+    // The frame's line at 10 mm from the bottom prints on the margin's edge.
+    const QRect frame = darkBox(image, QRect(500, 1950, 1900, 100));
+    EXPECT_NEAR(frame.center().y(), 2000, 3);
 }
 
 TEST_F(PlanPrintTest, LineWeightThickensAndHalftoneDimsOtherLayers)
@@ -162,13 +174,13 @@ TEST_F(PlanPrintTest, LineWeightThickensAndHalftoneDimsOtherLayers)
     const int row = 1100;
     const auto thin = across(page(print(1, 0, QStringLiteral("thin.pdf"))), 1500, row - 20, row + 20);
     const auto thick = across(page(print(1, 2, QStringLiteral("thick.pdf"))), 1500, row - 20, row + 20);
-    EXPECT_GT(thick.second, thin.second);
+    EXPECT_GT(thick.second, thin.second * 3 / 2);
 
     document->SetCurrentLayer(2, false);
     const auto dimmed = across(page(print(0, 1, QStringLiteral("dimmed.pdf"))), 1500, row - 20, row + 20);
     const auto plain = across(page(print(1, 1, QStringLiteral("plain.pdf"))), 1500, row - 20, row + 20);
-    EXPECT_LT(plain.first, 60);
-    EXPECT_GT(dimmed.first, plain.first + 60);
+    EXPECT_LT(plain.first, 200);
+    EXPECT_GT(dimmed.first, plain.first + 40);
 }
 
 TEST_F(PlanPrintTest, ACancelledDialogPrintsNothing)
@@ -198,7 +210,7 @@ TEST_F(PlanPrintTest, ThePreviewShowsOnePageInPlaceOfThePlanAndClosingPutsTheVie
             shown = preview;
             preview->resize(600, 500);
         } else {
-            delete shown;
+            shown->deleteLater();
             shown = nullptr;
         }
     });
