@@ -339,12 +339,15 @@ bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)
     if (layer < 0 || layer >= skLayer::kLayerCount)
         return false;
     IDocumentHost& host = DocumentHost::Get();
-    if (m_state->m_nCurrentLayer == kFrameLayer && layer != kFrameLayer)
-        host.SetFrameEditing(false);
+    const int previous = m_state->m_nCurrentLayer;
+    if (previous == kFrameLayer && layer != kFrameLayer)
+        EndFrameEdit();
     if (deselect)
         m_state->m_pPrimitiveList->DeselectAll(nullptr);
     SetEditableLayer(layer);
     MarkCurrentLayer(layer);
+    if (previous != kFrameLayer && layer == kFrameLayer)
+        BeginFrameEdit();
     host.RefreshBars(false);
     return true;
 }
@@ -352,7 +355,7 @@ bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)
 void CCorbelDoc::ResetLayers()
 {
     if (m_state->m_nCurrentLayer == kFrameLayer)
-        DocumentHost::Get().SetFrameEditing(false);
+        EndFrameEdit();
     m_state->m_pPrimitiveList->DeselectAll(nullptr);
     for (int i = 0; i <= kLastEditableLayer; ++i)
         GetLayer(i)->m_editable = i == 0 ? 1 : 0;

@@ -182,6 +182,17 @@ public:
     void MarkCurrentLayer(int layer);
     void ResetLayers();
 
+    // --- the drawing frame (CCorbelDocFrame.cpp) ---
+    // The paper type's default template unless a frame was loaded with the layout.
+    bool LoadDrawingFrameTemplate();
+    // Layer 1 became current: the frame's objects move into the plan to be edited there.
+    int BeginFrameEdit();
+    // Layer 1 stopped being current: a changed (or loaded) frame becomes the paper's, an
+    // untouched one is the template again; the frame's objects leave the plan.
+    void EndFrameEdit();
+    // The frame edited on layer 1 saved as a template file.
+    bool SaveDrawingFrameFile(const QString& path);
+
     // --- masters ---
     // The document takes the master over; an equal one already there is kept
     // (the given one deleted unless it is that one). The master's index.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class AppPrinter;
 class skPaper;
 class skPrimitive;
 struct tagCUSTOMEVENT;
@@ -53,6 +54,8 @@ public:
         (void)portrait, (void)width, (void)height;
         return type;
     }
+    // The printer the plan and the 3D view print on (a PDF file printer of its own without a host).
+    virtual AppPrinter& GetPrinter();
     // Whether new parts get table numbers as they enter the drawing.
     virtual bool GetPartTableNumbering() const { return false; }
 

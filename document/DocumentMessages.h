@@ -15,6 +15,7 @@ enum Id : unsigned {
     ReadOnlySuffix = 38208,     // " [読み取り専用]"
     SaveFailed = 38367,         // "ファイルの保存に失敗しました。"
     LoadFailed = 38388,         // "ファイルの読み込みに失敗しました。"
+    FrameFileFailed = 38391,    // "図面枠ファイルの作成に失敗しました"
     NotFrameFile = 38420,       // "このファイルは図面枠ファイルではありません"
     NewerVersion = 38483,       // "現在使用中のプログラムより、新しいバージョンのプログラムで..."
 };

@@ -210,12 +210,12 @@ bool skPaper::LoadSaveOle(CCompoundStorage& storage, bool save)
             if (version >= kFirstVersionWithOffsets)
                 ok = stream->ReadDouble(x) && stream->ReadDouble(y) && stream->ReadDouble(unused)
                      && stream->ReadDouble(unused);
-            ClearFrame();
-            m_frame->LoadSaveOle(storage, false, -1);
-            m_frame->ResetAllLives();
-            m_frame->DeselectAll(nullptr);
-            m_frameOffsetX = x;
-            m_frameOffsetY = y;
+            // The frame is read aside and replaces the paper's only when it was read whole.
+            auto frame = std::make_unique<skPrimitiveList>();
+            if (ok && frame->LoadSaveOle(storage, false, -1))
+                AdoptFrame(std::move(frame), x, y);
+            else
+                ok = false;
         }
     }
     skData::CommitAndLeave(storage);
@@ -242,10 +242,17 @@ void skPaper::SerializeFrame(CArchive& ar)
     double x = 0.0, y = 0.0, unused = 0.0;
     if (version >= kFirstVersionWithOffsets)
         ar >> x >> y >> unused >> unused;
+    auto frame = std::make_unique<skPrimitiveList>();
+    frame->Serialize(ar);
+    AdoptFrame(std::move(frame), x, y);
+}
+
+void skPaper::AdoptFrame(std::unique_ptr<skPrimitiveList> frame, double offsetX, double offsetY)
+{
     ClearFrame();
-    m_frame->Serialize(ar);
+    m_frame = std::move(frame);
     m_frame->ResetAllLives();
     m_frame->DeselectAll(nullptr);
-    m_frameOffsetX = x;
-    m_frameOffsetY = y;
+    m_frameOffsetX = offsetX;
+    m_frameOffsetY = offsetY;
 }

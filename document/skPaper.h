@@ -8,18 +8,29 @@
 #include "core/geometry/skRect.h"
 #include "document/DocumentSettings.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
 class CArchive;
 class CCompoundStorage;
 class skPrimitiveList;
+struct ViewTransform;
+
+namespace platform::gdi {
+class DeviceContext;
+struct Rect;
+}
 
 class skPaper
 {
 public:
     static constexpr double kLayoutScale = 100.0;
     static constexpr std::int32_t kFrameLayer = 1;
+    // Parts of the paper that Draw paints.
+    enum DrawPart : int { DrawOutline = 1, DrawPrintable = 2, DrawFill = 4, DrawFrameObjects = 8 };
 
     skPaper();
     virtual ~skPaper();
@@ -31,12 +42,24 @@ public:
     // wrong signature fails (string 38420).
     virtual bool LoadSaveOle(CCompoundStorage& storage, bool save);
 
-    // The frame body of the older archive: signature, version, offsets and the frame list.
+    // The frame body of the older archive: signature, version, offsets and the frame list. A
+    // refused or damaged body (thrown) leaves the frame as it was.
     void SerializeFrame(CArchive& ar);
+
+    // Drawing-frame template files: signature, version, and the storage "Paper" as a compound
+    // image. Saving replaces the file only once it is complete; loading refuses a file that is
+    // not a template or is damaged (string 38420) and then leaves the frame as it was.
+    bool SaveFrameFile(const QString& path);
+    bool LoadFrameFile(const QString& path);
+    bool LoadFrameBytes(const QByteArray& bytes);
+    // The bytes of a template file of the frame.
+    QByteArray FrameFileBytes();
 
     // Number of frame objects counted; the centre only when there is one.
     int GetFrameCenter(skPoint& centre) const;
     int GetFrameRectAtScale(double scale, skRect& rect) const;
+    // The first corner of the frame's rectangle at a scale.
+    int GetFrameCornerAtScale(double scale, skPoint& corner) const;
     void StoreFrameOffset(double scale);
     void GetPaperRect(double scale, skRect& rect) const;
     void GetPaperCenter(double scale, skPoint& centre) const;
@@ -44,11 +67,28 @@ public:
     int CenterOnFrame(double scale);
     int MoveFrameTo(double scale, const skPoint& point);
     void CenterInRect(double width, double height, double left, double bottom, double scale);
+    // Places the paper on an area: around the frame where it is (keepFrame), or with the frame
+    // moved to the area's centre and the paper where the frame offset puts it.
+    void PlaceAt(bool keepFrame, double width, double height, double left, double bottom, double scale);
     // The printable centre offset from the paper's lower-left corner, paper millimetres.
     skPoint PrintableCentreOffset() const;
     // Takes the drawing frame out of a list: copies of its live frame-layer
     // objects, rescaled to the layout scale; the number found (0: only the offset is stored again).
     int SetScale(const skPrimitiveList& list, double scale);
+    // The reverse of SetScale: copies of the frame objects appended to the list on the frame
+    // layer (selected when asked, the first as primary), then the list's frame-layer objects
+    // scaled to the scale about the frame's centre. The number copied.
+    int CopyFrameInto(skPrimitiveList& list, bool select, double scale) const;
+
+    // Paints the parts of the mask at the drawing scale: the outside of the paper within the
+    // client rectangle (device pixels; none: no fill), the outlines while the paper is shown,
+    // and the frame objects scaled about their centre.
+    void Draw(const ViewTransform& view, platform::gdi::DeviceContext& dc, const platform::gdi::Rect* client,
+              int mask, const skRect& visible, std::int32_t currentLayer, bool dim, double scale) const;
+    // The frame objects as drag feedback, scaled to the scale and displaced by the offset.
+    void DrawFrame(const ViewTransform& view, platform::gdi::DeviceContext& dc, std::int32_t currentLayer,
+                   const skPoint& offset, double scale) const;
+
     // Deletes every frame object.
     void ClearFrame();
     bool HasFrame() const;
@@ -80,5 +120,11 @@ public:
     std::int32_t m_frameLoaded = 0; // the document's paper flag: the frame was stored with the layout
 
 private:
+    // Reads a template's bytes into this paper (a fresh one): false when they are refused;
+    // frameRead tells whether the file held a frame (an early file holds none).
+    bool ReadFrameBytes(const QByteArray& bytes, bool& frameRead);
+    // A frame read whole takes the place of the paper's, with its offsets.
+    void AdoptFrame(std::unique_ptr<skPrimitiveList> frame, double offsetX, double offsetY);
+
     std::unique_ptr<skPrimitiveList> m_frame;
 };

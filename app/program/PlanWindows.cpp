@@ -7,10 +7,13 @@
 #include "app/program/PlanLink.h"
 #include "app/program/PresentationBoard.h"
 #include "app/startmenu/DrawingArea.h"
+#include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanScrollBars.h"
+#include "planview/commands/PrintCommands.h"
 #include "planview/commands/SheetCommands.h"
+#include "planview/print/skPreviewView.h"
 #include "planview/commands/ZoomCommands.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
@@ -23,6 +26,8 @@ PlanWindows::PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDo
 PlanWindows::~PlanWindows()
 {
     DocumentCommands::Uninstall();
+    PrintCommands::SetPreviewPlacer({});
+    CCorbelView::SetPaperPainter({});
     LightCustomizer::Set(nullptr);
     PresentationBoard::SetWindows({});
     if (m_link)
@@ -61,12 +66,43 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     if (CCmdTarget* appTarget = m_app.GetAppCommandTarget())
         MapApplicationCommands(*appTarget, m_app, [this] { return Frame(); });
     // Page set-up fits the paper to the drawing the way the start wizard does.
-    SheetCommands::SetDrawingAreaFitter([](CCorbelDoc& doc, double width, double height, double left, double bottom) {
-        DrawingArea::SetDrawingArea(doc, false, width, height, left, bottom);
+    SheetCommands::SetDrawingAreaFitter([](CCorbelDoc& doc, bool resetMargins, double width, double height,
+                                           double left, double bottom) {
+        DrawingArea::SetDrawingArea(doc, resetMargins, width, height, left, bottom);
     });
+    // The paper and its drawing frame under and over the plan; the print preview in its place.
+    CCorbelView::SetPaperPainter([](CCorbelDoc& doc, const ::ViewTransform& view, CCorbelView::DC& dc, int mask,
+                                    const platform::gdi::Rect& client, const skRect& visible) {
+        doc.GetPaper().Draw(view, dc, &client, mask, visible, doc.GetCurrentLayer(), doc.GetDimOtherLayers(),
+                            doc.GetDrawingScale());
+    });
+    PrintCommands::SetPreviewPlacer([this](skPreviewView* preview) { PlacePreview(preview); });
     RegisterCommandGroups();
     DocumentCommands::Install({document, m_modes, m_view});
     return true;
+}
+
+void PlanWindows::PlacePreview(skPreviewView* preview)
+{
+    CMainFrame* frame = Frame();
+    if (preview) {
+        m_planArea = frame->takeCentralWidget();
+        if (m_planArea)
+            m_planArea->hide();
+        frame->setCentralWidget(preview);
+        frame->SetPrintPreview(true);
+        preview->setFocus();
+    } else if (m_planArea) {
+        // The preview is still inside its own button's click when it asks to close.
+        if (QWidget* shown = frame->takeCentralWidget())
+            shown->deleteLater();
+        frame->setCentralWidget(m_planArea);
+        m_planArea->show();
+        m_planArea = nullptr;
+        frame->SetPrintPreview(false);
+        m_view->setFocus();
+    }
+    frame->UpdateAllBars(false);
 }
 
 void PlanWindows::ShowMainFrame(bool maximized, int currentLayer)

@@ -13,6 +13,7 @@
 
 class CCorbelView;
 class PlanLink;
+class skPreviewView;
 
 class PlanWindows : public MainFrameWindows
 {
@@ -38,4 +39,8 @@ private:
     std::unique_ptr<View3DWindow> m_3DWindow;
     std::unique_ptr<ILightCustomizer> m_lights;
     std::unique_ptr<PlanLink> m_link;
+    // The plan view's scroll area while the print preview takes its place.
+    QWidget* m_planArea = nullptr;
+    // Shows the print preview in place of the plan view, or (null) the plan view again.
+    void PlacePreview(skPreviewView* preview);
 };

@@ -18,6 +18,7 @@
 #include "app/shell/RecentFileList.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
+#include "document/AppPrinter.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "elements/door/IDoorDocument.h"
@@ -226,6 +227,14 @@ public:
     COLORREF GetPaperColor() const override { return m_settings.colorPaper; }
     COLORREF GetPrintColor() const override { return m_settings.colorPrint; }
     COLORREF GetGridColor() const override { return m_settings.colorGrid; }
+    // The printer and the drawing-frame templates (CCorbelAppPrinter.cpp).
+    AppPrinter& GetPrinter() override { return m_printer; }
+    std::int32_t ApplyPrinterPaper(std::int32_t type, std::int32_t portrait, double width, double height) override;
+    bool LoadDrawingFrameTemplate(skPaper& paper, std::int32_t paperType) override;
+    // The default template of a paper code in the common data folder.
+    QString FrameTemplatePath(std::int32_t paperType) const;
+    bool IsFrameEditing() const override { return m_frameEditing; }
+    void SetFrameEditing(bool on) override { m_frameEditing = on; }
     // A new plan once the main window is up: the start wizard (start-up runs it itself).
     void RunStartWizard() override;
     // The document's 3D pass goes to the main frame's 3D window while it is open.
@@ -295,6 +304,8 @@ private:
 
     DailyLog m_log;
     AppSettings m_settings;
+    AppPrinter m_printer;
+    bool m_frameEditing = false;
     AppSettings m_writtenSettings; // as the user's key holds them
     AppIcons m_icons;
     std::int32_t m_editionType = 0;

@@ -157,6 +157,7 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
         return StartResult::CatalogueRefused;
 
     InitDataFolders();
+    m_printer.SetDefaultPrinterPaper();
 
     if (m_options.displayColours < 65536 && !m_windows->ConfirmFewColours(m_options.displayColours))
         return StartResult::FewColoursDeclined;

@@ -9,7 +9,9 @@
 #include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
+#include "planview/commands/FrameCommands.h"
 #include "planview/commands/LayerBarCommands.h"
+#include "planview/commands/PrintCommands.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/UnderlayDialogCommands.h"
 #include "planview/commands/UnderlayTurnCommands.h"
@@ -49,6 +51,8 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("display", DisplayCommands::Map);
     DocumentCommands::AddGroup("layer bar", LayerBarCommands::Map);
     DocumentCommands::AddGroup("sheet", SheetCommands::Map);
+    DocumentCommands::AddGroup("print", PrintCommands::Map);
+    DocumentCommands::AddGroup("drawing frame", FrameCommands::Map);
     DocumentCommands::AddGroup("underlay turns", UnderlayTurnCommands::Map);
     DocumentCommands::AddGroup("underlay dialogs", UnderlayDialogCommands::Map);
     DocumentCommands::AddGroup("view points", ViewPointCommands::Map);

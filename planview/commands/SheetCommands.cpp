@@ -52,6 +52,13 @@ void StoreMargins(skPaper& paper, const PageSetup& values)
 
 void SetDrawingAreaFitter(DrawingAreaFitter fitter) { Fitter() = std::move(fitter); }
 
+void FitDrawingArea(CCorbelDoc& document, bool resetMargins, double width, double height, double left,
+                    double bottom)
+{
+    if (Fitter())
+        Fitter()(document, resetMargins, width, height, left, bottom);
+}
+
 PageSetup CurrentPageSetup(const CCorbelDoc& document)
 {
     const skPaper& paper = document.State().m_Paper;
@@ -69,7 +76,7 @@ void ApplyPageSetup(const DocCommandContext& context, const PageSetup& values)
         StoreMargins(paper, values);
         skRect extent;
         if (doc.GetPrimitiveList()->GetExtent(extent, false) > 0 && Fitter())
-            Fitter()(doc, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
+            Fitter()(doc, false, std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1),
                      std::min(extent.x1, extent.x2), std::min(extent.y1, extent.y2));
     } else {
         const skPoint centre = PrintableCentre(paper, scale);

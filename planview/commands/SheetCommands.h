@@ -25,10 +25,13 @@ void ApplyPageSetup(const DocCommandContext& context, const PageSetup& values);
 // Stores the grid and marks the layout modified; the views and the status bar follow.
 void ApplyGridSetting(const DocCommandContext& context, double span, bool show);
 
-// How the paper is fitted to an area of the plan (width, height, left, bottom in model mm)
-// without resetting the margins; installed by the program (the start wizard fits the same way).
-using DrawingAreaFitter = std::function<void(CCorbelDoc&, double, double, double, double)>;
+// How the paper is fitted to an area of the plan (width, height, left, bottom in model mm),
+// the margins kept or reset to the area; installed by the program (the start wizard fits the same way).
+using DrawingAreaFitter = std::function<void(CCorbelDoc&, bool resetMargins, double, double, double, double)>;
 void SetDrawingAreaFitter(DrawingAreaFitter fitter);
+// Fits the paper through the installed fitter (nothing without one).
+void FitDrawingArea(CCorbelDoc& document, bool resetMargins, double width, double height, double left,
+                    double bottom);
 
 void Map(const DocCommandContext& context);
 

@@ -26,6 +26,13 @@ constexpr std::array<double, 26> kOfferedScales{5,    7.5,  10,   15,   20,   30
 
 } // namespace
 
+void FillScaleList(QComboBox* combo)
+{
+    if (combo)
+        for (double scale : kOfferedScales)
+            combo->addItem(QString::number(scale, 'f', 0));
+}
+
 skPageSetupDialog::skPageSetupDialog(QWidget* parent) : CDialog(IDD, parent)
 {
     for (unsigned radio : {IDC_AUTOMATIC, IDC_NUMERIC})
@@ -37,9 +44,7 @@ skPageSetupDialog::skPageSetupDialog(QWidget* parent) : CDialog(IDD, parent)
 
 bool skPageSetupDialog::OnInitDialog()
 {
-    if (auto* combo = GetDlgItemAs<QComboBox>(IDC_SCALE))
-        for (double scale : kOfferedScales)
-            combo->addItem(QString::number(scale, 'f', 0));
+    FillScaleList(GetDlgItemAs<QComboBox>(IDC_SCALE));
     const bool focus = CDialog::OnInitDialog();
     EnableScale();
     return focus;

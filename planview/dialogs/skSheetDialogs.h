@@ -4,6 +4,11 @@
 
 #include "platform/ui/Dialog.h"
 
+class QComboBox;
+
+// The scales a scale box offers (5 to 35000), shown without decimals.
+void FillScaleList(QComboBox* combo);
+
 // Template 158: the drawing scale (automatic or a typed denominator), the four margins (0..9999 mm)
 // and the paper and print-range outlines.
 class skPageSetupDialog : public CDialog

@@ -25,7 +25,7 @@ class SheetCommandsTest : public doctest::DocumentTest
 protected:
     SheetCommandsTest() : scope(viewHost, log), context{*document, modes, nullptr}
     {
-        SheetCommands::SetDrawingAreaFitter([this](CCorbelDoc&, double w, double h, double left, double bottom) {
+        SheetCommands::SetDrawingAreaFitter([this](CCorbelDoc&, bool, double w, double h, double left, double bottom) {
             fitted.push_back({w, h, left, bottom});
         });
     }

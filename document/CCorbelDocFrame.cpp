@@ -1,0 +1,69 @@
+// The drawing frame from the document's side: the paper type's default template, the frame's
+// objects moved into the plan while layer 1 is current and back into the paper after, and the
+// edited frame saved as a template.
+#include "document/CCorbelDoc.h"
+
+#include "document/AppPrinter.h"
+#include "document/CCorbelDocState.h"
+#include "document/DocumentHost.h"
+
+bool CCorbelDoc::LoadDrawingFrameTemplate()
+{
+    skPaper& paper = m_state->m_Paper;
+    if (paper.m_frameLoaded)
+        return true;
+    return DocumentHost::Get().LoadDrawingFrameTemplate(paper, paper.m_paperType);
+}
+
+int CCorbelDoc::BeginFrameEdit()
+{
+    CCorbelDocState& s = *m_state;
+    skPaper& paper = s.m_Paper;
+    IDocumentHost& host = DocumentHost::Get();
+    paper.m_paperType = host.GetPrinter().GetPaperSize(paper.m_width, paper.m_height, paper.m_portrait);
+    s.m_bNoDrawingFrame = 0;
+    host.SetFrameEditing(true);
+    m_bEverModified = false;
+    paper.CopyFrameInto(*s.m_pPrimitiveList, false, s.m_dScale);
+    // Undo never takes the frame out of the plan.
+    s.m_pPrimitiveList->ResetFrameLayerLives();
+    paper.ClearFrame();
+    host.RedrawViews();
+    return 1;
+}
+
+void CCorbelDoc::EndFrameEdit()
+{
+    CCorbelDocState& s = *m_state;
+    skPaper& paper = s.m_Paper;
+    IDocumentHost& host = DocumentHost::Get();
+    s.m_pPrimitiveList->DeselectAll(nullptr);
+    host.SetSelectMode();
+    host.SetFrameEditing(false);
+    if (paper.m_frameLoaded || m_bEverModified) {
+        paper.m_frameLoaded = 1;
+        paper.SetScale(*s.m_pPrimitiveList, s.m_dScale);
+    } else if (LoadDrawingFrameTemplate()) {
+        paper.CenterOnFrame(s.m_dScale);
+        paper.Frame().RecalcExtents();
+    }
+    s.m_pPrimitiveList->RemoveFrameLayerObjects(nullptr);
+    host.RedrawViews();
+    host.RefreshBars(false);
+}
+
+bool CCorbelDoc::SaveDrawingFrameFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    CCorbelDocState& s = *m_state;
+    skPaper& paper = s.m_Paper;
+    s.m_pPrimitiveList->DeselectAll(nullptr);
+    DocumentHost::Get().SetSelectMode();
+    paper.SetScale(*s.m_pPrimitiveList, s.m_dScale);
+    paper.StoreFrameOffset(s.m_dScale);
+    const bool saved = paper.SaveFrameFile(path);
+    // While the frame is edited it lives in the plan only.
+    paper.ClearFrame();
+    return saved;
+}

@@ -1,0 +1,108 @@
+// Writes the default drawing-frame templates "9.Q3F" (A4) and "8.Q3F" (A3) into the given data
+// folder: a border 10 mm inside the landscape paper and a title block in its lower right corner,
+// laid out at 1:100.
+
+#include "core/skPrimitiveList.h"
+#include "document/skPaper.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/string/skString.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kLayout = skPaper::kLayoutScale; // plan units of one paper millimetre
+constexpr double kBorder = 10.0;                  // paper millimetres inside the paper's edge
+constexpr double kBlockWidth = 100.0;
+constexpr double kRowHeight = 8.0;
+constexpr double kLabelWidth = 25.0;
+constexpr double kTextHeight = 4.0;
+constexpr std::uint8_t kBorderWidth = 2;
+constexpr std::uint8_t kRuleWidth = 1;
+const QString kFont = QStringLiteral("ＭＳ ゴシック");
+
+void Measure(skPrimitive& object)
+{
+    skRect bounds;
+    object.CalcBounds(bounds, nullptr);
+    object.SetBounds(bounds);
+}
+
+void AddLine(skPrimitiveList& frame, double x1, double y1, double x2, double y2, std::uint8_t width)
+{
+    auto* line = new skPolyline(skPaper::kFrameLayer, 0, width, RGB(0, 0, 0),
+                                std::vector<skPoint>{{x1 * kLayout, y1 * kLayout}, {x2 * kLayout, y2 * kLayout}});
+    Measure(*line);
+    frame.AddTailObject(line);
+}
+
+void AddText(skPrimitiveList& frame, double x, double y, const QString& text)
+{
+    auto* string = new skString(skPaper::kFrameLayer, 0, {x * kLayout, y * kLayout}, 0, 0, RGB(0, 0, 0), QString(),
+                                kFont, kTextHeight * kLayout, 0.0);
+    string->SetTextAndMeasure(text);
+    Measure(*string);
+    frame.AddTailObject(string);
+}
+
+// The frame of a landscape paper of w x h millimetres, centred on the plan's origin.
+void BuildFrame(skPaper& paper, double w, double h)
+{
+    skPrimitiveList& frame = paper.Frame();
+    const double left = -w / 2 + kBorder, right = w / 2 - kBorder;
+    const double bottom = -h / 2 + kBorder, top = h / 2 - kBorder;
+    AddLine(frame, left, top, right, top, kBorderWidth);
+    AddLine(frame, right, top, right, bottom, kBorderWidth);
+    AddLine(frame, right, bottom, left, bottom, kBorderWidth);
+    AddLine(frame, left, bottom, left, top, kBorderWidth);
+
+    const double blockLeft = right - kBlockWidth;
+    const double blockTop = bottom + 3 * kRowHeight;
+    AddLine(frame, blockLeft, blockTop, right, blockTop, kRuleWidth);
+    AddLine(frame, blockLeft, blockTop, blockLeft, bottom, kRuleWidth);
+    AddLine(frame, blockLeft + kLabelWidth, blockTop, blockLeft + kLabelWidth, bottom, kRuleWidth);
+    for (int row = 1; row < 3; ++row)
+        AddLine(frame, blockLeft, bottom + row * kRowHeight, right, bottom + row * kRowHeight, kRuleWidth);
+    const QString labels[] = {QStringLiteral("図面名"), QStringLiteral("作成"), QStringLiteral("日付")};
+    const QString values[] = {QStringLiteral("事務所レイアウト図"), QStringLiteral("Tessaro"), QString()};
+    for (int row = 0; row < 3; ++row) {
+        const double baseline = blockTop - (row + 1) * kRowHeight + 2.0;
+        AddText(frame, blockLeft + 2.0, baseline, labels[row]);
+        if (!values[row].isEmpty())
+            AddText(frame, blockLeft + kLabelWidth + 2.0, baseline, values[row]);
+    }
+    paper.m_width = w;
+    paper.m_height = h;
+    paper.CenterOnFrame(kLayout);
+    paper.StoreFrameOffset(kLayout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: frametemplates <data folder>\n");
+        return 2;
+    }
+    const QDir data(QString::fromLocal8Bit(argv[1]));
+    const struct
+    {
+        int code;
+        double width, height;
+    } papers[] = {{9, 297.0, 210.0}, {8, 420.0, 297.0}};
+    for (const auto& p : papers) {
+        skPaper paper;
+        BuildFrame(paper, p.width, p.height);
+        const QString path = data.filePath(QStringLiteral("%1.Q3F").arg(p.code));
+        if (!QDir().mkpath(data.path()) || !paper.SaveFrameFile(path)) {
+            std::fprintf(stderr, "frametemplates: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
