@@ -42,8 +42,6 @@ KNOWN_FAULTS = {
         "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
     "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
         "the catalogue palettes show nothing on xcb",
-    "StartMenuAndWizard.test_the_shape_and_size_pages_show_the_shape":
-        "the wizard's shape and size pages show no picture of the chosen shape",
 }
 
 
