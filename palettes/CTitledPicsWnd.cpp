@@ -255,7 +255,9 @@ void CTitledPicsWnd::resizeEvent(QResizeEvent* event)
 {
     NotifyParent(Activity);
     QAbstractScrollArea::resizeEvent(event);
-    if (m_relayoutOnSize)
+    // Cells of a fixed size take the new width's columns (the grid is laid out before it is
+    // first shown, at no width of its own); cells sized by their pictures only when asked.
+    if (m_relayoutOnSize || (m_cellWidth != -1 && m_cellHeight != -1))
         RecalcLayout();
     else
         UpdateScrollSizes();
