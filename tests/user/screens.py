@@ -362,8 +362,8 @@ def choose_single_parts(session, main):
 
 # The door palette's thumbnails of a single door and of a sliding window, in the palette's order.
 DOOR_THUMBNAIL, WINDOW_THUMBNAIL = 0, 1
-# The parts palette's first folder list: the desks' and the chairs' entries.
-FOLDER_DESK, FOLDER_CHAIR = 0, 1
+# The parts palette's first folder list (the catalogue's folders by name): the desks' and the chairs' entries.
+FOLDER_DESK, FOLDER_CHAIR = 1, 0
 
 
 def room_of(picture, main):

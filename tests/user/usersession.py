@@ -32,12 +32,9 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "DoorsAndWindows.test_a_door_and_a_window_go_into_the_walls":
-        "a thumbnail clicked on the X display selects it but starts no placing: the plan places nothing",
     "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
-        "a thumbnail clicked on the X display selects it but starts no placing: the plan places nothing",
-    "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
-        "a thumbnail clicked on the X display selects it but starts no placing: the plan places nothing",
+        "the parts folder list's drop-down highlights the folder chosen by keys but Return leaves the first "
+        "folder chosen, and the part picked is not seen where the plan was clicked",
 }
 
 
