@@ -255,7 +255,9 @@ void CTitledPicsWnd::resizeEvent(QResizeEvent* event)
 {
     NotifyParent(Activity);
     QAbstractScrollArea::resizeEvent(event);
-    if (m_relayoutOnSize)
+    // Cells of a fixed size take the new width's columns (the grid is laid out before it is
+    // first shown, at no width of its own); cells sized by their pictures only when asked.
+    if (m_relayoutOnSize || (m_cellWidth != -1 && m_cellHeight != -1))
         RecalcLayout();
     else
         UpdateScrollSizes();
@@ -381,7 +383,8 @@ void CTitledPicsWnd::mousePressEvent(QMouseEvent* event)
         NotifyParent(LeftPressed);
         if (changed)
             NotifyParent(SelectionChanged);
-        grabMouse();
+        // The viewport holds the grab: the scroll area itself passes mouse events on unhandled.
+        viewport()->grabMouse();
         m_leftTracking = true;
         m_leftPoint = point;
     } else if (event->button() == Qt::RightButton) {
@@ -401,7 +404,7 @@ void CTitledPicsWnd::mousePressEvent(QMouseEvent* event)
             if (changed)
                 NotifyParent(SelectionChanged);
         }
-        grabMouse();
+        viewport()->grabMouse();
         m_rightTracking = true;
         m_rightPoint = point;
     }
@@ -415,14 +418,14 @@ void CTitledPicsWnd::mouseMoveEvent(QMouseEvent* event)
         if (inside && std::abs(point.x() - m_leftPoint.x()) <= kLeftDragSlop
             && std::abs(point.y() - m_leftPoint.y()) <= kLeftDragSlop)
             return;
-        releaseMouse();
+        viewport()->releaseMouse();
         m_leftTracking = m_rightTracking = false;
         NotifyParent(LeftDragBegun);
     } else if (m_rightTracking) {
         if (inside && std::abs(point.x() - m_rightPoint.x()) <= kRightDragSlop
             && std::abs(point.y() - m_rightPoint.y()) <= kRightDragSlop)
             return;
-        releaseMouse();
+        viewport()->releaseMouse();
         m_rightTracking = false;
         NotifyParent(RightDragBegun);
     }
@@ -432,13 +435,13 @@ void CTitledPicsWnd::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         if (m_leftTracking) {
-            releaseMouse();
+            viewport()->releaseMouse();
             NotifyParent(LeftReleased);
         }
         m_leftTracking = false;
     } else if (event->button() == Qt::RightButton) {
         if (m_rightTracking) {
-            releaseMouse();
+            viewport()->releaseMouse();
             NotifyParent(RightReleased);
         }
         m_rightTracking = false;

@@ -242,7 +242,8 @@ namespace {
 
 // A palette's template may be taller than the screen (the floor palette's is over 1,000 dialog
 // units): docked as it is, its height would become the frame's minimum height. It scrolls in its
-// dock instead, keeping its width and its controls where the template puts them.
+// dock instead, keeping its controls where the template puts them. A palette shorter than its
+// dock grows to the dock's height, as a docked bar does, so that its picture grid reaches down.
 void ScrollInDock(QDockWidget& dock)
 {
     QWidget* palette = dock.widget();
@@ -252,6 +253,8 @@ void ScrollInDock(QDockWidget& dock)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumWidth(palette->width() + scroll->verticalScrollBar()->sizeHint().width());
+    palette->setMinimumSize(palette->size());
+    scroll->setWidgetResizable(true);
     scroll->setWidget(palette);
     dock.setWidget(scroll);
 }
@@ -286,7 +289,7 @@ void CMainFrame::SetUpPalettes()
         if (auto* palette = dynamic_cast<IFramePalette*>(GetPalette(id)))
             palette->SetUpPalette();
     const CLayerData* floorLayer = m_app.GetLayers().FindLayer(2);
-    const bool floorTree = floorLayer && floorLayer->m_nValue >= 1 && floorLayer->m_nValue <= 4;
+    const bool floorTree = floorLayer && floorLayer->m_nPaletteKind >= 1 && floorLayer->m_nPaletteKind <= 4;
     struct Step
     {
         PaletteId palette;

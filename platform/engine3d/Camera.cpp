@@ -1,6 +1,7 @@
 #include "platform/engine3d/Camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -188,14 +189,20 @@ void Camera::fit(const Bounds& bounds, float share)
     const QVector3D centre = (lo + hi) / 2;
     const float radius = std::max((hi - lo).length() / 2, 1.0f);
     const float aspect = float(m_width) / float(m_height);
+    // The box as the view sees it: its corners about its centre, across, up and along the view.
+    const QVector3D up = upVector(), across = QVector3D::crossProduct(m_direction, up).normalized();
+    std::array<QVector3D, 8> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        const QVector3D p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
+        corners[std::size_t(corner)] = {std::abs(QVector3D::dotProduct(p - centre, across)),
+                                        std::abs(QVector3D::dotProduct(p - centre, up)),
+                                        QVector3D::dotProduct(p - centre, m_direction)};
+    }
     if (m_parallel) {
-        // The box as the view sees it: its corners' extent across and up, about its centre.
-        const QVector3D up = upVector(), across = QVector3D::crossProduct(m_direction, up).normalized();
         float halfWidth = 0, halfHeight = 0;
-        for (int corner = 0; corner < 8; ++corner) {
-            const QVector3D p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
-            halfWidth = std::max(halfWidth, std::abs(QVector3D::dotProduct(p - centre, across)));
-            halfHeight = std::max(halfHeight, std::abs(QVector3D::dotProduct(p - centre, up)));
+        for (const QVector3D& c : corners) {
+            halfWidth = std::max(halfWidth, c.x());
+            halfHeight = std::max(halfHeight, c.y());
         }
         // The view's height frames whichever of the two limits it; its width is the height's
         // times the aspect.
@@ -204,9 +211,13 @@ void Camera::fit(const Bounds& bounds, float share)
         m_parallelWidth = size * aspect;
         m_distance = radius * 2;
     } else {
-        const float halfHeight = m_viewAngle * kDegree / 2;
-        const float halfWidth = std::atan(std::tan(halfHeight) * aspect);
-        m_distance = radius / (share * std::sin(std::min(halfHeight, halfWidth)));
+        // The nearest eye from which every corner lies within the share of the view's half-angles:
+        // a corner nearer the eye is seen larger, so each corner asks for its own distance.
+        const float tanUp = std::tan(m_viewAngle * kDegree / 2) * share, tanAcross = tanUp * aspect;
+        float distance = radius * 0.01f;
+        for (const QVector3D& c : corners)
+            distance = std::max({distance, c.x() / tanAcross - c.z(), c.y() / tanUp - c.z()});
+        m_distance = distance;
     }
     m_eye = centre - m_direction * m_distance;
 }

@@ -47,10 +47,9 @@ public:
     // Ray for a window pixel: from the eye (perspective) or along the view direction.
     void windowRay(float x, float y, QVector3D& origin, QVector3D& direction) const;
 
-    // Frames the bounds from the present direction, so that they fill `share` of the view (1
-    // fills it): in perspective their enclosing sphere, counted in the narrower of the view's
-    // width and height; in a parallel view the box as the view sees it, in whichever of the
-    // view's width and height it reaches first.
+    // Frames the bounds from the present direction, so that the box as the view sees it fills
+    // `share` of the view (1 fills it) in whichever of the view's width and height it reaches
+    // first; in perspective its corners are seen under the share of the view's half-angles.
     void fit(const Bounds& bounds, float share);
 
     // New camera from `pressed` (the camera at the button press) and the pointer's total

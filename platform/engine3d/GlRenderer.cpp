@@ -328,7 +328,8 @@ void GlRenderer::setLights(const RenderState& state)
         }
         spots[count * 2] = r.spotExponent();
         spots[count * 2 + 1] = r.spotAngle();
-        ambient += toQt(r.color()) * (r.ambient() * 0.3f);
+        // A light's ambient share of its colour lights every face alike.
+        ambient += toQt(r.color()) * r.ambient();
         ++count;
     }
     m_gl->glUseProgram(m_faces.id);

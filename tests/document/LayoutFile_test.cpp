@@ -223,7 +223,7 @@ namespace {
 TEST_F(LayoutFileTest, StoredLayoutsOfEachFormatStillOpen)
 {
     const QDir folder(QStringLiteral(TESSARO_TEST_DATA "/document/fuzz"));
-    const QStringList files = folder.entryList({QStringLiteral("*.q3d")}, QDir::Files);
+    const QStringList files = folder.entryList({QStringLiteral("layout*.q3d")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         const QString copy = path(name);

@@ -434,4 +434,66 @@ TEST_F(OldFormatLayoutTest, EveryStoredClassReadsBackWhatTheOldestFormatWrites)
     }
 }
 
+// The first layout with a room and a text in every save format: each file opens again with every
+// kind of object. These files are the layout reader's fuzz seeds: with TESSARO_WRITE_FUZZ_SEEDS
+// naming a folder the test writes them there, and the seeds kept with the tests open the same way.
+TEST_F(OldFormatLayoutTest, AFirstLayoutWithARoomAndATextOpensInEveryFormat)
+{
+    BuildFirstLayout();
+    skFloor::Values values;
+    values.name1 = QStringLiteral("会議室");
+    values.height = 150;
+    values.thickness = 200;
+    skPolygon outline(0, 0x102030, 1, 0, 6, 0, 0x405060, 2);
+    outline.m_points = {{9000, 0}, {13000, 0}, {13000, 3000}, {9000, 3000}};
+    Place(new skRoom(outline, values));
+    Place(new skString(13, 0, skPoint(3000, 2000), 0, 0x11, 0x000000, QStringLiteral("執務室"),
+                       QStringLiteral("ＭＳ ゴシック"), 250, 0.0));
+
+    struct Format
+    {
+        SaveFormat selector;
+        const char* version;
+    };
+    const Format formats[] = {{SaveFormatCurrent, "103"}, {SaveFormatVersion28, "28"},
+                              {SaveFormatVersion25, "25"}, {SaveFormatVersion18, "18"}};
+    const auto expectEveryKind = [this](const QString& file, bool keepsRooms) {
+        SCOPED_TRACE(file.toStdString());
+        CCorbelDoc reopened;
+        withCatalogue.document = &reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(file)) << host.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(reopened.GetLoadWarnings().isEmpty()) << reopened.GetLoadWarnings().join(u'\n').toStdString();
+        EXPECT_GE(LiveOf<skWall>(reopened).size(), 8u);
+        const std::vector<skDoor*> doors = LiveOf<skDoor>(reopened);
+        ASSERT_EQ(doors.size(), 2u) << "a door and a window";
+        for (const skDoor* door : doors)
+            EXPECT_NE(door->m_master, nullptr);
+        EXPECT_EQ(LiveOf<skFloor>(reopened).size(), 2u) << "the floor and the room";
+        EXPECT_EQ(LiveOf<skRoom>(reopened).size(), keepsRooms ? 1u : 0u);
+        EXPECT_EQ(LiveOf<skPart>(reopened).size(), 4u);
+        EXPECT_EQ(LiveOf<skString>(reopened).size(), 1u);
+        withCatalogue.document = document.get();
+    };
+    const QString seeds = qEnvironmentVariable("TESSARO_WRITE_FUZZ_SEEDS");
+    for (const Format& format : formats) {
+        const QString name = QStringLiteral("first-layout-%1.q3d").arg(QLatin1String(format.version));
+        document->SetSaveFormatSelector(format.selector);
+        ASSERT_TRUE(document->DoSave(path(name), false)) << host.messages.join(u'\n').toStdString();
+        document->SetSaveFormatSelector(SaveFormatCurrent);
+        expectEveryKind(path(name), format.selector != SaveFormatVersion18);
+        if (!seeds.isEmpty()) {
+            QFile::remove(QDir(seeds).filePath(name));
+            EXPECT_TRUE(QFile::copy(path(name), QDir(seeds).filePath(name)));
+        }
+    }
+    const QDir kept(QStringLiteral(TESSARO_TEST_DATA "/document/fuzz"));
+    const QStringList keptSeeds = kept.entryList({QStringLiteral("first-layout-*.q3d")}, QDir::Files);
+    EXPECT_EQ(keptSeeds.size(), std::size(formats));
+    for (const QString& name : keptSeeds) {
+        const QString copy = path(QStringLiteral("kept-") + name);
+        ASSERT_TRUE(QFile::copy(kept.filePath(name), copy));
+        expectEveryKind(copy, !name.endsWith(QLatin1String("-18.q3d")));
+    }
+}
+
 } // namespace

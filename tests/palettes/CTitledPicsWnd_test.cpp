@@ -110,6 +110,26 @@ TEST_F(GridTest, PressMoveAndReleaseNotifyTheOwner)
     EXPECT_THROW(grid->GetItemTitle(3), std::invalid_argument);
 }
 
+// While a button is held the window system sends the release to the widget holding the grab,
+// wherever the pointer is: that widget passes it to the grid.
+TEST_F(GridTest, AReleaseSentToTheGrabbingWidgetReachesTheGrid)
+{
+    Fill(3);
+    grid->show();
+    Settle();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        codes.clear();
+        QTest::mousePress(grid->viewport(), button, {}, Centre(1));
+        QWidget* grabber = QWidget::mouseGrabber();
+        ASSERT_NE(grabber, nullptr) << button;
+        QTest::mouseRelease(grabber, button, {}, grabber->mapFrom(grid->viewport(), Centre(1)));
+        Settle();
+        EXPECT_EQ(codes.back(), button == Qt::LeftButton ? CTitledPicsWnd::LeftReleased : CTitledPicsWnd::RightReleased)
+            << button;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << button;
+    }
+}
+
 TEST(CTitledPicsWnd, TitlesWiderThanTheCellBreakAfterTheLastCharacterThatFits)
 {
     QFont font;

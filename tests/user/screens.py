@@ -261,9 +261,18 @@ DOOR_FOLDERS, PARTS_FOLDERS = 50, 88
 
 
 def grid_box(picture, main, grid_top):
+    """The grid as the screen shows it: from its corner 11 pixels into the palette, across and down
+    its background (the colour just inside that corner, which no thumbnail reaches) to its scroll
+    bar and its lower edge."""
     x, y = palette_origin(picture, main)
-    box = palette_box(picture, main)
-    return (x + 11, y + grid_top, box[2] - 22 - (x - box[0]), box[1] + box[3] - 5 - (y + grid_top))
+    x0, y0 = x + 11, y + grid_top
+    background = picture.pixel(x0 + 3, y0 + 3)
+    right, bottom = x0 + 3, y0 + 3
+    while right + 1 < picture.width and picture.pixel(right + 1, y0 + 3) == background:
+        right += 1
+    while bottom + 1 < picture.height and picture.pixel(right, bottom + 1) == background:
+        bottom += 1
+    return (x0, y0, right + 3 - x0, bottom + 3 - y0)
 
 
 def thumbnails(picture, main, grid_top):
@@ -353,8 +362,8 @@ def choose_single_parts(session, main):
 
 # The door palette's thumbnails of a single door and of a sliding window, in the palette's order.
 DOOR_THUMBNAIL, WINDOW_THUMBNAIL = 0, 1
-# The parts palette's first folder list: the desks' and the chairs' entries.
-FOLDER_DESK, FOLDER_CHAIR = 0, 1
+# The parts palette's first folder list (the catalogue's folders by name): the desks' and the chairs' entries.
+FOLDER_DESK, FOLDER_CHAIR = 1, 0
 
 
 def room_of(picture, main):

@@ -40,7 +40,7 @@ class StartMenuAndWizard(UserCase):
             for title, picture_box in (screens.WIZARD_PAGES[0], (88, 9, 83, 80)), (screens.WIZARD_PAGES[1], (7, 7, 83, 80)):
                 page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
                 screens.settle(s, 0.5)
-                shot = s.shot("wizard-page", page)
+                shot = s.shot("wizard-page")  # the screen: the box is in screen pixels
                 box = screens.template_box(page, screens.WIZARD_SIZE, picture_box, inset=3)
                 self.assertGreater(shot.colours(box), 2, f"the page {title!r} shows no picture of the shape")
                 screens.next_page(s, page)

@@ -32,18 +32,9 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "DoorsAndWindows.test_the_door_palette_shows_the_catalogue":
-        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
-    "DoorsAndWindows.test_a_door_and_a_window_go_into_the_walls":
-        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
-    "Parts.test_the_parts_palette_shows_the_catalogue":
-        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
     "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
-        "the catalogue palettes show nothing on xcb: no folder lists, no thumbnails",
-    "Window3D.test_the_first_session_in_the_plan_and_in_the_3d_window":
-        "the catalogue palettes show nothing on xcb",
-    "StartMenuAndWizard.test_the_shape_and_size_pages_show_the_shape":
-        "the wizard's shape and size pages show no picture of the chosen shape",
+        "the parts folder list's drop-down highlights the folder chosen by keys but Return leaves the first "
+        "folder chosen, and the part picked is not seen where the plan was clicked",
 }
 
 

@@ -107,9 +107,13 @@ int ColoursOnScreen(const QWidget& widget, const QRect& area)
     return int(colours.size());
 }
 
-// Off while the catalogue palettes still show no folder list and no pictures on the X display:
-// the case that will say they are mended.
-TEST_F(OnScreen, DISABLED_EveryCataloguePaletteShowsItsFoldersAndThumbnails)
+// Whether the folder has sub-folders: the palette's first folder list names them.
+bool HasSubFolders(const QString& folder)
+{
+    return !QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
 {
     Program program(profile, {}, true);
     ASSERT_TRUE(program.Started());
@@ -147,12 +151,19 @@ TEST_F(OnScreen, DISABLED_EveryCataloguePaletteShowsItsFoldersAndThumbnails)
         const QComboBox* list = palette->GetFolderList(0);
         ASSERT_TRUE(list);
         EXPECT_TRUE(list->isVisible());
-        EXPECT_GT(list->count(), 0);
-        EXPECT_FALSE(list->currentText().isEmpty());
-        EXPECT_GT(ColoursOnScreen(*list, list->rect()), 2) << "the folder list is drawn";
+        if (HasSubFolders(folder)) {
+            EXPECT_GT(list->count(), 0);
+            EXPECT_FALSE(list->currentText().isEmpty());
+            EXPECT_GT(ColoursOnScreen(*list, list->rect()), 2) << "the folder list is drawn";
+        } else {
+            EXPECT_FALSE(list->isEnabled()) << "a catalogue without folders leaves nothing to choose";
+        }
         ASSERT_TRUE(grid);
         EXPECT_TRUE(grid->isVisible());
         EXPECT_GT(grid->viewport()->height(), grid->GetItemRect(0).height()) << "the grid has room for a row";
+        const QWidget* dock = palette->GetDockWidget();
+        EXPECT_GE(grid->mapTo(dock, QPoint(0, grid->height())).y(), dock->height() - 40)
+            << "the grid reaches down to the dock's bottom";
         ASSERT_GT(grid->GetCount(), 0);
         EXPECT_GT(ColoursOnScreen(*grid->viewport(), grid->GetItemRect(0)), 8) << "the first thumbnail is drawn";
         if (HasFailure())

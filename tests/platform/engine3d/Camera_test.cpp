@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::engine3d;
@@ -113,7 +114,7 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         int width, height;
         int mode;
         float angle, factor;
-        float share;  // of the narrower side of the view, that the sphere (parallel: the cube) fills
+        float share;  // of the view that the cube as the view sees it fills, across or up
         float viewAngle;
     };
     const Case cases[] = {
@@ -155,10 +156,24 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
             e.EngineGetParallelSize(w, h);
             EXPECT_NEAR(2 * kRadius / std::sqrt(3.0f) / (h * narrower), c.share, 1e-3f) << c.mode << " " << c.factor;
         } else {
-            const float halfHeight = after.viewAngle * float(M_PI) / 360;
-            const float half = std::min(halfHeight, std::atan(std::tan(halfHeight) * aspect));
-            // The sphere is seen under the share of the narrower half-angle's sine.
-            EXPECT_NEAR(kRadius / after.distance / std::sin(half), c.share, 1e-3f) << c.mode << " " << c.factor;
+            // The corner seen farthest out, across or up, is seen under the share of the view's
+            // half-angle (as tangents).
+            const float tanUp = std::tan(after.viewAngle * float(M_PI) / 360), tanAcross = tanUp * aspect;
+            const Vec3f d = after.direction;
+            const float side = 2 * kRadius / std::sqrt(3.0f) / 2;
+            // World z on the view plane is up; across is the view direction crossed with it.
+            const float dz = d.z, upLength = std::sqrt(1 - dz * dz);
+            const float ux = -d.x * dz / upLength, uy = -d.y * dz / upLength, uz = (1 - dz * dz) / upLength;
+            const float ax = d.y * uz - d.z * uy, ay = d.z * ux - d.x * uz, az = d.x * uy - d.y * ux;
+            float reach = 0;
+            for (int corner = 0; corner < 8; ++corner) {
+                const float qx = corner & 1 ? side : -side, qy = corner & 2 ? side : -side, qz = corner & 4 ? side : -side;
+                const float depth = after.distance + qx * d.x + qy * d.y + qz * d.z;
+                reach = std::max({reach, std::abs(qx * ax + qy * ay + qz * az) / depth / tanAcross,
+                                  std::abs(qx * ux + qy * uy + qz * uz) / depth / tanUp});
+            }
+            EXPECT_NEAR(reach, c.share, 1e-3f) << c.mode << " " << c.factor;
+            EXPECT_GT(after.distance, side * std::sqrt(3.0f)) << "the eye stands outside the box";
         }
     }
 }
