@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <vector>
 
-class QImage;
 class QWidget;
 
 class CImage
@@ -77,6 +76,3 @@ public:
 // it as a JPEG file. False, the target untouched, when the picture cannot be
 // read or the file cannot be written.
 bool SaveImageAsJpeg(const QString& sourcePath, const QString& targetPath);
-// The picture as a JPEG file, the same way; false, the target untouched, when it cannot be
-// encoded or written.
-bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath);

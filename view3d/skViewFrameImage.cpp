@@ -3,7 +3,6 @@
 // while the view keeps its drawing binding.
 #include "view3d/skViewFrame.h"
 
-#include "core/CImage.h"
 #include "core/ModelServices.h"
 #include "core/PictureFiles.h"
 #include "document/CCorbelDoc.h"
@@ -156,7 +155,7 @@ int skViewFrame::SaveViewPointImages(const QString& folder)
 void skViewFrame::OnSaveImage()
 {
     KillThread();
-    if (!ModelServices::Document() || !m_view || m_view->width() <= 0 || m_view->height() <= 0)
+    if (!m_app || !ModelServices::Document() || !m_view || m_view->width() <= 0 || m_view->height() <= 0)
         return;
     View3DSettings& settings = m_app->GetSettings();
     const QString name = PictureName();

@@ -1,6 +1,5 @@
 #include "planview/pictures/PlanPictures.h"
 
-#include "core/CImage.h"
 #include "core/PictureFiles.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
