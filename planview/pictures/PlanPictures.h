@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+
 class CCorbelView;
 
 namespace PlanPictures {

@@ -68,7 +68,7 @@ TEST(skImageFileDialog, OnScreenRenameAndSizeChoice)
         for (QRadioButton* radio : radios)
             if (radio->text().startsWith(QStringLiteral("大")))
                 radio->setChecked(true);
-        dialog.accept();
+        static_cast<QDialog&>(dialog).accept();
     });
     skImage3DSaveDialog dialog(2500, folder.filePath("view.bmp"),
                                QStringLiteral("Windowsビットマップ(*.bmp)|*.bmp|JPEG形式(*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe||"),
