@@ -55,5 +55,5 @@ QString PictureExtension(const QString& path)
 
 bool IsJpegExtension(const QString& extension)
 {
-    return extension == u"jpg" || extension == u"jpeg" || extension == u"jpe";
+    return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") || extension == QLatin1String("jpe");
 }

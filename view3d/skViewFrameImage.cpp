@@ -148,7 +148,7 @@ int skViewFrame::SaveViewPointImages(const QString& folder)
     const QSize target = ViewPointPictureSize(m_view->width(), m_view->height());
     InputPause pause(this);
     // The list holds the live camera alone, under the name of the current view point.
-    const QString path = QDir(folder).filePath(platform::ui::LoadString(kCurrentViewPoint) + u".bmp");
+    const QString path = QDir(folder).filePath(platform::ui::LoadString(kCurrentViewPoint) + QLatin1String(".bmp"));
     return RenderAndWrite(path, target.width(), target.height(), false) ? 1 : 0;
 }
 
@@ -167,8 +167,8 @@ void skViewFrame::OnSaveImage()
         return;
     QString path = dialog.GetPathName();
     const QString extension = PictureExtension(path);
-    const bool jpeg = IsJpegExtension(extension) || (extension != u"bmp" && dialog.GetFilterIndex() == 2);
-    if (extension != u"bmp" && !IsJpegExtension(extension)) {
+    const bool jpeg = IsJpegExtension(extension) || (extension != QLatin1String("bmp") && dialog.GetFilterIndex() == 2);
+    if (extension != QLatin1String("bmp") && !IsJpegExtension(extension)) {
         // A name of no offered type gets the chosen type's extension.
         while (path.endsWith(u'.'))
             path.chop(1);

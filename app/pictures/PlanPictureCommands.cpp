@@ -36,7 +36,7 @@ void SavePlanImage(IMainFrameApplication& app, CCorbelView* view)
     if (app.IsUnattended()) {
         type = QStringLiteral("jpg");
         path = QDir(settings.dirImage.isEmpty() ? QDir::currentPath() : settings.dirImage)
-                   .filePath(QFileInfo(name).completeBaseName() + u".jpg");
+                   .filePath(QFileInfo(name).completeBaseName() + QLatin1String(".jpg"));
         width = PlanPictureCommands::kUnattendedWidth;
         height = PlanPictureCommands::kUnattendedHeight;
     } else {
@@ -53,7 +53,7 @@ void SavePlanImage(IMainFrameApplication& app, CCorbelView* view)
         type = PictureExtension(path);
         settings.lastSavedImageType = type;
     }
-    if (type == u"bmp" || type == u"dib") {
+    if (type == QLatin1String("bmp") || type == QLatin1String("dib")) {
         WritePlanBitmap(width, height, *view, path);
     } else if (IsJpegExtension(type)) {
         WritePlanJpeg(*view, path, width, height);
@@ -67,7 +67,7 @@ void SavePlanMetafile(CCorbelView* view)
     if (!view || !view->GetDocument())
         return;
     CTSFileDialog dialog(false, QStringLiteral("emf"),
-                         PlanPictureCommands::TitleWithoutExtension(*view->GetDocument()) + u".emf",
+                         PlanPictureCommands::TitleWithoutExtension(*view->GetDocument()) + QLatin1String(".emf"),
                          platform::ui::LoadString(kMetafileFilter), view);
     dialog.m_request.overwritePrompt = true;
     if (dialog.DoModal())
@@ -80,13 +80,13 @@ namespace PlanPictureCommands {
 
 int FilterIndexOfType(const QString& type)
 {
-    if (type == u"bmp" || type == u"dib")
+    if (type == QLatin1String("bmp") || type == QLatin1String("dib"))
         return 1;
     if (IsJpegExtension(type))
         return 2;
-    if (type == u"emf")
+    if (type == QLatin1String("emf"))
         return 3;
-    return type == u"mxm" ? 4 : 0;
+    return type == QLatin1String("mxm") ? 4 : 0;
 }
 
 QString TypeOfFilterIndex(int index)

@@ -99,7 +99,7 @@ int ExportPlanMetafile(const QString& path, const QString& pictureName, CCorbelV
         return 0;
     skRect extent;
     const int count = document->GetPrimitiveList()->GetVisibleDrawExtent(extent);
-    const bool mxm = path.right(4).toLower() == u".mxm";
+    const bool mxm = path.right(4).toLower() == QLatin1String(".mxm");
     if (count == 0)
         return mxm ? 1 : 0;
     MetafileDC dc(QString::fromUtf16(PlanPictures::kMetafileApplication), pictureName);

@@ -88,15 +88,15 @@ TEST_F(PlanPicturesTest, BitmapAndJpegOfTheView)
     const QImage picture(Path("plan.bmp"));
     ASSERT_EQ(picture.size(), QSize(200, 100));
     EXPECT_EQ(picture.pixelColor(100, 40), QColor(255, 0, 0)) << "the line";
-    EXPECT_EQ(picture.pixelColor(100, 60), QColor(Qt::white)) << "the background";
+    EXPECT_EQ(picture.pixelColor(105, 65), QColor(Qt::white)) << "the background between grid lines";
     EXPECT_EQ(picture.pixelColor(15, 85), QColor(0, 255, 0)) << "the mode's feedback";
     EXPECT_TRUE(boxes.isEmpty());
 
     ASSERT_TRUE(WritePlanJpeg(view, Path("plan.jpg"), view.width(), view.height()));
     const QImage jpeg(Path("plan.jpg"));
     EXPECT_EQ(jpeg.size(), QSize(200, 100));
-    EXPECT_GT(jpeg.pixelColor(100, 40).red(), 200);
-    EXPECT_LT(jpeg.pixelColor(100, 40).green(), 60);
+    EXPECT_GT(jpeg.pixelColor(15, 85).green(), 200) << "the feedback's square";
+    EXPECT_LT(jpeg.pixelColor(15, 85).red(), 60);
 
     // Another size keeps the view's centre and scale: the line stays at y = 1000 mm.
     const QImage wide = PlanPictures::RenderPlan(view, 400, 300);

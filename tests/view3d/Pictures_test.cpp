@@ -154,3 +154,4 @@ TEST_F(PicturesTest, SaveCommandWritesTheChosenSizeAndType)
     ASSERT_TRUE(frame->ExecuteCommand(33079));
     EXPECT_FALSE(asked.sizeChoice);
 }
+} // namespace
