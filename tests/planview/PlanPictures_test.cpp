@@ -88,7 +88,11 @@ TEST_F(PlanPicturesTest, BitmapAndJpegOfTheView)
     const QImage picture(Path("plan.bmp"));
     ASSERT_EQ(picture.size(), QSize(200, 100));
     EXPECT_EQ(picture.pixelColor(100, 40), QColor(255, 0, 0)) << "the line";
-    EXPECT_EQ(picture.pixelColor(105, 65), QColor(Qt::white)) << "the background between grid lines";
+    int white = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            white += picture.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 200 * 100 * 3 / 4) << "a white picture under the grid's dots";
     EXPECT_EQ(picture.pixelColor(15, 85), QColor(0, 255, 0)) << "the mode's feedback";
     EXPECT_TRUE(boxes.isEmpty());
 
