@@ -1,10 +1,21 @@
 #include "core/CImage.h"
+#include "core/PictureFiles.h"
 
 #include "platform/image/CxImage.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+namespace {
+
+bool WriteJpeg(CxImage& picture, std::uint32_t jpeg, const QString& targetPath)
+{
+    QByteArray encoded;
+    return picture.Encode(encoded, jpeg) && platform::paths::WriteFileReplacing(targetPath, encoded);
+}
+
+} // namespace
 
 bool SaveImageAsJpeg(const QString& sourcePath, const QString& targetPath)
 {
@@ -19,9 +30,14 @@ bool SaveImageAsJpeg(const QString& sourcePath, const QString& targetPath)
     if (type == CxImage::CXIMAGE_FORMAT_UNKNOWN)
         type = CxImage::GetTypeIdFromName(QFileInfo(sourcePath).suffix());
     CxImage picture(bytes, type);
-    QByteArray encoded;
-    if (!picture.IsValid() || !picture.Encode(encoded, jpeg))
+    return picture.IsValid() && WriteJpeg(picture, jpeg, targetPath);
+}
+
+bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath)
+{
+    std::uint32_t jpeg = 0;
+    if (picture.isNull() || CImage::GetEncoderClsid(QStringLiteral("image/jpeg"), jpeg) < 0)
         return false;
-    QSaveFile target(targetPath);
-    return target.open(QIODevice::WriteOnly) && target.write(encoded) == encoded.size() && target.commit();
+    CxImage image(picture);
+    return image.IsValid() && WriteJpeg(image, jpeg, targetPath);
 }

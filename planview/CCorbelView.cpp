@@ -129,18 +129,28 @@ GridSettings CCorbelView::GetGridSettings() const
     return m_document ? DocumentGrid(*m_document) : GridSettings{};
 }
 
-// Paper under the drawing, underlay, grid, drawing objects, the feedback when given, paper
-// parts over the drawing.
 void CCorbelView::DrawPlan(DC& dc, skMode* feedback)
 {
-    OnPrepareDC(dc);
+    DrawPlanArea(dc, ClientRect(), feedback, true);
+}
+
+void CCorbelView::DrawPicture(DC& dc, int width, int height)
+{
+    DrawPlanArea(dc, {0, 0, width, height}, m_modes.Current(), false);
+}
+
+// Paper under the drawing, underlay, grid, drawing objects, the feedback when given, paper
+// parts over the drawing.
+void CCorbelView::DrawPlanArea(DC& dc, const Rect& client, skMode* feedback, bool withPaper)
+{
+    PrepareCentredDC(dc, client.Width(), client.Height());
     if (!m_document)
         return;
-    const Rect client = ClientRect();
     skRect visible;
     DeviceToWorldRect(client, m_transform, visible, dc);
     visible.Normalize();
-    const PaperPainter& paper = PaperPainterFn();
+    const PaperPainter none;
+    const PaperPainter& paper = withPaper ? PaperPainterFn() : none;
     if (paper)
         paper(*m_document, m_transform, dc, 15, client, visible);
     const skLayer* underlayLayer = m_document->GetLayer(0);

@@ -65,6 +65,9 @@ public:
     std::unique_ptr<DC> GetClientDC() const;
     // The whole plan in painting order, feedback included (printing and image copies).
     void OnDraw(DC& dc);
+    // The plan as a picture of the size about the view's centre: underlay, grid, drawing objects
+    // and the current mode's feedback, without the paper.
+    void DrawPicture(DC& dc, int width, int height);
 
     // Redraws a model rectangle (grown by twice the handle size); with feedback the mode's too.
     void InvalidateModelRect(const skRect& rect, bool redrawFeedback);
@@ -164,6 +167,7 @@ private:
     using ButtonSlot = int (skMode::*)(CCorbelView*, int, int, int);
     void DispatchButton(ButtonSlot slot, int flags, int x, int y);
     void DrawPlan(DC& dc, skMode* feedback);
+    void DrawPlanArea(DC& dc, const platform::gdi::Rect& client, skMode* feedback, bool withPaper);
     void DrawOverlay(DC& dc);
     void RaiseModeEvent(int eventNumber, int& code);
     void PlaceWalkerMark(double x, double y);

@@ -3,11 +3,15 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/ResourceSource.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
+
+#include <vector>
 
 namespace {
 
@@ -17,28 +21,88 @@ FileDialogHandler& handler()
     return instance;
 }
 
-// Adds the layout save template (its check box and note) under the dialog's own controls; the
-// check box found in it, or a plain one where the resources lack the template.
-QCheckBox* AddLayoutOnlyBox(QFileDialog& dialog)
+// Adds a template of the resources under the dialog's own controls; the widget that holds it
+// (null when the dialog has no grid to take it) and the controls built.
+QWidget* AddTemplate(QFileDialog& dialog, int number, platform::ui::DialogLayout& layout)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid)
         return nullptr;
     auto* host = new QWidget(&dialog);
-    QCheckBox* box = nullptr;
     const platform::ui::ResourceSource* source = platform::ui::currentResourceSource();
-    const auto* tmpl = source ? source->dialog(CTSFileSaveDialog::kLayoutOnlyTemplate) : nullptr;
-    platform::ui::DialogLayout layout;
-    if (tmpl && platform::ui::buildDialog(*tmpl, host, layout, nullptr)) {
+    const auto* tmpl = source ? source->dialog(number) : nullptr;
+    if (tmpl && platform::ui::buildDialog(*tmpl, host, layout, nullptr))
         host->setMinimumSize(layout.size);
-        for (const platform::ui::BuiltControl& control : layout.controls)
-            if (control.id == CTSFileSaveDialog::kLayoutOnlyBox)
-                box = qobject_cast<QCheckBox*>(control.widget);
-    }
-    if (!box)
-        box = new QCheckBox(QStringLiteral("レイアウトデータのみを保存"), host);
     grid->addWidget(host, grid->rowCount(), 0, 1, grid->columnCount());
-    return box;
+    return host;
+}
+
+template <typename T>
+T* FindControl(const platform::ui::DialogLayout& layout, int id)
+{
+    for (const platform::ui::BuiltControl& control : layout.controls)
+        if (control.id == unsigned(id))
+            return qobject_cast<T*>(control.widget);
+    return nullptr;
+}
+
+// The layout save template's check box, or a plain one where the resources lack the template.
+QCheckBox* AddLayoutOnlyBox(QFileDialog& dialog)
+{
+    platform::ui::DialogLayout layout;
+    QWidget* host = AddTemplate(dialog, CTSFileSaveDialog::kLayoutOnlyTemplate, layout);
+    if (!host)
+        return nullptr;
+    QCheckBox* box = FindControl<QCheckBox>(layout, CTSFileSaveDialog::kLayoutOnlyBox);
+    return box ? box : new QCheckBox(QStringLiteral("レイアウトデータのみを保存"), host);
+}
+
+// The size template's radio buttons, largest size first; empty when one is missing. The one of
+// the size is checked (3000 and more the first, under 2000 the last, else the middle one).
+std::vector<QAbstractButton*> AddSizeChoice(QFileDialog& dialog, int size)
+{
+    platform::ui::DialogLayout layout;
+    std::vector<QAbstractButton*> buttons;
+    if (!AddTemplate(dialog, FileDialogs::kSizeTemplate, layout))
+        return buttons;
+    for (const int id : FileDialogs::kSizeButtons) {
+        auto* button = FindControl<QAbstractButton>(layout, id);
+        if (!button)
+            return {};
+        buttons.push_back(button);
+    }
+    // Which library draws the pictures is not a choice here: the notes about it stay hidden.
+    for (const int id : {1363, 1296})
+        if (QWidget* text = FindControl<QWidget>(layout, id))
+            text->hide();
+    buttons[size >= 3000 ? 0 : size < 2000 ? 2 : 1]->setChecked(true);
+    return buttons;
+}
+
+int CheckedSize(const std::vector<QAbstractButton*>& buttons, int otherwise)
+{
+    if (buttons.empty())
+        return otherwise;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            return FileDialogs::kSizeChoices[i];
+    return 2000;
+}
+
+void FollowTypeChanges(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    if (!request.renameOnTypeChange)
+        return;
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return;
+        const QString renamed = request.renameOnTypeChange(edit->text(), filter);
+        edit->setText(renamed);
+        const QString suffix = QFileInfo(renamed).suffix();
+        if (!suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
 }
 
 FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
@@ -48,7 +112,10 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    dialog.setNameFilters(FileDialogs::ToNameFilters(request.filter));
+    const QStringList filters = FileDialogs::ToNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension);
     const QFileInfo proposed(request.fileName);
@@ -61,6 +128,9 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
     QCheckBox* box = request.layoutOnlyBox ? AddLayoutOnlyBox(dialog) : nullptr;
     if (box)
         box->setChecked(request.layoutOnly);
+    const std::vector<QAbstractButton*> sizes =
+        request.sizeChoice ? AddSizeChoice(dialog, request.outputSize) : std::vector<QAbstractButton*>{};
+    FollowTypeChanges(dialog, request);
     if (request.customise)
         request.customise(dialog);
     FileDialogAnswer answer;
@@ -69,6 +139,8 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
     answer.ok = true;
     answer.path = dialog.selectedFiles().constFirst();
     answer.layoutOnly = box ? box->isChecked() : request.layoutOnly;
+    answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    answer.outputSize = CheckedSize(sizes, request.outputSize);
     return answer;
 }
 

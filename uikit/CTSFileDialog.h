@@ -25,6 +25,14 @@ struct FileDialogRequest
     // The layout save dialog's check box: shown, and its starting state.
     bool layoutOnlyBox = false;
     bool layoutOnly = false;
+    // The filter row selected at the start (1 the first; 0 leaves the dialog's own choice).
+    int filterIndex = 0;
+    // Called when the user picks another file type, with the current file name and the type's
+    // label; the answer becomes the file name.
+    std::function<QString(const QString& name, const QString& typeLabel)> renameOnTypeChange;
+    // The picture size choice (template 1607): shown, and the long side in pixels it starts at.
+    bool sizeChoice = false;
+    int outputSize = 0;
     QWidget* parent = nullptr;
     // Adds a dialog's own parts (a preview) to the on-screen dialog before it shows.
     std::function<void(QFileDialog& dialog)> customise;
@@ -35,6 +43,8 @@ struct FileDialogAnswer
     bool ok = false;
     QString path;
     bool layoutOnly = false;
+    int filterIndex = 0;  // the filter row chosen (1 the first), 0 when unknown
+    int outputSize = 0;   // the size choice's long side
 };
 
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
@@ -46,6 +56,10 @@ FileDialogHandler SetHandler(FileDialogHandler handler);
 FileDialogAnswer Run(const FileDialogRequest& request);
 // "a|*.x;*.y|b|*.z||" as the name filters of a QFileDialog.
 QStringList ToNameFilters(const QString& filter);
+// The size choice's long sides, largest first, and their radio buttons in template 1607.
+inline constexpr int kSizeTemplate = 1607;
+inline constexpr int kSizeChoices[3] = {3000, 2000, 1000};
+inline constexpr int kSizeButtons[3] = {1378, 1379, 1380};
 
 } // namespace FileDialogs
 

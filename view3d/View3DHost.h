@@ -21,6 +21,10 @@ struct View3DSettings
     int show3D = 0;
     int x3D = 100, y3D = 100, cx3D = 950, cy3D = 713;
     int showWalkThroughBar = 1;
+    int saveImageMinimum3D = 0; // the picture save offers no size and writes the smallest
+
+    // Dir: the folder of the picture files last saved (the plan's and the 3D window's).
+    QString dirImage;
 
     // Color (0x00BBGGRR)
     int backType3D = 1;
@@ -34,6 +38,9 @@ struct View3DSettings
 
     // TrackSettings
     int trackMultiple = 0;
+
+    // Others: the long side of the last 3D picture saved.
+    int image3DSize = 2000;
 
     // Environment: the 3D graphics options.
     int graphicLibrary = 0, shadowMapResolutionLv = 0;

@@ -103,6 +103,9 @@ public:
     // The scene as a picture file (-1: the view's size); the shadow group is left out unless
     // the engine draws shadows itself. The engine's result.
     int SaveImageFile(const QString& path, int width, int height);
+    // The scene drawn into a picture of the size, on the drawing thread only (kWrongThread
+    // elsewhere, kNotBound before the engine is ready); the view's own binding is kept.
+    int RenderImage(int width, int height, QImage& picture);
     // The last 32-bit field of every object's user-data block 330 becomes the value.
     void SetObjectBlock330(std::int32_t value);
     void SetGroupBlock331(bool on);
@@ -188,6 +191,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs a drawing with the group of simple shadows hidden (when shadows are on without the
+    // shadow map), as pictures leave them out.
+    template <typename Draw>
+    int WithoutShadowGroup(Draw draw);
     friend class skViewChildTestAccess;
 
     bool InitializeGraphics();

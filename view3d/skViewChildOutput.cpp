@@ -4,6 +4,8 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "view3d/EngineText.h"
 
+#include <thread>
+
 using namespace platform::engine3d;
 
 bool skViewChild::SetupStereo(int width, int height, int convergence, int parallax)
@@ -34,16 +36,31 @@ void skViewChild::EndStereo()
     GraphicLibInit(0);
 }
 
-int skViewChild::SaveImageFile(const QString& path, int width, int height)
+template <typename Draw>
+int skViewChild::WithoutShadowGroup(Draw draw)
 {
-    if (width == -1 || height == -1)
-        width = this->width(), height = this->height();
     const IViewPointDocument* document = ViewDocument();
     const bool hideShadows = !m_shadowMapMode && document && document->GetShadowSwitch() && m_shadowGroup != kNoGroup;
     if (hideShadows)
         m_engine->EngineShowGroup(m_shadowGroup, false);
-    const int result = SaveEngineImageFile(*m_engine, path, width, height);
+    const int result = draw();
     if (hideShadows)
         m_engine->EngineShowGroup(m_shadowGroup, true);
     return result;
+}
+
+int skViewChild::SaveImageFile(const QString& path, int width, int height)
+{
+    if (width == -1 || height == -1)
+        width = this->width(), height = this->height();
+    return WithoutShadowGroup([&] { return SaveEngineImageFile(*m_engine, path, width, height); });
+}
+
+int skViewChild::RenderImage(int width, int height, QImage& picture)
+{
+    if (std::this_thread::get_id() != m_drawThread.load())
+        return kWrongThread;
+    if (!m_engineReady)
+        return kNotBound;
+    return WithoutShadowGroup([&] { return m_engine->EngineRenderImage(width, height, picture); });
 }

@@ -117,6 +117,25 @@ public:
     // (the movie command after its dialog).
     void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height);
 
+    // --- pictures (see skViewFrameImage.cpp) ---
+    // The view rendered at the target size and written to the path: "<clipboard>" puts it on the
+    // clipboard, a JPEG extension writes a JPEG, any other a 24-bit bitmap. The view keeps its
+    // own drawing binding. False when the picture cannot be rendered or written.
+    bool SaveImage(const QString& path, int targetWidth, int targetHeight);
+    // The picture whose long side is `size` pixels for a view of width x height, as a bitmap or
+    // a JPEG; the frame and its owner are disabled meanwhile. On failure message 38243 and false.
+    bool SaveBitmapImage(const QString& path, int size, int width, int height);
+    bool SaveJpegImage(const QString& path, int width, int height, int size);
+    // The size of such a picture.
+    static QSize PictureSize(int size, int width, int height);
+    // A bitmap "<folder>/現在の視点.bmp" of the current camera for the presentation board (750
+    // pixels high for a wide view, else 1000 wide); the number written.
+    int SaveViewPointImages(const QString& folder);
+    static QSize ViewPointPictureSize(int width, int height);
+    // The picture save command (33079): the file and size asked, the picture written, the
+    // outcome told.
+    void OnSaveImage();
+
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
 
@@ -135,12 +154,15 @@ protected:
 
 private:
     void MapCommands();
+    void MapPictureCommands();
     void UpdateModeChecks();
     void Layout();
     void OnPlayEnded();
     void EndWalkThrough();
     void ReportRecordingEnd(const skViewThread::Outcome& outcome);
     void ShowContextMenu(const QPoint& globalPoint);
+    bool SaveSizedImage(const QString& path, int size, int width, int height, bool jpeg);
+    bool RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg);
     friend class skViewFrameTestAccess;
 
     IView3DHost* m_app = nullptr;

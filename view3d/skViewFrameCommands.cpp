@@ -260,6 +260,7 @@ void skViewFrame::MapCommands()
     MapCommand(32863, [this] { close(); });
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});
+    MapPictureCommands();
 }
 
 void skViewFrame::UpdateModeChecks()

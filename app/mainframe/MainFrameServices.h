@@ -48,6 +48,8 @@ public:
     virtual CCmdTarget* GetAppCommandTarget() { return nullptr; }
     virtual CCmdTarget* GetActiveViewTarget() { return nullptr; }
     virtual QString GetSplashBitmapPath() const { return {}; }
+    // Started to work without a user: commands that would ask write what they would offer.
+    virtual bool IsUnattended() const { return false; }
     virtual void SaveSettings() {}
     // Rebuilds the parts folder tree of a palette layer (the palette family's tree).
     virtual void RebuildFolderTree(int layer) { (void)layer; }

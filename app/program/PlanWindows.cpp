@@ -3,6 +3,7 @@
 #include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameServices.h"
+#include "app/pictures/PlanPictureCommands.h"
 #include "app/program/CommandGroups.h"
 #include "app/program/PlanLink.h"
 #include "app/program/PresentationBoard.h"
@@ -78,6 +79,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     });
     PrintCommands::SetPreviewPlacer([this](skPreviewView* preview) { PlacePreview(preview); });
     RegisterCommandGroups();
+    AddPlanPictureCommands(m_app);
     DocumentCommands::Install({document, m_modes, m_view});
     return true;
 }

@@ -30,14 +30,13 @@ struct AppSettings : View3DSettings
 
     // 3DWin
     int showColorPalette3D = 1;
-    int saveImageMinimum3D = 0;
 
     // TableWin
     int showTable = 0;
     int xTable = 150, yTable = 150, cxTable = 350, cyTable = 350;
 
     // Dir: the last folders of the file dialogs.
-    QString dirData, dirRaster, dirDXF, dirAVI, dirCBS, dirImage, dirInputImage, dirTable, dirM3D, dirParts,
+    QString dirData, dirRaster, dirDXF, dirAVI, dirCBS, dirInputImage, dirTable, dirM3D, dirParts,
         dirLastSymbolMerged, dirInputCSV, dirOutputCSV, dirBathMergeTex;
 
     // Color (0x00BBGGRR)
@@ -83,7 +82,6 @@ struct AppSettings : View3DSettings
     int dxfInputLayer = 0;
     QString lastSavedImageType = QStringLiteral("bmp");
     QString lastInputImageType = QStringLiteral("bmp");
-    int image3DSize = 2000;
     int drawingPartsSearchType = 0;
     bool partsRealTimeTable = false;
     bool dispLayerTotal = false;

@@ -125,7 +125,7 @@ public:
     bool GetProgramVersion(std::array<std::uint16_t, 4>& version) const;
     // What plug-ins set through the host API.
     void SetUnattended(bool on) { m_options.unattended = on; }
-    bool IsUnattended() const { return m_options.unattended; }
+    bool IsUnattended() const override { return m_options.unattended; }
     void SetFontCharSet(std::uint8_t charSet) { m_fontCharSet = charSet; }
     void SetProductCode(const QString& code) { m_productCode = code; }
     const QString& ProductCode() const { return m_productCode; }

@@ -1,6 +1,6 @@
 // Painting a large plan through the view: 10,000 shapes standing in for parts and 2,000 walls,
 // once fitted to the window and once at eight times that zoom, where only what is visible is
-// drawn.
+// drawn; and the same plan saved as a bitmap of 3000 x 2000 and as an enhanced metafile.
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -10,11 +10,13 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/commands/ZoomCommands.h"
+#include "planview/pictures/PlanPictures.h"
 #include "platform/gdi/PainterDC.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -104,7 +106,24 @@ void PaintPlan(benchmark::State& state)
     }
 }
 
+// Argument 0: the bitmap; 1: the metafile. The file's size is reported.
+void SavePlanPicture(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    const bool bitmap = state.range(0) == 0;
+    const QString path = plan.folder.filePath(bitmap ? QStringLiteral("plan.bmp") : QStringLiteral("plan.emf"));
+    for (auto _ : state) {
+        const bool written = bitmap ? WritePlanBitmap(3000, 2000, *plan.view, path)
+                                    : ExportPlanMetafile(path, QStringLiteral("plan"), *plan.view) == 1;
+        if (!written)
+            state.SkipWithError("the picture was not written");
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
 } // namespace
 
 BENCHMARK(PaintPlan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePlanPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""The plan saved as a bitmap, a JPEG and an enhanced metafile through ファイル > イメージ保存, and the
+3D view saved as a JPEG through the 3D window's ファイル > イメージ保存; each file checked from outside."""
+
+import os
+import struct
+
+import screens
+from usersession import Picture, UserCase, main, wait_until
+
+
+def save_picture(session, window, path, what):
+    """Opens イメージ保存 of the window's file menu and types the path into the file dialog."""
+    screens.menu(session, window, "alt+f", "g")
+    dialog = session.wait_window(f"the picture dialog of {what}",
+                                 lambda w: w.name == "イメージ保存" and w.width > 300, 30)
+    screens.settle(session, 0.5)
+    session.shot("picture-dialog", dialog)
+    session.key("ctrl+a")
+    session.type(path)
+    session.key("Return")
+    session.wait_gone("the picture dialog to close", dialog, 30)
+
+
+def written(path, seconds=60):
+    wait_until(f"the picture {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, seconds)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Pictures(UserCase):
+    def test_the_plan_as_bitmap_jpeg_and_metafile_and_the_3d_view_as_jpeg(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            shown = s.shot("plan")
+            plan = screens.plan_box(shown, main_window)
+            folder = os.path.join(s.profile, "home")
+
+            bmp = os.path.join(folder, "plan.bmp")
+            save_picture(s, main_window, bmp, "the plan")
+            data = written(bmp)
+            self.assertEqual(data[:2], b"BM")
+            size, offset = struct.unpack_from("<I4xI", data, 2)
+            width, height, bits = struct.unpack_from("<iixxH", data, 18)
+            self.assertEqual((size, offset, bits), (len(data), 54, 24))
+            # The picture is the plan view: its size, within the scroll bars and frame lines.
+            self.assertLessEqual(abs(width - plan[2]), 40, f"{width} x {height} for a plan of {plan}")
+            self.assertLessEqual(abs(height - plan[3]), 40, f"{width} x {height} for a plan of {plan}")
+            picture = Picture(bmp)
+            self.assertIsNotNone(screens.dark_box(picture, (0, 0, width, height)), "the bitmap shows no walls")
+
+            jpeg = os.path.join(folder, "plan.jpg")
+            save_picture(s, main_window, jpeg, "the plan")
+            data = written(jpeg)
+            self.assertEqual(data[:2], b"\xff\xd8")
+            self.assertEqual((Picture(jpeg).width, Picture(jpeg).height), (width, height))
+
+            emf = os.path.join(folder, "plan.emf")
+            save_picture(s, main_window, emf, "the plan")
+            data = written(emf)
+            kind, _, signature, _, nbytes = struct.unpack_from("<II32xIII", data, 0)
+            self.assertEqual((kind, signature, nbytes), (1, 0x464D4520, len(data)))
+
+            screens.menu(s, main_window, "alt+v", "h")
+            frame = s.wait_window("the 3D window", lambda w: w.name.startswith(screens.WINDOW_3D), 60)
+            view = screens.view_3d(s, frame)
+            s.wait_picture("the 3D window to draw the layout", "3d-window",
+                           lambda p: screens.drawn_3d(p, view.box()), 30)
+            view_jpeg = os.path.join(folder, "view.jpg")
+            save_picture(s, frame, view_jpeg, "the 3D view")
+            data = written(view_jpeg)
+            done = s.wait_window("the message that the picture is saved",
+                                 lambda w: w.width < 600 and w.height < 300 and w.id != frame.id
+                                 and not screens.is_main(w), 60)
+            s.shot("saved-message", done)
+            s.key("Return")
+            self.assertEqual(data[:2], b"\xff\xd8")
+            saved = Picture(view_jpeg)
+            # The long side at the size the dialog starts with (2000 pixels), the view's proportions.
+            self.assertEqual(max(saved.width, saved.height), 2000)
+            self.assertLessEqual(abs(saved.width * view.height - saved.height * view.width), 2 * 2000,
+                                 f"{saved.width} x {saved.height} for a view of {view.width} x {view.height}")
+            self.assertGreater(saved.colours(limit=200), 50, "the saved 3D picture shows nothing")
+
+
+if __name__ == "__main__":
+    main()
