@@ -16,8 +16,10 @@
 #include "planview/commands/SheetCommands.h"
 #include "planview/print/skPreviewView.h"
 #include "planview/commands/ZoomCommands.h"
+#include "planview/pictures/PlanPictures.h"
 #include "platform/ui/CmdUI.h"
 #include "view3d/CustomizerLights.h"
+#include "view3d/skViewFrame.h"
 
 PlanWindows::PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
     : MainFrameWindows(app, std::move(startWizard)), m_app(app)
@@ -53,9 +55,18 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     Frame()->Set3DWindow(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
-    // The hand-off to a sibling opens the 3D window for its pictures when it is closed.
-    PresentationBoard::SetWindows({{}, [this] { return m_3DWindow->IsWindow(); }, [this] { m_3DWindow->Toggle(); }, {},
-                                   Frame()});
+    // The hand-off to a sibling writes the plan's metafile and the 3D window's pictures, opening
+    // the 3D window for them when it is closed.
+    PresentationBoard::SetWindows(
+        {[this](const QString& path, const QString& name, CCorbelDoc&) {
+             return ExportPlanMetafile(path, name, *m_view);
+         },
+         [this] { return m_3DWindow->IsWindow(); }, [this] { m_3DWindow->Toggle(); },
+         [this](const QString& folder) {
+             skViewFrame* frame = m_3DWindow->Frame();
+             return frame ? frame->SaveViewPointImages(folder) : 0;
+         },
+         Frame()});
     // The view and its modes reach the program, the document's requests reach the view.
     m_link = std::make_unique<PlanLink>(m_app, *Frame(), *m_view, m_modes, m_3DWindow.get());
     PlanViewHost::Set(m_link.get());
