@@ -206,8 +206,8 @@ void DxfFlattener::WalkEntity(const CDxfPrimitive& entity, const Context& contex
         if (!insert->m_block || CountBlock(*insert->m_block) == 0)
             return;
         const skMatrix2D ocs = Then(insert->ObjectToWorld(insert->m_insertion.z), world);
-        for (int c = 0; c < insert->m_columnCount && !m_stopped; ++c) {
-            for (int r = 0; r < insert->m_rowCount && !m_stopped; ++r) {
+        for (int r = 0; r < insert->m_rowCount && !m_stopped; ++r) {
+            for (int c = 0; c < insert->m_columnCount && !m_stopped; ++c) {
                 if (++m_work > m_budget * 4 + 1024) {
                     m_stopped = true;
                     m_error = QStringLiteral("図形が多すぎるため、読み込みを中止しました。");
