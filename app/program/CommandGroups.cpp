@@ -2,6 +2,7 @@
 
 #include "app/program/PropertiesCommand.h"
 #include "app/program/UnderlayCommands.h"
+#include "exchange/dxf/DxfCommands.h"
 #include "planview/commands/PlanCommandGroups.h"
 
 void RegisterCommandGroups()
@@ -9,4 +10,5 @@ void RegisterCommandGroups()
     AddPlanCommandGroups();
     AddPropertiesCommand();
     AddUnderlayCommands();
+    DxfCommands::AddGroup();
 }

@@ -4,6 +4,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
+#include "exchange/dxf/DxfCommands.h"
 #include "reports/commands/TableCommands.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
     SaneTwain::Install();
+    DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
+                           [this](const QString& folder) { m_lastDxfFolder = folder; }});
 }
 
 TessaroProgram::~TessaroProgram()
@@ -49,6 +52,7 @@ TessaroProgram::~TessaroProgram()
     if (m_running)
         m_app.ExitInstance();
     CTwain::SetFactory({});
+    DxfCommands::SetHooks({});
     PaletteServices::Set(nullptr);
     m_app.SetHostApiServices(nullptr);
 }

@@ -36,5 +36,6 @@ private:
     ProgramHostApi m_hostApi;
     TableWindows m_tableWindows;
     PlugInTables m_plugInTables;
+    QString m_lastDxfFolder; // where the DXF input and output dialogs start
     bool m_running = false;
 };
