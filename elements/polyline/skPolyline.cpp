@@ -92,6 +92,11 @@ std::uint8_t skPolyline::GetLineStyle() const { return m_lineStyle; }
 
 int skPolyline::GetPenWidth(const ViewTransform& view) const { return PenWidthFor(m_lineWidth, view); }
 
+std::uint8_t skPolyline::LineWidthByte(double width)
+{
+    return width >= 0 && width < 256 ? std::uint8_t(int(width)) : 0;
+}
+
 int skPolyline::PenWidthFor(std::uint8_t lineWidth, const ViewTransform& view)
 {
     double w = lineWidth;

@@ -140,6 +140,9 @@ public:
     virtual int GetPenWidth(const ViewTransform& view) const;
     // The rule of GetPenWidth for a line width code (dimensions use it too).
     static int PenWidthFor(std::uint8_t lineWidth, const ViewTransform& view);
+    // A pen width that a symbol definition gives as a number: what lies outside 0 to 255 (or is no
+    // number) draws thin.
+    static std::uint8_t LineWidthByte(double width);
     virtual std::uint8_t GetLineWidth() const;
     virtual void SetLineStyle(std::uint8_t style);
     virtual void SetLineWidth(std::uint8_t width);

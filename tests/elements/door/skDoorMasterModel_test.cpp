@@ -10,6 +10,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace doortest;
@@ -171,6 +172,7 @@ TEST_F(DoorTest, SymbolDefinitionsBecomePlanPrimitivesInsideTheirRecords)
     text.i32(4);
     text.zeros(4);
     text.bytes("ABCD");
+    text.u8(0);
     QByteArray tooMany = line.data();
     qToLittleEndian<qint32>(4, tooMany.data() + 8);
     QByteArray longText = text.data();
@@ -196,6 +198,24 @@ TEST_F(DoorTest, SymbolDefinitionsBecomePlanPrimitivesInsideTheirRecords)
     ASSERT_NE(label, nullptr);
     for (qsizetype i = 0; i < entry.PlanPrimitives.GetSize(); ++i)
         delete entry.PlanPrimitives[i];
+}
+
+TEST_F(DoorTest, ALineWidthOutsideAPenByteDrawsThin)
+{
+    const struct
+    {
+        double width;
+        int pen;
+    } cases[] = {{2.7, 2}, {255.0, 255}, {256.0, 0}, {-3.0, 0}, {1e300, 0}, {std::nan(""), 0}};
+    for (const auto& c : cases) {
+        QByteArray width(8, '\0');
+        qToLittleEndian<double>(c.width, width.data());
+        skDoorMaster entry;
+        entry.AddPrimitives({Def(6, width), Def(3, ArcRecord(0))}, 1.0);
+        ASSERT_EQ(entry.PlanPrimitives.GetSize(), 1);
+        EXPECT_EQ(static_cast<skPolyline*>(entry.PlanPrimitives[0])->GetLineWidth(), c.pen) << c.width;
+        delete entry.PlanPrimitives[0];
+    }
 }
 
 TEST_F(DoorTest, BoundsMovePrimitivesToTheOrigin)
