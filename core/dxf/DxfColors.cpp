@@ -67,7 +67,8 @@ int Channel(COLORREF c, int shift)
 
 COLORREF DxfColorToRgb(int number)
 {
-    if (number < 1 || number > 255)
+    // 7 is white on a dark screen and black on paper; the plan is a sheet of paper.
+    if (number < 1 || number > 255 || number == 7)
         return Rgb(0, 0, 0);
     return kColors[std::size_t(number)];
 }

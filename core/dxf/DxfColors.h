@@ -7,7 +7,8 @@
 
 #include <QString>
 
-// The colour of a DXF colour number 1 to 255 (7 and 255 are white; other numbers give black).
+// The colour of a DXF colour number 1 to 255 on the plan's sheet: 7 draws black, 255 white;
+// other numbers give black.
 platform::gdi::COLORREF DxfColorToRgb(int number);
 // The dash style of a line-type name (exact, upper-case names; unknown names are solid).
 int DxfLineTypeToStyle(const QString& name);

@@ -63,9 +63,11 @@ class Dxf(UserCase):
             after = s.shot("after-import")
             share, _ = before.changed(after, plan)
             self.assertGreater(share, 0.01, "the plan did not change after the import")
-            # The view fits the square: its diagonals cross the middle of what is drawn.
+            # The view fits the square, drawn in black: dark lines reach from side to side.
             drawn = screens.dark_box(after, plan)
             self.assertIsNotNone(drawn, "nothing dark is drawn in the plan")
+            self.assertGreater(drawn[2], plan[2] // 3, "the imported drawing does not fill the view")
+            s.focus(main_window)
             s.key("ctrl+z")
             screens.settle(s)
             undone = s.shot("undone")

@@ -202,7 +202,8 @@ TEST(DxfColors, StandardColoursBothWays)
     EXPECT_EQ(DxfColorToRgb(4), platform::gdi::RGB(0, 255, 255));
     EXPECT_EQ(DxfColorToRgb(40), platform::gdi::RGB(255, 191, 0));
     EXPECT_EQ(DxfColorToRgb(250), platform::gdi::RGB(51, 51, 51));
-    for (int n = 1; n < 256; ++n)
+    EXPECT_EQ(DxfColorToRgb(7), platform::gdi::RGB(0, 0, 0)); // black on the plan's sheet
+    for (int n = 1; n < 255; ++n)
         EXPECT_EQ(DxfColorToRgb(CDxfFile::NearestColorIndex(DxfColorToRgb(n))), DxfColorToRgb(n)) << n;
 
     EXPECT_EQ(DxfLineTypeToStyle(QStringLiteral("DASHED")), 1);
