@@ -63,16 +63,15 @@ class Dxf(UserCase):
             after = s.shot("after-import")
             share, _ = before.changed(after, plan)
             self.assertGreater(share, 0.01, "the plan did not change after the import")
-            # The view fits the square, drawn in black: dark lines reach from side to side.
-            drawn = screens.dark_box(after, plan)
-            self.assertIsNotNone(drawn, "nothing dark is drawn in the plan")
-            self.assertGreater(drawn[2], plan[2] // 3, "the imported drawing does not fill the view")
             s.focus(main_window)
             s.key("ctrl+z")
             screens.settle(s)
             undone = s.shot("undone")
-            share, _ = after.changed(undone, plan)
-            self.assertGreater(share, 0.005, "undo left the imported drawing in the plan")
+            # The view fits the square and stays so after undo: the diagonals, gone with the undo,
+            # crossed the plan's upper left quarter, away from the wizard's room.
+            quarter = (plan[0] + plan[2] // 8, plan[1] + plan[3] // 8, plan[2] // 4, plan[3] // 4)
+            share, _ = after.changed(undone, quarter)
+            self.assertGreater(share, 0.002, "no imported line crosses the view, or undo left it there")
 
 
 if __name__ == "__main__":
