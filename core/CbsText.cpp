@@ -12,8 +12,16 @@ void WriteCbsLine(CFile& file, const QString& line)
         bytes.append(char(unit & 0xFF));
         bytes.append(char(unit >> 8));
     };
-    for (QChar unit : line)
-        put(unit.unicode());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i].unicode();
+        if (unit == u'\r' || unit == u'\n') {
+            if (unit == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n')
+                ++i;
+            put(kCbsLineBreak);
+        } else {
+            put(unit);
+        }
+    }
     put(u'\r');
     put(u'\n');
     file.Write(bytes.constData(), bytes.size());
@@ -22,45 +30,4 @@ void WriteCbsLine(CFile& file, const QString& line)
 QString FormatCbsColor(std::uint32_t rgb)
 {
     return QString::asprintf("%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-QString EscapeCbsValue(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString UnescapeCbsValue(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == u'\\' && i + 1 < value.size()) {
-            const char16_t next = value[i + 1].unicode();
-            if (next == u'\\' || next == u'r' || next == u'n') {
-                out += next == u'\\' ? QChar(u'\\') : next == u'r' ? QChar(u'\r') : QChar(u'\n');
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
 }

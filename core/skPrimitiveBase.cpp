@@ -19,7 +19,8 @@
 namespace {
 
 // Layer index -> layer number of the CBS text; layers 11 to 13 have none.
-constexpr std::array<std::int32_t, 14> kCbsLayers{0, 9, 1, 10, 2, 3, 4, 5, 6, 7, 8, -1, -1, -1};
+// Layers 11 to 13 keep their numbers, which the file's own table leaves free.
+constexpr std::array<std::int32_t, 14> kCbsLayers{0, 9, 1, 10, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13};
 
 const skLayer* layerOf(const skPrimitive& object)
 {

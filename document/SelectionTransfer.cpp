@@ -419,7 +419,8 @@ void writeArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind, Subset 
 }
 
 SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind,
-                                          const skPoint* target, skPrimitiveList* targetList, Subset subset)
+                                          const skPoint* target, skPrimitiveList* targetList, Subset subset,
+                                          const SelectionTransfer::ObjectCheck& check = {})
 {
     using namespace SelectionTransfer;
     const bool selection = subset == Subset::Selection;
@@ -479,6 +480,12 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
         }
         in.objects.push_back(std::move(read));
     }
+    if (check)
+        for (Incoming::Object& read : in.objects) {
+            check(*read.object);
+            for (auto& member : read.members)
+                check(*member);
+        }
     result.objects = in.Commit(document, list, kind, offset, !intoTarget);
     return result;
 }
@@ -491,9 +498,10 @@ void SelectionTransfer::WriteSelection(CArchive& ar, CCorbelDoc& document, std::
 }
 
 SelectionTransfer::ReadResult SelectionTransfer::ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind,
-                                                               const skPoint* target, skPrimitiveList* targetList)
+                                                               const skPoint* target, skPrimitiveList* targetList,
+                                                               const ObjectCheck& check)
 {
-    return readArchive(ar, document, kind, target, targetList, Subset::Selection);
+    return readArchive(ar, document, kind, target, targetList, Subset::Selection, check);
 }
 
 void SelectionTransfer::WriteFrameObjects(CArchive& ar, CCorbelDoc& document, std::int32_t kind)

@@ -9,12 +9,14 @@
 #include "core/geometry/skRect.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
 class CArchive;
 class CCompoundStorage;
 class CCorbelDoc;
+class skPrimitive;
 class skPrimitiveList;
 
 namespace SelectionTransfer {
@@ -38,11 +40,15 @@ struct ReadResult
     int objects = 0;         // top-level objects added
 };
 
+// Sees every object read (a group's members too) before any joins a list; it may change the
+// object, or throw the archive's exception to refuse the whole data.
+using ObjectCheck = std::function<void(skPrimitive& object)>;
+
 // Reads a selection into the target list (or the document's list), moved to
 // the target point as the kind says. Malformed data throws the archive's
 // exception with nothing added to either list.
 ReadResult ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
-                         skPrimitiveList* targetList);
+                         skPrimitiveList* targetList, const ObjectCheck& check = {});
 
 // The same content in the compound-file form of group registrations and group
 // files: storage "PrimitiveList_SelectedObjects" with its stream, the entries

@@ -61,6 +61,8 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
     QCheckBox* box = request.layoutOnlyBox ? AddLayoutOnlyBox(dialog) : nullptr;
     if (box)
         box->setChecked(request.layoutOnly);
+    if (request.customise)
+        request.customise(dialog);
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;

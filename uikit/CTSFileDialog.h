@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 class QWidget;
 
 struct FileDialogRequest
@@ -24,6 +26,8 @@ struct FileDialogRequest
     bool layoutOnlyBox = false;
     bool layoutOnly = false;
     QWidget* parent = nullptr;
+    // Adds a dialog's own parts (a preview) to the on-screen dialog before it shows.
+    std::function<void(QFileDialog& dialog)> customise;
 };
 
 struct FileDialogAnswer

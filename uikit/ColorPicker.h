@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class CDataExchange;
+class CDialog;
+
 class CColorPicker : public QPushButton
 {
 public:
@@ -22,3 +25,8 @@ private:
 
     std::uint32_t m_color = 0;
 };
+
+// Puts a picker in place of the dialog's template button id; null when the template has none.
+CColorPicker* InstallColorPicker(CDialog& dialog, unsigned id);
+// The picker's colour to or from the member; nothing without a picker.
+void DDX_ColorPicker(CDataExchange* pDX, CColorPicker* picker, std::uint32_t& color);

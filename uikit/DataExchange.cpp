@@ -86,10 +86,17 @@ void DDX_Angle(double& value, CDataExchange* pDX)
 
 void DDX_TextScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& value)
 {
-    if (pDX->m_bSaveAndValidate)
-        value = factor * platform::text::toDouble(editText(pDX, nIDC, kScaledTextChars));
-    else
+    if (!pDX->m_bSaveAndValidate) {
         setControlText(pDX->PrepareEditCtrl(nIDC), FormatNumberMinDecimals(value / factor));
+        return;
+    }
+    // A text without a leading number is refused rather than read as 0.
+    const platform::text::ParsedDouble parsed = platform::text::parseDouble(editText(pDX, nIDC, kScaledTextChars));
+    if (parsed.end == 0 || parsed.outOfRange) {
+        AfxMessageBox(LoadString(IDS_PARSE_REAL), MB_ICONEXCLAMATION, IDS_PARSE_REAL);
+        pDX->Fail();
+    }
+    value = factor * parsed.value;
 }
 
 void ReadEditScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& value)

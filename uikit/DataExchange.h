@@ -32,7 +32,8 @@ void DDX_TextLength(unsigned nIDC, double& value, const QString& unit, CDataExch
 // An angle in degrees in control 1007, with the unit "度".
 void DDX_Angle(double& value, CDataExchange* pDX);
 // The value shows divided by factor, with the fewest decimals; reading
-// multiplies the number typed (0 for none) by factor.
+// multiplies the number the text begins with by factor, and refuses a text
+// that begins with none (the number message).
 void DDX_TextScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& value);
 // In either direction only reads: value = number typed × factor.
 void ReadEditScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& value);

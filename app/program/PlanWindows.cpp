@@ -5,6 +5,7 @@
 #include "app/mainframe/MainFrameServices.h"
 #include "app/program/CommandGroups.h"
 #include "app/program/PlanLink.h"
+#include "app/program/PresentationBoard.h"
 #include "app/startmenu/DrawingArea.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
@@ -23,6 +24,7 @@ PlanWindows::~PlanWindows()
 {
     DocumentCommands::Uninstall();
     LightCustomizer::Set(nullptr);
+    PresentationBoard::SetWindows({});
     if (m_link)
         PlanViewHost::Set(nullptr);
 }
@@ -45,6 +47,9 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     Frame()->Set3DWindow(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
+    // The hand-off to a sibling opens the 3D window for its pictures when it is closed.
+    PresentationBoard::SetWindows({{}, [this] { return m_3DWindow->IsWindow(); }, [this] { m_3DWindow->Toggle(); }, {},
+                                   Frame()});
     // The view and its modes reach the program, the document's requests reach the view.
     m_link = std::make_unique<PlanLink>(m_app, *Frame(), *m_view, m_modes, m_3DWindow.get());
     PlanViewHost::Set(m_link.get());

@@ -1,42 +1,89 @@
 #include "app/program/PropertiesCommand.h"
 
+#include "app/program/DocumentPropertyDefaults.h"
+#include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
+#include "elements/ceiling/SlabProperties.h"
 #include "elements/floor/FloorProperties.h"
+#include "elements/pillar/PillarProperties.h"
 #include "elements/room/RoomProperties.h"
+#include "elements/selection/PropertyEdit.h"
+#include "elements/wall/WallProperties.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanViewHost.h"
 
 #include <QApplication>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
-// The selection's common kind bits of the kinds edited here.
-constexpr std::uint32_t kRoomKind = 0x400000;
-constexpr std::uint32_t kFloorKind = 8;
+constexpr int kEventShowObjectProperty = 45;
+
+enum class Refresh { Plan, Full };
+
+// The kinds with a handler, by the selection's common kind bit.
+struct KindHandler
+{
+    std::uint32_t kind;
+    bool (*edit)(const PropertyEditContext& context);
+    Refresh refresh;
+};
+
+constexpr KindHandler kHandlers[] = {
+    {0x400000, EditRoomProperties, Refresh::Full},
+    {8, EditFloorProperties, Refresh::Full},
+    {0x200000, EditBeamProperties, Refresh::Full},
+    {1024, EditCeilingProperties, Refresh::Full},
+    {16, EditPillarProperties, Refresh::Full},
+    {4, EditWallProperties, Refresh::Full},
+};
+
+bool CanLockObjects()
+{
+    auto* app = dynamic_cast<CCorbelApp*>(ModelServices::Application());
+    return app && app->GetSettings().canObjectLock != 0;
+}
+
+// True when a plug-in took the command over.
+bool OfferToPlugIns(QWidget* mainWindow)
+{
+    tagCUSTOMEVENT record;
+    record.Window = mainWindow ? std::uint64_t(mainWindow->winId()) : 0;
+    record.Result = 0;
+    DocumentHost::Get().RaiseEvent(record, kEventShowObjectProperty);
+    return record.Result != 0;
+}
 
 void EditProperties(CCorbelDoc& document, QWidget* parent)
 {
     skPrimitiveList* list = document.GetPrimitiveList();
     if (!list)
         return;
+    QWidget* mainWindow = parent ? parent->window() : nullptr;
+    if (OfferToPlugIns(mainWindow))
+        return;
     int count = 0;
     const std::uint32_t kind = list->GetSelectedKindMask(&count, nullptr);
-    bool changed = false;
-    if (kind == kRoomKind)
-        changed = EditRoomProperties(*list, parent);
-    else if (kind == kFloorKind)
-        changed = EditFloorProperties(*list, parent);
-    if (!changed)
+    const auto handler = std::find_if(std::begin(kHandlers), std::end(kHandlers),
+                                      [kind](const KindHandler& row) { return row.kind == kind; });
+    if (kind == 0 || handler == std::end(kHandlers))
+        return;
+    DocumentPropertyDefaults defaults(document.Defaults());
+    if (!handler->edit({*list, parent, &defaults, CanLockObjects()}))
         return;
     document.SetModifiedFlag(true);
     DocumentHost::Get().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
-    document.RefreshViews();
+    if (handler->refresh == Refresh::Full)
+        document.RefreshViews();
 }
 
 } // namespace

@@ -42,6 +42,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     m_app.SetHostApiServices(&m_hostApi);
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
+    SymbolFiles::SetHost(&m_symbolFiles);
     SaneTwain::Install();
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
                            [this](const QString& folder) { m_lastDxfFolder = folder; }});
@@ -54,6 +55,7 @@ TessaroProgram::~TessaroProgram()
     CTwain::SetFactory({});
     DxfCommands::SetHooks({});
     PaletteServices::Set(nullptr);
+    SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);
 }
 

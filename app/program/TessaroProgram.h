@@ -6,6 +6,7 @@
 #include "app/program/AppPaletteServices.h"
 #include "app/program/PlanWindows.h"
 #include "app/program/ProgramHostApi.h"
+#include "app/program/ProgramSymbolFiles.h"
 #include "app/shell/CCorbelApp.h"
 #include "reports/commands/PlugInTables.h"
 #include "reports/commands/TableWindows.h"
@@ -36,6 +37,7 @@ private:
     ProgramHostApi m_hostApi;
     TableWindows m_tableWindows;
     PlugInTables m_plugInTables;
+    ProgramSymbolFiles m_symbolFiles;
     QString m_lastDxfFolder; // where the DXF input and output dialogs start
     bool m_running = false;
 };

@@ -1,26 +1,15 @@
 #include "elements/ceiling/PenFillPickers.h"
 
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Dialog.h"
 #include "uikit/ColorPicker.h"
 
 void PenFillPickers::Install(CDialog& dialog)
 {
-    m_line = new CColorPicker;
-    dialog.ReplaceDlgItem(IDC_LINE_COLOR, m_line);
-    m_face = new CColorPicker;
-    dialog.ReplaceDlgItem(IDC_FACE_COLOR, m_face);
+    m_line = InstallColorPicker(dialog, IDC_LINE_COLOR);
+    m_face = InstallColorPicker(dialog, IDC_FACE_COLOR);
 }
 
 void PenFillPickers::Exchange(CDataExchange* pDX, std::uint32_t& lineColor, std::uint32_t& faceColor)
 {
-    if (!m_line || !m_face)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        lineColor = m_line->GetColor();
-        faceColor = m_face->GetColor();
-    } else {
-        m_line->SetColor(lineColor);
-        m_face->SetColor(faceColor);
-    }
+    DDX_ColorPicker(pDX, m_line, lineColor);
+    DDX_ColorPicker(pDX, m_face, faceColor);
 }

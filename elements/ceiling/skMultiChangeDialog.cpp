@@ -19,8 +19,7 @@ void skMultiChangeDialog::TickOnPick(unsigned picker, unsigned box, const std::u
     MapNotify(picker, platform::ui::Notify::Clicked, [this, picker, box, &value, then = std::move(then)] {
         if (auto* button = dynamic_cast<CColorPicker*>(GetDlgItem(picker)); button && button->GetColor() != value)
             Tick(box);
-        UpdateData(true);
-        if (then)
+        if (UpdateData(true) && then)
             then();
     });
 }

@@ -18,7 +18,7 @@ protected:
     // The control's notification ticks the box, then runs then (when given).
     void TickOn(unsigned control, platform::ui::Notify code, unsigned box, std::function<void()> then = {});
     // A colour picked on the picker button ticks the box when it differs from the value held;
-    // then all controls are read.
+    // then all controls are read and, when they could be, then runs.
     void TickOnPick(unsigned picker, unsigned box, const std::uint32_t& value, std::function<void()> then = {});
     // After a face colour was picked: an unfilled shape becomes a solid one (its own box untouched).
     void FillForFaceColor(int& hatchStyle);

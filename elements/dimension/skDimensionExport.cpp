@@ -42,8 +42,8 @@ void skDimension::WriteCbsKeys(CFile& writer)
 {
     skPrimitive::WriteCbsKeys(writer);
     const Points& p = m_points;
-    WriteCbsLine(writer, QStringLiteral("String=") + EscapeCbsValue(m_text));
-    WriteCbsLine(writer, QStringLiteral("StringFont=") + EscapeCbsValue(m_fontFace));
+    WriteCbsLine(writer, QStringLiteral("String=") + m_text);
+    WriteCbsLine(writer, QStringLiteral("StringFont=") + m_fontFace);
     WriteCbsLine(writer, QString::asprintf("Position=%.3f,%.3f,%.3f,%.3f,%.3f,%.3f", p[0].x, p[0].y, p[1].x, p[1].y,
                                            p[2].x, p[2].y));
     WriteCbsLine(writer, QString::asprintf("StringHeight=%.3f", m_textHeight));

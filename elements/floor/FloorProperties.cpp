@@ -6,9 +6,11 @@
 #include "elements/floor/skFloorChangeDialogs.h"
 #include "elements/floor/skMultiFloorChangeDialog.h"
 #include "elements/room/skRoom.h"
+#include "elements/selection/PropertyEdit.h"
 #include "platform/ui/MessageBox.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -18,11 +20,24 @@ bool IsPlainFloor(const skPrimitive& object)
     return dynamic_cast<const skFloor*>(&object) && !dynamic_cast<const skRoom*>(&object);
 }
 
+std::optional<std::int32_t> If(std::int32_t flag, std::int32_t value)
+{
+    return flag ? std::optional<std::int32_t>(value) : std::nullopt;
+}
+
+// The defaults follow the values the record flags (a one-floor record flags them all).
+void WriteDefaults(IPropertyDefaults& defaults, const skFloorAttr& attr)
+{
+    defaults.SetShapeColors(IPropertyDefaults::Shape::Floor, If(attr.m_lineColorValid, attr.m_lineColor),
+                            attr.m_hatchStyleValid ? std::optional<std::uint8_t>(attr.m_hatchStyle) : std::nullopt,
+                            If(attr.m_hatchColorValid, attr.m_hatchColor));
+}
+
 // The one floor's dialog (the rectangle variant for a rectangle); after OK the copy takes the record and size.
 template <typename Dialog>
-bool EditOne(skPrimitiveList& list, skFloorAttr& attr, QWidget* parent, const double* size)
+bool EditOne(const PropertyEditContext& context, skFloorAttr& attr, const double* size)
 {
-    Dialog dialog(parent);
+    Dialog dialog(context.parent);
     dialog.SetAttr(attr);
     if constexpr (requires { dialog.m_width; }) {
         dialog.m_width = size[0];
@@ -31,19 +46,21 @@ bool EditOne(skPrimitiveList& list, skFloorAttr& attr, QWidget* parent, const do
     if (dialog.DoModal() != platform::ui::IDOK)
         return false;
     dialog.GetAttr(attr);
-    list.NextStep();
-    list.ReplaceSelectedWithChanged(IsPlainFloor, [&](skPrimitive& copy) {
-        copy.ApplyAttr(&attr);
-        if constexpr (requires { dialog.m_width; })
-            static_cast<skFloor&>(copy).SetRectangleSize(dialog.m_width, dialog.m_depth);
+    ApplyConfirmedProperties(context, [&](IPropertyDefaults& defaults) { WriteDefaults(defaults, attr); }, [&] {
+        context.list.ReplaceSelectedWithChanged(IsPlainFloor, [&](skPrimitive& copy) {
+            copy.ApplyAttr(&attr);
+            if constexpr (requires { dialog.m_width; })
+                static_cast<skFloor&>(copy).SetRectangleSize(dialog.m_width, dialog.m_depth);
+        });
     });
     return true;
 }
 
 } // namespace
 
-bool EditFloorProperties(skPrimitiveList& list, QWidget* parent)
+bool EditFloorProperties(const PropertyEditContext& context)
 {
+    skPrimitiveList& list = context.list;
     std::vector<skPrimitive*> selected;
     list.CollectSelected(selected);
     std::vector<skPrimitive*> floors;
@@ -61,17 +78,17 @@ bool EditFloorProperties(skPrimitiveList& list, QWidget* parent)
         return false;
 
     if (floors.size() > 1) {
-        skMultiFloorChangeDialog dialog(parent);
+        skMultiFloorChangeDialog dialog(context.parent);
         dialog.SetAttr(*attr);
         if (dialog.DoModal() != platform::ui::IDOK)
             return false;
         dialog.GetAttr(*attr);
-        list.NextStep();
-        list.ApplyAttrToSelected(attr);
+        ApplyConfirmedProperties(context, [&](IPropertyDefaults& defaults) { WriteDefaults(defaults, *attr); },
+                                 [&] { list.ApplyAttrToSelected(attr); });
         return true;
     }
     double size[2] = {0.0, 0.0};
     if (static_cast<skFloor*>(first)->GetRectangleSize(&size[0], &size[1]))
-        return EditOne<skSingleFloorRectChangeDialog>(list, *attr, parent, size);
-    return EditOne<skSingleFloorChangeDialog>(list, *attr, parent, size);
+        return EditOne<skSingleFloorRectChangeDialog>(context, *attr, size);
+    return EditOne<skSingleFloorChangeDialog>(context, *attr, size);
 }

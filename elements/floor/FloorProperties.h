@@ -4,9 +4,8 @@
 // took the confirmed values.
 #pragma once
 
-class QWidget;
-class skPrimitiveList;
+struct PropertyEditContext;
 
 // True when the dialog was confirmed and the floors changed (the caller then
 // refreshes the views); false after Cancel or without a selected floor.
-bool EditFloorProperties(skPrimitiveList& list, QWidget* parent);
+bool EditFloorProperties(const PropertyEditContext& context);

@@ -28,8 +28,8 @@ void skFloor::WriteCbsKeys(CFile& writer)
         const ShapeOutline outline(*this);
         skPolygon::WriteCbsKeys(writer);
     }
-    WriteCbsLine(writer, QStringLiteral("Name1=") + EscapeCbsValue(m_name1));
-    WriteCbsLine(writer, QStringLiteral("Name2=") + EscapeCbsValue(m_name2));
+    WriteCbsLine(writer, QStringLiteral("Name1=") + m_name1);
+    WriteCbsLine(writer, QStringLiteral("Name2=") + m_name2);
     if (m_shape) {
         m_shape->WriteCbsKeys(writer);
         return;

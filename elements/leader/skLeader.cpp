@@ -60,7 +60,8 @@ void skLeader::GetTextLines(QString& line1, QString& line2) const
         line2.clear();
         return;
     }
-    line1 = m_text.left(std::max<qsizetype>(feed - 1, 0));
+    // The break is CR LF as the text is stored, or a bare LF.
+    line1 = m_text.left(feed > 0 && m_text[feed - 1] == u'\r' ? feed - 1 : feed);
     line2 = m_text.mid(feed + 1);
 }
 

@@ -25,9 +25,6 @@ void skLeader::WriteCbsSection(CFile& writer)
 void skLeader::WriteCbsKeys(CFile& writer)
 {
     skPolyline::WriteCbsKeys(writer);
-    WriteCbsLine(writer, QStringLiteral("LineColor=") + FormatCbsColor(m_lineColor));
-    WriteCbsLine(writer, QStringLiteral("LineStyle=%1").arg(m_lineStyle));
-    WriteCbsLine(writer, QStringLiteral("LineWidth=%1").arg(m_lineWidth));
     QString line1, line2;
     GetTextLines(line1, line2);
     if (!m_text.contains(u'\n')) {
@@ -35,9 +32,9 @@ void skLeader::WriteCbsKeys(CFile& writer)
         const skString shown(m_layer, 0, skPoint(), 0, 0, 0, m_text, m_fontFace, m_textHeight, 0);
         line1 = shown.GetDisplayText(true);
     }
-    WriteCbsLine(writer, QStringLiteral("String=") + EscapeCbsValue(line1));
-    WriteCbsLine(writer, QStringLiteral("String2=") + EscapeCbsValue(line2));
-    WriteCbsLine(writer, QStringLiteral("StringFont=") + EscapeCbsValue(m_fontFace));
+    WriteCbsLine(writer, QStringLiteral("String=") + line1);
+    WriteCbsLine(writer, QStringLiteral("String2=") + line2);
+    WriteCbsLine(writer, QStringLiteral("StringFont=") + m_fontFace);
     WriteCbsLine(writer, QString::asprintf("StringHeight=%.3f", m_textHeight));
     WriteCbsLine(writer, QString::asprintf("Italic=%d", (m_textStyle & 0x1) ? 1 : 0));
     WriteCbsLine(writer, QString::asprintf("Bold=%d", (m_textStyle & 0x2) ? 1 : 0));

@@ -4,6 +4,7 @@
 #include "elements/floor/skFloorAttr.h"
 #include "elements/room/skRoom.h"
 #include "elements/room/skRoomChangeDialogs.h"
+#include "elements/selection/PropertyEdit.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -33,8 +34,9 @@ skWallAttr WallRecordOf(skRoom& room)
 
 } // namespace
 
-bool EditRoomProperties(skPrimitiveList& list, QWidget* parent)
+bool EditRoomProperties(const PropertyEditContext& context)
 {
+    skPrimitiveList& list = context.list;
     std::vector<skPrimitive*> selected;
     list.CollectSelected(selected);
     std::vector<skRoom*> rooms;
@@ -64,11 +66,15 @@ bool EditRoomProperties(skPrimitiveList& list, QWidget* parent)
         sameCeiling = sameCeiling && rooms[i]->m_ceilingAttr == ceiling;
     }
 
+    // The dialog shows only the inner side's bands: the outer side's stay as each wall has them.
+    for (int band = 4; band < kWallBandCount; ++band)
+        walls.SetFlag(skWallAttr::BandGroup(band), 0);
+
     std::unique_ptr<skSingleRoomChangeDialog> dialog;
     if (rooms.size() > 1)
-        dialog = std::make_unique<skMultiRoomChangeDialog>(parent);
+        dialog = std::make_unique<skMultiRoomChangeDialog>(context.parent);
     else
-        dialog = std::make_unique<skSingleRoomChangeDialog>(parent);
+        dialog = std::make_unique<skSingleRoomChangeDialog>(context.parent);
     dialog->SetFloorAttr(*floor);
     dialog->m_ceilingBox = ceiling.m_valid != 0 && sameCeiling;
     dialog->m_ceilingMethod = ceiling.m_heightMethod;
@@ -85,8 +91,7 @@ bool EditRoomProperties(skPrimitiveList& list, QWidget* parent)
     const bool floorChanged = dialog->m_planBox || dialog->m_namesBox || dialog->m_floorBox;
     const bool ceilingChanged = dialog->m_ceilingBox != 0;
     const bool wallsChanged = dialog->m_wallsBox != 0;
-    list.NextStep();
-    list.ReplaceSelectedWithChanged(IsRoom, [&](skPrimitive& copy) {
+    ApplyConfirmedProperties(context, {}, [&] { list.ReplaceSelectedWithChanged(IsRoom, [&](skPrimitive& copy) {
         auto& room = static_cast<skRoom&>(copy);
         if (floorChanged)
             room.ApplyAttr(floor.get());
@@ -100,6 +105,6 @@ bool EditRoomProperties(skPrimitiveList& list, QWidget* parent)
             skWallAttr::CopyFlagged(room.m_wallAttr, walls);
             room.ApplyWallAttr();
         }
-    });
+    }); });
     return true;
 }

@@ -5,9 +5,8 @@
 // ceilings by copies carrying the new values.
 #pragma once
 
-class QWidget;
-class skPrimitiveList;
+struct PropertyEditContext;
 
 // True when the dialog was confirmed (the caller then refreshes the views);
 // false after Cancel or without a selected room.
-bool EditRoomProperties(skPrimitiveList& list, QWidget* parent);
+bool EditRoomProperties(const PropertyEditContext& context);

@@ -38,25 +38,6 @@ void Enable(CDialog& dialog, std::span<const unsigned> ids, bool enable)
             item->setEnabled(enable);
 }
 
-CColorPicker* InstallPicker(CDialog& dialog, unsigned id)
-{
-    auto* picker = new CColorPicker;
-    if (dialog.ReplaceDlgItem(id, picker))
-        return picker;
-    delete picker;
-    return nullptr;
-}
-
-void ExchangePicker(CDataExchange* pDX, CColorPicker* picker, std::uint32_t& color)
-{
-    if (!picker)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        color = picker->GetColor();
-    else
-        picker->SetColor(color);
-}
-
 // The height method as a selection index: anything but manual (1) is automatic.
 void ExchangeMethod(CDataExchange* pDX, unsigned id, int& method)
 {
@@ -179,10 +160,10 @@ void skSingleRoomChangeDialog::GetWallAttr(skWallAttr& attr) const
 bool skSingleRoomChangeDialog::OnInitDialog()
 {
     PrepareControls();
-    m_linePicker = InstallPicker(*this, IDC_LINE_COLOR);
-    m_facePicker = InstallPicker(*this, IDC_FACE_COLOR);
-    m_wallFacePicker = InstallPicker(*this, IDC_WALL_FACE_COLOR);
-    m_wallLinePicker = InstallPicker(*this, IDC_WALL_LINE_COLOR);
+    m_linePicker = InstallColorPicker(*this, IDC_LINE_COLOR);
+    m_facePicker = InstallColorPicker(*this, IDC_FACE_COLOR);
+    m_wallFacePicker = InstallColorPicker(*this, IDC_WALL_FACE_COLOR);
+    m_wallLinePicker = InstallColorPicker(*this, IDC_WALL_LINE_COLOR);
     for (skRectSample** preview : {&m_planPreview, &m_wallPreview}) {
         *preview = new skRectSample;
         if (!ReplaceDlgItem(preview == &m_planPreview ? IDC_PREVIEW : IDC_WALL_PREVIEW, *preview)) {
@@ -273,8 +254,8 @@ void skSingleRoomChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Check(pDX, IDC_PLAN_BOX, m_planBox);
     DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
-    ExchangePicker(pDX, m_facePicker, m_hatchColor);
-    ExchangePicker(pDX, m_linePicker, m_lineColor);
+    DDX_ColorPicker(pDX, m_facePicker, m_hatchColor);
+    DDX_ColorPicker(pDX, m_linePicker, m_lineColor);
     DDX_Check(pDX, IDC_NAMES_BOX, m_namesBox);
     DDX_Text(pDX, IDC_NAME1, m_name1);
     DDV_MaxChars(pDX, m_name1, kMaxNameLength);
@@ -290,8 +271,8 @@ void skSingleRoomChangeDialog::DoDataExchange(CDataExchange* pDX)
     ExchangeThickness(pDX, IDC_CEILING_THICKNESS, m_ceilingThickness);
     DDX_Check(pDX, IDC_WALLS_BOX, m_wallsBox);
     DDX_Check(pDX, IDC_COLORS_BOX, m_colorsBox);
-    ExchangePicker(pDX, m_wallFacePicker, m_wallFaceColor);
-    ExchangePicker(pDX, m_wallLinePicker, m_wallLineColor);
+    DDX_ColorPicker(pDX, m_wallFacePicker, m_wallFaceColor);
+    DDX_ColorPicker(pDX, m_wallLinePicker, m_wallLineColor);
     DDX_Check(pDX, IDC_THICKNESS_BOX, m_thicknessBox);
     ExchangeThickness(pDX, IDC_WALL_THICKNESS, m_wallThickness);
     DDX_Check(pDX, IDC_HEIGHT_BOX, m_heightBox);

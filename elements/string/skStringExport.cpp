@@ -48,8 +48,8 @@ void skString::WriteCbsSection(CFile& writer)
 void skString::WriteCbsKeys(CFile& writer)
 {
     skPrimitive::WriteCbsKeys(writer);
-    WriteCbsLine(writer, QStringLiteral("String=") + EscapeCbsValue(GetDisplayText(true)));
-    WriteCbsLine(writer, QStringLiteral("StringFont=") + EscapeCbsValue(m_fontFace));
+    WriteCbsLine(writer, QStringLiteral("String=") + GetDisplayText(true));
+    WriteCbsLine(writer, QStringLiteral("StringFont=") + m_fontFace);
     WriteCbsLine(writer, QString::asprintf("Position=%.3f,%.3f", m_x, m_y));
     WriteCbsLine(writer, QString::asprintf("StringHeight=%.3f", m_height));
     WriteCbsLine(writer, QString::asprintf("StringAngle=%.3f", m_angle));

@@ -14,7 +14,7 @@ void skZone::WriteCbsKeys(CFile& writer)
 {
     skPolygon::WriteCbsKeys(writer);
     WriteCbsLine(writer, QStringLiteral("ZoneLevel=%1").arg(m_level));
-    WriteCbsLine(writer, QStringLiteral("ZoneName=") + EscapeCbsValue(m_name));
+    WriteCbsLine(writer, QStringLiteral("ZoneName=") + m_name);
 }
 
 XmlElementPtr skZone::WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference)

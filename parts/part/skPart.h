@@ -126,6 +126,9 @@ public:
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;                  // 170
     int Build3DInGroup(std::int32_t engineGroup, std::int32_t engineObject, skPrimitiveList* list) override; // 172
     int CollectSnapGuides(SnapList& snap, int kind, const skPoint& reference, const skMatrix2D* matrix) override; // 173
+    void WriteCbsSection(CFile& writer) override;                                        // 175
+    void WriteCbsKeys(CFile& writer) override;                                           // 176
+    XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override; // 178
     bool Affects3D() const override;                                                     // 187
     bool IsSameProduct(const skPrimitive* other) const override;                         // 188
     // New slots.

@@ -5,6 +5,7 @@
 #include "core/CbsText.h"
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfEntities.h"
+#include "platform/classlib/MemFile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,18 @@ TEST(DxfEntities, LineTypeAndLayerNames)
     EXPECT_EQ(MakeDxfLayerName(20), QString());
 }
 
-TEST(CbsText, ValuesWithLineBreaksAreEscapedAndReadBack)
+TEST(CbsText, ValuesAreWrittenAsTheyStandWithLineBreaksAsOneCharacter)
 {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("会議室"), QStringLiteral("会議室")},
-        {QStringLiteral("A\r\nB"), QStringLiteral("A\\r\\nB")},
-        {QStringLiteral("C:\\data\\n1"), QStringLiteral("C:\\\\data\\\\n1")},
-        {QStringLiteral("end\\"), QStringLiteral("end\\\\")},
+        {QStringLiteral("C:\\data\\n1\\"), QStringLiteral("C:\\data\\n1\\")},
+        {QStringLiteral("A\r\nB\nC\rD"), QStringLiteral("A\u2028B\u2028C\u2028D")},
     };
-    for (const auto& [plain, escaped] : cases) {
-        EXPECT_EQ(EscapeCbsValue(plain), escaped);
-        EXPECT_EQ(UnescapeCbsValue(escaped), plain);
+    for (const auto& [value, written] : cases) {
+        CMemFile file;
+        WriteCbsLine(file, value);
+        const QByteArray bytes = file.Detach();
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2),
+                  written + QStringLiteral("\r\n"));
     }
-    // What was written before escaping came in reads back unchanged.
-    EXPECT_EQ(UnescapeCbsValue(QStringLiteral("C:\\data\\x")), QStringLiteral("C:\\data\\x"));
-    EXPECT_EQ(UnescapeCbsValue(QStringLiteral("end\\")), QStringLiteral("end\\"));
 }

@@ -521,7 +521,7 @@ TEST(skPrimitive, CbsKeys)
     ModelFixture fixture;
     struct Case { std::int32_t layer; const char* text; };
     for (const Case& c : {Case{3, "Layer=10\r\nGroup=0\r\n"}, Case{0, "Layer=0\r\nGroup=0\r\n"},
-                          Case{12, "Layer=-1\r\nGroup=0\r\n"}}) {
+                          Case{12, "Layer=12\r\nGroup=0\r\n"}, Case{20, "Layer=-1\r\nGroup=0\r\n"}}) {
         skPrimitive p(c.layer, 0);
         CMemFile file;
         p.WriteCbsKeys(file);

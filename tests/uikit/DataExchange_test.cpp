@@ -168,9 +168,12 @@ TEST_F(DataExchangeTest, ScaledValuesShowDividedAndReadMultiplied)
     type(kScaled, QStringLiteral("2.5cm"));
     ASSERT_TRUE(read(exchange));
     EXPECT_EQ(scaled, 250.0);
-    type(kScaled, QStringLiteral("x")); // no number: 0, not refused
-    ASSERT_TRUE(read(exchange));
-    EXPECT_EQ(scaled, 0.0);
+    for (const char* text : {"x", "", " ", "cm2"}) { // no number: refused, the value kept
+        type(kScaled, QString::fromLatin1(text));
+        EXPECT_FALSE(read(exchange)) << text;
+        expectRefusal(kScaled, LoadString(IDS_PARSE_REAL), IDS_PARSE_REAL);
+        EXPECT_EQ(scaled, 250.0) << text;
+    }
 
     // ReadEditScaled reads in both directions and never writes the control.
     double read_ = 0;

@@ -9,6 +9,7 @@
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -88,8 +89,13 @@ TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADrag)
     for (int step = 1; step <= 5; ++step)
         QTest::mouseMove(surface, centre + QPoint(step * 30, 0));
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, centre + QPoint(150, 0));
-    const QImage dragged = OnScreen(*view);
-    EXPECT_GT(Changed(first, dragged), 0.05) << "the screen did not follow the drag";
+    // The redraw reaches the screen when the machine gets to it: look again for up to 20 s.
+    QDeadlineTimer deadline(20000);
+    double changed = 0;
+    do
+        changed = Changed(first, OnScreen(*view));
+    while (changed <= 0.05 && !deadline.hasExpired());
+    EXPECT_GT(changed, 0.05) << "the screen did not follow the drag";
 
 }
 

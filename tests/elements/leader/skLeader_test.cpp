@@ -73,6 +73,11 @@ TEST_F(LeaderTest, LandingLineFollowsTheTextWidthWhateverTheZoom)
     EXPECT_EQ(line1, "AB");
     EXPECT_EQ(line2, "ABCD");
     expectPoint(leader.GetPoint(2), 3000, 1200);
+    // A bare LF splits the text too, and no character is lost at it.
+    skLeader bare = Make(QStringLiteral("AB\nCD"));
+    bare.GetTextLines(line1, line2);
+    EXPECT_EQ(line1, "AB");
+    EXPECT_EQ(line2, "CD");
     leader.Scale(2);
     expectPoint(leader.GetPoint(1), 2 * (3000 - kAbcd), 2400);
     expectPoint(leader.GetPoint(2), 2 * (3000 - kAbcd) + kAbcd, 2400);
@@ -177,18 +182,17 @@ TEST_F(LeaderTest, CbsSectionWritesBothLinesAndEscapesTheRest)
     skLeader one = Make("ABCD");
     const QString expectedOne = QStringLiteral(
         "[Leader]\r\nLayer=2\r\nGroup=0\r\nPoints=3\r\nPosition=0.000,0.000,1000.000,1000.000,2340.000,1000.000\r\n"
-        "LineColor=0000FF\r\nLineStyle=0\r\nLineWidth=0\r\nLineColor=0000FF\r\nLineStyle=0\r\nLineWidth=0\r\n"
+        "LineColor=0000FF\r\nLineStyle=0\r\nLineWidth=0\r\n"
         "String=ABCD\r\nString2=\r\nStringFont=ＭＳ ゴシック\r\nStringHeight=720.000\r\nItalic=0\r\nBold=0\r\n"
         "Underline=0\r\nStringColor=FF0000\r\nLineEndStyle=5\r\nStringDistance=0.500000\r\nLineEndSize=2.000000\r\n");
     EXPECT_EQ(cbsText(one), expectedOne);
 
     skLeader three = Make(QStringLiteral("一\r\n二\r\n三"));
     const QString text = cbsText(three);
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\nString=一\r\nString2=二\\r\\n三\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nString=一\r\nString2=二\u2028三\r\n"))) << text.toStdString();
     // Every line of the section is one key.
     for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.startsWith(u'[') || line.contains(u'=')) << line.toStdString();
-    EXPECT_EQ(UnescapeCbsValue(QStringLiteral("二\\r\\n三")), QStringLiteral("二\r\n三"));
 
     // A placeholder on the frame layer shows its property, as a text there would.
     skLeader frame = Make("%b");

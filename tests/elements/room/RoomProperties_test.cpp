@@ -9,6 +9,7 @@
 #include "elements/floor/skMultiFloorChangeDialog.h"
 #include "elements/room/RoomProperties.h"
 #include "elements/room/skRoomChangeDialogs.h"
+#include "elements/selection/PropertyEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -68,7 +69,7 @@ TEST_F(PropertiesTest, ARoomsDialogChangesTheRoomAndItsWallsInOneUndoStep)
         Type(d, skSingleRoomChangeDialog::IDC_NAME1, QStringLiteral("応接室"));
         Type(d, skSingleRoomChangeDialog::IDC_WALL_THICKNESS, "240");
     });
-    ASSERT_TRUE(EditRoomProperties(list(), nullptr));
+    ASSERT_TRUE(EditRoomProperties({list(), nullptr}));
     EXPECT_EQ(list().GetCurrentStep(), step + 1);
     const auto rooms = live<skRoom>();
     ASSERT_EQ(rooms.size(), 1u);
@@ -93,9 +94,29 @@ TEST_F(PropertiesTest, ARoomsDialogChangesTheRoomAndItsWallsInOneUndoStep)
     const std::uint32_t current = list().GetCurrentStep();
     Answer<skSingleRoomChangeDialog>(
         [](skSingleRoomChangeDialog& d) { Type(d, skSingleRoomChangeDialog::IDC_NAME1, QStringLiteral("X")); }, false);
-    EXPECT_FALSE(EditRoomProperties(list(), nullptr));
+    EXPECT_FALSE(EditRoomProperties({list(), nullptr}));
     EXPECT_EQ(list().GetCurrentStep(), current);
     EXPECT_EQ(live<skRoom>()[0]->m_name1, QStringLiteral("Hall"));
+}
+
+TEST_F(PropertiesTest, ARoomsWallGroupLeavesTheOuterSidesBandsAlone)
+{
+    skRoom* room = addRoom();
+    room->SelectPrimary();
+    ASSERT_EQ(walls().size(), 4u);
+    // The outer side carries a skirting on every wall, in two different colours.
+    int n = 0;
+    for (skWall* wall : walls())
+        wall->m_bands[4] = {90, n++ % 2 ? 5 : 6};
+
+    Answer<skSingleRoomChangeDialog>(
+        [](skSingleRoomChangeDialog& d) { Type(d, skSingleRoomChangeDialog::IDC_WALL_THICKNESS, "180"); });
+    ASSERT_TRUE(EditRoomProperties({list(), nullptr}));
+    n = 0;
+    for (skWall* wall : walls()) {
+        EXPECT_EQ(wall->m_thickLeft, 90.0);
+        EXPECT_EQ(wall->m_bands[4], (skWallBand{90, n++ % 2 ? 5 : 6}));
+    }
 }
 
 TEST_F(PropertiesTest, FloorsTakeTheirDialogsValues)
@@ -109,7 +130,7 @@ TEST_F(PropertiesTest, FloorsTakeTheirDialogsValues)
         Type(d, RectSizeFields::IDC_WIDTH, "5000");
         Type(d, skFloorDialogValues::IDC_HEIGHT, "40");
     });
-    ASSERT_TRUE(EditFloorProperties(list(), nullptr));
+    ASSERT_TRUE(EditFloorProperties({list(), nullptr}));
     auto floors = live<skFloor>();
     ASSERT_EQ(floors.size(), 1u);
     double width = 0, depth = 0;
@@ -125,7 +146,7 @@ TEST_F(PropertiesTest, FloorsTakeTheirDialogsValues)
         Type(d, skFloorDialogValues::IDC_HEIGHT, "-15");
         Type(d, skFloorDialogValues::IDC_NAME1, QStringLiteral("無視"));
     });
-    ASSERT_TRUE(EditFloorProperties(list(), nullptr));
+    ASSERT_TRUE(EditFloorProperties({list(), nullptr}));
     floors = live<skFloor>();
     ASSERT_EQ(floors.size(), 2u);
     for (skFloor* floor : floors) {

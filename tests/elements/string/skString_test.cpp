@@ -263,7 +263,7 @@ TEST_F(StringTest, CbsSectionKeepsMultiLineTextsOnOneLine)
 {
     skString s(4, 3, skPoint(1.5, 2), skString::StyleItalic | skString::StyleUnderline, 0x11, RGB(0x12, 0x34, 0xAB),
                QStringLiteral("一行目\r\n二行目"), kFace, 250, 45);
-    EXPECT_EQ(cbsText(s), QStringLiteral("[String]\r\nLayer=2\r\nGroup=3\r\nString=一行目\\r\\n二行目\r\n"
+    EXPECT_EQ(cbsText(s), QStringLiteral("[String]\r\nLayer=2\r\nGroup=3\r\nString=一行目\u2028二行目\r\n"
                                          "StringFont=ＭＳ ゴシック\r\nPosition=1.500,2.000\r\nStringHeight=250.000\r\n"
                                          "StringAngle=45.000\r\nItalic=1\r\nBold=0\r\nUnderline=1\r\n"
                                          "StringColor=1234AB\r\n"));

@@ -204,7 +204,7 @@ TEST_F(ZoneTest, CbsAndXml)
 {
     auto z = zone();
     z->m_name = QStringLiteral("A\nB");
-    EXPECT_TRUE(elementtest::cbsText(*z).endsWith(QStringLiteral("ZoneLevel=1\r\nZoneName=A\\nB\r\n")));
+    EXPECT_TRUE(elementtest::cbsText(*z).endsWith(QStringLiteral("ZoneLevel=1\r\nZoneName=A\u2028B\r\n")));
     shelltest::RecordingXml xml;
     z->m_id.SetValue(9);
     z->WriteXml(xml, nullptr, nullptr);

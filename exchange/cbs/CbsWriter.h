@@ -1,0 +1,38 @@
+// The CBS writer: the header and tables of a layout, then every visible object's section.
+// The document is not changed: the tables are numbered as the document's masters stand.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class CCorbelDoc;
+class CFile;
+
+// "[Header]", "[FittingTable]", "[PartTable]" (when the layout has part masters) and
+// "[AttribTable]", as UTF-16 lines.
+void WriteCbsTables(CCorbelDoc& document, CFile& file);
+
+struct CbsText
+{
+    // The whole file; a line break inside a value stands as U+2028.
+    QString text;
+    // The first object section the ANSI code page cannot hold as it stands (a character it
+    // lacks, or a line break inside a value): its header and the line; empty when none.
+    QString firstUnwritable;
+};
+
+CbsText MakeCbsText(CCorbelDoc& document);
+
+struct EncodedCbsText
+{
+    QByteArray bytes;
+    // Characters that became "?" and line breaks that became a space (ANSI only).
+    int changed = 0;
+};
+
+// The file's bytes: UTF-8 with its byte-order mark (line breaks in values stay U+2028), or the
+// ANSI code page without a mark.
+EncodedCbsText EncodeCbsText(const QString& text, bool utf8);
+
+// True when the ANSI code page holds the text as it stands.
+bool AnsiHolds(QStringView text);

@@ -1,0 +1,111 @@
+// The pillar handler of the Properties command: one rectangular pillar's
+// dialog with its size, several pillars' dialog with only the ticked groups
+// applied, each a single undo step with the pillar defaults written.
+#include "elements/ceiling/ShellFixture.h"
+
+#include "elements/PropertyDialogTest.h"
+#include "elements/ceiling/RectSizeFields.h"
+#include "elements/pillar/PillarProperties.h"
+#include "elements/pillar/skMultiPillarChangeDialog.h"
+#include "elements/pillar/skPillarChangeDialogs.h"
+
+namespace {
+
+using shelltest::outline;
+using shelltest::rectangle;
+
+class PillarPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+{
+protected:
+    void SetUp() override
+    {
+        resources.Load();
+        if (!resources.source)
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+    }
+    void TearDown() override { resources.Unload(); }
+
+    skPillar* addPillar(double x)
+    {
+        auto pillar = std::make_unique<skPillar>(outline(rectangle(x, 0, x + 600, 400)),
+                                                 skPillar::Values{skPillar::HeightManual, 0, 2400, 7});
+        pillar->m_bands = {{{100, 11}, {50, 12}, {900, 13}, {30, 14}}};
+        list().NextStep();
+        pillar->SetBornAtLast(list());
+        return add(std::move(pillar));
+    }
+    std::vector<skPillar*> pillars()
+    {
+        std::vector<skPillar*> out;
+        for (skPrimitive* member : list().GetAliveMembers())
+            if (auto* pillar = dynamic_cast<skPillar*>(member))
+                out.push_back(pillar);
+        return out;
+    }
+    bool edit() { return EditPillarProperties({list(), nullptr, &defaults}); }
+
+    elementtest::ResourceDialogs resources;
+    elementtest::RecordedDefaults defaults;
+};
+
+TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
+{
+    skPillar* original = addPillar(0);
+    original->Select();
+    const std::uint32_t step = list().GetCurrentStep();
+    Answer<skSinglePillarRectChangeDialog>([](skSinglePillarRectChangeDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(RectSizeFields::IDC_WIDTH), "600");
+        EXPECT_EQ(d.GetDlgItemText(skPillarDialogValues::IDC_TOP), "2400");
+        Type(d, RectSizeFields::IDC_WIDTH, "800");
+        Type(d, skPillarDialogValues::IDC_TOP, "2700");
+    });
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(list().GetCurrentStep(), step + 1);
+    auto live = pillars();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_NE(live[0], original);
+    EXPECT_EQ(live[0]->m_top, 2700.0);
+    double width = 0, depth = 0;
+    ASSERT_TRUE(live[0]->GetRectangleSize(&width, &depth));
+    EXPECT_EQ(width, 800.0);
+    EXPECT_EQ(depth, 400.0);
+    EXPECT_EQ(defaults.shape, IPropertyDefaults::Shape::Pillar);
+    EXPECT_EQ(defaults.lineColor, std::optional<std::int32_t>(0x102030));
+    EXPECT_EQ(defaults.hatchStyle, std::optional<std::uint8_t>(1));
+
+    ASSERT_TRUE(list().Undo());
+    EXPECT_EQ(pillars(), std::vector<skPillar*>{original});
+    EXPECT_EQ(original->m_top, 2400.0);
+
+    // Cancel: no step, no default.
+    original->Select();
+    defaults = {};
+    Answer<skSinglePillarRectChangeDialog>(
+        [](skSinglePillarRectChangeDialog& d) { Type(d, skPillarDialogValues::IDC_TOP, "1"); }, false);
+    EXPECT_FALSE(edit());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(list().GetCurrentStep(), step);
+    EXPECT_EQ(defaults.calls, 0);
+}
+
+TEST_F(PillarPropertiesTest, SeveralPillarsTakeOnlyTheTickedGroups)
+{
+    addPillar(0)->Select();
+    addPillar(1000)->Select();
+    Answer<skMultiPillarChangeDialog>([](skMultiPillarChangeDialog& d) {
+        Type(d, skPillarDialogValues::IDC_BAND_HEIGHT[skPillar::BandWainscot], "1000");
+        EXPECT_EQ(d.IsDlgButtonChecked(skMultiPillarChangeDialog::IDC_CHANGE_BANDS), 1);
+        Type(d, skPillarDialogValues::IDC_TOP, "3000");
+        d.CheckDlgButton(skMultiPillarChangeDialog::IDC_CHANGE_TOP, 0);
+    });
+    ASSERT_TRUE(edit());
+    auto live = pillars();
+    ASSERT_EQ(live.size(), 2u);
+    for (skPillar* pillar : live) {
+        EXPECT_EQ(pillar->m_bands[skPillar::BandWainscot], (skPillarBand{1000, 13}));
+        EXPECT_EQ(pillar->m_top, 2400.0) << "its box was cleared by hand";
+    }
+    EXPECT_FALSE(defaults.lineColor) << "no colour box ticked";
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""The properties of a drawing object as a user changes them: a wall of the wizard's room picked,
+its dialog opened through 編集 > プロパティ, a new thickness typed, the plan drawing the thicker
+wall, undo giving the old one back, and the saved layout holding the new thickness."""
+
+import os
+import struct
+
+import screens
+from usersession import UserCase, main, wait_until
+
+DIALOG = "壁のプロパティ"
+# The thickness typed: both sides of the wall take half of it.
+THICKNESS = 612
+
+
+def wall_depth(picture, plan, room):
+    """How many pixels of the room's top wall are drawn dark, a third of the way along it: the
+    column from the plan's top edge to a quarter down the room (selection marks may cross it)."""
+    column = room[0] + room[2] // 3
+    return sum(1 for r in range(plan[1] + 2, room[1] + room[3] // 4) if max(picture.pixel(column, r)) < 170)
+
+
+class Properties(UserCase):
+    def test_a_walls_thickness_changed_in_its_dialog(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            before = s.shot("plan")
+            plan = screens.plan_box(before, main_window)
+            room = screens.room_of(before, main_window)
+            depth = wall_depth(before, plan, room)
+            s.click(screens.wall_across(before, room, "top"))
+            screens.settle(s)
+            screens.menu(s, main_window, "alt+e", "o")
+            dialog = s.wait_window("the wall's property dialog", lambda w: w.name == DIALOG, 20)
+            screens.settle(s, 0.5)
+            s.shot("dialog", dialog)
+            s.key("alt+h", "ctrl+a")
+            s.type(str(THICKNESS))
+            s.key("Return")
+            s.wait_gone("the wall's property dialog to close", dialog, 20)
+            screens.settle(s)
+            after = s.shot("thicker")
+            thicker = wall_depth(after, plan, room)
+            self.assertGreater(thicker, depth * 2, f"the wall is drawn {thicker} pixels deep, before {depth}")
+
+            screens.menu(s, main_window, "alt+e", "u")  # 元に戻す
+            screens.settle(s)
+            undone = s.shot("undone")
+            self.assertLessEqual(wall_depth(undone, plan, room), depth + 1,
+                                 "undo did not give the old wall back")
+            screens.menu(s, main_window, "alt+e", "r")  # やり直し
+            screens.settle(s)
+            self.assertGreater(wall_depth(s.shot("redone"), plan, room), depth * 2,
+                               "redo did not thicken the wall again")
+
+            path = os.path.join(s.profile, "home", "thicker-wall.q3d")
+            screens.save_as(s, main_window, path)
+            data = wait_until("the layout to be saved", lambda: os.path.exists(path) and open(path, "rb").read(), 20)
+            self.assertIn(struct.pack("<d", THICKNESS / 2), data,
+                          "the saved layout holds no wall side of the new thickness")
+
+
+if __name__ == "__main__":
+    main()
