@@ -338,9 +338,9 @@ double DxfSettings::UnitRatio(std::int32_t unit)
     case 0:
         return 1000.0;
     case 2:
-        return 25.3995;
+        return 25.4;
     case 3:
-        return 304.794;
+        return 304.8;
     default:
         return 1.0;
     }

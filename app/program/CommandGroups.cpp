@@ -7,6 +7,7 @@
 #include "exchange/cbs/CbsCommands.h"
 #include "exchange/cbs/StandardSymbol.h"
 #include "exchange/commands/MakerAttributes.h"
+#include "exchange/dxf/DxfCommands.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -21,4 +22,5 @@ void RegisterCommandGroups()
     StandardSymbol::Add();
     MakerAttributes::Add();
     XmlExport::Add();
+    DxfCommands::AddGroup();
 }

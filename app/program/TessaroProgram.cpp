@@ -4,6 +4,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
+#include "exchange/dxf/DxfCommands.h"
 #include "reports/commands/TableCommands.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     PaletteServices::Set(&m_paletteServices);
     SymbolFiles::SetHost(&m_symbolFiles);
     SaneTwain::Install();
+    DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
+                           [this](const QString& folder) { m_lastDxfFolder = folder; }});
 }
 
 TessaroProgram::~TessaroProgram()
@@ -50,6 +53,7 @@ TessaroProgram::~TessaroProgram()
     if (m_running)
         m_app.ExitInstance();
     CTwain::SetFactory({});
+    DxfCommands::SetHooks({});
     PaletteServices::Set(nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);

@@ -2,7 +2,7 @@
 
 #include "core/CbsText.h"
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 
@@ -22,8 +22,8 @@ void skDimension::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
         skPoint p;
         matrix.TransformPoint(p, m_points[std::size_t(end)]);
         auto* point = new CDxfPoint;
-        point->SetLayerName(layer);
-        point->SetColorNumber(color);
+        point->SetLayer(layer);
+        point->SetColor(color);
         point->SetPosition(DxfVector{p.x, p.y, 0.0, 1.0});
         file.AddEntity(point);
     }

@@ -4,7 +4,8 @@
 
 #include "core/ColorConvert.h"
 #include "core/CbsText.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfColors.h"
+#include "core/dxf/DxfEntities.h"
 #include "core/SymbolFiles.h"
 #include "platform/classlib/File.h"
 #include "platform/classlib/MemFile.h"
@@ -144,7 +145,7 @@ void skPolyline::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
         auto* polyline = new CDxfPolyline;
         for (const skPoint& p : points) {
             auto* vertex = new CDxfVertex;
-            vertex->SetLayerName(MakeDxfLayerName(m_layer));
+            vertex->SetLayer(MakeDxfLayerName(m_layer));
             vertex->SetPosition(position(p));
             polyline->AddVertex(vertex);
         }
@@ -154,9 +155,9 @@ void skPolyline::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
     }
     QString layerName;
     GetDxfLayerName(m_layer, layerName);
-    entity->SetLayerName(layerName);
-    entity->SetColorNumber(CDxfFile::NearestColorIndex(m_lineColor));
-    entity->SetLineTypeName(DxfStyleToLineType(m_lineStyle));
+    entity->SetLayer(layerName);
+    entity->SetColor(CDxfFile::NearestColorIndex(m_lineColor));
+    entity->SetLineType(DxfStyleToLineType(m_lineStyle));
     file.AddEntity(entity);
 }
 

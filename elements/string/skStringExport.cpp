@@ -2,7 +2,7 @@
 
 #include "core/CbsText.h"
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 
 #include <cmath>
 #include <memory>
@@ -26,8 +26,8 @@ void skString::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
         // Lines follow each other 1.2 heights apart in y, whatever the angle.
         const DxfVector at{topLeft.x, topLeft.y - 1.2 * clone->m_height * double(i), 0.0, 1.0};
         auto* text = new CDxfText;
-        text->SetLayerName(layer);
-        text->SetColorNumber(color);
+        text->SetLayer(layer);
+        text->SetColor(color);
         text->SetInsertionPoint(at);
         text->SetAlignPoint(at);
         text->SetHeight(clone->m_height);

@@ -2,7 +2,7 @@
 #include "elements/symbol/skSymbol.h"
 
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "core/geometry/Geometry2D.h"
 #include "elements/polyline/skPolyline.h"
 #include "platform/text/NumberFormat.h"
@@ -100,7 +100,7 @@ void skSymbol::ExportDxf(CDxfFile& file, const skMatrix2D& matrix, const skPoint
         matrix.TransformPointInPlace(start);
         matrix.TransformPointInPlace(end);
         auto* arc = new CDxfArc;
-        arc->SetLayerName(MakeDxfLayerName(layer));
+        arc->SetLayer(MakeDxfLayerName(layer));
         arc->SetCenter({centre.x, centre.y, 0, 1});
         arc->SetRadius(PointDistance(start, centre));
         arc->SetStartAngle(std::atan2(start.y - centre.y, start.x - centre.x) * 360 / kTwoPi);

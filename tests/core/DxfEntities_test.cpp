@@ -1,9 +1,10 @@
-// The DXF entity list the drawing objects fill: nearest reference colours,
+// The DXF entity list the drawing objects fill: nearest standard colours,
 // line-type names and layer names.
 #include "ModelTestDoubles.h"
 
 #include "core/CbsText.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfColors.h"
+#include "core/dxf/DxfEntities.h"
 #include "platform/classlib/MemFile.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ using platform::gdi::RGB;
 TEST(DxfEntities, NearestColorIndexTakesTheClosestReferenceColour)
 {
     const std::pair<platform::gdi::COLORREF, int> cases[] = {
-        {RGB(250, 5, 5), 1},     {RGB(255, 255, 255), 7}, {RGB(0, 0, 0), 7},   {RGB(100, 100, 100), 8},
-        {RGB(20, 20, 20), 7},    {RGB(0, 255, 0), 3},     {RGB(0, 0, 255), 5}, {RGB(128, 128, 128), 8},
-        {RGB(128, 128, 0), 2},   {RGB(0, 0, 128), 13},
+        {RGB(250, 5, 5), 1},     {RGB(255, 255, 255), 7}, {RGB(0, 0, 0), 7},   {RGB(100, 100, 100), 251},
+        {RGB(20, 20, 20), 19},  {RGB(0, 255, 0), 3},     {RGB(0, 0, 255), 5}, {RGB(128, 128, 128), 8},
+        {RGB(128, 128, 0), 54},  {RGB(0, 0, 128), 174},
     };
     for (const auto& [color, number] : cases)
         EXPECT_EQ(CDxfFile::NearestColorIndex(color), number) << std::hex << color;

@@ -91,8 +91,9 @@ TEST_F(DocumentDefaultsTest, ByteMembersTakeTheLowByteAndRatiosFollowTheirUnit)
     dxf->deleteValue(u"DXFOutRatio");
     CCorbelDoc next;
     EXPECT_EQ(next.Defaults().m_LineSettings.style[0], 44);
-    EXPECT_EQ(next.Defaults().m_DxfSettings.importRatio, 25.3995);
-    EXPECT_EQ(next.Defaults().m_DxfSettings.exportRatio, 304.794);
+    // An inch is 25.4 mm and a foot 304.8 mm.
+    EXPECT_EQ(next.Defaults().m_DxfSettings.importRatio, 25.4);
+    EXPECT_EQ(next.Defaults().m_DxfSettings.exportRatio, 304.8);
 }
 
 TEST_F(DocumentDefaultsTest, FilePropertiesComeFromTheRegistryAndFormatTheirTwoComputedFields)

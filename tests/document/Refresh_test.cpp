@@ -4,7 +4,7 @@
 
 #include "document/DocCommandIds.h"
 #include "document/DocumentCommandMaps.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/part/skPart.h"
 

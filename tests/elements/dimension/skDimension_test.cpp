@@ -3,7 +3,7 @@
 // drawing through the recording context, and the CBS, XML and DXF outputs.
 #include "elements/LineFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/dimension/skDimension.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // without a master, which reads nothing of one.
 #include "PlacedDoorFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 
 using namespace doortest;
 

@@ -3,7 +3,7 @@
 // colours, and the CBS, XML and DXF outputs with and without a shape.
 #include "FloorFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/floor/FloorTotals.h"
 #include "elements/floor/skFloorAttr.h"
 #include "elements/slope/skRectangle.h"

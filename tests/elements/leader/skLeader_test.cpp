@@ -6,7 +6,7 @@
 #include "elements/ElementFixture.h"
 
 #include "core/CbsText.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/leader/skLeader.h"
 #include "elements/string/skString.h"
 

@@ -4,7 +4,7 @@
 #include "elements/ceiling/ShellFixture.h"
 
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/pillar/skPillar.h"
 #include "platform/classlib/SchemaOverride.h"
 

@@ -3,7 +3,7 @@
 // shape block, the closed DXF polyline and the XML fill attributes.
 #include "elements/LineFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/polygon/skPolygon.h"
 #include "platform/classlib/MemFile.h"
 

@@ -3,7 +3,7 @@
 // element, and the symbol file with its failure reported.
 #include "elements/LineFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/ui/Strings.h"

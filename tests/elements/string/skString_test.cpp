@@ -5,7 +5,7 @@
 #include "elements/LineFixture.h"
 
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "core/skAttrDisp.h"
 #include "core/skDataList.h"
 #include "elements/string/skString.h"

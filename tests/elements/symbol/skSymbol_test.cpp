@@ -4,7 +4,7 @@
 #include "SymbolFixture.h"
 #include "elements/ElementFixture.h"
 
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "core/geometry/Geometry2D.h"
 #include "elements/polygon/skPolygon.h"
 #include "platform/resource/ResourceLibrary.h"

@@ -4,7 +4,7 @@
 #include "WallFixture.h"
 
 #include "core/ColorConvert.h"
-#include "core/DxfEntities.h"
+#include "core/dxf/DxfEntities.h"
 #include "elements/LineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,17 @@
+// The points that stand for DXF curves in the plan: arcs and circles at 64
+// segments a turn, polyline bulges as arcs.
+#pragma once
+
+#include "core/geometry/skPoint.h"
+
+#include <vector>
+
+// Counter-clockwise from start to end (degrees), both ends included. Whole
+// turns are taken off; a sweep stays within one turn; nothing for values that
+// are not finite or a radius below zero.
+std::vector<skPoint> SampleArc(const skPoint& center, double radius, double startDegrees, double endDegrees);
+// A full turn from angle 0, 65 points, the last equal to the first.
+std::vector<skPoint> SampleCircle(const skPoint& center, double radius);
+// The points after from up to and including to of a polyline segment with a
+// bulge (the tangent of a quarter of its included angle, negative clockwise).
+void AppendBulgeSegment(std::vector<skPoint>& points, const skPoint& from, const skPoint& to, double bulge);

@@ -1,0 +1,138 @@
+#include "core/dxf/DxfTextDecoding.h"
+
+#include "platform/text/CodePage.h"
+#include "platform/text/Encoding.h"
+#include "platform/text/WindowsCodePage.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+// Lines of bytes ended by CR LF, LF or CR.
+class ByteLines
+{
+public:
+    explicit ByteLines(const QByteArray& bytes) : m_bytes(bytes) {}
+    bool Next(QByteArrayView& line)
+    {
+        if (m_pos >= m_bytes.size())
+            return false;
+        const qsizetype start = m_pos;
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
+            ++m_pos;
+        line = QByteArrayView(m_bytes).sliced(start, m_pos - start);
+        if (m_pos < m_bytes.size()) {
+            const bool cr = m_bytes[m_pos] == '\r';
+            ++m_pos;
+            if (cr && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+                ++m_pos;
+        }
+        return true;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+DxfHeaderVariables ScanDxfHeader(const QByteArray& bytes)
+{
+    DxfHeaderVariables found;
+    ByteLines lines(bytes);
+    QByteArrayView line;
+    QByteArray variable;
+    bool codeLine = true;
+    int code = -1;
+    while (lines.Next(line)) {
+        if (codeLine) {
+            bool ok = false;
+            code = line.trimmed().toInt(&ok);
+            if (!ok)
+                break;
+        } else {
+            const QByteArrayView value = line.trimmed();
+            if (code == 0 && (value == "ENDSEC" || value == "EOF"))
+                break;
+            if (code == 9)
+                variable = value.toByteArray();
+            else if (variable == "$ACADVER" && code == 1)
+                found.acadVer = value.toByteArray();
+            else if (variable == "$DWGCODEPAGE" && code == 3)
+                found.codePage = value.toByteArray().toUpper();
+        }
+        codeLine = !codeLine;
+    }
+    return found;
+}
+
+std::optional<QString> DecodeDxfText(const QByteArray& bytes, QString& error)
+{
+    if (bytes.startsWith("AutoCAD Binary DXF")) {
+        error = QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
+        return std::nullopt;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        return ExpandDxfUnicodeEscapes(text);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return ExpandDxfUnicodeEscapes(QString::fromUtf8(QByteArrayView(bytes).sliced(3)));
+    const DxfHeaderVariables header = ScanDxfHeader(bytes);
+    // From R2007 on the text is UTF-8 whatever the code page says.
+    if (header.acadVer.size() == 6 && header.acadVer.startsWith("AC") && header.acadVer >= "AC1021")
+        return ExpandDxfUnicodeEscapes(QString::fromUtf8(bytes));
+    if (header.codePage.startsWith("ANSI_") && header.codePage != "ANSI_932") {
+        bool ok = false;
+        const int number = header.codePage.mid(5).toInt(&ok);
+        if (ok) {
+            if (std::optional<QString> text = platform::text::fromWindowsCodePage(bytes, number))
+                return ExpandDxfUnicodeEscapes(*text);
+        }
+    }
+    return ExpandDxfUnicodeEscapes(platform::text::fromAnsi(bytes));
+}
+
+QString ExpandDxfUnicodeEscapes(const QString& text)
+{
+    qsizetype at = text.indexOf(u"\\U+", 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        char32_t code = 0;
+        int digits = 0;
+        while (digits < 4 && at + 3 + digits < text.size()) {
+            const int d = HexDigit(text.at(at + 3 + digits));
+            if (d < 0)
+                break;
+            code = code * 16 + char32_t(d);
+            ++digits;
+        }
+        if (digits == 4) {
+            out += QStringView(text).sliced(from, at - from);
+            out += QChar(char16_t(code));
+            from = at + 7;
+        }
+        at = text.indexOf(u"\\U+", at + 3, Qt::CaseInsensitive);
+    }
+    out += QStringView(text).sliced(from);
+    return out;
+}

@@ -1,0 +1,48 @@
+#include "exchange/dxf/DxfExport.h"
+
+#include "core/dxf/DxfEntities.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "document/skPaper.h"
+#include "exchange/dxf/DxfImport.h"
+
+#include <QSaveFile>
+
+namespace {
+
+constexpr std::int32_t kFrameLayer = 1;
+
+void ExportList(const skPrimitiveList& list, const skMatrix2D& matrix, CDxfFile& file)
+{
+    list.ForEach([&](skPrimitive* object) {
+        if (object->IsVisible() && object->IsAlive(list))
+            object->ExportDxf(file, matrix);
+    });
+}
+
+} // namespace
+
+void FillDxfFromLayout(CCorbelDoc& document, double factor, CDxfFile& file)
+{
+    const skMatrix2D matrix(1.0 / factor, 0.0, 0.0, 1.0 / factor, 0.0, 0.0);
+    ExportList(*document.GetPrimitiveList(), matrix, file);
+    if (document.GetCurrentLayer() != kFrameLayer)
+        ExportList(document.GetPaper().Frame(), matrix, file);
+    // Limits from the extents give the receiving program a line-type scale that shows the dashes.
+    file.SetLimits(file.CalcExtents());
+}
+
+QString ExportDxfFile(CCorbelDoc& document, const QString& path, double factor)
+{
+    if (!IsUsableDxfFactor(factor))
+        return QStringLiteral("DXF出力の倍率が正しくありません。DXF出力詳細設定で 0 より大きい値を指定してください。");
+    CDxfFile file;
+    FillDxfFromLayout(document, factor, file);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("ファイル %1 を開くことができません").arg(path);
+    const QByteArray bytes = file.WriteDxf();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return QStringLiteral("ファイル %1 に書き込めません").arg(path);
+    return QString();
+}

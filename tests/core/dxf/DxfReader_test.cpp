@@ -1,0 +1,241 @@
+// Reading DXF files: line ends, blanks, encodings by version and code page,
+// broken and cut files, and the entity kinds with their fields.
+#include "core/dxf/DxfEntities.h"
+
+#include "platform/text/CodePage.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A DXF text from pairs of code and value, joined by the line end.
+QByteArray Dxf(std::initializer_list<std::pair<const char*, const char*>> groups, const char* eol = "\r\n")
+{
+    QByteArray out;
+    for (const auto& [code, value] : groups)
+        out += QByteArray(code) + eol + QByteArray(value) + eol;
+    return out;
+}
+
+QByteArray Entities(const QByteArray& body)
+{
+    return Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}}) + body + Dxf({{"0", "ENDSEC"}, {"0", "EOF"}});
+}
+
+QByteArray Header(const char* version, const char* codePage)
+{
+    QByteArray out = Dxf({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$ACADVER"}, {"1", version}});
+    if (codePage)
+        out += Dxf({{"9", "$DWGCODEPAGE"}, {"3", codePage}});
+    return out + Dxf({{"0", "ENDSEC"}});
+}
+
+QByteArray TextEntity(const QByteArray& text, const QByteArray& layer = "0")
+{
+    return Dxf({{"0", "TEXT"}, {"8", layer.constData()}, {"10", "1"}, {"20", "2"}, {"40", "3"}})
+           + QByteArray("  1\r\n") + text + "\r\n";
+}
+
+template <class T>
+const T* Entity(const CDxfFile& file, std::size_t index)
+{
+    if (index >= file.GetEntities().size())
+        return nullptr;
+    return dynamic_cast<const T*>(file.GetEntities()[index].get());
+}
+
+} // namespace
+
+TEST(DxfReader, EveryLineEndAndBlanksAroundCodes)
+{
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        CDxfFile file;
+        const QByteArray bytes = Dxf({{"0", "SECTION"}, {" 2 ", "ENTITIES"}, {"  0", "LINE"}, {"8", "A WALL"},
+                                      {"10", " 1.5 "}, {"20", "2"}, {"11", "-3e2"}, {"21", "4"},
+                                      {"0", "ENDSEC"}, {"0", "EOF"}},
+                                     eol)
+                                 + "\x1A";
+        ASSERT_TRUE(file.ReadDxf(bytes)) << file.GetError().toStdString();
+        const auto* line = Entity<CDxfLine>(file, 0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->m_start, (DxfVector{1.5, 2, 0, 1}));
+        EXPECT_EQ(line->m_end, (DxfVector{-300, 4, 0, 1}));
+        EXPECT_EQ(line->GetLayer(), QStringLiteral("A WALL"));
+        EXPECT_EQ(line->GetColor(), kDxfColorByLayer);
+    }
+}
+
+TEST(DxfReader, TextsAndLayersKeepTheirBlanks)
+{
+    CDxfFile file;
+    ASSERT_TRUE(file.ReadDxf(Entities(TextEntity(" two  words ", "A WALL") + TextEntity("x", "AWALL"))));
+    ASSERT_EQ(file.GetEntities().size(), 2u);
+    EXPECT_EQ(Entity<CDxfText>(file, 0)->m_text, QStringLiteral(" two  words "));
+    EXPECT_EQ(Entity<CDxfText>(file, 0)->GetLayer(), QStringLiteral("A WALL"));
+    EXPECT_EQ(Entity<CDxfText>(file, 1)->GetLayer(), QStringLiteral("AWALL"));
+}
+
+TEST(DxfReader, BrokenLinesEndTheReadingWithTheirLineNumber)
+{
+    const std::pair<QByteArray, const char*> cases[] = {
+        {Entities(Dxf({{"0", "LINE"}, {"x8", "A"}})), "の 7 行目"},             // a code line without digits
+        {Entities(Dxf({{"0", "LINE"}, {"", "A"}})), "の 7 行目"},               // an empty code line
+        {Entities(Dxf({{"0", "LINE"}, {"10", "abc"}})), "の 8 行目"},           // a coordinate that is no number
+        {Entities(Dxf({{"0", "CIRCLE"}, {"40", "1e999"}})), "の 8 行目"},       // out of range
+        {Entities(Dxf({{"0", "ARC"}, {"50", "inf"}})), "の 8 行目"},            // not finite
+        {Entities(Dxf({{"0", "ARC"}, {"51", "nan"}})), "の 8 行目"},
+        {Entities(Dxf({{"0", "INSERT"}, {"70", "99999999999"}})), "の 8 行目"}, // a count beyond 32 bits
+    };
+    for (const auto& [bytes, where] : cases) {
+        CDxfFile file;
+        EXPECT_FALSE(file.ReadDxf(bytes)) << bytes.constData();
+        EXPECT_TRUE(file.GetError().contains(QString::fromUtf8(where))) << file.GetError().toStdString();
+    }
+}
+
+TEST(DxfReader, EncodingsFollowTheVersionAndTheCodePage)
+{
+    const QString japanese = QStringLiteral("会議室");
+    const QByteArray cp932 = platform::text::toAnsi(japanese);
+    const QByteArray utf8 = japanese.toUtf8();
+    const struct
+    {
+        QByteArray header;
+        QByteArray text;
+        QString expected;
+    } cases[] = {
+        {Header("AC1009", "ANSI_932"), cp932, japanese},
+        {Header("AC1009", nullptr), cp932, japanese},           // no code page: CP932
+        {Header("AC1015", "ANSI_XYZ"), cp932, japanese},        // unknown code page: CP932
+        {Header("AC1015", "ANSI_1252"), "Caf\xE9", QStringLiteral("Café")},
+        {Header("AC1021", "ANSI_1252"), utf8, japanese},        // R2007: UTF-8 without a mark
+        {Header("AC1032", nullptr), utf8, japanese},
+        {Header("AC1009", "ANSI_932"), "\\U+4F1A\\u+8b70\\U+5BA4", japanese},
+        {Header("AC1009", "ANSI_932"), "\\U+12", QStringLiteral("\\U+12")}, // too short: kept as written
+    };
+    for (const auto& c : cases) {
+        CDxfFile file;
+        ASSERT_TRUE(file.ReadDxf(c.header + Entities(TextEntity(c.text)))) << c.header.constData();
+        ASSERT_NE(Entity<CDxfText>(file, 0), nullptr);
+        EXPECT_EQ(Entity<CDxfText>(file, 0)->m_text, c.expected) << c.header.constData();
+    }
+    // UTF-8 with a mark, and UTF-16 with a mark.
+    const QByteArray plain = Entities(TextEntity(utf8));
+    CDxfFile marked;
+    ASSERT_TRUE(marked.ReadDxf("\xEF\xBB\xBF" + plain));
+    EXPECT_EQ(Entity<CDxfText>(marked, 0)->m_text, japanese);
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    CDxfFile wide;
+    ASSERT_TRUE(wide.ReadDxf(toUtf16.encode(QString::fromUtf8(plain))));
+    EXPECT_EQ(Entity<CDxfText>(wide, 0)->m_text, japanese);
+}
+
+TEST(DxfReader, BinaryAndUnmarkedWideFilesAreRefused)
+{
+    CDxfFile binary;
+    EXPECT_FALSE(binary.ReadDxf(QByteArray("AutoCAD Binary DXF\r\n\x1A\0", 22) + QByteArray(40, '\0')));
+    EXPECT_TRUE(binary.GetError().contains(QStringLiteral("バイナリ")));
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE);
+    CDxfFile wide;
+    EXPECT_FALSE(wide.ReadDxf(toUtf16.encode(QString::fromUtf8(Entities(TextEntity("x"))))));
+    EXPECT_FALSE(wide.GetError().isEmpty());
+}
+
+TEST(DxfReader, FilesCutAnywhereEndWithWhatWasRead)
+{
+    // A file with every structure that must close: a section, a block, a polyline, attributes.
+    const QByteArray whole =
+        Dxf({{"0", "SECTION"}, {"2", "TABLES"}, {"0", "TABLE"}, {"2", "LAYER"}, {"0", "LAYER"}, {"2", "W"},
+             {"62", "3"}, {"0", "ENDTAB"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"},
+             {"2", "B"}, {"10", "0"}, {"20", "0"}, {"0", "LINE"}, {"10", "0"}, {"11", "1"}, {"0", "ENDBLK"},
+             {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "POLYLINE"}, {"66", "1"}, {"0", "VERTEX"},
+             {"10", "1"}, {"0", "VERTEX"}, {"10", "2"}, {"0", "SEQEND"}, {"0", "INSERT"}, {"2", "B"}, {"66", "1"},
+             {"0", "ATTRIB"}, {"1", "v"}, {"0", "SEQEND"}, {"0", "LINE"}, {"10", "5"}, {"0", "ENDSEC"},
+             {"0", "EOF"}});
+    const QList<QByteArray> lines = whole.split('\n');
+    std::size_t most = 0;
+    for (qsizetype cut = 0; cut <= lines.size(); ++cut) {
+        CDxfFile file;
+        file.ReadDxf(lines.mid(0, cut).join('\n'));
+        most = std::max(most, file.GetEntities().size());
+    }
+    EXPECT_EQ(most, 3u);
+    CDxfFile file;
+    ASSERT_TRUE(file.ReadDxf(whole));
+    ASSERT_EQ(file.GetEntities().size(), 3u);
+    EXPECT_EQ(Entity<CDxfPolyline>(file, 0)->m_vertices.size(), 2u);
+    EXPECT_EQ(Entity<CDxfInsert>(file, 1)->m_block, file.GetBlocks()[0].get());
+    ASSERT_NE(file.FindLayer(QStringLiteral("W")), nullptr);
+    EXPECT_EQ(file.FindLayer(QStringLiteral("W"))->color, 3);
+    EXPECT_EQ(file.GetSkippedKinds(), (std::vector<std::pair<QString, int>>{{QStringLiteral("ATTRIB"), 1}}));
+}
+
+TEST(DxfReader, APolylineWithoutSeqendLeavesTheNextEntityWhole)
+{
+    CDxfFile file;
+    ASSERT_TRUE(file.ReadDxf(Entities(Dxf({{"0", "POLYLINE"}, {"0", "VERTEX"}, {"10", "1"}, {"0", "LINE"},
+                                           {"10", "7"}, {"0", "CIRCLE"}, {"40", "2"}}))));
+    ASSERT_EQ(file.GetEntities().size(), 3u);
+    EXPECT_EQ(Entity<CDxfLine>(file, 1)->m_start.x, 7.0);
+    EXPECT_EQ(Entity<CDxfCircle>(file, 2)->m_radius, 2.0);
+}
+
+TEST(DxfReader, EntityFieldsAndBlockLinks)
+{
+    const QByteArray blocks =
+        Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "SELF"}, {"0", "INSERT"}, {"2", "SELF"},
+             {"0", "ENDBLK"}, {"0", "ENDSEC"}});
+    const QByteArray entities = Entities(Dxf({
+        {"0", "LWPOLYLINE"}, {"8", "L"}, {"90", "3"}, {"70", "1"}, {"38", "4"}, {"10", "0"}, {"20", "0"},
+        {"42", "0.5"}, {"10", "5"}, {"20", "0"}, {"10", "5"}, {"20", "5"}, {"210", "0"}, {"220", "0"},
+        {"230", "-1"},
+        {"0", "INSERT"}, {"2", "LATER"}, {"10", "1"}, {"41", "2"}, {"50", "30"}, {"70", "3"}, {"71", "2"},
+        {"44", "10"}, {"45", "20"}, {"62", "0"},
+        {"0", "MTEXT"}, {"10", "3"}, {"20", "4"}, {"40", "2.5"}, {"71", "5"}, {"3", "{\\fArial|b1;Two"},
+        {"1", "\\Plines\\~\\S1^2;}"},
+        {"0", "DIMENSION"}, {"2", "*D1"}, {"70", "33"}, {"12", "0"}, {"13", "1"}, {"14", "5"},
+        {"0", "SOLID"}, {"10", "0"}, {"11", "1"}, {"12", "0"}, {"22", "1"},
+    }));
+    const QByteArray later =
+        Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "LATER"}, {"10", "1"}, {"20", "2"},
+             {"0", "ENDBLK"}, {"0", "ENDSEC"}});
+    CDxfFile file;
+    ASSERT_TRUE(file.ReadDxf(blocks + entities.chopped(Dxf({{"0", "EOF"}}).size()) + later));
+    ASSERT_EQ(file.GetEntities().size(), 5u);
+    const auto* lw = Entity<CDxfLWPolyline>(file, 0);
+    ASSERT_NE(lw, nullptr);
+    ASSERT_EQ(lw->m_vertices.size(), 3u);
+    EXPECT_EQ(lw->m_flags, 1);
+    EXPECT_EQ(lw->m_vertices[0]->m_bulge, 0.5);
+    EXPECT_EQ(lw->m_vertices[2]->m_position, (DxfVector{5, 5, 4, 1}));
+    EXPECT_EQ(lw->GetExtrusion(), (DxfVector{0, 0, -1, 1}));
+    const auto* insert = Entity<CDxfInsert>(file, 1);
+    EXPECT_EQ(insert->m_block, file.GetBlocks()[1].get()); // defined after the entities
+    EXPECT_EQ(insert->m_scale, (DxfVector{2, 1, 1, 1}));
+    EXPECT_EQ(insert->m_columnCount, 3);
+    EXPECT_EQ(insert->m_rowSpacing, 20.0);
+    EXPECT_EQ(insert->GetColor(), kDxfColorByBlock);
+    const auto* self = dynamic_cast<const CDxfInsert*>(file.GetBlocks()[0]->m_entities[0].get());
+    EXPECT_EQ(self->m_block, nullptr); // a block never places itself
+    const auto* mtext = Entity<CDxfText>(file, 2);
+    EXPECT_EQ(mtext->m_text, QStringLiteral("Two\r\nlines 1/2"));
+    EXPECT_EQ(mtext->m_hAlign, 1);
+    EXPECT_EQ(mtext->m_vAlign, 2);
+    const auto* dimension = Entity<CDxfDimension>(file, 3);
+    EXPECT_EQ(dimension->m_type, 1);
+    EXPECT_EQ(dimension->m_block, nullptr); // no block of that name
+    const auto* solid = Entity<CDxfSolid>(file, 4);
+    EXPECT_EQ(solid->m_corners[3], solid->m_corners[2]); // three corners: a triangle
+}
+
+TEST(DxfReader, EmptyAndMinimalFiles)
+{
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("  0\r\nEOF\r\n"),
+                                    Dxf({{"0", "section"}, {"2", "ENTITIES"}, {"0", "LINE"}})}) {
+        CDxfFile file;
+        EXPECT_TRUE(file.ReadDxf(bytes)) << bytes.constData();
+        EXPECT_TRUE(file.GetEntities().empty());
+    }
+}

@@ -1,0 +1,177 @@
+// DXF files into the open layout and the layout out to DXF, on a real document:
+// one undo step, display categories per DXF layer, refusals that leave the
+// layout as it was, and a layout written, checked by ezdxf and read back.
+#include "document/DocumentFixture.h"
+
+#include "core/dxf/DxfColors.h"
+#include "core/dxf/DxfEntities.h"
+#include "elements/polygon/skPolygon.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/string/skString.h"
+#include "exchange/dxf/DxfExport.h"
+#include "exchange/dxf/DxfImport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+QByteArray Dxf(std::initializer_list<std::pair<const char*, const char*>> groups)
+{
+    QByteArray out;
+    for (const auto& [code, value] : groups)
+        out += QByteArray(code) + "\r\n" + QByteArray(value) + "\r\n";
+    return out;
+}
+
+// An R2007 drawing (UTF-8): a line and a circle on "壁", a text on "文字", a point without a layer.
+const QByteArray kSmall = Dxf({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$ACADVER"}, {"1", "AC1021"}, {"0", "ENDSEC"},
+                               {"0", "SECTION"}, {"2", "ENTITIES"},
+                               {"0", "LINE"}, {"8", "壁"}, {"10", "0"}, {"20", "0"}, {"11", "10"}, {"21", "0"}, {"62", "1"},
+                               {"0", "CIRCLE"}, {"8", "壁"}, {"10", "5"}, {"20", "5"}, {"40", "2"},
+                               {"0", "TEXT"}, {"8", "文字"}, {"10", "1"}, {"20", "2"}, {"40", "3"}, {"1", "受付"},
+                               {"0", "POINT"}, {"10", "4"}, {"20", "4"},
+                               {"0", "ELLIPSE"}, {"0", "HATCH"}, {"0", "ELLIPSE"},
+                               {"0", "ENDSEC"}, {"0", "EOF"}});
+
+class DxfImportTest : public doctest::DocumentTest
+{
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    std::vector<skPrimitive*> alive() { return list().GetAliveMembers(); }
+};
+
+} // namespace
+
+TEST_F(DxfImportTest, ADrawingComesInAsOneUndoStepWithItsLayersAsCategories)
+{
+    const DxfImportReport report = ImportDxfFile(*document, write("small.dxf", kSmall), {1000.0, false, 3});
+    ASSERT_TRUE(report.imported) << report.message.toStdString();
+    EXPECT_EQ(report.objects, 4);
+    EXPECT_EQ(report.message, QStringLiteral("読み込まなかった図形: ELLIPSE (2), HATCH (1)"));
+    const std::vector<skPrimitive*> objects = alive();
+    ASSERT_EQ(objects.size(), 4u);
+    auto* line = dynamic_cast<skPolyline*>(objects[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_layer, 3);
+    EXPECT_EQ(line->m_lineColor, DxfColorToRgb(1));
+    EXPECT_EQ(line->GetPoint(1).x, 10000.0); // metres to millimetres
+    auto* circle = dynamic_cast<skPolyline*>(objects[1]);
+    EXPECT_EQ(circle->GetPointCount(), 65);
+    auto* text = dynamic_cast<skString*>(objects[2]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text, QStringLiteral("受付"));
+    EXPECT_EQ(text->m_height, 3000.0);
+    EXPECT_NE(dynamic_cast<skPolygon*>(objects[3]), nullptr);
+
+    DisplayCategories& categories = document->GetCategories();
+    ASSERT_EQ(categories.GetCount(), 3);
+    EXPECT_EQ(categories.GetByIndex(0)->name, QStringLiteral("壁"));
+    EXPECT_EQ(objects[0]->m_displayKey, std::int32_t(categories.GetByIndex(0)->id));
+    EXPECT_EQ(objects[1]->m_displayKey, objects[0]->m_displayKey);
+    EXPECT_NE(objects[2]->m_displayKey, objects[0]->m_displayKey);
+    // Hiding a category hides its objects.
+    categories.GetByIndex(0)->visible = 0;
+    EXPECT_FALSE(objects[0]->IsVisible());
+    EXPECT_TRUE(objects[2]->IsVisible());
+
+    // A second import keeps the first one's categories and never reuses their ids.
+    const DxfImportReport again = ImportDxfFile(*document, write("other.dxf", Dxf({{"0", "SECTION"}, {"2", "ENTITIES"},
+                                                    {"0", "LINE"}, {"8", "新"}, {"11", "1"}, {"0", "ENDSEC"}})), {1.0, true, 0});
+    ASSERT_TRUE(again.imported);
+    EXPECT_EQ(categories.GetCount(), 4);
+    EXPECT_GT(categories.GetByIndex(3)->id, categories.GetByIndex(2)->id);
+    EXPECT_FALSE(objects[0]->IsVisible());
+
+    document->OnEditUndo();
+    EXPECT_EQ(alive().size(), 4u);
+    document->OnEditUndo();
+    EXPECT_TRUE(alive().empty());
+}
+
+TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
+{
+    QByteArray chain = Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}});
+    for (int i = 0; i < 100; ++i)
+        chain += Dxf({{"0", "BLOCK"}, {"2", QByteArray::number(i).constData()}, {"0", "INSERT"},
+                      {"2", QByteArray::number(i + 1).constData()}, {"0", "INSERT"},
+                      {"2", QByteArray::number(i + 1).constData()}, {"0", "ENDBLK"}});
+    chain += Dxf({{"0", "BLOCK"}, {"2", "100"}, {"0", "LINE"}, {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"},
+                  {"2", "ENTITIES"}, {"0", "INSERT"}, {"2", "0"}, {"0", "ENDSEC"}});
+    const struct
+    {
+        QByteArray bytes;
+        double factor;
+        const char* message;
+    } cases[] = {
+        {kSmall, 0.0, "倍率"},
+        {kSmall, std::nan(""), "倍率"},
+        {Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"10", "x"}}), 1.0, "8 行目"},
+        {chain, 1.0, "ブロック \"0\""},
+    };
+    add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
+    for (const auto& c : cases) {
+        const DxfImportReport report = ImportDxfFile(*document, write("bad.dxf", c.bytes), {c.factor, true, 0});
+        EXPECT_FALSE(report.imported);
+        EXPECT_TRUE(report.message.contains(QString::fromUtf8(c.message))) << report.message.toStdString();
+        EXPECT_EQ(alive().size(), 1u);
+        EXPECT_EQ(document->GetCategories().GetCount(), 0);
+    }
+    const DxfImportReport missing = ImportDxfFile(*document, path("none.dxf"), {1.0, true, 0});
+    EXPECT_FALSE(missing.imported);
+    EXPECT_TRUE(missing.message.contains(QStringLiteral("none.dxf")));
+}
+
+TEST_F(DxfImportTest, TheLayoutLeavesAsDxfThatEzdxfReadsAndThatComesBackTheSame)
+{
+    add(new skPolyline(0, 1, 0, platform::gdi::RGB(255, 0, 0), {skPoint(0, 0), skPoint(1000, 2000)}));
+    add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(3000, 0), skPoint(3000, 1500)}));
+    add(new skString(0, 0, skPoint(100, 200), 0, 0, 0, QStringLiteral("会議室"), QStringLiteral("ＭＳ ゴシック"), 250, 0));
+    CDxfFile filled;
+    FillDxfFromLayout(*document, 1000.0, filled);
+    ASSERT_EQ(filled.GetEntities().size(), 3u);
+    const auto* line = dynamic_cast<const CDxfLine*>(filled.GetEntities()[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_end, (DxfVector{1, 2, 0, 1}));
+    EXPECT_EQ(line->GetColor(), 1);
+    EXPECT_EQ(line->GetLineType(), QStringLiteral("DASHED"));
+
+    const QString out = path("layout.dxf");
+    ASSERT_EQ(ExportDxfFile(*document, out, 1.0), QString());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(TESSARO_TEST_DATA "/dxf/ezdxf_probe.py"), QStringLiteral("read"), out});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QJsonObject found = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_EQ(found[QStringLiteral("audit_errors")].toInt(-1), 0);
+    EXPECT_EQ(found[QStringLiteral("recover_errors")].toInt(-1), 0);
+    EXPECT_EQ(found[QStringLiteral("texts")].toArray().first().toString(), QStringLiteral("会議室"));
+
+    // Read back: the same lines where they were.
+    const std::vector<skPrimitive*> before = alive();
+    ASSERT_TRUE(ImportDxfFile(*document, out, {1.0, false, 0}).imported);
+    const std::vector<skPrimitive*> after = alive();
+    ASSERT_EQ(after.size(), 6u);
+    for (int i = 0; i < 2; ++i) {
+        auto* original = dynamic_cast<skPolyline*>(before[std::size_t(i)]);
+        auto* back = dynamic_cast<skPolyline*>(after[std::size_t(3 + i)]);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->GetPointCount(), original->GetPointCount());
+        for (int k = 0; k < back->GetPointCount(); ++k) {
+            EXPECT_NEAR(back->GetPoint(k).x, original->GetPoint(k).x, 1e-6);
+            EXPECT_NEAR(back->GetPoint(k).y, original->GetPoint(k).y, 1e-6);
+        }
+        EXPECT_EQ(back->m_lineStyle, original->m_lineStyle);
+    }
+    EXPECT_EQ(dynamic_cast<skString*>(after[5])->m_text, QStringLiteral("会議室"));
+    EXPECT_EQ(ExportDxfFile(*document, path("nofolder/x.dxf"), 1.0).contains(QStringLiteral("x.dxf")), true);
+    EXPECT_TRUE(ExportDxfFile(*document, out, 0.0).contains(QStringLiteral("倍率")));
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""DXF files through the File menu: the plan out to a DXF file that an independent reader takes,
+and a small DXF drawing read into the plan, where it shows."""
+
+import json
+import os
+import subprocess
+import time
+
+import screens
+from usersession import UserCase, UserFailure, main
+
+PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "dxf", "ezdxf_probe.py")
+
+# A square of 40 by 40 metres crossed by its diagonals, on a layer named in Japanese: big enough
+# to show at any zoom once the view fits it.
+SQUARE = "".join(f"{code}\r\n{value}\r\n" for code, value in [
+    (0, "SECTION"), (2, "ENTITIES"),
+    (0, "LWPOLYLINE"), (8, "外周"), (70, 1), (10, 0), (20, 0), (10, 40000), (20, 0), (10, 40000), (20, 40000),
+    (10, 0), (20, 40000),
+    (0, "LINE"), (8, "外周"), (10, 0), (20, 0), (11, 40000), (21, 40000),
+    (0, "LINE"), (8, "外周"), (10, 40000), (20, 0), (11, 0), (21, 40000),
+    (0, "ENDSEC"), (0, "EOF")])
+
+
+def choose_file(session, main_window, keys, path, what):
+    """Opens a File menu item by its key and types a path into the file dialog it shows."""
+    screens.menu(session, main_window, "alt+f", keys)
+    dialog = session.wait_window(what, lambda w: not screens.is_main(w) and w.width > 300, 30)
+    screens.settle(session, 0.5)
+    session.shot("file-dialog", dialog)
+    session.key("ctrl+a")
+    session.type(path)
+    session.key("Return")
+    session.wait_gone(f"{what} to close", dialog, 30)
+
+
+class Dxf(UserCase):
+    def test_the_plan_leaves_as_dxf_and_a_drawing_comes_in(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            out = os.path.join(s.profile, "home", "plan.dxf")
+            choose_file(s, main_window, "h", out, "the DXF output dialog")
+            end = time.monotonic() + 30
+            while not os.path.exists(out) and time.monotonic() < end:
+                time.sleep(0.2)
+            self.assertTrue(os.path.exists(out), "no DXF file was written")
+            probe = subprocess.run(["/usr/bin/python3", PROBE, "read", out], capture_output=True, timeout=60)
+            if probe.returncode != 0:
+                raise UserFailure("ezdxf cannot read the file: " + probe.stderr.decode(errors="replace"))
+            found = json.loads(probe.stdout)
+            self.assertEqual(found["recover_errors"], 0)
+            self.assertEqual(found["audit_errors"], 0)
+            self.assertGreater(sum(found["counts"].values()), 0, "the file holds no entities")
+
+            drawing = os.path.join(s.profile, "home", "square.dxf")
+            with open(drawing, "wb") as f:
+                f.write(SQUARE.encode("cp932"))
+            before = s.shot("before-import")
+            plan = screens.plan_box(before, main_window)
+            choose_file(s, main_window, "f", drawing, "the DXF input dialog")
+            screens.settle(s, 1.5)
+            after = s.shot("after-import")
+            share, _ = before.changed(after, plan)
+            self.assertGreater(share, 0.01, "the plan did not change after the import")
+            s.focus(main_window)
+            s.key("ctrl+z")
+            screens.settle(s)
+            undone = s.shot("undone")
+            # The view fits the square and stays so after undo: the diagonals, gone with the undo,
+            # crossed the plan's upper left quarter, away from the wizard's room.
+            quarter = (plan[0] + plan[2] // 8, plan[1] + plan[3] // 8, plan[2] // 4, plan[3] // 4)
+            share, _ = after.changed(undone, quarter)
+            self.assertGreater(share, 0.002, "no imported line crosses the view, or undo left it there")
+
+
+if __name__ == "__main__":
+    main()
