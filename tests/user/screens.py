@@ -118,6 +118,31 @@ def dark_box(picture, box, level=170):
     return (left, top, right - left + 1, bottom - top + 1)
 
 
+def solid_dark_box(picture, box, level=170, size=6):
+    """The bounding box of what is drawn dark in solid bands at least size pixels wide (walls) in
+    a box, leaving out thin lines and text such as the paper's drawing frame; None when there is
+    nothing."""
+    x0, y0, w, h = box
+    x0, y0, w, h = x0 + 2, y0 + 2, w - 4, h - 4
+    down = [0] * w  # rows in a row, ending here, whose pixel ends a dark horizontal run of size
+    left, top, right, bottom = None, None, None, None
+    for row, data in picture.rows((x0, y0, w, h)):
+        across = 0
+        for i in range(w):
+            j = 3 * i
+            across = across + 1 if data[j] < level and data[j + 1] < level and data[j + 2] < level else 0
+            down[i] = down[i] + 1 if across >= size else 0
+            if down[i] >= size:
+                x = x0 + i
+                left = x if left is None else min(left, x)
+                right = x if right is None else max(right, x)
+                top = row if top is None else top
+                bottom = row
+    if left is None:
+        return None
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
 def template_box(window, template_size, box, inset=0):
     """A control's box in screen pixels from its place in the window's template (dialog units)."""
     fx, fy = window.width / template_size[0], window.height / template_size[1]

@@ -30,11 +30,12 @@ class RecentFiles(UserCase):
             screens.settle(s)
             blank = s.shot("second-start")
             plan = screens.plan_box(blank, main_window)
-            self.assertIsNone(screens.dark_box(blank, plan), "the blank layout of the second start shows walls")
+            self.assertIsNone(screens.solid_dark_box(blank, plan),
+                              "the blank layout of the second start shows walls")
             screens.menu(s, main_window, "alt+f", "1")
             reopened = s.wait_picture("the saved room back in the plan", "reopened",
-                                      lambda p: screens.dark_box(p, plan) is not None, 30)
-            room = screens.dark_box(reopened, plan)
+                                      lambda p: screens.solid_dark_box(p, plan) is not None, 30)
+            room = screens.solid_dark_box(reopened, plan)
             self.assertGreater(room[2], plan[2] // 4, f"the reopened room is not seen across the plan ({room})")
 
 
