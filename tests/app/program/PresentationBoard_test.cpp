@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <iterator>
+
 using namespace doctest;
 using namespace quaysidetest;
 
@@ -42,7 +44,8 @@ int SelectFlyer(char16_t* path, int, char16_t* name, int, int)
 {
     if (Runs::answer == PresentationBoard::Flyer) {
         std::copy(Runs::dataPath.utf16(), Runs::dataPath.utf16() + Runs::dataPath.size() + 1, path);
-        std::copy(u" Plan1 ", u" Plan1 " + 8, name);
+        const char16_t plan[] = u" Plan1 ";
+        std::copy(std::begin(plan), std::end(plan), name);
         QDir().mkpath(Runs::dataPath + QStringLiteral("/間取り図/Plan1")); // as the selector makes it
     }
     return Runs::answer;
@@ -72,7 +75,7 @@ protected:
                                            window3D = !window3D;
                                            ++toggles;
                                        },
-                                       [this](const QString& folder) {
+                                       [](const QString& folder) {
                                            Put(folder + QStringLiteral("/現在の視点.bmp"), "new picture");
                                            return 1;
                                        },
