@@ -28,6 +28,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -285,12 +286,21 @@ struct Incoming
     std::vector<std::unique_ptr<skDoorMaster>> doorMasters;
     std::vector<Object> objects;
 
-    // Takes an object read from the data once its master indexes name entries the data carries.
-    std::unique_ptr<skPrimitive> Checked(skPrimitive* object) const
+    std::unordered_set<const void*> taken;
+
+    // Owns an object read from the data. Data that names an object a second time (a reference
+    // back to one read before) is refused: the object would be owned, and deleted, twice.
+    template <class T> std::unique_ptr<T> Own(T* object)
     {
-        if (!object)
+        if (!object || !taken.insert(object).second)
             throw CArchiveException(CArchiveException::badIndex);
-        std::unique_ptr<skPrimitive> owned(object);
+        return std::unique_ptr<T>(object);
+    }
+
+    // Takes an object read from the data once its master indexes name entries the data carries.
+    std::unique_ptr<skPrimitive> Checked(skPrimitive* object)
+    {
+        std::unique_ptr<skPrimitive> owned = Own(object);
         if (!indexesInRange(*owned, partMasters.size(), colors.size(), doorMasters.size()))
             throw CArchiveException(CArchiveException::badIndex);
         return owned;
@@ -450,13 +460,10 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
     skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
 
     Incoming in;
-    auto readEntries = [&ar](auto& entries, const CRuntimeClass* runtimeClass) {
+    auto readEntries = [&ar, &in](auto& entries, const CRuntimeClass* runtimeClass) {
         using Entry = typename std::remove_reference_t<decltype(entries)>::value_type::element_type;
-        for (std::int32_t i = 0, n = readCount(ar); i < n; ++i) {
-            entries.emplace_back(static_cast<Entry*>(ar.ReadObject(runtimeClass)));
-            if (!entries.back())
-                throw CArchiveException(CArchiveException::badIndex);
-        }
+        for (std::int32_t i = 0, n = readCount(ar); i < n; ++i)
+            entries.push_back(in.Own(static_cast<Entry*>(ar.ReadObject(runtimeClass))));
     };
     readEntries(in.partMasters, RUNTIME_CLASS(skPartMaster));
     readEntries(in.colors, RUNTIME_CLASS(skColor));
@@ -690,7 +697,7 @@ struct Leave
 
 // Reads one "Data.%d" storage (entered): the object and a group's members. The
 // selection refuses an object it does not know; the frame passes it over (null object).
-Incoming::Object readStoredObject(CCompoundStorage& storage, const Incoming& in, Subset subset)
+Incoming::Object readStoredObject(CCompoundStorage& storage, Incoming& in, Subset subset)
 {
     Incoming::Object read;
     skPrimitive* object = loadObject(storage, false, subset);

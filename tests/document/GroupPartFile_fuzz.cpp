@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    // Texts are measured while objects come in, which needs the font database of a GUI application.
+    [[maybe_unused]] static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
     CCorbelDoc& document = fuzzDocument();
     const qsizetype before = document.GetPrimitiveList()->GetCount();
     const GroupPartFile::LoadResult result = GroupPartFile::Load(

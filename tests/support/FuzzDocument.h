@@ -9,7 +9,7 @@
 #include "elements/door/skDoorMasterArray.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,7 +33,9 @@ inline CCorbelDoc& FuzzDocument()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    // Texts are measured while objects come in, which needs the font database of a GUI application.
+    [[maybe_unused]] static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
     static QTemporaryDir config;
     static FuzzApplication application;
     static std::unique_ptr<CCorbelDoc> document = [] {
