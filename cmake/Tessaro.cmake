@@ -170,12 +170,14 @@ function(tessaro_add_fuzzer name)
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work} "-DSEEDS=${seeds}"
                    -DSECONDS=${TESSARO_FUZZ_SECONDS} -DMIN_EXECS=${TESSARO_FUZZ_MIN_EXECS}
                    -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  # The fuzzers' leak checks know the system libraries' own leaks, as the tests' do.
+  set(env ${TESSARO_SANITIZER_ENV})
   # Scratch files of a target go to memory where there is such a folder: the disk's sync of every
   # saved file would measure the disk, not the code.
   if(IS_DIRECTORY /dev/shm)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT TMPDIR=/dev/shm)
+    list(APPEND env TMPDIR=/dev/shm)
   endif()
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${env}")
 endfunction()
 
 # tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...]): one test binary <prefix>_<name>
