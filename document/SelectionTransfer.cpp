@@ -659,10 +659,13 @@ void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t k
 void readEntries(CCompoundStorage& storage, platform::storage::Stream& stream, Incoming& in)
 {
     // Every entry is a storage of its own: a count beyond them ends at the first one missing.
-    for (std::int32_t i = 0, n = readStreamCount(stream); i < n; ++i) {
-        auto master = std::make_unique<skPartMaster>();
-        if (!storage.StorageExists(QStringLiteral("PartMaster.%1").arg(i)))
+    auto requireEntry = [&storage](const QString& name) {
+        if (!storage.StorageExists(name))
             throw CArchiveException(CArchiveException::badIndex);
+    };
+    for (std::int32_t i = 0, n = readStreamCount(stream); i < n; ++i) {
+        requireEntry(QStringLiteral("PartMaster.%1").arg(i));
+        auto master = std::make_unique<skPartMaster>();
         master->SaveLoadStorage(storage, false, i);
         in.partMasters.push_back(std::move(master));
     }
@@ -681,6 +684,7 @@ void readEntries(CCompoundStorage& storage, platform::storage::Stream& stream, I
         in.colors.push_back(std::move(color));
     }
     for (std::int32_t i = 0, n = readStreamCount(stream); i < n; ++i) {
+        requireEntry(QStringLiteral("DoorMaster.%1").arg(i));
         auto master = std::make_unique<skDoorMaster>();
         if (!master->LoadSaveOle(storage, false, i))
             throw CArchiveException(CArchiveException::badIndex);

@@ -2,6 +2,7 @@
 #include "DocumentFixture.h"
 
 #include "core/persist/ClassWords.h"
+#include "core/skData.h"
 #include "core/skGroup.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/polyline/skPolyline.h"
@@ -170,6 +171,34 @@ TEST_F(SelectionTransferTest, TheCompoundFormCarriesTheSameSelection)
 } // namespace
 
 namespace {
+
+// A count of door masters far beyond the entries the data holds ends at the first one missing,
+// instead of making masters until memory runs out.
+TEST_F(SelectionTransferTest, AWildMasterCountInTheCompoundFormEndsAtTheFirstMissingEntry)
+{
+    CCorbelDoc target;
+    ThroughCompoundImage(
+        [](CCompoundStorage& writer) {
+            const QString name = QStringLiteral("PrimitiveList_SelectedObjects");
+            ASSERT_TRUE(skData::EnterStorage(writer, name, true));
+            const auto stream = skData::OpenStream(writer, name, true);
+            ASSERT_TRUE(stream);
+            for (std::int32_t v : {3, 0, 0, 0, 0})  // version, instance, reserved, kind, count
+                stream->WriteInt32(v);
+            for (int i = 0; i < 4; ++i)
+                stream->WriteDouble(0.0);
+            for (std::int32_t v : {0, 0, 0x7fffffff})  // part masters, colours, door masters
+                stream->WriteInt32(v);
+            skData::CommitAndLeave(writer);
+        },
+        [&](CCompoundStorage& reader) {
+            application.document = &target;
+            EXPECT_THROW(SelectionTransfer::LoadSelectedObjects(reader, target), CArchiveException);
+        });
+    application.document = document.get();
+    EXPECT_EQ(target.GetDoorMasters().GetSize(), 0);
+    EXPECT_EQ(target.GetPrimitiveList()->GetCount(), 0);
+}
 
 TEST_F(SelectionTransferTest, TheFrameLayerTravelsInBothFormsIntoTheGivenList)
 {
