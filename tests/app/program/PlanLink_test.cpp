@@ -18,6 +18,7 @@
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/scanner/SaneScanner.h"
+#include "support/SaneTestBackend.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
@@ -356,6 +357,7 @@ TEST_F(PlanLinkTest, TheFileMenusScanCommandMakesTheScannedPictureTheUnderlay)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
+    KeepSaneTestBackendLoaded();
     if (platform::scanner::SaneSession().Devices().empty())
         GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
     frame().SendCommand(32965);

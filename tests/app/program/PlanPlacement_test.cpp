@@ -23,6 +23,7 @@
 #include "planview/modes/UnderlayHistory.h"
 #include "platform/image/DibPixels.h"
 #include "platform/scanner/SaneScanner.h"
+#include "support/SaneTestBackend.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
 
@@ -79,6 +80,7 @@ public:
         qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
         Write(folder.filePath("dll.conf"), backends);
         Write(folder.filePath("test.conf"), testScanner);
+        KeepSaneTestBackendLoaded();
     }
     // SANE's own test scanner answers (its backend ships with libsane1).
     static bool TestScannerPresent()

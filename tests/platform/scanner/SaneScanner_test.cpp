@@ -4,11 +4,10 @@
 #include "platform/image/DibFormat.h"
 #include "platform/image/DibPixels.h"
 #include "platform/scanner/SaneScanner.h"
+#include "support/SaneTestBackend.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,7 @@ protected:
         qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
         s_folder = folder.path();
         Write(QStringLiteral("dll.conf"), QStringLiteral("test\n"));
-        // SANE unloads its backend when a session ends: kept loaded, what the backend leaks is
-        // reported under its name, which tools/lsan.supp can name, instead of an unknown module.
-        dlopen(SANE_BACKEND_DIR "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
+        KeepSaneTestBackendLoaded();
     }
     static void Write(const QString& name, const QString& text)
     {
