@@ -19,6 +19,7 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "elements/wall/IWallDocument.h"
+#include "elements/wire/IWireDocument.h"
 #include "parts/part/PartServices.h"
 #include "platform/ui/CmdTarget.h"
 
@@ -42,7 +43,8 @@ class CCorbelDoc : public CSharedDoc,
                    public IShellDocument,
                    public IPartAreaSwitches,
                    public IViewPointDocument,
-                   public ITrackDocument
+                   public ITrackDocument,
+                   public IWireDocument
 {
 public:
     // File versions.
@@ -281,6 +283,10 @@ public:
     bool IsRoomLocked() const override { return m_bRoomLocked; }
     bool m_bFloorLocked = false;
     bool m_bRoomLocked = false;
+
+    // --- IWireDocument ---
+    std::int32_t GetNextWireNumber() const override { return m_state->m_nNextWire; }
+    void SetNextWireNumber(std::int32_t value) override { m_state->m_nNextWire = value; }
 
     // --- IPartDocument ---
     skPartMaster* GetPartMasterAt(std::int32_t index) const override;

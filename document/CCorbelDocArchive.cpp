@@ -10,6 +10,7 @@
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/track/skTrack.h"
+#include "elements/wire/skWire.h"
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -151,6 +152,8 @@ void CCorbelDoc::BindMasters()
         list.PurgeHistory();
     }
     LinkPartMasters();
+    // A stored counter at or below a wire read would give the next wire a number that is taken.
+    s.m_nNextWire = std::max(s.m_nNextWire, HighestWireNumber(list) + 1);
 }
 
 void CCorbelDoc::LinkPartMasters()
