@@ -26,8 +26,9 @@ void skLayout::Serialize(CArchive& ar)
     skGroup::Serialize(ar);
     double unused = 0.0;
     if (ar.IsStoring()) {
-        ar << m_masterIndex << m_angle << unused << unused << m_anchor.x << m_anchor.y << unused << unused << m_columns
-           << m_rows;
+        ar << m_masterIndex << m_angle << unused << unused << m_anchor.x << m_anchor.y << unused << unused;
+        if (schema >= kSchemaWithCounts)
+            ar << m_columns << m_rows;
         return;
     }
     std::int32_t masterIndex = 0, columns = 1, rows = 1;
