@@ -11,6 +11,9 @@
 #include "parts/island/skLayoutMasterArray.h"
 #include "parts/part/skPart.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace doctest;
 
 namespace {
@@ -63,6 +66,12 @@ protected:
         document->SetSaveFormatSelector(selector);
         EXPECT_TRUE(document->DoSave(target, false));
         document->SetSaveFormatSelector(SaveFormatCurrent);
+        // The layout reader's fuzz corpus keeps these layouts as seeds.
+        if (const QString seeds = qEnvironmentVariable("TESSARO_WRITE_FUZZ_SEEDS"); !seeds.isEmpty()) {
+            const QString seed = QDir(seeds).filePath(QStringLiteral("wires-and-patterns-") + name);
+            QFile::remove(seed);
+            EXPECT_TRUE(QFile::copy(target, seed));
+        }
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();
         EXPECT_TRUE(reopened->OnOpenDocument(target));
