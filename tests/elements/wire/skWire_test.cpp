@@ -145,8 +145,8 @@ TEST_F(WireTest, DraggingPointsKeepsARoutedPathAxisParallel)
     expectPoint(wire->m_points[1], 50, 100);
     expectPoint(wire->m_startPoint, 50, -20);
     wire->SetPointAt(2, {260, 150});
-    // The run into the dragged point keeps its direction; the run out of it follows.
-    expectPoint(wire->m_points[3], 200, 300);
+    // The run into the dragged point (horizontal) keeps its direction; the next point follows in x.
+    expectPoint(wire->m_points[3], 260, 300);
     expectPoint(wire->m_points[2], 260, 150);
 
     // A routed wire of four points that lines up keeps only its ends.
