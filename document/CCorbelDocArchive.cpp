@@ -155,6 +155,8 @@ void CCorbelDoc::BindMasters()
         list.PurgeHistory();
     }
     LinkPartMasters();
+    // Groups read from a file know their list (and so their members) from here on.
+    RecalcGroupRects();
     LinkLayoutMasters();
     // A stored counter at or below a wire read would give the next wire a number that is taken.
     s.m_nNextWire = std::max(s.m_nNextWire, HighestWireNumber(list) + 1);

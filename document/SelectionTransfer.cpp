@@ -128,7 +128,9 @@ struct Maps
 // A copy of the object with its catalogue indexes renumbered through the maps.
 std::unique_ptr<skPrimitive> remappedCopy(const skPrimitive& object, const Maps& maps)
 {
-    std::unique_ptr<skPrimitive> copy(object.Clone());
+    // A wire goes as it is: a clone would take a new number, which the connection points do not name.
+    const auto* wire = dynamic_cast<const skWire*>(&object);
+    std::unique_ptr<skPrimitive> copy(wire ? wire->CopyKeepingNumber() : object.Clone());
     // The copy carries its source's ID, which the links of the other copies name:
     // the reader renumbers both together.
     copy->SetID(object.m_id.GetValue());

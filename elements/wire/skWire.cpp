@@ -64,32 +64,33 @@ skWire::skWire(const skPolyline& line, std::int32_t wireType)
     InitBendsFromPoints();
 }
 
-skWire::skWire(const skPolyline& line, std::int32_t number, KeepNumber)
-    : skPolyline(line.m_layer, line.m_lineStyle, line.m_lineWidth, line.m_lineColor, line.Points(), line.m_group),
-      m_wireType(kFree), m_number(number)
+skWire::skWire(const skWire& wire, OlderImageCopy)
+    : skPolyline(wire), IWireLink(wire), m_wireType(kFree), m_number(wire.m_number), m_olderImageCopy(true)
 {
     InitBendsFromPoints();
 }
 
-skWire::skWire(const skWire& other)
-    : skPolyline(other), IWireLink(other), m_wireType(other.m_wireType), m_radius(other.m_radius),
-      m_number(TakeNextWireNumber()), m_bends(other.m_bends), m_startSide(other.m_startSide),
-      m_endSide(other.m_endSide), m_startRect(other.m_startRect), m_endRect(other.m_endRect),
-      m_startRectFlag(other.m_startRectFlag), m_endRectFlag(other.m_endRectFlag), m_startPoint(other.m_startPoint),
-      m_endPoint(other.m_endPoint)
+skWire::skWire(const skWire& other) : skWire(other, TakeNextWireNumber()) {}
+
+skWire::skWire(const skWire& other, std::int32_t number)
+    : skPolyline(other), IWireLink(other), m_wireType(other.m_wireType), m_radius(other.m_radius), m_number(number),
+      m_bends(other.m_bends), m_startSide(other.m_startSide), m_endSide(other.m_endSide),
+      m_startRect(other.m_startRect), m_endRect(other.m_endRect), m_startRectFlag(other.m_startRectFlag),
+      m_endRectFlag(other.m_endRectFlag), m_startPoint(other.m_startPoint), m_endPoint(other.m_endPoint)
 {
 }
 
 skWire::~skWire() = default;
 
 skPrimitive* skWire::Clone() const { return new skWire(*this); }
+skWire* skWire::CopyKeepingNumber() const { return new skWire(*this, m_number); }
 
 std::vector<skPrimitive*> skWire::ConvertForOldFormat(int selector)
 {
     if (selector == SaveFormatVersion18)
         return {new skPolyline(m_layer, m_lineStyle, m_lineWidth, m_lineColor, m_points, m_group)};
     // The copy is what the file keeps of this wire: the connection points name it by this number.
-    return {new skWire(*this, m_number, KeepNumber{})};
+    return {new skWire(*this, OlderImageCopy{})};
 }
 
 std::uint32_t skWire::GetKindMask() const { return ModelKind::MaskWire; }

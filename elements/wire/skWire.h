@@ -35,6 +35,8 @@ public:
     // Everything but the number, which is new.
     skWire(const skWire& other);
     ~skWire() override;
+    // The same wire, number included: a wire written out, not a new one. The caller owns it.
+    skWire* CopyKeepingNumber() const;
 
     // --- overrides of the drawing object and the polyline ---
     void Serialize(CArchive& ar) override;
@@ -103,11 +105,14 @@ public:
     skPoint m_startPoint, m_endPoint;
 
 private:
-    struct KeepNumber
+    bool m_olderImageCopy = false;
+    struct OlderImageCopy
     {
     };
-    // A free wire from the polyline that keeps the given number (the older formats' copies).
-    skWire(const skPolyline& line, std::int32_t number, KeepNumber);
+    skWire(const skWire& other, std::int32_t number);
+    // What the older formats keep of the wire: a free wire of its pen and points with its object
+    // ID and its number, which the connection points name.
+    skWire(const skWire& wire, OlderImageCopy);
     // Applies the polyline transform to the recorded ends, as it is applied to the points.
     template <class Op>
     void TransformEnds(const Op& op);

@@ -12,6 +12,8 @@
 namespace {
 
 const QString kWireWord = QStringLiteral("Wire");
+// The image version of the current format; lower versions are the older images.
+constexpr int kCurrentImageVersion = 103;
 // Bytes of one bend record: kind and value.
 constexpr std::uint64_t kStoredBendSize = 12;
 
@@ -115,6 +117,9 @@ void skWire::Serialize(CArchive& ar)
 
 bool skWire::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
+    // The images of versions 25 and 28 keep the free wire that stands for this one.
+    if (save && storage.m_version < kCurrentImageVersion && !m_olderImageCopy)
+        return skWire(*this, OlderImageCopy{}).LoadSaveOle(storage, save, index);
     if (!EnterStorage(storage, kWireWord, save))
         return true;
     bool intact = skPolyline::LoadSaveOle(storage, save, index);

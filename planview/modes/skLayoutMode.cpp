@@ -30,6 +30,14 @@ constexpr int kTabKey = 9;
     return true;
 }();
 
+// Moved and turned objects keep their stored bounds, which the arrangement's box is made of.
+void storeBounds(skPrimitive& object)
+{
+    skRect bounds;
+    object.CalcBounds(bounds, nullptr);
+    object.SetBounds(bounds);
+}
+
 // A guide text with runs of two blanks made one, followed by a blank when not empty.
 QString guidePiece(QString text)
 {
@@ -63,7 +71,10 @@ void skLayoutMode::BringTo(const skPoint& point)
         return;
     const skPoint centre = box.Center();
     const skPoint d(point.x - centre.x, point.y - centre.y);
-    m_arrangement->ForEach([&](skPrimitive* object) { object->MoveByVector(d); });
+    m_arrangement->ForEach([&](skPrimitive* object) {
+        object->MoveByVector(d);
+        storeBounds(*object);
+    });
     m_offset = skPoint(m_offset.x + d.x, m_offset.y + d.y);
     m_anchor = skPoint(m_anchor.x + d.x, m_anchor.y + d.y);
 }
@@ -151,7 +162,10 @@ int skLayoutMode::OnKeyDown(CCorbelView* cview, int key, int, int)
     BringTo(pointer);
     // A quarter turn clockwise about the box's centre, which the pointer holds.
     const double quarter = -layoutgeometry::kPi / 2;
-    m_arrangement->ForEach([&](skPrimitive* object) { object->RotateAt(quarter, pointer); });
+    m_arrangement->ForEach([&](skPrimitive* object) {
+        object->RotateAt(quarter, pointer);
+        storeBounds(*object);
+    });
     m_anchor = layoutgeometry::RotatedAbout(m_anchor, pointer, quarter);
     m_turn = layoutgeometry::NormalizedDegrees(m_turn - 90.0);
     return 0;

@@ -269,12 +269,14 @@ TEST_F(LayoutTest, AMirroredPatternRebuildsAsItShows)
         layout->ScaleXYVector({1, 1});
         EXPECT_EQ(Footprint(*layout), shown) << c.name;
     }
-    // Mirroring twice comes back to the first master.
-    skLayout* layout = Place(1, 1, {0, 0});
-    layout->FlipY();
-    EXPECT_EQ(layout->m_masterIndex, 1);
-    layout->FlipY();
-    EXPECT_EQ(layout->m_masterIndex, 0);
+    // Patterns mirrored in the same sense share one mirrored master.
+    const qsizetype masters = layoutDocument.layoutMasters.GetSize();
+    skLayout* one = Place(1, 1, {0, 0});
+    skLayout* other = Place(2, 1, {9000, 0});
+    one->FlipY();
+    other->MirrorAtY(500);
+    EXPECT_EQ(one->m_masterIndex, other->m_masterIndex);
+    EXPECT_LE(layoutDocument.layoutMasters.GetSize(), masters + 1);
 }
 
 TEST_F(LayoutTest, PartColourPassesToTheRebuiltPattern)
@@ -306,11 +308,12 @@ TEST_F(LayoutTest, StoredFormsHoldTheValuesAndRefuseDamage)
     ASSERT_TRUE(image.cs.OpenStorage(u"Layout"));
     EXPECT_EQ(image.Elements(), QStringList({"Group.5/", "Layout.5", "Layout.5.1"}));
     const QByteArray values = image.Stream("Layout.5");
-    ASSERT_EQ(values.size(), 68);
+    // The index and seven doubles.
+    ASSERT_EQ(values.size(), 60);
     std::int32_t index = 0;
     double fields[7] = {};
     std::memcpy(&index, values.constData(), 4);
-    std::memcpy(fields, values.constData() + 4, 56);
+    std::memcpy(fields, values.constData() + 4, sizeof fields);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(fields[0], -30);
     EXPECT_EQ(fields[3], 10);

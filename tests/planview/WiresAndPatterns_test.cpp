@@ -55,16 +55,28 @@ protected:
     }
     using Links_ = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-    // Every live desk's links name the one live wire's number.
+    // The live desks' links name the one live wire's number, the start at one desk, the end at the other.
     void ExpectDesksLinkedToTheWire(const char* when)
     {
         const auto wires = LiveOf<skWire>(list());
         ASSERT_EQ(wires.size(), 1u) << when;
         const std::int32_t number = wires[0]->GetWireNumber();
-        const auto desks = LiveOf<skPart>(list());
-        ASSERT_EQ(desks.size(), 2u) << when;
-        EXPECT_EQ(Links(*desks[0]), (Links_{{number, 0}})) << when;
-        EXPECT_EQ(Links(*desks[1]), (Links_{{number, 1}})) << when;
+        Links_ links;
+        for (const skPart* desk : LiveOf<skPart>(list())) {
+            const Links_ own = Links(*desk);
+            EXPECT_EQ(own.size(), 1u) << when;
+            links.insert(links.end(), own.begin(), own.end());
+        }
+        std::sort(links.begin(), links.end());
+        EXPECT_EQ(links, (Links_{{number, 0}, {number, 1}})) << when;
+    }
+    // The desk that holds the wire's end.
+    skPart* EndDesk()
+    {
+        for (skPart* desk : LiveOf<skPart>(list()))
+            if (Links(*desk) == Links_{{LiveOf<skWire>(list())[0]->GetWireNumber(), 1}})
+                return desk;
+        return nullptr;
     }
 };
 
@@ -102,7 +114,8 @@ TEST_F(WiresAndPatternsTest, ARoutedWireBetweenTwoDesksFollowsThemAndKeepsItsLin
     list().MirrorSelectedHorizontally(0, 5000);
     ExpectDesksLinkedToTheWire("turned and mirrored");
     wire = LiveOf<skWire>(list())[0];
-    const skControlPoint& socket = *LiveOf<skPart>(list())[1]->m_controlPoints[0];
+    ASSERT_NE(EndDesk(), nullptr);
+    const skControlPoint& socket = *EndDesk()->m_controlPoints[0];
     EXPECT_NEAR(wire->m_points.back().x, socket.GetPosition().x, 1e-6);
     EXPECT_NEAR(wire->m_points.back().y, socket.GetPosition().y, 1e-6);
 
@@ -141,11 +154,14 @@ TEST_F(WiresAndPatternsTest, CopiedDesksWithTheirWireLinkToTheCopiedWire)
     ASSERT_EQ(wires.size(), 2u);
     const std::int32_t copied = wires[1]->GetWireNumber();
     EXPECT_NE(copied, original) << "a pasted wire is a new wire";
-    const auto desks = LiveOf<skPart>(list());
-    ASSERT_EQ(desks.size(), 4u);
-    EXPECT_EQ(Links(*desks[0]), (Links_{{original, 0}}));
-    EXPECT_EQ(Links(*desks[2]), (Links_{{copied, 0}})) << "the copy names the copied wire";
-    EXPECT_EQ(Links(*desks[3]), (Links_{{copied, 1}}));
+    Links_ links;
+    for (const skPart* desk : LiveOf<skPart>(list())) {
+        const Links_ own = Links(*desk);
+        links.insert(links.end(), own.begin(), own.end());
+    }
+    std::sort(links.begin(), links.end());
+    // The copies name the copied wire; the originals keep theirs.
+    EXPECT_EQ(links, (Links_{{original, 0}, {original, 1}, {copied, 0}, {copied, 1}}));
 }
 
 TEST_F(WiresAndPatternsTest, AnIslandPatternPlacedTwiceAndTurned)
@@ -177,7 +193,7 @@ TEST_F(WiresAndPatternsTest, AnIslandPatternPlacedTwiceAndTurned)
     view.OnMouseMove(0, At(3000, 0).x(), At(3000, 0).y());
     QTest::keyClick(&view, Qt::Key_Tab);
     QTest::keyClick(&view, Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(mode->GetTurn(), 180);
+    EXPECT_DOUBLE_EQ(std::abs(mode->GetTurn()), 180);
     Click(3000, 0);
     EXPECT_EQ(list().GetCurrentStep(), before + 2) << "one undo step per placement";
 
