@@ -179,8 +179,13 @@ void CCorbelDoc::LinkLayoutMasters()
     list.NextStep();
     list.ForEachAt([&](POSITION at, skPrimitive* object) {
         auto* layout = dynamic_cast<skLayout*>(object);
-        if (layout && !layout->m_pMaster && list.IsLive(layout))
-            list.ReplaceAt(at, layout, new skGroup(static_cast<const skGroup&>(*layout)));
+        if (!layout || layout->m_pMaster || !list.IsLive(layout))
+            return;
+        // The group takes the pattern's place and ID; only the pattern goes, not its members.
+        auto* group = new skGroup(static_cast<const skGroup&>(*layout));
+        layout->skPrimitive::MarkDeleted(list);
+        group->SetBornAtLast(list);
+        list.InsertAfter(at, group);
     });
     list.PurgeHistory();
 }

@@ -75,6 +75,7 @@ protected:
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();
         EXPECT_TRUE(reopened->OnOpenDocument(target));
+        application.document = document.get();
         return reopened;
     }
 

@@ -7,6 +7,7 @@
 #include "core/controlpoint/skControlPoint.h"
 #include "document/SelectionTransfer.h"
 #include "elements/wire/skWire.h"
+#include "parts/PartMasters.h"
 #include "parts/island/skLayout.h"
 #include "parts/island/skLayoutMaster.h"
 #include "parts/master/skPartMaster.h"
@@ -173,7 +174,7 @@ TEST_F(WiresAndPatternsTest, AnIslandPatternPlacedTwiceAndTurned)
     pattern->m_spanY = 1600;
     pattern->SetPartCount(2);
     for (std::size_t i = 0; i < 2; ++i) {
-        pattern->m_partMasters[i] = Desk();
+        pattern->m_partMasters[i] = parttest::MakeDesk();
         pattern->m_partPositions[i] = skPoint(0, i == 0 ? 0 : -700);
         pattern->m_partScaleX[i] = pattern->m_partScaleY[i] = pattern->m_partScaleZ[i] = 1;
     }
