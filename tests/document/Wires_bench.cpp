@@ -91,6 +91,20 @@ struct WiredLayout
         ModelServices::Reset();
     }
     skPrimitiveList& list() { return *document->GetPrimitiveList(); }
+    // Whether a move of the desks moves the first wire's start with them (the move undone).
+    bool Moves()
+    {
+        const skPoint before = wires.front()->m_points.front();
+        list().NextStep();
+        list().MoveSelected(0, 300, 150);
+        bool moved = false;
+        for (skPrimitive* object : list().GetAliveMembers())
+            if (auto* wire = dynamic_cast<skWire*>(object); wire && wire->m_points.front().x == before.x + 300
+                                                            && wire->m_points.front().y == before.y + 150)
+                moved = true;
+        list().Undo();
+        return moved;
+    }
     void SelectDesks()
     {
         list().DeselectAll(nullptr);
@@ -116,6 +130,10 @@ void MoveAllDesks(benchmark::State& state)
 {
     WiredLayout layout(int(state.range(0)));
     layout.SelectDesks();
+    if (!layout.Moves()) {
+        state.SkipWithError("the desks did not move their wires");
+        return;
+    }
     for (auto _ : state) {
         layout.list().NextStep();
         layout.list().MoveSelected(0, 300, 150);
