@@ -1,5 +1,6 @@
 // Routed wires between desks (two wires a desk): drawing them, moving every desk at once (each
 // wire re-routes), undoing that move, and saving and opening the layout. Each grows with the wires.
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/skPrimitiveList.h"
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
 
 QGuiApplication& app()
 {
@@ -50,7 +42,7 @@ void place(skPrimitiveList& list, skPrimitive* object)
 struct WiredLayout
 {
     QTemporaryDir folder;
-    BenchApplication application;
+    benchmodel::BenchApplication application;
     std::unique_ptr<CCorbelDoc> document;
     std::vector<skPart*> desks;
     std::vector<skWire*> wires;
