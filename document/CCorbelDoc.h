@@ -19,6 +19,8 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "elements/wall/IWallDocument.h"
+#include "elements/wire/IWireDocument.h"
+#include "parts/island/ILayoutDocument.h"
 #include "parts/part/PartServices.h"
 #include "platform/ui/CmdTarget.h"
 
@@ -42,7 +44,9 @@ class CCorbelDoc : public CSharedDoc,
                    public IShellDocument,
                    public IPartAreaSwitches,
                    public IViewPointDocument,
-                   public ITrackDocument
+                   public ITrackDocument,
+                   public IWireDocument,
+                   public ILayoutDocument
 {
 public:
     // File versions.
@@ -215,12 +219,15 @@ public:
     int AddPartMaster(skPartMaster* master);
     int AddDoorMaster(skDoorMaster* master);
     // The same for an island pattern (a placed pattern's or a registered one's).
-    int AddLayoutMaster(skLayoutMaster* master);
+    int AddLayoutMaster(skLayoutMaster* master) override;
     // The island pattern at the index; null outside the array.
-    skLayoutMaster* GetLayoutMaster(int index) const;
+    skLayoutMaster* GetLayoutMaster(int index) const override;
     skLayoutMasterArray& GetLayoutMasters() { return *m_state->m_LayoutMasters; }
     // Every live part points at the master its index names (none while the document has no masters).
     void LinkPartMasters();
+    // Every live placed island pattern points at the master its index names; one whose index
+    // lies outside the masters becomes a plain group of its parts (told once, with a count).
+    void LinkLayoutMasters();
 
     // --- registry defaults and file properties ---
     void ReadRegistryDefaults();
@@ -247,7 +254,7 @@ public:
     DisplayCategories& GetCategories() { return m_state->m_Categories; }
     skRaster* GetRaster() const { return m_state->m_pRaster.get(); }
     skDoorMasterArray& GetDoorMasters() override { return m_state->m_DoorMasters; }
-    skPartMasterArray& GetPartMasters() { return *m_state->m_PartMasters; }
+    skPartMasterArray& GetPartMasters() override { return *m_state->m_PartMasters; }
     bool IsEverModified() const { return m_bEverModified; }
     void ClearEverModified() { m_bEverModified = false; }
     bool m_bRunStartWizard = true;
@@ -297,6 +304,10 @@ public:
     bool IsRoomLocked() const override { return m_bRoomLocked; }
     bool m_bFloorLocked = false;
     bool m_bRoomLocked = false;
+
+    // --- IWireDocument ---
+    std::int32_t GetNextWireNumber() const override { return m_state->m_nNextWire; }
+    void SetNextWireNumber(std::int32_t value) override { m_state->m_nNextWire = value; }
 
     // --- IPartDocument ---
     skPartMaster* GetPartMasterAt(std::int32_t index) const override;

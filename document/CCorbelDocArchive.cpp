@@ -10,6 +10,9 @@
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/track/skTrack.h"
+#include "elements/wire/skWire.h"
+#include "parts/island/skLayout.h"
+#include "parts/island/skLayoutMasterArray.h"
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -111,6 +114,7 @@ void CCorbelDoc::PrepareModelForSave()
     s.m_pPrimitiveList->PurgeHistory();
     s.m_PartMasters->RemoveUnused(*s.m_pPrimitiveList);
     s.m_DoorMasters.RemoveUnused(s.m_pPrimitiveList.get());
+    s.m_LayoutMasters->RemoveUnused(*s.m_pPrimitiveList);
     // Links to wires that are gone would be stored and followed after the next open.
     s.m_pPrimitiveList->RemoveStaleWireLinks();
 }
@@ -151,6 +155,39 @@ void CCorbelDoc::BindMasters()
         list.PurgeHistory();
     }
     LinkPartMasters();
+    // Groups read from a file know their list (and so their members) from here on.
+    RecalcGroupRects();
+    LinkLayoutMasters();
+    // A stored counter at or below a wire read would give the next wire a number that is taken.
+    s.m_nNextWire = std::max(s.m_nNextWire, HighestWireNumber(list) + 1);
+}
+
+void CCorbelDoc::LinkLayoutMasters()
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    int unbound = 0;
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (auto* layout = dynamic_cast<skLayout*>(object)) {
+            layout->m_pMaster = GetLayoutMaster(layout->m_masterIndex);
+            unbound += layout->m_pMaster ? 0 : 1;
+        }
+    if (unbound == 0)
+        return;
+    NoteSkipped(tr("%1 island patterns name a pattern the file does not hold: their parts were kept as groups.")
+                    .arg(unbound));
+    // Replaced in a step of their own and purged: undo starts from the file as read.
+    list.NextStep();
+    list.ForEachAt([&](POSITION at, skPrimitive* object) {
+        auto* layout = dynamic_cast<skLayout*>(object);
+        if (!layout || layout->m_pMaster || !list.IsLive(layout))
+            return;
+        // The group takes the pattern's place and ID; only the pattern goes, not its members.
+        auto* group = new skGroup(static_cast<const skGroup&>(*layout));
+        layout->skPrimitive::MarkDeleted(list);
+        group->SetBornAtLast(list);
+        list.InsertAfter(at, group);
+    });
+    list.PurgeHistory();
 }
 
 void CCorbelDoc::LinkPartMasters()

@@ -1,10 +1,12 @@
 #include "document/PastedLinks.h"
 
+#include "core/controlpoint/skControlPoint.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"
 #include "elements/ceiling/skCeiling.h"
 #include "elements/room/skRoom.h"
 #include "elements/wall/skWall.h"
+#include "elements/wire/skWire.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,3 +69,23 @@ void FollowMove(skPrimitive& object, const skPoint& offset)
 }
 
 } // namespace PastedLinks
+
+void PastedLinks::RenumberWires(const std::vector<skPrimitive*>& objects)
+{
+    std::unordered_map<std::int32_t, std::int32_t> renumbered;
+    for (skPrimitive* object : objects)
+        if (auto* wire = dynamic_cast<skWire*>(object)) {
+            const std::int32_t number = TakeNextWireNumber();
+            renumbered[wire->m_number] = number;
+            wire->m_number = number;
+        }
+    for (skPrimitive* object : objects)
+        for (const auto& point : object->m_controlPoints) {
+            const std::vector<std::int32_t> numbers = point->GetWireNumbers();
+            const std::vector<std::int32_t> ends = point->GetWireEnds();
+            point->RemoveIdsNotIn({});
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (const auto found = renumbered.find(numbers[i]); found != renumbered.end())
+                    point->AddLink(found->second, ends[i]);
+        }
+}

@@ -16,6 +16,9 @@ class skPrimitiveIDCreator;
 namespace PastedLinks {
 
 void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& ids);
+// Pasted wires take new numbers, as copies do; the pasted objects' connection points follow them
+// and give up their links to wires that were not pasted with them.
+void RenumberWires(const std::vector<skPrimitive*>& objects);
 
 // Whether the object builds dependent objects when it joins the list (rooms
 // build their walls and ceiling): it goes in after the objects it may take back.

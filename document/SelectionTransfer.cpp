@@ -13,6 +13,9 @@
 #include "document/PastedLinks.h"
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "elements/wire/skWire.h"
+#include "parts/island/skLayout.h"
+#include "parts/island/skLayoutMasterArray.h"
 #include "parts/master/skPartMasterArray.h"
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
@@ -111,18 +114,23 @@ Selection selectionOf(const skPrimitiveList& list, Subset subset)
             selection.topLevel.push_back(object);
         }
     }
+    // Wires first: the objects written after them name them by their numbers.
+    std::stable_partition(selection.topLevel.begin(), selection.topLevel.end(),
+                          [](const skPrimitive* object) { return WireLinks::AsWire(object) != nullptr; });
     return selection;
 }
 
 struct Maps
 {
-    IndexMap parts, colors, doors;
+    IndexMap parts, colors, doors, layouts;
 };
 
 // A copy of the object with its catalogue indexes renumbered through the maps.
 std::unique_ptr<skPrimitive> remappedCopy(const skPrimitive& object, const Maps& maps)
 {
-    std::unique_ptr<skPrimitive> copy(object.Clone());
+    // A wire goes as it is: a clone would take a new number, which the connection points do not name.
+    const auto* wire = dynamic_cast<const skWire*>(&object);
+    std::unique_ptr<skPrimitive> copy(wire ? wire->CopyKeepingNumber() : object.Clone());
     // The copy carries its source's ID, which the links of the other copies name:
     // the reader renumbers both together.
     copy->SetID(object.m_id.GetValue());
@@ -130,6 +138,8 @@ std::unique_ptr<skPrimitive> remappedCopy(const skPrimitive& object, const Maps&
         user->SetMasterIndex(maps.parts.Map(user->GetMasterIndex()));
     if (auto* user = dynamic_cast<IDoorMasterUser*>(copy.get()))
         user->SetMasterIndex(maps.doors.Map(user->GetMasterIndex()));
+    if (auto* layout = dynamic_cast<skLayout*>(copy.get()))
+        layout->m_masterIndex = maps.layouts.Map(layout->m_masterIndex);
     for (std::int32_t* index : colorIndexesOf(*copy))
         *index = std::max(maps.colors.Map(*index), 0);
     return copy;
@@ -141,17 +151,21 @@ void markUsed(skPrimitive& object, Maps& maps)
         maps.parts.Use(user->GetMasterIndex());
     if (auto* user = dynamic_cast<IDoorMasterUser*>(&object))
         maps.doors.Use(user->GetMasterIndex());
+    if (const auto* layout = dynamic_cast<const skLayout*>(&object))
+        maps.layouts.Use(layout->m_masterIndex);
     for (std::int32_t* index : colorIndexesOf(object))
         maps.colors.Use(*index);
 }
 
 // Whether every master index the object holds names an entry the data carries.
-bool indexesInRange(skPrimitive& object, std::size_t parts, std::size_t colors, std::size_t doors)
+bool indexesInRange(skPrimitive& object, std::size_t parts, std::size_t colors, std::size_t doors, std::size_t layouts)
 {
     auto inRange = [](std::int32_t index, std::size_t size) { return index >= 0 && std::size_t(index) < size; };
     if (const auto* user = dynamic_cast<const IPartMasterUser*>(&object); user && !inRange(user->GetMasterIndex(), parts))
         return false;
     if (const auto* user = dynamic_cast<const IDoorMasterUser*>(&object); user && !inRange(user->GetMasterIndex(), doors))
+        return false;
+    if (const auto* layout = dynamic_cast<const skLayout*>(&object); layout && !inRange(layout->m_masterIndex, layouts))
         return false;
     (void)colors; // a colour the data lacks falls back to the base default instead
     return true;
@@ -159,12 +173,14 @@ bool indexesInRange(skPrimitive& object, std::size_t parts, std::size_t colors, 
 
 // Renumbers checked indexes to the receiving document's entries.
 void remapRead(skPrimitive& object, const std::vector<std::int32_t>& parts, const std::vector<std::int32_t>& colors,
-               const std::vector<std::int32_t>& doors)
+               const std::vector<std::int32_t>& doors, const std::vector<std::int32_t>& layouts)
 {
     if (auto* user = dynamic_cast<IPartMasterUser*>(&object))
         user->SetMasterIndex(parts[std::size_t(user->GetMasterIndex())]);
     if (auto* user = dynamic_cast<IDoorMasterUser*>(&object))
         user->SetMasterIndex(doors[std::size_t(user->GetMasterIndex())]);
+    if (auto* layout = dynamic_cast<skLayout*>(&object))
+        layout->m_masterIndex = layouts[std::size_t(layout->m_masterIndex)];
     // Colour indexes resolve only against the colours the data carries; any other is the base default.
     for (std::int32_t* index : colorIndexesOf(object))
         *index = *index >= 0 && std::size_t(*index) < colors.size() ? colors[std::size_t(*index)] : 0;
@@ -255,9 +271,10 @@ Outgoing prepare(CCorbelDoc& document, Subset subset)
     skColorArray* colors = AppColorTable::Table();
     // The frame carries no door masters.
     const qsizetype doors = subset == Subset::Selection ? document.GetDoorMasters().GetSize() : 0;
+    const qsizetype layouts = subset == Subset::Selection ? document.GetLayoutMasters().GetSize() : 0;
     Outgoing out{selectionOf(list, subset), {}, 0, colors,
                  Maps{IndexMap(document.GetPartMasters().GetSize()), IndexMap(colors ? colors->GetSize() : 0),
-                      IndexMap(doors)}};
+                      IndexMap(doors), IndexMap(layouts)}};
     out.count = subset == Subset::Selection ? list.GetSelectedBoundsEx(out.bounds, nullptr)
                                             : list.GetFrameLayerBounds(out.bounds);
     for (skPrimitive* object : out.selection.topLevel) {
@@ -269,6 +286,7 @@ Outgoing prepare(CCorbelDoc& document, Subset subset)
     out.maps.parts.Number();
     out.maps.colors.Number();
     out.maps.doors.Number();
+    out.maps.layouts.Number();
     return out;
 }
 
@@ -284,6 +302,7 @@ struct Incoming
     std::vector<std::unique_ptr<skPartMaster>> partMasters;
     std::vector<std::unique_ptr<skColor>> colors;
     std::vector<std::unique_ptr<skDoorMaster>> doorMasters;
+    std::vector<std::unique_ptr<skLayoutMaster>> layoutMasters;
     std::vector<Object> objects;
 
     std::unordered_set<const void*> taken;
@@ -301,7 +320,7 @@ struct Incoming
     std::unique_ptr<skPrimitive> Checked(skPrimitive* object)
     {
         std::unique_ptr<skPrimitive> owned = Own(object);
-        if (!indexesInRange(*owned, partMasters.size(), colors.size(), doorMasters.size()))
+        if (!indexesInRange(*owned, partMasters.size(), colors.size(), doorMasters.size(), layoutMasters.size()))
             throw CArchiveException(CArchiveException::badIndex);
         return owned;
     }
@@ -310,7 +329,7 @@ struct Incoming
     // moved by the offset, the first the primary selection. The number of objects added.
     int Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t kind, const skPoint& offset, bool newStep)
     {
-        std::vector<std::int32_t> partMap, colorMap, doorMap;
+        std::vector<std::int32_t> partMap, colorMap, doorMap, layoutMap;
         for (auto& master : partMasters)
             partMap.push_back(document.AddPartMaster(master.release()));
         skColorArray* table = AppColorTable::Table();
@@ -322,6 +341,8 @@ struct Incoming
         }
         for (auto& master : doorMasters)
             doorMap.push_back(document.AddDoorMaster(master.release()));
+        for (auto& master : layoutMasters)
+            layoutMap.push_back(document.AddLayoutMaster(master.release()));
 
         if (newStep)
             list.NextStep();
@@ -334,13 +355,14 @@ struct Incoming
                 pasted.push_back(member.get());
         }
         PastedLinks::Renumber(pasted, document.GetIDCreator());
+        PastedLinks::RenumberWires(pasted);
         Placement placement(list);
         int added = 0;
         for (Object& read : objects) {
             skPrimitive& object = *read.object;
             if (skPrimitiveList::IsA(&object, "sk2DLight"))
                 continue;
-            remapRead(object, partMap, colorMap, doorMap);
+            remapRead(object, partMap, colorMap, doorMap, layoutMap);
             if (kind == SelectionTransfer::KindUnlockA || kind == SelectionTransfer::KindUnlockB)
                 object.m_locked = object.m_positionLocked = 0;
             if (isGroup(&object)) {
@@ -348,7 +370,7 @@ struct Incoming
                 object.m_group = group;
                 static_cast<skGroup&>(object).m_list = &list;
                 for (auto& member : read.members) {
-                    remapRead(*member, partMap, colorMap, doorMap);
+                    remapRead(*member, partMap, colorMap, doorMap, layoutMap);
                     member->m_group = group;
                     placement.Place(*member.release(), offset, false);
                 }
@@ -369,6 +391,8 @@ struct Incoming
         for (skPrimitive* object : pasted) {
             if (auto* part = dynamic_cast<skPart*>(object))
                 part->m_pMaster = document.GetPartMasterAt(part->m_masterIndex);
+            if (auto* layout = dynamic_cast<skLayout*>(object))
+                layout->m_pMaster = document.GetLayoutMaster(layout->m_masterIndex);
             if (auto* door = dynamic_cast<skDoor*>(object))
                 door->m_master = door->m_masterIndex >= 0 && door->m_masterIndex < doorMasters.GetSize()
                                      ? doorMasters.GetAt(door->m_masterIndex)
@@ -405,7 +429,9 @@ void writeArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind, Subset 
     for (std::int32_t index : maps.colors.Used())
         ar.WriteObject(out.colors->GetAt(index));
     if (selection) {
-        ar << std::int32_t(0); // island patterns: none carried by this program's data
+        ar << maps.layouts.Count();
+        for (std::int32_t index : maps.layouts.Used())
+            ar.WriteObject(document.GetLayoutMasters().GetAt(index));
         ar << maps.doors.Count();
         for (std::int32_t index : maps.doors.Used())
             ar.WriteObject(document.GetDoorMasters().GetAt(index));
@@ -468,9 +494,7 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
     readEntries(in.partMasters, RUNTIME_CLASS(skPartMaster));
     readEntries(in.colors, RUNTIME_CLASS(skColor));
     if (selection && version >= 4) {
-        // Island patterns are not carried by this program: data holding any is refused.
-        if (readCount(ar) != 0)
-            throw CArchiveException(CArchiveException::badClass);
+        readEntries(in.layoutMasters, RUNTIME_CLASS(skLayoutMaster));
         readEntries(in.doorMasters, RUNTIME_CLASS(skDoorMaster));
     }
     const std::int32_t objectCount = readCount(ar);
@@ -635,7 +659,10 @@ void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t k
             skData::CommitAndLeave(storage);
             continue;
         }
-        const std::unique_ptr<skPrimitive> copy = remappedCopy(*object, out.maps);
+        std::unique_ptr<skPrimitive> copy = remappedCopy(*object, out.maps);
+        // This form carries no island patterns: a placed pattern goes as the plain group of its parts.
+        if (const auto* layout = dynamic_cast<const skLayout*>(copy.get()))
+            copy = std::make_unique<skGroup>(static_cast<const skGroup&>(*layout));
         saveObject(storage, dataName(index++), *copy);
         if (const auto it = out.selection.members.find(object); it != out.selection.members.end()) {
             std::vector<skPrimitive*> members;

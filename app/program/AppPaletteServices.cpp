@@ -88,20 +88,28 @@ void AppPaletteServices::SetLock(ElementLock lock, bool on)
     }
 }
 
+// The palette's three pens are the document's wiring defaults (kept with its registry defaults).
 bool AppPaletteServices::GetWiringPen(WiringKind kind, WiringPen& pen) const
 {
-    if (!GetDocument())
+    CCorbelDoc* doc = GetDocument();
+    if (!doc)
         return false;
-    const auto found = m_pens.find(kind);
-    pen = found == m_pens.end() ? WiringPen{} : found->second;
+    const WiringSettings& wiring = doc->Defaults().m_WiringSettings;
+    const std::size_t i = std::size_t(kind);
+    pen = WiringPen{wiring.style[i], wiring.width[i], std::uint32_t(wiring.color[i])};
     return true;
 }
 
 bool AppPaletteServices::SetWiringPen(WiringKind kind, const WiringPen& pen)
 {
-    if (!GetDocument())
+    CCorbelDoc* doc = GetDocument();
+    if (!doc)
         return false;
-    m_pens[kind] = pen;
+    WiringSettings& wiring = doc->Defaults().m_WiringSettings;
+    const std::size_t i = std::size_t(kind);
+    wiring.style[i] = pen.style;
+    wiring.width[i] = pen.width;
+    wiring.color[i] = std::int32_t(pen.color);
     return true;
 }
 

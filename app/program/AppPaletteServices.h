@@ -35,5 +35,4 @@ private:
     PlanWindows& m_windows;
     // Locks and pens the document does not keep yet.
     std::map<ElementLock, bool> m_locks;
-    std::map<WiringKind, WiringPen> m_pens;
 };

@@ -7,6 +7,7 @@
 #include "elements/door/skDoorMaster.h"
 #include "elements/raster/skRaster.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
+#include "parts/island/skLayoutMaster.h"
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
@@ -123,6 +124,15 @@ bool PlanPaletteServices::StartDoorInput(std::unique_ptr<skDoorMaster> master, b
     if (!doc || !master || !InputModeCommands::HasMaker(InputModeKind::Door))
         return false;
     InputModeCommands(m_modes, *doc).StartDoorInput(master.release());
+    return true;
+}
+
+bool PlanPaletteServices::StartLayoutInput(std::unique_ptr<skLayoutMaster> master, bool drag)
+{
+    CCorbelDoc* doc = DocumentOf(*this);
+    if (!doc || !master || !InputModeCommands::HasMaker(InputModeKind::Layout))
+        return false;
+    InputModeCommands(m_modes, *doc).StartLayoutInput(master.release(), drag ? 1 : 0);
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     // placing mode the palette's master is dropped and false answered.
     bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement) override;
     bool StartDoorInput(std::unique_ptr<skDoorMaster> master, bool drag) override;
+    // The pattern goes with the call to the placing mode, which keeps or deletes it.
+    bool StartLayoutInput(std::unique_ptr<skLayoutMaster> master, bool drag) override;
     bool StartElementInput(ElementInput input) override;
     bool IsElementInputCurrent(ElementInput input) const override;
     bool StartWireInput(int wireKind, const WiringPen& pen) override;

@@ -98,6 +98,11 @@ public:
     // centred on (x, y).
     void GetOutlineRect(int columns, int rows, double x, double y, double& left, double& bottom, double& right,
                         double& top) const;
+    // A copy mirrored across the line through the cell centres along the pattern's x axis: the
+    // parts mirrored, the top and bottom edge parts, extensions and gaps exchanged. Placed with
+    // the mirrored turn and the bottom-left cell as its top-left one, it makes what a mirrored
+    // placed pattern shows. The caller owns it.
+    skLayoutMaster* MirroredCopy() const;
     // One copy of every part as the pattern keeps it, born in the list's last step.
     void AddPartsToList(skPrimitiveList* list) const;
     // Part i as the pattern keeps it (no ID, no group, on the furniture layer); the caller owns

@@ -4,6 +4,8 @@
 #include "elements/symbol/OwnedArray.h"
 #include "parts/island/skLayoutMaster.h"
 
+class skPrimitiveList;
+
 class skLayoutMasterArray : public CObject
 {
     TESSARO_DECLARE_SERIAL(skLayoutMasterArray)
@@ -22,6 +24,9 @@ public:
     // master; loading replaces the masters. Always 1.
     virtual int LoadSaveOle(CCompoundStorage& storage, bool save);
 
+    // Drops every master that no placed pattern of the list uses, live or kept for undo (an
+    // undo brings those back), and lowers the patterns' indexes past each one dropped.
+    void RemoveUnused(skPrimitiveList& list);
     // The index of the first master equal to the given one, or -1.
     int Find(const skLayoutMaster& master) const;
 

@@ -57,6 +57,7 @@ constexpr unsigned kModeNoneCommand = 40038;
 constexpr unsigned kMeasureDistance = 32790;
 constexpr unsigned kMeasureArea = 32858;
 constexpr unsigned kMeasureAngle = 33087;
+constexpr unsigned kWiringCommand = 33278;
 constexpr unsigned kDistanceCaption = 38186;
 constexpr unsigned kAreaCaption = 33410;
 constexpr unsigned kMeasureLabel = 38114;
@@ -143,7 +144,7 @@ void InputModeCommands::StartRasterAdjust2()
 bool InputModeCommands::IsInputModeCommand(unsigned id)
 {
     return findCommand(id) || findRasterCommand(id) || id == kTextCommand || id == kSelectCommand || id == kModeNoneCommand ||
-           id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle;
+           id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle || id == kWiringCommand;
 }
 
 bool InputModeCommands::OnCommand(unsigned id)
@@ -176,6 +177,12 @@ bool InputModeCommands::OnCommand(unsigned id)
     case kMeasureDistance: OnMeasure(InputModeKind::MeasureDistance); return true;
     case kMeasureArea: OnMeasure(InputModeKind::MeasureArea); return true;
     case kMeasureAngle: OnMeasure(InputModeKind::MeasureAngle); return true;
+    case kWiringCommand: {
+        // A free wire with the document's second wiring pen.
+        const WiringSettings& pens = m_document.Defaults().m_WiringSettings;
+        StartWireInput(0, pens.style[1], pens.width[1], platform::gdi::COLORREF(pens.color[1]));
+        return HasMaker(InputModeKind::Wire);
+    }
     default: return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "parts/PartMasters.h"
 
 #include "elements/polyline/skPolyline.h"
+#include "parts/island/skLayout.h"
 #include "parts/island/skLayoutMasterArray.h"
 
 using namespace doctest;
@@ -32,7 +33,18 @@ std::unique_ptr<skLayoutMaster> Pattern(const QString& name, double span)
     return pattern;
 }
 
-using IslandPatternsTest = DocumentTest;
+class IslandPatternsTest : public DocumentTest
+{
+protected:
+    // A placed pattern that uses the master: a save keeps only the masters in use.
+    void PlaceUsing(int index)
+    {
+        auto* layout = new skLayout(&list(), 5, QString());
+        layout->m_masterIndex = index;
+        layout->m_pMaster = document->GetLayoutMaster(index);
+        add(layout);
+    }
+};
 
 TEST_F(IslandPatternsTest, AnEqualPatternIsKeptOnceAndANewLayoutHasNone)
 {
@@ -57,6 +69,8 @@ TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
     add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}));
     document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release());
     document->AddLayoutMaster(Pattern(QStringLiteral("窓際の島"), 1600).release());
+    PlaceUsing(0);
+    PlaceUsing(1);
     const skLayoutMasterArray& saved = document->GetLayoutMasters();
     struct Format
     {
@@ -89,10 +103,25 @@ TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
     }
 }
 
+TEST_F(IslandPatternsTest, ASaveKeepsOnlyThePatternsInUse)
+{
+    document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release());
+    document->AddLayoutMaster(Pattern(QStringLiteral("島B"), 1600).release());
+    PlaceUsing(1);
+    ASSERT_TRUE(document->DoSave(path(QStringLiteral("used.q3d")), false));
+    ASSERT_EQ(document->GetLayoutMasters().GetSize(), 1);
+    EXPECT_EQ(document->GetLayoutMaster(0)->GetName(), QStringLiteral("島B"));
+    for (skPrimitive* object : list().GetAliveMembers())
+        if (const auto* layout = dynamic_cast<const skLayout*>(object))
+            EXPECT_EQ(layout->m_masterIndex, 0) << "the pattern follows its master";
+}
+
 TEST_F(IslandPatternsTest, AMissingPatternIsReported)
 {
     document->AddLayoutMaster(Pattern(QStringLiteral("島A"), 1200).release());
     document->AddLayoutMaster(Pattern(QStringLiteral("島B"), 1600).release());
+    PlaceUsing(0);
+    PlaceUsing(1);
     const QString saved = path(QStringLiteral("islands.q3d"));
     ASSERT_TRUE(document->DoSave(saved, false));
     const QString damaged = path(QStringLiteral("damaged.q3d"));

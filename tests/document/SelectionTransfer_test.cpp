@@ -121,7 +121,7 @@ TEST_F(SelectionTransferTest, DamagedDataAddsNothing)
     // The door's index beyond the one master the data carries.
     QByteArray badIndex = good;
     badIndex.replace(badIndex.size() - 4, 4, QByteArray::fromHex("05000000")); // the door's index, written last
-    // Island patterns, which this program does not carry.
+    // An island pattern count with no pattern after it.
     QByteArray patterns = good;
     {
         // version, instance, reserved, kind, count, 4 bounds, part masters 0, colours 0: then the pattern count.
