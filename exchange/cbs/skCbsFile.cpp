@@ -246,7 +246,11 @@ void skCbsFile::ReadFittingTable()
     if (!m_document)
         return;
     skDoorMasterArray& masters = m_document->GetDoorMasters();
-    masters.RemoveAll();
+    // The file's first table replaces the new layout's masters. A later one adds its own: the
+    // fittings read before it keep the masters they point to.
+    if (!m_fittingTableRead)
+        masters.RemoveAll();
+    m_fittingTableRead = true;
     m_fittingMap.clear();
     const skDoorMasterArray* catalogue = DoorServices::FittingCatalogue();
     for (const auto& [path1, path2] : paths) {

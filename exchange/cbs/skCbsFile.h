@@ -94,5 +94,6 @@ private:
     qsizetype m_next = 0;
     QHash<std::int32_t, std::int32_t> m_groupMap; // file group number -> document group number
     std::vector<int> m_fittingMap; // door master index of each table entry, -1 for none
+    bool m_fittingTableRead = false;
     std::vector<int> m_partMap;
 };

@@ -168,6 +168,25 @@ TEST_F(CbsReaderTest, DoorTablesOfVersionTwoMakeReversibleMastersFromTheirPairOf
     EXPECT_EQ(doors[0]->m_reverse, 1);
 }
 
+// A second door table adds its masters: the fittings read before it keep theirs (a replaced
+// array left them pointing at deleted masters).
+TEST_F(CbsReaderTest, ASecondDoorTableLeavesTheFittingsReadBeforeItTheirMasters)
+{
+    Read(QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n"
+                        "[FittingTable]\r\nFittingMax=1\r\nFitting0001Path1=Door\\A.M3D\r\nFitting0001Path2=Door\\A.M3D\r\n"
+                        "[Fitting]\r\nNumber=1\r\nPosition=100,200\r\n"
+                        "[FittingTable]\r\nFittingMax=1\r\nFitting0001Path1=Door\\B.M3D\r\nFitting0001Path2=Door\\B.M3D\r\n"
+                        "[Fitting]\r\nNumber=1\r\nPosition=900,200\r\n"));
+    skDoorMasterArray& masters = document->GetDoorMasters();
+    ASSERT_EQ(masters.GetSize(), 2);
+    const auto doors = Objects<skDoor>();
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_EQ(doors[0]->GetMasterIndex(), 0);
+    EXPECT_EQ(masters.GetAt(0)->M3dFile[1], QStringLiteral("A.M3D"));
+    EXPECT_EQ(doors[1]->GetMasterIndex(), 1);
+    EXPECT_EQ(masters.GetAt(1)->M3dFile[1], QStringLiteral("B.M3D"));
+}
+
 TEST_F(CbsReaderTest, APartPathGivenInFullIsTakenAsItStands)
 {
     Read(QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n[PartTable]\r\nPartMax=1\r\nPart0001Path=/opt/models/desk.m3d\r\n"
