@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (auto m = reader.next()) {
         if (++members > 10000)
             break;
-        reader.readContent([](QByteArrayView) { return true; });
+        // A few bytes can declare a member of gigabytes that unpacks as declared; the target stops
+        // each member early, since the time would go to the decoder, not to the reading of headers.
+        qsizetype unpacked = 0;
+        reader.readContent([&unpacked](QByteArrayView piece) { return (unpacked += piece.size()) <= (16 << 20); });
     }
     return 0;
 }
