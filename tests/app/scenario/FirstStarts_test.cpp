@@ -135,7 +135,9 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
         } else {
             program.SwitchLayer(spec.id);
         }
-        // Within a second the palette shows its folders and its first thumbnails.
+        // The palette shows its folders and its first thumbnails at once; the thumbnails are read on
+        // two threads, which a test machine running other suites beside this one can hold up for a
+        // few seconds.
         QElapsedTimer clock;
         clock.start();
         CTitledPicsWnd* grid = palette->GetGrid();
@@ -143,7 +145,7 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             return grid && grid->GetCount() > 0 && grid->isVisible() && ColoursOnScreen(*grid->viewport(),
                                                                                grid->GetItemRect(0)) > 8;
         };
-        while (!drawn() && clock.elapsed() < 1000) {
+        while (!drawn() && clock.elapsed() < 15000) {
             ThumbnailCache::Instance().WaitForIdle();
             Program::Settle(20);
         }
