@@ -12,6 +12,8 @@
 #include <cstdint>
 
 class ICustomEventSink;
+class QWidget;
+class sk3DViewPointArray;
 class skPrimitive;
 
 // The settings of the 3D window; the application's settings (AppSettings) hold them with the rest.
@@ -60,6 +62,13 @@ public:
     virtual int GetEditionType() const { return 0; }
     virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
     virtual void WriteLog(const QString& line) { (void)line; }
+    // The view-point name dialog of the plan's command, starting at `name`, checked against the
+    // existing view points; false when cancelled or when the host has none.
+    virtual bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent)
+    {
+        (void)existing, (void)name, (void)parent;
+        return false;
+    }
 };
 
 // The 3D window frame.

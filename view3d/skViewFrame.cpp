@@ -1,5 +1,6 @@
 // The 3D window's creation, layout, closing and the walk-through hook.
 #include "view3d/skViewFrame.h"
+#include "view3d/skViewLightDialog.h"
 
 #include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
@@ -89,6 +90,9 @@ skViewFrame::~skViewFrame()
 {
     if (m_playThread)
         KillThread();
+    // The light window's marker goes with the view.
+    if (m_lightWindow)
+        m_lightWindow->CloseModeless();
 }
 
 bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visible)

@@ -19,6 +19,7 @@ class CDlgWalkThroughBar;
 class CWalkThrough;
 class IView3DHost;
 class skToolBar3D;
+class skViewLightDialog;
 
 // What StartThread is asked for.
 struct skPlayRequest
@@ -115,7 +116,8 @@ public:
 
     // Records the current track (or a look-around) into the file at the rate and picture size
     // (the movie command after its dialog).
-    void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height);
+    void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height, double startTime = 0.0,
+                          double endTime = -1.0);
 
     // --- pictures (see skViewFrameImage.cpp) ---
     // The view rendered at the target size and written to the path: "<clipboard>" puts it on the
@@ -136,6 +138,12 @@ public:
     // outcome told.
     void OnSaveImage();
 
+    // --- dialogs (see skViewFrameDialogs.cpp) ---
+    // The open light settings window (null when closed).
+    skViewLightDialog* LightWindow() const { return m_lightWindow.get(); }
+    // Hands the light window's settings to the view and closes it.
+    void CloseLightDialog();
+
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
 
@@ -155,6 +163,8 @@ protected:
 private:
     void MapCommands();
     void MapPictureCommands();
+    void MapDialogCommands();
+    void OpenLightWindow();
     void UpdateModeChecks();
     void Layout();
     void OnPlayEnded();
@@ -187,4 +197,5 @@ private:
     QRect m_rectBeforeFullScreen;
     bool m_walkBarShown = true;
     QString m_statusText;
+    std::unique_ptr<skViewLightDialog> m_lightWindow;
 };

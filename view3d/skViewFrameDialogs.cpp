@@ -1,0 +1,138 @@
+// The 3D window's commands that open dialogs: the light settings window, the view-point name
+// and switch dialogs, the movie file and full screen.
+#include "view3d/skViewFrame.h"
+
+#include "core/ModelServices.h"
+#include "elements/viewpoint/IViewPointDocument.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
+#include "view3d/CAviOutFileDialog.h"
+#include "view3d/View3DHost.h"
+#include "view3d/skToolBar3D.h"
+#include "view3d/skViewLightDialog.h"
+#include "view3d/skViewSetDialog.h"
+#include "view3d/skWalkPlay.h"
+
+namespace {
+
+constexpr unsigned kNewViewPoint = 38040; // "新規視点"
+constexpr unsigned kUntitledMovie = 36668; // "無題.avi"
+constexpr unsigned kMovieTitle = 38348;    // "ウォークスルームービー出力"
+constexpr int kMovieRate = 15;
+
+IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
+
+// A play that reports nowhere: only its length is asked.
+class SilentSink : public IWalkPlaySink
+{
+public:
+    int SliderPosition() const override { return -1; }
+    int LastSliderPosition() const override { return 0; }
+    void SetSlider(int) override {}
+    void ShowProgress(std::uint32_t, std::uint32_t) override {}
+    void ShowWalker(double, double) override {}
+};
+
+} // namespace
+
+void skViewFrame::MapDialogCommands()
+{
+    MapCommand(32884, [this] { OpenLightWindow(); });
+    MapCommand(32874, [this] {
+        KillThread();
+        IViewPointDocument* document = viewDocument();
+        if (!document)
+            return;
+        sk3DViewPointArray& points = document->GetViewPoints();
+        QString name;
+        points.MakeUniqueName(platform::ui::LoadString(kNewViewPoint), name, true);
+        if (!m_app || !m_app->AskViewPointName(points, name, this))
+            return;
+        auto viewPoint = std::make_unique<sk3DViewPoint>();
+        m_view->GetViewPoint(*viewPoint);
+        viewPoint->Name = name;
+        points.Add(std::move(viewPoint));
+        if (IModelDocument* model = ModelServices::Document())
+            model->SetModifiedFlag();
+        FillViewPointCombo(points.GetSize() - 1);
+    });
+    MapCommand(32886, [this] {
+        skViewSetDialog dialog(m_view, this);
+        if (dialog.DoModal() == platform::ui::IDOK) {
+            FillViewPointCombo(-1);
+            if (dialog.m_chosen != -1 && m_toolBar)
+                m_toolBar->SelectViewCombo(dialog.m_chosen + 1);
+        }
+        m_view->Redraw();
+    });
+    MapCommand(33289, [this] {
+        if (!viewDocument())
+            return;
+        CAviOutFileDialog dialog(platform::ui::LoadString(kUntitledMovie), this);
+        dialog.setWindowTitle(platform::ui::LoadString(kMovieTitle));
+        SilentSink sink;
+        std::uint32_t length = 0;
+        if (auto play = skWalkPlay::Create(skWalkPlay::TrackPlay, *m_view, sink, kMovieRate, false, 0, skWalkPlay::kToTheEnd);
+            play && play->Prepare(m_view->WalkSpeed(), 0))
+            length = play->m_total;
+        dialog.m_endTime = (length / 100) / 10.0;
+        if (dialog.DoModal() != QDialog::Accepted)
+            return;
+        QSize output = m_view->size();
+        if (!dialog.m_currentSize)
+            output = dialog.m_smallSize ? QSize(320, 240) : dialog.m_largeSize ? QSize(640, 480) : QSize(dialog.m_width, dialog.m_height);
+        const double end = std::min(double(length), double(std::uint32_t(dialog.m_endTime * 1000)));
+        StartMovieOutput(dialog.GetPathName(), dialog.m_frameRate, output.width(), output.height(),
+                         dialog.m_startTime * 1000, end);
+    });
+    MapUpdate(33289, [this](CCmdUI* ui) {
+        ui->Enable(!m_playThread && !IsWalkThroughActive() && CanPlay() && !m_lightWindow);
+    });
+    // Full screen stays enabled during a play and does not stop it.
+    MapCommand(33180, [this] { EnterFullScreen(skFullScreenSettings::Stored()); });
+    MapCommand(33331, [this] { SetNavigationMode(skViewChild::NavSelect); });
+}
+
+void skViewFrame::OpenLightWindow()
+{
+    if (m_lightWindow)
+        return;
+    KillThread();
+    if (isMaximized())
+        showNormal();
+    m_lightWindow = std::make_unique<skViewLightDialog>(m_view, this);
+    m_lightWindow->m_headLight = m_view->HeadLight() ? 1 : 0;
+    if (m_app) {
+        m_lightWindow->m_ambientBoost = m_app->GetSettings().ambientBoost;
+        m_lightWindow->m_diffuseBoost = m_app->GetSettings().diffuseBoost;
+    }
+    m_lightWindow->m_closeRequest = [this] { CloseLightDialog(); };
+    if (!m_lightWindow->Create(this)) {
+        m_lightWindow.reset();
+        return;
+    }
+    m_lightWindow->show();
+}
+
+void skViewFrame::CloseLightDialog()
+{
+    if (!m_lightWindow)
+        return;
+    if (m_app) {
+        m_app->GetSettings().ambientBoost = m_lightWindow->m_ambientBoost;
+        m_app->GetSettings().diffuseBoost = m_lightWindow->m_diffuseBoost;
+    }
+    if (IViewPointDocument* document = viewDocument()) {
+        m_view->ApplyLights(document->GetLights());
+        m_view->Engine().EngineSetLightBoost(m_lightWindow->m_ambientBoost, m_lightWindow->m_diffuseBoost);
+        m_view->SetHeadLight(m_lightWindow->m_headLight != 0);
+        if (m_lightWindow->m_headLight)
+            m_view->UpdateHeadLight();
+    }
+    m_lightWindow->CloseModeless();
+    // The window may be closing from its own button handler: it goes once that returns.
+    m_lightWindow.release()->deleteLater();
+    m_view->Redraw();
+}
