@@ -1,5 +1,5 @@
 // The 3D window's commands that open dialogs: the light settings window, the view-point name
-// and switch dialogs, the movie file and full screen.
+// and switch dialogs, the movie file, full screen, the background and the pick hint.
 #include "view3d/skViewFrame.h"
 
 #include "core/ModelServices.h"
@@ -9,7 +9,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlgFullScreenSetting.h"
+#include "view3d/CDlgWallSelectMessage.h"
 #include "view3d/View3DHost.h"
+#include "view3d/skOption3DDialog.h"
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewLightDialog.h"
 #include "view3d/skViewSetDialog.h"
@@ -91,8 +94,37 @@ void skViewFrame::MapDialogCommands()
         ui->Enable(!m_playThread && !IsWalkThroughActive() && CanPlay() && !m_lightWindow);
     });
     // Full screen stays enabled during a play and does not stop it.
-    MapCommand(33180, [this] { EnterFullScreen(skFullScreenSettings::Stored()); });
-    MapCommand(33331, [this] { SetNavigationMode(skViewChild::NavSelect); });
+    MapCommand(33180, [this] {
+        CDlgFullScreenSetting dialog(m_app, this);
+        if (dialog.DoModal() == platform::ui::IDOK)
+            EnterFullScreen(dialog.m_result);
+    });
+    MapCommand(33331, [this] {
+        if (m_app && m_app->GetSettings().promptWallDisplay) {
+            CDlgWallSelectMessage hint(this);
+            hint.m_show = m_app->GetSettings().promptWallDisplay;
+            if (hint.DoModal() == platform::ui::IDOK)
+                m_app->GetSettings().promptWallDisplay = hint.m_show;
+        }
+        SetNavigationMode(skViewChild::NavSelect);
+    });
+    MapCommand(32885, [this] {
+        skOption3DDialog dialog(this);
+        if (m_app) {
+            const View3DSettings& settings = m_app->GetSettings();
+            dialog.m_kind = settings.backType3D;
+            dialog.m_color = settings.colorBack3D;
+            dialog.m_picture = settings.backPicture3D;
+        }
+        if (dialog.DoModal() != platform::ui::IDOK || !m_app)
+            return;
+        View3DSettings& settings = m_app->GetSettings();
+        settings.backType3D = dialog.m_kind;
+        settings.colorBack3D = dialog.m_color;
+        settings.backPicture3D = dialog.m_picture;
+        m_view->ApplyBackground();
+        m_view->Redraw();
+    });
 }
 
 void skViewFrame::OpenLightWindow()

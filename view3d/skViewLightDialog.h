@@ -57,11 +57,12 @@ public:
     int CurrentIndex() const { return m_current; }
     int DefaultLightCount() const { return m_defaultLights; }
 
+    void OnOK() override;
+    void OnCancel() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

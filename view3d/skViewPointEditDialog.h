@@ -24,10 +24,11 @@ public:
     int m_viewPointIndex = -1;
     sk3DLightArray m_lights;
 
+    void OnOK() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
-    void OnOK() override;
 
 private:
     // The list from the working lights, checked by the view point's switches (a light beyond

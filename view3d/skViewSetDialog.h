@@ -23,10 +23,11 @@ public:
     sk3DViewPoint m_savedCamera;
     int m_chosen = -1;
 
-protected:
-    bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+
+protected:
+    bool OnInitDialog() override;
 
 private:
     void FillList(int selection);

@@ -3,6 +3,7 @@
 
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameWindows.h"
+#include "app/mainframe/ShellDialogs.h"
 #include "planview/dialogs/skViewPointNameDialog.h"
 #include "platform/ui/MessageBox.h"
 
@@ -64,4 +65,10 @@ bool CCorbelApp::AskViewPointName(const sk3DViewPointArray& existing, QString& n
         return false;
     name = dialog.m_name;
     return true;
+}
+
+void CCorbelApp::ShowHelpPage(const QString& page, QWidget* parent)
+{
+    CDlgHtmlHelpView dialog(GetProgramFolder(), page, parent);
+    dialog.DoModal();
 }
