@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""The 3D window's dialogs from its menus: lights, background, view points, the pick hint, the
+movie file and full screen, each opened by its menu keys and acting on OK."""
+
+import screens
+from usersession import UserCase, main
+
+# Template sizes and control boxes (dialog units) of the dialogs the cases click in.
+LIGHT_SIZE = (242, 139)
+LIGHT_RED, LIGHT_GREEN, LIGHT_BLUE = (38, 75, 26, 12), (38, 91, 26, 12), (38, 107, 26, 12)
+LIGHT_PREVIEW, LIGHT_OK = (156, 106, 80, 14), (156, 122, 38, 14)
+BACKGROUND_SIZE = (327, 99)
+BACKGROUND_PLAIN, BACKGROUND_OK = (7, 8, 120, 10), (214, 78, 50, 14)
+
+
+def centre(box):
+    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+
+class Window3DDialogs(UserCase):
+    def open_3d(self, s):
+        main_window = screens.start_to_plan(s)
+        screens.menu(s, main_window, "alt+v", "h")
+        frame = s.wait_window("the 3D window", lambda w: w.name.startswith(screens.WINDOW_3D), 60)
+        view = screens.view_3d(s, frame)
+        s.wait_picture("the 3D window to draw the layout", "3d-window", lambda p: screens.drawn_3d(p, view.box()), 30)
+        return frame, view
+
+    def dialog(self, s, frame, keys, title):
+        """Opens a dialog of the 3D window by its menu keys; answers its window."""
+        screens.menu(s, frame, *keys)
+        return s.wait_window(f"the dialog {title!r}", lambda w: w.name == title, 20)
+
+    def type_into(self, s, window, size, box, text):
+        s.click(centre(screens.template_box(window, size, box)))
+        s.key("ctrl+a")
+        s.type(text)
+
+    def test_light_settings_preview_and_ok_colour_the_scene(self):
+        with self.session() as s:
+            frame, view = self.open_3d(s)
+            before = s.shot("before-lights")
+            lights = self.dialog(s, frame, ("alt+s", "l"), "光源設定")
+            for box, value in ((LIGHT_RED, "255"), (LIGHT_GREEN, "0"), (LIGHT_BLUE, "0")):
+                self.type_into(s, lights, LIGHT_SIZE, box, value)
+            s.click(centre(screens.template_box(lights, LIGHT_SIZE, LIGHT_PREVIEW)))
+            screens.settle(s)
+            previewed = s.shot("lights-previewed")
+            share, _ = before.changed(previewed, view.box())
+            self.assertGreater(share, 0.05, "Preview did not light the scene red")
+            s.click(centre(screens.template_box(lights, LIGHT_SIZE, LIGHT_OK)))
+            s.wait_gone("the light window to close on OK", lights)
+            screens.settle(s)
+            kept = s.shot("lights-kept")
+            share, _ = previewed.changed(kept, view.box())
+            self.assertLess(share, 0.05, "OK did not keep the previewed lights")
+
+    def test_background_view_points_hint_movie_and_full_screen_dialogs(self):
+        with self.session() as s:
+            frame, view = self.open_3d(s)
+            # 背景設定: a plain colour behind the scene (the default 128, 128, 255).
+            background = self.dialog(s, frame, ("alt+s", "o"), "背景設定")
+            s.click(centre(screens.template_box(background, BACKGROUND_SIZE, BACKGROUND_PLAIN)))
+            s.click(centre(screens.template_box(background, BACKGROUND_SIZE, BACKGROUND_OK)))
+            s.wait_gone("the background dialog to close on OK", background)
+            corner = (view.x + 3, view.y + 3)
+            s.wait_picture("the plain background", "background",
+                           lambda p: all(abs(a - b) < 24 for a, b in zip(p.pixel(*corner), (128, 128, 255))), 10)
+
+            # 視点登録 proposes a name; 視点切替 then lists the new view point.
+            name = self.dialog(s, frame, ("alt+v", "m"), "視点名称")
+            s.key("Return")
+            s.wait_gone("the view-point name dialog to close on OK", name)
+            switch = self.dialog(s, frame, ("alt+v", "s"), "視点切替")
+            first_row = screens.template_box(switch, (219, 127), (7, 7, 150, 12), inset=2)
+            s.wait_picture("the switch dialog to list the new view point", "view-point-switch",
+                           lambda p: p.colours(first_row, limit=50) > 2, 10)
+            s.key("Return")
+            s.wait_gone("the switch dialog to close on OK", switch)
+
+            # The pick hint, the movie file and full screen open and close.
+            for keys, title in ((("alt+v", "q"), "壁・パーツの透明化"),
+                                (("alt+f", "o"), "ウォークスルームービー出力"),
+                                (("alt+v", "a"), "フルスクリーン表示 / 3Dテレビ出力")):
+                window = self.dialog(s, frame, keys, title)
+                s.shot(title, window)
+                s.key("Escape" if title != "壁・パーツの透明化" else "Return")
+                s.wait_gone(f"{title} to close", window)
+
+
+if __name__ == "__main__":
+    main()
