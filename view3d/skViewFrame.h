@@ -20,6 +20,7 @@ class CWalkThrough;
 class IView3DHost;
 class skToolBar3D;
 class skViewLightDialog;
+class CDlgObjectTree;
 
 // What StartThread is asked for.
 struct skPlayRequest
@@ -143,6 +144,9 @@ public:
     skViewLightDialog* LightWindow() const { return m_lightWindow.get(); }
     // Hands the light window's settings to the view and closes it.
     void CloseLightDialog();
+    // The view's diagnostic menu (865) at a global point, and its object tree window (33309).
+    void ShowDiagnosticMenu(const QPoint& globalPoint);
+    CDlgObjectTree* ObjectTree() const { return m_objectTree.get(); }
 
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
@@ -198,4 +202,5 @@ private:
     bool m_walkBarShown = true;
     QString m_statusText;
     std::unique_ptr<skViewLightDialog> m_lightWindow;
+    std::unique_ptr<CDlgObjectTree> m_objectTree;
 };

@@ -6,9 +6,11 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlgObjectTree.h"
 #include "view3d/CDlgFullScreenSetting.h"
 #include "view3d/CDlgWallSelectMessage.h"
 #include "view3d/View3DHost.h"
@@ -17,6 +19,8 @@
 #include "view3d/skViewLightDialog.h"
 #include "view3d/skViewSetDialog.h"
 #include "view3d/skWalkPlay.h"
+
+#include <QMenu>
 
 namespace {
 
@@ -108,6 +112,18 @@ void skViewFrame::MapDialogCommands()
         }
         SetNavigationMode(skViewChild::NavSelect);
     });
+    MapCommand(33309, [this] {
+        if (!m_objectTree) {
+            m_objectTree = std::make_unique<CDlgObjectTree>();
+            if (!m_objectTree->Create(this)) {
+                m_objectTree.reset();
+                return;
+            }
+        }
+        m_objectTree->SetView(m_view);
+        m_objectTree->Fill();
+        m_objectTree->show();
+    });
     MapCommand(32885, [this] {
         skOption3DDialog dialog(this);
         if (m_app) {
@@ -125,6 +141,17 @@ void skViewFrame::MapDialogCommands()
         m_view->ApplyBackground();
         m_view->Redraw();
     });
+}
+
+void skViewFrame::ShowDiagnosticMenu(const QPoint& globalPoint)
+{
+    QMenu* menu = platform::ui::loadPopupMenu(865, 0, this, &m_route);
+    if (!menu)
+        return;
+    const unsigned chosen = platform::ui::trackPopupMenu(menu, globalPoint);
+    delete menu;
+    if (chosen != 0)
+        ExecuteCommand(chosen);
 }
 
 void skViewFrame::OpenLightWindow()

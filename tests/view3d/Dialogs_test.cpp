@@ -6,6 +6,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewFrame.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -418,6 +420,33 @@ TEST_F(DialogsTest, FrameCommandsOpenTheirDialogsAndActOnOk)
     EXPECT_EQ(frame.LightWindow(), nullptr);
     EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
     EXPECT_EQ(document.lights.GetAt(0).Color[0], 1.0);
+}
+
+TEST_F(DialogsTest, ObjectTreeDeletesAWallsObjectThroughTheWall)
+{
+    skWall* wall = Add(Wall({{0, 0}, {4000, 0}}));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    ASSERT_NE(wall->m_3DObject, skPrimitive::kNo3DObject);
+    const Handle held = wall->m_3DObject;
+    ASSERT_TRUE(frame.ExecuteCommand(33309));
+    CDlgObjectTree* tree = frame.ObjectTree();
+    ASSERT_NE(tree, nullptr);
+    auto* widget = tree->GetDlgItemAs<QTreeWidget>(CDlgObjectTree::IDC_TREE);
+    const auto find = [widget](Handle handle) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(widget); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == handle)
+                return *it;
+        return nullptr;
+    };
+    QTreeWidgetItem* item = find(held);
+    ASSERT_NE(item, nullptr) << "the wall's object is in the tree";
+    EXPECT_TRUE(item->text(0).endsWith(QStringLiteral("[%1]").arg(held)));
+    widget->setCurrentItem(item);
+    tree->OnDelete();
+    EXPECT_EQ(wall->m_3DObject, skPrimitive::kNo3DObject) << "the wall no longer holds a deleted handle";
+    EXPECT_EQ(find(held), nullptr) << "the refilled tree no longer shows it";
 }
 
 } // namespace
