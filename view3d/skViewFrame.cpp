@@ -1,5 +1,6 @@
 // The 3D window's creation, layout, closing and the walk-through hook.
 #include "view3d/skViewFrame.h"
+#include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/skViewLightDialog.h"
 

@@ -21,6 +21,7 @@ class IView3DHost;
 class skToolBar3D;
 class skViewLightDialog;
 class CDlgObjectTree;
+class CDlg3DColor;
 
 // What StartThread is asked for.
 struct skPlayRequest
@@ -96,7 +97,7 @@ public:
     void LeaveFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
     bool IsStereoFullScreen() const { return m_stereoFullScreen; }
-    bool IsColorPaletteVisible() const { return false; }
+    bool IsColorPaletteVisible() const;
     // Shows a hidden walk bar, hides a shown one unless a play runs (the setting follows).
     void ToggleWalkBar();
 
@@ -147,6 +148,8 @@ public:
     // The view's diagnostic menu (865) at a global point, and its object tree window (33309).
     void ShowDiagnosticMenu(const QPoint& globalPoint);
     CDlgObjectTree* ObjectTree() const { return m_objectTree.get(); }
+    // The colour palette (40066), null until first shown.
+    CDlg3DColor* ColorPalette() const { return m_colorPalette.get(); }
 
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
@@ -203,4 +206,5 @@ private:
     QString m_statusText;
     std::unique_ptr<skViewLightDialog> m_lightWindow;
     std::unique_ptr<CDlgObjectTree> m_objectTree;
+    std::unique_ptr<CDlg3DColor> m_colorPalette;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/CDlgFullScreenSetting.h"
 #include "view3d/CDlgWallSelectMessage.h"
@@ -112,6 +113,28 @@ void skViewFrame::MapDialogCommands()
         }
         SetNavigationMode(skViewChild::NavSelect);
     });
+    MapCommand(40066, [this] {
+        if (m_app && m_app->GetEditionType() == 2)
+            return;
+        if (m_colorPalette) {
+            m_colorPalette->setVisible(!m_colorPalette->isVisible());
+            if (m_colorPalette->isVisible())
+                m_colorPalette->activateWindow();
+            return;
+        }
+        m_colorPalette = std::make_unique<CDlg3DColor>(this);
+        if (!m_colorPalette->Create(this)) {
+            m_colorPalette.reset();
+            return;
+        }
+        m_colorPalette->setWindowFlag(Qt::Tool);
+        m_colorPalette->move(geometry().left(), geometry().top() + 20);
+        m_colorPalette->show();
+    });
+    MapUpdate(40066, [this](CCmdUI* ui) {
+        ui->SetCheck(IsColorPaletteVisible());
+        ui->Enable(!IsWalkThroughActive());
+    });
     MapCommand(33309, [this] {
         if (!m_objectTree) {
             m_objectTree = std::make_unique<CDlgObjectTree>();
@@ -141,6 +164,11 @@ void skViewFrame::MapDialogCommands()
         m_view->ApplyBackground();
         m_view->Redraw();
     });
+}
+
+bool skViewFrame::IsColorPaletteVisible() const
+{
+    return m_colorPalette && m_colorPalette->isVisible();
 }
 
 void skViewFrame::ShowDiagnosticMenu(const QPoint& globalPoint)
