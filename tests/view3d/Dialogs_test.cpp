@@ -3,9 +3,12 @@
 // file panel, and the frame's commands that open them.
 #include "View3DFixture.h"
 
+#include "core/FakeColorTableHost.h"
+
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
 #include "view3d/skToolBar3D.h"
@@ -16,6 +19,7 @@
 #include "view3d/skViewSetDialog.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -420,6 +424,53 @@ TEST_F(DialogsTest, FrameCommandsOpenTheirDialogsAndActOnOk)
     EXPECT_EQ(frame.LightWindow(), nullptr);
     EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
     EXPECT_EQ(document.lights.GetAt(0).Color[0], 1.0);
+}
+
+// A sample file: a bitmap of the given size field, then the colour record and the name.
+QByteArray SampleFile(int sizeField, bool complete = true)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    const quint32 size = sizeField < 0 ? quint32(bitmap.size()) : quint32(sizeField);
+    bitmap[2] = char(size & 0xFF), bitmap[3] = char(size >> 8 & 0xFF), bitmap[4] = char(size >> 16 & 0xFF),
+    bitmap[5] = char(size >> 24);
+    return complete ? bitmap + QByteArray(68 + 68, '\0') + QByteArray("\x02\0\0\0ab", 6) : bitmap.left(bitmap.size() / 2);
+}
+
+TEST_F(DialogsTest, ColourPaletteListsTheSamplesOfItsTabsAndSkipsBrokenFiles)
+{
+    FakeColorTableHost colours;
+    QDir(colours.folder("color")).mkpath(QStringLiteral("01基本"));
+    QDir(colours.folder("texture")).mkpath(QStringLiteral("01木目"));
+    colours.writeFile("color", QStringLiteral("01基本/赤.cwc"), SampleFile(-1));
+    colours.writeFile("color", QStringLiteral("01基本/長すぎ.cwc"), SampleFile(1 << 30)); // size beyond the file
+    colours.writeFile("color", QStringLiteral("01基本/短い.cwc"), SampleFile(-1, false));
+    colours.writeFile("texture", QStringLiteral("01木目/ナラ.mtb"), SampleFile(-1));
+    colours.writeFile("texture", QStringLiteral("01木目/オーク.bmp"), SampleFile(-1));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    ASSERT_TRUE(frame.ExecuteCommand(40066));
+    CDlg3DColor* palette = frame.ColorPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(frame.IsColorPaletteVisible());
+    ASSERT_EQ(palette->List()->count(), 1) << "files that are no complete bitmap are left out";
+    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("赤"));
+    EXPECT_EQ(palette->List()->iconSize(), QSize(64, 64));
+    palette->ShowKind(true, 0);
+    ASSERT_EQ(palette->List()->count(), 2);
+    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("オーク")) << "pictures first, then materials";
+    EXPECT_EQ(palette->List()->item(1)->text(), QStringLiteral("ナラ"));
+    EXPECT_EQ(palette->List()->iconSize(), QSize(32, 32));
+    palette->ShowKind(false, 5);
+    EXPECT_EQ(palette->List()->count(), 0) << "a tab beyond the list shows nothing";
+    EXPECT_FALSE(palette->DropSample(7, {10, 10})) << "a row beyond the list drops nothing";
+    ASSERT_TRUE(frame.ExecuteCommand(40066));
+    EXPECT_FALSE(frame.IsColorPaletteVisible());
 }
 
 TEST_F(DialogsTest, ObjectTreeDeletesAWallsObjectThroughTheWall)
