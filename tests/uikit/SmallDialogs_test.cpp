@@ -2,12 +2,15 @@
 // so and also when the worker ends without a word; the storage-contents hint keeps its box after
 // Cancel; the primitive list debugger names each object's state.
 #include "uikit/CDlgClosePropertyConfirm.h"
+#include "uikit/CDlgPropertyInput.h"
 #include "uikit/CDlgWait.h"
 #include "uikit/skDebugListDialog.h"
 
 #include "elements/ResourceDialogTest.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -44,6 +47,27 @@ TEST_F(SmallDialogsTest, TheContentsHintKeepsItsBoxAfterCancel)
     hint.CheckDlgButton(CDlgClosePropertyConfirm::IDC_DONT_SHOW, 1);
     hint.OnCancel();
     EXPECT_EQ(hint.m_dontShow, 1);
+}
+
+TEST_F(SmallDialogsTest, FieldInputPreselectsTheTypeAndLocksANameBeingChanged)
+{
+    {
+        CDlgPropertyInput change;
+        change.m_name = QStringLiteral("資料URL");
+        change.m_type = CDlgPropertyInput::Url;
+        change.m_nameEditable = false;
+        ASSERT_TRUE(change.Create());
+        EXPECT_EQ(change.GetDlgItemAs<QComboBox>(CDlgPropertyInput::IDC_TYPE)->currentText(), QStringLiteral("URL"));
+        EXPECT_TRUE(change.GetDlgItemAs<QLineEdit>(CDlgPropertyInput::IDC_NAME)->isReadOnly());
+    }
+    CDlgPropertyInput add;
+    ASSERT_TRUE(add.Create());
+    EXPECT_EQ(add.GetDlgItemAs<QComboBox>(CDlgPropertyInput::IDC_TYPE)->currentIndex(), 0) << "a new field is text";
+    add.GetDlgItemAs<QLineEdit>(CDlgPropertyInput::IDC_NAME)->setText(QStringLiteral("数量"));
+    add.GetDlgItemAs<QComboBox>(CDlgPropertyInput::IDC_TYPE)->setCurrentIndex(1);
+    add.OnOK();
+    EXPECT_EQ(add.m_name, QStringLiteral("数量"));
+    EXPECT_EQ(add.m_type, CDlgPropertyInput::Integer);
 }
 
 } // namespace
