@@ -4,6 +4,9 @@
 
 #include "elements/ResourceDialogTest.h"
 
+#include "platform/ui/Dialog.h"
+
+#include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
