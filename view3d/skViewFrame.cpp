@@ -195,6 +195,8 @@ void skViewFrame::closeEvent(QCloseEvent* event)
     EndWalkThrough();
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Close3DView);
     KillThread();
+    // The light window and its marker go with the 3D window.
+    CloseLightDialog();
     if (m_app && !isMinimized() && !isMaximized()) {
         View3DSettings& settings = m_app->GetSettings();
         settings.show3D = 0;
