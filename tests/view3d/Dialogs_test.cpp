@@ -424,6 +424,13 @@ TEST_F(DialogsTest, FrameCommandsOpenTheirDialogsAndActOnOk)
     EXPECT_EQ(frame.LightWindow(), nullptr);
     EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
     EXPECT_EQ(document.lights.GetAt(0).Color[0], 1.0);
+
+    // Closing the 3D window takes the light window and its marker with it.
+    ASSERT_TRUE(frame.ExecuteCommand(32884));
+    ASSERT_NE(frame.View()->LightMarkerGroup(), kNoGroup);
+    frame.close();
+    EXPECT_EQ(frame.LightWindow(), nullptr);
+    EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
 }
 
 // A sample file: a bitmap of the given size field, then the colour record and the name.
