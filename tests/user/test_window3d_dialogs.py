@@ -2,7 +2,10 @@
 """The 3D window's dialogs from its menus: lights, background, view points, the pick hint, the
 movie file and full screen, each opened by its menu keys and acting on OK."""
 
+import os
+
 import screens
+import usersession
 from usersession import UserCase, main
 
 # Template sizes and control boxes (dialog units) of the dialogs the cases click in.
@@ -11,6 +14,20 @@ LIGHT_RED, LIGHT_GREEN, LIGHT_BLUE = (38, 75, 26, 12), (38, 91, 26, 12), (38, 10
 LIGHT_PREVIEW, LIGHT_OK = (156, 106, 80, 14), (156, 122, 38, 14)
 BACKGROUND_SIZE = (327, 99)
 BACKGROUND_PLAIN, BACKGROUND_OK = (7, 8, 120, 10), (214, 78, 50, 14)
+FOLDERS_SIZE = (263, 91)
+FOLDERS_CREATE_TAB, FOLDERS_DELETE_TAB, FOLDERS_CLOSE = (146, 24, 26, 14), (174, 24, 26, 14), (210, 74, 50, 14)
+NAME_SIZE = (163, 59)
+NAME_CLASS, NAME_FOLDER, NAME_OK = (50, 6, 106, 12), (50, 22, 106, 12), (52, 40, 50, 14)
+NEW_TAB = "UserEyeTab"
+
+
+def find_folder(roots, name):
+    """The folder of that name below any of the roots, or None."""
+    for root in roots:
+        for folder, subfolders, _ in os.walk(root):
+            if name in subfolders:
+                return os.path.join(folder, name)
+    return None
 
 
 def centre(box):
@@ -86,6 +103,35 @@ class Window3DDialogs(UserCase):
                 s.shot(title, window)
                 s.key("Escape" if title != "壁・パーツの透明化" else "Return")
                 s.wait_gone(f"{title} to close", window)
+
+
+    def test_parts_folders_are_created_and_deleted_from_the_main_menu(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            # ツール > パレットパーツ編集 > パーツフォルダの整理
+            screens.menu(s, main_window, "alt+t", "m")
+            s.key("c")
+            folders = s.wait_window("the parts folder dialog", lambda w: w.name == "パーツフォルダの整理", 20)
+            s.shot("parts-folders", folders)
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CREATE_TAB)))
+            name = s.wait_window("the folder name dialog", lambda w: w.name == "フォルダ名入力", 10)
+            self.type_into(s, name, NAME_SIZE, NAME_CLASS, "UserEye")
+            self.type_into(s, name, NAME_SIZE, NAME_FOLDER, NEW_TAB)
+            s.click(centre(screens.template_box(name, NAME_SIZE, NAME_OK)))
+            s.wait_gone("the name dialog to close on OK", name)
+            roots = [s.profile, os.path.dirname(usersession.PROGRAM)]
+            created = find_folder(roots, NEW_TAB)
+            self.assertIsNotNone(created, "the new tab's folder was not made")
+            with open(os.path.join(created, "TABNAME.TXT"), "rb") as caption:
+                self.assertEqual(caption.read(), b"UserEye")
+            # The new tab is selected: delete it again, answering the question with Yes.
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_DELETE_TAB)))
+            screens.settle(s)
+            s.key("Return")
+            screens.settle(s)
+            self.assertFalse(os.path.exists(created), "the tab's folder was not deleted")
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CLOSE)))
+            s.wait_gone("the parts folder dialog to close", folders)
 
 
 if __name__ == "__main__":
