@@ -126,8 +126,11 @@ class Window3DDialogs(UserCase):
                 self.assertEqual(caption.read(), b"UserEye")
             # The new tab is selected: delete it again, answering the question with Yes.
             s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_DELETE_TAB)))
-            screens.settle(s)
+            question = s.wait_window("the delete question", lambda w: w.id not in (main_window.id, folders.id)
+                                     and w.width < 700 and w.height < 400, 10)
+            s.focus(question)
             s.key("Return")
+            s.wait_gone("the delete question to close", question)
             screens.settle(s)
             self.assertFalse(os.path.exists(created), "the tab's folder was not deleted")
             s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CLOSE)))
