@@ -46,7 +46,10 @@ class Window3DDialogs(UserCase):
     def dialog(self, s, frame, keys, title):
         """Opens a dialog of the 3D window by its menu keys; answers its window."""
         screens.menu(s, frame, *keys)
-        return s.wait_window(f"the dialog {title!r}", lambda w: w.name == title, 20)
+        window = s.wait_window(f"the dialog {title!r}", lambda w: w.name == title, 20)
+        screens.settle(s, 0.5)
+        s.focus(window)
+        return window
 
     def type_into(self, s, window, size, box, text):
         s.click(centre(screens.template_box(window, size, box)))
