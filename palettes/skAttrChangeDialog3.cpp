@@ -3,9 +3,11 @@
 #include "palettes/PartFileEditing.h"
 
 #include "parts/master/skPartMaster.h"
+#include "platform/paths/ReplacingFile.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
 #include "uikit/ComboFillers.h"
@@ -15,6 +17,7 @@
 
 namespace {
 constexpr unsigned kPartFileFilter = 36802;
+constexpr unsigned kCopyFailed = 38367; // "ファイルの保存に失敗しました。"
 }
 
 int ReadStorageUnitSetting()
@@ -82,10 +85,14 @@ void skAttrChangeDialog3::OnSaveAsOtherPart()
     if (!dialog.DoModal() || !UpdateData(true))
         return;
     const QString target = dialog.GetPathName();
-    // A failed copy is not reported here: the write of the values that follows reports it.
+    // The copy replaces an existing target only once it is complete; a failed copy is reported
+    // at once and the dialog keeps editing the first file.
     if (target != m_path) {
-        QFile::remove(target);
-        QFile::copy(m_path, target);
+        QFile source(m_path);
+        if (!source.open(QIODevice::ReadOnly) || !platform::paths::WriteFileReplacing(target, source.readAll())) {
+            AfxMessageBox(kCopyFailed, platform::ui::MB_ICONEXCLAMATION);
+            return;
+        }
     }
     m_path = target;
     if (m_master)

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 class ICustomEventSink;
+class QWidget;
+class sk3DViewPointArray;
 class skPrimitive;
 
 // The settings of the 3D window; the application's settings (AppSettings) hold them with the rest.
@@ -39,6 +41,9 @@ struct View3DSettings
     // TrackSettings
     int trackMultiple = 0;
 
+    // Prompt: the hint before the wall and part pick shows while WallDisplay is non-zero.
+    int promptWallDisplay = 1;
+
     // Others: the long side of the last 3D picture saved.
     int image3DSize = 2000;
 
@@ -60,6 +65,15 @@ public:
     virtual int GetEditionType() const { return 0; }
     virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
     virtual void WriteLog(const QString& line) { (void)line; }
+    // A page of the help folder in the help page dialog (nothing when the host has none).
+    virtual void ShowHelpPage(const QString& page, QWidget* parent) { (void)page, (void)parent; }
+    // The view-point name dialog of the plan's command, starting at `name`, checked against the
+    // existing view points; false when cancelled or when the host has none.
+    virtual bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent)
+    {
+        (void)existing, (void)name, (void)parent;
+        return false;
+    }
 };
 
 // The 3D window frame.

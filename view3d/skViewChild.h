@@ -90,6 +90,8 @@ public:
     void ApplyLighting();
     void UpdateHeadLight();
     bool HeadLight() const { return m_headLight; }
+    // The graphics library the view started with (1: the one that takes at most eight lights on).
+    int LibraryKind() const { return m_libraryKind; }
     void SetHeadLight(bool on) { m_headLight = on; }
     void ApplyBackground();
     void SetShadowDisplay(bool on);

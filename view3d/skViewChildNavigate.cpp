@@ -461,6 +461,12 @@ void skViewChild::keyPressEvent(QKeyEvent* event)
         emit escapePressed();
         return;
     }
+    // The diagnostic menu: W with Shift, Ctrl and Alt all held.
+    constexpr auto kAllHeld = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (event->key() == Qt::Key_W && (event->modifiers() & kAllHeld) == kAllHeld && m_frame) {
+        m_frame->ShowDiagnosticMenu(QCursor::pos());
+        return;
+    }
     if (m_frame && m_frame->IsFullScreen() && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
         const int digit = event->key() - Qt::Key_0;
         IViewPointDocument* document = ViewDocument();

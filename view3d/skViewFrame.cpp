@@ -1,5 +1,8 @@
 // The 3D window's creation, layout, closing and the walk-through hook.
 #include "view3d/skViewFrame.h"
+#include "view3d/CDlg3DColor.h"
+#include "view3d/CDlgObjectTree.h"
+#include "view3d/skViewLightDialog.h"
 
 #include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
@@ -89,6 +92,9 @@ skViewFrame::~skViewFrame()
 {
     if (m_playThread)
         KillThread();
+    // The light window's marker goes with the view.
+    if (m_lightWindow)
+        m_lightWindow->CloseModeless();
 }
 
 bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visible)
@@ -189,6 +195,8 @@ void skViewFrame::closeEvent(QCloseEvent* event)
     EndWalkThrough();
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Close3DView);
     KillThread();
+    // The light window and its marker go with the 3D window.
+    CloseLightDialog();
     if (m_app && !isMinimized() && !isMaximized()) {
         View3DSettings& settings = m_app->GetSettings();
         settings.show3D = 0;

@@ -19,6 +19,9 @@ class CDlgWalkThroughBar;
 class CWalkThrough;
 class IView3DHost;
 class skToolBar3D;
+class skViewLightDialog;
+class CDlgObjectTree;
+class CDlg3DColor;
 
 // What StartThread is asked for.
 struct skPlayRequest
@@ -94,7 +97,7 @@ public:
     void LeaveFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
     bool IsStereoFullScreen() const { return m_stereoFullScreen; }
-    bool IsColorPaletteVisible() const { return false; }
+    bool IsColorPaletteVisible() const;
     // Shows a hidden walk bar, hides a shown one unless a play runs (the setting follows).
     void ToggleWalkBar();
 
@@ -115,7 +118,8 @@ public:
 
     // Records the current track (or a look-around) into the file at the rate and picture size
     // (the movie command after its dialog).
-    void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height);
+    void StartMovieOutput(const QString& path, int framesPerSecond, int width, int height, double startTime = 0.0,
+                          double endTime = -1.0);
 
     // --- pictures (see skViewFrameImage.cpp) ---
     // The view rendered at the target size and written to the path: "<clipboard>" puts it on the
@@ -136,6 +140,17 @@ public:
     // outcome told.
     void OnSaveImage();
 
+    // --- dialogs (see skViewFrameDialogs.cpp) ---
+    // The open light settings window (null when closed).
+    skViewLightDialog* LightWindow() const { return m_lightWindow.get(); }
+    // Hands the light window's settings to the view and closes it.
+    void CloseLightDialog();
+    // The view's diagnostic menu (865) at a global point, and its object tree window (33309).
+    void ShowDiagnosticMenu(const QPoint& globalPoint);
+    CDlgObjectTree* ObjectTree() const { return m_objectTree.get(); }
+    // The colour palette (40066), null until first shown.
+    CDlg3DColor* ColorPalette() const { return m_colorPalette.get(); }
+
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
 
@@ -155,6 +170,8 @@ protected:
 private:
     void MapCommands();
     void MapPictureCommands();
+    void MapDialogCommands();
+    void OpenLightWindow();
     void UpdateModeChecks();
     void Layout();
     void OnPlayEnded();
@@ -187,4 +204,7 @@ private:
     QRect m_rectBeforeFullScreen;
     bool m_walkBarShown = true;
     QString m_statusText;
+    std::unique_ptr<skViewLightDialog> m_lightWindow;
+    std::unique_ptr<CDlgObjectTree> m_objectTree;
+    std::unique_ptr<CDlg3DColor> m_colorPalette;
 };

@@ -16,7 +16,6 @@
 #include "view3d/CWalkThrough.h"
 #include "view3d/skToolBar3D.h"
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int kChooseViewPoint = 38174; // "(視点を選択)"
 constexpr int kChooseTrack = 38194;     // "（動線を選択）"
-constexpr int kUntitledMovie = 36668;   // "無題.avi"
 
 struct Preset
 {
@@ -106,7 +104,6 @@ void skViewFrame::MapCommands()
             ui->SetCheck(mode == m || (m % 2 == 1 && m <= 15 && mode == m + 1));
         });
     }
-    MapCommand(33331, [this] { SetNavigationMode(skViewChild::NavSelect); });
     MapCommandRange(33238, 33248, [this](unsigned id) { SetViewAngle(kViewAngles[id - 33238]); });
     MapUpdateRange(33238, 33248, [this](unsigned id, CCmdUI* ui) {
         platform::engine3d::OrbitView orbit;
@@ -221,12 +218,6 @@ void skViewFrame::MapCommands()
         });
     for (const unsigned id : {33259u, 33260u, 33261u, 33262u, 33263u})
         MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(!IsWalkThroughActive() && CanPlay()); });
-    MapCommand(33289, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), platform::ui::LoadString(kUntitledMovie),
-                                                          QStringLiteral("AVI (*.avi)"));
-        if (!path.isEmpty())
-            StartMovieOutput(path, 15, m_view->width(), m_view->height());
-    });
     MapUpdate(33289, [this](CCmdUI* ui) { ui->Enable(!m_playThread && !IsWalkThroughActive() && CanPlay()); });
     MapCommand(33347, [this] {
         if (IsWalkThroughActive())
@@ -250,8 +241,6 @@ void skViewFrame::MapCommands()
             else
                 ui->ContinueRouting();
         });
-    // Full screen stays enabled during a play and does not stop it.
-    MapCommand(33180, [this] { EnterFullScreen(skFullScreenSettings::Stored()); });
     MapCommand(40067, [this] { ToggleWalkBar(); });
     MapUpdate(40067, [this](CCmdUI* ui) {
         ui->Enable(!m_playThread);
@@ -261,6 +250,7 @@ void skViewFrame::MapCommands()
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});
     MapPictureCommands();
+    MapDialogCommands();
 }
 
 void skViewFrame::UpdateModeChecks()

@@ -179,7 +179,8 @@ void skViewFrame::ShowProgress(std::uint32_t e, std::uint32_t t)
         m_walkBar->ShowStatusText(text);
 }
 
-void skViewFrame::StartMovieOutput(const QString& path, int framesPerSecond, int width, int height)
+void skViewFrame::StartMovieOutput(const QString& path, int framesPerSecond, int width, int height, double startTime,
+                                   double endTime)
 {
     if (m_playThread)
         KillThread();
@@ -198,5 +199,7 @@ void skViewFrame::StartMovieOutput(const QString& path, int framesPerSecond, int
     request.frameHeight = height;
     request.outputWidth = width;
     request.outputHeight = height;
+    request.startTime = startTime;
+    request.endTime = endTime;
     StartThread(request);
 }

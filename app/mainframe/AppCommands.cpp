@@ -7,6 +7,11 @@
 #include "app/settings/AppSettings.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "palettes/PaletteServices.h"
+#include "palettes/skFolderChangeDialog.h"
+#include "platform/paths/FileSystemPath.h"
+#include "view3d/CDlgDIZozodo.h"
+#include "view3d/View3DHost.h"
 
 #include "platform/registry/ApplicationKey.h"
 
@@ -15,10 +20,14 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr unsigned kAbout = 57664;
 constexpr unsigned kOptions = 33002;
+constexpr unsigned kGraphicLibrary = 33345;
+constexpr unsigned kPartsFolders = 33148;
 constexpr int kFrameLayer = 1;
 constexpr unsigned kFileNew = 57600;
 constexpr unsigned kFileOpen = 57601;
@@ -103,6 +112,41 @@ void RunOptions(IMainFrameApplication& app, CMainFrame* frame)
     DocumentHost::Get().RedrawViews();
 }
 
+// The graphics settings take effect at the next graphics start: an open 3D window is closed
+// for the dialog and opened again afterwards.
+void RunGraphicLibrary(IMainFrameApplication& app, CMainFrame* frame)
+{
+    IFrame3DWindow* window = frame ? frame->Get3DWindow() : nullptr;
+    const bool wasOpen = window && window->IsWindow();
+    if (wasOpen)
+        window->Close3DWindow();
+    const int answer = app.GetEditionType() == 2 ? CDlgDIZozodoOpenGL(frame).DoModal() : CDlgDIZozodo(frame).DoModal();
+    if (answer == platform::ui::IDOK)
+        app.GetSettings().LoadEnvironment();
+    if (wasOpen)
+        window->Create3DWindow();
+}
+
+void RunPartsFolderChange(CMainFrame* frame)
+{
+    if (!frame)
+        return;
+    // The 3D window closes for good: its scene may name folders that go.
+    if (IFrame3DWindow* window = frame->Get3DWindow(); window && window->IsWindow())
+        window->Close3DWindow();
+    std::vector<PartsCategory> categories;
+    for (const int layer : skFolderChangeDialog::kCategoryLayers)
+        categories.push_back({layer, frame->GetLayerName(layer),
+                              platform::paths::toFileSystemPath(PaletteServices::Get().GetLayerFolder(layer))});
+    {
+        skFolderChangeDialog dialog(std::move(categories), frame);
+        dialog.DoModal();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frame->SetUpPalettes();
+    QApplication::restoreOverrideCursor();
+}
+
 void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame)
 {
     AppSettings& settings = app.GetSettings();
@@ -119,6 +163,8 @@ void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std:
 {
     target.MapCommand(kAbout, [&app, frame] { RunAboutBox(app, frame()); });
     target.MapCommand(kOptions, [&app, frame] { RunOptions(app, frame()); });
+    target.MapCommand(kGraphicLibrary, [&app, frame] { RunGraphicLibrary(app, frame()); });
+    target.MapCommand(kPartsFolders, [frame] { RunPartsFolderChange(frame()); });
     target.MapCommand(kFileNew, [&app] { app.OnFileNew(); });
     target.MapCommand(kFileOpen, [&app, frame] { OnFileOpen(app, frame()); });
     // Closing the main frame ends the program once the layout's changes are settled.

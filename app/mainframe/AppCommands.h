@@ -18,5 +18,10 @@ void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame);
 // Options: the options dialog over the settings (needs a document); on OK the settings take the
 // values, the document its grid colour, and the views are redrawn.
 void RunOptions(IMainFrameApplication& app, CMainFrame* frame);
+// The graphics library command (33345): the graphics settings dialog of the edition.
+void RunGraphicLibrary(IMainFrameApplication& app, CMainFrame* frame);
+// パーツフォルダの整理 (33148): the parts folder dialog over the categories' folders; the palettes
+// read their folders again afterwards.
+void RunPartsFolderChange(CMainFrame* frame);
 // Open: from the Data folder; the chosen file's folder becomes the next Data folder.
 void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame);

@@ -127,9 +127,12 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+public:
+    // Reads the parts folder trees again and sets every palette up from them.
+    void SetUpPalettes();
+
 private:
     bool CreatePalettes();
-    void SetUpPalettes();
     void CreateLayerTab();
     void RenameExitItem();
     void RaiseEvent(struct tagCUSTOMEVENT& record, int eventNumber) const;

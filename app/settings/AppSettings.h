@@ -69,7 +69,7 @@ struct AppSettings : View3DSettings
     int enableUserProperty = 0;
 
     // Prompt (1 = ask)
-    int promptViewDir = 1, promptWallDisplay = 1, promptClosePropertyDlg = 1;
+    int promptViewDir = 1, promptClosePropertyDlg = 1; // promptWallDisplay: View3DSettings
 
     std::array<QString, kStringHistoryCount> stringHistory;
 

@@ -164,6 +164,8 @@ public:
     QString GetSplashBitmapPath() const override;
     void SaveSettings() override;
     void WriteLog(const QString& line) override { m_log.WriteLog(line); }
+    bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent) override;
+    void ShowHelpPage(const QString& page, QWidget* parent) override;
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;
     // The application's command map (last on the route) and the active view's (first on it; the

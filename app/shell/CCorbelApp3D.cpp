@@ -3,6 +3,9 @@
 
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameWindows.h"
+#include "app/mainframe/ShellDialogs.h"
+#include "planview/dialogs/skViewPointNameDialog.h"
+#include "platform/ui/MessageBox.h"
 
 IFrame3DWindow* CCorbelApp::Open3DWindow() const
 {
@@ -52,4 +55,20 @@ void CCorbelApp::Close3DWindow()
 {
     if (IFrame3DWindow* window = Open3DWindow())
         window->Close3DWindow();
+}
+
+bool CCorbelApp::AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent)
+{
+    skViewPointNameDialog dialog(&existing, parent);
+    dialog.m_name = name;
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    name = dialog.m_name;
+    return true;
+}
+
+void CCorbelApp::ShowHelpPage(const QString& page, QWidget* parent)
+{
+    CDlgHtmlHelpView dialog(GetProgramFolder(), page, parent);
+    dialog.DoModal();
 }

@@ -298,6 +298,24 @@ TEST_F(RegistrationTest, PropertyChangeWritesTheDialogAndSavingAsAnotherPartLeav
     EXPECT_EQ(changed.Price, QStringLiteral("4500"));
 }
 
+TEST_F(RegistrationTest, AFailedCopyToAnotherPartIsToldAndTheFirstFileStaysInHand)
+{
+    const QString copy = QFileInfo(chair).absolutePath() + "/missing/ChairCopy.m3d";
+    FileDialogs::SetHandler([&](const FileDialogRequest&) { return FileDialogAnswer{true, copy, false}; });
+    AnswerDialog([&](skAttrChangeDialog3& dialog) {
+        dialog.GetDlgItemAs<QPushButton>(skAttrChangeDialog3::IDC_SAVE_AS)->click();
+        SetText(dialog, skAttrChangeDialog3::IDC_PRICE, QStringLiteral("777"));
+        return true;
+    });
+    boxes.clear();
+    Run(33141);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("ファイルの保存に失敗しました。")});
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    skPartMaster changed;
+    ASSERT_EQ(ReadPartProperties(chair, changed), PartFileOk);
+    EXPECT_EQ(changed.Price, QStringLiteral("777")) << "OK still writes the first file";
+}
+
 TEST_F(RegistrationTest, OutlineIsDrawnFrontAndBackInOneUndoStep)
 {
     Run(33157);

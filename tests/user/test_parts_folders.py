@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""パーツフォルダの整理 through the running program: from the main menu a parts tab is made and
+deleted again on the disk."""
+
+import os
+
+import screens
+import usersession
+from usersession import UserCase, main
+
+# Template sizes and control boxes (dialog units) of the dialogs the case clicks in.
+FOLDERS_SIZE = (263, 91)
+FOLDERS_CREATE_TAB, FOLDERS_DELETE_TAB, FOLDERS_CLOSE = (146, 24, 26, 14), (174, 24, 26, 14), (210, 74, 50, 14)
+NAME_SIZE = (163, 59)
+NAME_CLASS, NAME_FOLDER, NAME_OK = (50, 6, 106, 12), (50, 22, 106, 12), (52, 40, 50, 14)
+NEW_TAB = "UserEyeTab"
+
+
+def find_folder(roots, name):
+    """The folder of that name below any of the roots, or None."""
+    for root in roots:
+        for folder, subfolders, _ in os.walk(root):
+            if name in subfolders:
+                return os.path.join(folder, name)
+    return None
+
+
+def centre(box):
+    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+
+class FolderDialogs(UserCase):
+    def type_into(self, s, window, size, box, text):
+        s.click(centre(screens.template_box(window, size, box)))
+        s.key("ctrl+a")
+        s.type(text)
+
+    def test_parts_folders_are_created_and_deleted_from_the_main_menu(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            # ツール > パレットパーツ編集 > パーツフォルダの整理
+            screens.menu(s, main_window, "alt+t", "m")
+            s.key("c")
+            folders = s.wait_window("the parts folder dialog", lambda w: w.name == "パーツフォルダの整理", 20)
+            s.shot("parts-folders", folders)
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CREATE_TAB)))
+            name = s.wait_window("the folder name dialog", lambda w: w.name == "フォルダ名入力", 10)
+            self.type_into(s, name, NAME_SIZE, NAME_CLASS, "UserEye")
+            self.type_into(s, name, NAME_SIZE, NAME_FOLDER, NEW_TAB)
+            s.click(centre(screens.template_box(name, NAME_SIZE, NAME_OK)))
+            s.wait_gone("the name dialog to close on OK", name)
+            roots = [s.profile, os.path.dirname(usersession.PROGRAM)]
+            created = find_folder(roots, NEW_TAB)
+            self.assertIsNotNone(created, "the new tab's folder was not made")
+            with open(os.path.join(created, "TABNAME.TXT"), "rb") as caption:
+                self.assertEqual(caption.read(), b"UserEye")
+            # The new tab is selected: delete it again, answering the question with Yes.
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_DELETE_TAB)))
+            question = s.wait_window("the delete question", lambda w: w.id not in (main_window.id, folders.id)
+                                     and w.width < 700 and w.height < 400, 10)
+            s.focus(question)
+            s.key("Return")
+            s.wait_gone("the delete question to close", question)
+            screens.settle(s)
+            self.assertFalse(os.path.exists(created), "the tab's folder was not deleted")
+            s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CLOSE)))
+            s.wait_gone("the parts folder dialog to close", folders)
+
+
+if __name__ == "__main__":
+    main()

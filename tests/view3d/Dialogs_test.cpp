@@ -1,0 +1,504 @@
+// The 3D window's dialogs built from the resource library on the recording engine: the light
+// settings window with its working copy, the view-point switch and edit dialogs, the movie
+// file panel, and the frame's commands that open them.
+#include "View3DFixture.h"
+
+#include "core/FakeColorTableHost.h"
+
+#include "platform/engine3d/RecordingEngine.h"
+#include "platform/ui/MessageBox.h"
+#include "view3d/CAviOutFileDialog.h"
+#include "view3d/CDlg3DColor.h"
+#include "view3d/CDlgObjectTree.h"
+#include "view3d/View3DHost.h"
+#include "view3d/skToolBar3D.h"
+#include "view3d/skViewFrame.h"
+#include "view3d/skViewLightDialog.h"
+#include "view3d/skViewLightSmallDialogs.h"
+#include "view3d/skViewPointEditDialog.h"
+#include "view3d/skViewSetDialog.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace platform::engine3d;
+using view3dtest::View3DTest;
+
+class DialogHost : public IView3DHost
+{
+public:
+    View3DSettings& GetSettings() override { return settings; }
+    QString GetProgramFolder() const override { return QStringLiteral(TESSARO_BIN_DIR); }
+    bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget*) override
+    {
+        proposed = name;
+        if (existing.NameExists(answer))
+            return false;
+        name = answer;
+        return true;
+    }
+    View3DSettings settings;
+    QString proposed, answer = QStringLiteral("受付");
+};
+
+class DialogsTest : public View3DTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!source)
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+        previousBox = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+            messages << request.text;
+            return int(platform::ui::IDOK);
+        });
+    }
+    void TearDown() override
+    {
+        if (source)
+            platform::ui::setMessageBoxHandler(previousBox);
+    }
+
+    // A view on the recording engine whose host names the graphics library.
+    RecordingEngine& Build(int library = 0)
+    {
+        host.settings.graphicLibrary = library;
+        auto engine = std::make_unique<RecordingEngine>();
+        RecordingEngine& raw = *engine;
+        view = std::make_unique<skViewChild>(std::move(engine), nullptr, &host, skViewChild::Surface::Offscreen);
+        view->resize(400, 300);
+        view->InitMM3D();
+        return raw;
+    }
+    static void Type(CDialog& dialog, unsigned id, const QString& text)
+    {
+        auto* edit = dialog.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+    static void Choose(CDialog& dialog, unsigned id, int index)
+    {
+        auto* combo = dialog.GetDlgItemAs<QComboBox>(id);
+        ASSERT_NE(combo, nullptr) << id;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void Click(CDialog& dialog, unsigned id) { dialog.GetDlgItemAs<QAbstractButton>(id)->click(); }
+    static bool Enabled(CDialog& dialog, unsigned id) { return dialog.GetDlgItem(id)->isEnabled(); }
+    // The red of the engine's light n.
+    static float EngineRed(RecordingEngine& engine, int n)
+    {
+        int light = engine.EngineFirstLight();
+        for (int i = 0; i < n && light >= 0; ++i)
+            light = engine.EngineNextLight(light);
+        LightRecord record;
+        std::string name;
+        engine.EngineGetLight(light, record, name);
+        return record.values[0];
+    }
+    // Answers the next modal dialog of class D: fill, then OK.
+    template <class D>
+    static void Answer(std::function<void(D&)> fill)
+    {
+        QTimer::singleShot(0, [fill] {
+            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fill(*dialog);
+            dialog->OnOK();
+        });
+    }
+    void AddLight(const QString& name, int kind, int on = 1)
+    {
+        auto light = std::make_unique<sk3DLight>();
+        light->Name = name;
+        light->Kind = kind;
+        light->On = on;
+        document.lights.Add(std::move(light));
+    }
+    void AddViewPoints()
+    {
+        for (int i = 0; i < 3; ++i) {
+            auto viewPoint = std::make_unique<sk3DViewPoint>();
+            viewPoint->Name = QStringLiteral("視点%1").arg(i);
+            viewPoint->Eye = {1000.0 * i, -5000, 1500};
+            viewPoint->Direction = {0, 1, 0};
+            document.viewPoints.Add(std::move(viewPoint));
+        }
+    }
+
+    DialogHost host;
+    QStringList messages;
+    platform::ui::MessageBoxHandler previousBox;
+};
+
+TEST_F(DialogsTest, LightPreviewTouchesOnlyTheViewCancelRestoresAndOkStores)
+{
+    RecordingEngine& engine = Build();
+    const double documentRed = document.lights.GetAt(0).Color[0];
+    {
+        skViewLightDialog dialog(view.get());
+        ASSERT_TRUE(dialog.Create());
+        EXPECT_NE(view->LightMarkerGroup(), kNoGroup) << "the current light is marked while the window is open";
+        Type(dialog, skViewLightDialog::IDC_RED, QStringLiteral("51"));
+        Click(dialog, skViewLightDialog::IDC_PREVIEW);
+        EXPECT_NEAR(EngineRed(engine, 0), 0.2, 1e-6) << "the view shows the working light";
+        EXPECT_EQ(document.lights.GetAt(0).Color[0], documentRed) << "the document keeps its lights";
+        dialog.OnCancel();
+        EXPECT_NEAR(EngineRed(engine, 0), documentRed, 1e-6) << "Cancel puts the document's lights back";
+        EXPECT_EQ(view->LightMarkerGroup(), kNoGroup);
+    }
+    skViewLightDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    Type(dialog, skViewLightDialog::IDC_RED, QStringLiteral("102"));
+    Type(dialog, skViewLightDialog::IDC_ELEVATION, QStringLiteral("30"));
+    dialog.OnOK();
+    EXPECT_NEAR(document.lights.GetAt(0).Color[0], 0.4, 1e-9);
+    EXPECT_NEAR(document.lights.GetAt(0).Direction[2], -0.5, 1e-6) << "the direction follows the angles";
+    EXPECT_EQ(view->LightMarkerGroup(), kNoGroup);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DialogsTest, LightControlsFollowTheKindAndTheDefaultLightsAreFixed)
+{
+    Build();
+    AddLight(QStringLiteral("平行"), sk3DLight::Parallel);
+    AddLight(QStringLiteral("点"), sk3DLight::Point);
+    AddLight(QStringLiteral("スポット"), sk3DLight::Spot);
+    skViewLightDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_EQ(dialog.DefaultLightCount(), 4);
+    EXPECT_FALSE(Enabled(dialog, skViewLightDialog::IDC_DELETE)) << "a default light cannot be deleted";
+    EXPECT_FALSE(Enabled(dialog, skViewLightDialog::IDC_KIND));
+    struct Case
+    {
+        int index;
+        bool angles, spot, position, attenuation;
+    } cases[] = {{4, true, false, false, false}, {5, false, false, true, true}, {6, true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        Choose(dialog, skViewLightDialog::IDC_NAMES, c.index);
+        ASSERT_EQ(dialog.CurrentIndex(), c.index);
+        EXPECT_EQ(Enabled(dialog, skViewLightDialog::IDC_ELEVATION), c.angles);
+        EXPECT_EQ(Enabled(dialog, skViewLightDialog::IDC_AZIMUTH), c.angles);
+        EXPECT_EQ(Enabled(dialog, skViewLightDialog::IDC_SPOT_ANGLE), c.spot);
+        EXPECT_EQ(Enabled(dialog, skViewLightDialog::IDC_X), c.position);
+        EXPECT_EQ(Enabled(dialog, skViewLightDialog::IDC_ATTENUATION), c.attenuation);
+        EXPECT_TRUE(Enabled(dialog, skViewLightDialog::IDC_DELETE)) << "a light added later can be deleted";
+        EXPECT_TRUE(Enabled(dialog, skViewLightDialog::IDC_KIND));
+    }
+    // A parallel light turned into a point light moves to the camera's ground position, 2300 up.
+    Choose(dialog, skViewLightDialog::IDC_NAMES, 4);
+    Choose(dialog, skViewLightDialog::IDC_KIND, sk3DLight::Point);
+    EXPECT_EQ(dialog.GetDlgItemText(skViewLightDialog::IDC_Z), QStringLiteral("2300"));
+    EXPECT_TRUE(Enabled(dialog, skViewLightDialog::IDC_X));
+}
+
+TEST_F(DialogsTest, ARefusedLightFieldStoresNothingAndKeepsTheLight)
+{
+    Build();
+    skViewLightDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    const double blue = dialog.WorkingLights().GetAt(0).Color[2];
+    Type(dialog, skViewLightDialog::IDC_ELEVATION, QStringLiteral("-"));
+    EXPECT_TRUE(messages.isEmpty()) << "a lone minus is typing, not a value";
+    Type(dialog, skViewLightDialog::IDC_ELEVATION, QStringLiteral("45"));
+    messages.clear();
+    // Blue is read before red: the refused red keeps blue from being stored.
+    dialog.GetDlgItemAs<QLineEdit>(skViewLightDialog::IDC_BLUE)->setText(QStringLiteral("7"));
+    dialog.GetDlgItemAs<QLineEdit>(skViewLightDialog::IDC_RED)->setText(QStringLiteral("300"));
+    Choose(dialog, skViewLightDialog::IDC_NAMES, 1);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(dialog.CurrentIndex(), 0) << "the light does not change while a field is refused";
+    EXPECT_EQ(dialog.WorkingLights().GetAt(0).Color[2], blue);
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.isVisible() || dialog.result() != platform::ui::IDOK);
+    EXPECT_EQ(document.lights.GetAt(0).Color[2], blue);
+}
+
+TEST_F(DialogsTest, LightCountsAreLimited)
+{
+    // With the library that takes eight lights on, OK switches the ninth and tenth off.
+    Build(1);
+    for (int i = 0; i < 6; ++i)
+        AddLight(QStringLiteral("追加%1").arg(i), sk3DLight::Point);
+    for (const auto& light : document.lights)
+        light->On = 1;
+    {
+        skViewLightDialog dialog(view.get());
+        ASSERT_TRUE(dialog.Create());
+        dialog.OnOK();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("8個までです")) && messages[0].contains(QStringLiteral("8個を超えた")))
+            << messages[0].toStdString();
+        EXPECT_EQ(document.lights.GetAt(7).On, 1);
+        EXPECT_EQ(document.lights.GetAt(8).On, 0);
+        EXPECT_EQ(document.lights.GetAt(9).On, 0);
+    }
+    // Sixteen lights are allowed, a seventeenth is refused.
+    for (int i = 0; i < 6; ++i)
+        AddLight(QStringLiteral("更に%1").arg(i), sk3DLight::Point, 0);
+    messages.clear();
+    skViewLightDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    Click(dialog, skViewLightDialog::IDC_ADD);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("光源を17個以上作成することはできません"));
+    EXPECT_EQ(dialog.WorkingLights().GetSize(), 16);
+    dialog.OnCancel();
+}
+
+TEST_F(DialogsTest, AttenuationPresetsAndTheDetailDialog)
+{
+    struct Case
+    {
+        std::array<float, 3> factors;
+        int preset;
+    } cases[] = {{{1, 0, 0}, 0}, {{0, 0.001f, 0}, 1}, {{0, 0.002f, 0}, 2}, {{0, 0, 0.00001f}, 3},
+                 {{0.5f, 0.001f, 0}, 2}, {{0, float(0.001 + 1e-9), 0}, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(skViewLightDialog::AttenuationPreset(c.factors), c.preset);
+    skViewLightDialog2 detail;
+    detail.m_factors = {0.25f, 0.5f, 0};
+    ASSERT_TRUE(detail.Create());
+    EXPECT_EQ(detail.GetDlgItemAs<QAbstractSlider>(1701)->value(), 50);
+    detail.GetDlgItemAs<QAbstractSlider>(1700)->setValue(80);
+    EXPECT_EQ(detail.GetDlgItemText(1010), QStringLiteral("0.8"));
+    Type(detail, 1012, QStringLiteral("2"));
+    EXPECT_EQ(messages.size(), 1) << "each factor is 0 to 1";
+}
+
+TEST_F(DialogsTest, ViewPointSwitchPreviewsDeletesAndCancelBringsTheCameraBack)
+{
+    Build();
+    AddViewPoints();
+    sk3DViewPoint before;
+    view->GetViewPoint(before);
+    {
+        skViewSetDialog dialog(view.get());
+        ASSERT_TRUE(dialog.Create());
+        auto* list = dialog.GetDlgItemAs<QListWidget>(skViewSetDialog::IDC_LIST);
+        ASSERT_EQ(list->count(), 3);
+        list->setCurrentRow(2);
+        Click(dialog, skViewSetDialog::IDC_PREVIEW);
+        sk3DViewPoint shown;
+        view->GetViewPoint(shown);
+        EXPECT_NEAR(shown.Eye[0], 2000, 1e-3);
+        dialog.OnCancel();
+        sk3DViewPoint after;
+        view->GetViewPoint(after);
+        EXPECT_NEAR(after.Eye[0], before.Eye[0], 1e-3) << "Cancel after a preview puts the camera back";
+        EXPECT_EQ(dialog.m_chosen, 2);
+    }
+    skViewSetDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    auto* list = dialog.GetDlgItemAs<QListWidget>(skViewSetDialog::IDC_LIST);
+    list->setCurrentRow(2);
+    Click(dialog, skViewSetDialog::IDC_DELETE);
+    EXPECT_EQ(document.viewPoints.GetSize(), 2);
+    EXPECT_EQ(list->currentRow(), 1) << "the new last entry is selected";
+    Click(dialog, skViewSetDialog::IDC_DELETE);
+    Click(dialog, skViewSetDialog::IDC_DELETE);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(Enabled(dialog, skViewSetDialog::IDC_PREVIEW));
+    EXPECT_FALSE(Enabled(dialog, skViewSetDialog::IDC_EDIT));
+    EXPECT_FALSE(Enabled(dialog, skViewSetDialog::IDC_DELETE));
+}
+
+TEST_F(DialogsTest, ViewPointEditRenamesAndStoresSwitchesOnlyForAnAcceptedName)
+{
+    Build();
+    AddViewPoints();
+    document.viewPoints.GetAt(1).IntList = {0, 1};
+    document.lights.GetAt(3).On = 0;
+    skViewPointEditDialog dialog(view.get());
+    dialog.m_name = document.viewPoints.GetAt(1).Name;
+    dialog.m_viewPointIndex = 1;
+    ASSERT_TRUE(dialog.Create());
+    auto* list = dialog.GetDlgItemAs<QListWidget>(skViewPointEditDialog::IDC_LIGHTS);
+    ASSERT_EQ(list->count(), 4);
+    const Qt::CheckState expected[] = {Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list->item(i)->checkState(), expected[i]) << "beyond the switches a light shows its own state";
+    list->item(0)->setCheckState(Qt::Checked);
+    Type(dialog, skViewPointEditDialog::IDC_NAME, QStringLiteral("視点0"));
+    dialog.OnOK();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("同じ視点名がすでに登録されています。"));
+    EXPECT_EQ(document.viewPoints.GetAt(1).IntList, (std::vector<std::int32_t>{0, 1})) << "a refused name stores nothing";
+    Type(dialog, skViewPointEditDialog::IDC_NAME, QStringLiteral("視点1"));
+    dialog.OnOK();
+    EXPECT_EQ(messages.size(), 1) << "its own name is accepted";
+    EXPECT_EQ(document.viewPoints.GetAt(1).IntList, (std::vector<std::int32_t>{1, 1, 1, 0}));
+}
+
+TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSize)
+{
+    struct Case
+    {
+        const char *start, *end, *rate;
+        bool user;
+        const char *width, *height;
+        bool accepted;
+        double endStored;
+    } cases[] = {
+        {"0", "5", "15", false, "", "", true, 5},
+        {"0.0", "5", "15", false, "", "", false, 0},
+        {"", "5", "15", false, "", "", false, 0},
+        {"1", "12", "15", false, "", "", true, 10}, // cut to the walk's length
+        {"2", "2", "15", false, "", "", false, 0},
+        {"0", "5", "0", false, "", "", false, 0},
+        {"0", "5", "99", false, "", "", true, 5},
+        {"0", "8", "15", true, "800", "0", false, 0},
+        {"0", "9.5", "15", true, "800", "600", true, 9.5}, // the limit stays the walk's length
+    };
+    CAviOutFileDialog dialog(QStringLiteral("walk.avi"));
+    dialog.m_endTime = 10;
+    CAviOutPanel& panel = dialog.Panel();
+    panel.UpdateData(false);
+    EXPECT_EQ(panel.GetDlgItemAs<QLineEdit>(CAviOutPanel::IDC_RATE)->maxLength(), 2) << "three digits cannot be typed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.end + " " + c.rate);
+        messages.clear();
+        const double storedEnd = dialog.m_endTime;
+        panel.SetDlgItemText(CAviOutPanel::IDC_START, QString::fromUtf8(c.start));
+        panel.SetDlgItemText(CAviOutPanel::IDC_END, QString::fromUtf8(c.end));
+        panel.SetDlgItemText(CAviOutPanel::IDC_RATE, QString::fromUtf8(c.rate));
+        panel.CheckRadioButton(CAviOutPanel::IDC_CURRENT_SIZE, CAviOutPanel::IDC_LARGE_SIZE,
+                               c.user ? CAviOutPanel::IDC_USER_SIZE : CAviOutPanel::IDC_CURRENT_SIZE);
+        panel.SetDlgItemText(CAviOutPanel::IDC_WIDTH, QString::fromUtf8(c.width));
+        panel.SetDlgItemText(CAviOutPanel::IDC_HEIGHT, QString::fromUtf8(c.height));
+        EXPECT_EQ(dialog.OnFileNameOK(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_endTime, c.endStored);
+            EXPECT_EQ(dialog.m_userSize, int(c.user));
+        } else {
+            EXPECT_EQ(messages.size(), 1) << "a refused value is named";
+            EXPECT_EQ(dialog.m_endTime, storedEnd) << "a refusal keeps what the dialog held";
+        }
+    }
+    EXPECT_EQ(dialog.m_width, 800);
+    EXPECT_EQ(dialog.m_height, 600);
+}
+
+TEST_F(DialogsTest, FrameCommandsOpenTheirDialogsAndActOnOk)
+{
+    AddViewPoints();
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+
+    // Registering the camera proposes a numbered name and appends the view point.
+    ASSERT_TRUE(frame.ExecuteCommand(32874));
+    EXPECT_EQ(host.proposed, QStringLiteral("新規視点001"));
+    ASSERT_EQ(document.viewPoints.GetSize(), 4);
+    EXPECT_EQ(document.viewPoints.GetAt(3).Name, QStringLiteral("受付"));
+    EXPECT_EQ(frame.ToolBar()->ViewComboSelection(), 4);
+
+    // The switch dialog's choice is selected in the combo.
+    Answer<skViewSetDialog>([](skViewSetDialog& dialog) {
+        dialog.GetDlgItemAs<QListWidget>(skViewSetDialog::IDC_LIST)->setCurrentRow(1);
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(32886));
+    EXPECT_EQ(frame.ToolBar()->ViewComboSelection(), 2);
+
+    // The light window stays open beside the frame until its OK.
+    ASSERT_TRUE(frame.ExecuteCommand(32884));
+    ASSERT_NE(frame.LightWindow(), nullptr);
+    EXPECT_NE(frame.View()->LightMarkerGroup(), kNoGroup);
+    Type(*frame.LightWindow(), skViewLightDialog::IDC_RED, QStringLiteral("255"));
+    frame.LightWindow()->OnOK();
+    EXPECT_EQ(frame.LightWindow(), nullptr);
+    EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
+    EXPECT_EQ(document.lights.GetAt(0).Color[0], 1.0);
+
+    // Closing the 3D window takes the light window and its marker with it.
+    ASSERT_TRUE(frame.ExecuteCommand(32884));
+    ASSERT_NE(frame.View()->LightMarkerGroup(), kNoGroup);
+    frame.close();
+    EXPECT_EQ(frame.LightWindow(), nullptr);
+    EXPECT_EQ(frame.View()->LightMarkerGroup(), kNoGroup);
+}
+
+// A sample file: a bitmap of the given size field, then the colour record and the name.
+QByteArray SampleFile(int sizeField, bool complete = true)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    const quint32 size = sizeField < 0 ? quint32(bitmap.size()) : quint32(sizeField);
+    bitmap[2] = char(size & 0xFF), bitmap[3] = char(size >> 8 & 0xFF), bitmap[4] = char(size >> 16 & 0xFF),
+    bitmap[5] = char(size >> 24);
+    return complete ? bitmap + QByteArray(68 + 68, '\0') + QByteArray("\x02\0\0\0ab", 6) : bitmap.left(bitmap.size() / 2);
+}
+
+TEST_F(DialogsTest, ColourPaletteListsTheSamplesOfItsTabsAndSkipsBrokenFiles)
+{
+    FakeColorTableHost colours;
+    QDir(colours.folder("color")).mkpath(QStringLiteral("01基本"));
+    QDir(colours.folder("texture")).mkpath(QStringLiteral("01木目"));
+    colours.writeFile("color", QStringLiteral("01基本/赤.cwc"), SampleFile(-1));
+    colours.writeFile("color", QStringLiteral("01基本/長すぎ.cwc"), SampleFile(1 << 30)); // size beyond the file
+    colours.writeFile("color", QStringLiteral("01基本/短い.cwc"), SampleFile(-1, false));
+    colours.writeFile("texture", QStringLiteral("01木目/ナラ.mtb"), SampleFile(-1));
+    colours.writeFile("texture", QStringLiteral("01木目/オーク.bmp"), SampleFile(-1));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    ASSERT_TRUE(frame.ExecuteCommand(40066));
+    CDlg3DColor* palette = frame.ColorPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(frame.IsColorPaletteVisible());
+    ASSERT_EQ(palette->List()->count(), 1) << "files that are no complete bitmap are left out";
+    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("赤"));
+    EXPECT_EQ(palette->List()->iconSize(), QSize(64, 64));
+    palette->ShowKind(true, 0);
+    ASSERT_EQ(palette->List()->count(), 2);
+    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("オーク")) << "pictures first, then materials";
+    EXPECT_EQ(palette->List()->item(1)->text(), QStringLiteral("ナラ"));
+    EXPECT_EQ(palette->List()->iconSize(), QSize(32, 32));
+    palette->ShowKind(false, 5);
+    EXPECT_EQ(palette->List()->count(), 0) << "a tab beyond the list shows nothing";
+    EXPECT_FALSE(palette->DropSample(7, {10, 10})) << "a row beyond the list drops nothing";
+    ASSERT_TRUE(frame.ExecuteCommand(40066));
+    EXPECT_FALSE(frame.IsColorPaletteVisible());
+}
+
+TEST_F(DialogsTest, ObjectTreeDeletesAWallsObjectThroughTheWall)
+{
+    skWall* wall = Add(Wall({{0, 0}, {4000, 0}}));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    ASSERT_NE(wall->m_3DObject, skPrimitive::kNo3DObject);
+    const Handle held = wall->m_3DObject;
+    ASSERT_TRUE(frame.ExecuteCommand(33309));
+    CDlgObjectTree* tree = frame.ObjectTree();
+    ASSERT_NE(tree, nullptr);
+    auto* widget = tree->GetDlgItemAs<QTreeWidget>(CDlgObjectTree::IDC_TREE);
+    const auto find = [widget](Handle handle) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(widget); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == handle)
+                return *it;
+        return nullptr;
+    };
+    QTreeWidgetItem* item = find(held);
+    ASSERT_NE(item, nullptr) << "the wall's object is in the tree";
+    EXPECT_TRUE(item->text(0).endsWith(QStringLiteral("[%1]").arg(held)));
+    widget->setCurrentItem(item);
+    tree->OnDelete();
+    EXPECT_EQ(wall->m_3DObject, skPrimitive::kNo3DObject) << "the wall no longer holds a deleted handle";
+    EXPECT_EQ(find(held), nullptr) << "the refilled tree no longer shows it";
+}
+
+} // namespace
