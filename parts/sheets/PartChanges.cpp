@@ -19,16 +19,13 @@ void applyTo(skPart& copy, const skPart& original, const PartAttrChange& change,
 
 bool ReplacePartWithChanged(skPrimitiveList& list, skPart& part, const PartAttrChange& change, double ceilingHeight)
 {
-    bool replaced = false;
-    list.ForEachAt([&](POSITION at, skPrimitive* object) {
-        if (replaced || object != &part)
-            return;
-        auto* copy = static_cast<skPart*>(part.Clone());
-        applyTo(*copy, part, change, list, ceilingHeight);
-        list.ReplaceAt(at, &part, copy);
-        replaced = true;
-    });
-    return replaced;
+    const POSITION at = list.GetObjects().Find(&part);
+    if (!at)
+        return false;
+    auto* copy = static_cast<skPart*>(part.Clone());
+    applyTo(*copy, part, change, list, ceilingHeight);
+    list.ReplaceAt(at, &part, copy);
+    return true;
 }
 
 int ChangeSelectedParts(skPrimitiveList& list, const PartAttrChange& change, double ceilingHeight)

@@ -4,6 +4,7 @@
 #include "core/PartAttrChange.h"
 #include "core/skPrimitiveList.h"
 #include "parts/part/skPart.h"
+#include "parts/sheets/CPartsPropertyPageInfo.h"
 #include "parts/sheets/PartBasics.h"
 #include "parts/sheets/PartChanges.h"
 #include "parts/sheets/PartSheetContext.h"
@@ -77,6 +78,11 @@ int skPart::EditProperties(const PartSheetContext& context)
         display.FillChange(change);
         if (user)
             user->FillChange(change);
+        // A colour chosen on a plug-in's page comes back with the rest.
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<CPartsPropertyPageInfo*>(sheet->GetPage(i));
+                page && page->m_placeholderId && page->GetPartColor() != m_color)
+                change.color.Set(page->GetPartColor());
         context.list.NextStep();
         ReplacePartWithChanged(context.list, *this, change, settings.ceilingHeight);
     }
