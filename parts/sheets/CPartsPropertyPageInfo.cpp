@@ -22,6 +22,11 @@ std::int32_t CPartsPropertyPageInfo::GetPartColor() const
     return m_color == CColorPicker::kAutomatic ? -1 : std::int32_t(m_color);
 }
 
+void CPartsPropertyPageInfo::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_ColorPicker(pDX, m_picker, m_color);
+}
+
 bool CPartsPropertyPageInfo::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
@@ -29,7 +34,6 @@ bool CPartsPropertyPageInfo::OnInitDialog()
         m_picker->SetAutomaticText(platform::ui::LoadString(38021)); // "自動"
         m_picker->SetColor(m_color);
         m_picker->setEnabled(m_colorSwitch != 0);
-        QObject::connect(m_picker, &QPushButton::clicked, m_picker, [this] { m_color = m_picker->GetColor(); });
     }
     if (m_onInit)
         m_onInit(std::uint64_t(winId()));

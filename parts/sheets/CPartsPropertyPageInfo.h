@@ -31,6 +31,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The picker's colour is the page's.
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CColorPicker* m_picker = nullptr;

@@ -6,6 +6,7 @@
 #include "PartSheetFixture.h"
 
 #include "core/PartAttrChange.h"
+#include "parts/sheets/CPartsPropertyPageInfo.h"
 #include "parts/sheets/PartPropertySheets.h"
 #include "parts/sheets/skMultiPartDepreciationPage.h"
 #include "parts/sheets/skMultiPartDispPage.h"
@@ -337,6 +338,35 @@ TEST_F(PartSheetsTest, SeveralPartsTakeOnlyTheTickedValues)
     }
     ASSERT_TRUE(list.Undo());
     EXPECT_EQ(Live<skPart>()[1]->m_bottomHeight, 500.0);
+}
+
+std::uint64_t g_pluginWindow = 0;
+void RecordPluginWindow(std::uint64_t window) { g_pluginWindow = window; }
+
+TEST_F(PartSheetsTest, APlugInPageShowsOnTheSheetAndCarriesTheColourBack)
+{
+    skPart* part = AddDesk(0, 0);
+    part->m_color = 0x0000FF;
+    g_pluginWindow = 0;
+    std::unique_ptr<CPartsPropertyPageInfo> page;
+    PartSheetContext context = Context();
+    // The plug-in's page on a template of its own, with a placeholder for the picker.
+    context.addPlugInPages = [&](CPropertySheet& sheet) {
+        page.reset(CPartsPropertyPageInfo::Create(*part, skSinglePartDispPage::IDD, 1006, &RecordPluginWindow));
+        sheet.AddPage(page.get());
+    };
+    Answer([](CPropertySheet& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 4) << "basic, depreciation, the plug-in's, display";
+        auto& plugin = Open<CPartsPropertyPageInfo>(sheet, 2);
+        EXPECT_EQ(g_pluginWindow, std::uint64_t(plugin.winId())) << "the plug-in met its page";
+        auto* picker = dynamic_cast<CColorPicker*>(plugin.GetDlgItem(1006));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->GetColor(), 0x0000FFu);
+        EXPECT_EQ(picker->isEnabled(), plugin.m_colorSwitch != 0);
+        picker->SetColor(CColorPicker::kAutomatic);
+    });
+    ASSERT_EQ(EditSelectedPartProperties(context), platform::ui::IDOK);
+    EXPECT_EQ(Live<skPart>()[0]->m_color, -1) << "the automatic entry stands for no colour";
 }
 
 } // namespace
