@@ -100,13 +100,16 @@ void DDX_DisplayKind(CDataExchange* pDX, unsigned nIDC, std::int32_t& code)
 
 void DDX_LabelSize(CDataExchange* pDX, unsigned nIDC, double& stored)
 {
+    const QString written = platform::text::format(u"%.15g", stored / 100.0);
     if (!pDX->m_bSaveAndValidate) {
-        QWidget* control = pDX->PrepareCtrl(nIDC);
-        if (auto* combo = qobject_cast<QComboBox*>(control))
-            combo->setEditText(platform::text::format(u"%.15g", stored / 100.0));
+        if (auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(nIDC)))
+            combo->setEditText(written);
         return;
     }
     QWidget* control = pDX->PrepareEditCtrl(nIDC);
+    // An untouched size keeps its exact value.
+    if (controlText(control) == written)
+        return;
     double shown = 0.0;
     if (!ParseDoubleText(controlText(control), shown)) {
         // The class library's own number message, as for any number field.
