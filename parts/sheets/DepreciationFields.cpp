@@ -67,6 +67,12 @@ bool HidesRatio(const QDate& date, std::int32_t method)
     return !IsLease(method) && date.isValid() && date >= QDate(2007, 4, 1);
 }
 
+void OnDateChange(CDialog& dialog, std::function<void()> then)
+{
+    if (auto* edit = dialog.GetDlgItemAs<QDateEdit>(IDC_DATE))
+        QObject::connect(edit, &QDateEdit::dateChanged, edit, [then = std::move(then)] { then(); });
+}
+
 std::int32_t ShowRatioRow(CDialog& dialog, std::initializer_list<unsigned> ratioRow)
 {
     auto* combo = dialog.GetDlgItemAs<QComboBox>(IDC_METHOD);

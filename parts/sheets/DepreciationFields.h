@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class CDataExchange;
@@ -43,6 +44,8 @@ void SplitDate(const QDate& date, std::int32_t& year, std::int32_t& month, std::
 // A valid date on or after 2007-04-01 with a method that is no lease: the
 // ratio row gives way to the notice.
 bool HidesRatio(const QDate& date, std::int32_t method);
+// Runs then whenever the date changes (call after the date was first shown).
+void OnDateChange(CDialog& dialog, std::function<void()> then);
 // Shows the ratio row (its controls) or the notice, and the term unit, for
 // the method and date the page shows; answers the method.
 std::int32_t ShowRatioRow(CDialog& dialog, std::initializer_list<unsigned> ratioRow);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CPropertySheet;
 class QWidget;
@@ -28,6 +29,12 @@ struct PartSheetSettings
 
 struct PartSheetContext
 {
+    explicit PartSheetContext(skPrimitiveList& partList, QWidget* parentWindow = nullptr,
+                              PartSheetSettings sheetSettings = {})
+        : list(partList), parent(parentWindow), settings(std::move(sheetSettings))
+    {
+    }
+
     skPrimitiveList& list;
     QWidget* parent = nullptr;
     PartSheetSettings settings;

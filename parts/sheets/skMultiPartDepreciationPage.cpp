@@ -38,10 +38,6 @@ bool skMultiPartDepreciationPage::OnInitDialog()
 {
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_METHOD))
         FillMethodCombo(combo);
-    MapNotify(IDC_DATE, Notify::Change, [this] {
-        CheckDlgButton(IDC_DATE_BOX, 1);
-        UpdateLabels();
-    });
     MapNotify(IDC_METHOD, Notify::SelChange, [this] {
         CheckDlgButton(IDC_METHOD_BOX, 1);
         UpdateLabels();
@@ -50,6 +46,10 @@ bool skMultiPartDepreciationPage::OnInitDialog()
     ChangeBoxes::TickOn(*this, IDC_TERM, Notify::Change, IDC_TERM_BOX);
     ChangeBoxes::TickOn(*this, IDC_RATIO, Notify::Change, IDC_RATIO_BOX);
     const bool focus = CPropertyPage::OnInitDialog();
+    OnDateChange(*this, [this] {
+        CheckDlgButton(IDC_DATE_BOX, 1);
+        UpdateLabels();
+    });
     UpdateLabels();
     return focus;
 }

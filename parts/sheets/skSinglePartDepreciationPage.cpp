@@ -67,11 +67,11 @@ bool skSinglePartDepreciationPage::OnInitDialog()
         UpdateLabels();
         UpdateAmounts();
     };
-    MapNotify(IDC_DATE, platform::ui::Notify::Change, refresh);
     MapNotify(IDC_METHOD, platform::ui::Notify::SelChange, refresh);
     for (unsigned edit : {IDC_PRICE, IDC_TERM, IDC_RATIO})
         MapNotify(edit, platform::ui::Notify::Change, [this] { UpdateAmounts(); });
     const bool focus = CPropertyPage::OnInitDialog();
+    OnDateChange(*this, refresh);
     UpdateLabels();
     SetDlgItemText(IDC_AMOUNTS, AmountsText());
     return focus;

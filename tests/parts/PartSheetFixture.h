@@ -10,9 +10,11 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -50,7 +52,7 @@ protected:
             part->Select();
         return part;
     }
-    PartSheetContext Context() { return PartSheetContext{list, nullptr, settings}; }
+    PartSheetContext Context() { return PartSheetContext(list, nullptr, settings); }
 
     // Answers the next modal sheet: fill, then OK (or Cancel). A refused OK
     // leaves the sheet open: then refused is set and the sheet cancelled.
@@ -91,7 +93,7 @@ protected:
     static void Click(CDialog& page, unsigned id)
     {
         if (auto* button = qobject_cast<QAbstractButton*>(page.GetDlgItem(id)))
-            button->click();
+            QTest::mouseClick(button, Qt::LeftButton);
     }
     template <class T>
     std::vector<T*> Live()

@@ -42,6 +42,7 @@ TEST_F(PartSheetsTest, OnePartsPagesReachThePartInOneUndoStep)
     skPart* original = AddDesk(0, 0);
     const std::uint32_t step = list.GetCurrentStep();
     const std::uint64_t id = original->m_id.GetValue();
+    const int style = original->m_attrDisp.m_style;
 
     Answer([this](CPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("パーツのプロパティ"));
@@ -72,7 +73,7 @@ TEST_F(PartSheetsTest, OnePartsPagesReachThePartInOneUndoStep)
         auto& display = Open<Display>(sheet, 2);
         Choose(display, 1252, 2); // "メーカー"
         Choose(display, 1253, 1); // "管理ID"
-        Click(display, 1008);     // bold
+        Click(display, 1012);     // italic switched
         Click(display, 1256);     // in brackets
         Click(display, 1218);     // lower left
         auto& user = Open<User>(sheet, 3);
@@ -112,7 +113,7 @@ TEST_F(PartSheetsTest, OnePartsPagesReachThePartInOneUndoStep)
     EXPECT_EQ(p.m_residualPercent, 10);
     EXPECT_EQ(p.m_attrDisp.m_display1, 15);
     EXPECT_EQ(p.m_attrDisp.m_display2, 21);
-    EXPECT_EQ(p.m_attrDisp.m_style, 2);
+    EXPECT_EQ(p.m_attrDisp.m_style, style ^ 1) << "italic switched";
     EXPECT_EQ(p.m_attrDisp.m_display2Mode, 2);
     EXPECT_EQ(p.m_attrDisp.m_position, 3);
     EXPECT_EQ(p.m_attribText[0], QStringLiteral("営業部"));
