@@ -4,7 +4,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/Strings.h"
+
 #include <QColorDialog>
+#include <QMenu>
 #include <QPainter>
 
 CColorPicker::CColorPicker(QWidget* parent) : QPushButton(parent)
@@ -14,13 +17,30 @@ CColorPicker::CColorPicker(QWidget* parent) : QPushButton(parent)
 
 void CColorPicker::SetColor(std::uint32_t color)
 {
-    m_color = color & 0xFFFFFF;
+    m_color = color == kAutomatic && !m_automaticText.isEmpty() ? kAutomatic : color & 0xFFFFFF;
+    setText(IsAutomatic() ? m_automaticText : QString());
     update();
+}
+
+void CColorPicker::SetAutomaticText(const QString& text)
+{
+    m_automaticText = text;
+    SetColor(m_color);
 }
 
 void CColorPicker::Choose()
 {
-    const QColor chosen = QColorDialog::getColor(platform::gdi::ToQColor(m_color), this);
+    if (!m_automaticText.isEmpty()) {
+        QMenu menu(this);
+        QAction* automatic = menu.addAction(m_automaticText);
+        QAction* more = menu.addAction(platform::ui::LoadString(38190)); // "その他の色..."
+        QAction* picked = menu.exec(mapToGlobal(rect().bottomLeft()));
+        if (picked == automatic)
+            SetColor(kAutomatic);
+        if (picked != more)
+            return;
+    }
+    const QColor chosen = QColorDialog::getColor(platform::gdi::ToQColor(IsAutomatic() ? 0 : m_color), this);
     if (chosen.isValid())
         SetColor(platform::gdi::FromQColor(chosen));
 }
@@ -28,6 +48,8 @@ void CColorPicker::Choose()
 void CColorPicker::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
+    if (IsAutomatic())
+        return;
     QPainter painter(this);
     painter.fillRect(rect().adjusted(4, 4, -4, -4), platform::gdi::ToQColor(m_color));
 }

@@ -1,5 +1,7 @@
 // The colour button of the text dialogs: it shows an RGB colour on its face
-// and lets the user pick another with the colour dialog when clicked.
+// and lets the user pick another with the colour dialog when clicked. With an
+// automatic text, a click first offers the automatic entry (kAutomatic, shown
+// as that text) beside the colour dialog.
 #pragma once
 
 #include <QPushButton>
@@ -12,9 +14,13 @@ class CDialog;
 class CColorPicker : public QPushButton
 {
 public:
+    static constexpr std::uint32_t kAutomatic = 0xFF000000;
+
     explicit CColorPicker(QWidget* parent = nullptr);
-    // RGB with red in the low byte.
+    // RGB with red in the low byte, or kAutomatic while the picker has an automatic text.
     void SetColor(std::uint32_t color);
+    void SetAutomaticText(const QString& text);
+    bool IsAutomatic() const { return m_color == kAutomatic; }
     std::uint32_t GetColor() const { return m_color; }
 
 protected:
@@ -24,6 +30,7 @@ private:
     void Choose();
 
     std::uint32_t m_color = 0;
+    QString m_automaticText;
 };
 
 // Puts a picker in place of the dialog's template button id; null when the template has none.

@@ -5,6 +5,7 @@
 
 #include "app/hostapi/HostApiText.h"
 #include "app/hostapi/PartInfoRecords.h"
+#include "app/mainframe/ShellDialogs.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/CPrimitiveData.h"
 #include "core/skPrimitiveList.h"
@@ -13,7 +14,10 @@
 #include "elements/polyline/skPolyline.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
+#include "parts/sheets/CPartsPropertyPageInfo.h"
 #include "parts/totals/PartTableNumbering.h"
+
+#include <QApplication>
 
 #include <cmath>
 
@@ -90,12 +94,31 @@ std::int32_t CKVTSApi::ShowPartProperty(const std::uint32_t* idPairs, std::int32
                                         multiPageValue);
 }
 
+namespace {
+
+// The open sheet a plug-in names, when it is one of the program's sheets:
+// the plug-in's pointer is only compared, never followed.
+skPropertySheet* OpenPropertySheet(const void* sheet)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<skPropertySheet*>(window); open && static_cast<CPropertySheet*>(open) == sheet)
+            return open;
+    return nullptr;
+}
+
+} // namespace
+
 std::int32_t CKVTSApi::AddPropertyPage(void* sheet, std::uint32_t idLow, std::uint32_t idHigh,
                                        const PartPageDescription* page)
 {
-    if (!sheet || !FindLivePart(idLow, idHigh))
+    skPropertySheet* target = OpenPropertySheet(sheet);
+    const skPart* part = FindLivePart(idLow, idHigh);
+    if (!target || !part)
         return -1;
-    return page ? m_services->AddPropertyPage(sheet, idLow, idHigh, page) : 0;
+    if (page)
+        target->AddOwnedPage(CPartsPropertyPageInfo::Create(*part, unsigned(page->templateId),
+                                                            unsigned(page->colorControlId), page->onInitPage));
+    return 0;
 }
 
 // --- placed parts (slots 48 to 56, 75, 76, 109 to 112) ---

@@ -111,11 +111,6 @@ public:
             (void)multiPageValue;
         return -1;
     }
-    virtual int AddPropertyPage(void* sheet, std::uint32_t idLow, std::uint32_t idHigh, const PartPageDescription* page)
-    {
-        (void)sheet, (void)idLow, (void)idHigh, (void)page;
-        return -1;
-    }
 
     // The plug-in table window and its grid.
     virtual void* CreateTable(int columns, int rows)

@@ -1,6 +1,7 @@
 #include "app/program/PropertiesCommand.h"
 
 #include "app/program/DocumentPropertyDefaults.h"
+#include "app/program/PartPropertiesCommand.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int kEventShowObjectProperty = 45;
+constexpr std::uint32_t kPartKind = 64;
 
 enum class Refresh { Plan, Full };
 
@@ -72,6 +74,10 @@ void EditProperties(CCorbelDoc& document, QWidget* parent)
         return;
     int count = 0;
     const std::uint32_t kind = list->GetSelectedKindMask(&count, nullptr);
+    if (kind == kPartKind) {
+        EditPartProperties(document, mainWindow);
+        return;
+    }
     const auto handler = std::find_if(std::begin(kHandlers), std::end(kHandlers),
                                       [kind](const KindHandler& row) { return row.kind == kind; });
     if (kind == 0 || handler == std::end(kHandlers))

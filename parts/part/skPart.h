@@ -26,6 +26,7 @@
 
 class ElementEngine;
 struct PartAttrChange;
+struct PartSheetContext;
 class skPartMaster;
 
 class skPart : public skPrimitive,
@@ -179,6 +180,9 @@ public:
     void SetCountedInTotal(std::int32_t value);
     void ApplyAttrChange(const PartAttrChange& change);
     void ApplyExtAttrChange(const PartAttrChange& change);
+    // The part's property sheet; on OK the part is replaced in the context's
+    // list by an edited copy, in a new undo step. Answers 1 (OK) or 2 (Cancel).
+    int EditProperties(const PartSheetContext& context);
     double GetWidth() const;
     double GetDepth() const;
     double GetHeight() const;
