@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class sk3DViewPoint;
 struct tagCUSTOMEVENT;
 
 class IPlanViewHost
@@ -34,6 +35,12 @@ public:
     // Brings the 3D window up (creating it when closed), refills its view-point list and sets its
     // camera to the document's view point at `index`.
     virtual void ShowViewPointIn3D(int index) { (void)index; }
+    // Brings the 3D window up the same way with no view point chosen, sets its camera to the
+    // given one and starts looking around from there.
+    virtual void LookAroundIn3D(const sk3DViewPoint& camera) { (void)camera; }
+    // The setting `Prompt\ViewDir`: the two-point view modes explain themselves before they start.
+    virtual bool GetViewDirPrompt() const { return false; }
+    virtual void SetViewDirPrompt(bool on) { (void)on; }
     // A customizer event; nothing without a plug-in.
     virtual void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) { (void)record, (void)eventNumber; }
     // Posts a command to the command route (zoom by the wheel, the measuring modes).

@@ -11,6 +11,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "view3d/View3DWindow.h"
+#include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
 PlanLink::PlanLink(IMainFrameApplication& app, CMainFrame& frame, CCorbelView& view, PlanModes& modes,
@@ -47,10 +48,10 @@ void PlanLink::ShowLayerInFrame(int layer, int tabIndex)
         bar->update();
 }
 
-void PlanLink::ShowViewPointIn3D(int index)
+skViewFrame* PlanLink::Bring3DWindowUp()
 {
     if (!m_3DWindow)
-        return;
+        return nullptr;
     if (m_3DWindow->IsWindow()) {
         if (skViewFrame* frame3D = m_3DWindow->Frame()) {
             frame3D->showNormal();
@@ -63,7 +64,24 @@ void PlanLink::ShowViewPointIn3D(int index)
         m_3DWindow->Create3DWindow();
         m_frame.setEnabled(true);
     }
-    if (skViewFrame* frame3D = m_3DWindow->Frame()) {
+    return m_3DWindow->Frame();
+}
+
+void PlanLink::LookAroundIn3D(const sk3DViewPoint& camera)
+{
+    if (skViewFrame* frame3D = Bring3DWindowUp(); frame3D && frame3D->View()) {
+        frame3D->View()->SetViewPoint(camera);
+        frame3D->StartViewAround();
+    }
+}
+
+bool PlanLink::GetViewDirPrompt() const { return m_app.GetSettings().promptViewDir != 0; }
+
+void PlanLink::SetViewDirPrompt(bool on) { m_app.GetSettings().promptViewDir = on ? 1 : 0; }
+
+void PlanLink::ShowViewPointIn3D(int index)
+{
+    if (skViewFrame* frame3D = Bring3DWindowUp()) {
         frame3D->FillViewPointCombo(index);
         frame3D->ApplyDocumentViewPoint(index);
     }
