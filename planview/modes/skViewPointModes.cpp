@@ -146,7 +146,7 @@ int skViewDirMode::ExecuteLine(IModeView& view)
         return ModeResult::SelectMode;
     RestoreSnap();
     skViewDirDialog dialog;
-    points->GetViewPoints().MakeUniqueName(platform::ui::LoadString(kNewViewPoint), dialog.m_name, true);
+    points->GetViewPoints().MakeUniqueName(platform::ui::LoadString(kNewViewPoint), dialog.m_name, false);
     dialog.m_height = kStandingEye;
     if (!Ask(dialog))
         return ModeResult::SelectMode;
