@@ -158,6 +158,18 @@ void ExchangeEyeHeight(CDataExchange* pDX, double& height)
     setControlText(pDX->PrepareEditCtrl(IDC_EYE_HEIGHT), FormatNumberMinDecimals(height));
 }
 
+void InstallEyeHeightButtons(CDialog& dialog, double height)
+{
+    const auto enable = [&dialog](bool on) {
+        for (unsigned id : {IDC_EYE_HEIGHT, IDC_EYE_UNIT})
+            if (QWidget* item = dialog.GetDlgItem(id))
+                item->setEnabled(on);
+    };
+    enable(height != 1500.0 && height != 1150.0);
+    for (unsigned id : {IDC_EYE_STANDING, IDC_EYE_SEATED, IDC_EYE_TYPED})
+        dialog.MapNotify(id, platform::ui::Notify::Clicked, [enable, id] { enable(id == IDC_EYE_TYPED); });
+}
+
 void SetWindowTextIfChanged(QWidget* window, const QString& text)
 {
     if (!window)

@@ -51,7 +51,11 @@ constexpr unsigned IDC_EYE_STANDING = 1223;
 constexpr unsigned IDC_EYE_SEATED = 1222;
 constexpr unsigned IDC_EYE_TYPED = 1026;
 constexpr unsigned IDC_EYE_HEIGHT = 1042;
+constexpr unsigned IDC_EYE_UNIT = 1115;
 void ExchangeEyeHeight(CDataExchange* pDX, double& height);
+// After the dialog's initialisation: the typed height's edit and unit are enabled only for a height
+// that is neither standing nor seated, and afterwards only while the typed-number button is chosen.
+void InstallEyeHeightButtons(CDialog& dialog, double height);
 
 // Sets the text only when it differs (or is longer than 256 characters), so
 // that the control does not flicker.

@@ -38,6 +38,9 @@ public:
     void LookAroundIn3D(const sk3DViewPoint& camera) override;
     bool GetViewDirPrompt() const override;
     void SetViewDirPrompt(bool on) override;
+    TrackInputSettings GetTrackSettings() const override;
+    void SetTrackPlayNow(bool on) override;
+    void TrackAdded(const QString& name, bool play) override;
     void PostCommand(unsigned id) override;
     void UpdateScrollBarsAndViews() override;
     double GetCursorKeyMoveSpan() const override;

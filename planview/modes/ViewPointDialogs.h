@@ -39,7 +39,6 @@ class skViewAroundDialog : public CDialog
 {
 public:
     static constexpr unsigned IDD = 1647;
-    static constexpr unsigned IDC_MM = 1115;
 
     explicit skViewAroundDialog(QWidget* parent = nullptr) : skViewAroundDialog(IDD, parent) {}
 
@@ -49,9 +48,6 @@ protected:
     skViewAroundDialog(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {}
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    void EnableTypedHeight(bool on);
 };
 
 class skViewDirDialog : public skViewAroundDialog
