@@ -6,8 +6,11 @@
 
 #include "document/DocumentFixture.h"
 #include "elements/ResourceDialogTest.h"
+#include "elements/track/skTrack.h"
+#include "elements/track/skTrackChangeDialogs.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "planview/modes/ViewPointDialogs.h"
+#include "planview/modes/skTrackMode.h"
 #include "planview/modes/skViewPointModes.h"
 #include "planview/snap/SnapList.h"
 #include "uikit/DataExchange.h"
@@ -30,8 +33,13 @@ public:
     void LookAroundIn3D(const sk3DViewPoint& camera) override { lookedFrom.push_back(camera); }
     bool GetViewDirPrompt() const override { return prompt; }
     void SetViewDirPrompt(bool on) override { prompt = on; }
+    TrackInputSettings GetTrackSettings() const override { return tracks; }
+    void SetTrackPlayNow(bool on) override { tracks.playNow = on; }
+    void TrackAdded(const QString& name, bool play) override { added.emplace_back(name, play); }
 
     bool prompt = false;
+    TrackInputSettings tracks;
+    std::vector<std::pair<QString, bool>> added;
     std::vector<int> shown;
     std::vector<sk3DViewPoint> lookedFrom;
 };
@@ -206,4 +214,130 @@ TEST_F(EyeHeightDialogTest, HeightsLoadAsTheirButtonsAndTypedNumbers)
     EXPECT_FALSE(named.GetDlgItem(IDC_EYE_HEIGHT)->isEnabled());
     ASSERT_TRUE(named.UpdateData(true));
     EXPECT_EQ(named.m_height, 1150.0);
+}
+
+// --- walk-through tracks ---
+
+namespace {
+
+class TrackModeTest : public ViewPointModesTest
+{
+protected:
+    TrackModeTest()
+    {
+        skTrackMode::SetTrackQuestion([this](skSingleTrackChangeDialog& dialog) {
+            shownHeights.push_back(dialog.m_eyeHeight);
+            if (!trackOk)
+                return false;
+            dialog.m_eyeHeight = 1150.0;
+            dialog.m_viewAngle = 70.0;
+            dialog.m_lineColor = 0x00FF00;
+            if (auto* named = dynamic_cast<skSingleTrackChangeDialog2*>(&dialog)) {
+                named->m_name = QStringLiteral("受付から会議室");
+                named->m_playNow = playNow;
+            }
+            return true;
+        });
+        previousBox = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest&) {
+            ++questions;
+            return int(replace ? platform::ui::IDYES : platform::ui::IDNO);
+        });
+    }
+    ~TrackModeTest() override
+    {
+        skTrackMode::SetTrackQuestion({});
+        platform::ui::setMessageBoxHandler(previousBox);
+    }
+    std::unique_ptr<skTrackMode> Mode()
+    {
+        auto mode = std::make_unique<skTrackMode>(*document, 0, 0, 0, document->GetCurrentLayer());
+        mode->AttachView(&view);
+        return mode;
+    }
+    int Draw(skTrackMode& mode)
+    {
+        for (const auto& [x, y] : {std::pair{0, 0}, {2000, 0}, {2000, 2000}})
+            mode.OnLButtonDown(nullptr, 0, view.X(x), view.Y(y));
+        return mode.OnRButtonUp(nullptr, 0, 0, 0);
+    }
+    std::vector<skTrack*> Tracks() const { return LiveOf<skTrack>(*document->GetPrimitiveList()); }
+
+    bool trackOk = true;
+    int playNow = 0;
+    bool replace = false;
+    int questions = 0;
+    std::vector<double> shownHeights;
+    platform::ui::MessageBoxHandler previousBox;
+};
+
+} // namespace
+
+TEST_F(TrackModeTest, ATrackTakesTheDialogsHeightAndIsPlayedWithOneTrackALayout)
+{
+    document->State().defaults.m_nSnapMode = 1;
+    auto mode = Mode();
+    ASSERT_EQ(mode->BeginMode(), 1);
+    EXPECT_EQ(Snap(), SnapMode::None) << "no snapping while the track is drawn";
+    EXPECT_EQ(Draw(*mode), ModeResult::SelectMode);
+    const std::vector<skTrack*> tracks = Tracks();
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(shownHeights, std::vector<double>{skTrack::kEyeHeight});
+    ASSERT_EQ(tracks[0]->ViewPoints.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tracks[0]->ViewPoints.GetAt(i).Eye[2], 1150.0);
+        EXPECT_EQ(tracks[0]->ViewPoints.GetAt(i).ViewAngle, 70.0);
+    }
+    EXPECT_EQ(tracks[0]->m_lineColor, 0x00FF00u);
+    EXPECT_EQ(document->Defaults().m_LineSettings.color[2], 0x00FF00) << "the next track's pen";
+    EXPECT_EQ(Snap(), 1) << "the snap mode comes back";
+    ASSERT_EQ(host.added.size(), 1u);
+    EXPECT_TRUE(host.added[0].second) << "one track a layout is always played";
+    EXPECT_EQ(document->GetPrimitiveList()->GetPrimarySelected(), tracks[0]);
+    mode->EndMode(nullptr);
+
+    // A second track asks to replace the first: No keeps it and refuses the mode.
+    auto second = Mode();
+    EXPECT_EQ(second->BeginMode(), 0);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(Tracks().size(), 1u);
+    // Yes drops it in its own step before the new one is drawn.
+    replace = true;
+    const std::uint32_t before = document->GetPrimitiveList()->GetLastStep();
+    auto third = Mode();
+    ASSERT_EQ(third->BeginMode(), 1);
+    EXPECT_TRUE(Tracks().empty());
+    EXPECT_EQ(document->GetPrimitiveList()->GetLastStep(), before + 1);
+    // A snap mode chosen meanwhile stays after the input.
+    document->State().defaults.m_nSnapMode = 2;
+    trackOk = false;
+    EXPECT_EQ(Draw(*third), ModeResult::SelectMode);
+    EXPECT_TRUE(Tracks().empty()) << "a cancelled dialog adds no track";
+    third->EndMode(nullptr);
+    EXPECT_EQ(Snap(), 2);
+}
+
+TEST_F(TrackModeTest, SeveralTracksAreListedAndOnlyAPlayedOneBecomesCurrent)
+{
+    ResourceScope resources;
+    host.tracks.multiple = 1;
+    for (const int play : {0, 1}) {
+        playNow = play;
+        auto mode = Mode();
+        ASSERT_EQ(mode->BeginMode(), 1);
+        Draw(*mode);
+        mode->EndMode(nullptr);
+    }
+    EXPECT_EQ(questions, 0) << "no question with several tracks a layout";
+    const std::vector<skTrack*> tracks = Tracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    const skTrackIDArray& ids = document->GetTrackIDs();
+    ASSERT_EQ(ids.IDs.size(), 2u);
+    EXPECT_EQ(ids.IDs[0], tracks[0]->m_id.GetValue());
+    EXPECT_EQ(ids.CurrentID, tracks[1]->m_id.GetValue()) << "only the played track is current";
+    EXPECT_EQ(tracks[0]->Name, QStringLiteral("受付から会議室"));
+    EXPECT_EQ(host.added, (std::vector<std::pair<QString, bool>>{{QStringLiteral("受付から会議室"), false},
+                                                                 {QStringLiteral("受付から会議室"), true}}));
+    EXPECT_EQ(host.tracks.playNow, 1);
+    if (resources.Loaded())
+        EXPECT_EQ(MakeDefaultTrackName(), QStringLiteral("動線1"));
 }
