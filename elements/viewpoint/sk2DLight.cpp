@@ -101,7 +101,7 @@ skPoint sk2DLight::Pivot() const { return Light ? skPoint(Light->Position[0], Li
 
 void sk2DLight::AddMember(std::vector<skPoint> points)
 {
-    auto member = std::make_unique<skPolyline>(m_layer, LineStyle, LineWidth, COLORREF(LineColor), std::move(points),
+    auto member = std::make_unique<skPolyline>(m_layer, LineStyle, LineWidth, platform::gdi::COLORREF(LineColor), std::move(points),
                                                m_group);
     refreshBounds(*member);
     Members.push_back(std::move(member));

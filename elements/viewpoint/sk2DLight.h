@@ -9,6 +9,7 @@
 
 #include "core/skMappedPrimitive.h"
 #include "elements/viewpoint/PlanLight.h"
+#include "platform/gdi/Objects.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +32,8 @@ public:
 
     sk2DLight();
     // Builds the members from the light; a parallel light's position moves to the plan centre.
-    sk2DLight(sk3DLight* light, std::int32_t layer, const ParallelPlace& parallel = {});
+    sk2DLight(sk3DLight* light, std::int32_t layer, const ParallelPlace& parallel);
+    sk2DLight(sk3DLight* light, std::int32_t layer) : sk2DLight(light, layer, ParallelPlace{}) {}
     sk2DLight(const sk2DLight& other);
     ~sk2DLight() override;
 

@@ -32,7 +32,7 @@ constexpr unsigned kRelativeCaption = 34413;
 
 bool same(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
 
-void drawCross(DC& dc, const platform::gdi::Point& c)
+void drawCross(platform::gdi::DeviceContext& dc, const platform::gdi::Point& c)
 {
     dc.MoveTo(c.x - 3, c.y + 3);
     dc.LineTo(c.x + 4, c.y - 4);
@@ -87,7 +87,7 @@ double skDimInputMode::MeasuredValue() const
 void skDimInputMode::PlaceLine(const skPoint& p, bool shift)
 {
     m_p = p;
-    m_prototype.m_kind = m_step < 2 ? skDimension::Horizontal : DecideKind(m_a, m_b, m_p, shift);
+    m_prototype.m_kind = m_step < 2 ? std::uint8_t(skDimension::Horizontal) : DecideKind(m_a, m_b, m_p, shift);
     m_prototype.m_points[0] = m_a;
     m_prototype.m_points[1] = m_b;
     m_prototype.m_points[2] = m_p;
