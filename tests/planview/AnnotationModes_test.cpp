@@ -245,7 +245,8 @@ TEST_F(AnnotationModesTest, DimensionRelativeEntryAndRightButtonBeforeTheSecondP
     EXPECT_EQ(mode->GetStep(), 1);
     mode->OnKeyPlus(nullptr, 1, 0);
     EXPECT_EQ(mode->GetStep(), 2);
-    EXPECT_EQ(mode->Prototype().m_points[1], skPoint(400, 500));
+    EXPECT_EQ(mode->Prototype().m_points[1].x, 400);
+    EXPECT_EQ(mode->Prototype().m_points[1].y, 500);
     Move(*mode, 200, 2000);
     QString first, second;
     mode->GetGuideTexts(first, second);
@@ -333,7 +334,8 @@ TEST_F(AnnotationModesTest, LeaderTakesItsDialogAndKeepsItsAttributesForTheNext)
     EXPECT_EQ(leaders[0]->m_textHeight, 500.0);
     EXPECT_EQ(leaders[0]->m_leaderEndStyle, 5);
     EXPECT_EQ(leaders[0]->m_lineColor, 0x0000FFu);
-    EXPECT_EQ(leaders[0]->m_points.front(), skPoint(0, 0));
+    EXPECT_EQ(leaders[0]->m_points.front().x, 0);
+    EXPECT_EQ(leaders[0]->m_points.front().y, 0);
     EXPECT_GE(leaders[0]->GetPointCount(), 3) << "the landing line follows the text";
     EXPECT_EQ(document->Defaults().m_LeaderSettings.textSize, 5.0);
 

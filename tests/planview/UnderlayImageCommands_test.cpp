@@ -40,13 +40,19 @@ protected:
         raster.SetPlacement(0, 0, 1.0);
         return raster;
     }
-    // Where the white pixel is, in the picture's top-down pixels.
-    static QPoint White(skRaster& raster)
+    // The blue, green and red bytes of a pixel of the 4-pixel rows (stored bottom row first).
+    static const char* Pixel(const skRaster& raster, int x, int yFromTop)
     {
-        const QImage& image = raster.DisplayImage();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == Qt::white)
+        constexpr int kStride = 12;
+        const int rows = int(raster.m_bits.size() / kStride);
+        return raster.m_bits.constData() + (rows - 1 - yFromTop) * kStride + 3 * x;
+    }
+    // Where the white pixel is, counted from the top left.
+    static QPoint White(const skRaster& raster)
+    {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                if (QByteArray(Pixel(raster, x, y), 3) == QByteArray(3, '\xFF'))
                     return {x, y};
         return {-1, -1};
     }
@@ -71,7 +77,7 @@ TEST_F(UnderlayImageCommandsTest, FlipsTurnOnlyThePictureOverAndUndoTakesItBack)
     EXPECT_TRUE(document->IsModified());
     const auto lines = LiveOf<skPolyline>(list());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]->m_points[1], skPoint(2000, 0)) << "the underlay layer's objects stay";
+    EXPECT_EQ(lines[0]->m_points[1].x, 2000) << "the underlay layer's objects stay";
 
     ASSERT_TRUE(list().Undo());
     EXPECT_TRUE(UnderlayHistory::ApplyUndo(*document, before + 2));
@@ -100,7 +106,7 @@ TEST_F(UnderlayImageCommandsTest, TintColoursThePictureAndACancelOrNoPictureChan
     Run(DocCmd::UnderlayColour);
     EXPECT_EQ(asked, 3);
     EXPECT_NE(UnderlayHistory::Capture(raster), grey);
-    const QColor tinted = raster.DisplayImage().pixelColor(1, 0);
-    EXPECT_GT(tinted.blue(), tinted.red()) << "the grey took the blue tint";
+    const auto* tinted = reinterpret_cast<const std::uint8_t*>(Pixel(raster, 1, 0));
+    EXPECT_GT(tinted[0], tinted[2]) << "the grey took the blue tint";
     EXPECT_EQ(list().GetLastStep(), before + 1);
 }

@@ -341,3 +341,26 @@ TEST_F(TrackModeTest, SeveralTracksAreListedAndOnlyAPlayedOneBecomesCurrent)
     if (resources.Loaded())
         EXPECT_EQ(MakeDefaultTrackName(), QStringLiteral("動線1"));
 }
+
+TEST_F(EyeHeightDialogTest, TrackDialogsTakeViewAnglesFromTwentyToOneHundredForty)
+{
+    skSingleTrackChangeDialog dialog;
+    dialog.m_eyeHeight = 1500.0;
+    dialog.m_viewAngle = 80.0;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EYE_HEIGHT), QStringLiteral("1500"));
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_EYE_HEIGHT)->isEnabled());
+    dialog.GetDlgItemAs<QLineEdit>(skSingleTrackChangeDialog::IDC_VIEW_ANGLE)->setText("10");
+    EXPECT_FALSE(dialog.UpdateData(true));
+    EXPECT_EQ(messages.size(), 1);
+    dialog.GetDlgItemAs<QLineEdit>(skSingleTrackChangeDialog::IDC_VIEW_ANGLE)->setText("72.5");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_viewAngle, 72.5);
+
+    skSingleTrackChangeDialog2 named(QStringLiteral("動線の設定"), QStringLiteral("名前(&N)"));
+    named.m_eyeHeight = 1500.0;
+    named.m_viewAngle = 80.0;
+    ASSERT_TRUE(named.Create());
+    EXPECT_EQ(named.windowTitle(), QStringLiteral("動線の設定"));
+    EXPECT_EQ(named.GetDlgItemText(skSingleTrackChangeDialog2::IDC_NAME_LABEL), QStringLiteral("名前(&N)"));
+}

@@ -14,6 +14,8 @@
 
 namespace {
 
+using elementtest::expectPoint;
+
 class PlanLightTest : public ::testing::Test, protected elementtest::LineFixture
 {
 protected:
@@ -115,7 +117,7 @@ TEST_F(PlanLightTest, EdgeSnapsLeaveOutTheInnermostRingAndNothingIsStored)
     std::unique_ptr<skPrimitive> copy(symbol.Clone());
     auto& twin = dynamic_cast<sk2DLight&>(*copy);
     EXPECT_EQ(twin.GetLight(), &point);
-    EXPECT_EQ(twin.GetGrabPoint(), skPoint(0, 0));
+    expectPoint(twin.GetGrabPoint(), 0, 0);
     EXPECT_EQ(twin.MemberCount(), 14);
     // A symbol without its light does nothing when moved or turned.
     sk2DLight orphan;
