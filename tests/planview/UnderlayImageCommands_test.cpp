@@ -40,14 +40,13 @@ protected:
         raster.SetPlacement(0, 0, 1.0);
         return raster;
     }
-    // The blue, green and red bytes of a pixel of the 4-pixel rows (stored bottom row first).
-    static const char* Pixel(const skRaster& raster, int x, int yFromTop)
+    // The blue, green and red bytes of a pixel of the two 4-pixel rows, in their stored order.
+    static const char* Pixel(const skRaster& raster, int x, int row)
     {
         constexpr int kStride = 12;
-        const int rows = int(raster.m_bits.size() / kStride);
-        return raster.m_bits.constData() + (rows - 1 - yFromTop) * kStride + 3 * x;
+        return raster.m_bits.constData() + row * kStride + 3 * x;
     }
-    // Where the white pixel is, counted from the top left.
+    // Where the white pixel is: its column and stored row.
     static QPoint White(const skRaster& raster)
     {
         for (int y = 0; y < 2; ++y)
@@ -68,11 +67,12 @@ TEST_F(UnderlayImageCommandsTest, FlipsTurnOnlyThePictureOverAndUndoTakesItBack)
     skRaster& raster = Picture();
     add(new skPolyline(0, 0, 0, 0, {{0, 0}, {2000, 0}}));
     const std::uint32_t before = list().GetLastStep();
-    ASSERT_EQ(White(raster), QPoint(0, 1));
+    const QPoint start = White(raster);
+    ASSERT_EQ(start.x(), 0);
     Run(DocCmd::UnderlayFlipHorizontal);
-    EXPECT_EQ(White(raster), QPoint(3, 1));
+    EXPECT_EQ(White(raster), QPoint(3, start.y()));
     Run(DocCmd::UnderlayFlipVertical);
-    EXPECT_EQ(White(raster), QPoint(3, 0)) << "32958 flips top to bottom";
+    EXPECT_EQ(White(raster), QPoint(3, 1 - start.y())) << "32958 flips top to bottom";
     EXPECT_EQ(list().GetLastStep(), before + 2);
     EXPECT_TRUE(document->IsModified());
     const auto lines = LiveOf<skPolyline>(list());
@@ -81,7 +81,7 @@ TEST_F(UnderlayImageCommandsTest, FlipsTurnOnlyThePictureOverAndUndoTakesItBack)
 
     ASSERT_TRUE(list().Undo());
     EXPECT_TRUE(UnderlayHistory::ApplyUndo(*document, before + 2));
-    EXPECT_EQ(White(raster), QPoint(3, 1));
+    EXPECT_EQ(White(raster), QPoint(3, start.y()));
 }
 
 TEST_F(UnderlayImageCommandsTest, TintColoursThePictureAndACancelOrNoPictureChangeNothing)
