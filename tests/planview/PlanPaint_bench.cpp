@@ -166,6 +166,8 @@ void MoveInAnnotationMode(benchmark::State& state)
         SendMouse(*plan.view, QEvent::MouseMove, QPoint(600 + (step++ % 50) * 3, 450), Qt::NoButton);
         benchmark::DoNotOptimize(plan.view->grab());
     }
+    // The mode goes while its document and view still live.
+    plan.modes.SetPlainMode();
     skStrMode::SetTextQuestion({});
 }
 
