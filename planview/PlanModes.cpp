@@ -93,6 +93,9 @@ void PlanModes::StartTextMode(const QString& initialText)
 {
     if (TextFactory())
         if (auto mode = TextFactory()(initialText)) {
+            // Its start asks through the view (the text dialog, the document's defaults).
+            if (auto* gesture = dynamic_cast<skGestureMode*>(mode.get()))
+                gesture->AttachView(m_firstView);
             StartMode(std::move(mode));
             return;
         }

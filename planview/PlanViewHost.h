@@ -7,7 +7,17 @@
 
 #include <QString>
 
+class sk3DViewPoint;
 struct tagCUSTOMEVENT;
+
+// What the track input takes from the application's `TrackSettings`.
+struct TrackInputSettings
+{
+    int multiple = 0;  // several tracks a layout, each with its name
+    int playNow = 0;   // the last choice of "play at once"
+    QString dialogTitle;
+    QString nameLabel;
+};
 
 class IPlanViewHost
 {
@@ -34,6 +44,18 @@ public:
     // Brings the 3D window up (creating it when closed), refills its view-point list and sets its
     // camera to the document's view point at `index`.
     virtual void ShowViewPointIn3D(int index) { (void)index; }
+    // Brings the 3D window up the same way with no view point chosen, sets its camera to the
+    // given one and starts looking around from there.
+    virtual void LookAroundIn3D(const sk3DViewPoint& camera) { (void)camera; }
+    // The setting `Prompt\ViewDir`: the two-point view modes explain themselves before they start.
+    virtual bool GetViewDirPrompt() const { return false; }
+    virtual void SetViewDirPrompt(bool on) { (void)on; }
+    // The settings of `TrackSettings`, and the play-at-once choice kept there.
+    virtual TrackInputSettings GetTrackSettings() const { return {}; }
+    virtual void SetTrackPlayNow(bool on) { (void)on; }
+    // A track was added to the layout: the 3D window's track list is refilled; with play, the 3D
+    // window comes up (created when closed) with its walk bar and plays the named track.
+    virtual void TrackAdded(const QString& name, bool play) { (void)name, (void)play; }
     // A customizer event; nothing without a plug-in.
     virtual void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) { (void)record, (void)eventNumber; }
     // Posts a command to the command route (zoom by the wheel, the measuring modes).

@@ -32,6 +32,12 @@ std::function<QString(int)>& historySource()
     return source;
 }
 
+std::function<void(const QString&)>& historyAdder()
+{
+    static std::function<void(const QString&)> adder;
+    return adder;
+}
+
 } // namespace
 
 void FillHeightModeCombo(QComboBox* combo)
@@ -146,6 +152,14 @@ QString Entry(int n)
 {
     const auto& source = historySource();
     return source ? source(n) : QString();
+}
+
+void SetAdder(std::function<void(const QString&)> adder) { historyAdder() = std::move(adder); }
+
+void Add(const QString& text)
+{
+    if (historyAdder())
+        historyAdder()(text);
 }
 
 } // namespace StringHistory

@@ -36,4 +36,7 @@ namespace StringHistory {
 constexpr int kEntries = 20;
 void SetSource(std::function<QString(int)> source);
 QString Entry(int n);
+// Puts a text at the head of the history, through what the application installs with SetAdder.
+void SetAdder(std::function<void(const QString&)> adder);
+void Add(const QString& text);
 } // namespace StringHistory

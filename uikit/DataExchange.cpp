@@ -136,6 +136,40 @@ void DDX_ThreeRadio(CDataExchange* pDX, int& value)
     setRadioPair(pDX, checked, {IDC_THREE_RADIO_FIRST, IDC_THREE_RADIO_SECOND, IDC_THREE_RADIO_THIRD});
 }
 
+void ExchangeEyeHeight(CDataExchange* pDX, double& height)
+{
+    constexpr double kStanding = 1500.0, kSeated = 1150.0;
+    constexpr int kMaxText = 128;
+    if (pDX->m_bSaveAndValidate) {
+        if (isChecked(pDX, IDC_EYE_STANDING))
+            height = kStanding;
+        else if (isChecked(pDX, IDC_EYE_SEATED))
+            height = kSeated;
+        else if (isChecked(pDX, IDC_EYE_TYPED))
+            height = controlText(pDX->PrepareEditCtrl(IDC_EYE_HEIGHT)).left(kMaxText).trimmed().toDouble();
+        else
+            height = kStanding;
+        return;
+    }
+    const unsigned checked = height == kStanding ? IDC_EYE_STANDING
+                             : height == kSeated ? IDC_EYE_SEATED
+                                                 : IDC_EYE_TYPED;
+    setRadioPair(pDX, checked, {IDC_EYE_STANDING, IDC_EYE_SEATED, IDC_EYE_TYPED});
+    setControlText(pDX->PrepareEditCtrl(IDC_EYE_HEIGHT), FormatNumberMinDecimals(height));
+}
+
+void InstallEyeHeightButtons(CDialog& dialog, double height)
+{
+    const auto enable = [&dialog](bool on) {
+        for (unsigned id : {IDC_EYE_HEIGHT, IDC_EYE_UNIT})
+            if (QWidget* item = dialog.GetDlgItem(id))
+                item->setEnabled(on);
+    };
+    enable(height != 1500.0 && height != 1150.0);
+    for (unsigned id : {IDC_EYE_STANDING, IDC_EYE_SEATED, IDC_EYE_TYPED})
+        dialog.MapNotify(id, platform::ui::Notify::Clicked, [enable, id] { enable(id == IDC_EYE_TYPED); });
+}
+
 void SetWindowTextIfChanged(QWidget* window, const QString& text)
 {
     if (!window)

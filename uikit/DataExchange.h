@@ -44,6 +44,19 @@ void DDX_TwoRadio(unsigned firstId, CDataExchange* pDX, unsigned secondId, int& 
 // Radio buttons 1675, 1676, 1677: 0, 1 and 2 (any other value when writing).
 void DDX_ThreeRadio(CDataExchange* pDX, int& value);
 
+// An eye height in mm against the buttons 1223 (standing, 1500), 1222 (seated, 1150) and 1026 (the
+// number in edit 1042). Reading: the checked button's height, 1500 with none checked. Writing: the
+// button of the value (1026 for any other) and the value with the fewest of 0 to 3 decimals.
+constexpr unsigned IDC_EYE_STANDING = 1223;
+constexpr unsigned IDC_EYE_SEATED = 1222;
+constexpr unsigned IDC_EYE_TYPED = 1026;
+constexpr unsigned IDC_EYE_HEIGHT = 1042;
+constexpr unsigned IDC_EYE_UNIT = 1115;
+void ExchangeEyeHeight(CDataExchange* pDX, double& height);
+// After the dialog's initialisation: the typed height's edit and unit are enabled only for a height
+// that is neither standing nor seated, and afterwards only while the typed-number button is chosen.
+void InstallEyeHeightButtons(CDialog& dialog, double height);
+
 // Sets the text only when it differs (or is longer than 256 characters), so
 // that the control does not flicker.
 void SetWindowTextIfChanged(QWidget* window, const QString& text);

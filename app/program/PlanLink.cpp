@@ -10,8 +10,16 @@
 #include "palettes/skToolBarEdit.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/View3DWindow.h"
+#include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+
+namespace {
+
+constexpr unsigned kPlayCommand = 33259;
+
+} // namespace
 
 PlanLink::PlanLink(IMainFrameApplication& app, CMainFrame& frame, CCorbelView& view, PlanModes& modes,
                    View3DWindow* window3D)
@@ -47,10 +55,10 @@ void PlanLink::ShowLayerInFrame(int layer, int tabIndex)
         bar->update();
 }
 
-void PlanLink::ShowViewPointIn3D(int index)
+skViewFrame* PlanLink::Bring3DWindowUp()
 {
     if (!m_3DWindow)
-        return;
+        return nullptr;
     if (m_3DWindow->IsWindow()) {
         if (skViewFrame* frame3D = m_3DWindow->Frame()) {
             frame3D->showNormal();
@@ -63,7 +71,49 @@ void PlanLink::ShowViewPointIn3D(int index)
         m_3DWindow->Create3DWindow();
         m_frame.setEnabled(true);
     }
-    if (skViewFrame* frame3D = m_3DWindow->Frame()) {
+    return m_3DWindow->Frame();
+}
+
+void PlanLink::LookAroundIn3D(const sk3DViewPoint& camera)
+{
+    if (skViewFrame* frame3D = Bring3DWindowUp(); frame3D && frame3D->View()) {
+        frame3D->View()->SetViewPoint(camera);
+        frame3D->StartViewAround();
+    }
+}
+
+bool PlanLink::GetViewDirPrompt() const { return m_app.GetSettings().promptViewDir != 0; }
+
+void PlanLink::SetViewDirPrompt(bool on) { m_app.GetSettings().promptViewDir = on ? 1 : 0; }
+
+TrackInputSettings PlanLink::GetTrackSettings() const
+{
+    const AppSettings& settings = m_app.GetSettings();
+    return {settings.trackMultiple, settings.trackPlayNow, settings.trackDialogTitle, settings.trackName};
+}
+
+void PlanLink::SetTrackPlayNow(bool on) { m_app.GetSettings().trackPlayNow = on ? 1 : 0; }
+
+void PlanLink::TrackAdded(const QString& name, bool play)
+{
+    if (m_3DWindow && m_3DWindow->IsWindow())
+        if (skViewFrame* frame3D = m_3DWindow->Frame())
+            frame3D->FillTrackCombo();
+    if (!play)
+        return;
+    skViewFrame* frame3D = Bring3DWindowUp();
+    if (!frame3D)
+        return;
+    if (frame3D->WalkBar() && !frame3D->WalkBar()->isVisible())
+        frame3D->ToggleWalkBar();
+    frame3D->SelectTrackInCombo(name);
+    // The play starts once the window has shown itself.
+    QMetaObject::invokeMethod(frame3D, [frame3D] { frame3D->ExecuteCommand(kPlayCommand); }, Qt::QueuedConnection);
+}
+
+void PlanLink::ShowViewPointIn3D(int index)
+{
+    if (skViewFrame* frame3D = Bring3DWindowUp()) {
         frame3D->FillViewPointCombo(index);
         frame3D->ApplyDocumentViewPoint(index);
     }

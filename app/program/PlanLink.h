@@ -11,6 +11,7 @@ class CMainFrame;
 class IMainFrameApplication;
 class PlanModes;
 class View3DWindow;
+class skViewFrame;
 
 class PlanLink : public IPlanViewHost, public IDocumentHost
 {
@@ -34,6 +35,12 @@ public:
     void ResetPaletteButtons() override;
     void ShowLayerInFrame(int layer, int tabIndex) override;
     void ShowViewPointIn3D(int index) override;
+    void LookAroundIn3D(const sk3DViewPoint& camera) override;
+    bool GetViewDirPrompt() const override;
+    void SetViewDirPrompt(bool on) override;
+    TrackInputSettings GetTrackSettings() const override;
+    void SetTrackPlayNow(bool on) override;
+    void TrackAdded(const QString& name, bool play) override;
     void PostCommand(unsigned id) override;
     void UpdateScrollBarsAndViews() override;
     double GetCursorKeyMoveSpan() const override;
@@ -56,6 +63,9 @@ public:
     void SelectSnapComboEntry(int index) override;
 
 private:
+    // The 3D window restored and raised with its view-point list refilled, or created; null without one.
+    skViewFrame* Bring3DWindowUp();
+
     IMainFrameApplication& m_app;
     CMainFrame& m_frame;
     CCorbelView& m_view;

@@ -109,6 +109,8 @@ public:
     // The distance between the measured points (slot 66, the drawn length, stays the base's).
     double GetMeasuredLength() const;
     void CreateLinePen(platform::gdi::Pen& pen, LinePainter& painter, bool dimmed, const ViewTransform& view) const;
+    // The two extension lines and the dimension line in NOT-XOR with the line pen (drag and input feedback).
+    void DrawLinesXor(const ViewTransform& view, DC& dc) const;
     void CreateTextFont(double height, double angle, platform::gdi::Font& out) const;
     void ApplyAttrChange(const skDimensionChange& change);
 

@@ -106,10 +106,15 @@ void skDimension::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int 
 {
     skDimension dragged(*this);
     dragged.SetPointAt(index, point);
+    dragged.DrawLinesXor(view, dc);
+}
+
+void skDimension::DrawLinesXor(const ViewTransform& view, DC& dc) const
+{
     const int oldRop = dc.SetROP2(R2_NOTXORPEN);
     LinePainter painter(dc);
     Pen pen;
     CreateLinePen(pen, painter, false, view);
-    DrawLines(dc, toDevice(view, dragged.m_points, nullptr), pen, painter, false);
+    DrawLines(dc, toDevice(view, m_points, nullptr), pen, painter, false);
     dc.SetROP2(oldRop);
 }

@@ -14,6 +14,7 @@
 #include "planview/commands/PrintCommands.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/UnderlayDialogCommands.h"
+#include "planview/commands/UnderlayImageCommands.h"
 #include "planview/commands/UnderlayTurnCommands.h"
 #include "planview/commands/ViewPointCommands.h"
 #include "planview/commands/ViewCommands.h"
@@ -55,6 +56,7 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("drawing frame", FrameCommands::Map);
     DocumentCommands::AddGroup("underlay turns", UnderlayTurnCommands::Map);
     DocumentCommands::AddGroup("underlay dialogs", UnderlayDialogCommands::Map);
+    DocumentCommands::AddGroup("underlay image", UnderlayImageCommands::Map);
     DocumentCommands::AddGroup("view points", ViewPointCommands::Map);
     DocumentCommands::AddGroup("file", FileCommands::Map);
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);

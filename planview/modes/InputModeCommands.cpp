@@ -62,6 +62,16 @@ constexpr unsigned kDistanceCaption = 38186;
 constexpr unsigned kAreaCaption = 33410;
 constexpr unsigned kMeasureLabel = 38114;
 constexpr unsigned kAreaFormat = 36305;
+constexpr unsigned kDimensionCommands[] = {33065, 33066, 33067};
+constexpr unsigned kLeaderCommand = 33196;
+
+int dimensionKindOf(unsigned id)
+{
+    for (int kind = 0; kind < 3; ++kind)
+        if (kDimensionCommands[kind] == id)
+            return kind;
+    return -1;
+}
 
 const CommandEntry* findCommand(unsigned id)
 {
@@ -144,7 +154,8 @@ void InputModeCommands::StartRasterAdjust2()
 bool InputModeCommands::IsInputModeCommand(unsigned id)
 {
     return findCommand(id) || findRasterCommand(id) || id == kTextCommand || id == kSelectCommand || id == kModeNoneCommand ||
-           id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle || id == kWiringCommand;
+           id == kMeasureDistance || id == kMeasureArea || id == kMeasureAngle || id == kWiringCommand ||
+           dimensionKindOf(id) >= 0 || id == kLeaderCommand;
 }
 
 bool InputModeCommands::OnCommand(unsigned id)
@@ -168,7 +179,12 @@ bool InputModeCommands::OnCommand(unsigned id)
     }
     if (findRasterCommand(id))
         return StartRasterMode(id);
+    if (const int kind = dimensionKindOf(id); kind >= 0) {
+        StartDimensionInput(kind);
+        return HasMaker(InputModeKind::Dimension);
+    }
     switch (id) {
+    case kLeaderCommand: StartLeaderInput(); return HasMaker(InputModeKind::Leader);
     case kTextCommand: StartTextInput(QString()); return HasMaker(InputModeKind::Text);
     case kSelectCommand: OnSelectMode(); return true;
     case kModeNoneCommand:
@@ -219,18 +235,40 @@ void InputModeCommands::OnSelectMode()
         ClearSelection();
 }
 
+void InputModeCommands::ShowHidden(std::int32_t& shown)
+{
+    if (shown != 0)
+        return;
+    shown = 1;
+    if (skPrimitiveList* list = m_document.GetPrimitiveList())
+        list->DeselectAll(nullptr);
+    if (CCorbelView* view = m_modes.FirstView())
+        view->RedrawPlan();
+}
+
 void InputModeCommands::StartTextInput(const QString& text)
 {
-    if (m_document.State().m_bShowTexts == 0) {
-        m_document.State().m_bShowTexts = 1;
-        if (skPrimitiveList* list = m_document.GetPrimitiveList())
-            list->DeselectAll(nullptr);
-        if (CCorbelView* view = m_modes.FirstView())
-            view->RedrawPlan();
-    }
+    ShowHidden(m_document.State().m_bShowTexts);
     InputModeRequest request;
     request.kind = InputModeKind::Text;
     request.text = text;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartDimensionInput(int kind)
+{
+    ShowHidden(m_document.State().m_bShowDimensions);
+    InputModeRequest request;
+    request.kind = InputModeKind::Dimension;
+    request.inputKind = kind;
+    Start(request, Follow::Full);
+}
+
+void InputModeCommands::StartLeaderInput()
+{
+    ShowHidden(m_document.State().m_bShowLeaders);
+    InputModeRequest request;
+    request.kind = InputModeKind::Leader;
     Start(request, Follow::Full);
 }
 
@@ -353,6 +391,7 @@ namespace {
 struct MeasureState
 {
     int lastKind = 0;
+    bool measuringText = false;
     // The measuring mode the last command installed, while it may still be current.
     const skMode* active = nullptr;
     InputModeKind activeKind = InputModeKind::MeasureDistance;
@@ -365,7 +404,9 @@ MeasureState& measure()
     return state;
 }
 
-bool runMeasureDialog(const QString& caption, const QString& value)
+} // namespace
+
+bool InputModeCommands::ShowMeasureResult(const QString& caption, const QString& value)
 {
     if (measure().dialog)
         return measure().dialog(caption, value);
@@ -376,7 +417,9 @@ bool runMeasureDialog(const QString& caption, const QString& value)
     return dialog.DoModal() == platform::ui::IDOK;
 }
 
-} // namespace
+bool InputModeCommands::IsMeasuringText() { return measure().measuringText; }
+
+void InputModeCommands::SetMeasuringText(bool on) { measure().measuringText = on; }
 
 int InputModeCommands::LastMeasureKind() { return measure().lastKind; }
 
@@ -401,7 +444,7 @@ void InputModeCommands::OnMeasure(InputModeKind kind)
                                   std::fabs(list->SumSelectedPolygonAreas() * 0.000001));
     }
     if (!caption.isEmpty()) {
-        const bool ok = runMeasureDialog(caption, value);
+        const bool ok = ShowMeasureResult(caption, value);
         if (CCorbelView* view = m_modes.FirstView())
             view->RedrawPlan();
         if (ok)

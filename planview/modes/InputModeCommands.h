@@ -44,6 +44,8 @@ enum class InputModeKind {
     MeasureAngle,
     Point,
     PickPoint,
+    Dimension,
+    Leader,
 };
 
 // What a maker builds a mode from: the command's kind and input kind and the caller's values.
@@ -108,6 +110,10 @@ public:
     void StartDoorInput(skDoorMaster* master);
     void ContinueDoorInput(skDoorMaster* master, int resultCode, const std::array<double, 4>& values);
     void StartLayoutInput(skLayoutMaster* master, int flag);
+    // Commands 33065 to 33067 (kind 0 horizontal, 1 vertical, 2 parallel) and 33196: the plan shows
+    // dimensions or leaders again before their input starts.
+    void StartDimensionInput(int kind);
+    void StartLeaderInput();
     // The underlay's calibrations: commands 40043 (one step), 32961 (tilt), 32962 (size), 33022 (position),
     // 32963 (vertical), and the assistant palette's tilt-and-size. Each needs a picture (tilt, size and
     // position also take layer-0 objects alone); layer 0 becomes current after the start.
@@ -123,6 +129,11 @@ public:
     // The result dialog (caption, value); true for OK. The default runs skMeasureDialog.
     using MeasureResultDialog = std::function<bool(const QString& caption, const QString& value)>;
     static void SetMeasureResultDialog(MeasureResultDialog dialog);
+    static bool ShowMeasureResult(const QString& caption, const QString& value);
+    // Set while a measured value is on its way to the text input: the text input then gives the
+    // last measuring command back once the text is placed.
+    static bool IsMeasuringText();
+    static void SetMeasuringText(bool on);
 
     // The pillar size buttons' pressed state, released again when the mode refuses to start.
     using PaletteRelease = std::function<void()>;
@@ -134,6 +145,8 @@ private:
     bool Start(const InputModeRequest& request, Follow follow);
     bool StartBuilt(std::unique_ptr<skMode> mode, Follow follow);
     void ClearSelection();
+    // Shows a hidden kind of annotation again (the selection cleared, the plan redrawn).
+    void ShowHidden(std::int32_t& shown);
 
     PlanModes& m_modes;
     CCorbelDoc& m_document;

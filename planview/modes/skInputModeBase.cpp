@@ -174,6 +174,15 @@ void skInputModeBase::EndMode(CCorbelView* view)
     skMode::EndMode(view);
 }
 
+void skInputModeBase::DropInput(CCorbelView* cview)
+{
+    if (PointCount() == 0)
+        return;
+    ClearInput();
+    if (IModeView* view = ViewOf(cview))
+        view->RedrawWholePlan();
+}
+
 void skInputModeBase::OnInputSettingsChanged(IModelDocument* document, int)
 {
     if (document)

@@ -77,6 +77,8 @@ protected:
     bool CommonGuideTexts(QString& first, QString& second) const;
     // The cursor's offset from base (Shift: on eight directions), empty without a view.
     QString CursorOffsetText(const skPoint& base) const;
+    // Ending a mode that completes nothing on its way out: the points entered so far are dropped.
+    void DropInput(CCorbelView* view);
     // Runs ExecuteInput, empties the input and refreshes the status bar.
     int Complete(IModeView& view);
     // The input's shape to a reference point: the diagonal rectangle's opposite corner, or where

@@ -7,6 +7,7 @@
 #include "document/DocumentFixture.h"
 #include "elements/image/skImage.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/viewpoint/sk2DLight.h"
 #include "planview/PickedHandle.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "platform/ui/CmdUI.h"
@@ -28,18 +29,6 @@ public:
     void SetCheck(int check) override { checked = check; }
     bool enabled = true;
     int checked = -1;
-};
-
-// A drawing object that the selection counts as a 2D light.
-class LightStandIn : public skPrimitive
-{
-public:
-    LightStandIn() : skPrimitive(0, 0) {}
-    const CRuntimeClass* GetRuntimeClass() const override
-    {
-        static const CRuntimeClass record("sk2DLight", skPrimitive::GetThisClass(), nullptr, CRuntimeClass::kNoSchema);
-        return &record;
-    }
 };
 
 // A mode of a named class, with a variant and a picked handle where given.
@@ -148,7 +137,7 @@ TEST_F(EditUpdateRulesTest, EnablingFollowsTheSelection)
          {{kDelete, true}, {kAlign, true}, {DocCmd::Group, true}}},
         {"two lines, both locked", [&] { Select(Line(), true); Select(Line(), true); },
          {{kDelete, false}, {DocCmd::MoveByValue, false}, {kAlign, true}, {DocCmd::UnlockParts, true}}},
-        {"only a 2D light", [&] { { auto* light = new LightStandIn; light->m_layer = document->GetCurrentLayer(); Select(light); } },
+        {"only a 2D light", [&] { { auto* light = new sk2DLight; light->m_layer = document->GetCurrentLayer(); Select(light); } },
          {{kDelete, false}, {kMove, false}, {kCopy, false}, {kOrder, false}, {kRotate, false}, {kProperties, true}}},
         {"an image and a line", [&] { Select(new skImage(document->GetCurrentLayer(), 0)); Select(Line()); },
          {{kRotate, false}, {DocCmd::FlipHorizontal, false}, {kMove, true}, {kAlign, true}, {kProperties, false}}},

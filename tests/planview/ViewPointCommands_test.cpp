@@ -124,6 +124,8 @@ TEST_F(ViewPointCommandsTest, TracksShowWhileOneIsDrawnAndHideAgainWhenTheModeRe
 
 TEST_F(ViewPointCommandsTest, CommandsWithoutTheirModeAreLeftOut)
 {
+    for (const ModeKind kind : {ModeKind::ViewDirection, ModeKind::LookAround, ModeKind::Track})
+        ViewPointCommands::SetModeMaker(kind, {});
     ViewPointCommands::Map(context);
     EXPECT_FALSE(document->HasCommandHandler(32992));
     EXPECT_FALSE(document->HasCommandHandler(33284));

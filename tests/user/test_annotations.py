@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Annotating the plan: a dimension line by three clicks, a text typed into the text dialog and
+placed by a click, and a distance measured by clicks with its result box."""
+
+import screens
+from usersession import UserCase, main
+
+
+def room_points(picture, main_window):
+    plan = screens.plan_box(picture, main_window)
+    room = screens.dark_box(picture, plan)
+    return room
+
+
+class Annotations(UserCase):
+    def test_dimension_text_and_measurement(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            before = s.shot("plan")
+            room = room_points(before, main_window)
+            self.assertIsNotNone(room, "the plan shows no room to annotate")
+            x0, y0 = room[0] + room[2] // 4, room[1] + room[3] // 3
+            x1 = room[0] + room[2] * 3 // 4
+
+            # ツール > 入力 > 寸法線: the two measured points and the line's place above them.
+            screens.menu(s, main_window, "alt+t", "i")
+            s.key("d")
+            screens.settle(s, 0.5)
+            s.click((x0, y0))
+            s.click((x1, y0))
+            s.click(((x0 + x1) // 2, y0 - 40))
+            screens.settle(s)
+            dimensioned = s.shot("dimension")
+            band = (x0 + 10, y0 - 70, x1 - x0 - 20, 60)
+            share, _ = before.changed(dimensioned, band)
+            self.assertGreater(share, 0.01, "no dimension line is drawn above the two points")
+
+            # ツール > 入力 > 文字...: the text dialog, then a click places the text.
+            screens.menu(s, main_window, "alt+t", "i")
+            s.key("t")
+            dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
+            screens.settle(s, 0.5)
+            s.type("ROOM")
+            s.key("Return")
+            s.wait_gone("the text dialog to close", dialog)
+            at = ((x0 + x1) // 2, room[1] + room[3] * 2 // 3)
+            s.move((at[0] - 30, at[1] - 30))
+            s.click(at)
+            screens.settle(s)
+            texted = s.shot("text")
+            share, _ = dimensioned.changed(texted, (at[0] - 60, at[1] - 30, 121, 61))
+            self.assertGreater(share, 0.01, "no text is drawn where it was placed")
+
+            # ツール > 距離測定: two clicks and the right button give the result box.
+            screens.menu(s, main_window, "alt+t", "d")
+            s.click((x0, y0 + 60))
+            s.click((x1, y0 + 60))
+            s.click((x1, y0 + 60), button=3)
+            result = s.wait_window("the measuring result", lambda w: w.name == "距離測定結果", 20)
+            screens.settle(s, 0.5)
+            s.shot("measured", result)
+            s.key("Escape")
+            s.wait_gone("the result box to close", result)
+
+
+if __name__ == "__main__":
+    main()
