@@ -26,6 +26,13 @@ if(TESSARO_FUZZ)
   find_file(TESSARO_MESA_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
 endif()
 
+# A library compiles its sources in batches, one compiler run each: most of a source's compile
+# time goes into the headers that every source of a library shares. A source's file-local names
+# must therefore differ from those of the other sources of its library. TESSARO_UNITY=OFF compiles
+# file by file.
+option(TESSARO_UNITY "Compile each library's sources in batches" ON)
+set(TESSARO_UNITY_BATCH 16 CACHE STRING "Sources in one batch of a library")
+
 # The project's own code builds without warnings, with either compiler.
 option(TESSARO_WERROR "Treat warnings in the project's own code as errors" ON)
 function(tessaro_warnings target)
@@ -53,6 +60,14 @@ function(tessaro_add_library target)
   tessaro_warnings(${target})
   if(NOT A_NO_PCH)
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.h)
+  endif()
+  if(TESSARO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSARO_UNITY_BATCH})
+    # In a batch, g++ takes every source after the first for a header, where a class with a member
+    # of a file-local type draws a warning meant for headers.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

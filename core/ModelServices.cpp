@@ -44,6 +44,18 @@ IModelDocument* Document()
     return application ? application->GetDocument() : nullptr;
 }
 
+skPrimitiveList* DocumentList()
+{
+    IModelDocument* document = Document();
+    return document ? document->GetPrimitiveList() : nullptr;
+}
+
+int HandleHalfSize()
+{
+    const IModelApplication* application = Application();
+    return application ? application->GetHandleHalfSize() : 0;
+}
+
 IPluginHost* PluginHost() { return services().pluginHost; }
 void SetPluginHost(IPluginHost* host) { services().pluginHost = host; }
 

@@ -7,6 +7,7 @@
 
 #include "core/geometry/skPoint.h"
 #include "core/geometry/skRect.h"
+#include "platform/gdi/Types.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,11 @@ struct ViewTransform
     double scale = 1.0;     // plan units per logical unit
     std::int32_t outputMode = 0; // 0 screen; 1, 2 thicker print lines; 3 widths without the factor 5
 };
+
+inline platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& p)
+{
+    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
+}
 
 // The save-format selector of the document: how much of the current format a
 // save writes (file versions 103, 28, 25 and 18).
@@ -182,6 +188,10 @@ IModelApplication* Application();
 void SetApplication(IModelApplication* application);
 // The application's open document, or null (also without an application).
 IModelDocument* Document();
+// The open document's object list, or null.
+skPrimitiveList* DocumentList();
+// Half the side of a selection handle in logical units; 0 without an application.
+int HandleHalfSize();
 
 IPluginHost* PluginHost();
 void SetPluginHost(IPluginHost* host);

@@ -30,11 +30,6 @@ LabelTextDrawer& labelTextDrawer()
     return drawer;
 }
 
-Point toDevice(const ViewTransform& view, const skPoint& p)
-{
-    return TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
-}
-
 bool isCentreFamily(std::int32_t position)
 {
     return position != skAttrDisp::UpperLeft && position != skAttrDisp::LowerLeft;
@@ -121,8 +116,8 @@ void skAttrDisp::DrawAsStrings(const ViewTransform& view, DeviceContext& dc, dou
 Region ClipLabelLine(const std::array<double, 4>& area, const ViewTransform& view, const DeviceContext& dc,
                      const QString& text, const Point& anchor, int alignment, double angle)
 {
-    const Point a = toDevice(view, skPoint(area[0], area[1]));
-    const Point b = toDevice(view, skPoint(area[2], area[3]));
+    const Point a = ToDevice(view, skPoint(area[0], area[1]));
+    const Point b = ToDevice(view, skPoint(area[2], area[3]));
     const Region areaRegion = Region::FromRect(Rect{a.x, b.y - 1, b.x + 1, a.y}.Normalized());
     const Size extent = dc.GetTextExtent(text);
     const double w = extent.cx, h = extent.cy;
@@ -191,7 +186,7 @@ void DrawPartLabel(DeviceContext& dc, const ViewTransform& view, const skAttrDis
             const double y = position == skAttrDisp::UpperCentre ? topY
                 : position == skAttrDisp::LowerCentre            ? bottomY
                                                                  : centre.y;
-            Point at = toDevice(view, skPoint(centre.x, y));
+            Point at = ToDevice(view, skPoint(centre.x, y));
             if (position == skAttrDisp::UpperCentre)
                 at.y += pixels;
             else if (position == skAttrDisp::LowerCentre)
@@ -204,17 +199,17 @@ void DrawPartLabel(DeviceContext& dc, const ViewTransform& view, const skAttrDis
                 anchor.y = topY;
             else if (position == skAttrDisp::LowerCentre)
                 anchor.y = bottomY;
-            Point at = toDevice(view, anchor);
+            Point at = ToDevice(view, anchor);
             if (position == skAttrDisp::LowerCentre)
                 at.y -= pixels;
             draw(line1, at, TA_BOTTOM | TA_CENTER, 2);
         }
     } else {
         const double across = position == skAttrDisp::UpperLeft ? kCornerOffset : corner.y - bottomY;
-        draw(line1, toDevice(view, cornerAnchor(corner, kCornerOffset, across, angle)), TA_TOP | TA_LEFT, 1);
+        draw(line1, ToDevice(view, cornerAnchor(corner, kCornerOffset, across, angle)), TA_TOP | TA_LEFT, 1);
         if (!line2.isEmpty())
             draw(line2,
-                 toDevice(view, cornerAnchor(corner, kCornerOffset, across + record.m_size + kCornerOffset, angle)),
+                 ToDevice(view, cornerAnchor(corner, kCornerOffset, across + record.m_size + kCornerOffset, angle)),
                  TA_TOP | TA_LEFT, 1);
     }
     dc.SetTextColor(oldColor);

@@ -18,22 +18,11 @@ namespace {
 using platform::gdi::COLORREF;
 using platform::gdi::RGB;
 
-platform::gdi::Point toDevice(const ViewTransform& view, const skPoint& p)
-{
-    return {int((p.x - view.originX) / view.scale), int((p.y - view.originY) / view.scale)};
-}
-
-int handleHalfSize()
-{
-    IModelApplication* application = ModelServices::Application();
-    return application ? application->GetHandleHalfSize() : 0;
-}
-
 void drawFrame(platform::gdi::DeviceContext& dc, const ViewTransform& view, const std::array<skPoint, 4>& corners)
 {
     std::array<platform::gdi::Point, 5> points;
     for (std::size_t i = 0; i < 4; ++i)
-        points[i] = toDevice(view, corners[i]);
+        points[i] = ToDevice(view, corners[i]);
     points[4] = points[0];
     dc.Polyline(points.data(), int(points.size()));
 }
@@ -198,10 +187,10 @@ void skGroup::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, con
     }
     if (style == 1 || !IsSelected())
         return;
-    const int s = handleHalfSize();
+    const int s = ModelServices::HandleHalfSize();
     const platform::gdi::Brush old = dc.SelectBrush(platform::gdi::Brush::Solid(COLORREF(GetSelectionColor())));
     for (const skPoint& corner : corners) {
-        const platform::gdi::Point p = toDevice(view, corner);
+        const platform::gdi::Point p = ToDevice(view, corner);
         dc.Ellipse(p.x - s, p.y - s, p.x + s + 1, p.y + s + 1);
     }
     dc.SelectBrush(old);
@@ -225,10 +214,10 @@ skPrimitive* skGroup::HitTestHandle(DC&, const ViewTransform& view, const platfo
 {
     if (!IsSelected())
         return nullptr;
-    const int s = handleHalfSize();
+    const int s = ModelServices::HandleHalfSize();
     const std::array<skPoint, 4> corners = Corners();
     for (int i = 0; i < 4; ++i) {
-        const platform::gdi::Point c = toDevice(view, corners[std::size_t(i)]);
+        const platform::gdi::Point c = ToDevice(view, corners[std::size_t(i)]);
         if (point.x >= c.x - s - 1 && point.x < c.x + s + 2 && point.y >= c.y - s - 1 && point.y < c.y + s + 2) {
             index = i;
             return this;

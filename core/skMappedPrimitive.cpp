@@ -196,7 +196,7 @@ void skMappedPrimitive::Transform(const skMatrix2D& matrix)
 
 platform::gdi::Point skMappedPrimitive::ToDevice(const ViewTransform& view, const skPoint& p)
 {
-    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
+    return ::ToDevice(view, p);
 }
 
 skPrimitive* skMappedPrimitive::HitHandleAmong(const ViewTransform& view, const platform::gdi::Point& point,

@@ -93,6 +93,9 @@ public:
     virtual std::vector<skPrimitive*> ConvertForOldFormat(int selector);  // 25
     virtual void CalcBounds(skRect& out, const skMatrix2D* matrix);       // 26
     virtual void SetBounds(const skRect& rect);                           // 27
+    // CalcBounds into a zeroed rectangle, then SetBounds: how every in-place
+    // geometric operation ends.
+    void RecomputeBounds();
     // Pick code at a device point within a tolerance in plan units; 0 no hit.
     virtual int HitTest(DC& dc, const ViewTransform& view, int x, int y, double tolerance); // 28
     virtual double DistanceTo(const skPoint& point) const;                // 29
@@ -354,11 +357,6 @@ public:
     std::uint8_t m_marker = 0;
     skRect m_extraRect; // zero at construction; never read, copied or stored here
     QString m_key;
-
-protected:
-    // CalcBounds into a zeroed rectangle, then SetBounds: how every in-place
-    // geometric operation ends.
-    void RecomputeBounds();
 
 private:
     // The base geometry: the connection points are mapped point by point

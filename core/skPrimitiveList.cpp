@@ -1,6 +1,8 @@
 #include "core/skPrimitiveList.h"
 
+#include "core/LayerNumbers.h"
 #include "core/persist/CCompoundStorage.h"
+#include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
@@ -13,8 +15,6 @@
 TESSARO_IMPLEMENT_SERIAL(skPrimitiveList, skDataList, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-
-constexpr std::int32_t kFrameLayer = 1;
 
 // Layer renumbering of old archives: each table applies to files up to its
 // version, in this order, each taking the result of the one before.
@@ -176,13 +176,6 @@ int unionOf(const skPrimitiveList& list, skRect& out, Take take, Rect rectOf)
 }
 
 skRect storedBounds(const skPrimitive* object) { return object->m_bounds; }
-
-skRect drawRect(const skPrimitive* object)
-{
-    skRect r;
-    object->GetDrawRect(r);
-    return r;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // feedback of the objects being moved.
 #include "core/skPrimitiveList.h"
 
+#include "core/LayerNumbers.h"
 #include "core/PlanDrawIndex.h"
 #include "core/RepairInterfaces.h"
 #include "core/skLayer.h"
@@ -13,10 +14,8 @@
 
 namespace {
 
-constexpr std::int32_t kFloorLayer = 2;
 constexpr std::int32_t kPlainLayer = 3;  // its plain polylines and polygons are drawn with layer 11
 constexpr std::int32_t kLineLayer = 11;
-constexpr std::int32_t kFrameLayer = 1;
 // How far outside the painted rectangle (in logical units) an object's extent
 // still counts as visible: its lines' widths.
 constexpr double kPaintMargin = 64.0;

@@ -3,14 +3,13 @@
 // topmost object is met first.
 #include "core/skPrimitiveList.h"
 
-#include "core/SupportIndex.h"
+#include "core/LayerNumbers.h"
 #include "core/skPrimitive.h"
+#include "core/SupportIndex.h"
 
 namespace {
 
 constexpr double kPointTolerance = 0.1;
-constexpr std::int32_t kCeilingLayer = 7;
-constexpr std::int32_t kFloorLayer = 2;
 
 } // namespace
 

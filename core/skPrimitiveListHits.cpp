@@ -2,14 +2,14 @@
 // collectors, the IDs born after an undo step, and the XML form of the list.
 #include "core/skPrimitiveList.h"
 
+#include "core/LayerNumbers.h"
+#include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::int32_t kCeilingLayer = 7;
 
 ISnapListAccess*& snapAccess()
 {
@@ -22,8 +22,6 @@ bool isPillarOrWall(const skPrimitive* o)
 {
     return skPrimitiveList::IsA(o, "skPillar") || skPrimitiveList::IsA(o, "skWall");
 }
-
-bool isTopLevel(const skPrimitive* object) { return object->m_group == 0 || dynamic_cast<const skGroup*>(object); }
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // classifying it, the first selected object of a class, and picking.
 #include "core/skPrimitiveList.h"
 
+#include "core/LayerNumbers.h"
+#include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
 
@@ -12,16 +14,6 @@
 namespace {
 
 constexpr std::int32_t kUnderlayLayer = 0;
-constexpr std::int32_t kFrameLayer = 1;
-
-bool isTopLevel(const skPrimitive* object) { return object->m_group == 0 || dynamic_cast<const skGroup*>(object); }
-
-skRect drawRect(const skPrimitive* object)
-{
-    skRect r;
-    object->GetDrawRect(r);
-    return r;
-}
 
 // The class bits of the selection kind mask, more specific classes first.
 constexpr std::pair<std::string_view, std::uint32_t> kKindBits[] = {

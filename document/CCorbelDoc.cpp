@@ -1,6 +1,7 @@
 #include "document/CCorbelDoc.h"
 
 #include "core/AppColorTable.h"
+#include "core/LayerNumbers.h"
 #include "core/NumberText.h"
 #include "core/skColorArray.h"
 #include "core/skPrimitive.h"
@@ -27,7 +28,6 @@ enum DocumentEvent : int {
     EventTableNumbersChanged = 26,
 };
 
-constexpr int kFrameLayer = 1;
 constexpr int kStartLayer = 5;
 constexpr int kLastEditableLayer = 12;
 

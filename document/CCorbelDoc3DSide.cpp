@@ -2,13 +2,13 @@
 // interior view of the drawing and the ceiling layer's display.
 #include "document/CCorbelDoc.h"
 
+#include "core/LayerNumbers.h"
 #include "platform/ui/Strings.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kCeilingLayer = 7;
 constexpr unsigned kIdsInteriorView = 35806; // "内観"
 constexpr double kInteriorEyeHeight = 1500.0;
 constexpr double kInteriorMaxOffset = 3000.0;

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
 // The standard drawing scales, ascending.
 constexpr std::array<double, 46> kScaleTable{
     5,   7.5, 10,  15,  20,  25,  30,  35,  40,  45,   50,   60,   70,   80,   90,    100,   110,   120,   130,   140,  150,  160,
@@ -58,7 +56,7 @@ void CCorbelDoc::Serialize(CArchive& ar)
         // The older formats keep fewer walk-through tracks (none, or only the first): the save says so.
         if (const int tracks = CountTracksLeftOutBySave(*m_state->m_pPrimitiveList, m_nSaveFormat); tracks > 0)
             DocumentMessages::ReportText(
-                tr("This file format cannot hold every walk-through track: %1 tracks were left out.").arg(tracks));
+                DocumentMessages::Tr("This file format cannot hold every walk-through track: %1 tracks were left out.").arg(tracks));
         ar << version;
         if (m_nSaveFormat == SaveFormatVersion18) {
             WriteOldArchive(ar);
@@ -99,7 +97,7 @@ void CCorbelDoc::Serialize(CArchive& ar)
         const QStringList where = platform::classlib::ReadFailurePath();
         QString text = DocumentMessages::Text(DocumentMessages::LoadFailed);
         if (!where.isEmpty())
-            text += u'\n' + tr("It could not read %1.").arg(where.join(QStringLiteral(" > ")));
+            text += u'\n' + DocumentMessages::Tr("It could not read %1.").arg(where.join(QStringLiteral(" > ")));
         DocumentMessages::ReportText(text);
         throw;
     }
@@ -147,7 +145,7 @@ void CCorbelDoc::BindMasters()
     // left out, and one warning says how many.
     const std::vector<skPrimitive*> parts = unboundUsers<IPartMasterUser>(list, s.m_PartMasters->GetSize());
     if (!parts.empty()) {
-        NoteSkipped(tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
+        NoteSkipped(DocumentMessages::Tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
         // Deleted in a step of their own and purged: undo starts from the file as read.
         list.NextStep();
         for (skPrimitive* object : parts)
@@ -173,7 +171,7 @@ void CCorbelDoc::LinkLayoutMasters()
         }
     if (unbound == 0)
         return;
-    NoteSkipped(tr("%1 island patterns name a pattern the file does not hold: their parts were kept as groups.")
+    NoteSkipped(DocumentMessages::Tr("%1 island patterns name a pattern the file does not hold: their parts were kept as groups.")
                     .arg(unbound));
     // Replaced in a step of their own and purged: undo starts from the file as read.
     list.NextStep();

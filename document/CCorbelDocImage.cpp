@@ -36,8 +36,6 @@ StreamPtr openStream(CCompoundStorage& storage, QStringView name, bool storing)
     return nullptr;
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
 } // namespace
 
 bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool storing)
@@ -67,7 +65,7 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
         // The length comes from the file: it must fit what the file still holds.
         const qint64 remaining = ar.GetFile()->GetLength() - ar.GetFile()->GetPosition();
         if (length <= 0 || qint64(length) > remaining) {
-            NoteSkipped(tr("The layout image is cut short."));
+            NoteSkipped(DocumentMessages::Tr("The layout image is cut short."));
             return false;
         }
         const QByteArray bytes = ar.ReadBytes(std::uint64_t(length));
@@ -388,11 +386,11 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
 
 void CCorbelDoc::ReportKeptEntriesLeftOut(bool islandPatterns, bool storageContents)
 {
-    const QString what = islandPatterns && storageContents ? tr("The island patterns and storage contents")
-                         : islandPatterns                  ? tr("The island patterns")
-                                                           : tr("The storage contents");
+    const QString what = islandPatterns && storageContents ? DocumentMessages::Tr("The island patterns and storage contents")
+                         : islandPatterns                  ? DocumentMessages::Tr("The island patterns")
+                                                           : DocumentMessages::Tr("The storage contents");
     DocumentMessages::ReportText(
-        tr("%1 of this layout cannot be written in this file format and were left out.").arg(what));
+        DocumentMessages::Tr("%1 of this layout cannot be written in this file format and were left out.").arg(what));
 }
 
 void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
@@ -400,11 +398,11 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
     if (!storage.OpenStorage(u"CorbelDoc")) {
-        NoteSkipped(tr("The layout holds no document storage."));
+        NoteSkipped(DocumentMessages::Tr("The layout holds no document storage."));
         return;
     }
     for (const QString& name : s.m_keptEntries.Read(*storage.m_current, storage.m_version))
-        NoteSkipped(tr("The entry %1 could not be read and was left out.").arg(name));
+        NoteSkipped(DocumentMessages::Tr("The entry %1 could not be read and was left out.").arg(name));
     bool frameRead = false;
     skPoint frameCentre;
     bool centreRead = false;
@@ -420,9 +418,9 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
                 layer->m_name = row.name;
         }
         if (!s.m_ViewPoints.LoadSaveOle(storage, false, 0))
-            NoteSkipped(tr("The view points are damaged: those that could not be read were left out."));
+            NoteSkipped(DocumentMessages::Tr("The view points are damaged: those that could not be read were left out."));
         if (!s.m_Lights.LoadSaveOle(storage, false, 0)) {
-            NoteSkipped(tr("The 3D lights are damaged: those that could not be read were left out."));
+            NoteSkipped(DocumentMessages::Tr("The 3D lights are damaged: those that could not be read were left out."));
             if (s.m_Lights.GetSize() == 0)
                 s.m_Lights.CreateDefaultLights();
         }
@@ -436,7 +434,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
             paperFields(paperIo, s.m_Paper, s.defaults.m_3DPrint, frameCentre);
             centreRead = paperIo.Ok();
             if (!paperIo.Ok())
-                NoteSkipped(tr("The paper settings are cut short."));
+                NoteSkipped(DocumentMessages::Tr("The paper settings are cut short."));
         }
         mainSettingsFields(io, s, 0);
         ModelState::SetGroupCounter(s.m_nNextGroup);
@@ -444,16 +442,16 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         if (skColorArray* colors = AppColorTable::Table()) {
             colors->RemoveAll();
             if (!colors->LoadSaveOle(storage, false))
-                NoteSkipped(tr("The colour table is damaged: its count passes its entries."));
+                NoteSkipped(DocumentMessages::Tr("The colour table is damaged: its count passes its entries."));
             colors->ConvertOldTextureNames(storage.m_version);
         }
         s.m_pPrimitiveList->DeleteAll();
         s.m_pPrimitiveList->LoadSaveOle(storage, false, -1);
         const skDataList::LoadReport& report = s.m_pPrimitiveList->GetLoadReport();
         if (report.storageMissing || report.sizeMissing)
-            NoteSkipped(tr("The drawing objects are missing."));
+            NoteSkipped(DocumentMessages::Tr("The drawing objects are missing."));
         if (report.missingEntries || report.unreadableEntries)
-            NoteSkipped(tr("%1 drawing objects could not be read and were left out.")
+            NoteSkipped(DocumentMessages::Tr("%1 drawing objects could not be read and were left out.")
                             .arg(report.missingEntries + report.unreadableEntries));
         if (skColorArray* colors = AppColorTable::Table())
             colors->EnsureDefaultColors(*s.m_pPrimitiveList);
@@ -462,7 +460,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         s.m_PartMasters->SaveLoadStorage(storage, false);
         s.m_LayoutMasters->LoadSaveOle(storage, false);
         if (const int missing = missingLayoutMasters(storage))
-            NoteSkipped(tr("%1 island patterns could not be read and were left empty.").arg(missing));
+            NoteSkipped(DocumentMessages::Tr("%1 island patterns could not be read and were left empty.").arg(missing));
         io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
         io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
         io.Value(s.m_nNextWire);
@@ -475,7 +473,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         s.m_Paper.m_frameLoaded = paperFlag ? 1 : 0;
         if (paperFlag) {
             if (!s.m_Paper.LoadSaveOle(storage, false))
-                NoteSkipped(tr("The drawing frame could not be read."));
+                NoteSkipped(DocumentMessages::Tr("The drawing frame could not be read."));
             frameRead = true;
         }
         io.Value(s.defaults.m_LineSettings.style[1]);
@@ -488,14 +486,14 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         const bool tracksListed = s.m_Tracks.LoadSaveOle(storage, false, 0);
         keepListedTracksOnly(s.m_Tracks, *s.m_pPrimitiveList);
         if (!tracksListed) {
-            NoteSkipped(tr("The walk-through track list is damaged: the drawing's tracks were listed anew."));
+            NoteSkipped(DocumentMessages::Tr("The walk-through track list is damaged: the drawing's tracks were listed anew."));
             s.m_Tracks.RemoveMissing();
         }
         io.Value(s.m_nDocOption4);
         if (!io.Ok())
-            NoteSkipped(tr("The document settings are cut short."));
+            NoteSkipped(DocumentMessages::Tr("The document settings are cut short."));
     } else {
-        NoteSkipped(tr("The layout holds no document stream."));
+        NoteSkipped(DocumentMessages::Tr("The layout holds no document stream."));
     }
     storage.m_stream.reset();
 
@@ -509,7 +507,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
     }
     s.m_Categories.Clear();
     if (StreamPtr three = openStream(storage, u"CorbelDoc.3", false); three && !s.m_Categories.Read(storage, *three))
-        NoteSkipped(tr("The display categories are cut short."));
+        NoteSkipped(DocumentMessages::Tr("The display categories are cut short."));
     if (StreamPtr four = openStream(storage, u"CorbelDoc.4", false)) {
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);

@@ -17,8 +17,6 @@ namespace {
 constexpr unsigned kUntitledString = 38028; // "無題"
 const QString kExtension = QStringLiteral(".Q3D");
 
-QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
 } // namespace
 
 bool CCorbelDoc::CanSendMail() const
@@ -62,6 +60,6 @@ void CCorbelDoc::OnFileSendMail()
     }
     if (!host.SendMailWithAttachment(attachment)) {
         folder.remove();
-        DocumentMessages::ReportText(tr("The mail program could not be started."));
+        DocumentMessages::ReportText(DocumentMessages::Tr("The mail program could not be started."));
     }
 }

@@ -30,8 +30,6 @@ constexpr int kOldFormatProperties = 17;
 // Files before this version carry lights that are not the layout's own.
 constexpr std::int32_t kFirstVersionWithLights = 10;
 
-QString tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
-
 // The objects one archive read. They live as long as the reading does: the
 // archive may refer back to any of them, so none may go before it ends.
 class ReadObjects
@@ -44,7 +42,7 @@ public:
         const CRuntimeClass* wanted = CRuntimeClass::FromName(className);
         if (!wanted) {
             DocumentMessages::ReportText(
-                tr("The layout holds objects of the class %1, which this program does not have.")
+                DocumentMessages::Tr("The layout holds objects of the class %1, which this program does not have.")
                     .arg(QLatin1String(className.data(), qsizetype(className.size()))));
             throw CArchiveException(CArchiveException::badClass);
         }
@@ -114,21 +112,21 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     CCorbelDocState& s = *m_state;
     ReadObjects objects;
     ReadingItem reading;
-    reading(tr("the layers"));
+    reading(DocumentMessages::Tr("the layers"));
     // 1: the twelve layers of the old numbering; names and flags come from the layer table.
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             objects.Read(ar, "skLayer");
     // 2, 3: the view points and lights; files before version 10 keep the default lights.
     if (version >= 3) {
-        reading(tr("the view points"));
+        reading(DocumentMessages::Tr("the view points"));
         s.m_ViewPoints.CopyFrom(*objects.Read<sk3DViewPointArray>(ar, "sk3DViewPointArray"));
-        reading(tr("the lights"));
+        reading(DocumentMessages::Tr("the lights"));
         const auto* lights = objects.Read<sk3DLightArray>(ar, "sk3DLightArray");
         if (version >= kFirstVersionWithLights)
             s.m_Lights.CopyFrom(*lights);
     }
-    reading(tr("the scale, paper and settings"));
+    reading(DocumentMessages::Tr("the scale, paper and settings"));
     ar >> s.m_dScale;
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
@@ -217,7 +215,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     skipAll<std::uint8_t, std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t, std::int32_t, double,
             double, std::int32_t>(ar);
     if (version >= 14) {
-        reading(tr("the file properties"));
+        reading(DocumentMessages::Tr("the file properties"));
         // Every stored text is read, whatever the count; the first eighteen are kept.
         std::int32_t count = 0;
         ar >> count;
@@ -233,13 +231,13 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     if (version >= 15)
         skip<QString>(ar);
 
-    reading(tr("the colour table"));
+    reading(DocumentMessages::Tr("the colour table"));
     const skColorArray* colors = objects.Read<skColorArray>(ar, "skColorArray");
     if (skColorArray* table = AppColorTable::Table()) {
         *table = *colors;
         table->ConvertOldTextureNames(version);
     }
-    reading(tr("the drawing objects"));
+    reading(DocumentMessages::Tr("the drawing objects"));
     std::unique_ptr<skPrimitiveList> list = objects.Take(objects.Read<skPrimitiveList>(ar, "skPrimitiveList"));
     if (!list)
         throw CArchiveException(CArchiveException::badIndex);
@@ -256,7 +254,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
         object->AfterLoad(*s.m_pPrimitiveList);
     // Part and island-pattern masters belong to the parts classes.
     if (version >= 7) {
-        reading(tr("the part masters"));
+        reading(DocumentMessages::Tr("the part masters"));
         std::unique_ptr<skPartMasterArray> masters =
             objects.Take(objects.Read<skPartMasterArray>(ar, "skPartMasterArray"));
         if (!masters)
@@ -265,19 +263,19 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     bool frameRead = false;
     if (version >= 19) {
-        reading(tr("the island pattern masters"));
+        reading(DocumentMessages::Tr("the island pattern masters"));
         std::unique_ptr<skLayoutMasterArray> patterns =
             objects.Take(objects.Read<skLayoutMasterArray>(ar, "skLayoutMasterArray"));
         if (!patterns)
             throw CArchiveException(CArchiveException::badIndex);
         s.m_LayoutMasters = std::move(patterns);
-        reading(tr("the display switches"));
+        reading(DocumentMessages::Tr("the display switches"));
         ar >> s.m_bShowAuxLines >> s.m_bShowTexts >> s.m_bShowDimensions >> s.m_bShowLeaders >> s.m_bPartOption1
             >> s.m_bPartOption2 >> s.m_nDocOption3 >> s.m_bShowTracks;
         ar >> s.m_nNextWire;
-        reading(tr("the door masters"));
+        reading(DocumentMessages::Tr("the door masters"));
         s.m_DoorMasters = *objects.Read<skDoorMasterArray>(ar, "skDoorMasterArray");
-        reading(tr("the drawing frame"));
+        reading(DocumentMessages::Tr("the drawing frame"));
         std::int32_t frameStored = 0;
         ar >> frameStored;
         paper.m_frameLoaded = frameStored ? 1 : 0;
@@ -286,14 +284,14 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
             frameRead = true;
         }
     }
-    reading(tr("the line settings"));
+    reading(DocumentMessages::Tr("the line settings"));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
-    reading(tr("the drawing objects"));
+    reading(DocumentMessages::Tr("the drawing objects"));
     BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);
 
-    reading(tr("the underlay"));
+    reading(DocumentMessages::Tr("the underlay"));
     std::int32_t underlay = 0;
     ar >> underlay;
     if (underlay) {

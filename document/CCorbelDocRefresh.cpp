@@ -2,6 +2,7 @@
 // and each object's 3D counterpart is brought up to date.
 #include "document/CCorbelDoc.h"
 
+#include "core/LayerNumbers.h"
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::int32_t kCeilingLayer = 7;
 
 std::vector<CCorbelDoc::ModelRepair>& repairs()
 {

@@ -3,6 +3,8 @@
 #include "document/DocumentHost.h"
 #include "platform/ui/Strings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 IDocumentHost* g_host = nullptr;
@@ -47,3 +49,5 @@ void DocumentMessages::Inform(unsigned id, const QString& argument)
 QString DocumentMessages::Last() { return g_last; }
 
 void DocumentMessages::Clear() { g_last.clear(); }
+
+QString DocumentMessages::Tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }

@@ -29,6 +29,9 @@ void ReportText(const QString& text);
 // Shows a string's text without an icon.
 void Inform(unsigned id, const QString& argument = {});
 
+// A text of the document's own, in the program's language.
+QString Tr(const char* text);
+
 // The text of the last message shown; empty when none since the last Clear.
 QString Last();
 void Clear();

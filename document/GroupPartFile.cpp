@@ -22,7 +22,6 @@
 namespace {
 
 constexpr QStringView kPartStorage = u"OnEditPartSave";
-constexpr QStringView kSelectionStorage = u"PrimitiveList_SelectedObjects";
 constexpr int kReservedDoubles = 4;
 // The layers of the older twelve-layer scheme, by index.
 constexpr std::array<int, 12> kOlderLayers{0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
@@ -69,7 +68,7 @@ int readStorage(QByteArrayView image, CCorbelDoc& document)
     if (!storage.OpenOnHGlobal(platform::storage::MemoryBlock::fromBytes(image)))
         throw CArchiveException(CArchiveException::badClass);
     storage.m_version = CCorbelDoc::kCurrentVersion;
-    if (!storage.OpenStorage(kPartStorage) || !storage.StorageExists(kSelectionStorage))
+    if (!storage.OpenStorage(kPartStorage) || !storage.StorageExists(SelectionTransfer::kSelectionStorage))
         throw CArchiveException(CArchiveException::badClass);
     const int objects = SelectionTransfer::LoadSelectedObjects(storage, document);
     storage.Close();

@@ -1,11 +1,12 @@
 #include "document/SelectionTransfer.h"
 
 #include "core/AppColorTable.h"
+#include "core/LayerNumbers.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
-#include "core/skData.h"
 #include "core/skColor.h"
 #include "core/skColorArray.h"
+#include "core/skData.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
@@ -87,8 +88,6 @@ bool isGroup(const skPrimitive* object) { return skPrimitiveList::IsA(object, "s
 // Which objects a transfer carries: the selection (clipboard and group files)
 // or the drawing frame, the objects of layer 1 (frame files and plug-ins).
 enum class Subset { Selection, FrameLayer };
-
-constexpr std::int32_t kFrameLayer = 1;
 
 // The live top-level objects of the subset and, for each group among them, its live non-group members.
 struct Selection
@@ -407,7 +406,7 @@ struct Incoming
 
 namespace {
 
-constexpr std::int32_t kFrameVersion = 2;
+constexpr std::int32_t kTransferFrameVersion = 2;
 
 // The archive form: the selection writes version 4 with island patterns and
 // door masters, the frame version 2 without either section.
@@ -419,7 +418,7 @@ void writeArchive(CArchive& ar, CCorbelDoc& document, std::int32_t kind, Subset 
     const skRect& bounds = out.bounds;
     const bool selection = subset == Subset::Selection;
 
-    ar << (selection ? SelectionTransfer::kVersion : kFrameVersion) << SelectionTransfer::InstanceNumber()
+    ar << (selection ? SelectionTransfer::kVersion : kTransferFrameVersion) << SelectionTransfer::InstanceNumber()
        << std::int32_t(0) << kind << std::int32_t(out.count);
     ar << bounds.x1 << bounds.y1 << bounds.x2 << bounds.y2;
     ar << maps.parts.Count();
@@ -463,7 +462,7 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
     ReadResult result;
     std::int32_t version = 0, instance = 0, reserved = 0, storedKind = 0, count = 0;
     ar >> version;
-    if (version < 1 || version > (selection ? kVersion : kFrameVersion) || (selection && version == kRefusedVersion))
+    if (version < 1 || version > (selection ? kVersion : kTransferFrameVersion) || (selection && version == kRefusedVersion))
         throw CArchiveException(CArchiveException::badSchema);
     ar >> instance >> reserved >> storedKind;
     skRect bounds;
@@ -551,7 +550,6 @@ namespace {
 
 constexpr std::int32_t kStorageVersion = 3;
 constexpr std::int32_t kStorageKind = 6;
-constexpr QStringView kSelectionStorage = u"PrimitiveList_SelectedObjects";
 constexpr QStringView kFrameStorage = u"PrimitiveList_LayerObjects";
 
 // The frame's compound form carries the plain drawing classes only (and groups of them).
@@ -616,7 +614,7 @@ namespace {
 void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t kind, Subset subset)
 {
     const bool selection = subset == Subset::Selection;
-    const QStringView name = selection ? kSelectionStorage : kFrameStorage;
+    const QStringView name = selection ? SelectionTransfer::kSelectionStorage : kFrameStorage;
     if (!skData::EnterStorage(storage, name, true))
         return;
     const std::shared_ptr<platform::storage::Stream> stream = skData::OpenStream(storage, name, true);
@@ -758,7 +756,7 @@ SelectionTransfer::ReadResult loadStorage(CCompoundStorage& storage, CCorbelDoc&
 {
     using namespace SelectionTransfer;
     const bool selection = subset == Subset::Selection;
-    const QStringView name = selection ? kSelectionStorage : kFrameStorage;
+    const QStringView name = selection ? SelectionTransfer::kSelectionStorage : kFrameStorage;
     ReadResult result;
     if (!storage.OpenStorage(name))
         return result;

@@ -8,6 +8,8 @@
 #include "core/geometry/skPoint.h"
 #include "core/geometry/skRect.h"
 
+#include <QStringView>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +28,9 @@ constexpr std::int32_t kRefusedVersion = 3;
 // Placement kinds: 3 carries a size pair (a table copy's width and height); 4 and 5 unlock what
 // they paste; 7 centres on the target.
 enum PlacementKind : std::int32_t { KindSizePair = 3, KindUnlockA = 4, KindUnlockB = 5, KindCentred = 7 };
+
+// The storage that holds the selected objects of a group part file and of a transfer block.
+constexpr QStringView kSelectionStorage = u"PrimitiveList_SelectedObjects";
 
 // The instance number this program writes into its own data.
 std::int32_t InstanceNumber();

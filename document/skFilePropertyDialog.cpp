@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxText = 200;
+constexpr int kMaxFieldText = 200;
 // The rent price and settlement date controls, shown in the office edition only.
 constexpr unsigned kOfficeOnly[] = {1363, 1071, 1894, 1364, 1091, 1895, 1092, 1896};
 const QString kUnset = QStringLiteral("--");
@@ -51,7 +51,7 @@ bool skFilePropertyDialog::OnInitDialog()
         const QString label = i < m_labels.size() ? m_labels[i] : QString();
         SetDlgItemText(kFirstLabel + unsigned(i), QStringLiteral("%1(&%2):").arg(label, QChar(u'A' + i)));
         if (auto* edit = GetDlgItemAs<QLineEdit>(kEdits[std::size_t(i)]))
-            edit->setMaxLength(kMaxText);
+            edit->setMaxLength(kMaxFieldText);
     }
     fillNumbers(GetDlgItemAs<QComboBox>(IDC_MONTH), 12);
     fillNumbers(GetDlgItemAs<QComboBox>(IDC_DAY), 31);

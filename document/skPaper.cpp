@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kSignature = QStringLiteral("Corbel Parts");
 constexpr double kFrameVersion = 10.0;
 constexpr double kFirstVersionWithOffsets = 2.0;
 constexpr double kTinyScale = 1e-9;

@@ -29,6 +29,8 @@ class skPaper
 public:
     static constexpr double kLayoutScale = 100.0;
     static constexpr std::int32_t kFrameLayer = 1;
+    // The first field of a frame's stored form and of a frame file.
+    static inline const QString kSignature = QStringLiteral("Corbel Parts");
     // Parts of the paper that Draw paints.
     enum DrawPart : int { DrawOutline = 1, DrawPrintable = 2, DrawFill = 4, DrawFrameObjects = 8 };
 

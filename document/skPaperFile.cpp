@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kSignature = QStringLiteral("Corbel Parts");
 constexpr double kFileVersion = 10.0;
 constexpr double kOldLayoutVersion = 2.0;
 constexpr double kFirstImageVersion = 3.0;
@@ -58,7 +57,7 @@ QByteArray skPaper::FrameFileBytes()
     const QByteArray image = block->bytes().left(qsizetype(size));
     storage.Close();
     return StoreToBytes([&](CArchive& ar) {
-        ar << kSignature << kFileVersion << std::int32_t(0) << std::int32_t(image.size());
+        ar << skPaper::kSignature << kFileVersion << std::int32_t(0) << std::int32_t(image.size());
         ar.Write(image.constData(), image.size());
     });
 }
@@ -84,7 +83,7 @@ bool skPaper::ReadFrameBytes(const QByteArray& bytes, bool& frameRead)
     const bool read = LoadFromBytes(bytes, [&](CArchive& ar) {
         std::int32_t reserved = 0;
         ar >> signature;
-        if (signature != kSignature)
+        if (signature != skPaper::kSignature)
             return;
         ar >> version >> reserved;
         if (!(version >= kFirstImageVersion))
@@ -96,7 +95,7 @@ bool skPaper::ReadFrameBytes(const QByteArray& bytes, bool& frameRead)
             throw CArchiveException(CArchiveException::endOfFile);
         image = ar.ReadBytes(std::uint64_t(size));
     });
-    if (!read || signature != kSignature || std::isnan(version) || version < 0.0)
+    if (!read || signature != skPaper::kSignature || std::isnan(version) || version < 0.0)
         return false;
     if (version == kOldLayoutVersion) {
         if (!LoadFromBytes(bytes, [&](CArchive& ar) { SerializeFrame(ar); }))

@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 namespace {
-constexpr unsigned kTitleFaceString = 37102;
+constexpr unsigned kGridFaceString = 37102;
 constexpr unsigned kDownloadRefusedString = 38999;
 constexpr int kLeftDragSlop = 4;
 constexpr int kRightDragSlop = 8;
@@ -43,7 +43,7 @@ CTitledPicsWnd::~CTitledPicsWnd()
 
 bool CTitledPicsWnd::Create(const QRect& rect, QWidget* parent, int controlId)
 {
-    m_font = QFont(platform::ui::LoadString(kTitleFaceString));
+    m_font = QFont(platform::ui::LoadString(kGridFaceString));
     m_font.setPixelSize(kTitleFontHeight);
     if (parent)
         setParent(parent);

@@ -19,7 +19,7 @@ constexpr unsigned kAskMove = 36367;   // "%sを%sから%sに移動します。�
 constexpr unsigned kMoveFailed = 38369;
 constexpr unsigned kCreateFailed = 38370;
 constexpr unsigned kDeleteFailed = 38371;
-constexpr unsigned kRenameFailed = 38389;
+constexpr unsigned kFolderRenameFailed = 38389;
 
 // The string with each "%s" replaced by the next argument.
 QString format(unsigned id, std::initializer_list<QString> args)
@@ -345,7 +345,7 @@ void skFolderChangeDialog::OnRename(int level)
         return;
     if (!PartsFolders::Rename(m_categories[std::size_t(m_current)].folder, GetSelectedFolderPath(level), name.m_folderName,
                               name.m_className))
-        AfxMessageBox(kRenameFailed);
+        AfxMessageBox(kFolderRenameFailed);
     std::vector<QString> names = SelectedNames(level - 1);
     names.push_back(name.m_folderName);
     Reread(m_current, names);

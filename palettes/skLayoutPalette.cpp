@@ -19,7 +19,7 @@
 #include <QMenu>
 
 namespace {
-constexpr unsigned kDeleteQuestion = 38411, kDeleteCaption = 38283;
+constexpr unsigned kPatternDeleteQuestion = 38411, kPatternDeleteCaption = 38283;
 }
 
 skLayoutPalette::skLayoutPalette(IPaletteHost& host) : skThumbnailPalette(host)
@@ -186,7 +186,7 @@ void skLayoutPalette::DeletePattern()
         return;
     Services().SetSelectMode();
     const int answer = platform::ui::ShowMessageBox(
-        this, platform::ui::LoadString(kDeleteQuestion), platform::ui::LoadString(kDeleteCaption),
+        this, platform::ui::LoadString(kPatternDeleteQuestion), platform::ui::LoadString(kPatternDeleteCaption),
         platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2);
     if (answer != platform::ui::IDYES)
         return;

@@ -1,5 +1,10 @@
 #include "planview/DocumentCommands.h"
 
+#include "document/DocumentHost.h"
+#include "planview/CCorbelView.h"
+#include "planview/PlanModes.h"
+#include "planview/skMode.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -63,3 +68,16 @@ bool HasGroup(const std::string& name)
 }
 
 } // namespace DocumentCommands
+
+void DocumentCommands::LeaveZoomAreaMode(const DocCommandContext& context)
+{
+    if (const skMode* mode = context.modes.Current(); mode && IsModeOfClass(*mode, "skExpandMode"))
+        context.modes.SetSelectMode();
+}
+
+void DocumentCommands::RedrawViews(const DocCommandContext& context)
+{
+    DocumentHost::Get().RedrawViews();
+    if (context.view)
+        context.view->RedrawPlan();
+}

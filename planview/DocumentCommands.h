@@ -35,4 +35,10 @@ void Uninstall();
 void Reset();
 bool HasGroup(const std::string& name);
 
+// Steps that several groups' commands share.
+// Ends the zoom-area mode, for a command that sets the zoom itself.
+void LeaveZoomAreaMode(const DocCommandContext& context);
+// Redraws every view of the document, the context's plan among them.
+void RedrawViews(const DocCommandContext& context);
+
 } // namespace DocumentCommands

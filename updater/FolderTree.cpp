@@ -10,12 +10,12 @@ namespace fs = std::filesystem;
 
 namespace updater {
 
-namespace {
-fs::path toPath(const QString &path)
+fs::path ToFsPath(const QString &path)
 {
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
+namespace {
 bool clearTree(const fs::path &folder)
 {
     std::error_code ec;
@@ -40,7 +40,7 @@ bool clearTree(const fs::path &folder)
 
 bool ClearFolderTree(const QString &folder)
 {
-    return clearTree(toPath(folder));
+    return clearTree(ToFsPath(folder));
 }
 
 void RemoveParentIfEmpty(const QString &path, const QString &base)
@@ -49,12 +49,12 @@ void RemoveParentIfEmpty(const QString &path, const QString &base)
     if (QDir::cleanPath(parent) == QDir::cleanPath(base))
         return;
     std::error_code ec;
-    fs::remove(toPath(parent), ec); // removes only an empty folder
+    fs::remove(ToFsPath(parent), ec); // removes only an empty folder
 }
 
 bool DeleteEntry(const QString &path)
 {
-    const fs::path p = toPath(path);
+    const fs::path p = ToFsPath(path);
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(p, ec);
     if (ec)

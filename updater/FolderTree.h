@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace updater {
+
+// The file system's form of a path, in the local 8-bit encoding.
+std::filesystem::path ToFsPath(const QString &path);
 
 // Deletes everything inside `folder` (files, links, folders with their
 // contents); the folder itself stays. False when something could not be deleted.

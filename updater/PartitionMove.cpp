@@ -17,11 +17,6 @@ namespace updater {
 
 namespace {
 
-fs::path toPath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
 QString toQString(const fs::path &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
@@ -87,15 +82,15 @@ void MovePartitionToParts(const QString &base, UpdateReport &report)
 {
     const QString partition = platform::paths::toFileSystemPath(u"Partition", base);
     const QString parts = platform::paths::toFileSystemPath(u"Parts", base);
-    if (!isRealFolder(toPath(partition)))
+    if (!isRealFolder(ToFsPath(partition)))
         return;
     std::error_code ec;
-    if (!isRealFolder(toPath(parts)) && !fs::create_directory(toPath(parts), ec)) {
+    if (!isRealFolder(ToFsPath(parts)) && !fs::create_directory(ToFsPath(parts), ec)) {
         report.Add(IDS_CANNOT_MOVE, QStringLiteral("Partition"));
         return;
     }
-    if (moveEntry(toPath(partition), toPath(parts), base, report))
-        fs::remove(toPath(partition), ec);
+    if (moveEntry(ToFsPath(partition), ToFsPath(parts), base, report))
+        fs::remove(ToFsPath(partition), ec);
 }
 
 } // namespace updater

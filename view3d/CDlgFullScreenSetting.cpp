@@ -14,12 +14,6 @@ namespace {
 
 constexpr auto kDashes = "---------------------------------";
 
-skTrackIDArray* trackIDs()
-{
-    auto* document = dynamic_cast<ITrackDocument*>(ModelServices::Document());
-    return document ? &document->GetTrackIDs() : nullptr;
-}
-
 } // namespace
 
 bool CDlgFullScreenSetting::OnInitDialog()
@@ -47,7 +41,7 @@ bool CDlgFullScreenSetting::OnInitDialog()
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_TRACK)) {
         combo->clear();
         combo->addItem(QString::fromLatin1(kDashes), QVariant::fromValue<qulonglong>(0));
-        if (skTrackIDArray* ids = trackIDs()) {
+        if (skTrackIDArray* ids = ITrackDocument::OpenTrackIDs()) {
             ids->RemoveMissing();
             for (const std::uint64_t id : ids->IDs)
                 if (const skTrack* track = FindTrackByID(id))
@@ -90,7 +84,7 @@ void CDlgFullScreenSetting::OnOK()
         m_track = tracks->currentData().toULongLong();
     m_result.play = m_track != 0;
     if (m_track)
-        if (skTrackIDArray* ids = trackIDs())
+        if (skTrackIDArray* ids = ITrackDocument::OpenTrackIDs())
             ids->CurrentID = m_track;
     if (const auto key = platform::registry::createUserSection(u"Others")) {
         key->setDword(u"FULLSCREEN_3D", m_result.stereo ? 1 : 0);

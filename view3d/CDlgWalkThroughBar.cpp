@@ -12,10 +12,10 @@
 namespace {
 
 constexpr int kComboWidth = 150;
-constexpr int kChooseTrack = 38194; // "（動線を選択）"
+constexpr int kChooseTrackText = 38194; // "（動線を選択）"
 constexpr int kListTip = 38135;     // "動線リスト"
 constexpr int kSliderTip = 38187;   // "再生位置移動"
-constexpr unsigned kButtons[] = {33260, 33261, 33259, 33262}; // stop, to the start, play, to the end
+constexpr unsigned kPlayButtons[] = {33260, 33261, 33259, 33262}; // stop, to the start, play, to the end
 constexpr const char* kButtonPictures[] = {"3dwalk_stop", "3dwalk_rewind", "3dwalk_play", "3dwalk_end"};
 constexpr unsigned kSliderCommand = 33263;
 
@@ -47,14 +47,14 @@ bool CDlgWalkThroughBar::CreateBar(bool visible)
         m_comboIndex = 0;
         SetItemToolTip(0, platform::ui::LoadString(kListTip));
         ClearCombo(0);
-        AddComboString(0, platform::ui::LoadString(kChooseTrack), 0);
+        AddComboString(0, platform::ui::LoadString(kChooseTrackText), 0);
     }
     for (int i = 0; i < 4; ++i) {
         QImage p[4];
         for (int k = 0; k < 4; ++k)
             p[k] = picture(QStringLiteral("%1%2.bmp").arg(QLatin1String(kButtonPictures[i])).arg(k));
-        AddButtonItem(p[0], p[1], p[2], p[3], kButtons[i]);
-        m_commands.push_back(kButtons[i]);
+        AddButtonItem(p[0], p[1], p[2], p[3], kPlayButtons[i]);
+        m_commands.push_back(kPlayButtons[i]);
     }
     AddPlaySlider(picture(QStringLiteral("3Dwalk_sliderbase.bmp")), picture(QStringLiteral("3dwalk_slider.bmp")));
     m_commands.push_back(kSliderCommand);

@@ -16,7 +16,6 @@ constexpr float kMaxTilt = 0.98480775f; // sin 80°
 constexpr float kGlassReach = 500.0f;
 constexpr float kGlassOpacity = 0.3f;
 
-QVector3D q(const Vec3f& v) { return {v.x, v.y, v.z}; }
 
 } // namespace
 
@@ -208,11 +207,11 @@ void CWalkThrough::PointerRay(int x, int y, Vec3f& origin, Vec3f& direction)
     engine.EngineGetCamera(camera);
     if (engine.EngineIsParallel()) {
         direction = camera.direction;
-        const QVector3D start = q(world) - q(camera.direction);
+        const QVector3D start = toQt(world) - toQt(camera.direction);
         origin = {start.x(), start.y(), start.z()};
     } else {
         origin = camera.eye;
-        const QVector3D d = (q(world) - q(camera.eye)).normalized();
+        const QVector3D d = (toQt(world) - toQt(camera.eye)).normalized();
         direction = {d.x(), d.y(), d.z()};
     }
 }

@@ -30,7 +30,6 @@ constexpr int kMinViewAngle = 20, kMaxViewAngle = 140;
 constexpr int kDoubleClickGuardMs = 600;
 constexpr int kWalkCursor = 892;
 
-QVector3D q(const Vec3f& v) { return {v.x, v.y, v.z}; }
 Vec3f v3(const QVector3D& v) { return {v.x(), v.y(), v.z()}; }
 
 // The engine's navigation kind of a dragging mode.
@@ -316,12 +315,12 @@ void skViewChild::ZoomAtPoint(int step, bool useHit, int x, int y)
     }
     CameraView camera;
     m_engine->EngineGetCamera(camera);
-    const QVector3D eye = q(camera.eye), direction = q(camera.direction);
+    const QVector3D eye = toQt(camera.eye), direction = toQt(camera.direction);
     if (direction.length() < 0.001f)
         return;
     Vec3f world;
     m_engine->EngineWindowToWorld(float(x), float(y), world);
-    const QVector3D toPoint = q(world) - eye;
+    const QVector3D toPoint = toQt(world) - eye;
     if (toPoint.length() < 0.001f)
         return;
     double r = camera.distance;
@@ -360,7 +359,7 @@ bool skViewChild::GetPartsIDFromPoint(Handle& group, Handle& object, int x, int 
     m_engine->EngineWindowToWorld(float(x), float(y), world);
     if (parallel)
         m_engine->EngineSetProjection(true);
-    const QVector3D direction = q(world) - q(camera.eye);
+    const QVector3D direction = toQt(world) - toQt(camera.eye);
     if (direction.length() < 0.001f)
         return false;
     group = object = kNoGroup;

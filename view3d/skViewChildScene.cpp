@@ -2,7 +2,8 @@
 // groups, the door group, the shadow group, the display states and the light marker.
 #include "view3d/skViewChild.h"
 
-#include "view3d/View3DHost.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/LayerNumbers.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "elements/door/IDoorDocument.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Strings.h"
 #include "view3d/EngineText.h"
 #include "view3d/skViewFrame.h"
+#include "view3d/View3DHost.h"
 
 #include <QGuiApplication>
 
@@ -24,8 +26,6 @@ using namespace platform::engine3d;
 
 namespace {
 
-constexpr std::int32_t kFloorLayer = 2;
-constexpr std::int32_t kCeilingLayer = 7;
 constexpr int kMarkerName = 38017; // "光源"
 
 std::atomic<bool> g_renewing{false};
@@ -38,25 +38,6 @@ void log(IView3DHost* app, int step, const char* what)
 
 bool isPart(const skPrimitive* object) { return skPrimitiveList::IsA(object, "skPart"); }
 bool isDoor(const skPrimitive* object) { return skPrimitiveList::IsA(object, "skDoor"); }
-
-// A wait cursor for as long as it lives (only with a GUI).
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 void dropMasterModels()
 {

@@ -64,7 +64,6 @@ unsigned checkedCommand(int mode)
     return 0;
 }
 
-IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
 
 std::vector<skTrack*> listedTracks(skTrackIDArray* ids)
 {
@@ -75,12 +74,6 @@ std::vector<skTrack*> listedTracks(skTrackIDArray* ids)
         if (skTrack* track = FindTrackByID(id))
             tracks.push_back(track);
     return tracks;
-}
-
-skTrackIDArray* trackIDs()
-{
-    auto* document = dynamic_cast<ITrackDocument*>(ModelServices::Document());
-    return document ? &document->GetTrackIDs() : nullptr;
 }
 
 bool multipleTracks(IView3DHost* app) { return app && app->GetSettings().trackMultiple == 1; }
@@ -117,7 +110,7 @@ void skViewFrame::MapCommands()
     for (int i = 0; i < int(std::size(kPresets)); ++i)
         MapCommand(kPresets[i].command, [this, i] {
             ApplyPresetView(i);
-            if (IViewPointDocument* document = viewDocument(); document && m_toolBar)
+            if (IViewPointDocument* document = skViewChild::ViewDocument(); document && m_toolBar)
                 m_toolBar->SelectViewCombo(document->GetViewPoints().GetSize() + 1 + i);
         });
     MapCommand(32865, [this] {
@@ -147,7 +140,7 @@ void skViewFrame::MapCommands()
     for (const unsigned id : {33311u, 33314u, 33310u})
         MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(m_view->PickedGroup() != platform::engine3d::kNoGroup); });
     MapCommand(33204, [this] {
-        if (IViewPointDocument* document = viewDocument()) {
+        if (IViewPointDocument* document = skViewChild::ViewDocument()) {
             const bool on = !document->GetShadowSwitch();
             if (on && document->GetOutlineSwitch()) {
                 document->SetOutlineSwitch(false);
@@ -159,11 +152,11 @@ void skViewFrame::MapCommands()
     });
     MapUpdate(33204, [this](CCmdUI* ui) {
         ui->Enable(!m_playThread);
-        const IViewPointDocument* document = viewDocument();
+        const IViewPointDocument* document = skViewChild::ViewDocument();
         ui->SetCheck(document && document->GetShadowSwitch());
     });
     MapCommand(33288, [this] {
-        if (IViewPointDocument* document = viewDocument()) {
+        if (IViewPointDocument* document = skViewChild::ViewDocument()) {
             const bool on = !document->GetOutlineSwitch();
             document->SetOutlineSwitch(on);
             m_view->Engine().EngineSetOutlineEdges(on);
@@ -176,14 +169,14 @@ void skViewFrame::MapCommands()
         }
     });
     MapCommand(33307, [this] {
-        if (IViewPointDocument* document = viewDocument()) {
+        if (IViewPointDocument* document = skViewChild::ViewDocument()) {
             document->SetLineDrawingSwitch(!document->GetLineDrawingSwitch());
             m_view->ApplyDrawStyle(false);
             m_view->Redraw();
         }
     });
     MapCommand(33129, [] {
-        if (IViewPointDocument* document = viewDocument()) {
+        if (IViewPointDocument* document = skViewChild::ViewDocument()) {
             document->SetCeilingShown(!document->IsCeilingShown());
             if (IModelDocument* model = ModelServices::Document())
                 model->RefreshViews();
@@ -302,7 +295,7 @@ void skViewFrame::FillViewPointCombo(int selection)
         return;
     QStringList entries{platform::ui::LoadString(kChooseViewPoint)};
     int count = 0;
-    if (IViewPointDocument* document = viewDocument()) {
+    if (IViewPointDocument* document = skViewChild::ViewDocument()) {
         for (const auto& viewPoint : document->GetViewPoints())
             entries << viewPoint->Name;
         count = document->GetViewPoints().GetSize();
@@ -327,7 +320,7 @@ void skViewFrame::OnSelectViewPoint()
     const int entry = m_toolBar ? m_toolBar->ViewComboSelection() : 0;
     if (entry <= 0)
         return;
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     const int count = document ? document->GetViewPoints().GetSize() : 0;
     if (entry - 1 < count)
         ApplyDocumentViewPoint(entry - 1);
@@ -337,7 +330,7 @@ void skViewFrame::OnSelectViewPoint()
 
 void skViewFrame::ApplyDocumentViewPoint(int index)
 {
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (!document || index < 0 || index >= document->GetViewPoints().GetSize())
         return;
     m_view->ApplyViewPointWithLights(document->GetViewPoints().GetAt(index));
@@ -351,7 +344,7 @@ void skViewFrame::ApplyPresetView(int preset)
     if (preset == kInteriorPreset) {
         KillThread();
         sk3DViewPoint camera;
-        if (IViewPointDocument* document = viewDocument(); document && document->MakeInteriorViewPoint(camera)) {
+        if (IViewPointDocument* document = skViewChild::ViewDocument(); document && document->MakeInteriorViewPoint(camera)) {
             m_view->ApplyViewPointWithLights(camera);
             m_view->Redraw();
         }
@@ -379,7 +372,7 @@ void skViewFrame::SetPresetView(double elevation, double azimuth)
             ry = 1000;
     }
     rx += 500, ry += 500;
-    const IViewPointDocument* document = viewDocument();
+    const IViewPointDocument* document = skViewChild::ViewDocument();
     orbit.target = {float(cx), float(cy), float(document ? document->GetRoomHeight() : 0.0)};
     const double w = std::max(1, m_view->width()), h = std::max(1, m_view->height());
     const double x = 2 * rx, y = 2 * ry;
@@ -430,7 +423,7 @@ void skViewFrame::FillTrackCombo()
 {
     if (!m_walkBar)
         return;
-    skTrackIDArray* ids = trackIDs();
+    skTrackIDArray* ids = ITrackDocument::OpenTrackIDs();
     if (ids)
         ids->RemoveMissing();
     QStringList entries;
@@ -459,7 +452,7 @@ void skViewFrame::SelectTrack(int n)
     EndWalkThrough();
     if (m_walkBar)
         m_walkBar->SetPlayPosition(0);
-    skTrackIDArray* ids = trackIDs();
+    skTrackIDArray* ids = ITrackDocument::OpenTrackIDs();
     if (!ids)
         return;
     if (n == 0) {
@@ -478,7 +471,7 @@ void skViewFrame::SelectTrack(int n)
 
 bool skViewFrame::CanPlay() const
 {
-    skTrackIDArray* ids = trackIDs();
+    skTrackIDArray* ids = ITrackDocument::OpenTrackIDs();
     if (ids)
         ids->RemoveMissing();
     if (!ids || ids->IDs.empty())

@@ -30,7 +30,6 @@ constexpr unsigned kUntitledMovie = 36668; // "無題.avi"
 constexpr unsigned kMovieTitle = 38348;    // "ウォークスルームービー出力"
 constexpr int kMovieRate = 15;
 
-IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
 
 // A play that reports nowhere: only its length is asked.
 class SilentSink : public IWalkPlaySink
@@ -50,7 +49,7 @@ void skViewFrame::MapDialogCommands()
     MapCommand(32884, [this] { OpenLightWindow(); });
     MapCommand(32874, [this] {
         KillThread();
-        IViewPointDocument* document = viewDocument();
+        IViewPointDocument* document = skViewChild::ViewDocument();
         if (!document)
             return;
         sk3DViewPointArray& points = document->GetViewPoints();
@@ -76,7 +75,7 @@ void skViewFrame::MapDialogCommands()
         m_view->Redraw();
     });
     MapCommand(33289, [this] {
-        if (!viewDocument())
+        if (!skViewChild::ViewDocument())
             return;
         CAviOutFileDialog dialog(platform::ui::LoadString(kUntitledMovie), this);
         dialog.setWindowTitle(platform::ui::LoadString(kMovieTitle));
@@ -211,7 +210,7 @@ void skViewFrame::CloseLightDialog()
         m_app->GetSettings().ambientBoost = m_lightWindow->m_ambientBoost;
         m_app->GetSettings().diffuseBoost = m_lightWindow->m_diffuseBoost;
     }
-    if (IViewPointDocument* document = viewDocument()) {
+    if (IViewPointDocument* document = skViewChild::ViewDocument()) {
         m_view->ApplyLights(document->GetLights());
         m_view->Engine().EngineSetLightBoost(m_lightWindow->m_ambientBoost, m_lightWindow->m_diffuseBoost);
         m_view->SetHeadLight(m_lightWindow->m_headLight != 0);

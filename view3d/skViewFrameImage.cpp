@@ -3,6 +3,7 @@
 // while the view keeps its drawing binding.
 #include "view3d/skViewFrame.h"
 
+#include "platform/ui/WaitCursor.h"
 #include "core/ModelServices.h"
 #include "core/PictureFiles.h"
 #include "document/CCorbelDoc.h"
@@ -59,15 +60,6 @@ public:
 private:
     QWidget* m_frame;
     QWidget* m_owner;
-};
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // The document's title without the layout extension.

@@ -46,7 +46,6 @@ constexpr KindRule kKindRules[] = {
 
 int toByte(double component) { return std::clamp(int(component * 255.0), 0, 255); }
 
-IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
 
 } // namespace
 
@@ -244,7 +243,7 @@ bool skViewLightDialog::OnInitDialog()
     auto* kinds = GetDlgItemAs<QComboBox>(IDC_KIND);
     if (kinds)
         FillLightTypeCombo(kinds);
-    if (IViewPointDocument* document = viewDocument())
+    if (IViewPointDocument* document = skViewChild::ViewDocument())
         m_lights.CopyFrom(document->GetLights());
     m_current = 0;
     FillNames(0);
@@ -477,7 +476,7 @@ void skViewLightDialog::OnOK()
     const int limit = m_view && m_view->LibraryKind() == 1 ? 8 : 16;
     if (LimitLightsOn(m_lights, limit) > 0)
         AfxMessageBox(platform::ui::LoadString(kTooManyLightsOn).replace(QStringLiteral("%d"), QString::number(limit)));
-    if (IViewPointDocument* document = viewDocument())
+    if (IViewPointDocument* document = skViewChild::ViewDocument())
         document->GetLights().CopyFrom(m_lights);
     RemoveMarkers();
     Finish(platform::ui::IDOK);
@@ -485,7 +484,7 @@ void skViewLightDialog::OnOK()
 
 void skViewLightDialog::OnCancel()
 {
-    if (IViewPointDocument* document = viewDocument())
+    if (IViewPointDocument* document = skViewChild::ViewDocument())
         ApplyToView(document->GetLights());
     RemoveMarkers();
     Finish(platform::ui::IDCANCEL);

@@ -13,11 +13,10 @@ namespace {
 
 constexpr unsigned kNameTaken = 38404; // "同じ視点名がすでに登録されています。"
 
-IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
 
 sk3DViewPoint* editedViewPoint(int index)
 {
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (!document || index < 0 || index >= document->GetViewPoints().GetSize())
         return nullptr;
     return &document->GetViewPoints().GetAt(index);
@@ -35,7 +34,7 @@ void skViewPointEditDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_NAME, m_name);
     DDV_MaxChars(pDX, m_name, kMaxName);
     if (pDX->m_bSaveAndValidate) {
-        IViewPointDocument* document = viewDocument();
+        IViewPointDocument* document = skViewChild::ViewDocument();
         if (document && document->GetViewPoints().NameExists(m_name, m_viewPointIndex)) {
             AfxMessageBox(kNameTaken, platform::ui::MB_ICONEXCLAMATION);
             pDX->Fail();
@@ -45,7 +44,7 @@ void skViewPointEditDialog::DoDataExchange(CDataExchange* pDX)
 
 bool skViewPointEditDialog::OnInitDialog()
 {
-    if (IViewPointDocument* document = viewDocument())
+    if (IViewPointDocument* document = skViewChild::ViewDocument())
         m_lights.CopyFrom(document->GetLights());
     FillLights();
     MapNotify(IDC_PREVIEW, platform::ui::Notify::Clicked, [this] { OnPreview(); });
@@ -106,7 +105,7 @@ void skViewPointEditDialog::OnLightSettings()
     lights.m_headLight = m_view->HeadLight() ? 1 : 0;
     if (lights.DoModal() != platform::ui::IDOK)
         return;
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (!document)
         return;
     m_lights.CopyFrom(document->GetLights());

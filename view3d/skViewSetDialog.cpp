@@ -10,7 +10,6 @@
 
 namespace {
 
-IViewPointDocument* viewDocument() { return skViewChild::ViewDocument(); }
 
 void markModified()
 {
@@ -50,7 +49,7 @@ void skViewSetDialog::FillList(int selection)
     if (auto* list = GetDlgItemAs<QListWidget>(IDC_LIST)) {
         const QSignalBlocker block(list);
         list->clear();
-        if (IViewPointDocument* document = viewDocument())
+        if (IViewPointDocument* document = skViewChild::ViewDocument())
             for (const auto& viewPoint : document->GetViewPoints())
                 list->addItem(viewPoint->Name);
         if (selection >= 0 && selection < list->count())
@@ -70,7 +69,7 @@ void skViewSetDialog::EnableButtons()
 void skViewSetDialog::ApplySelection(bool redraw)
 {
     const int s = Selection();
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (s < 0 || !document || s >= document->GetViewPoints().GetSize())
         return;
     m_chosen = s;
@@ -100,7 +99,7 @@ void skViewSetDialog::OnCancel()
 void skViewSetDialog::OnDelete()
 {
     const int s = Selection();
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (s < 0 || !document || s >= document->GetViewPoints().GetSize())
         return;
     document->GetViewPoints().RemoveAt(s);
@@ -112,7 +111,7 @@ void skViewSetDialog::OnDelete()
 void skViewSetDialog::OnEdit()
 {
     const int s = Selection();
-    IViewPointDocument* document = viewDocument();
+    IViewPointDocument* document = skViewChild::ViewDocument();
     if (s < 0 || !document || s >= document->GetViewPoints().GetSize())
         return;
     skViewPointEditDialog edit(m_view, this);

@@ -15,6 +15,7 @@
 
 #include "platform/registry/ApplicationKey.h"
 
+#include "core/LayerNumbers.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -24,11 +25,10 @@
 
 namespace {
 
-constexpr unsigned kAbout = 57664;
+constexpr unsigned kAboutCommand = 57664;
 constexpr unsigned kOptions = 33002;
 constexpr unsigned kGraphicLibrary = 33345;
 constexpr unsigned kPartsFolders = 33148;
-constexpr int kFrameLayer = 1;
 constexpr unsigned kFileNew = 57600;
 constexpr unsigned kFileOpen = 57601;
 constexpr unsigned kContinuousInput = 33038;
@@ -161,7 +161,7 @@ void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame)
 
 void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std::function<CMainFrame*()> frame)
 {
-    target.MapCommand(kAbout, [&app, frame] { RunAboutBox(app, frame()); });
+    target.MapCommand(kAboutCommand, [&app, frame] { RunAboutBox(app, frame()); });
     target.MapCommand(kOptions, [&app, frame] { RunOptions(app, frame()); });
     target.MapCommand(kGraphicLibrary, [&app, frame] { RunGraphicLibrary(app, frame()); });
     target.MapCommand(kPartsFolders, [frame] { RunPartsFolderChange(frame()); });

@@ -46,7 +46,6 @@ namespace {
 
 constexpr int kSetAppTitleEvent = 7;
 constexpr int kGetResourceStringEvent = 10;
-constexpr unsigned kAppTitleString = 57344;
 constexpr unsigned kOutOfMemoryString = 36371;
 constexpr unsigned kMissingFilesString = 33365;
 constexpr unsigned kLayerTabString = 33414;

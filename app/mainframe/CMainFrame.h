@@ -33,6 +33,9 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IPaletteHost
 {
     Q_OBJECT
 public:
+    // The string of the program\'s title.
+    static constexpr unsigned kAppTitleString = 57344;
+
     static constexpr unsigned kMainMenu = 131;
     static constexpr unsigned kInputPaletteBarTemplate = 1645;
     static constexpr unsigned kInputPaletteBarId = 193;

@@ -15,7 +15,6 @@ namespace {
 constexpr unsigned kOnlineUpdate = 33168;
 constexpr unsigned kOnlineUpdateSettings = 33169;
 constexpr unsigned kIdsUpdaterMissingString = 38496;
-constexpr unsigned kAppTitleString = 57344;
 
 } // namespace
 
@@ -41,7 +40,7 @@ void CMainFrame::MapUpdateCommands()
     connect(&m_workerLink, &FrameWorkerLink::updaterMissing, this, [this](const QString& path) {
         m_app.WriteLog(QStringLiteral("updater not installed: %1").arg(path));
         platform::ui::ShowMessageBox(this, platform::ui::LoadString(kIdsUpdaterMissingString).replace(QLatin1String("%s"), path),
-                                     platform::ui::LoadString(kAppTitleString),
+                                     platform::ui::LoadString(CMainFrame::kAppTitleString),
                                      platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
     }, Qt::QueuedConnection);
 }

@@ -17,7 +17,7 @@ namespace {
 // The first archive schema that carries the links.
 constexpr std::uint32_t kFirstSchemaWithLinks = 16;
 
-constexpr QStringView kWord = u"ControlPoint";
+constexpr QStringView kControlPointWord = u"ControlPoint";
 
 // Reads a count and that many int32 values; false when the stream holds fewer.
 bool readValues(platform::storage::Stream& stream, std::vector<std::int32_t>& values)
@@ -60,10 +60,10 @@ void skControlPoint::Serialize(CArchive& ar)
 
 bool skControlPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    if (!EnterStorage(storage, kWord, save))
+    if (!EnterStorage(storage, kControlPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kWord.toString() : QStringLiteral("%1.%2").arg(kWord).arg(index);
+    const QString name = index == -1 ? kControlPointWord.toString() : QStringLiteral("%1.%2").arg(kControlPointWord).arg(index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save)
             SaveStream(*stream);
@@ -76,7 +76,7 @@ bool skControlPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index
 
 int skControlPoint::CountStored(CCompoundStorage& storage)
 {
-    if (!storage.OpenStorage(kWord))
+    if (!storage.OpenStorage(kControlPointWord))
         return 0;
     int count = 0;
     for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements())

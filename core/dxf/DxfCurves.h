@@ -4,7 +4,10 @@
 
 #include "core/geometry/skPoint.h"
 
+#include <numbers>
 #include <vector>
+
+constexpr double kToRadians = std::numbers::pi / 180.0;
 
 // Counter-clockwise from start to end (degrees), both ends included. Whole
 // turns are taken off; a sweep stays within one turn; nothing for values that

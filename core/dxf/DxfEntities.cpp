@@ -1,21 +1,14 @@
 #include "core/dxf/DxfEntities.h"
 
-#include "core/ModelServices.h"
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfCurves.h"
 #include "core/dxf/DxfWriter.h"
+#include "core/ModelServices.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr double kToRadians = std::numbers::pi / 180.0;
-
-skPoint XY(const DxfVector& v)
-{
-    return skPoint(v.x, v.y);
-}
 
 void AddPoint(DxfExtents& box, const skMatrix2D& placement, const skPoint& p)
 {
@@ -28,14 +21,6 @@ void AddPoints(DxfExtents& box, const skMatrix2D& placement, const std::vector<s
 {
     for (const skPoint& p : points)
         AddPoint(box, placement, p);
-}
-
-// out = a, then b.
-skMatrix2D Then(const skMatrix2D& a, const skMatrix2D& b)
-{
-    skMatrix2D out;
-    MultiplyMatrix2D(out, a, b);
-    return out;
 }
 
 } // namespace

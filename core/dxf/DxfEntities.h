@@ -26,6 +26,12 @@ struct DxfVector
     friend bool operator==(const DxfVector&, const DxfVector&) = default;
 };
 
+// A DXF point in the plan's plane.
+inline skPoint XY(const DxfVector& v)
+{
+    return skPoint(v.x, v.y);
+}
+
 // An axis-aligned box in world coordinates; empty until a point is added.
 struct DxfExtents
 {

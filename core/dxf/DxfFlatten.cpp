@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kToRadians = std::numbers::pi / 180.0;
 constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t AddSat(std::uint64_t a, std::uint64_t b)
@@ -22,18 +21,6 @@ std::uint64_t AddSat(std::uint64_t a, std::uint64_t b)
 std::uint64_t MulSat(std::uint64_t a, std::uint64_t b)
 {
     return a != 0 && b > kSaturated / a ? kSaturated : a * b;
-}
-
-skMatrix2D Then(const skMatrix2D& a, const skMatrix2D& b)
-{
-    skMatrix2D out;
-    MultiplyMatrix2D(out, a, b);
-    return out;
-}
-
-skPoint XY(const DxfVector& v)
-{
-    return skPoint(v.x, v.y);
 }
 
 // The cells of an insertion; 0 when either count is below 1.

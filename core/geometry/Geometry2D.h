@@ -9,7 +9,39 @@
 #include "core/geometry/skRect.h"
 #include "platform/gdi/Types.h"
 
+#include <numbers>
+
+// Angles.
+inline constexpr double kDegree = std::numbers::pi / 180.0;
+// An arrow head's barbs stand this many radians either side of its shaft.
+inline constexpr double kArrowWing = 0.26166666666666666;
+inline double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+// Into [-180, 180].
+inline double NormalizedDegrees(double a)
+{
+    while (a > 180.0)
+        a -= 360.0;
+    while (a < -180.0)
+        a += 360.0;
+    return a;
+}
+
 // Points and vectors.
+inline bool PointsEqual(const skPoint& a, const skPoint& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+inline skPoint Midpoint(const skPoint& a, const skPoint& b)
+{
+    return skPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+}
+inline skPoint minus(const skPoint& a, const skPoint& b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
 void RotateVector(double angle, skPoint& vector);
 void RotatePointAbout(double angle, double cx, double cy, skPoint& point);
 void RotatePointAboutTo(double angle, double cx, double cy, skPoint& out, const skPoint& point);

@@ -48,3 +48,11 @@ struct skMatrix2D
 
 // out = a, then b.
 void MultiplyMatrix2D(skMatrix2D& out, const skMatrix2D& a, const skMatrix2D& b);
+
+// a, then b.
+inline skMatrix2D Then(const skMatrix2D& a, const skMatrix2D& b)
+{
+    skMatrix2D out;
+    MultiplyMatrix2D(out, a, b);
+    return out;
+}

@@ -25,6 +25,12 @@ struct skRect
     // Expects a normalised rectangle.
     void ExtendTo(double x, double y);
     void Normalize();
+    skRect Normalized() const
+    {
+        skRect r = *this;
+        r.Normalize();
+        return r;
+    }
 
     // Expect normalised rectangles. Intersect leaves out unchanged and answers
     // false when the overlap is empty; a zero-width overlap still counts.

@@ -17,7 +17,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr QStringView kWord = u"PickPoint";
+constexpr QStringView kPickPointWord = u"PickPoint";
 
 } // namespace
 
@@ -54,10 +54,10 @@ void skPickPoint::Serialize(CArchive& ar)
 
 bool skPickPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    if (!EnterStorage(storage, kWord, save))
+    if (!EnterStorage(storage, kPickPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kWord.toString() : QStringLiteral("%1.%2").arg(kWord).arg(index);
+    const QString name = index == -1 ? kPickPointWord.toString() : QStringLiteral("%1.%2").arg(kPickPointWord).arg(index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteDouble(m_x);

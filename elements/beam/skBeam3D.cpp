@@ -8,12 +8,6 @@
 
 namespace {
 
-skPrimitiveList* documentList()
-{
-    IModelDocument* document = ModelServices::Document();
-    return document ? document->GetPrimitiveList() : nullptr;
-}
-
 } // namespace
 
 void skBeam::FindBottomAndColor(const skPrimitiveList* list, double& bottom, std::int32_t& color) const
@@ -65,7 +59,7 @@ int skBeam::Set3DData(std::int32_t engineGroup, skPrimitiveList* list)
         return 0;
     double bottom = 0.0;
     std::int32_t color = m_color1;
-    FindBottomAndColor(list ? list : documentList(), bottom, color);
+    FindBottomAndColor(list ? list : ModelServices::DocumentList(), bottom, color);
     const Slab3D::Frame frame = Slab3D::FrameOf(*this);
     Slab3D::PlaceAndColor(*engine, engineGroup, shape, frame, bottom + m_beamHeight / 2, m_beamHeight, 0, color,
                           m_beamHeight, 0);

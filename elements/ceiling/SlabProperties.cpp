@@ -13,12 +13,6 @@
 
 namespace {
 
-template <class T>
-std::optional<T> If(bool flag, T value)
-{
-    return flag ? std::optional<T>(value) : std::nullopt;
-}
-
 // What the ceiling and the beam give the shared slab values, and take back.
 struct CeilingKind
 {

@@ -19,13 +19,7 @@ namespace {
 
 constexpr unsigned IDS_CEILING_NAME = 36309;
 
-skPrimitiveList* documentList()
-{
-    IModelDocument* document = ModelServices::Document();
-    return document ? document->GetPrimitiveList() : nullptr;
-}
-
-std::int32_t nameCounter = 1;
+std::int32_t ceilingNameCounter = 1;
 
 skCeilingValues currentSettings()
 {
@@ -47,7 +41,7 @@ bool IsShellLocked(IShellDocument::Lock lock)
     return document && document->IsLocked(lock);
 }
 
-std::int32_t skCeiling::NextNameNumber() { return nameCounter; }
+std::int32_t skCeiling::NextNameNumber() { return ceilingNameCounter; }
 
 skCeiling::skCeiling() = default;
 
@@ -77,7 +71,7 @@ void skCeiling::SetValues(const Values& values)
 {
     m_name = values.name;
     if (m_name.isEmpty())
-        m_name = TakeNumberedName(IDS_CEILING_NAME, nameCounter);
+        m_name = TakeNumberedName(IDS_CEILING_NAME, ceilingNameCounter);
     m_heightMethod = values.heightMethod;
     m_height = values.height;
     m_thickness = values.thickness;
@@ -141,7 +135,7 @@ double skCeiling::GetUnderside() const
 
 skPrimitive* skCeiling::FindOwnerRoom() const
 {
-    skPrimitiveList* list = documentList();
+    skPrimitiveList* list = ModelServices::DocumentList();
     if (m_ownerRoomID == 0 || !list)
         return nullptr;
     return list->FindByID(std::uint32_t(m_ownerRoomID), std::uint32_t(m_ownerRoomID >> 32));
@@ -155,8 +149,8 @@ skPrimitive* skCeiling::GetOwner()
 
 void skCeiling::MarkDeleted(skDataList& list)
 {
-    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && documentList())
-        room->UnlinkCeiling(*documentList(), *this);
+    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && ModelServices::DocumentList())
+        room->UnlinkCeiling(*ModelServices::DocumentList(), *this);
     skPrimitive::MarkDeleted(list);
 }
 
@@ -166,8 +160,8 @@ void skCeiling::ReplaceBy(skDataList& list, skPrimitive* successor)
     successor->m_status = m_status;
     successor->m_id = m_id;
     skPrimitive::MarkDeleted(list);
-    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && documentList())
-        room->OnCeilingReplaced(*documentList(), *this, successor);
+    if (auto* room = dynamic_cast<ICeilingOwnerRoom*>(FindOwnerRoom()); room && ModelServices::DocumentList())
+        room->OnCeilingReplaced(*ModelServices::DocumentList(), *this, successor);
 }
 
 std::vector<skPoint> skCeiling::OutlineOverRoom(const skPolygon& room)
@@ -263,7 +257,7 @@ std::int32_t skCeiling::GetFaceColor(std::int32_t engineObject) const
 
 void RebuildColorFollowingBeams()
 {
-    skPrimitiveList* list = documentList();
+    skPrimitiveList* list = ModelServices::DocumentList();
     if (!list)
         return;
     std::vector<std::pair<POSITION, skPrimitive*>> beams;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint64_t kValuesSize = 4 + 8 + 8 + 4 + 4;
+constexpr std::uint64_t kCeilingValuesSize = 4 + 8 + 8 + 4 + 4;
 
 } // namespace
 
@@ -42,7 +42,7 @@ bool skCeiling::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             stream->WriteInt32(m_colorLower);
         } else {
             QString text;
-            if (!storage.ReadText(*stream, text) || stream->Remaining() < kValuesSize) {
+            if (!storage.ReadText(*stream, text) || stream->Remaining() < kCeilingValuesSize) {
                 intact = false;
             } else {
                 m_name = text;

@@ -12,23 +12,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 TESSARO_IMPLEMENT_SERIAL(skDoor, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kStandardHalfWall = 50.0;
 constexpr double kDegenerate = 1e-10;
 
-double Radians(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
-
 double Degrees(double radians)
 {
-    return radians * 180.0 / kPi;
+    return radians * 180.0 / std::numbers::pi;
 }
 
 // The foot of the perpendicular from p onto the line through a and b; the fallback when the

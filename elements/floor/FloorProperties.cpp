@@ -20,11 +20,6 @@ bool IsPlainFloor(const skPrimitive& object)
     return dynamic_cast<const skFloor*>(&object) && !dynamic_cast<const skRoom*>(&object);
 }
 
-std::optional<std::int32_t> If(std::int32_t flag, std::int32_t value)
-{
-    return flag ? std::optional<std::int32_t>(value) : std::nullopt;
-}
-
 // The defaults follow the values the record flags (a one-floor record flags them all).
 void WriteDefaults(IPropertyDefaults& defaults, const skFloorAttr& attr)
 {

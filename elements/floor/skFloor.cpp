@@ -14,6 +14,7 @@
 #include "platform/ui/Strings.h"
 
 #include <cmath>
+#include <numbers>
 
 TESSARO_IMPLEMENT_SERIAL(skFloor, skPolygon, VERSIONABLE_SCHEMA | 25)
 TESSARO_REGISTER_CLASS_WORD("Floor", skFloor)
@@ -22,7 +23,6 @@ namespace {
 
 constexpr unsigned kLabelFaceString = 37103;
 constexpr std::uint8_t kFloorLineWidth = 1;
-constexpr double kPi = 3.141592653589793;
 
 // Label font attribute bits.
 constexpr std::int32_t kItalic = 1;
@@ -311,7 +311,7 @@ void skFloor::OffsetSegment(skPoint out[2], double x1, double y1, double x2, dou
     if (length == 0.0)
         return;
     u = skPoint(u.x / length, u.y / length);
-    const double a = angle * kPi / 180.0;
+    const double a = angle * std::numbers::pi / 180.0;
     const skPoint shift((u.x * std::cos(a) - u.y * std::sin(a)) * distance,
                         (u.x * std::sin(a) + u.y * std::cos(a)) * distance);
     for (int i = 0; i < 2; ++i)

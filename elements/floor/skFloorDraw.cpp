@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -21,20 +22,13 @@ using platform::gdi::COLORREF;
 using platform::gdi::Pen;
 using platform::gdi::Point;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
+using platform::gdi::kRed;
+using platform::gdi::kWhite;
 constexpr COLORREF kDimmed = 0xC0C0C0;
-constexpr double kPi = 3.141592653589793;
 // Outlines of up to this many points are converted without allocating.
 constexpr int kLocalPoints = 32;
 constexpr double kMinFontHeight = 1.0;
 constexpr double kMaxFontHeight = 16384.0;
-
-int handleHalfSize()
-{
-    const IModelApplication* application = ModelServices::Application();
-    return application ? application->GetHandleHalfSize() : 0;
-}
 
 Point toView(const ViewTransform& view, const skPoint& p)
 {
@@ -101,7 +95,7 @@ void skFloor::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, con
         Pen handlePen;
         if (handlesDue && CreateHandlePen(handlePen, style)) {
             dc.SelectPen(handlePen);
-            m_shape->DrawHandles(view, dc, handleHalfSize(), matrix, true);
+            m_shape->DrawHandles(view, dc, ModelServices::HandleHalfSize(), matrix, true);
             m_shape->DrawSlopeArrow(view, dc, matrix, true);
         }
         dc.SelectBrush(oldBrush);
@@ -171,12 +165,12 @@ void skFloor::DrawNameLabel(const ViewTransform& view, DC& dc, int dimmed, int s
     if (style == 6)
         textColor = COLORREF(m_labelBackColor);
 
-    const double theta = m_fontAngle * kPi / 180.0;
+    const double theta = m_fontAngle * std::numbers::pi / 180.0;
     double k = 1.0;
     double rho = 0.0;
     if (matrix) {
         k = std::hypot(matrix->m0, matrix->m1);
-        rho = std::atan2(matrix->m1, matrix->m0) * 180.0 / kPi;
+        rho = std::atan2(matrix->m1, matrix->m0) * 180.0 / std::numbers::pi;
     }
     const double height = std::clamp(k * (m_fontSize * 100.0) / view.scale, kMinFontHeight, kMaxFontHeight);
     platform::gdi::Font font;
@@ -262,7 +256,7 @@ bool skFloor::HitTestNameLabel(const ViewTransform& view, DC& dc, const Point& d
 int skFloor::HitTest(DC& dc, const ViewTransform& view, int x, int y, double tolerance)
 {
     if (m_shape)
-        return m_shape->GetHandleCursor(view, dc, Point{x, y}, handleHalfSize());
+        return m_shape->GetHandleCursor(view, dc, Point{x, y}, ModelServices::HandleHalfSize());
     const Point q = dc.DPtoLP(Point{x, y});
     int index = -1;
     if (HitTestHandle(dc, view, q, index))
@@ -279,7 +273,7 @@ skPrimitive* skFloor::HitTestHandle(DC& dc, const ViewTransform& view, const Poi
         return skPolygon::HitTestHandle(dc, view, point, index);
     if (!IsSelected())
         return nullptr;
-    return m_shape->HitTestHandle(view, dc, point, index, handleHalfSize()) ? this : nullptr;
+    return m_shape->HitTestHandle(view, dc, point, index, ModelServices::HandleHalfSize()) ? this : nullptr;
 }
 
 bool skFloor::CrossesRect(const skRect& rect) const
@@ -325,7 +319,7 @@ void skFloor::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int inde
         const std::unique_ptr<skShape> moved(m_shape->Clone());
         moved->MoveHandle(index, point);
         moved->DrawOutline(view, dc, nullptr, false);
-        moved->DrawHandles(view, dc, handleHalfSize(), nullptr, true);
+        moved->DrawHandles(view, dc, ModelServices::HandleHalfSize(), nullptr, true);
         moved->DrawSlopeArrow(view, dc, nullptr, true);
     } else {
         CheckIndex(index);

@@ -10,13 +10,6 @@ TESSARO_IMPLEMENT_SERIAL(skImage, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 namespace {
 
-skRect normalized(const skRect& r)
-{
-    skRect n = r;
-    n.Normalize();
-    return n;
-}
-
 } // namespace
 
 skImage::skImage() = default;
@@ -93,7 +86,7 @@ bool skImage::CrossesRect(const skRect& rect) const { return m_bounds.Intersects
 
 bool skImage::ContainsPoint(const skPoint& point, double tolerance) const
 {
-    const skRect b = normalized(m_bounds);
+    const skRect b = m_bounds.Normalized();
     const skRect grown(b.x1 - tolerance, b.y1 - tolerance, b.x2 + tolerance, b.y2 + tolerance);
     return grown.Contains(point)
         && CrossesRect(skRect(point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance));
@@ -166,7 +159,7 @@ int skImage::CollectSnapEdges(SnapList& snap, const skRect& rect)
     ISnapListAccess* sink = skPrimitiveList::SnapAccess();
     if (!sink || m_corners.size() < 4)
         return 0;
-    const skRect r = normalized(rect);
+    const skRect r = rect.Normalized();
     int result = 0;
     // Three sides: the side from corner 3 back to corner 0 is not offered.
     for (int i = 0; i < 3; ++i) {

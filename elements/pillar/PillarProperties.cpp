@@ -40,12 +40,6 @@ skPillar::AttrChange ChangeOf(const skPillarDialogValues& values, bool all)
     return change;
 }
 
-template <class T>
-std::optional<T> If(bool flag, T value)
-{
-    return flag ? std::optional<T>(value) : std::nullopt;
-}
-
 void Apply(const PropertyEditContext& context, const skPillar::AttrChange& change, const double* size = nullptr)
 {
     ApplyConfirmedProperties(

@@ -13,8 +13,8 @@ using platform::gdi::Brush;
 using platform::gdi::COLORREF;
 using platform::gdi::Pen;
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kRed = 0x0000FF;
+using platform::gdi::kWhite;
+using platform::gdi::kRed;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEdgeLineWidth = 2;
+constexpr std::uint8_t kPillarEdgeWidth = 2;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void skPillar::AddOwnOutline()
 
 skRect skPillar::AddChildLine(const std::vector<skPoint>& points, std::int32_t layer, std::int32_t group)
 {
-    auto line = std::make_unique<skPolyline>(layer, 0, kEdgeLineWidth, GetEdgeColor(), points, group);
+    auto line = std::make_unique<skPolyline>(layer, 0, kPillarEdgeWidth, GetEdgeColor(), points, group);
     skRect bounds;
     line->CalcBounds(bounds, nullptr);
     line->SetBounds(bounds);

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint32_t kSchemaBands = 22;
-constexpr std::uint64_t kValuesSize = 4 + 8 + 8 + 4;
+constexpr std::uint32_t kPillarSchemaBands = 22;
+constexpr std::uint64_t kPillarValuesSize = 4 + 8 + 8 + 4;
 constexpr std::uint64_t kBandsSize = skPillar::BandCount * (8 + 4);
 
 } // namespace
@@ -33,7 +33,7 @@ void skPillar::Serialize(CArchive& ar)
         schema = ar.GetObjectSchema();
         ar.SetObjectSchema(schema);
     }
-    if (schema < kSchemaBands)
+    if (schema < kPillarSchemaBands)
         return;
     for (skPillarBand& band : m_bands) {
         if (ar.IsStoring())
@@ -54,7 +54,7 @@ bool skPillar::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             stream->WriteDouble(m_bottom);
             stream->WriteDouble(m_top);
             stream->WriteInt32(m_color);
-        } else if (stream->Remaining() < kValuesSize) {
+        } else if (stream->Remaining() < kPillarValuesSize) {
             intact = false;
         } else {
             stream->ReadInt32(m_heightMethod);

@@ -23,7 +23,6 @@ constexpr double kCrossEpsilon = 1e-10;
 constexpr double kShortestMappedEdge = 300.0;
 
 double cross(const skPoint& u, const skPoint& v) { return u.x * v.y - u.y * v.x; }
-skPoint minus(const skPoint& a, const skPoint& b) { return skPoint(a.x - b.x, a.y - b.y); }
 
 // An edge from a to b spanning the ray's height, read against the ray from p
 // toward -x: 0 passes, 1 counts, 2 the point is on the edge, 3 compute the crossing.

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr platform::gdi::COLORREF kRed = 0x0000FF;
-constexpr platform::gdi::COLORREF kWhite = 0xFFFFFF;
+using platform::gdi::kRed;
+using platform::gdi::kWhite;
 constexpr platform::gdi::COLORREF kPaleRed = 0xC0C0FF;
 // Plan units between hatch lines.
 constexpr double kHatchSpacing = 125.0;
 // Outlines of up to this many points are drawn without allocating.
-constexpr int kLocalPoints = 32;
+constexpr int kLocalPolygonPoints = 32;
 
 } // namespace
 
@@ -48,8 +48,8 @@ void skPolygon::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, c
                      std::int32_t color)
 {
     const int oldBkMode = dc.State().bkMode;
-    QVarLengthArray<skPoint, kLocalPoints> points(m_points.begin(), m_points.end());
-    QVarLengthArray<platform::gdi::Point, kLocalPoints> device;
+    QVarLengthArray<skPoint, kLocalPolygonPoints> points(m_points.begin(), m_points.end());
+    QVarLengthArray<platform::gdi::Point, kLocalPolygonPoints> device;
     for (skPoint& p : points) {
         if (matrix)
             matrix->TransformPointInPlace(p);

@@ -16,8 +16,8 @@ TESSARO_REGISTER_CLASS_WORD("Polyline", skPolyline)
 
 namespace {
 
-constexpr platform::gdi::COLORREF kWhite = 0xFFFFFF;
-constexpr platform::gdi::COLORREF kRed = 0x0000FF;
+using platform::gdi::kWhite;
+using platform::gdi::kRed;
 
 } // namespace
 

@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr double kBarbAngle = 0.26166666666666666;
-constexpr platform::gdi::COLORREF kRed = 0x0000FF;
-constexpr platform::gdi::COLORREF kWhite = 0xFFFFFF;
+using platform::gdi::kRed;
+using platform::gdi::kWhite;
 
 skPoint along(const skPoint& p, const skPoint& u, double length)
 {
@@ -131,9 +130,9 @@ void skPolyline::DrawLineEndMark(DC& dc, LinePainter& painter, const skPoint& to
     skPoint u(toward.x - tip.x, toward.y - tip.y);
     skPoint plus = u, minus = u;
     NormalizeVector(u);
-    RotateVector(kBarbAngle, plus);
+    RotateVector(kArrowWing, plus);
     NormalizeVector(plus);
-    RotateVector(-kBarbAngle, minus);
+    RotateVector(-kArrowWing, minus);
     NormalizeVector(minus);
     const double length = d * view.scale;
     const platform::gdi::Point barbPlus = ToDevice(view, along(tip, plus, length));

@@ -11,7 +11,6 @@
 namespace {
 
 // Fifteen degrees as the marks have always been computed, with pi taken as 3.14.
-constexpr double kBarbAngle = 0.26166666666666666;
 // Segments shorter than this give no guide.
 constexpr double kShortestGuide = 300.0;
 constexpr int kMappedKind = 255;
@@ -34,13 +33,6 @@ skPoint mapped(const skMatrix2D* matrix, const skPoint& p)
     if (matrix)
         matrix->TransformPoint(out, p);
     return out;
-}
-
-skRect normalized(const skRect& rect)
-{
-    skRect r = rect;
-    r.Normalize();
-    return r;
 }
 
 } // namespace
@@ -73,7 +65,7 @@ void skPolyline::ExtendByEndMark(skRect& out, const skPoint& tip, const skPoint&
         return;
     }
     const double length = kEndSizeUnit * size;
-    for (const double angle : {kBarbAngle, -kBarbAngle}) {
+    for (const double angle : {kArrowWing, -kArrowWing}) {
         skPoint u(toward.x - tip.x, toward.y - tip.y);
         RotateVector(angle, u);
         NormalizeVector(u);
@@ -102,7 +94,7 @@ bool skPolyline::IsClosedOutline() const { return false; }
 
 bool skPolyline::EdgesMeetRect(const skRect& rect) const
 {
-    const skRect r = normalized(rect);
+    const skRect r = rect.Normalized();
     const std::size_t n = m_points.size();
     const std::size_t edges = IsClosedOutline() ? (n >= 2 ? n : 0) : (n >= 2 ? n - 1 : 0);
     for (std::size_t i = 0; i < edges; ++i)
@@ -143,7 +135,7 @@ bool skPolyline::CrossesRect(const skRect& rect) const
 {
     if (!rect.Intersects(m_bounds))
         return false;
-    const skRect r = normalized(rect);
+    const skRect r = rect.Normalized();
     for (std::size_t i = 1; i < m_points.size(); ++i)
         if (SegmentIntersectsRect(m_points[i - 1], r, m_points[i]))
             return true;
@@ -152,7 +144,7 @@ bool skPolyline::CrossesRect(const skRect& rect) const
 
 bool skPolyline::ContainsPoint(const skPoint& point, double tolerance) const
 {
-    skRect grown = normalized(m_bounds);
+    skRect grown = m_bounds.Normalized();
     grown = skRect(grown.x1 - tolerance, grown.y1 - tolerance, grown.x2 + tolerance, grown.y2 + tolerance);
     if (!grown.Contains(point))
         return false;
@@ -260,7 +252,7 @@ int skPolyline::CollectSnapSegments(SnapList& snap, const skRect& rect, const sk
     if (!sink || (matrix && (kind != kMappedKind || m_points.size() < 2)))
         return 0;
     const std::vector<skPoint> points = MappedPoints(matrix);
-    const skRect r = normalized(rect);
+    const skRect r = rect.Normalized();
     int result = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
         if (!SegmentIntersectsRect(points[i - 1], r, points[i]))

@@ -12,12 +12,12 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <numbers>
 
 using platform::gdi::TruncToInt;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // The current rows and the rectangle they came from, shifted so that no
 // coordinate is negative: the input of every resampling.
@@ -164,7 +164,7 @@ bool skRaster::Rotate(skPoint* point, double degrees)
         return false;
     Source source = prepareSource(m_bits, m_rect);
     const double hs = double(source.height);
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     // The turn about the origin: x' = ox + c (x - ox) - s (y - oy), y' = oy + c (y - oy) + s (x - ox).
     const skMatrix2D turn(c, s, -s, c, m_originX - c * m_originX + s * m_originY,
@@ -201,7 +201,7 @@ bool skRaster::Shear(double degrees)
 {
     if (m_bits.isEmpty())
         return false;
-    const double t = std::tan(degrees * kPi / 180.0);
+    const double t = std::tan(degrees * std::numbers::pi / 180.0);
     // Plan (x, y) becomes (x - t y, y); new pixels look back through its inverse.
     std::array<skPoint, 4> corners = SourcePlanCorners(prepareSource(m_bits, m_rect).rect);
     for (skPoint& corner : corners)

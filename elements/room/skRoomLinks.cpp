@@ -4,6 +4,7 @@
 #include "elements/room/skRoom.h"
 
 #include "core/geometry/Geometry2D.h"
+#include "core/LayerNumbers.h"
 #include "core/skPrimitiveList.h"
 #include "elements/wall/skWall.h"
 
@@ -15,30 +16,16 @@ namespace {
 // How far a wall's end may lie from an edge's end and still count as built on it.
 constexpr double kEdgeTolerance = 1e-3;
 constexpr std::int32_t kWallLayer = 2;
-constexpr std::int32_t kCeilingLayer = 7;
-
-skPrimitiveList* documentList()
-{
-    IModelDocument* document = ModelServices::Document();
-    return document ? document->GetPrimitiveList() : nullptr;
-}
 
 skPrimitive* findLive(const CLinkObjInfo& link)
 {
-    const skPrimitiveList* list = documentList();
+    const skPrimitiveList* list = ModelServices::DocumentList();
     if (!link.id || !list)
         return nullptr;
     return list->FindByID(std::uint32_t(link.id), std::uint32_t(link.id >> 32));
 }
 
 bool near(const skPoint& a, const skPoint& b) { return std::fabs(a.x - b.x) <= kEdgeTolerance && std::fabs(a.y - b.y) <= kEdgeTolerance; }
-
-void storeBounds(skPrimitive& object)
-{
-    skRect r;
-    object.CalcBounds(r, nullptr);
-    object.SetBounds(r);
-}
 
 } // namespace
 
@@ -50,14 +37,14 @@ void skRoom::PutInPlace(skPrimitiveList& list, skPrimitive* old, skPrimitive* su
 {
     if (old)
         old->ReplaceBy(list, successor);
-    storeBounds(*successor);
+    successor->RecomputeBounds();
     successor->SetBornAtLast(list);
     list.AddTail(successor);
 }
 
 void skRoom::OnAddedToList(skPrimitiveList& list)
 {
-    if (&list == documentList())
+    if (&list == ModelServices::DocumentList())
         BuildWallsAndCeiling(list);
 }
 

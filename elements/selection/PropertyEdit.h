@@ -40,3 +40,10 @@ struct PropertyEditContext
 void ApplyConfirmedProperties(const PropertyEditContext& context,
                               const std::function<void(IPropertyDefaults&)>& writeDefaults,
                               const std::function<void()>& apply);
+
+// The value when the flag is set.
+template <class T>
+std::optional<T> If(bool flag, T value)
+{
+    return flag ? std::optional<T>(value) : std::nullopt;
+}

@@ -18,13 +18,6 @@ skPolyline* plainShape(const skPrimitiveList& list, skPrimitive* object)
 
 bool isPolygon(const skPolyline& shape) { return dynamic_cast<const skPolygon*>(&shape) != nullptr; }
 
-void storeBounds(skPrimitive& object)
-{
-    skRect bounds;
-    object.CalcBounds(bounds, nullptr);
-    object.SetBounds(bounds);
-}
-
 // The shape of the target kind that starts from s: its copy when s is of
 // that kind, else a new shape with s's layer, group, pen and points.
 std::unique_ptr<skPolyline> startShape(const skPolyline& s, int targetKind)
@@ -87,7 +80,7 @@ int SplitSelectedIntoSegments(skPrimitiveList& list)
         for (const auto& [a, b] : segments) {
             auto* segment = new skPolyline(shape->m_layer, shape->m_lineStyle, shape->m_lineWidth, shape->m_lineColor,
                                            {a, b}, shape->m_group);
-            storeBounds(*segment);
+            segment->RecomputeBounds();
             segment->SetBornAtLast(list);
             if (!primaryGiven) {
                 segment->SelectPrimary();
@@ -134,7 +127,7 @@ int JoinSelectedShapes(skPrimitiveList& list, int targetKind)
             points.pop_back();
         }
         n->m_points = std::move(points);
-        storeBounds(*n);
+        n->RecomputeBounds();
         const bool primary = s->IsPrimary();
         skPolyline* successor = n.release();
         list.ReplaceAt(at, s, successor);

@@ -13,18 +13,16 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 TESSARO_IMPLEMENT_SERIAL(skRectangle, skShape, VERSIONABLE_SCHEMA | 17)
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegenerate = 1e-6;
+constexpr double kDegenerateSlope = 1e-6;
 
-double degrees(double radians) { return radians * 180.0 / kPi; }
-double radians(double degrees) { return degrees * kPi / 180.0; }
+double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
-skPoint minus(const skPoint& a, const skPoint& b) { return {a.x - b.x, a.y - b.y}; }
 
 } // namespace
 
@@ -60,16 +58,16 @@ void skRectangle::NormalizeCorners(const skPoint* p, skRect& rect, skMatrix2D& m
     const double a = std::hypot(side1.x, side1.y);
     const double b = std::hypot(side3.x, side3.y);
     double angle = 0.0;
-    if (a > kDegenerate) {
+    if (a > kDegenerateSlope) {
         if (!VectorAngleDegrees(side1, angle))
             angle = 0.0;
-    } else if (b > kDegenerate) {
+    } else if (b > kDegenerateSlope) {
         angle = VectorAngleDegrees(side3, angle) ? angle - 90.0 : 0.0;
     }
     const double cx = (p[0].x + p[2].x) / 2.0;
     const double cy = (p[0].y + p[2].y) / 2.0;
     rect = skRect(cx - a / 2.0, cy - b / 2.0, cx + a / 2.0, cy + b / 2.0);
-    matrix.SetRotationAbout(radians(angle), cx, cy);
+    matrix.SetRotationAbout(Radians(angle), cx, cy);
 }
 
 void skRectangle::Normalize()
@@ -317,7 +315,7 @@ void skRectangle::MoveHandle(int handle, const skPoint& point)
             const double n = std::floor((std::fabs(angle) + step / 2.0) / step);
             angle = std::copysign(n * step, angle);
         }
-        RotateAt(radians(angle), centre);
+        RotateAt(Radians(angle), centre);
         return;
     }
     if (handle < 4 || handle > 7)

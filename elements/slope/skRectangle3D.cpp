@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kMinExtent = 0.1;
+constexpr double kMinSlopeExtent = 0.1;
 constexpr double kRightAngleTolerance = 0.001;
-constexpr double kPi = 3.141592653589793;
 
 // Whether the angle lies within the tolerance of one of the given multiples of 90 degrees.
 bool near(double angle, std::initializer_list<double> targets)
@@ -39,11 +39,11 @@ int skRectangle::Set3DData(std::int32_t engineGroup, std::int32_t upperColor, st
     normal.Normalize();
     const double cx = (normal.m_rect.x1 + normal.m_rect.x2) / 2.0;
     const double cy = (normal.m_rect.y1 + normal.m_rect.y2) / 2.0;
-    const double angle = std::atan2(normal.m_matrix.m1, normal.m_matrix.m0) * 180.0 / kPi;
-    const double width = std::max(std::fabs(normal.m_rect.x2 - normal.m_rect.x1), kMinExtent);
-    const double depth = std::max(std::fabs(normal.m_rect.y2 - normal.m_rect.y1), kMinExtent);
+    const double angle = std::atan2(normal.m_matrix.m1, normal.m_matrix.m0) * 180.0 / std::numbers::pi;
+    const double width = std::max(std::fabs(normal.m_rect.x2 - normal.m_rect.x1), kMinSlopeExtent);
+    const double depth = std::max(std::fabs(normal.m_rect.y2 - normal.m_rect.y1), kMinSlopeExtent);
     const double rise = m_height2 - m_height;
-    const double span = std::max(std::fabs(rise), kMinExtent);
+    const double span = std::max(std::fabs(rise), kMinSlopeExtent);
     const float v = float(rise / span);
 
     using Vec3f = ElementEngine::Vec3f;

@@ -12,7 +12,6 @@ TESSARO_IMPLEMENT_SERIAL(skString, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 namespace {
 
-constexpr double kDegree = M_PI / 180.0;
 // Box point indexes of the anchors by (vertical, horizontal) alignment.
 constexpr int kAnchorIndex[3][3] = {{0, 7, 3}, {4, 8, 6}, {1, 5, 2}};
 // The box point a mirrored text is re-anchored at, by anchor index: the
@@ -20,15 +19,6 @@ constexpr int kAnchorIndex[3][3] = {{0, 7, 3}, {4, 8, 6}, {1, 5, 2}};
 constexpr std::array<int, 9> kMirrorLR{3, 2, 1, 0, 6, 5, 4, 7, 8};
 constexpr std::array<int, 9> kMirrorUD{1, 0, 3, 2, 4, 7, 6, 5, 8};
 
-// Into [-180, 180].
-double normalizedDegrees(double a)
-{
-    while (a > 180.0)
-        a -= 360.0;
-    while (a < -180.0)
-        a += 360.0;
-    return a;
-}
 
 skPoint rotatedAbout(const skPoint& p, const skPoint& c, double radians)
 {
@@ -289,10 +279,10 @@ void skString::MirrorReadable(const PlanMap& map, double angle)
     // A mirrored text never reads in mirror writing: it keeps its alignment
     // and is re-anchored at the mirror image of the box point that takes the
     // anchor's place.
-    double a = normalizedDegrees(angle);
+    double a = NormalizedDegrees(angle);
     skPoint reference;
     if (a < -90.0 || a > 90.0) {
-        a = normalizedDegrees(a + 180.0);
+        a = NormalizedDegrees(a + 180.0);
         reference = GetMirrorPointLR();
     } else {
         reference = GetMirrorPointUD();
@@ -320,7 +310,7 @@ void skString::ApplyMap(const PlanMap& map)
     case PlanMap::PointReflection:
         m_x = anchor.x;
         m_y = anchor.y;
-        m_angle = normalizedDegrees(m_angle + 180.0);
+        m_angle = NormalizedDegrees(m_angle + 180.0);
         break;
     case PlanMap::MirrorX:
         MirrorReadable(map, 180.0 - m_angle);

@@ -9,20 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 TESSARO_IMPLEMENT_SERIAL(skSymbol, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kStandardHalfWall = 50.0;
+constexpr double kSymbolHalfWall = 50.0;
 // Lines whose ends differ by at most this on an axis run across or along the wall.
 constexpr double kAxisTolerance = 0.2;
-
-double Radians(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
 
 // A point's position before the rotation about P.
 skPoint Unrotated(int mirror, double size, const skPoint& origin, const skSymbolPoint& point)
@@ -42,7 +37,7 @@ skPoint Rotated(double angle, const skPoint& origin, skPoint point)
 double StretchUp(double y, double py, double k)
 {
     const double d = y - py;
-    return d > kStandardHalfWall ? py + kStandardHalfWall * k + (d - kStandardHalfWall) : py + k * d;
+    return d > kSymbolHalfWall ? py + kSymbolHalfWall * k + (d - kSymbolHalfWall) : py + k * d;
 }
 
 } // namespace
@@ -122,8 +117,8 @@ void skSymbol::LineToPlanStretched(const skSymbolLine& line, const skSymbolPlace
         if (std::fabs(b.x - e.x) <= kAxisTolerance) {
             // Across the wall: the begin point on the positive side, the end on the negative.
             b.y = StretchUp(b.y, p.y, k);
-            const double beyond = p.y - e.y - kStandardHalfWall;
-            e.y = beyond > 0 ? p.y - kStandardHalfWall * k - beyond : p.y + k * (e.y - p.y);
+            const double beyond = p.y - e.y - kSymbolHalfWall;
+            e.y = beyond > 0 ? p.y - kSymbolHalfWall * k - beyond : p.y + k * (e.y - p.y);
         } else if (std::fabs(b.y - e.y) <= kAxisTolerance) {
             b.y = StretchUp(b.y, p.y, k);
             e.y = b.y;

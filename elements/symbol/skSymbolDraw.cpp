@@ -13,7 +13,7 @@ using namespace platform::gdi;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+using platform::gdi::kWhite;
 constexpr int kArcLineWiden = 2;
 
 // A plan point through the optional matrix, then to the device.

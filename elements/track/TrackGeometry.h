@@ -10,9 +10,7 @@
 
 namespace trackgeometry {
 
-inline constexpr double kDegree = std::numbers::pi / 180.0;
 inline constexpr platform::gdi::COLORREF kConeColor = 0x800000;
-inline constexpr double kArrowWing = 0.26166666666666666; // radians either side of the last segment
 inline constexpr double kArrowLength = 640.0;
 
 inline skPoint turned(const skPoint& p, double c, double s, const skPoint& centre)
@@ -20,8 +18,6 @@ inline skPoint turned(const skPoint& p, double c, double s, const skPoint& centr
     const double x = p.x - centre.x, y = p.y - centre.y;
     return {centre.x + x * c - y * s, centre.y + x * s + y * c};
 }
-
-inline skPoint minus(const skPoint& a, const skPoint& b) { return {a.x - b.x, a.y - b.y}; }
 
 inline double segmentAngle(const skPoint& d)
 {

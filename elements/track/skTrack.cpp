@@ -189,3 +189,9 @@ void skTrack::DivideBy(double divisor)
     for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
         RebuildViewPoint(i);
 }
+
+skTrackIDArray* ITrackDocument::OpenTrackIDs()
+{
+    auto* document = dynamic_cast<ITrackDocument*>(ModelServices::Document());
+    return document ? &document->GetTrackIDs() : nullptr;
+}

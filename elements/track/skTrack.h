@@ -142,4 +142,6 @@ class ITrackDocument
 public:
     virtual ~ITrackDocument() = default;
     virtual skTrackIDArray& GetTrackIDs() = 0;
+    // The open document's track list; null without one.
+    static skTrackIDArray* OpenTrackIDs();
 };

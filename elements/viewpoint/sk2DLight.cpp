@@ -20,11 +20,10 @@ constexpr int kRings = 5;
 constexpr int kRingPoints = 16;
 constexpr double kRingAngle = 22.5;
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 skPoint along(const skPoint& from, double length, double degrees)
 {
-    return {from.x + length * std::cos(radians(degrees)), from.y + length * std::sin(radians(degrees))};
+    return {from.x + length * std::cos(Radians(degrees)), from.y + length * std::sin(Radians(degrees))};
 }
 
 void refreshBounds(skPolyline& member)
@@ -49,14 +48,6 @@ int AskMembers(const std::vector<std::unique_ptr<skPolyline>>& members, std::siz
     return found ? 1 : 0;
 }
 
-double normalizedDegrees(double a)
-{
-    while (a > 180.0)
-        a -= 360.0;
-    while (a < -180.0)
-        a += 360.0;
-    return a;
-}
 
 } // namespace
 
@@ -129,7 +120,7 @@ void sk2DLight::Build(const ParallelPlace& parallel)
     const skPoint p = Pivot();
     if (Light->Kind == sk3DLight::Spot) {
         const double h = Light->SpotAngle / 2.0;
-        const double reach = -kSpotReach * std::cos(radians(Light->Elevation));
+        const double reach = -kSpotReach * std::cos(Radians(Light->Elevation));
         const skPoint e1 = along(p, reach, Light->Azimuth + h);
         const skPoint e2 = along(p, reach, Light->Azimuth - h);
         skPoint axis = along(p, reach, Light->Azimuth);
@@ -145,9 +136,9 @@ void sk2DLight::Build(const ParallelPlace& parallel)
         AddSunSign(p);
         return;
     }
-    const double r = parallel.radius * std::cos(radians(Light->Elevation));
+    const double r = parallel.radius * std::cos(Radians(Light->Elevation));
     const skPoint c = parallel.centre;
-    const skPoint v(r * std::cos(radians(Light->Azimuth)), r * std::sin(radians(Light->Azimuth)));
+    const skPoint v(r * std::cos(Radians(Light->Azimuth)), r * std::sin(Radians(Light->Azimuth)));
     Light->Position[0] = c.x;
     Light->Position[1] = c.y;
     AddMember({{c.x - v.x, c.y - v.y}, c, {c.x + v.x, c.y + v.y}});
@@ -194,7 +185,7 @@ double sk2DLight::TurnTo(const skPoint& point) const
     const double ux = GrabPoint.x - p.x, uy = GrabPoint.y - p.y, vx = point.x - p.x, vy = point.y - p.y;
     if (std::hypot(ux, uy) < 1e-6 || std::hypot(vx, vy) < 1e-6)
         return 0.0;
-    return normalizedDegrees(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180.0 / std::numbers::pi);
+    return NormalizedDegrees(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180.0 / std::numbers::pi);
 }
 
 void sk2DLight::RotateDirectionTo(const skPoint& point)
@@ -202,9 +193,9 @@ void sk2DLight::RotateDirectionTo(const skPoint& point)
     if (!Light)
         return;
     const double a = TurnTo(point);
-    Light->Azimuth = normalizedDegrees(Light->Azimuth + a);
+    Light->Azimuth = NormalizedDegrees(Light->Azimuth + a);
     for (const auto& member : Members) {
-        member->RotateAt(radians(a), Pivot());
+        member->RotateAt(Radians(a), Pivot());
         refreshBounds(*member);
     }
     RecomputeBounds();

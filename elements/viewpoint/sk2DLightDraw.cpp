@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::uint8_t kNullStyle = 5;
 constexpr std::uint8_t kDotted = 2;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRed = 0x0000FF;
+using platform::gdi::kWhite;
+using platform::gdi::kRed;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "elements/viewpoint/sk3DLight.h"
 
+#include "core/geometry/Geometry2D.h"
+
 #include "elements/viewpoint/LightCustomizer.h"
 #include "elements/viewpoint/ViewStorage.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
@@ -21,7 +23,6 @@ constexpr int kSubLightName = 38057;    // "副光源"
 constexpr int kExtraLightName = 38058;  // "補助光源"
 constexpr int kDefaultLightCount = 4;
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 ILightCustomizer*& installedCustomizer()
 {
@@ -101,7 +102,7 @@ void sk3DLight::SetAngles(double azimuth, double elevation)
 {
     Azimuth = azimuth;
     Elevation = elevation;
-    const double a = radians(azimuth), e = radians(elevation);
+    const double a = Radians(azimuth), e = Radians(elevation);
     Position = {std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)};
     Direction = {-Position[0], -Position[1], -Position[2]};
 }

@@ -15,11 +15,6 @@ namespace {
 
 bool IsWall(const skPrimitive& object) { return dynamic_cast<const skWall*>(&object) != nullptr; }
 
-std::optional<std::int32_t> If(std::int32_t flag, std::int32_t value)
-{
-    return flag ? std::optional<std::int32_t>(value) : std::nullopt;
-}
-
 bool EditOne(const PropertyEditContext& context, const skWall& wall, skWallAttr& attr)
 {
     skSingleWallChangeDialog dialog(context.parent);

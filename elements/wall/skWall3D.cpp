@@ -20,7 +20,7 @@ using Vec3f = ElementEngine::Vec3f;
 skPoint operator+(const skPoint& a, const skPoint& b) { return {a.x + b.x, a.y + b.y}; }
 skPoint operator-(const skPoint& a, const skPoint& b) { return {a.x - b.x, a.y - b.y}; }
 skPoint operator*(const skPoint& a, double f) { return {a.x * f, a.y * f}; }
-double length(const skPoint& v) { return std::hypot(v.x, v.y); }
+double vectorLength(const skPoint& v) { return std::hypot(v.x, v.y); }
 skPoint middle(const skPoint& a, const skPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 constexpr std::array<const char*, 4> kSetTrace{"skWall::Set3DData 0", "skWall::Set3DData 1", "skWall::Set3DData 2",
@@ -250,7 +250,7 @@ int skWall::MakeOneWall(int, std::int32_t engineGroup, skPrimitiveList*, const s
     if (engine)
         engine->WriteLog(kMakeTrace[0]);
     const skPoint direction = end - start;
-    const double segmentLength = length(direction);
+    const double segmentLength = vectorLength(direction);
     // A segment without length has no side to build on.
     if (!engine || !ModelServices::Document() || segmentLength <= 0)
         return 0;
@@ -268,21 +268,21 @@ int skWall::MakeOneWall(int, std::int32_t engineGroup, skPrimitiveList*, const s
     bool moved = false;
     if (startCorners || endCorners) {
         const skPoint m = middle(s, e);
-        const double q = length(e - s) / 2;
+        const double q = vectorLength(e - s) / 2;
         const skPoint lm = m + leftNormal * m_thickLeft;
         const skPoint rm = m - leftNormal * m_thickRight;
         double limit = std::sqrt(2.0) * (m_thickLeft + m_thickRight);
         if (limit < 0.001)
             limit = 1;
         auto reach = [&](const skPoint& left, const skPoint& right, skPoint& point, double& param, double outwards) {
-            const double c = length(left - right);
+            const double c = vectorLength(left - right);
             if (c > limit + 0.001)
                 return;
             const double k = (limit - c) / limit <= 0.05 ? 1.0 : 0.0;
             const skPoint vl = left - lm;
             const skPoint vr = right - rm;
-            const skPoint v = length(vl) >= length(vr) ? vl : vr;
-            const double d = length(v);
+            const skPoint v = vectorLength(vl) >= vectorLength(vr) ? vl : vr;
+            const double d = vectorLength(v);
             if (d <= 0)
                 return;
             point = m + v * ((d - k) / d);
@@ -297,7 +297,7 @@ int skWall::MakeOneWall(int, std::int32_t engineGroup, skPrimitiveList*, const s
     engine->WriteLog(kMakeTrace[1]);
     engine->WriteLog(kMakeTrace[2]);
 
-    PieceFrame piece{start, end, middle(s, e), length(e - s), float(angle), 0, 0, nullptr};
+    PieceFrame piece{start, end, middle(s, e), vectorLength(e - s), float(angle), 0, 0, nullptr};
     GetVerticalRange(piece.bottom, piece.top);
     const double height = piece.top - piece.bottom;
     OpeningRect opening;
@@ -341,7 +341,7 @@ int skWall::MakeOneWall(int, std::int32_t engineGroup, skPrimitiveList*, const s
 
         // The bands stand 4 deep against the face and run 4 beyond each end of it.
         const bool mesh = !piece.opening && side.startCorner && side.endCorner;
-        const double bandLength = mesh ? length(*side.endCorner - *side.startCorner) : piece.length;
+        const double bandLength = mesh ? vectorLength(*side.endCorner - *side.startCorner) : piece.length;
         const skPoint bandMiddle = mesh ? middle(*side.startCorner, *side.endCorner) + side.normal
                                         : piece.middle + side.normal * (side.thick + 2);
         for (int k = 0; k < 4; ++k) {

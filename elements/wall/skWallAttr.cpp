@@ -11,7 +11,7 @@ namespace {
 
 // Bytes of the stream: the leading run, line and edge colour and the extra
 // value, 8 bands, the length.
-constexpr std::uint64_t kStreamSize = WallBandIO::kBodySize + 3 * 4 + kWallBandCount * 12 + 8;
+constexpr std::uint64_t kAttrStreamSize = WallBandIO::kBodySize + 3 * 4 + kWallBandCount * 12 + 8;
 
 } // namespace
 
@@ -168,7 +168,7 @@ bool skWallAttr::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             stream->WriteInt32(m_extra);
             WallBandIO::Write(*stream, m_bands);
             stream->WriteDouble(m_length);
-        } else if (stream->Remaining() < kStreamSize) {
+        } else if (stream->Remaining() < kAttrStreamSize) {
             intact = false; // a short record is refused whole
         } else {
             WallBandIO::ReadBody(*stream, body);

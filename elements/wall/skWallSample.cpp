@@ -19,7 +19,7 @@ namespace {
 // The face name of the letters' font.
 constexpr unsigned IDS_WALL_SAMPLE_FONT = 33355;
 constexpr platform::gdi::COLORREF kLetterColor = platform::gdi::RGB(0, 0, 200);
-constexpr platform::gdi::COLORREF kWhite = platform::gdi::RGB(255, 255, 255);
+using platform::gdi::kWhite;
 // Half the strip's width in pixels, and the share of the control the segment takes.
 constexpr double kHalfStrip = 4.0;
 constexpr double kShare = 0.7;

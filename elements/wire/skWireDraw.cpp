@@ -14,7 +14,7 @@ namespace {
 constexpr double kStraight = 1e-6;
 
 bool isHorizontal(const skPoint& a, const skPoint& b) { return std::abs(a.y - b.y) < kStraight; }
-bool isVertical(const skPoint& a, const skPoint& b) { return std::abs(a.x - b.x) < kStraight; }
+bool isDrawnVertical(const skPoint& a, const skPoint& b) { return std::abs(a.x - b.x) < kStraight; }
 
 // The unit step along an axis-parallel segment, in device units.
 platform::gdi::Point axisStep(const platform::gdi::Point& from, const platform::gdi::Point& to)
@@ -96,7 +96,7 @@ void skWire::DrawRoundedPath(DC& dc, LinePainter& painter, const std::vector<pla
     for (std::size_t i = 1; i + 1 < device.size(); ++i) {
         const skPoint &a = points[i - 1], &p = points[i], &b = points[i + 1];
         // Only a turn between a horizontal and a vertical run is a corner that can be rounded.
-        const bool corner = (isHorizontal(a, p) && isVertical(p, b)) || (isVertical(a, p) && isHorizontal(p, b));
+        const bool corner = (isHorizontal(a, p) && isDrawnVertical(p, b)) || (isDrawnVertical(a, p) && isHorizontal(p, b));
         if (!corner || r <= 0) {
             painter.LineTo(device[i]);
             continue;

@@ -6,12 +6,12 @@
 #include "document/DocumentHost.h"
 #include "exchange/cbs/CbsWriter.h"
 #include "exchange/cbs/skCbsFile.h"
-#include "planview/DocumentCommands.h"
-#include "planview/WaitCursor.h"
 #include "planview/commands/ZoomCommands.h"
+#include "planview/DocumentCommands.h"
 #include "platform/paths/ReplacingFile.h"
 #include "platform/text/BoundedRead.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QDir>

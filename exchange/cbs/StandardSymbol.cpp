@@ -8,11 +8,11 @@
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/DocumentCommands.h"
-#include "planview/WaitCursor.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/paths/ReplacingFile.h"
 #include "platform/text/Encoding.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QDir>

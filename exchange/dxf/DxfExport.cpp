@@ -1,6 +1,7 @@
 #include "exchange/dxf/DxfExport.h"
 
 #include "core/dxf/DxfEntities.h"
+#include "core/LayerNumbers.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/skPaper.h"
@@ -9,8 +10,6 @@
 #include <QSaveFile>
 
 namespace {
-
-constexpr std::int32_t kFrameLayer = 1;
 
 void ExportList(const skPrimitiveList& list, const skMatrix2D& matrix, CDxfFile& file)
 {

@@ -18,17 +18,11 @@ platform::gdi::Point toDevice(const ViewTransform& view, const skPoint& p)
     return {int((p.x - view.originX) / view.scale), int((p.y - view.originY) / view.scale)};
 }
 
-int handleHalfSize()
-{
-    const IModelApplication* application = ModelServices::Application();
-    return application ? application->GetHandleHalfSize() : 0;
-}
-
 // The grip (0 to 7) whose square holds the logical point, or -1.
 int gripAt(const std::array<skPoint, skLayout::kGripCount>& grips, const ViewTransform& view,
            const platform::gdi::Point& point)
 {
-    const int h = handleHalfSize();
+    const int h = ModelServices::HandleHalfSize();
     for (int i = 0; i < skLayout::kCentreGrip; ++i) {
         const platform::gdi::Point g = toDevice(view, grips[std::size_t(i)]);
         const platform::gdi::Rect square{g.x - h - 1, g.y - h - 1, g.x + h + 2, g.y + h + 2};
@@ -57,7 +51,7 @@ void skLayout::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, co
                                              toDevice(view, grips[0])};
     dc.Polyline(outline, 5);
     if (style != 1) {
-        const int h = handleHalfSize();
+        const int h = ModelServices::HandleHalfSize();
         dc.SelectPen(platform::gdi::Pen::Null());
         const platform::gdi::Brush oldBrush =
             dc.SelectBrush(platform::gdi::Brush::Solid(platform::gdi::COLORREF(GetSelectionColor())));
@@ -94,7 +88,7 @@ void skLayout::GetDrawRect(skRect& out) const
     ViewTransform view;
     if (!document || !document->GetFirstViewTransform(view))
         return;
-    const double half = handleHalfSize() * view.scale;
+    const double half = ModelServices::HandleHalfSize() * view.scale;
     int count = 0;
     skRect joined;
     for (const skPoint& grip : GetGripPoints())

@@ -5,6 +5,7 @@
 #include "parts/part/PartServices.h"
 #include "parts/part/skPart.h"
 
+#include "core/LayerNumbers.h"
 #include "elements/engine/ElementEngine.h"
 #include "elements/polygon/skPolygon.h"
 #include "parts/master/skPartMaster.h"
@@ -24,7 +25,6 @@ constexpr std::int32_t kHangFromCeiling = 2;
 constexpr std::int32_t kAskHeight = 4;
 constexpr std::int32_t kPlaceAtBaseHeight = 0;
 // Parts on this layer stand on nothing.
-constexpr std::int32_t kFloorLayer = 2;
 // Footprint colours: red in the highest byte, alpha in the lowest.
 constexpr std::uint32_t kShadow = 56;
 constexpr std::uint32_t kClear = 0;

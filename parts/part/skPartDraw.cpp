@@ -53,12 +53,6 @@ platform::gdi::Rect around(const Point& p, int left, int top, int right, int bot
 
 bool isText(const skPrimitive* primitive) { return skPrimitiveList::IsA(primitive, "skString"); }
 
-int handleHalfSize()
-{
-    const IModelApplication* application = ModelServices::Application();
-    return application ? application->GetHandleHalfSize() : 0;
-}
-
 struct TextSwitches
 {
     bool dispPartsString = false;
@@ -309,7 +303,7 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
     const platform::gdi::Brush oldBrush = dc.SelectBrush(platform::gdi::Brush::Solid(colour));
     const platform::gdi::Pen oldPen = dc.SelectPen(platform::gdi::Pen::Black());
     if (!m_positionLocked) {
-        const int r = handleHalfSize();
+        const int r = ModelServices::HandleHalfSize();
         for (int i = 0; i < 4; ++i) {
             const Point p = ToDevice(view, anchors[std::size_t(i)]);
             const platform::gdi::Rect grip = around(p, -r, -r, r + 1, r + 1);
@@ -365,7 +359,7 @@ skPrimitive* skPart::HitTestHandle(DC&, const ViewTransform& view, const Point& 
     if (!IsSelected() || m_positionLocked || !master)
         return nullptr;
     const std::array<skPoint, 9> anchors = MapAnchors(master->PlanBox);
-    const int r = handleHalfSize();
+    const int r = ModelServices::HandleHalfSize();
     const auto sideTooShort = [&](int a, int b) {
         const double length = std::hypot(anchors[std::size_t(b)].x - anchors[std::size_t(a)].x,
                                          anchors[std::size_t(b)].y - anchors[std::size_t(a)].y);

@@ -19,7 +19,7 @@ using platform::ui::Notify;
 namespace {
 
 constexpr unsigned IDC_WIDTH = 1074, IDC_DEPTH = 1076, IDC_HEIGHT = 1079, IDC_AUTO_HEIGHT = 1146,
-                   IDC_BOTTOM_HEIGHT = 1042, IDC_COLOR = 1006, IDC_COLOR_LABEL = 1720, IDC_AREAS = 1278,
+                   IDC_BOTTOM_HEIGHT = 1042, IDC_COLOR_BUTTON = 1006, IDC_COLOR_LABEL = 1720, IDC_AREAS = 1278,
                    IDC_TOTAL = 1147, IDC_LOCK = 1148, IDC_CAPACITY_UNIT = 1900;
 constexpr unsigned IDS_AUTOMATIC = 38021;
 constexpr unsigned IDS_SAVE_CHANGES = 39029;
@@ -37,7 +37,7 @@ const std::array<TextEdit, 7> kTextEdits{{{1863, &PartAttrChange::managementID},
                                           {1880, &PartAttrChange::spec},
                                           {1842, &PartAttrChange::remarks1},
                                           {1843, &PartAttrChange::remarks2}}};
-constexpr unsigned IDC_OTHER = 1499;
+constexpr unsigned IDC_OTHER_COLOR = 1499;
 struct NumberEdit
 {
     unsigned edit;
@@ -102,7 +102,7 @@ void skSinglePartPropPage::FillChange(PartAttrChange& change) const
 
 bool skSinglePartPropPage::OnInitDialog()
 {
-    m_picker = InstallColorPicker(*this, IDC_COLOR);
+    m_picker = InstallColorPicker(*this, IDC_COLOR_BUTTON);
     if (m_picker)
         m_picker->SetAutomaticText(platform::ui::LoadString(IDS_AUTOMATIC));
     MapNotify(IDC_AUTO_HEIGHT, Notify::Clicked, [this] {
@@ -116,7 +116,7 @@ bool skSinglePartPropPage::OnInitDialog()
         MapNotify(row.edit, Notify::Change, changed);
     for (const NumberEdit& row : kNumberEdits)
         MapNotify(row.edit, Notify::Change, changed);
-    for (unsigned edit : {IDC_OTHER, IDC_WIDTH, IDC_DEPTH, IDC_HEIGHT, IDC_BOTTOM_HEIGHT})
+    for (unsigned edit : {IDC_OTHER_COLOR, IDC_WIDTH, IDC_DEPTH, IDC_HEIGHT, IDC_BOTTOM_HEIGHT})
         MapNotify(edit, Notify::Change, changed);
     for (unsigned box : {IDC_TOTAL, IDC_LOCK})
         MapNotify(box, Notify::Clicked, changed);
@@ -124,7 +124,7 @@ bool skSinglePartPropPage::OnInitDialog()
         QObject::connect(m_picker, &QPushButton::clicked, m_picker, changed);
     const bool focus = CPropertyPage::OnInitDialog();
     SetDlgItemText(IDC_AREAS, m_areas);
-    for (unsigned id : {IDC_COLOR, IDC_COLOR_LABEL})
+    for (unsigned id : {IDC_COLOR_BUTTON, IDC_COLOR_LABEL})
         if (QWidget* control = GetDlgItem(id))
             control->setEnabled(m_colorEnabled != 0);
     // Capacity in litres: the page says so (the stored value is the litre item).
@@ -140,7 +140,7 @@ void skSinglePartPropPage::DoDataExchange(CDataExchange* pDX)
     PartAttrChange& v = m_values;
     for (const TextEdit& row : kTextEdits)
         DDX_Text(pDX, row.edit, (v.*row.field).value);
-    DDX_Text(pDX, IDC_OTHER, v.attribText[kOtherTextIndex].value);
+    DDX_Text(pDX, IDC_OTHER_COLOR, v.attribText[kOtherTextIndex].value);
     for (const NumberEdit& row : kNumberEdits)
         DDX_Text(pDX, row.edit, (v.*row.field).value);
     DDX_Check(pDX, IDC_TOTAL, v.total.value);

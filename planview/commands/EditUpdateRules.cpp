@@ -1,5 +1,6 @@
 #include "planview/commands/EditUpdateRules.h"
 
+#include "core/LayerNumbers.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
@@ -26,7 +27,6 @@ constexpr std::uint32_t kIslandBit = 0x8000;
 constexpr std::uint32_t k2DLightBit = 0x40000;
 constexpr std::uint32_t kImageBit = 0x2000000;
 constexpr int kFramePaletteMode = 10;
-constexpr int kFrameLayer = 1;
 constexpr int kIslandLayer = 5;
 
 using Rule = std::function<bool(const DocCommandContext&)>;

@@ -20,8 +20,8 @@ namespace PrintCommands {
 
 namespace {
 
-constexpr double kMinScale = 5.0;
-constexpr double kMaxScale = 35000.0;
+constexpr double kMinPrintScale = 5.0;
+constexpr double kMaxPrintScale = 35000.0;
 
 // Where the frame goes back to when it is rebuilt: the frame's centre, else the drawing's,
 // else the paper's.
@@ -79,7 +79,7 @@ void OnFilePrintSetup(const DocCommandContext& context)
     paper.m_marginBottom = dialog.m_bottom;
     const bool automatic = dialog.m_automaticScale != 0 && !dialog.m_frameEditing;
     if (!automatic && !dialog.m_frameEditing)
-        scale = std::clamp(dialog.m_scale, kMinScale, kMaxScale);
+        scale = std::clamp(dialog.m_scale, kMinPrintScale, kMaxPrintScale);
     paper.m_paperType = printer.GetPaperSize(paper.m_width, paper.m_height, paper.m_portrait);
 
     if (!host.IsFrameThumbnailing()) {

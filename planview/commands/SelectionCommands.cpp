@@ -3,10 +3,10 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
-#include "planview/PlanViewHost.h"
-#include "planview/WaitCursor.h"
 #include "planview/commands/TransformDialogs.h"
 #include "planview/modes/TransformArithmetic.h"
+#include "planview/PlanViewHost.h"
+#include "platform/ui/WaitCursor.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Strings.h"

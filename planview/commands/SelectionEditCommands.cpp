@@ -247,7 +247,7 @@ struct CommandRow
 using D = SelectionCommands::Direction;
 using A = SelectionCommands::Alignment;
 
-constexpr CommandRow kCommands[] = {
+constexpr CommandRow kSelectionEditCommands[] = {
     {32795, [](SelectionCommands& c) { c.OnMoveTwoPoints(); }},
     {32801, [](SelectionCommands& c) { c.OnCopyTwoPoints(); }},
     {33124, [](SelectionCommands& c) { c.OnOffsetAdjustMove(); }},
@@ -335,12 +335,12 @@ bool SelectionCommands::AlternateBoundsHeld()
 
 bool SelectionCommands::Handles(unsigned id)
 {
-    return std::any_of(std::begin(kCommands), std::end(kCommands), [id](const CommandRow& r) { return r.id == id; });
+    return std::any_of(std::begin(kSelectionEditCommands), std::end(kSelectionEditCommands), [id](const CommandRow& r) { return r.id == id; });
 }
 
 bool SelectionCommands::OnCommand(unsigned id)
 {
-    for (const CommandRow& row : kCommands)
+    for (const CommandRow& row : kSelectionEditCommands)
         if (row.id == id) {
             row.run(*this);
             return true;

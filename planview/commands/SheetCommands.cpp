@@ -1,5 +1,6 @@
 #include "planview/commands/SheetCommands.h"
 
+#include "planview/DocumentCommands.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
@@ -22,13 +23,6 @@ DrawingAreaFitter& Fitter()
 {
     static DrawingAreaFitter fitter;
     return fitter;
-}
-
-void RedrawViews(const DocCommandContext& context)
-{
-    DocumentHost::Get().RedrawViews();
-    if (context.view)
-        context.view->RedrawPlan();
 }
 
 // The centre of the paper's printable area in the plan at a scale.
@@ -88,7 +82,7 @@ void ApplyPageSetup(const DocCommandContext& context, const PageSetup& values)
         }
     }
     ZoomCommands::ZoomToPaper(context);
-    RedrawViews(context);
+    DocumentCommands::RedrawViews(context);
 }
 
 void ApplyGridSetting(const DocCommandContext& context, double span, bool show)
@@ -97,7 +91,7 @@ void ApplyGridSetting(const DocCommandContext& context, double span, bool show)
     state.defaults.m_dGridSpan = span;
     state.m_bShowGrid = show ? 1 : 0;
     context.document.SetModifiedFlag(true);
-    RedrawViews(context);
+    DocumentCommands::RedrawViews(context);
     DocumentHost::Get().UpdateStatusBar();
 }
 

@@ -13,7 +13,7 @@ namespace UnderlayImageCommands {
 
 namespace {
 
-ColourQuestion& question()
+ColourQuestion& colourQuestion()
 {
     static ColourQuestion q;
     return q;
@@ -21,8 +21,8 @@ ColourQuestion& question()
 
 std::optional<platform::gdi::COLORREF> askColour(QWidget* parent)
 {
-    if (question())
-        return question()();
+    if (colourQuestion())
+        return colourQuestion()();
     const QColor chosen = QColorDialog::getColor(Qt::black, parent);
     if (!chosen.isValid())
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<platform::gdi::COLORREF> askColour(QWidget* parent)
 
 // Changes the picture in one undo step, then marks the layout modified and redraws it.
 template <class Change>
-void ChangePicture(const DocCommandContext& context, Change change)
+void ChangeUnderlayPicture(const DocCommandContext& context, Change change)
 {
     CCorbelDoc& doc = context.document;
     skRaster* raster = doc.GetRaster();
@@ -50,11 +50,11 @@ void ChangePicture(const DocCommandContext& context, Change change)
 
 } // namespace
 
-void SetColourQuestion(ColourQuestion q) { question() = std::move(q); }
+void SetColourQuestion(ColourQuestion q) { colourQuestion() = std::move(q); }
 
 void Flip(const DocCommandContext& context, bool leftToRight)
 {
-    ChangePicture(context, [leftToRight](skRaster& raster) {
+    ChangeUnderlayPicture(context, [leftToRight](skRaster& raster) {
         if (leftToRight)
             raster.FlipHorizontal();
         else
@@ -64,7 +64,7 @@ void Flip(const DocCommandContext& context, bool leftToRight)
 
 void Tint(const DocCommandContext& context, platform::gdi::COLORREF colour)
 {
-    ChangePicture(context, [colour](skRaster& raster) { raster.Colorize(colour); });
+    ChangeUnderlayPicture(context, [colour](skRaster& raster) { raster.Colorize(colour); });
 }
 
 void Map(const DocCommandContext& context)

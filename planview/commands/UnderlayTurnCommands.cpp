@@ -4,11 +4,11 @@
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "planview/CCorbelView.h"
-#include "planview/PlanViewHost.h"
-#include "planview/WaitCursor.h"
 #include "planview/commands/ZoomCommands.h"
 #include "planview/modes/UnderlayHistory.h"
+#include "planview/PlanViewHost.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <numbers>
 

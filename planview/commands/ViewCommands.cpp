@@ -1,5 +1,6 @@
 #include "planview/commands/ViewCommands.h"
 
+#include "planview/DocumentCommands.h"
 #include "document/DocCommandIds.h"
 #include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
@@ -17,12 +18,6 @@ namespace ViewCommands {
 namespace {
 
 // The zoom-to-rectangle mode ends before another zoom.
-void LeaveZoomAreaMode(const DocCommandContext& context)
-{
-    if (const skMode* mode = context.modes.Current(); mode && IsModeOfClass(*mode, "skExpandMode"))
-        context.modes.SetSelectMode();
-}
-
 void Refresh(CCorbelView& view)
 {
     view.UpdateScrollBars();
@@ -33,7 +28,7 @@ void Refresh(CCorbelView& view)
 
 void ZoomStep(const DocCommandContext& context, bool zoomIn)
 {
-    LeaveZoomAreaMode(context);
+    DocumentCommands::LeaveZoomAreaMode(context);
     if (!context.view)
         return;
     planview::ViewTransform& transform = context.view->Transform();
@@ -46,7 +41,7 @@ void ZoomStep(const DocCommandContext& context, bool zoomIn)
 
 void ZoomStepAt(const DocCommandContext& context, bool zoomIn, const QPoint& client)
 {
-    LeaveZoomAreaMode(context);
+    DocumentCommands::LeaveZoomAreaMode(context);
     if (context.view)
         context.view->ZoomStepAbout(zoomIn, client.x(), client.y());
 }

@@ -1,5 +1,7 @@
 #include "planview/commands/ViewPointCommands.h"
 
+#include "planview/DocumentCommands.h"
+#include "core/LayerNumbers.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
@@ -7,10 +9,10 @@
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
-#include "planview/PlanModes.h"
-#include "planview/PlanViewHost.h"
 #include "planview/dialogs/skSheetDialogs.h"
 #include "planview/dialogs/skViewPointNameDialog.h"
+#include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
 #include "planview/skMode.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -35,7 +37,6 @@ constexpr double kSeatDistance = 6000.0;
 constexpr int kTrackLineIndex = 2;
 // Layers whose 3D objects depend on the room height: walls, floors and pillars; ceilings.
 constexpr int kWallLayer = 2;
-constexpr int kCeilingLayer = 7;
 
 std::map<ModeKind, ModeMaker>& Makers()
 {
@@ -57,13 +58,6 @@ std::unique_ptr<skMode> Make(const DocCommandContext& context, ModeKind kind)
         request.layer = context.document.GetCurrentLayer();
     }
     return it->second(context.document, request);
-}
-
-void RedrawViews(const DocCommandContext& context)
-{
-    DocumentHost::Get().RedrawViews();
-    if (context.view)
-        context.view->RedrawPlan();
 }
 
 } // namespace
@@ -151,11 +145,11 @@ bool StartTrackInput(const DocCommandContext& context)
     const bool wereHidden = showTracks == 0;
     if (wereHidden) {
         showTracks = 1;
-        RedrawViews(context);
+        DocumentCommands::RedrawViews(context);
     }
     if (!context.modes.StartMode(std::move(mode))) {
         if (wereHidden) {
-            RedrawViews(context);
+            DocumentCommands::RedrawViews(context);
             showTracks = 0;
         }
         return false;

@@ -1,5 +1,6 @@
 #include "planview/commands/ZoomCommands.h"
 
+#include "planview/DocumentCommands.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
@@ -32,12 +33,6 @@ void Grow(std::optional<skRect>& into, const skRect& rect)
     skRect united;
     skRect::Union(*into, r, united);
     into = united;
-}
-
-void LeaveZoomAreaMode(const DocCommandContext& context)
-{
-    if (const skMode* mode = context.modes.Current(); mode && IsModeOfClass(*mode, "skExpandMode"))
-        context.modes.SetSelectMode();
 }
 
 } // namespace
@@ -98,7 +93,7 @@ skRect ZoomAllTarget(const CCorbelDoc& document, double& margin, bool& paperInst
 
 void ZoomAll(const DocCommandContext& context)
 {
-    LeaveZoomAreaMode(context);
+    DocumentCommands::LeaveZoomAreaMode(context);
     CCorbelDoc& doc = context.document;
     double margin = kMargin;
     bool paperInstead = false;

@@ -2,17 +2,18 @@
 
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "elements/raster/skRaster.h"
 #include "planview/CCorbelView.h"
-#include "planview/PlanModes.h"
-#include "planview/PlanViewHost.h"
 #include "planview/modes/skDoorInputMode.h"
 #include "planview/modes/skGestureMode.h"
 #include "planview/modes/skMeasureDialog.h"
+#include "planview/modes/skMeasureModes.h"
 #include "planview/modes/skRasterModes.h"
+#include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
+#include "planview/skMode.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
-#include "elements/raster/skRaster.h"
-#include "planview/skMode.h"
 
 #include <cmath>
 #include <map>
@@ -58,10 +59,7 @@ constexpr unsigned kMeasureDistance = 32790;
 constexpr unsigned kMeasureArea = 32858;
 constexpr unsigned kMeasureAngle = 33087;
 constexpr unsigned kWiringCommand = 33278;
-constexpr unsigned kDistanceCaption = 38186;
-constexpr unsigned kAreaCaption = 33410;
 constexpr unsigned kMeasureLabel = 38114;
-constexpr unsigned kAreaFormat = 36305;
 constexpr unsigned kDimensionCommands[] = {33065, 33066, 33067};
 constexpr unsigned kLeaderCommand = 33196;
 

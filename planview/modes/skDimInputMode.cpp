@@ -1,12 +1,14 @@
 #include "planview/modes/skDimInputMode.h"
 
+#include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
-#include "planview/PlanViewHost.h"
-#include "planview/ViewTransform.h"
 #include "planview/modes/InputModeCommands.h"
+#include "planview/PlanViewHost.h"
 #include "planview/snap/SnapList.h"
 #include "planview/snap/SnapPoint.h"
+#include "planview/ViewTransform.h"
+#include "planview/VirtualKeys.h"
 
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Strings.h"
@@ -20,17 +22,14 @@ using platform::ui::LoadString;
 
 namespace {
 
-constexpr int kShiftKey = 16;
 constexpr unsigned kRelativeCaption = 34413;
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool dimInputModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Dimension, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skDimInputMode>(document, request.inputKind));
     });
     return true;
 }();
-
-bool same(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
 
 void drawCross(platform::gdi::DeviceContext& dc, const platform::gdi::Point& c)
 {
@@ -125,7 +124,7 @@ int skDimInputMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
     case 1:
         if (!SnapClick(*view, x, y, DocumentSnapMode(*view), p))
             return 0;
-        if (same(p, m_a)) {
+        if (PointsEqual(p, m_a)) {
             view->Beep();
             return 0;
         }
@@ -247,7 +246,7 @@ int skDimInputMode::OnKeyEscape(CCorbelView* cview, int, int)
 int skDimInputMode::OnKeyDown(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    if (!view || m_step < 2 || key != kShiftKey)
+    if (!view || m_step < 2 || key != VK_SHIFT)
         return 0;
     PlaceLine(view->CursorModelPoint(), true);
     view->RedrawModeFeedback();
@@ -257,7 +256,7 @@ int skDimInputMode::OnKeyDown(CCorbelView* cview, int key, int, int)
 int skDimInputMode::OnKeyUp(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    if (!view || m_step < 2 || key != kShiftKey)
+    if (!view || m_step < 2 || key != VK_SHIFT)
         return 0;
     PlaceLine(view->CursorModelPoint(), false);
     view->RedrawModeFeedback();

@@ -38,7 +38,7 @@ int DigitOf(int key)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool doorInputModeRegistered = [] {
     // The maker owns the entry it is handed; the mode keeps a copy of its own.
     InputModeCommands::SetMaker(InputModeKind::Door, [](CCorbelDoc& document, const InputModeRequest& request) {
         const std::unique_ptr<skDoorMaster> handed(request.doorMaster);

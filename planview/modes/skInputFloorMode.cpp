@@ -18,7 +18,7 @@ namespace {
 // The slope's low end lies this far under the floor height.
 constexpr double kSlopeDrop = 100.0;
 // The floor rectangle's place in the remembered sizes.
-constexpr int kFloorRect = 0;
+constexpr int kFloorRectKind = 0;
 
 skFloor::Values FloorValues(const skInputFloorMode& mode)
 {
@@ -33,7 +33,7 @@ skFloor::Values FloorValues(const skInputFloorMode& mode)
     return values;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool inputFloorModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Floor, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skInputFloorMode>(request.inputKind, document));
     });
@@ -106,7 +106,7 @@ int skInputFloorMode::GetCursorId()
     }
 }
 
-bool skInputFloorMode::AskSize(IModeView& view) { return AskRememberedSize(view, kFloorRect); }
+bool skInputFloorMode::AskSize(IModeView& view) { return AskRememberedSize(view, kFloorRectKind); }
 
 int skInputFloorMode::ExecuteInput(IModeView& view)
 {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr unsigned kFilterString = 36819;
 
-skInputImageMode::FileQuestion& Question()
+skInputImageMode::FileQuestion& fileQuestion()
 {
     static skInputImageMode::FileQuestion question;
     return question;
@@ -41,8 +41,8 @@ QString& LastExtension()
 
 QString AskFile()
 {
-    if (Question())
-        return Question()(LastFolder(), LastExtension());
+    if (fileQuestion())
+        return fileQuestion()(LastFolder(), LastExtension());
     QString filter = platform::ui::LoadString(kFilterString);
     filter.replace(u'|', QStringLiteral(";;"));
     return QFileDialog::getOpenFileName(nullptr, QStringLiteral("画像を読み込む"), LastFolder(), filter);
@@ -53,7 +53,7 @@ QString AskFile()
 skInputImageMode::skInputImageMode() = default;
 skInputImageMode::~skInputImageMode() = default;
 
-void skInputImageMode::SetFileQuestion(FileQuestion question) { Question() = std::move(question); }
+void skInputImageMode::SetFileQuestion(FileQuestion question) { fileQuestion() = std::move(question); }
 
 bool skInputImageMode::LoadNext()
 {

@@ -1,5 +1,6 @@
 #include "planview/modes/skInputModeBase.h"
 
+#include "planview/VirtualKeys.h"
 #include "elements/polyline/skPolyline.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/InputShapes.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kShiftKey = 16;
 
 } // namespace
 
@@ -139,13 +139,13 @@ int skInputModeBase::OnKeyEscape(CCorbelView* cview, int, int)
 int skInputModeBase::OnKeyDown(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    return view && key == kShiftKey ? FollowShift(*view, true) : 0;
+    return view && key == VK_SHIFT ? FollowShift(*view, true) : 0;
 }
 
 int skInputModeBase::OnKeyUp(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    return view && key == kShiftKey ? FollowShift(*view, false) : 0;
+    return view && key == VK_SHIFT ? FollowShift(*view, false) : 0;
 }
 
 bool skInputModeBase::AskSize(IModeView& view)

@@ -19,7 +19,6 @@ TESSARO_IMPLEMENT_DYNAMIC(skInputEllipseMode, skInputPillarMode)
 
 namespace {
 
-platform::gdi::COLORREF Color(std::int32_t value) { return platform::gdi::COLORREF(value); }
 
 skInputEllipseMode::SizeQuestion& EllipseQuestion()
 {
@@ -27,7 +26,7 @@ skInputEllipseMode::SizeQuestion& EllipseQuestion()
     return question;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool inputShapeModesRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Line, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skInputLineMode>(request.inputKind, document));
     });
@@ -46,7 +45,7 @@ skInputEllipseMode::SizeQuestion& EllipseQuestion()
 
 skInputLineMode::skInputLineMode(int inputKind, CCorbelDoc& document)
     : skPLMode(inputKind, document.GetCurrentLayer(), 0, document.Defaults().m_LineSettings.style[0],
-               document.Defaults().m_LineSettings.width[0], Color(document.Defaults().m_LineSettings.color[0]))
+               document.Defaults().m_LineSettings.width[0], platform::gdi::COLORREF(document.Defaults().m_LineSettings.color[0]))
 {
 }
 
@@ -92,10 +91,10 @@ int skInputLineMode::ExecuteInput(IModeView& view)
 // --- polygons ---
 
 skInputPolygonMode::skInputPolygonMode(int inputKind, CCorbelDoc& document)
-    : skElementInputMode(inputKind, 0, Color(document.Defaults().m_LineSettings.color[1]),
+    : skElementInputMode(inputKind, 0, platform::gdi::COLORREF(document.Defaults().m_LineSettings.color[1]),
                          document.Defaults().m_LineSettings.width[1], document.Defaults().m_LineSettings.style[1],
                          document.Defaults().m_HatchSettings.style, document.Defaults().m_HatchSettings.width,
-                         Color(document.Defaults().m_HatchSettings.color), document.GetCurrentLayer())
+                         platform::gdi::COLORREF(document.Defaults().m_HatchSettings.color), document.GetCurrentLayer())
 {
 }
 
@@ -107,9 +106,9 @@ int skInputPolygonMode::ExecuteInput(IModeView& view)
 // --- circles and ellipses ---
 
 skInputEllipseMode::skInputEllipseMode(CCorbelDoc& document)
-    : skInputPillarMode(SizedEllipse, 0, Color(document.Defaults().m_EllipseSettings.lineColor), 2, 0,
+    : skInputPillarMode(SizedEllipse, 0, platform::gdi::COLORREF(document.Defaults().m_EllipseSettings.lineColor), 2, 0,
                         document.Defaults().m_EllipseSettings.hatchStyle,
-                        Color(document.Defaults().m_EllipseSettings.hatchColor), document.GetCurrentLayer())
+                        platform::gdi::COLORREF(document.Defaults().m_EllipseSettings.hatchColor), document.GetCurrentLayer())
 {
     const EllipseSettings& e = document.Defaults().m_EllipseSettings;
     InputPolygon().m_lineStyle = e.lineStyle;

@@ -33,15 +33,14 @@ constexpr int kPillarRect = 9;
 constexpr int kPillarCircle = 12;
 constexpr int kFloorRect = 0;
 
-platform::gdi::COLORREF Color(std::int32_t value) { return platform::gdi::COLORREF(value); }
 
 // Pen and hatch of the input polygon from a settings block.
 void TakePen(skPolygon& input, const PenHatchSettings& pen, std::int32_t layer)
 {
     input.m_lineStyle = pen.lineStyle;
-    input.m_lineColor = Color(pen.lineColor);
+    input.m_lineColor = platform::gdi::COLORREF(pen.lineColor);
     input.m_hatchStyle = pen.hatchStyle;
-    input.m_hatchColor = Color(pen.hatchColor);
+    input.m_hatchColor = platform::gdi::COLORREF(pen.hatchColor);
     input.m_layer = layer;
 }
 
@@ -57,7 +56,7 @@ skInputZoneMode::ZoneQuestion& ZoneQuestionFn()
     return question;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool inputShellModesRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Pillar, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skInputPillarMode>(request.inputKind, document));
     });
@@ -73,8 +72,8 @@ skInputZoneMode::ZoneQuestion& ZoneQuestionFn()
 // --- ceilings and beams ---
 
 skSlabInputMode::skSlabInputMode(int inputKind, const PenHatchSettings& pen, std::int32_t layer)
-    : skElementInputMode(inputKind, 0, Color(pen.lineColor), 1, 0, pen.hatchStyle, pen.hatchWidth,
-                         Color(pen.hatchColor), layer)
+    : skElementInputMode(inputKind, 0, platform::gdi::COLORREF(pen.lineColor), 1, 0, pen.hatchStyle, pen.hatchWidth,
+                         platform::gdi::COLORREF(pen.hatchColor), layer)
 {
 }
 
@@ -165,9 +164,9 @@ skInputPillarMode::skInputPillarMode(int inputKind, std::int32_t group, platform
 }
 
 skInputPillarMode::skInputPillarMode(int inputKind, CCorbelDoc& document)
-    : skInputPillarMode(inputKind, 0, Color(document.Defaults().m_PillarSettings.lineColor), 2, 0,
+    : skInputPillarMode(inputKind, 0, platform::gdi::COLORREF(document.Defaults().m_PillarSettings.lineColor), 2, 0,
                         document.Defaults().m_PillarSettings.hatchStyle,
-                        Color(document.Defaults().m_PillarSettings.hatchColor), document.GetCurrentLayer())
+                        platform::gdi::COLORREF(document.Defaults().m_PillarSettings.hatchColor), document.GetCurrentLayer())
 {
     const PillarSettings& p = document.Defaults().m_PillarSettings;
     m_heightMethod = p.heightMethod;
@@ -186,9 +185,9 @@ void skInputPillarMode::OnInputSettingsChanged(IModelDocument* model, int)
     const PillarSettings& p = document->Defaults().m_PillarSettings;
     skPolygon& input = InputPolygon();
     input.m_lineStyle = p.lineStyle;
-    input.m_lineColor = Color(p.lineColor);
+    input.m_lineColor = platform::gdi::COLORREF(p.lineColor);
     input.m_hatchStyle = p.hatchStyle;
-    input.m_hatchColor = Color(p.hatchColor);
+    input.m_hatchColor = platform::gdi::COLORREF(p.hatchColor);
     input.m_layer = document->GetCurrentLayer();
     m_heightMethod = p.heightMethod;
     m_bottom = p.bottom;
@@ -249,12 +248,12 @@ int skInputPillarMode::ExecuteInput(IModeView& view)
 
 skInputZoneMode::skInputZoneMode(int inputKind, int zoneLevel, CCorbelDoc& document)
     : skElementInputMode(
-          inputKind, 0, Color(document.Defaults().m_ZoneKinds.lineColor[std::size_t(std::clamp(zoneLevel, 0, 2))]),
+          inputKind, 0, platform::gdi::COLORREF(document.Defaults().m_ZoneKinds.lineColor[std::size_t(std::clamp(zoneLevel, 0, 2))]),
           document.Defaults().m_ZoneKinds.lineWidth[std::size_t(std::clamp(zoneLevel, 0, 2))],
           document.Defaults().m_ZoneKinds.lineStyle[std::size_t(std::clamp(zoneLevel, 0, 2))],
           document.Defaults().m_ZoneKinds.hatchStyle[std::size_t(std::clamp(zoneLevel, 0, 2))],
           document.Defaults().m_ZoneKinds.hatchWidth[std::size_t(std::clamp(zoneLevel, 0, 2))],
-          Color(document.Defaults().m_ZoneKinds.hatchColor[std::size_t(std::clamp(zoneLevel, 0, 2))]),
+          platform::gdi::COLORREF(document.Defaults().m_ZoneKinds.hatchColor[std::size_t(std::clamp(zoneLevel, 0, 2))]),
           document.GetCurrentLayer()),
       m_zoneLevel(std::clamp(zoneLevel, 0, 2)), m_name(document.Defaults().m_ZoneKinds.name[std::size_t(m_zoneLevel)])
 {
@@ -281,9 +280,9 @@ int skInputZoneMode::ExecuteInput(IModeView& view)
         const auto level = std::size_t(m_zoneLevel);
         attr->m_lineStyle.value = kinds.lineStyle[level];
         attr->m_lineWidth.value = kinds.lineWidth[level];
-        attr->m_lineColor.value = Color(kinds.lineColor[level]);
+        attr->m_lineColor.value = platform::gdi::COLORREF(kinds.lineColor[level]);
         attr->m_hatchStyle.value = kinds.hatchStyle[level];
-        attr->m_hatchColor.value = Color(kinds.hatchColor[level]);
+        attr->m_hatchColor.value = platform::gdi::COLORREF(kinds.hatchColor[level]);
         bool ok = false;
         if (ZoneQuestionFn()) {
             ok = ZoneQuestionFn()(*attr);

@@ -12,7 +12,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skInputWallMode, skPLMode)
 namespace {
 
 constexpr int kLineWidth = 3;
-constexpr platform::gdi::COLORREF kWhite = platform::gdi::RGB(255, 255, 255);
+using platform::gdi::kWhite;
 
 // The element modes snap automatically with the element snap (mode 8) in place of mode 0.
 struct ElementSnap
@@ -27,7 +27,7 @@ struct ElementSnap
     int saved;
 };
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool inputWallModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Wall, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(skInputWallMode::FromDocument(document, request.inputKind));
     });

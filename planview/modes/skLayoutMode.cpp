@@ -1,5 +1,6 @@
 #include "planview/modes/skLayoutMode.h"
 
+#include "planview/VirtualKeys.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "parts/island/LayoutGeometry.h"
@@ -16,10 +17,9 @@ TESSARO_IMPLEMENT_DYNAMIC(skLayoutMode, skGestureMode)
 
 namespace {
 
-constexpr int kTabKey = 9;
 
 // The request's flag: 1 the palette's thumbnail was dragged out, 0 clicked.
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool layoutModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Layout, [](CCorbelDoc&, const InputModeRequest& request) {
         std::unique_ptr<skLayoutMaster> handed(request.layoutMaster);
         std::unique_ptr<skMode> mode;
@@ -156,7 +156,7 @@ int skLayoutMode::OnKeyEscape(CCorbelView*, int, int) { return m_busy ? 0 : Mode
 int skLayoutMode::OnKeyDown(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    if (!view || key != kTabKey || m_busy || m_state != Following)
+    if (!view || key != VK_TAB || m_busy || m_state != Following)
         return 0;
     const skPoint pointer = view->CursorModelPoint();
     BringTo(pointer);

@@ -13,13 +13,13 @@ TESSARO_IMPLEMENT_DYNAMIC(skLeaderMode, skPLMode)
 
 namespace {
 
-skLeaderMode::LeaderQuestion& Question()
+skLeaderMode::LeaderQuestion& leaderQuestion()
 {
     static skLeaderMode::LeaderQuestion question;
     return question;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool leaderModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Leader, [](CCorbelDoc& document, const InputModeRequest&) {
         return std::unique_ptr<skMode>(std::make_unique<skLeaderMode>(document));
     });
@@ -41,7 +41,7 @@ skLeader prototypeOf(CCorbelDoc& document)
 
 } // namespace
 
-void skLeaderMode::SetLeaderQuestion(LeaderQuestion question) { Question() = std::move(question); }
+void skLeaderMode::SetLeaderQuestion(LeaderQuestion question) { leaderQuestion() = std::move(question); }
 
 skLeaderMode::skLeaderMode(CCorbelDoc& document)
     : skPLMode(RunOfPoints, document.GetCurrentLayer(), 0, document.Defaults().m_LeaderSettings.style,
@@ -70,7 +70,7 @@ int skLeaderMode::ExecuteInput(IModeView& view)
     dialog.m_textFloat = defaults.extension;
     dialog.m_startShape = defaults.lineEndStyle;
     dialog.m_startSize = defaults.lineEndSize;
-    const bool ok = Question() ? Question()(dialog) : dialog.DoModal() == platform::ui::IDOK;
+    const bool ok = leaderQuestion() ? leaderQuestion()(dialog) : dialog.DoModal() == platform::ui::IDOK;
     if (!ok) {
         if (PointCount() > 0) {
             ClearInput();

@@ -21,16 +21,13 @@ using platform::ui::LoadString;
 
 namespace {
 
-constexpr unsigned kDistanceCaption = 38186;
-constexpr unsigned kAreaCaption = 33410;
 constexpr unsigned kAngleCaption = 33406;
-constexpr unsigned kAreaFormat = 36305;
 constexpr unsigned kAngleFormat = 36303;
 constexpr unsigned kAngleRefused = 33405;
 // The measuring lines are dashed, black and on no layer.
 constexpr std::uint8_t kDashed = 2;
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool measureModesRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::MeasureDistance, [](CCorbelDoc&, const InputModeRequest&) {
         return std::unique_ptr<skMode>(std::make_unique<skDistanceMode>());
     });

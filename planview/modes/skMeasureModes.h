@@ -8,6 +8,11 @@
 #include "planview/modes/skPGMode.h"
 #include "planview/modes/skPLMode.h"
 
+// The strings of the measured values.
+constexpr unsigned kDistanceCaption = 38186;
+constexpr unsigned kAreaCaption = 33410;
+constexpr unsigned kAreaFormat = 36305;
+
 // Shows a measured value and answers the mode's result: 3 (text input) when the text button was
 // chosen, else 2 (select mode).
 int ShowMeasuredValue(skMode& mode, IModeView& view, unsigned caption, const QString& value);

@@ -1,13 +1,14 @@
 #include "planview/modes/skPGMode.h"
 
+#include "core/geometry/Geometry2D.h"
 #include "document/CCorbelDoc.h"
 #include "elements/polygon/skPolygon.h"
-#include "planview/PlanViewHost.h"
-#include "planview/ViewTransform.h"
 #include "planview/modes/InputShapes.h"
 #include "planview/modes/skPositionDialog.h"
+#include "planview/PlanViewHost.h"
 #include "planview/snap/Constraints.h"
 #include "planview/snap/SnapPoint.h"
+#include "planview/ViewTransform.h"
 #include "platform/ui/Strings.h"
 
 #include <cmath>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kDragPixels = 10;
 constexpr double kNoArea = 1e-6;
-
-bool same(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace
 
@@ -93,12 +92,12 @@ int skPGMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         } else if (!SnapFixed(*view, snap, p)) {
             return 0;
         }
-        if (same(p, base)) {
+        if (PointsEqual(p, base)) {
             view->Beep();
             return 0;
         }
         SetMoving(p);
-        if (n > 3 && same(p, PointAt(0)))
+        if (n > 3 && PointsEqual(p, PointAt(0)))
             return Close(*view);
         InputPolygon().AddPoint(raw);
         return 0;
@@ -211,7 +210,7 @@ int skPGMode::OnKeyReturn(CCorbelView* cview, int, int)
         InputPolygon().m_points.assign({e, e});
         return 0;
     }
-    if (same(e, PointAt(n - 2))) {
+    if (PointsEqual(e, PointAt(n - 2))) {
         view->Beep();
         return 0;
     }

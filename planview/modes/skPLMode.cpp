@@ -1,14 +1,14 @@
 #include "planview/modes/skPLMode.h"
 
-
+#include "core/geometry/Geometry2D.h"
 #include "document/CCorbelDoc.h"
 #include "elements/polyline/skPolyline.h"
-#include "planview/PlanViewHost.h"
-#include "planview/ViewTransform.h"
 #include "planview/modes/InputShapes.h"
 #include "planview/modes/skPositionDialog.h"
+#include "planview/PlanViewHost.h"
 #include "planview/snap/Constraints.h"
 #include "planview/snap/SnapPoint.h"
+#include "planview/ViewTransform.h"
 #include "platform/ui/Strings.h"
 
 #include <cmath>
@@ -19,9 +19,7 @@ using platform::ui::LoadString;
 
 namespace {
 
-constexpr int kDragPixels = 10;
-
-bool same(const skPoint& a, const skPoint& b) { return a.x == b.x && a.y == b.y; }
+constexpr int kLineDragPixels = 10;
 
 } // namespace
 
@@ -121,7 +119,7 @@ int skPLMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         const skPoint base = PointAt(n - 2);
         if (!FixPoint(*view, snap, p, base, shift))
             return 0;
-        if (same(p, base)) {
+        if (PointsEqual(p, base)) {
             view->Beep();
             return 0;
         }
@@ -132,7 +130,7 @@ int skPLMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         if (m_kind == Segment)
             return Complete(*view);
         InputPolyline().AddPoint(p);
-        if (n >= 3 && same(p, PointAt(0))) {
+        if (n >= 3 && PointsEqual(p, PointAt(0))) {
             // The run closes on its first point.
             InputPolyline().RemovePoints(n, 1);
             return Complete(*view);
@@ -157,7 +155,7 @@ int skPLMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
         }
         if (!FixPoint(*view, snap, p, m_first, shift))
             return 0;
-        if (same(p, m_first)) {
+        if (PointsEqual(p, m_first)) {
             view->Beep();
             return 0;
         }
@@ -181,7 +179,7 @@ int skPLMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
     const int n = PointCount();
     if (!view || n == 0 || (m_kind != DiagonalRect && m_kind != Segment && m_kind != Wire))
         return 0;
-    if (std::abs(x - m_pressX) + std::abs(y - m_pressY) < kDragPixels)
+    if (std::abs(x - m_pressX) + std::abs(y - m_pressY) < kLineDragPixels)
         return 0;
     m_continuous = IsContinuousInput(flags);
     const bool shift = (flags & MK_SHIFT) != 0;
@@ -198,7 +196,7 @@ int skPLMode::OnLButtonUp(CCorbelView* cview, int flags, int x, int y)
         return Complete(*view);
     }
     const skPoint base = m_kind == Segment ? PointAt(n - 2) : m_first;
-    if (!FixPoint(*view, snap, p, base, shift) || same(p, base))
+    if (!FixPoint(*view, snap, p, base, shift) || PointsEqual(p, base))
         return 0;
     if (m_kind == Segment) {
         SetMoving(p);
@@ -324,7 +322,7 @@ int skPLMode::FollowShift(IModeView& view, bool constrained)
 int skPLMode::AddTypedPoint(IModeView& view, const skPoint& e, bool relative)
 {
     const int n = PointCount();
-    if (n > 0 && same(e, PointAt(n - 2))) {
+    if (n > 0 && PointsEqual(e, PointAt(n - 2))) {
         // A typed point on the last fixed point would make a segment of no length.
         view.Beep();
         return 0;
@@ -340,7 +338,7 @@ int skPLMode::AddTypedPoint(IModeView& view, const skPoint& e, bool relative)
         return Complete(view);
     }
     InputPolyline().AddPoint(e);
-    if (relative && n >= 3 && same(e, PointAt(0))) {
+    if (relative && n >= 3 && PointsEqual(e, PointAt(0))) {
         InputPolyline().RemovePoints(n, 1);
         m_markerShown = false;
         return Complete(view);

@@ -10,7 +10,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skPaperMode, skGestureMode)
 
 namespace {
 
-constexpr unsigned kGuide = 38152;
+constexpr unsigned kPaperGuide = 38152;
 
 CCorbelDoc* CurrentDocument()
 {
@@ -132,6 +132,6 @@ void skPaperMode::DrawRubberBand(const ::ViewTransform& view, DC& dc)
 
 void skPaperMode::GetGuideTexts(QString& first, QString& second)
 {
-    first = platform::ui::LoadString(kGuide);
+    first = platform::ui::LoadString(kPaperGuide);
     second.clear();
 }

@@ -1,5 +1,6 @@
 #include "planview/modes/skPartInputMode.h"
 
+#include "planview/VirtualKeys.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "parts/master/skPartMaster.h"
@@ -14,7 +15,6 @@ TESSARO_IMPLEMENT_DYNAMIC(skPartInputMode, skGestureMode)
 
 namespace {
 
-constexpr int kTabKey = 9;
 
 QString WithoutBlanks(QString text)
 {
@@ -23,7 +23,7 @@ QString WithoutBlanks(QString text)
 }
 
 // The palette's values: value1 the variant, flag commit-on-release, values the angle and the height.
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool partInputModeRegistered = [] {
     // The maker owns the master it is handed and gives it to the mode: a copy would lose its pick points.
     InputModeCommands::SetMaker(InputModeKind::Part, [](CCorbelDoc& document, const InputModeRequest& request) {
         std::unique_ptr<skPartMaster> handed(request.partMaster);
@@ -159,7 +159,7 @@ int skPartInputMode::OnKeyEscape(CCorbelView*, int, int) { return m_busy ? 0 : M
 int skPartInputMode::OnKeyDown(CCorbelView* cview, int key, int, int)
 {
     IModeView* view = ViewOf(cview);
-    if (!view || key != kTabKey || m_busy || m_state != Following)
+    if (!view || key != VK_TAB || m_busy || m_state != Following)
         return 0;
     m_preview->m_angle = PartPlacement::TabTurn(m_preview->m_angle, view->IsShiftDown());
     m_preview->UpdateTransform();

@@ -13,7 +13,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skPickPointMode, skPointMode)
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool pointModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Point, [](CCorbelDoc&, const InputModeRequest&) {
         return std::unique_ptr<skMode>(std::make_unique<skPointMode>());
     });

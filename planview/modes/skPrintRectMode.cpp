@@ -12,7 +12,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skPrintRectMode, skExpandMode)
 
 namespace {
 
-constexpr unsigned kGuide = 38169;
+constexpr unsigned kPrintRectGuide = 38169;
 constexpr double kHalfMinimum = 100.0;
 
 } // namespace
@@ -92,6 +92,6 @@ int skPrintRectMode::Restore(CCorbelView* view)
 
 void skPrintRectMode::GetGuideTexts(QString& first, QString& second)
 {
-    first = platform::ui::LoadString(kGuide);
+    first = platform::ui::LoadString(kPrintRectGuide);
     second.clear();
 }

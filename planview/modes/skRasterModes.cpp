@@ -3,14 +3,14 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/raster/skRaster.h"
-#include "planview/PlanViewHost.h"
-#include "planview/ViewTransform.h"
-#include "planview/WaitCursor.h"
 #include "planview/modes/RasterDialogs.h"
 #include "planview/modes/UnderlayHistory.h"
+#include "planview/PlanViewHost.h"
 #include "planview/snap/SnapPoint.h"
+#include "planview/ViewTransform.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <cmath>
 

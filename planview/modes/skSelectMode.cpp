@@ -34,7 +34,7 @@ using namespace selectmode;
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool selectModeRegistered = [] {
     PlanModes::SetSelectModeFactory([] { return std::make_unique<skSelectMode>(); });
     skSelectMode::InstallDoorReplacer();
     return true;

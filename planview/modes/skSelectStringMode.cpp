@@ -15,7 +15,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skSelectStringMode, skSelectMode)
 
 namespace {
 
-constexpr unsigned kGuide = 153; // "左Drag:ﾄﾞﾗｯｸﾞ移動"
+constexpr unsigned kStringDragGuide = 153; // "左Drag:ﾄﾞﾗｯｸﾞ移動"
 
 } // namespace
 
@@ -246,7 +246,7 @@ void skSelectStringMode::GetGuideTexts(QString& first, QString& second)
     second.clear();
     if (m_state == Idle || m_state == PressedEmpty || m_state == PressedSelected || m_state == Moving ||
         m_state == PressedHandle) {
-        first = platform::ui::LoadString(kGuide);
+        first = platform::ui::LoadString(kStringDragGuide);
         second = QString::asprintf("(%.0lfmm,%.0lfmm)", m_movePoint.x - m_grab.x, m_movePoint.y - m_grab.y);
     }
     if (second.isEmpty())

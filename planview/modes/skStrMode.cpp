@@ -20,13 +20,13 @@ namespace {
 
 constexpr unsigned kPositionCaption = 34419;
 
-skStrMode::TextQuestion& Question()
+skStrMode::TextQuestion& textQuestion()
 {
     static skStrMode::TextQuestion question;
     return question;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool strModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Text, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skStrMode>(&document, request.text));
     });
@@ -39,7 +39,7 @@ skStrMode::TextQuestion& Question()
 
 } // namespace
 
-void skStrMode::SetTextQuestion(TextQuestion question) { Question() = std::move(question); }
+void skStrMode::SetTextQuestion(TextQuestion question) { textQuestion() = std::move(question); }
 
 skStrMode::skStrMode(CCorbelDoc* document, const QString& text)
 {
@@ -76,7 +76,7 @@ int skStrMode::BeginMode()
     dialog.m_underline = (m_preview.m_style & skString::StyleUnderline) ? 1 : 0;
     dialog.m_angle = m_preview.m_angle;
     dialog.m_color = m_preview.m_color;
-    const bool ok = Question() ? Question()(dialog) : dialog.DoModal() == platform::ui::IDOK;
+    const bool ok = textQuestion() ? textQuestion()(dialog) : dialog.DoModal() == platform::ui::IDOK;
     if (!ok)
         return 0;
     StringHistory::Add(dialog.m_text);

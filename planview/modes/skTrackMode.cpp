@@ -19,7 +19,7 @@ constexpr unsigned kReplaceTrack = 38450;
 constexpr unsigned kSingleTrackName = 38199; // "ウォークスルー"
 constexpr int kTrackPen = 2;
 
-skTrackMode::TrackQuestion& question()
+skTrackMode::TrackQuestion& trackQuestion()
 {
     static skTrackMode::TrackQuestion q;
     return q;
@@ -27,10 +27,10 @@ skTrackMode::TrackQuestion& question()
 
 bool ask(skSingleTrackChangeDialog& dialog)
 {
-    return question() ? question()(dialog) : dialog.DoModal() == platform::ui::IDOK;
+    return trackQuestion() ? trackQuestion()(dialog) : dialog.DoModal() == platform::ui::IDOK;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool trackModeRegistered = [] {
     ViewPointCommands::SetModeMaker(ViewPointCommands::ModeKind::Track,
                                     [](CCorbelDoc& document, const ViewPointCommands::ModeRequest& request) {
                                         return std::unique_ptr<skMode>(std::make_unique<skTrackMode>(
@@ -42,7 +42,7 @@ bool ask(skSingleTrackChangeDialog& dialog)
 
 } // namespace
 
-void skTrackMode::SetTrackQuestion(TrackQuestion q) { question() = std::move(q); }
+void skTrackMode::SetTrackQuestion(TrackQuestion q) { trackQuestion() = std::move(q); }
 
 skTrackMode::skTrackMode(CCorbelDoc& document, std::uint8_t style, std::uint8_t width, platform::gdi::COLORREF color,
                          std::int32_t layer)

@@ -18,20 +18,20 @@ TESSARO_IMPLEMENT_DYNAMIC(skViewDirMode, skSetViewAroundOrgMode)
 
 namespace {
 
-constexpr unsigned kNewViewPoint = 38040; // "新規視点"
+constexpr unsigned kNewViewPointName = 38040; // "新規視点"
 constexpr double kStandingEye = 1500.0;
 constexpr double kViewAngle = 60.0;
 constexpr double kDistance = 6000.0;
 // The look-around takes its two points by a drag of at least this length too.
 constexpr double kMinDrag = 200.0;
 
-skSetViewAroundOrgMode::Question& question()
+skSetViewAroundOrgMode::Question& lookAroundQuestion()
 {
     static skSetViewAroundOrgMode::Question q;
     return q;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool viewPointModesRegistered = [] {
     ViewPointCommands::SetModeMaker(ViewPointCommands::ModeKind::ViewDirection,
                                     [](CCorbelDoc& document, const ViewPointCommands::ModeRequest&) {
                                         return std::unique_ptr<skMode>(std::make_unique<skViewDirMode>(&document));
@@ -46,11 +46,11 @@ skSetViewAroundOrgMode::Question& question()
 
 } // namespace
 
-void skSetViewAroundOrgMode::SetQuestion(Question q) { question() = std::move(q); }
+void skSetViewAroundOrgMode::SetQuestion(Question q) { lookAroundQuestion() = std::move(q); }
 
 bool skSetViewAroundOrgMode::Ask(CDialog& dialog)
 {
-    return question() ? question()(dialog) : dialog.DoModal() == platform::ui::IDOK;
+    return lookAroundQuestion() ? lookAroundQuestion()(dialog) : dialog.DoModal() == platform::ui::IDOK;
 }
 
 void skSetViewAroundOrgMode::MakeCamera(const skPoint& eye, const skPoint& towards, double height,
@@ -146,7 +146,7 @@ int skViewDirMode::ExecuteLine(IModeView& view)
         return ModeResult::SelectMode;
     RestoreSnap();
     skViewDirDialog dialog;
-    points->GetViewPoints().MakeUniqueName(platform::ui::LoadString(kNewViewPoint), dialog.m_name, false);
+    points->GetViewPoints().MakeUniqueName(platform::ui::LoadString(kNewViewPointName), dialog.m_name, false);
     dialog.m_height = kStandingEye;
     if (!Ask(dialog))
         return ModeResult::SelectMode;

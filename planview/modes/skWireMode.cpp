@@ -12,7 +12,7 @@ TESSARO_IMPLEMENT_DYNAMIC(skWireMode, skInputLineMode)
 namespace {
 
 // The request's wire flag: 0 a free wire, any other a routed one.
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool wireModeRegistered = [] {
     InputModeCommands::SetMaker(InputModeKind::Wire, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::make_unique<skWireMode>(document, request.inputKind, request.wireFlag == 0 ? skWire::kFree
                                                                                                : skWire::kRouted,

@@ -19,7 +19,7 @@ using platform::print::PrinterSettings;
 
 namespace {
 
-constexpr double kMaxMargin = 9999.9;
+constexpr double kMaxPrintMargin = 9999.9;
 constexpr quint32 kDefaultLineWeight = 1;
 
 PrintDialogs::Handler& InstalledHandler()
@@ -168,13 +168,13 @@ void skPrintSetupDialog2D::DoDataExchange(CDataExchange* pDX)
     DDX_TwoRadio(IDC_PORTRAIT, pDX, IDC_LANDSCAPE, landscape);
     m_printer.portrait = landscape ? 0 : 1;
     DDX_Text(pDX, IDC_LEFT, m_left);
-    DDV_MinMaxDouble(pDX, m_left, 0.0, kMaxMargin);
+    DDV_MinMaxDouble(pDX, m_left, 0.0, kMaxPrintMargin);
     DDX_Text(pDX, IDC_RIGHT, m_right);
-    DDV_MinMaxDouble(pDX, m_right, 0.0, kMaxMargin);
+    DDV_MinMaxDouble(pDX, m_right, 0.0, kMaxPrintMargin);
     DDX_Text(pDX, IDC_TOP, m_top);
-    DDV_MinMaxDouble(pDX, m_top, 0.0, kMaxMargin);
+    DDV_MinMaxDouble(pDX, m_top, 0.0, kMaxPrintMargin);
     DDX_Text(pDX, IDC_BOTTOM, m_bottom);
-    DDV_MinMaxDouble(pDX, m_bottom, 0.0, kMaxMargin);
+    DDV_MinMaxDouble(pDX, m_bottom, 0.0, kMaxPrintMargin);
     DDX_TwoRadio(IDC_NUMERIC, pDX, IDC_AUTOMATIC, m_automaticScale);
     DDX_TextLength(IDC_SCALE, m_scale, QString(), pDX);
 }

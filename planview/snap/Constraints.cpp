@@ -1,5 +1,6 @@
 #include "planview/snap/Constraints.h"
 
+#include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "planview/PlanGrid.h"
 #include "planview/snap/SnapPoint.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr double kEighth = 0.39269908169872414;
 constexpr double kShapeRange = 750.0;
-
-skPoint mid(const skPoint& a, const skPoint& b) { return skPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
 
 } // namespace
 
@@ -120,12 +119,12 @@ void ConstrainAndSnap(SnapList& snap, const GridSettings& grid, skPrimitiveList&
 void SnapToRectPoints(const std::array<skPoint, 4>& p, SnapList& snap, const GridSettings& grid, skPrimitiveList& list,
                       skPoint& centre)
 {
-    const skPoint c = mid(p[0], p[2]);
+    const skPoint c = Midpoint(p[0], p[2]);
     centre = c;
     if (snap.mode == SnapMode::None)
         return;
-    const std::array<skPoint, 9> refs{p[0], p[1], p[2], p[3], mid(p[0], p[1]), mid(p[1], p[2]), mid(p[2], p[3]),
-                                      mid(p[3], p[0]), c};
+    const std::array<skPoint, 9> refs{p[0], p[1], p[2], p[3], Midpoint(p[0], p[1]), Midpoint(p[1], p[2]), Midpoint(p[2], p[3]),
+                                      Midpoint(p[3], p[0]), c};
     double best = SnapList::kNone;
     for (const skPoint& r : refs) {
         skPoint out;

@@ -19,13 +19,12 @@
 
 namespace {
 
-skPoint mid(const skPoint& a, const skPoint& b) { return skPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
 double dist(const skPoint& a, const skPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 std::vector<skPoint> boxPoints(const skRect& r)
 {
     const skPoint p0(r.x1, r.y1), p1(r.x2, r.y1), p2(r.x2, r.y2), p3(r.x1, r.y2);
-    return {p0, p1, p2, p3, mid(p0, p1), mid(p1, p2), mid(p2, p3), mid(p3, p0), mid(p0, p2)};
+    return {p0, p1, p2, p3, Midpoint(p0, p1), Midpoint(p1, p2), Midpoint(p2, p3), Midpoint(p3, p0), Midpoint(p0, p2)};
 }
 
 std::vector<skPoint> shapePoints(skPrimitiveList* dragged, skPrimitive* object)
@@ -34,8 +33,8 @@ std::vector<skPoint> shapePoints(skPrimitiveList* dragged, skPrimitive* object)
         const std::vector<skPoint>& p = polyline->m_points;
         if (p.size() < 4)
             return p;
-        return {p[0], p[1], p[2], p[3], mid(p[0], p[1]), mid(p[1], p[2]), mid(p[2], p[3]), mid(p[3], p[0]),
-                mid(p[0], p[2])};
+        return {p[0], p[1], p[2], p[3], Midpoint(p[0], p[1]), Midpoint(p[1], p[2]), Midpoint(p[2], p[3]), Midpoint(p[3], p[0]),
+                Midpoint(p[0], p[2])};
     }
     skRect box;
     if (dynamic_cast<skGroup*>(object))

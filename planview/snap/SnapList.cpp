@@ -1,5 +1,6 @@
 #include "planview/snap/SnapList.h"
 
+#include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "planview/PlanGrid.h"
 
@@ -19,8 +20,6 @@ double cross(const skPoint& o, const skPoint& a, const skPoint& b)
 }
 
 int sign(double v) { return v > kCrossTolerance ? 1 : v < -kCrossTolerance ? -1 : 0; }
-
-double distance(const skPoint& p, const skPoint& q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 bool boxesOverlap(const skPoint& a, const skPoint& b, const skPoint& c, const skPoint& d)
 {
@@ -62,7 +61,7 @@ bool nearestOnSegment(const skPoint& p, const skPoint& a, const skPoint& b, skPo
         foot = b;
     else
         foot = skPoint(a.x + t * dx, a.y + t * dy);
-    d = distance(p, foot);
+    d = PointDistance(p, foot);
     return true;
 }
 
@@ -201,7 +200,7 @@ int SnapList::FindNearestPoint(const skPoint& point, int mask, double* out)
         const Point& c = m_points[std::size_t(i)];
         if (!matches(c.kind, mask))
             continue;
-        const double d = distance(point, c.p);
+        const double d = PointDistance(point, c.p);
         if (d < best) {
             best = d;
             pointPrimitive = c.primitive;
@@ -226,7 +225,7 @@ int SnapList::FindIntersection(const skPoint& point, int mask, double* out)
             skPoint x;
             if (!matches(t.kind, mask) || !crossingOf(s.a, s.b, t.a, t.b, x))
                 continue;
-            const double d = distance(point, x);
+            const double d = PointDistance(point, x);
             if (d < best) {
                 best = d;
                 crossingFirst = s.primitive;
@@ -280,25 +279,25 @@ int SnapList::CrossGridLines(skPoint& out, const GridSettings& grid, const skPoi
     }
     if (!haveV && !haveH)
         return 0;
-    out = haveV && (!haveH || distance(point, h) >= distance(point, v)) ? v : h;
+    out = haveV && (!haveH || PointDistance(point, h) >= PointDistance(point, v)) ? v : h;
     if (d)
-        *d = distance(point, out);
+        *d = PointDistance(point, out);
     return 1;
 }
 
 bool SnapList::FindSameLengthSegment(const skPoint& a, const skPoint& b, double& best, int mask)
 {
-    const double length = distance(a, b);
+    const double length = PointDistance(a, b);
     if (length <= 300.0)
         return false;
     const skPoint mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     bool improved = false;
     for (int i = 0; i < m_segmentCount; ++i) {
         const Segment& s = m_segments[std::size_t(i)];
-        if (!matches(s.kind, mask) || std::fabs(distance(s.a, s.b) - length) / length > 0.1)
+        if (!matches(s.kind, mask) || std::fabs(PointDistance(s.a, s.b) - length) / length > 0.1)
             continue;
         const skPoint candidateMid((s.a.x + s.b.x) / 2.0, (s.a.y + s.b.y) / 2.0);
-        const double d = distance(candidateMid, mid);
+        const double d = PointDistance(candidateMid, mid);
         if (!(d < best))
             continue;
         best = d;

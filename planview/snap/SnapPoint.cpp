@@ -1,5 +1,6 @@
 #include "planview/snap/SnapPoint.h"
 
+#include "core/geometry/Geometry2D.h"
 #include "core/skPositionPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -19,8 +20,6 @@ constexpr int kAllButWallFaces = 237; // every kind but 2 and 16
 constexpr int kAllButWalls = 233;     // every kind but 2, 4 and 16
 constexpr int kAllButOrdinaryAndWalls = 253;
 constexpr int kPartKinds = 232;       // 8, 32, 64, 128
-
-double distance(const skPoint& p, const skPoint& q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 struct Counts
 {
@@ -200,7 +199,7 @@ int snapConnection(const GridSettings& grid, SnapList& snap, skPoint& p)
         skPoint g = given;
         SnapToGrid(grid, g);
         const double r7 = 0.36 * grid.span;
-        if (!found || distance(given, g) + 0.25 * r7 < distance(given, p)) {
+        if (!found || PointDistance(given, g) + 0.25 * r7 < PointDistance(given, p)) {
             p = g;
             snap.connected = nullptr;
         }
@@ -281,7 +280,7 @@ int SnapCandidatePoint(SnapList& snap, const GridSettings& grid, skPrimitiveList
     case SnapMode::Grid:
         out = p;
         SnapToGrid(grid, out);
-        weighted = distance(p, out);
+        weighted = PointDistance(p, out);
         code = SnapCandidateCode::GridPoint;
         return 1;
     case SnapMode::WallFaceEnds: f = 5, R = false, a = false, b = true; break;
@@ -351,7 +350,7 @@ int SnapCandidatePoint(SnapList& snap, const GridSettings& grid, skPrimitiveList
         }
         g = p;
         SnapToGrid(grid, g);
-        offer(g, distance(p, g) * 1.1, SnapCandidateCode::GridPoint);
+        offer(g, PointDistance(p, g) * 1.1, SnapCandidateCode::GridPoint);
     }
     return 1;
 }

@@ -10,7 +10,7 @@ namespace platform::engine3d {
 
 namespace {
 
-constexpr int kMaxSide = 8192;
+constexpr int kMaxFrameSide = 8192;
 constexpr int kMaxRate = 1000;
 constexpr quint32 kKeyFrame = 0x10;     // idx1: the frame stands alone
 constexpr quint32 kHasIndex = 0x10;     // avih: an idx1 follows the movi list
@@ -62,7 +62,7 @@ AviWriter::~AviWriter()
 
 bool AviWriter::open(const QString& path, int width, int height, int framesPerSecond)
 {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || framesPerSecond <= 0 ||
+    if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide || framesPerSecond <= 0 ||
         framesPerSecond > kMaxRate)
         return false;
     m_file.setFileName(path);

@@ -5,12 +5,6 @@
 
 namespace platform::engine3d {
 
-namespace {
-
-constexpr qint64 kMaxModelFileSize = qint64(1) << 30;
-
-}  // namespace
-
 PreparedModelPtr ModelFileCache::load(const QString& path)
 {
     const QFileInfo info(path);

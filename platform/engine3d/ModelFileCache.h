@@ -13,6 +13,9 @@
 
 namespace platform::engine3d {
 
+// The largest model file the engine reads.
+constexpr qint64 kMaxModelFileSize = qint64(1) << 30;
+
 class ModelFileCache {
 public:
     // The file's prepared model; null when it cannot be read or holds no part model.

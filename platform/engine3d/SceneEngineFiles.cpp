@@ -4,6 +4,7 @@
 
 #include "platform/engine3d/ColorMaterialFile.h"
 #include "platform/engine3d/LightFile.h"
+#include "platform/engine3d/ModelFileCache.h"
 #include "platform/m3d/M3dContainer.h"
 #include "platform/m3d/M3dModel.h"
 
@@ -16,7 +17,6 @@ namespace platform::engine3d {
 namespace {
 
 constexpr qint64 kMaxLightFileSize = 1 << 20;
-constexpr qint64 kMaxModelFileSize = qint64(1) << 30;
 constexpr qint64 kMaxColorFileSize = qint64(64) << 20;
 
 // The whole file, or false when it cannot be read or is larger than the engine reads.

@@ -5,14 +5,14 @@ namespace platform::engine3d {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxPictureSide = 16384;
 constexpr int kSubViewports = 4;
 constexpr int kMaxAvis = 16;
 constexpr int kMaxFrameGap = 10000;  // frames a jump in numbering may repeat
 
 bool validSize(int width, int height)
 {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ int SceneEngine::EngineSetSubViewport(int index, int x, int y, int width, int he
 {
     Lock lock(m_mutex);
     onCall("EngineSetSubViewport", {double(index), double(x), double(y), double(width), double(height)});
-    if (index < 0 || index >= kSubViewports || x < 0 || y < 0 || x > kMaxSide || y > kMaxSide ||
+    if (index < 0 || index >= kSubViewports || x < 0 || y < 0 || x > kMaxPictureSide || y > kMaxPictureSide ||
         !validSize(width, height))
         return kBadArgument;
     SubViewport& v = m_subViewports[std::size_t(index)];

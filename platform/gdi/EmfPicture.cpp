@@ -1,5 +1,7 @@
 #include "platform/gdi/EmfPicture.h"
 
+#include "platform/gdi/EmfRecords.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -14,18 +16,12 @@ namespace platform::gdi {
 
 namespace {
 
-constexpr std::uint32_t kHeaderRecord = 1;
-constexpr std::uint32_t kEndRecord = 14;
-constexpr std::uint32_t kStretchDIBitsRecord = 81;
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
-constexpr std::uint32_t kHeaderSize = 108;       // with both header extensions
 constexpr std::uint32_t kMinHeaderSize = 88;
 constexpr std::uint32_t kStretchFixedSize = 80;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 // The reference device: 1024 x 768 pixels on 320 x 240 mm (hundredths of a millimetre per pixel).
-constexpr std::int32_t kDeviceWidth = 1024, kDeviceHeight = 768, kDeviceWidthMm = 320, kDeviceHeightMm = 240;
-constexpr double kFramePerPixel = 100.0 * kDeviceWidthMm / kDeviceWidth;
+constexpr std::int32_t kPreviewWidth = 1024, kPreviewHeight = 768, kPreviewWidthMm = 320, kPreviewHeightMm = 240;
+constexpr double kFramePerPixel = 100.0 * kPreviewWidthMm / kPreviewWidth;
 // A metafile with more records than this is not a preview.
 constexpr int kMaxRecords = 1'000'000;
 
@@ -80,29 +76,29 @@ QByteArray EnhMetaFileOfPicture(const QImage& picture, const QString& descriptio
         text.append('\0');
 
     QByteArray bytes;
-    put32(bytes, kHeaderRecord);
-    put32(bytes, kHeaderSize + std::uint32_t(text.size()));
+    put32(bytes, emf::kHeaderRecord);
+    put32(bytes, emf::kHeaderSize + std::uint32_t(text.size()));
     putRect(bytes, 0, 0, width - 1, height - 1);
     putRect(bytes, 0, 0, std::int32_t(width * kFramePerPixel), std::int32_t(height * kFramePerPixel));
-    put32(bytes, kSignature);
+    put32(bytes, emf::kSignature);
     put32(bytes, 0x00010000);
     put32(bytes, 0); // the file's length, set below
     put32(bytes, 3); // header, picture, end
     put32(bytes, 1); // handles: the metafile itself; the reserved half stays zero
     put32(bytes, std::uint32_t(description.size()));
-    put32(bytes, kHeaderSize);
+    put32(bytes, emf::kHeaderSize);
     put32(bytes, 0);
-    for (std::int32_t v : {kDeviceWidth, kDeviceHeight, kDeviceWidthMm, kDeviceHeightMm})
+    for (std::int32_t v : {kPreviewWidth, kPreviewHeight, kPreviewWidthMm, kPreviewHeightMm})
         put32(bytes, std::uint32_t(v));
     put32(bytes, 0); // no pixel format, no OpenGL
     put32(bytes, 0);
     put32(bytes, 0);
-    put32(bytes, std::uint32_t(kDeviceWidthMm * 1000));
-    put32(bytes, std::uint32_t(kDeviceHeightMm * 1000));
+    put32(bytes, std::uint32_t(kPreviewWidthMm * 1000));
+    put32(bytes, std::uint32_t(kPreviewHeightMm * 1000));
     bytes.append(text);
 
     const QByteArray bits = dibBits(source);
-    put32(bytes, kStretchDIBitsRecord);
+    put32(bytes, emf::kStretchDIBitsRecord);
     put32(bytes, kStretchFixedSize + kInfoHeaderSize + std::uint32_t(bits.size()));
     putRect(bytes, 0, 0, width - 1, height - 1);
     for (std::int32_t v : {0, 0, 0, 0, width, height})
@@ -112,7 +108,7 @@ QByteArray EnhMetaFileOfPicture(const QImage& picture, const QString& descriptio
     put32(bytes, kStretchFixedSize + kInfoHeaderSize);
     put32(bytes, std::uint32_t(bits.size()));
     put32(bytes, 0); // DIB_RGB_COLORS
-    put32(bytes, kSrcCopy);
+    put32(bytes, emf::kSrcCopy);
     put32(bytes, std::uint32_t(width));
     put32(bytes, std::uint32_t(height));
     // BITMAPINFOHEADER: size, width, height, one plane and 24 bits, BI_RGB, the bits' size, 96 dpi.
@@ -121,7 +117,7 @@ QByteArray EnhMetaFileOfPicture(const QImage& picture, const QString& descriptio
         put32(bytes, v);
     bytes.append(bits);
 
-    for (std::uint32_t v : {kEndRecord, 20u, 0u, 16u, 20u})
+    for (std::uint32_t v : {emf::kEndRecord, 20u, 0u, 16u, 20u})
         put32(bytes, v);
     set32(bytes, 48, std::uint32_t(bytes.size()));
     return bytes;
@@ -129,7 +125,7 @@ QByteArray EnhMetaFileOfPicture(const QImage& picture, const QString& descriptio
 
 std::optional<QRect> EnhMetaFileBounds(QByteArrayView bytes)
 {
-    if (bytes.size() < qsizetype(kMinHeaderSize) || get32(bytes, 0) != kHeaderRecord || get32(bytes, 40) != kSignature)
+    if (bytes.size() < qsizetype(kMinHeaderSize) || get32(bytes, 0) != emf::kHeaderRecord || get32(bytes, 40) != emf::kSignature)
         return std::nullopt;
     qsizetype at = 0;
     for (int records = 0; records < kMaxRecords; ++records) {
@@ -141,7 +137,7 @@ std::optional<QRect> EnhMetaFileBounds(QByteArrayView bytes)
         if (records == 0 && size < kMinHeaderSize)
             return std::nullopt;
         at += size;
-        if (type == kEndRecord) {
+        if (type == emf::kEndRecord) {
             const auto left = std::int32_t(get32(bytes, 8)), top = std::int32_t(get32(bytes, 12));
             const auto right = std::int32_t(get32(bytes, 16)), bottom = std::int32_t(get32(bytes, 20));
             return QRect(QPoint(left, top), QPoint(right, bottom));

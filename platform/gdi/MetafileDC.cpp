@@ -1,5 +1,7 @@
 #include "platform/gdi/MetafileDC.h"
 
+#include "platform/gdi/EmfRecords.h"
+
 #include <QFontMetrics>
 #include <QtEndian>
 
@@ -39,11 +41,8 @@ enum : std::uint32_t {
     EMR_EXTTEXTOUTW = 84,
 };
 
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kVersion = 0x10000;
-constexpr std::uint32_t kHeaderSize = 108;       // with both header extensions
 constexpr std::uint32_t kGraphicsCompatible = 1;
-constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 constexpr std::uint32_t kRgnCopy = 5;
 // Object slots: two per kind, used in turn, so the new object is selected before the old one
 // is deleted. Slot 0 is the metafile's own.
@@ -52,7 +51,6 @@ constexpr int kPenSlots = 1, kBrushSlots = 3, kFontSlots = 5, kHandles = 7;
 constexpr std::int32_t kDeviceWidth = 1920, kDeviceHeight = 1080;
 constexpr std::int32_t kDeviceWidthMm = 508, kDeviceHeightMm = 286;
 constexpr int kFaceNameChars = 32;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 int Round(double value) { return TruncToInt(std::round(value)); }
 
@@ -103,7 +101,7 @@ MetafileDC::MetafileDC(const QString& application, const QString& picture)
     Record header(EMR_HEADER);
     for (int i = 0; i < 13; ++i) // bounds to the handle count, filled in by Close
         header.U32(0);
-    header.U32(std::uint32_t(description.size())).U32(kHeaderSize).U32(0);
+    header.U32(std::uint32_t(description.size())).U32(emf::kHeaderSize).U32(0);
     header.I32(kDeviceWidth).I32(kDeviceHeight).I32(kDeviceWidthMm).I32(kDeviceHeightMm);
     header.U32(0).U32(0).U32(0); // no pixel format, no OpenGL records
     header.I32(kDeviceWidthMm * 1000).I32(kDeviceHeightMm * 1000);
@@ -147,7 +145,7 @@ QByteArray MetafileDC::Close()
     put(28, std::uint32_t(Round(bounds.top * mmY)));
     put(32, std::uint32_t(Round(bounds.right * mmX)));
     put(36, std::uint32_t(Round(bounds.bottom * mmY)));
-    put(40, kSignature);
+    put(40, emf::kSignature);
     put(44, kVersion);
     put(48, std::uint32_t(m_bytes.size()));
     put(52, m_records);
@@ -424,7 +422,7 @@ void MetafileDC::WriteImage(const DrawCall& call)
     Record record(EMR_STRETCHDIBITS);
     record.Box(dest).I32(dest.left).I32(dest.top).I32(0).I32(0).I32(source.width()).I32(source.height());
     record.U32(kFixed).U32(kInfo).U32(kFixed + kInfo).U32(bitsSize);
-    record.U32(0).U32(kSrcCopy).I32(dest.Width()).I32(dest.Height());
+    record.U32(0).U32(emf::kSrcCopy).I32(dest.Width()).I32(dest.Height());
     record.U32(kInfo).I32(source.width()).I32(source.height()).U32(1 | (24u << 16)).U32(0).U32(bitsSize);
     record.U32(0).U32(0).U32(0).U32(0);
     QByteArray bits(qsizetype(bitsSize), '\0');

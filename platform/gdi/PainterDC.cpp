@@ -12,8 +12,6 @@ namespace platform::gdi {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
-
 // Pixel patterns of the thin dashed pens.
 QList<qreal> ThinPattern(int kind)
 {

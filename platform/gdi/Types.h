@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace platform::gdi {
+
+inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 struct Point
 {

@@ -6,8 +6,6 @@ namespace platform::image {
 
 namespace {
 
-const std::uint8_t* bytesOf(QByteArrayView view) { return reinterpret_cast<const std::uint8_t*>(view.data()); }
-
 std::int32_t readI32(const std::uint8_t* p) { return static_cast<std::int32_t>(ReadU32(p)); }
 
 bool isInfoForm(std::uint32_t size)

@@ -62,6 +62,9 @@ struct PALETTEENTRY
     friend bool operator==(const PALETTEENTRY&, const PALETTEENTRY&) = default;
 };
 
+// The bytes of a stored record.
+inline const std::uint8_t* bytesOf(QByteArrayView view) { return reinterpret_cast<const std::uint8_t*>(view.data()); }
+
 // Little-endian fields of stored records.
 std::uint16_t ReadU16(const std::uint8_t* p);
 std::uint32_t ReadU32(const std::uint8_t* p);

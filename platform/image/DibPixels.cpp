@@ -9,8 +9,6 @@ namespace platform::image {
 
 namespace {
 
-const std::uint8_t* bytesOf(QByteArrayView view) { return reinterpret_cast<const std::uint8_t*>(view.data()); }
-
 // The picture row that DIB row y (counted as stored) goes to.
 int targetRow(const DibLayout& l, std::int64_t storedRow, RowOrder order)
 {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr mng_size_t kMaxAllocation = mng_size_t(512) * 1024 * 1024;
 
-struct Job
+struct MngJob
 {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
@@ -32,7 +32,7 @@ struct Job
     QByteArray output;
 };
 
-Job& jobOf(mng_handle handle) { return *static_cast<Job*>(mng_get_userdata(handle)); }
+MngJob& jobOf(mng_handle handle) { return *static_cast<MngJob*>(mng_get_userdata(handle)); }
 
 mng_ptr MNG_DECL allocate(mng_size_t size) { return size > kMaxAllocation ? nullptr : std::calloc(1, size); }
 void MNG_DECL release(mng_ptr pointer, mng_size_t) { std::free(pointer); }
@@ -41,7 +41,7 @@ mng_bool MNG_DECL closeStream(mng_handle) { return MNG_TRUE; }
 
 mng_bool MNG_DECL readData(mng_handle handle, mng_ptr buffer, mng_uint32 length, mng_uint32p read)
 {
-    Job& job = jobOf(handle);
+    MngJob& job = jobOf(handle);
     const std::size_t n = std::min<std::size_t>(length, job.size - job.position);
     std::memcpy(buffer, job.data + job.position, n);
     job.position += n;
@@ -58,7 +58,7 @@ mng_bool MNG_DECL writeData(mng_handle handle, mng_ptr buffer, mng_uint32 length
 
 mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
 {
-    Job& job = jobOf(handle);
+    MngJob& job = jobOf(handle);
     if (!PictureSizeAllowed(width, height)) {
         job.headerRefused = true;
         return MNG_FALSE;
@@ -73,7 +73,7 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
 
 mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
 {
-    Job& job = jobOf(handle);
+    MngJob& job = jobOf(handle);
     if (line >= mng_uint32(job.canvas.height()) || ++job.linesGiven > job.lineBudget)
         return MNG_NULL;
     return job.canvas.scanLine(int(line));
@@ -137,7 +137,7 @@ bool compressRows(const QImage& picture, bool alpha, std::vector<std::uint8_t>& 
 
 bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
 {
-    Job job;
+    MngJob job;
     job.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     job.size = std::size_t(bytes.size());
     mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
@@ -176,7 +176,7 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
         error = QStringLiteral("picture data cannot be compressed");
         return false;
     }
-    Job job;
+    MngJob job;
     mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
     if (!handle) {
         error = QStringLiteral("MNG writer not available");

@@ -16,7 +16,7 @@ namespace {
 
 constexpr png_alloc_size_t kMaxChunk = 64u * 1024 * 1024;
 
-struct Job
+struct PngJob
 {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
@@ -28,11 +28,11 @@ struct Job
     char message[200] = {};
 };
 
-Job& jobOf(png_structp png) { return *static_cast<Job*>(png_get_io_ptr(png)); }
+PngJob& jobOf(png_structp png) { return *static_cast<PngJob*>(png_get_io_ptr(png)); }
 
 void onError(png_structp png, png_const_charp text)
 {
-    auto* job = static_cast<Job*>(png_get_error_ptr(png));
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
     std::strncpy(job->message, text, sizeof job->message - 1);
     png_longjmp(png, 1);
 }
@@ -41,7 +41,7 @@ void onWarning(png_structp, png_const_charp) {}
 
 void readBytes(png_structp png, png_bytep to, png_size_t count)
 {
-    Job& job = jobOf(png);
+    PngJob& job = jobOf(png);
     if (count > job.size - job.position)
         png_error(png, "PNG data cut short");
     std::memcpy(to, job.data + job.position, count);
@@ -55,7 +55,7 @@ void writeBytes(png_structp png, png_bytep from, png_size_t count)
 
 void flushNothing(png_structp) {}
 
-bool decode(Job* job)
+bool decode(PngJob* job)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, onError, onWarning);
     if (!png)
@@ -106,7 +106,7 @@ bool decode(Job* job)
     return true;
 }
 
-bool encode(Job* job)
+bool encode(PngJob* job)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, onError, onWarning);
     if (!png)
@@ -154,7 +154,7 @@ bool encode(Job* job)
 
 bool DecodePng(QByteArrayView bytes, QImage& out, QString& error)
 {
-    Job job;
+    PngJob job;
     job.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     job.size = std::size_t(bytes.size());
     if (!decode(&job)) {
@@ -171,7 +171,7 @@ bool EncodePng(const QImage& picture, QByteArray& out, QString& error)
         error = QStringLiteral("no picture to write");
         return false;
     }
-    Job job;
+    PngJob job;
     job.picture = picture.format() == QImage::Format_Indexed8 && picture.colorCount() <= 256 ? picture
                                                                                                 : TrueColor(picture);
     if (!encode(&job)) {

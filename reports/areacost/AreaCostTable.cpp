@@ -11,6 +11,7 @@
 #include "reports/areacost/skAreaCostTableDialog.h"
 #include "reports/lists/TableNumbers.h"
 #include "reports/lists/TableSettings.h"
+#include "reports/ReportStrings.h"
 #include "reports/table/skTable.h"
 
 #include <QRegularExpression>
@@ -21,10 +22,7 @@
 
 namespace {
 
-enum Strings : unsigned {
-    IDS_FLOOR_NAME1 = 35600,
-    IDS_FLOOR_NAME2 = 35601,
-    IDS_NAME = 38029,
+enum : unsigned {
     IDS_PLACE_ZONE = 38316,
     IDS_PLACE_AREA = 39065,
     IDS_PLACE_SPACE = 39066,

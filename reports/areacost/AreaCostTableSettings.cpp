@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char16_t kSection[] = u"AreaCostTable";
+constexpr char16_t kAreaCostSection[] = u"AreaCostTable";
 
 std::vector<StoredSwitch> Switches(AreaCostTableSettings& s)
 {
@@ -41,12 +41,12 @@ std::vector<StoredSwitch> Switches(AreaCostTableSettings& s)
 
 } // namespace
 
-void AreaCostTableSettings::Load() { LoadStoredChoices(kSection, Switches(*this), MultiFiles, OfficeName); }
+void AreaCostTableSettings::Load() { LoadStoredChoices(kAreaCostSection, Switches(*this), MultiFiles, OfficeName); }
 
 void AreaCostTableSettings::Save() const
 {
     AreaCostTableSettings copy = *this;
-    SaveStoredChoices(kSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
+    SaveStoredChoices(kAreaCostSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
 }
 
 void AreaCostTableSettings::Normalize() { NormalizeLocationSwitches(FloorSum, ZoneSum0, ZoneSum1, ZoneSum2); }

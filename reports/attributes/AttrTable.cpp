@@ -21,7 +21,7 @@ namespace {
 using S = AttrTableSettings;
 using platform::ui::LoadString;
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_WATT = 38000,
     IDS_YEN = 38001,
     IDS_FM = 39074,
@@ -29,8 +29,8 @@ enum Strings : unsigned {
     IDS_PERCENT = 39083,
     IDS_MONTHS = 39130,
     IDS_NO_COLUMN = 38441,
-    IDS_NONE_SELECTED = 38414,
-    IDS_NONE_PLACED = 38415,
+    IDS_NO_ATTR_SELECTED = 38414,
+    IDS_NO_ATTR_PLACED = 38415,
     IDS_NOTHING_TOTALLED = 39158,
 };
 
@@ -185,7 +185,6 @@ std::optional<std::vector<Cell>> PartRow(skPart& part, const skPrimitiveList* li
     return row;
 }
 
-
 } // namespace
 
 std::unique_ptr<skTable> BuildAttrTable(CCorbelDoc& document, const TableSettings& settings,
@@ -205,7 +204,7 @@ std::unique_ptr<skTable> BuildAttrTable(CCorbelDoc& document, const TableSetting
     if (rows.empty()) {
         if (report) {
             const bool selection = list && list->CountSelected() != 0;
-            AfxMessageBox(selection ? IDS_NONE_SELECTED : IDS_NONE_PLACED, platform::ui::MB_OK);
+            AfxMessageBox(selection ? IDS_NO_ATTR_SELECTED : IDS_NO_ATTR_PLACED, platform::ui::MB_OK);
         }
         return nullptr;
     }

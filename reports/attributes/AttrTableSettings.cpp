@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char16_t kSection[] = u"AttrTable";
+constexpr char16_t kAttrTableSection[] = u"AttrTable";
 
 const char16_t* const kNames[AttrTableSettings::ItemCount] = {
     u"Zone", u"Area", u"Space", u"Floor", u"ManagementID", u"Maker", u"ProductName", u"ProductNumber", u"Spec",
@@ -36,12 +36,12 @@ bool AnyOn(const AttrTableSettings& s, int first, int last)
 
 const char16_t* AttrTableSettings::ItemName(int item) { return item >= 0 && item < ItemCount ? kNames[item] : u""; }
 
-void AttrTableSettings::Load() { LoadStoredChoices(kSection, Switches(*this), MultiFiles, OfficeName); }
+void AttrTableSettings::Load() { LoadStoredChoices(kAttrTableSection, Switches(*this), MultiFiles, OfficeName); }
 
 void AttrTableSettings::Save() const
 {
     AttrTableSettings copy = *this;
-    SaveStoredChoices(kSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
+    SaveStoredChoices(kAttrTableSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
 }
 
 int AttrTableSettings::CountColumns() const

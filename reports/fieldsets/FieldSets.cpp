@@ -2,6 +2,7 @@
 
 #include "platform/ini/ProfileFile.h"
 #include "platform/ui/Strings.h"
+#include "reports/ReportStrings.h"
 
 #include <QDir>
 
@@ -11,17 +12,9 @@ namespace fieldsets {
 
 namespace {
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_ZONE_TALLY = 33423,
     IDS_FLOOR_TALLY = 33424,
-    IDS_MAKER = 34700,
-    IDS_PRODUCT_NAME = 34701,
-    IDS_PRODUCT_NUMBER = 34702,
-    IDS_FLOOR_NAME1 = 35600,
-    IDS_FLOOR_NAME2 = 35601,
-    IDS_UNIT_PRICE = 35602,
-    IDS_QUANTITY = 35603,
-    IDS_AMOUNT = 35604,
     IDS_ZONE_NAME = 35700,
     IDS_AREA_NAME = 35701,
     IDS_SPACE_NAME = 35702,

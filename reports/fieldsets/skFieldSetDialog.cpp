@@ -8,7 +8,7 @@
 
 namespace {
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_DELETE_SET = 38368,
 };
 

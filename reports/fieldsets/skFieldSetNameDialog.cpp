@@ -6,7 +6,7 @@
 
 namespace {
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_NAME_REFUSED = 38387,
     IDS_OVERWRITE = 38433,
 };

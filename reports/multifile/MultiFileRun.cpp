@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_PROCESSING = 36320,
     IDS_RUNNING = 38113,
     IDS_NO_MEMORY = 38202,

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Strings : unsigned {
+enum : unsigned {
     IDS_ADD_TITLE = 39141,
 };
 

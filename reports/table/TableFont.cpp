@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char16_t kSection[] = u"Others";
+constexpr char16_t kFontSection[] = u"Others";
 constexpr char16_t kValue[] = u"TotalTableFont";
 constexpr qsizetype kFaceLength = 127; // a 128-character buffer with its terminator
 
@@ -18,7 +18,7 @@ std::optional<platform::registry::Key> UserSection()
 {
     const auto key = platform::registry::Key::open(platform::registry::Hive::CurrentUser,
                                                    platform::registry::applicationKeyPath());
-    return key ? key->openSubKey(kSection) : std::nullopt;
+    return key ? key->openSubKey(kFontSection) : std::nullopt;
 }
 
 } // namespace
@@ -34,7 +34,7 @@ QString TableFontFace()
 
 void SetTableFontFace(const QString& face)
 {
-    if (const auto section = platform::registry::createUserSection(kSection))
+    if (const auto section = platform::registry::createUserSection(kFontSection))
         section->setString(kValue, face);
 }
 

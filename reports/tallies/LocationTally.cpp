@@ -9,17 +9,12 @@
 #include "platform/ui/Strings.h"
 #include "reports/lists/TableNumbers.h"
 #include "reports/lists/TableSettings.h"
+#include "reports/ReportStrings.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountRows.h"
 #include "reports/tallies/ZoneAtPoint.h"
 
 namespace {
-
-enum Strings : unsigned {
-    IDS_TOTAL = 38018,
-    IDS_NONE_SELECTED = 38349,
-    IDS_NONE_PLACED = 38350,
-};
 
 unsigned LocationBit(TallyField field)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char16_t kSection[] = u"PartCountTable";
+constexpr char16_t kPartCountSection[] = u"PartCountTable";
 
 std::vector<StoredSwitch> Switches(PartCountTableSettings& s)
 {
@@ -22,11 +22,11 @@ void PartCountTableSettings::Normalize() { NormalizeLocationSwitches(Floor, Zone
 
 void LoadPartCountTableSettings(PartCountTableSettings& settings)
 {
-    LoadStoredChoices(kSection, Switches(settings), settings.MultiFiles, settings.OfficeName);
+    LoadStoredChoices(kPartCountSection, Switches(settings), settings.MultiFiles, settings.OfficeName);
 }
 
 void SavePartCountTableSettings(const PartCountTableSettings& settings)
 {
     PartCountTableSettings copy = settings;
-    SaveStoredChoices(kSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
+    SaveStoredChoices(kPartCountSection, Switches(copy), copy.MultiFiles, copy.OfficeName);
 }

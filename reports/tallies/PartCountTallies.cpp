@@ -5,24 +5,13 @@
 #include "platform/ui/Strings.h"
 #include "reports/fieldsets/FieldSets.h"
 #include "reports/fieldsets/skFieldSetDialog.h"
+#include "reports/ReportStrings.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountTableSettings.h"
 
 #include <algorithm>
 
 namespace {
-
-enum Strings : unsigned {
-    IDS_MAKER = 34700,
-    IDS_PRODUCT_NAME = 34701,
-    IDS_PRODUCT_NUMBER = 34702,
-    IDS_FLOOR_NAME1 = 35600,
-    IDS_FLOOR_NAME2 = 35601,
-    IDS_UNIT_PRICE = 35602,
-    IDS_QUANTITY = 35603,
-    IDS_AMOUNT = 35604,
-    IDS_NAME = 38029,
-};
 
 // The fields of the field set kinds, by index; the location names come first.
 TallyField FieldOfSet(int kind, int field)

@@ -7,24 +7,9 @@
 #include "platform/ui/Strings.h"
 #include "reports/lists/TableNumbers.h"
 #include "reports/lists/TableSettings.h"
+#include "reports/ReportStrings.h"
 #include "reports/table/skTable.h"
 #include "reports/tallies/PartCountRows.h"
-
-namespace {
-
-enum Strings : unsigned {
-    IDS_MAKER = 34700,
-    IDS_PRODUCT_NAME = 34701,
-    IDS_PRODUCT_NUMBER = 34702,
-    IDS_UNIT_PRICE = 35602,
-    IDS_QUANTITY = 35603,
-    IDS_AMOUNT = 35604,
-    IDS_TOTAL = 38018,
-    IDS_NONE_SELECTED = 38349,
-    IDS_NONE_PLACED = 38350,
-};
-
-} // namespace
 
 std::unique_ptr<skTable> MakePartsCountTable(CCorbelDoc& document, const TableSettings& settings,
                                              const PartsTallyOptions& options)

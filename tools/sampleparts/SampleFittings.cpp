@@ -10,6 +10,7 @@
 #include "platform/m3d/M3dContainer.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace platform::m3d;
 
@@ -20,7 +21,6 @@ constexpr std::uint32_t kLeaf = 0xB98A5B;
 constexpr std::uint32_t kAluminium = 0xA8AAAD;
 constexpr std::uint32_t kGlass = 0xB8D8E8;
 constexpr float kHalfDepth = 50; // fittings stand in a wall of 100: y from -50 to 50
-constexpr double kPi = 3.141592653589793;
 constexpr int kArcSegments = 8;
 
 // The frame every fitting has: two jambs and a head (and a sill for windows).
@@ -144,7 +144,7 @@ QByteArray symbolShapes(const skSymbol& symbol, double width, double depth)
         const double radius = a.radiusRatio * width;
         std::vector<skPoint> points;
         for (int i = 0; i <= kArcSegments; ++i) {
-            const double angle = (a.startAngle + (a.endAngle - a.startAngle) * i / kArcSegments) * kPi / 180;
+            const double angle = (a.startAngle + (a.endAngle - a.startAngle) * i / kArcSegments) * std::numbers::pi / 180;
             points.emplace_back(c.x + radius * std::cos(angle), c.y + radius * std::sin(angle));
         }
         shapes.Add(new skPolyline(0, a.penStyle, a.penWidth, std::uint32_t(a.color), points));

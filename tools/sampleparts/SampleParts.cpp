@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace platform::m3d;
 
@@ -24,7 +25,6 @@ constexpr std::uint32_t kLeather = 0x6B4A35;
 constexpr std::uint32_t kLeafGreen = 0x3F7F3A;
 constexpr std::uint32_t kPot = 0x8C5A3C;
 constexpr std::uint32_t kScreen = 0x1E2126;
-constexpr double kPi = 3.141592653589793;
 
 // The plan rectangle of a box or the outline of a prism, as the plan symbol draws it.
 using Outline = std::vector<skPoint>;
@@ -39,7 +39,7 @@ std::vector<Vec2f> Circle(float cx, float cy, float r, int n = 24)
 {
     std::vector<Vec2f> points;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * kPi * i / n;
+        const double a = 2 * std::numbers::pi * i / n;
         points.push_back({cx + r * float(std::cos(a)), cy + r * float(std::sin(a))});
     }
     return points;

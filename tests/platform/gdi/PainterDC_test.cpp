@@ -11,8 +11,6 @@ using namespace platform::gdi;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 QImage Paint(int w, int h, const std::function<void(DeviceContext&)>& draw)

@@ -1,0 +1,8 @@
+// The layers that the model's code treats apart from the others.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::int32_t kFrameLayer = 1;
+constexpr std::int32_t kFloorLayer = 2;
+constexpr std::int32_t kCeilingLayer = 7;
