@@ -367,7 +367,7 @@ public:
     void SetLimits(const DxfExtents& limits) { m_limits = limits; }
     const DxfExtents& GetLimits() const { return m_limits; }
 
-    // Reading: bytes of a DXF file. False with a message when the file cannot be
+    // Reading: bytes of a DXF file, text or binary. False with a message when the file cannot be
     // read; what was read before a fault that ends the reading early stays.
     bool ReadDxf(const QByteArray& bytes);
     // The file at path, refused above the size limit.
