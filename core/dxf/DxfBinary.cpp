@@ -123,44 +123,30 @@ private:
         m_text.append(buffer, result.ptr - buffer);
     }
 
+    // A little-endian value of type T, written out as its number.
+    template <class T>
+    bool Number()
+    {
+        T value{};
+        if (!Raw(value))
+            return false;
+        AppendNumber(value);
+        return true;
+    }
+
     bool Value(int code, bool& end)
     {
         switch (KindOf(code)) {
-        case ValueKind::Double: {
-            double v = 0.0;
-            if (!Raw(v))
-                return false;
-            AppendNumber(v); // shortest text that reads back as the same double; inf and nan as such
-            return true;
-        }
-        case ValueKind::Int16: {
-            qint16 v = 0;
-            if (!Raw(v))
-                return false;
-            AppendNumber(v);
-            return true;
-        }
-        case ValueKind::Int32: {
-            qint32 v = 0;
-            if (!Raw(v))
-                return false;
-            AppendNumber(v);
-            return true;
-        }
-        case ValueKind::Int64: {
-            qint64 v = 0;
-            if (!Raw(v))
-                return false;
-            AppendNumber(v);
-            return true;
-        }
-        case ValueKind::Byte: {
-            quint8 v = 0;
-            if (!Raw(v))
-                return false;
-            AppendNumber(int(v));
-            return true;
-        }
+        case ValueKind::Double:
+            return Number<double>(); // the shortest text that reads back as the same double; inf and nan as such
+        case ValueKind::Int16:
+            return Number<qint16>();
+        case ValueKind::Int32:
+            return Number<qint32>();
+        case ValueKind::Int64:
+            return Number<qint64>();
+        case ValueKind::Byte:
+            return Number<quint8>();
         case ValueKind::Chunk: {
             quint8 length = 0;
             if (!Raw(length))
