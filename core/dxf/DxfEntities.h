@@ -397,6 +397,13 @@ public:
     // the 16-bit references of the text heap can reach.
     QByteArray WriteJwData();
 
+    // The drawing as a binary drawing file: a header record with the name, the
+    // caller's byte and real, the limits and the extents; a record per layer, per
+    // colour and the font; then the records of the drawing's shapes with the
+    // insertions expanded. Empty with a message when the drawing makes more shapes
+    // than the expansion allows.
+    QByteArray WriteBinaryDrawing(const QString& name, quint8 callerByte, double callerReal);
+
     // The DXF colour number 1 to 255 of the standard colour nearest to rgb
     // (white and black both give 7).
     static int NearestColorIndex(platform::gdi::COLORREF rgb);
