@@ -56,9 +56,6 @@ def import_drawing(session, main_window, path):
     choose_file(session, main_window, "f", path, "the DXF input dialog")
     screens.settle(session, 1.5)
     after = session.shot("after-import")
-    share, _ = before.changed(after, plan)
-    if share <= 0.01:
-        raise UserFailure("the plan did not change after the import")
     return before, after, plan
 
 
@@ -68,7 +65,7 @@ def diagonals_box(plan):
 
 
 class Dxf(UserCase):
-    def test_the_plan_leaves_as_dxf_and_a_drawing_comes_in(self):
+    def test_the_plan_leaves_as_dxf_and_drawings_come_in(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             out = os.path.join(s.profile, "home", "plan.dxf")
@@ -88,7 +85,9 @@ class Dxf(UserCase):
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
                 f.write(SQUARE.encode("cp932"))
-            _, after, plan = import_drawing(s, main_window, drawing)
+            before, after, plan = import_drawing(s, main_window, drawing)
+            share, _ = before.changed(after, plan)
+            self.assertGreater(share, 0.01, "the plan did not change after the import")
             s.focus(main_window)
             s.key("ctrl+z")
             screens.settle(s)
@@ -97,15 +96,12 @@ class Dxf(UserCase):
             share, _ = after.changed(undone, diagonals_box(plan))
             self.assertGreater(share, 0.002, "no imported line crosses the view, or undo left it there")
 
-    def test_a_binary_drawing_comes_in(self):
-        with self.session() as s:
-            main_window = screens.start_to_plan(s)
-            drawing = os.path.join(s.profile, "home", "square-binary.dxf")
-            write_binary_square(drawing)
-            before, after, plan = import_drawing(s, main_window, drawing)
-            # The diagonals show where the text form of the same drawing puts them.
-            share, _ = before.changed(after, diagonals_box(plan))
-            self.assertGreater(share, 0.002, "no imported line crosses the view")
+            # The same drawing in the binary form comes in where the text form was, in the fitted view.
+            binary = os.path.join(s.profile, "home", "square-binary.dxf")
+            write_binary_square(binary)
+            before, again, plan = import_drawing(s, main_window, binary)
+            share, _ = before.changed(again, diagonals_box(plan))
+            self.assertGreater(share, 0.002, "no line of the binary drawing crosses the view")
 
 
 if __name__ == "__main__":
