@@ -537,6 +537,7 @@ bool CDxfFile::ReadDxf(const QByteArray& bytes)
     if (binary && !(converted = BinaryDxfToText(bytes, kMaxFileBytes, m_error)))
         return false;
     const QString text = DecodeDxfText(binary ? *converted : bytes);
+    converted.reset(); // the decoded text is all the reader needs
     DxfReader reader(*this, text, binary);
     return reader.Run();
 }
