@@ -219,12 +219,17 @@ void CDxfCircle::WriteOwnGroups(DxfWriter& w) const
 
 // --- TEXT ---
 
-void CDxfText::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
+double CDxfText::EstimatedWidth() const
 {
     double width = 0.0;
     for (const QChar c : m_text)
         width += c.unicode() < 0x100 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 0.5 : 1.0;
-    width *= m_height;
+    return width * m_height;
+}
+
+void CDxfText::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
+{
+    const double width = EstimatedWidth();
     const double h = m_height;
     skPoint base = XY(m_insertion);
     double x0 = base.x, x1 = base.x + width;

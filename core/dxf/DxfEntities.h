@@ -238,9 +238,11 @@ class CDxfText : public CDxfPrimitive
 public:
     QString GetTypeName() const override { return QStringLiteral("TEXT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfText>(*this); }
-    // The box of the text estimated from its height and length (one height per
-    // full-width character, half for the others).
+    // The box of the text from its height and estimated width.
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    // The width estimated from the height and the characters: one height per
+    // full-width character, half for the others.
+    double EstimatedWidth() const;
     void SetInsertionPoint(const DxfVector& p) { m_insertion = p; }
     void SetAlignPoint(const DxfVector& p) { m_align = p; }
     void SetHeight(double height) { m_height = height; }
@@ -373,7 +375,7 @@ public:
     void SetLimits(const DxfExtents& limits) { m_limits = limits; }
     const DxfExtents& GetLimits() const { return m_limits; }
 
-    // Reading: bytes of a DXF file. False with a message when the file cannot be
+    // Reading: bytes of a DXF file, text or binary. False with a message when the file cannot be
     // read; what was read before a fault that ends the reading early stays.
     bool ReadDxf(const QByteArray& bytes);
     // The file at path, refused above the size limit.
@@ -387,6 +389,27 @@ public:
     // The names the LAYER table lists: those of the blocks' entities first, then the entities', in first-use order.
     QStringList CollectLayerNames() const;
 
+    // A jw_cad data file (DOS jw_cad): 0 when the file cannot be opened; 1 with a
+    // message when it is no jw_cad data file, its records do not fit its block or
+    // a value is no finite number; 2 when it was read. Its lines, arcs and circles
+    // (elliptical ones as polylines), texts and points are appended to the entities.
+    int ReadJwData(const QString& path);
+    int ReadJwBytes(const QByteArray& bytes);
+    // Coordinates written to jw_cad files are (point + origin) / scale; the scale is 1 until set.
+    void SetJwScale(double scale) { m_jwScale = scale; }
+    void SetJwOrigin(const DxfVector& origin) { m_jwOrigin = origin; }
+    // The lines, polylines and texts of the entities as a jw_cad data file; empty
+    // with a message when the scale is no positive number or the texts pass what
+    // the 16-bit references of the text heap can reach.
+    QByteArray WriteJwData();
+
+    // The drawing as a binary drawing file: a header record with the name, the
+    // caller's byte and real, the limits and the extents; a record per layer, per
+    // colour and the font; then the records of the drawing's shapes with the
+    // insertions expanded. Empty with a message when the drawing makes more shapes
+    // than the expansion allows.
+    QByteArray WriteBinaryDrawing(const QString& name, quint8 callerByte, double callerReal);
+
     // The DXF colour number 1 to 255 of the standard colour nearest to rgb
     // (white and black both give 7).
     static int NearestColorIndex(platform::gdi::COLORREF rgb);
@@ -399,6 +422,8 @@ private:
     std::vector<std::unique_ptr<CDxfBlock>> m_blocks;
     std::vector<DxfLayer> m_layers;
     DxfExtents m_limits;
+    double m_jwScale = 1.0;
+    DxfVector m_jwOrigin;
     QString m_error;
     std::vector<std::pair<QString, int>> m_skippedKinds;
 };

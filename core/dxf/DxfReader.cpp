@@ -2,6 +2,7 @@
 // entities. A group code line that is not a whole number, or a number that is
 // not a finite number where one is expected, ends the reading with a message
 // naming the line; a file that ends early keeps what was read.
+#include "core/dxf/DxfBinary.h"
 #include "core/dxf/DxfEntities.h"
 #include "core/dxf/DxfTextDecoding.h"
 
@@ -91,7 +92,8 @@ QString PlainMText(const QString& text)
 class DxfReader
 {
 public:
-    DxfReader(CDxfFile& file, const QString& text) : m_file(file), m_text(text) {}
+    // binary: the text came from a binary file, whose places are counted in groups rather than lines.
+    DxfReader(CDxfFile& file, const QString& text, bool binary) : m_file(file), m_text(text), m_binary(binary) {}
 
     bool Run();
 
@@ -116,6 +118,7 @@ private:
 
     CDxfFile& m_file;
     const QString& m_text;
+    bool m_binary;
     qsizetype m_pos = 0;
     qsizetype m_line = 0;
     bool m_failed = false;
@@ -130,7 +133,9 @@ bool DxfReader::Fail(qsizetype line, const QString& what)
 {
     if (!m_failed) {
         m_failed = true;
-        m_file.m_error = QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what);
+        // Group k of a binary file is lines 2k - 1 and 2k of its text form.
+        m_file.m_error = m_binary ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
+                                  : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what);
     }
     return false;
 }
@@ -527,10 +532,13 @@ bool DxfReader::Run()
 bool CDxfFile::ReadDxf(const QByteArray& bytes)
 {
     m_error.clear();
-    std::optional<QString> text = DecodeDxfText(bytes, m_error);
-    if (!text)
+    const bool binary = IsBinaryDxf(bytes);
+    std::optional<QByteArray> converted;
+    if (binary && !(converted = BinaryDxfToText(bytes, kMaxFileBytes, m_error)))
         return false;
-    DxfReader reader(*this, *text);
+    const QString text = DecodeDxfText(binary ? *converted : bytes);
+    converted.reset(); // the decoded text is all the reader needs
+    DxfReader reader(*this, text, binary);
     return reader.Run();
 }
 

@@ -79,12 +79,8 @@ DxfHeaderVariables ScanDxfHeader(const QByteArray& bytes)
     return found;
 }
 
-std::optional<QString> DecodeDxfText(const QByteArray& bytes, QString& error)
+QString DecodeDxfText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("AutoCAD Binary DXF")) {
-        error = QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
-        return std::nullopt;
-    }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 
 struct DxfHeaderVariables
 {
@@ -18,7 +17,7 @@ struct DxfHeaderVariables
 
 // The two variables as the HEADER section holds them.
 DxfHeaderVariables ScanDxfHeader(const QByteArray& bytes);
-// The decoded text, or nothing with a message in error (binary DXF, an unknown encoding).
-std::optional<QString> DecodeDxfText(const QByteArray& bytes, QString& error);
+// The decoded text of a text DXF file.
+QString DecodeDxfText(const QByteArray& bytes);
 // Replaces every \U+XXXX by its character.
 QString ExpandDxfUnicodeEscapes(const QString& text);

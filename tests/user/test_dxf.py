@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """DXF files through the File menu: the plan out to a DXF file that an independent reader takes,
-and a small DXF drawing read into the plan, where it shows."""
+and small DXF drawings, in the text and the binary form, read into the plan, where they show."""
 
 import json
 import os
 import subprocess
 import time
+
+import ezdxf
 
 import screens
 from usersession import UserCase, UserFailure, main
@@ -35,8 +37,35 @@ def choose_file(session, main_window, keys, path, what):
     session.wait_gone(f"{what} to close", dialog, 30)
 
 
+def write_binary_square(path):
+    """The square with its diagonals as a binary R2000 drawing (ezdxf writes it)."""
+    doc = ezdxf.new("R2000")
+    doc.encoding = "cp932"
+    msp = doc.modelspace()
+    on_layer = {"layer": "外周"}
+    msp.add_lwpolyline([(0, 0), (40000, 0), (40000, 40000), (0, 40000)], close=True, dxfattribs=on_layer)
+    msp.add_line((0, 0), (40000, 40000), dxfattribs=on_layer)
+    msp.add_line((40000, 0), (0, 40000), dxfattribs=on_layer)
+    doc.saveas(path, fmt="bin")
+
+
+def import_drawing(session, main_window, path):
+    """Reads a drawing through ファイル > DXFファイルを読み込む; the shots before and after, and the plan's box."""
+    before = session.shot("before-import")
+    plan = screens.plan_box(before, main_window)
+    choose_file(session, main_window, "f", path, "the DXF input dialog")
+    screens.settle(session, 1.5)
+    after = session.shot("after-import")
+    return before, after, plan
+
+
+def diagonals_box(plan):
+    """The view fits the square: its diagonals cross the plan's upper left quarter, away from the wizard's room."""
+    return (plan[0] + plan[2] // 8, plan[1] + plan[3] // 8, plan[2] // 4, plan[3] // 4)
+
+
 class Dxf(UserCase):
-    def test_the_plan_leaves_as_dxf_and_a_drawing_comes_in(self):
+    def test_the_plan_leaves_as_dxf_and_drawings_come_in(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             out = os.path.join(s.profile, "home", "plan.dxf")
@@ -56,22 +85,23 @@ class Dxf(UserCase):
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
                 f.write(SQUARE.encode("cp932"))
-            before = s.shot("before-import")
-            plan = screens.plan_box(before, main_window)
-            choose_file(s, main_window, "f", drawing, "the DXF input dialog")
-            screens.settle(s, 1.5)
-            after = s.shot("after-import")
+            before, after, plan = import_drawing(s, main_window, drawing)
             share, _ = before.changed(after, plan)
             self.assertGreater(share, 0.01, "the plan did not change after the import")
             s.focus(main_window)
             s.key("ctrl+z")
             screens.settle(s)
             undone = s.shot("undone")
-            # The view fits the square and stays so after undo: the diagonals, gone with the undo,
-            # crossed the plan's upper left quarter, away from the wizard's room.
-            quarter = (plan[0] + plan[2] // 8, plan[1] + plan[3] // 8, plan[2] // 4, plan[3] // 4)
-            share, _ = after.changed(undone, quarter)
+            # The view stays fitted after undo: the diagonals go with the undo.
+            share, _ = after.changed(undone, diagonals_box(plan))
             self.assertGreater(share, 0.002, "no imported line crosses the view, or undo left it there")
+
+            # The same drawing in the binary form comes in where the text form was, in the fitted view.
+            binary = os.path.join(s.profile, "home", "square-binary.dxf")
+            write_binary_square(binary)
+            before, again, plan = import_drawing(s, main_window, binary)
+            share, _ = before.changed(again, diagonals_box(plan))
+            self.assertGreater(share, 0.002, "no line of the binary drawing crosses the view")
 
 
 if __name__ == "__main__":

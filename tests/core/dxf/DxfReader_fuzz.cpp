@@ -1,5 +1,6 @@
-// The DXF reader and the expansion of what it read, on any bytes: it ends, with
-// the drawing or a message, within the expansion budget.
+// The DXF reader (text and binary) and the expansion of what it read, on any
+// bytes: it ends, with the drawing or a message, within the expansion budget;
+// what it read writes out as DXF and as a jw_cad data file.
 #include "core/dxf/DxfEntities.h"
 #include "core/dxf/DxfFlatten.h"
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t shapes = 0;
         flattener.Run([&shapes](const DxfShape&) { ++shapes; });
         (void)file.WriteDxf();
+        (void)file.WriteJwData();
     }
     return 0;
 }

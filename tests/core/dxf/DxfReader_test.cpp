@@ -132,11 +132,8 @@ TEST(DxfReader, EncodingsFollowTheVersionAndTheCodePage)
     EXPECT_EQ(Entity<CDxfText>(wide, 0)->m_text, japanese);
 }
 
-TEST(DxfReader, BinaryAndUnmarkedWideFilesAreRefused)
+TEST(DxfReader, UnmarkedWideFilesAreRefused)
 {
-    CDxfFile binary;
-    EXPECT_FALSE(binary.ReadDxf(QByteArray("AutoCAD Binary DXF\r\n\x1A\0", 22) + QByteArray(40, '\0')));
-    EXPECT_TRUE(binary.GetError().contains(QStringLiteral("バイナリ")));
     QStringEncoder toUtf16(QStringEncoder::Utf16LE);
     CDxfFile wide;
     EXPECT_FALSE(wide.ReadDxf(toUtf16.encode(QString::fromUtf8(Entities(TextEntity("x"))))));

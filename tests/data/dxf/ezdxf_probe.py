@@ -9,6 +9,9 @@
                                 a polyface mesh and texts to OUT (R2000), and
                                 prints, in drawing order, the world geometry of
                                 every entity once the insertions are exploded.
+  ezdxf_probe.py forms DIR      writes one drawing in the text and the binary form
+                                of R12 (CP932), R2000 (CP932) and R2018 (UTF-8)
+                                into DIR as NAME.dxf and NAME-bin.dxf.
 """
 import json
 import math
@@ -79,6 +82,30 @@ def build(doc):
     mesh.append_face([(4, 0, 0), (8, 0, 0), (8, 4, 0)])
 
 
+def build_plain(doc):
+    """A drawing every version holds: Japanese layers and texts, curves, a 2D polyline and an insertion."""
+    doc.layers.add("壁 A", color=3)
+    msp = doc.modelspace()
+    block = doc.blocks.new("机", base_point=(1, 1))
+    block.add_line((1, 1), (5, 3), dxfattribs={"layer": "壁 A"})
+    block.add_circle((3, 2), 1.25)
+    msp.add_blockref("机", (100, 50), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 30})
+    msp.add_line((0, 0), (1234.5678901234, -0.000125), dxfattribs={"layer": "壁 A", "color": 1})
+    msp.add_arc((5, 6), 3, 10, 120, dxfattribs={"linetype": "DASHED"})
+    msp.add_text("会議室 ①", dxfattribs={"insert": (3, -2), "height": 2.5, "rotation": 20, "layer": "文字"})
+    msp.add_polyline2d([(0, 0), (10, 0), (10, 10)], close=True)
+
+
+def forms(folder):
+    for name, version in (("r12", "R12"), ("r2000", "R2000"), ("r2018", "R2018")):
+        doc = ezdxf.new(version)
+        if version != "R2018":
+            doc.encoding = "cp932"
+        build_plain(doc)
+        doc.saveas(f"{folder}/{name}.dxf")
+        doc.saveas(f"{folder}/{name}-bin.dxf", fmt="bin")
+
+
 def world(e):
     t = e.dxftype()
     if t == "LINE":
@@ -125,4 +152,4 @@ def geometry(path):
 
 
 if __name__ == "__main__":
-    {"read": read, "geometry": geometry}[sys.argv[1]](sys.argv[2])
+    {"read": read, "geometry": geometry, "forms": forms}[sys.argv[1]](sys.argv[2])

@@ -116,6 +116,7 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
         {kSmall, std::nan(""), "倍率"},
         {Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"10", "x"}}), 1.0, "8 行目"},
         {chain, 1.0, "ブロック \"0\""},
+        {QByteArray("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION", 31), 1.0, "24 バイト目"}, // a binary file cut short
     };
     add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
     for (const auto& c : cases) {
