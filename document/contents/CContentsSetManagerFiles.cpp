@@ -37,8 +37,8 @@ QHash<QString, std::uint64_t> partsByManagementID(const skPrimitiveList* list)
     if (!list)
         return parts;
     for (skPrimitive* object : list->GetAliveMembers())
-        if (auto* part = dynamic_cast<skPart*>(object))
-            parts.insert(part->GetManagementID(), part->m_id.GetValue()); // keeps the first
+        if (auto* part = dynamic_cast<skPart*>(object); part && !parts.contains(part->GetManagementID()))
+            parts.insert(part->GetManagementID(), part->m_id.GetValue());
     return parts;
 }
 
