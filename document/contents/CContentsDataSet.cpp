@@ -1,7 +1,7 @@
 #include "document/contents/CContentsDataSet.h"
 
 #include "core/persist/CCompoundStorage.h"
-#include "core/skData.h"
+#include "document/contents/ContentsStorage.h"
 #include "document/contents/CSearchResult.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -100,50 +100,37 @@ int CContentsDataSet::LoadSaveOle(CCompoundStorage& storage, bool save, int inde
 
 int CContentsDataSet::LoadSaveOleEx(CCompoundStorage& storage, bool save, int index, bool unicode)
 {
-    static constexpr QStringView kWord = u"ContentsSet";
-    if (!skData::EnterStorage(storage, kWord, save))
-        return 1;
-    int result = 1;
-    const QString streamName = index == -1 ? kWord.toString() : QStringLiteral("%1.%2").arg(kWord).arg(index);
-    if (const auto stream = skData::OpenStream(storage, streamName, save)) {
+    // The records go into the set's storage while its stream is still open.
+    return ContentsStorage::WithStream(storage, u"ContentsSet", index, save, [&](platform::storage::Stream& stream) {
         if (save) {
             const std::vector<CStorageContentsData*> records = Records();
-            stream->WriteUInt64(m_contentsPartID);
-            stream->WriteUInt64(m_extendedInfoPartID);
-            stream->WriteUInt32(std::uint32_t(records.size()));
+            stream.WriteUInt64(m_contentsPartID);
+            stream.WriteUInt64(m_extendedInfoPartID);
+            stream.WriteUInt32(std::uint32_t(records.size()));
             for (std::size_t i = 0; i < records.size(); ++i)
                 records[i]->LoadSaveOleEx(storage, true, int(i), unicode);
-        } else {
-            std::uint64_t contentsID = 0, extendedID = 0;
-            std::uint32_t count = 0;
-            if (stream->ReadUInt64(contentsID) && stream->ReadUInt64(extendedID) && stream->ReadUInt32(count)) {
-                m_contentsPartID = contentsID;
-                m_extendedInfoPartID = extendedID;
-                RemoveAll();
-                // Each record is a stream of its own: a count beyond the streams stored is damage.
-                std::uint32_t present = 0;
-                if (storage.OpenStorage(u"StorageContentsData")) {
-                    present = std::uint32_t(storage.m_current->EnumElements().size());
-                    storage.LeaveStorage();
-                }
-                if (present < count)
-                    result = 0;
-                for (std::uint32_t i = 0; i < std::min(count, present); ++i) {
-                    auto record = std::make_unique<CStorageContentsData>();
-                    // A record whose stream is missing stays empty, as an unread record does.
-                    if (record->LoadSaveOleEx(storage, false, int(i), unicode) == 0) {
-                        result = 0;
-                        continue;
-                    }
-                    SetData(std::move(record));
-                }
-            } else {
-                result = 0;
-            }
+            return 1;
         }
-    }
-    skData::CommitAndLeave(storage);
-    return result;
+        std::uint64_t contentsID = 0, extendedID = 0;
+        std::uint32_t count = 0;
+        if (!stream.ReadUInt64(contentsID) || !stream.ReadUInt64(extendedID) || !stream.ReadUInt32(count))
+            return 0;
+        m_contentsPartID = contentsID;
+        m_extendedInfoPartID = extendedID;
+        RemoveAll();
+        // Each record is a stream of its own: a count beyond the streams stored is damage.
+        const std::uint32_t present = ContentsStorage::CountElements(storage, u"StorageContentsData");
+        int result = present < count ? 0 : 1;
+        for (std::uint32_t i = 0; i < std::min(count, present); ++i) {
+            auto record = std::make_unique<CStorageContentsData>();
+            // A record whose stream is missing stays empty, as an unread record does.
+            if (record->LoadSaveOleEx(storage, false, int(i), unicode) == 0)
+                result = 0;
+            else
+                SetData(std::move(record));
+        }
+        return result;
+    });
 }
 
 XmlElementPtr CContentsDataSet::WriteXml(IXmlWriter& writer, const XmlElementPtr& parent)

@@ -1,7 +1,7 @@
 #include "document/contents/CStorageContentsData.h"
 
 #include "core/persist/CCompoundStorage.h"
-#include "core/skData.h"
+#include "document/contents/ContentsStorage.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -76,32 +76,24 @@ int CStorageContentsData::LoadSaveOle(CCompoundStorage& storage, bool save, int 
 
 int CStorageContentsData::LoadSaveOleEx(CCompoundStorage& storage, bool save, int index, bool unicode)
 {
-    static constexpr QStringView kWord = u"StorageContentsData";
-    if (!skData::EnterStorage(storage, kWord, save))
-        return 1;
-    int result = 1;
-    const QString streamName = index == -1 ? kWord.toString() : QStringLiteral("%1.%2").arg(kWord).arg(index);
-    if (const auto stream = skData::OpenStream(storage, streamName, save)) {
+    return ContentsStorage::WithStream(storage, u"StorageContentsData", index, save, [&](platform::storage::Stream& stream) {
         if (save) {
-            CCompoundStorage::WriteTextAs(*stream, m_name, unicode);
-            stream->WriteInt16(std::int16_t(m_type));
-            writeValue(*stream, *this, storage.m_version, unicode);
-        } else {
-            QString name;
-            QString value;
-            std::int16_t type = 0;
-            if (CCompoundStorage::ReadTextAs(*stream, name, unicode) && stream->ReadInt16(type)
-                && readValue(*stream, std::uint16_t(type), storage.m_version, unicode, value)) {
-                m_name = name;
-                m_type = std::uint16_t(type);
-                m_value = value;
-            } else {
-                result = 0;
-            }
+            CCompoundStorage::WriteTextAs(stream, m_name, unicode);
+            stream.WriteInt16(std::int16_t(m_type));
+            writeValue(stream, *this, storage.m_version, unicode);
+            return 1;
         }
-    }
-    skData::CommitAndLeave(storage);
-    return result;
+        QString name;
+        QString value;
+        std::int16_t type = 0;
+        if (!CCompoundStorage::ReadTextAs(stream, name, unicode) || !stream.ReadInt16(type)
+            || !readValue(stream, std::uint16_t(type), storage.m_version, unicode, value))
+            return 0;
+        m_name = name;
+        m_type = std::uint16_t(type);
+        m_value = value;
+        return 1;
+    });
 }
 
 XmlElementPtr CStorageContentsData::WriteXml(IXmlWriter& writer, const XmlElementPtr& parent)

@@ -1,7 +1,8 @@
 #include "document/contents/CStorageContentsField.h"
 
 #include "core/persist/CCompoundStorage.h"
-#include "core/skData.h"
+#include "document/contents/ContentsStorage.h"
+#include "platform/storage/Stream.h"
 #include "platform/classlib/Archive.h"
 
 void CStorageContentsField::Serialize(CArchive& ar)
@@ -21,31 +22,23 @@ int CStorageContentsField::LoadSaveOleEx(CCompoundStorage& storage, bool save, Q
                                          bool unicode)
 {
     const QString word = prefix.toString() + QStringLiteral("FieldItem");
-    if (!skData::EnterStorage(storage, word, save))
-        return 1;
-    int result = 1;
-    const QString streamName = index == -1 ? word : QStringLiteral("%1.%2").arg(word).arg(index);
-    if (const auto stream = skData::OpenStream(storage, streamName, save)) {
+    return ContentsStorage::WithStream(storage, word, index, save, [&](platform::storage::Stream& stream) {
         if (save) {
-            CCompoundStorage::WriteTextAs(*stream, m_name, unicode);
-            stream->WriteInt16(std::int16_t(m_type));
-            stream->WriteUInt32(m_width);
-        } else {
-            QString name;
-            std::int16_t type = 0;
-            std::uint32_t width = 0;
-            if (CCompoundStorage::ReadTextAs(*stream, name, unicode) && stream->ReadInt16(type)
-                && stream->ReadUInt32(width)) {
-                m_name = name;
-                m_type = std::uint16_t(type);
-                m_width = width;
-            } else {
-                result = 0;
-            }
+            CCompoundStorage::WriteTextAs(stream, m_name, unicode);
+            stream.WriteInt16(std::int16_t(m_type));
+            stream.WriteUInt32(m_width);
+            return 1;
         }
-    }
-    skData::CommitAndLeave(storage);
-    return result;
+        QString name;
+        std::int16_t type = 0;
+        std::uint32_t width = 0;
+        if (!CCompoundStorage::ReadTextAs(stream, name, unicode) || !stream.ReadInt16(type) || !stream.ReadUInt32(width))
+            return 0;
+        m_name = name;
+        m_type = std::uint16_t(type);
+        m_width = width;
+        return 1;
+    });
 }
 
 void FreeStorageContentsFields(StorageContentsFieldArray& fields)

@@ -4,6 +4,7 @@
 #include "core/skData.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/ContentsFields.h"
+#include "document/contents/ContentsStorage.h"
 #include "platform/storage/Stream.h"
 
 #include <algorithm>
@@ -45,11 +46,8 @@ bool readFields(CCompoundStorage& storage, const FieldList& list)
     std::uint32_t count = 0;
     if (!stream->ReadUInt32(count))
         return false;
-    std::uint32_t present = 0;
-    if (storage.OpenStorage(list.prefix.toString() + QStringLiteral("FieldItem"))) {
-        present = std::uint32_t(storage.m_current->EnumElements().size());
-        storage.LeaveStorage();
-    }
+    const std::uint32_t present =
+        ContentsStorage::CountElements(storage, QString(list.prefix.toString() + QStringLiteral("FieldItem")));
     bool whole = present >= count;
     for (std::uint32_t i = 0; i < std::min(count, present); ++i) {
         auto field = std::make_unique<CStorageContentsField>();
