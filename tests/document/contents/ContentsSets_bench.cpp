@@ -1,6 +1,7 @@
 // The storage contents at scale: importing a file of N rows x 20 columns into a layout of N parts,
 // searching N sets by keyword, and removing the orphaned sets when the undo history is purged.
 // Each grows linearly with N (the management IDs are gathered once per import).
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -18,15 +19,6 @@
 
 namespace {
 
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
-
 QGuiApplication& app()
 {
     static int argc = 1;
@@ -41,7 +33,7 @@ constexpr int kColumns = 20;
 struct Layout
 {
     QTemporaryDir folder;
-    BenchApplication application;
+    benchmodel::BenchApplication application;
     std::unique_ptr<CCorbelDoc> document = std::make_unique<CCorbelDoc>();
     QString csv;
 
@@ -90,7 +82,7 @@ void BM_ImportCsv(benchmark::State& state)
         benchmark::DoNotOptimize(layout.sets().ImportText(layout.csv, lines));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ImportCsv)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchSets(benchmark::State& state)
 {
@@ -104,22 +96,19 @@ void BM_SearchSets(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SearchSets)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSets)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_RemoveOrphanSets(benchmark::State& state)
 {
     Layout layout(int(state.range(0)));
     QStringList lines;
     skPrimitiveList& list = *layout.document->GetPrimitiveList();
-    for (auto _ : state) {
-        state.PauseTiming();
-        layout.sets().ImportText(layout.csv, lines);
-        state.ResumeTiming();
-        // Every set's part is alive: the whole list is checked and nothing goes.
+    layout.sets().ImportText(layout.csv, lines);
+    // Every set's part is alive: the whole list is checked each time and nothing goes.
+    for (auto _ : state)
         layout.sets().RemoveOrphanSets(list);
-    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RemoveOrphanSets)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveOrphanSets)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
