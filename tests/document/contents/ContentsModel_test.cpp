@@ -2,7 +2,7 @@
 // the map's order, the archive form and the XML form.
 #include "document/contents/ContentsTestSupport.h"
 
-#include "document/contents/CContentDataList.h"
+#include "document/contents/CContentsSetManager.h"
 #include "document/contents/CContentsDataSet.h"
 #include "document/contents/CSearchResult.h"
 #include "document/contents/CStorageContentsField.h"
@@ -217,18 +217,17 @@ TEST(ContentsModelTest, ArchiveForms)
 
 TEST(ContentsModelTest, XmlForm)
 {
-    CContentDataList list;
+    CContentsSetManager sets;
     auto contents = std::make_unique<CContentsDataSet>(18446744073709551615ull, 0);
     contents->SetData(Record("b", "2", 1));
     contents->SetData(Record("a", "x&y"));
-    list.Add(std::move(contents));
+    sets.AddSet(std::move(contents));
+    sets.AddSet(std::make_unique<CContentsDataSet>(0, 5));
     RecordingXml xml;
-    const XmlElementPtr root = xml.AddChild(nullptr, "contents");
-    list.GetSet(0)->WriteXml(xml, root);
-    CContentsDataSet(0, 5).WriteXml(xml, root);
-    EXPECT_EQ(xml.Lines(), (QStringList{"contents", "contents/item PID=18446744073709551615",
-                                        "contents/item/data name=a type=0 val=x&y",
-                                        "contents/item/data name=b type=1 val=2", "contents/item PID=0"}));
+    sets.WriteXml(xml, xml.AddChild(nullptr, "layout"));
+    EXPECT_EQ(xml.Lines(), (QStringList{"layout", "layout/contents", "layout/contents/item PID=18446744073709551615",
+                                        "layout/contents/item/data name=a type=0 val=x&y",
+                                        "layout/contents/item/data name=b type=1 val=2", "layout/contents/item PID=0"}));
 }
 
 TEST(ContentsModelTest, FindKeywordTakesTheFirstMatchInMapOrder)
