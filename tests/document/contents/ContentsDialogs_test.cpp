@@ -1,0 +1,92 @@
+// The import result and contents search dialogs, built from their templates and driven as a user
+// would: the lines shown, the field chosen and the keyword typed.
+#include "document/LibraryResourcesScope.h"
+
+#include "document/contents/CDlgContentsSearchExec.h"
+#include "document/contents/CDlgImportResult.h"
+#include "document/contents/ContentsFields.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace doctest;
+
+namespace {
+
+class ContentsDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!resources.Load())
+            GTEST_SKIP() << "the resource library is not built in this tree";
+    }
+    void TearDown() override { ContentsFields::FreeAll(); }
+
+    // Runs the dialog modally; `act` runs once it is up and ends it.
+    static int Run(CDialog& dialog, const std::function<void()>& act)
+    {
+        QTimer::singleShot(0, &dialog, act);
+        return dialog.DoModal();
+    }
+
+    LibraryResourcesScope resources;
+};
+
+TEST_F(ContentsDialogsTest, ImportResultShowsEveryLine)
+{
+    CDlgImportResult dialog({"1\t○\tA-001\t正常に読み込み込まれました", "2\t×\t\tx"}, nullptr);
+    QString shown;
+    Run(dialog, [&] {
+        auto* edit = dialog.GetDlgItemAs<QPlainTextEdit>(CDlgImportResult::IDC_RESULT);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isReadOnly());
+        shown = edit->toPlainText();
+        dialog.GetDlgItemAs<QPushButton>(1)->click();
+    });
+    EXPECT_EQ(shown, "1\t○\tA-001\t正常に読み込み込まれました\n2\t×\t\tx\n");
+}
+
+TEST_F(ContentsDialogsTest, SearchDialogOffersAllFieldsThenEachDefinition)
+{
+    for (const char* name : {"品名", "Shelf"})
+        ContentsFields::Array(ContentsFields::StorageContents)
+            .push_back(std::make_unique<CStorageContentsField>(QString::fromUtf8(name), 0));
+    const struct
+    {
+        int item;
+        QString field;
+    } cases[] = {{0, {}}, {2, "Shelf"}};
+    for (const auto& c : cases) {
+        CDlgContentsSearchExec dialog;
+        QStringList items;
+        const int result = Run(dialog, [&] {
+            auto* fields = dialog.GetDlgItemAs<QComboBox>(CDlgContentsSearchExec::IDC_FIELD);
+            ASSERT_NE(fields, nullptr);
+            for (int i = 0; i < fields->count(); ++i)
+                items << fields->itemText(i);
+            EXPECT_EQ(fields->currentIndex(), 0);
+            fields->setCurrentIndex(c.item);
+            dialog.GetDlgItemAs<QLineEdit>(CDlgContentsSearchExec::IDC_KEYWORD)->setText("abc 棚");
+            dialog.GetDlgItemAs<QPushButton>(1)->click();
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(items, (QStringList{"すべてのフィールド", "品名", "Shelf"}));
+        EXPECT_EQ(dialog.m_fieldName, c.field);
+        EXPECT_EQ(dialog.m_keyword, "abc 棚");
+    }
+
+    // Cancel leaves the caller with nothing to search.
+    CDlgContentsSearchExec cancelled;
+    EXPECT_EQ(Run(cancelled, [&] { cancelled.GetDlgItemAs<QPushButton>(2)->click(); }), 2);
+    EXPECT_TRUE(cancelled.m_keyword.isEmpty());
+}
+
+} // namespace
