@@ -4,7 +4,9 @@
 
 #include "document/contents/CDlgContentsSearchExec.h"
 #include "document/contents/CDlgImportResult.h"
+#include "document/contents/CDlgSelectSearchParts.h"
 #include "document/contents/ContentsFields.h"
+#include "parts/part/skPart.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -87,6 +90,57 @@ TEST_F(ContentsDialogsTest, SearchDialogOffersAllFieldsThenEachDefinition)
     CDlgContentsSearchExec cancelled;
     EXPECT_EQ(Run(cancelled, [&] { cancelled.GetDlgItemAs<QPushButton>(2)->click(); }), 2);
     EXPECT_TRUE(cancelled.m_keyword.isEmpty());
+}
+
+TEST_F(ContentsDialogsTest, FoundPartsKeepOnlyTheTickedParts)
+{
+    skPart a, b;
+    a.m_managementID = "A-1";
+    b.m_managementID = "B-2";
+    const std::vector<CSearchResult> found{
+        {&a, "棚", "abc", CSearchResult::StorageContents},
+        {&b, "note", "abc", CSearchResult::ExtendedInfo},
+        {&a, "棚", "abc 2", CSearchResult::StorageContents},
+    };
+    const struct
+    {
+        std::function<void(CDlgSelectSearchParts&)> tick;
+        int button;
+        std::vector<const skPrimitive*> kept;
+    } cases[] = {
+        {[](CDlgSelectSearchParts&) {}, 1, {}},
+        {[](CDlgSelectSearchParts& d) { d.List()->topLevelItem(1)->setCheckState(0, Qt::Checked); }, 1, {&b}},
+        {[](CDlgSelectSearchParts& d) { d.GetDlgItemAs<QPushButton>(CDlgSelectSearchParts::IDC_CHECK_ALL)->click(); },
+         1, {&a, &b, &a}},
+        {[](CDlgSelectSearchParts& d) {
+             d.GetDlgItemAs<QPushButton>(CDlgSelectSearchParts::IDC_CHECK_ALL)->click();
+             d.GetDlgItemAs<QPushButton>(CDlgSelectSearchParts::IDC_UNCHECK_ALL)->click();
+         },
+         1, {}},
+        {[](CDlgSelectSearchParts&) {}, 2, {&a, &b, &a}},
+    };
+    for (const auto& c : cases) {
+        std::vector<CSearchResult> results = found;
+        CDlgSelectSearchParts dialog(results, nullptr);
+        QStringList rows;
+        Run(dialog, [&] {
+            QTreeWidget* list = dialog.List();
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < list->columnCount(); ++column)
+                    cells << list->topLevelItem(row)->text(column);
+                rows << cells.join(u'|');
+            }
+            c.tick(dialog);
+            dialog.GetDlgItemAs<QPushButton>(c.button)->click();
+        });
+        EXPECT_EQ(rows, (QStringList{"A-1||棚|abc|収納内容", "B-2||note|abc|拡張情報", "A-1||棚|abc 2|収納内容"}));
+        std::vector<const skPrimitive*> kept;
+        for (const CSearchResult& hit : results)
+            kept.push_back(hit.object);
+        EXPECT_EQ(kept, c.kept);
+    }
 }
 
 } // namespace
