@@ -3,10 +3,12 @@
 #include "document/LibraryResourcesScope.h"
 
 #include "document/contents/CDlgContentsSearchExec.h"
+#include "document/contents/CDlgEditField.h"
 #include "document/contents/CDlgImportResult.h"
 #include "document/contents/CDlgSelectSearchParts.h"
 #include "document/contents/ContentsFields.h"
 #include "parts/part/skPart.h"
+#include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,57 @@ TEST_F(ContentsDialogsTest, FoundPartsKeepOnlyTheTickedParts)
             kept.push_back(hit.object);
         EXPECT_EQ(kept, c.kept);
     }
+}
+
+TEST_F(ContentsDialogsTest, FieldEditorMovesRowsAndRebuildsTheDefinitions)
+{
+    QStringList boxes;
+    const auto previous = platform::ui::setMessageBoxHandler([&](const platform::ui::MessageBoxRequest& request) {
+        boxes << request.text;
+        return int(platform::ui::IDOK);
+    });
+    StorageContentsFieldArray& fields = ContentsFields::Array(ContentsFields::ExtendedInfo);
+    for (int i = 1; i <= 5; ++i)
+        fields.push_back(std::make_unique<CStorageContentsField>(QString::number(i), std::uint16_t(i % 4), 30 * i));
+
+    CDlgEditField dialog(ContentsFields::ExtendedInfo);
+    QStringList shown;
+    EXPECT_EQ(Run(dialog, [&] {
+        QTreeWidget* list = dialog.List();
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown << list->topLevelItem(row)->text(0) + u'/' + list->topLevelItem(row)->text(1);
+        dialog.GetDlgItemAs<QPushButton>(CDlgEditField::IDC_CHANGE)->click(); // nothing selected
+        list->topLevelItem(1)->setSelected(true);
+        list->topLevelItem(2)->setSelected(true);
+        dialog.GetDlgItemAs<QPushButton>(CDlgEditField::IDC_TOP)->click();
+        dialog.GetDlgItemAs<QPushButton>(CDlgEditField::IDC_DOWN)->click();
+        dialog.GetDlgItemAs<QPushButton>(1)->click();
+    }), 1);
+    EXPECT_EQ(dialog.windowTitle(), "拡張情報フィールドの編集");
+    EXPECT_EQ(shown, (QStringList{"1/整数型", "2/数値型(少数点有り)", "3/URL", "4/テキスト型", "5/整数型"}));
+    EXPECT_EQ(boxes, QStringList{"変更したい行を選択してください。"});
+    QStringList rebuilt;
+    for (const auto& field : fields)
+        rebuilt << QStringLiteral("%1:%2:%3").arg(field->m_name).arg(field->m_type).arg(field->m_width);
+    EXPECT_EQ(rebuilt, (QStringList{"1:1:100", "2:2:100", "3:3:100", "4:0:100", "5:1:100"}))
+        << "moved to the top and one down again; every width back to 100";
+
+    // Cancel changes nothing; without definitions the editor says so.
+    CDlgEditField cancelled(ContentsFields::ExtendedInfo);
+    Run(cancelled, [&] {
+        cancelled.List()->topLevelItem(4)->setSelected(true);
+        cancelled.GetDlgItemAs<QPushButton>(CDlgEditField::IDC_TOP)->click();
+        cancelled.GetDlgItemAs<QPushButton>(2)->click();
+    });
+    EXPECT_EQ(fields.front()->m_name, "1");
+    boxes.clear();
+    CDlgEditField empty(ContentsFields::StorageContents);
+    Run(empty, [&] { empty.GetDlgItemAs<QPushButton>(2)->click(); });
+    EXPECT_EQ(empty.windowTitle(), "収納内容フィールドの編集");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("収納内容フィールドの定義がありません。"));
+    platform::ui::setMessageBoxHandler(previous);
 }
 
 } // namespace
