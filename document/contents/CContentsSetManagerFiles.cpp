@@ -14,12 +14,16 @@
 
 #include <QHash>
 
+#include <new>
+
 namespace {
 
 enum StringId : unsigned {
     ManagementIdCaption = 1033, // "管理ID"
     ContentsRead = 1066,        // "収納内容ファイルを読み込みました。"
+    ContentsFailed = 1067,      // "収納内容ファイルの読み込みに失敗しました。\r\n[%s]"
     ExtendedInfoRead = 1068,    // "拡張情報ファイルを読み込みました。"
+    ExtendedInfoFailed = 1069,  // "拡張情報ファイルの読み込みに失敗しました。\r\n[%s]"
     RowTaken = 1070,            // "○"
     RowRefused = 1071,          // "×"
     NoSuchPart = 1072,          // "図面上に管理IDを持ったパーツが見つかりませんでした"
@@ -86,13 +90,18 @@ bool CContentsSetManager::ExportExtendedInfoCsv(const QString& path)
 bool CContentsSetManager::importFile(const QString& path, int fieldKind, QStringList& resultLines)
 {
     resultLines.clear();
+    const bool extended = isExtended(fieldKind);
     // The whole file is read before anything changes.
     CCsvTable table;
-    if (!table.ReadFile(path)) {
-        DocumentMessages::Report(CannotOpenCsv, path);
+    try {
+        if (!table.ReadFile(path)) {
+            DocumentMessages::Report(CannotOpenCsv, path);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        DocumentMessages::Report(extended ? ExtendedInfoFailed : ContentsFailed, QStringLiteral("out of memory"));
         return false;
     }
-    const bool extended = isExtended(fieldKind);
     const bool hasRows = table.GetRowCount() > 0;
 
     // An existing definition of a column's name (in any case) gives the column its type.
