@@ -64,7 +64,7 @@ bool CContentsDataSet::FindKeyword(const QString& keyword, const QString* fieldN
     for (const CStorageContentsData* record : Records()) {
         if (fieldName && record->m_name.compare(*fieldName, Qt::CaseInsensitive) != 0)
             continue;
-        if (record->m_value.toLower().contains(keyword)) {
+        if (LowerForSearch(record->m_value).contains(keyword)) {
             hit.field = record->m_name;
             hit.value = record->m_value;
             return true;

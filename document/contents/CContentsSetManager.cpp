@@ -88,9 +88,8 @@ QStringList CContentsSetManager::PrepareKeywords(const QString& text)
     QString spaced = text;
     spaced.replace(QChar(0x3000), QLatin1Char(' '));
     QStringList keywords;
-    const QLocale locale = QLocale::system();
     for (const QString& token : spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        keywords.push_back(locale.toLower(token));
+        keywords.push_back(LowerForSearch(token));
     return keywords;
 }
 
@@ -136,6 +135,11 @@ void CContentsSetManager::SearchInField(const skPrimitiveList& list, const QStri
         if (findInSet(list, *m_sets.GetSet(k), keywords, field, hit))
             results.push_back(hit);
     }
+}
+
+QString LowerForSearch(const QString& text)
+{
+    return QLocale::system().toLower(text);
 }
 
 skPrimitiveList* CContentsSetManager::primitiveList() const

@@ -7,6 +7,10 @@
 
 class skPrimitive;
 
+// A text lower-cased as the keyword searches compare it: by the user's default locale, on both
+// sides of a comparison alike.
+QString LowerForSearch(const QString& text);
+
 struct CSearchResult
 {
     enum Kind { PartAttribute = 0, ExtendedInfo = 1, StorageContents = 2 };
