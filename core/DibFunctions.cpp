@@ -6,8 +6,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 using namespace platform::image;
 
@@ -51,6 +54,142 @@ bool setPixel(QByteArray& dib, const DibLayout& l, int x, int y, std::uint32_t r
     WriteRowPixel(row, x, l.bitCount,
                   packChannel(r, l.masks[0]) | packChannel(g, l.masks[1]) | packChannel(b, l.masks[2]));
     return true;
+}
+
+// One axis of the area-weighted scaling: n cells of the finer grid, each of which covers a part
+// of one cell of the coarser grid of a cells and, where it straddles a boundary, a part of the
+// next. first is the share in the cell it starts in; second the share in the next cell (> 0), or
+// -1 where the cell ends exactly on a boundary (the coarser cell is then complete), else 0.
+// Shrinking measures the shares in target cells (of the source pixel's value), enlarging in
+// source cells (of the target pixel's value).
+struct AxisWeight
+{
+    float first = 0;
+    float second = 0;
+};
+
+std::vector<AxisWeight> axisWeights(int n, int a, bool shrinking)
+{
+    std::vector<AxisWeight> weights(static_cast<std::size_t>(n));
+    const float x = float(shrinking ? n : a);
+    int carry = 0;
+    for (AxisWeight& weight : weights) {
+        const int s = a + carry;
+        if (s > n) {
+            weight.first = float(n - carry) / x;
+            weight.second = float(s - n) / x;
+            carry = s - n;
+        } else {
+            weight.first = shrinking ? float(a) / float(n) : 1.0f;
+            weight.second = s == n ? -1.0f : 0.0f;
+            carry = s == n ? 0 : s;
+        }
+    }
+    return weights;
+}
+
+constexpr float kWeightEpsilon = 0.0001f;
+
+bool moves(const AxisWeight& weight) { return std::abs(weight.second) > kWeightEpsilon; }
+bool spills(const AxisWeight& weight) { return weight.second > kWeightEpsilon; }
+
+// The colour channels of a pixel, blue first as a 24-bit DIB holds them.
+std::array<float, 3> channels(QRgb pixel) { return {float(qBlue(pixel)), float(qGreen(pixel)), float(qRed(pixel))}; }
+
+QRgb truncatedPixel(const float* sum)
+{
+    const auto byte = [](float value) { return int(std::clamp(value, 0.0f, 255.0f)); };
+    return qRgb(byte(sum[2]), byte(sum[1]), byte(sum[0]));
+}
+
+// Rows are taken from the bottom, as a bottom-up DIB holds them, so that the weights fall as the
+// stored pictures had them.
+const QRgb* bottomUpRow(const QImage& image, int row)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(image.height() - 1 - row));
+}
+QRgb* bottomUpRow(QImage& image, int row) { return reinterpret_cast<QRgb*>(image.scanLine(image.height() - 1 - row)); }
+
+// Every source pixel adds its share to the target pixel it lies in and to those it spills into;
+// two rows of float sums are kept.
+void shrinkByArea(const QImage& source, QImage& target)
+{
+    const int w = target.width(), h = target.height();
+    const std::vector<AxisWeight> columns = axisWeights(source.width(), w, true);
+    const std::vector<AxisWeight> rows = axisWeights(source.height(), h, true);
+    std::vector<float> current(std::size_t(w + 1) * 3), next(std::size_t(w + 1) * 3);
+    int targetRow = 0;
+    for (int y = 0; y < source.height() && targetRow < h; ++y) {
+        const QRgb* in = bottomUpRow(source, y);
+        const AxisWeight& row = rows[std::size_t(y)];
+        int targetColumn = 0;
+        for (int x = 0; x < source.width(); ++x) {
+            const AxisWeight& column = columns[std::size_t(x)];
+            const std::array<float, 3> value = channels(in[x]);
+            float* here = &current[std::size_t(targetColumn) * 3];
+            for (int c = 0; c < 3; ++c) {
+                here[c] += value[c] * column.first * row.first;
+                if (spills(column))
+                    here[3 + c] += value[c] * column.second * row.first;
+                if (spills(row)) {
+                    next[std::size_t(targetColumn) * 3 + c] += value[c] * column.first * row.second;
+                    if (spills(column))
+                        next[std::size_t(targetColumn + 1) * 3 + c] += value[c] * column.second * row.second;
+                }
+            }
+            if (moves(column))
+                targetColumn = std::min(targetColumn + 1, w - 1);
+        }
+        if (!moves(row))
+            continue;
+        QRgb* out = bottomUpRow(target, targetRow++);
+        for (int x = 0; x < w; ++x)
+            out[x] = truncatedPixel(&current[std::size_t(x) * 3]);
+        current.swap(next);
+        std::fill(next.begin(), next.end(), 0.0f);
+    }
+}
+
+// Every target pixel takes its share of the source pixel under it and of the next ones where it
+// straddles their boundary.
+void enlargeByArea(const QImage& source, QImage& target)
+{
+    const int w = target.width(), h = target.height();
+    const int lastColumn = source.width() - 1, lastRow = source.height() - 1;
+    const std::vector<AxisWeight> columns = axisWeights(w, source.width(), false);
+    const std::vector<AxisWeight> rows = axisWeights(h, source.height(), false);
+    int sourceRow = 0;
+    for (int y = 0; y < h; ++y) {
+        const AxisWeight& row = rows[std::size_t(y)];
+        const QRgb* in = bottomUpRow(source, sourceRow);
+        const QRgb* above = bottomUpRow(source, std::min(sourceRow + 1, lastRow));
+        QRgb* out = bottomUpRow(target, y);
+        int sourceColumn = 0;
+        for (int x = 0; x < w; ++x) {
+            const AxisWeight& column = columns[std::size_t(x)];
+            const int nextColumn = std::min(sourceColumn + 1, lastColumn);
+            float sum[3] = {};
+            const std::array<float, 3> base = channels(in[sourceColumn]);
+            const std::array<float, 3> right = channels(in[nextColumn]);
+            const std::array<float, 3> up = channels(above[sourceColumn]);
+            const std::array<float, 3> diagonal = channels(above[nextColumn]);
+            for (int c = 0; c < 3; ++c) {
+                sum[c] = base[c] * column.first * row.first;
+                if (spills(column))
+                    sum[c] += right[c] * column.second * row.first;
+                if (spills(row)) {
+                    sum[c] += up[c] * column.first * row.second;
+                    if (spills(column))
+                        sum[c] += diagonal[c] * column.second * row.second;
+                }
+            }
+            out[x] = truncatedPixel(sum);
+            if (moves(column))
+                sourceColumn = std::min(sourceColumn + 1, lastColumn);
+        }
+        if (moves(row))
+            sourceRow = std::min(sourceRow + 1, lastRow);
+    }
 }
 
 } // namespace
@@ -215,7 +354,15 @@ QImage ScaleBitmap(const QImage& bitmap, int width, int height)
     const bool heightGrows = h > bitmap.height(), heightShrinks = h < bitmap.height();
     if ((widthGrows && heightShrinks) || (widthShrinks && heightGrows))
         return {};
-    return bitmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage target(w, h, QImage::Format_RGB32);
+    if (target.isNull())
+        return {};
+    const QImage source = bitmap.convertToFormat(QImage::Format_RGB32);
+    if (widthGrows || heightGrows)
+        enlargeByArea(source, target);
+    else
+        shrinkByArea(source, target);
+    return target;
 }
 
 bool GetDibBits24(QByteArray& rows, BITMAPINFOHEADER& header, const QImage& bitmap, std::uint32_t& size)

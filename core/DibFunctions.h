@@ -60,7 +60,10 @@ QByteArray ReadBmpFileToDib(QIODevice& file, platform::image::BITMAPFILEHEADER* 
 QImage CreateBitmapFromDib(QByteArrayView dib, int width, int height, bool scaled);
 
 // A new picture of exactly the size (each side taken as 16 bits), the source
-// enlarged or shrunk; null when one side would grow while the other shrinks.
+// enlarged or shrunk by area-weighted averaging: each target pixel takes the
+// source pixels it covers in proportion to the area they share, each channel
+// truncated to a byte; equal sizes copy. Null when one side would grow while
+// the other shrinks.
 QImage ScaleBitmap(const QImage& bitmap, int width, int height);
 
 // The picture's pixels as 24-bit rows, bottom row first, with the 40-byte

@@ -6,6 +6,7 @@
 #include "core/skColorArray.h"
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
+#include "document/contents/ContentsFields.h"
 #include "document/DocumentMessages.h"
 #include "document/PartMasterAdoption.h"
 #include "parts/customizer/CustomEvents.h"
@@ -70,6 +71,7 @@ CCorbelDocState::~CCorbelDocState() = default;
 CCorbelDoc::CCorbelDoc() : m_state(std::make_unique<CCorbelDocState>())
 {
     IDocumentHost& host = DocumentHost::Get();
+    m_state->m_ContentsSets.SetDocument(this);
     m_state->m_pPrimitiveList->m_notify = host.GetPartTableNumbering() ? 1 : 0;
     for (const LayerDefinition& row : host.GetLayerTable()) {
         if (skLayer* layer = GetLayer(row.number))
@@ -136,7 +138,8 @@ void CCorbelDoc::InitDocument()
     s.m_LayoutMasters->RemoveAll();
     s.m_DoorMasters.RemoveAll();
     s.m_Categories.Clear();
-    s.m_keptEntries = KeptEntries();
+    ContentsFields::FreeAll();
+    s.m_ContentsSets.Sets().RemoveAll();
     if (skColorArray* colors = AppColorTable::Table())
         colors->SetDefaultColors();
     ResetLayerFlags();
@@ -206,6 +209,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
     // The file is read into a fresh state; the open layout stays until the whole file was read.
     std::unique_ptr<CCorbelDocState> previous = std::exchange(m_state, std::make_unique<CCorbelDocState>());
     CCorbelDocState& next = *m_state;
+    next.m_ContentsSets.SetDocument(this);
     next.defaults = previous->defaults;
     next.m_pPrimitiveList->m_notify = previous->m_pPrimitiveList->m_notify;
     for (int i = 0; i < skLayer::kLayerCount; ++i)
@@ -220,6 +224,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
     next.m_Paper.m_height = paper.m_height;
     next.m_nGridColor = previous->m_nGridColor;
     ColorTableGuard colors;
+    const ContentsFields::Snapshot contentsFields;
     const std::int32_t groupCounter = ModelState::GroupCounter();
     const QStringList previousWarnings = std::exchange(m_loadWarnings, {});
     const bool previousDamaged = std::exchange(m_loadDamaged, false);
@@ -229,6 +234,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
     if (!read()) {
         m_state = std::move(previous);
         colors.Restore();
+        contentsFields.Restore();
         ModelState::SetGroupCounter(groupCounter);
         m_loadWarnings = previousWarnings;
         m_loadDamaged = previousDamaged;
@@ -282,6 +288,7 @@ void CCorbelDoc::OnCloseDocument()
 {
     RaiseDocumentEvent(EventCloseDocument);
     CSharedDoc::OnCloseDocument();
+    ContentsFields::FreeAll();
 }
 
 void CCorbelDoc::DeleteContents()

@@ -223,6 +223,7 @@ public:
     // The island pattern at the index; null outside the array.
     skLayoutMaster* GetLayoutMaster(int index) const override;
     skLayoutMasterArray& GetLayoutMasters() { return *m_state->m_LayoutMasters; }
+    CContentsSetManager& GetContentsSets() { return m_state->m_ContentsSets; }
     // Every live part points at the master its index names (none while the document has no masters).
     void LinkPartMasters();
     // Every live placed island pattern points at the master its index names; one whose index
@@ -287,7 +288,7 @@ public:
     std::uint64_t GetCurrentTrackID() const override { return m_state->m_Tracks.CurrentID; }
     void AssignPartTableNumber(skPrimitive& object) override;
     void RaisePartRemoved(int eventNumber, std::uint64_t objectId) override;
-    void RemoveOrphanContentsSets(const skPrimitiveList& list) override { (void)list; }
+    void RemoveOrphanContentsSets(const skPrimitiveList& list) override { m_state->m_ContentsSets.RemoveOrphanSets(list); }
 
     // --- IWallDocument ---
     bool IsRoomWallLocked() const override { return m_bRoomWallLocked; }
@@ -386,7 +387,7 @@ private:
     void StepHistory(bool redo);
     // A save in a format that cannot carry what the image kept for classes this program does not build.
     // A save in a format without room for them left the island patterns and/or the storage contents out.
-    void ReportKeptEntriesLeftOut(bool islandPatterns, bool storageContents);
+    void ReportEntriesLeftOut(bool islandPatterns, bool storageContents);
 
     std::unique_ptr<CCorbelDocState> m_state;
     SelectionState m_selection;

@@ -8,6 +8,7 @@
 #include "core/skColorArray.h"
 #include "core/skData.h"
 #include "document/DocumentHost.h"
+#include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
@@ -374,17 +375,19 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
     }
     if (StreamPtr three = openStream(storage, u"CorbelDoc.3", true))
         s.m_Categories.Write(storage, *three);
+    storage.m_stream.reset();
+    // The storage contents stand just before the last stream, unless the user saves the layout data only.
+    if (!IsSavingLayoutOnly())
+        ContentsSection::Write(storage, s.m_ContentsSets);
     if (StreamPtr four = openStream(storage, u"CorbelDoc.4", true)) {
         StreamFields fourIo(storage, *four, true);
         laterFields(fourIo, s);
     }
     storage.m_stream.reset();
-    if (!s.m_keptEntries.Write(*storage.m_current, storage.m_version, IsSavingLayoutOnly()))
-        ReportKeptEntriesLeftOut(false, true);
     skData::CommitAndLeave(storage);
 }
 
-void CCorbelDoc::ReportKeptEntriesLeftOut(bool islandPatterns, bool storageContents)
+void CCorbelDoc::ReportEntriesLeftOut(bool islandPatterns, bool storageContents)
 {
     const QString what = islandPatterns && storageContents ? DocumentMessages::Tr("The island patterns and storage contents")
                          : islandPatterns                  ? DocumentMessages::Tr("The island patterns")
@@ -401,8 +404,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         NoteSkipped(DocumentMessages::Tr("The layout holds no document storage."));
         return;
     }
-    for (const QString& name : s.m_keptEntries.Read(*storage.m_current, storage.m_version))
-        NoteSkipped(DocumentMessages::Tr("The entry %1 could not be read and was left out.").arg(name));
+    if (!ContentsSection::Read(storage, s.m_ContentsSets))
+        NoteSkipped(DocumentMessages::Tr("The storage contents are damaged: what could not be read was left out."));
     bool frameRead = false;
     skPoint frameCentre;
     bool centreRead = false;

@@ -8,6 +8,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "document/OldArchiveSchemas.h"
+#include "document/contents/ContentsSection.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/sk3DLight.h"
@@ -309,8 +310,9 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     // For this one save only.
     const OldArchiveSchemas schemas;
 
-    if (!s.m_keptEntries.IsEmpty() || s.m_LayoutMasters->GetSize() > 0)
-        ReportKeptEntriesLeftOut(s.m_LayoutMasters->GetSize() > 0, !s.m_keptEntries.IsEmpty());
+    const bool contents = ContentsSection::HasContents(s.m_ContentsSets);
+    if (contents || s.m_LayoutMasters->GetSize() > 0)
+        ReportEntriesLeftOut(s.m_LayoutMasters->GetSize() > 0, contents);
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             ar.WriteObject(GetLayer(layer));

@@ -10,7 +10,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CDxfLayerData.h"
 #include "document/DocumentSettings.h"
-#include "document/KeptEntries.h"
+#include "document/contents/CContentsSetManager.h"
 #include "document/skPaper.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "elements/raster/skRaster.h"
@@ -87,8 +87,8 @@ struct CCorbelDocState
     sk3DViewPointArray m_ViewPoints;
     sk3DLightArray m_Lights;
     skTrackIDArray m_Tracks;
-    // What the image held for classes this program does not build, written back by saves.
-    KeptEntries m_keptEntries;
+    // The storage contents and extended information of the parts.
+    CContentsSetManager m_ContentsSets;
     // The application's colour table as this layout stored it (the table itself is the application's).
     bool m_bColorTableDamaged = false;
     // The plan view's transform as the file being read stored it: the view takes it only once the

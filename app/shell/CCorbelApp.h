@@ -138,7 +138,7 @@ public:
     // resource's.
     void SetDocumentStrings(const QString& strings) { m_documentStrings = strings; }
     // The session's field definitions: kind 0 storage contents, kind 1 extended information.
-    StorageContentsFieldArray& StorageContentsFields(int kind = 0) { return m_contentsFields[kind == 1 ? 1 : 0]; }
+    StorageContentsFieldArray& StorageContentsFields(int kind = 0) { return ContentsFields::Array(kind); }
 
     // Takes every argument as a plain parameter; the last one names the document to open.
     static QString ParseCommandLine(const QStringList& arguments);
@@ -330,6 +330,5 @@ private:
     bool m_3DStartOption = false;
     QString m_extension = QStringLiteral("Q3D");
     QString m_documentStrings;
-    std::array<StorageContentsFieldArray, 2> m_contentsFields;
     bool m_started = false;
 };

@@ -88,6 +88,48 @@ TEST(ImageHelpers, CoverModeDrawsTheRelativelyLongerSideCut)
     EXPECT_EQ(ScaleBitmap(picture, 0x10005, 0x10005).size(), QSize(5, 5)); // 16-bit sides
 }
 
+// Scaling averages by area: each target pixel takes the source pixels it covers in proportion to
+// the area they share (rows counted from the bottom, as a DIB holds them).
+TEST(ImageHelpers, ScalingAveragesByArea)
+{
+    QImage blocks(100, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            blocks.setPixel(x, y, qRgb((x % 2) * 200, (y % 2) * 100, ((x + y) % 2) * 40));
+    const QImage half = ScaleBitmap(blocks, 50, 50);
+    ASSERT_EQ(half.size(), QSize(50, 50));
+    EXPECT_EQ(half.pixel(0, 0), qRgb(100, 50, 20));
+    EXPECT_EQ(half.pixel(49, 49), qRgb(100, 50, 20));
+    EXPECT_EQ(ScaleBitmap(blocks, 100, 100), blocks.convertToFormat(QImage::Format_RGB32));
+
+    // Three columns into two: 2/3 of the outer pixel and 1/3 of the middle one each.
+    QImage row(3, 1, QImage::Format_RGB32);
+    row.setPixel(0, 0, qRgb(90, 0, 0));
+    row.setPixel(1, 0, qRgb(180, 0, 0));
+    row.setPixel(2, 0, qRgb(0, 0, 0));
+    const QImage two = ScaleBitmap(row, 2, 1);
+    EXPECT_NEAR(qRed(two.pixel(0, 0)), 120, 1);
+    EXPECT_NEAR(qRed(two.pixel(1, 0)), 60, 1);
+
+    // Two columns into three: the middle pixel straddles both halves.
+    QImage pair(2, 2, QImage::Format_RGB32);
+    pair.fill(qRgb(0, 0, 0));
+    pair.setPixel(1, 0, qRgb(0, 200, 0));
+    pair.setPixel(1, 1, qRgb(0, 200, 0));
+    const QImage three = ScaleBitmap(pair, 3, 2);
+    ASSERT_EQ(three.size(), QSize(3, 2));
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(qGreen(three.pixel(0, y)), 0);
+        EXPECT_EQ(qGreen(three.pixel(1, y)), 100);
+        EXPECT_EQ(qGreen(three.pixel(2, y)), 200);
+    }
+    // Enlarging both sides by two repeats each pixel as a 2 x 2 block.
+    const QImage doubled = ScaleBitmap(pair, 4, 4);
+    EXPECT_EQ(qGreen(doubled.pixel(1, 3)), 0);
+    EXPECT_EQ(qGreen(doubled.pixel(2, 0)), 200);
+    EXPECT_TRUE(ScaleBitmap(blocks, 200, 50).isNull());
+}
+
 TEST(ImageHelpers, ColourCountsAndWhereTheRowsStart)
 {
     Dib eight;

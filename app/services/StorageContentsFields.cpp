@@ -1,6 +1,0 @@
-#include "app/services/StorageContentsFields.h"
-
-void FreeStorageContentsFields(StorageContentsFieldArray& fields)
-{
-    fields.clear();
-}

@@ -1,0 +1,112 @@
+#include "document/contents/CDlgSelectSearchParts.h"
+
+#include "parts/part/skPart.h"
+#include "parts/sheets/PartSheetContext.h"
+#include "platform/ui/ControlNotify.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumnWidth = 100;
+
+QString kindText(int kind)
+{
+    switch (kind) {
+    case CSearchResult::PartAttribute:
+        return QStringLiteral("基本情報");
+    case CSearchResult::ExtendedInfo:
+        return QStringLiteral("拡張情報");
+    case CSearchResult::StorageContents:
+        return QStringLiteral("収納内容");
+    default:
+        return {};
+    }
+}
+
+skPart* partOfRow(const QTreeWidgetItem* item)
+{
+    return static_cast<skPart*>(item->data(0, Qt::UserRole).value<void*>());
+}
+
+} // namespace
+
+CDlgSelectSearchParts::CDlgSelectSearchParts(std::vector<CSearchResult>& results, skPrimitiveList* parts,
+                                             QWidget* parent)
+    : CDialog(IDD, parent), m_results(results), m_parts(parts)
+{
+    MapCommand(IDC_CHECK_ALL, [this] { setAllChecked(true); });
+    MapCommand(IDC_UNCHECK_ALL, [this] { setAllChecked(false); });
+    MapNotify(IDC_PARTS, platform::ui::Notify::DoubleClicked, [this] {
+        if (QTreeWidget* list = List())
+            editPart(list->indexOfTopLevelItem(list->currentItem()));
+    });
+}
+
+QTreeWidget* CDlgSelectSearchParts::List() const
+{
+    return GetDlgItemAs<QTreeWidget>(IDC_PARTS);
+}
+
+bool CDlgSelectSearchParts::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    QTreeWidget* list = List();
+    if (!list)
+        return true;
+    list->setHeaderLabels({QStringLiteral("管理ID"), QStringLiteral("品名"), QStringLiteral("フィールド"),
+                           QStringLiteral("データ"), QStringLiteral("データ種別")});
+    for (int column = 0; column < 4; ++column)
+        list->setColumnWidth(column, kColumnWidth);
+    const int rest = list->width() - list->verticalScrollBar()->sizeHint().width() - 4 * kColumnWidth - 4;
+    list->setColumnWidth(4, std::max(rest, kColumnWidth / 2));
+    for (const CSearchResult& hit : m_results) {
+        auto* part = dynamic_cast<skPart*>(hit.object);
+        auto* item = new QTreeWidgetItem(list, {part ? part->GetManagementID() : QString(),
+                                                part ? part->GetName1Copy() : QString(), hit.field, hit.value,
+                                                kindText(hit.kind)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(part));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    return true;
+}
+
+void CDlgSelectSearchParts::setAllChecked(bool checked)
+{
+    QTreeWidget* list = List();
+    for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CDlgSelectSearchParts::editPart(int row)
+{
+    QTreeWidget* list = List();
+    skPart* part = list && row >= 0 ? partOfRow(list->topLevelItem(row)) : nullptr;
+    if (!part || !m_parts)
+        return;
+    PartSheetContext context(*m_parts, this);
+    part->EditProperties(context);
+}
+
+void CDlgSelectSearchParts::OnOK()
+{
+    // Each unticked row takes away the first hit of its part.
+    if (QTreeWidget* list = List()) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = list->topLevelItem(row);
+            if (item->checkState(0) == Qt::Checked)
+                continue;
+            const skPart* part = partOfRow(item);
+            const auto hit = std::find_if(m_results.begin(), m_results.end(),
+                                          [&](const CSearchResult& r) { return r.object == part; });
+            if (hit != m_results.end())
+                m_results.erase(hit);
+        }
+    }
+    CDialog::OnOK();
+}
