@@ -27,7 +27,8 @@ constexpr std::int32_t kRefusedVersion = 3;
 // they paste; 7 centres on the target.
 enum PlacementKind : std::int32_t { KindSizePair = 3, KindUnlockA = 4, KindUnlockB = 5, KindCentred = 7 };
 
-// The instance number this program writes into its own data.
+// The instance number this running program writes into its own data: drawn once per run, so no
+// other running program (nor a later run) writes it.
 std::int32_t InstanceNumber();
 
 // Writes the document list's selection.
