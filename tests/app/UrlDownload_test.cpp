@@ -3,12 +3,21 @@
 // the address's name, a redirect keeping the first name, a missing length, answers and transfers
 // that fail or are cancelled leaving nothing in the folder, passwords only over https, an
 // untrusted certificate and an https-to-http redirect refused, and the names an address gives.
-#include "app/services/UrlDownload.h"
+#include "WebTestServer.h"
 
+#include "app/mainframe/ShellDialogs.h"
+#include "app/services/DownloadUrlToFile.h"
+#include "app/services/UrlDownload.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,29 +26,6 @@
 namespace {
 
 using UrlDownload::Outcome;
-
-// The test server as a child process; its port is the first line it prints.
-class TestServer
-{
-public:
-    explicit TestServer(const QStringList& arguments = {})
-    {
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        QStringList{QStringLiteral(TESSARO_TEST_DATA "/web/test_server.py")} + arguments);
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
-            m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~TestServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    int Port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 bool run(const QString& folder, const QStringList& arguments)
 {
@@ -117,7 +103,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    TestServer http;
+    WebTestServer http;
     QTemporaryDir folder;
     RecordedProgress progress;
 };
@@ -211,6 +197,36 @@ TEST(UrlDownloadNames, AreCheckedPlainNames)
         EXPECT_EQ(UrlDownload::DownloadName(QUrl(QString::fromUtf8(c.address))), QString::fromUtf8(c.name)) << c.address;
 }
 
+// The routine behind its progress dialog (from the resource library): a download, and Cancel
+// pressed half-way.
+TEST_F(UrlDownloadTest, TheDialogShowsTheDownloadAndItsCancelStopsIt)
+{
+    if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    const auto library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
+    platform::ui::LibraryResources source(*library);
+    platform::ui::ResourceSource* previous = platform::ui::setResourceSource(&source);
+    QString name;
+    EXPECT_EQ(DownloadUrlToFile(folder.path(), nullptr, Http(QStringLiteral("/files/chair.m3d")), name), 1);
+    EXPECT_EQ(name, "chair.m3d");
+    EXPECT_EQ(Read("chair.m3d").size(), 4096);
+
+    QString title;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<skProgressDialog*>(widget); dialog && dialog->isVisible()) {
+                title = dialog->windowTitle();
+                dialog->OnCancel();
+            }
+    });
+    press.start(300);
+    EXPECT_EQ(DownloadUrlToFile(folder.path(), nullptr, Http(QStringLiteral("/slow/desk.m3d")), name), 0);
+    EXPECT_EQ(title, "ダウンロード");
+    EXPECT_EQ(Files(), QStringList{"chair.m3d"});
+    platform::ui::setResourceSource(previous);
+}
+
 class SecureDownloadTest : public UrlDownloadTest
 {
 protected:
@@ -218,7 +234,7 @@ protected:
     {
         UrlDownloadTest::SetUp();
         ASSERT_TRUE(authority.made) << "openssl could not make the test authority";
-        https = std::make_unique<TestServer>(QStringList{"--cert", authority.Path("server.pem"), "--key",
+        https = std::make_unique<WebTestServer>(QStringList{"--cert", authority.Path("server.pem"), "--key",
                                                          authority.Path("server.key"), "--http-port",
                                                          QString::number(http.Port())});
         ASSERT_GT(https->Port(), 0);
@@ -230,7 +246,7 @@ protected:
     }
 
     TestAuthority authority;
-    std::unique_ptr<TestServer> https;
+    std::unique_ptr<WebTestServer> https;
     UrlDownload::Options trusted;
 };
 

@@ -60,7 +60,7 @@ protected:
         });
     }
     skPasteMode* PasteMode() { return dynamic_cast<skPasteMode*>(modes.Current()); }
-    void MoveTo(double x, double y) { QTest::mouseMove(&view, At(x, y)); }
+    void MoveTo(double x, double y) { view.OnMouseMove(0, At(x, y).x(), At(x, y).y()); }
     void Release(Qt::MouseButton button, double x, double y)
     {
         view.OnLButtonDown(0, At(x, y).x(), At(x, y).y());
