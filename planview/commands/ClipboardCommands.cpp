@@ -132,13 +132,23 @@ QString NativeFormat()
     return name.isEmpty() ? QStringLiteral("TS_Native") : name;
 }
 
-QByteArray ClipboardBlock()
+namespace {
+
+const QMimeData* clipboardData()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    const QString format = NativeFormat();
-    return data && data->hasFormat(format) ? data->data(format) : QByteArray();
+    return clipboard ? clipboard->mimeData() : nullptr;
 }
+
+} // namespace
+
+bool HasClipboardBlock()
+{
+    const QMimeData* data = clipboardData();
+    return data && data->hasFormat(NativeFormat());
+}
+
+QByteArray ClipboardBlock() { return HasClipboardBlock() ? clipboardData()->data(NativeFormat()) : QByteArray(); }
 
 void OnEditCopy(const DocCommandContext& context)
 {
@@ -241,7 +251,7 @@ void Map(const DocCommandContext& context)
     document.MapUpdate(kCut, [ctx](CCmdUI* ui) {
         ui->Enable(EditUpdateRules::Meets(ctx, EditUpdateRules::AnySelected | EditUpdateRules::No2DLight));
     });
-    const auto pasteRule = [](CCmdUI* ui) { ui->Enable(!ClipboardBlock().isEmpty()); };
+    const auto pasteRule = [](CCmdUI* ui) { ui->Enable(HasClipboardBlock()); };
     document.MapUpdate(kPaste, pasteRule);
     document.MapUpdate(kPasteHere, pasteRule);
 }

@@ -29,7 +29,9 @@ void Map(const DocCommandContext& context);
 // The name of the block's format; the program answers the customizer's name ("TS_Native" until set).
 void SetNativeFormat(std::function<QString()> format);
 QString NativeFormat();
-// The block on the clipboard; empty without one.
+// Whether the clipboard offers the block (the paste commands' enabling), and the block itself
+// (empty without one).
+bool HasClipboardBlock();
 QByteArray ClipboardBlock();
 
 void OnEditCopy(const DocCommandContext& context);

@@ -14,9 +14,13 @@ TESSARO_IMPLEMENT_DYNAMIC(skPasteMode, skGestureMode)
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
+    // Without waiting objects there is nothing to place: no mode.
     InputModeCommands::SetMaker(InputModeKind::Paste, [](CCorbelDoc& document, const InputModeRequest&) {
         const PasteState& paste = document.GetPasteState();
-        return std::unique_ptr<skMode>(std::make_unique<skPasteMode>(paste.m_Width, paste.m_Height, paste.m_PastePoint));
+        std::unique_ptr<skMode> mode;
+        if (paste.m_pPasteList->GetCount() > 0)
+            mode = std::make_unique<skPasteMode>(paste.m_Width, paste.m_Height, paste.m_PastePoint);
+        return mode;
     });
     return true;
 }();

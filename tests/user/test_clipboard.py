@@ -16,7 +16,7 @@ def stored_parts(path):
     script = ("import io, sys, olefile\n"
               "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
               "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
-              "print(sum(1 for n in names if n.endswith('/Part') and '/Data.' in n and 'GroupData' not in n))\n")
+              "print(sum(1 for n in names if n.endswith('/Part') and '/DataList/Data.' in n))\n")
     result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
                             check=True)
     return int(result.stdout)
