@@ -5,11 +5,11 @@
 #include "document/DocumentHost.h"
 #include "document/SelectionTransfer.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
-#include "parts/totals/PartTableNumbering.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/commands/EditUpdateRules.h"
+#include "planview/commands/SelectionCommands.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skSelectMode.h"
 #include "planview/pictures/PlanPictures.h"
@@ -180,15 +180,7 @@ void OnEditCut(const DocCommandContext& context)
     list.GetSelectedBoundsEx(bounds, nullptr);
     putOnClipboard(selectionBlock(document, 2), {});
     rememberCopy(context, bounds);
-    list.NextStep();
-    skRect removed;
-    list.DeleteSelected(&removed, 2);
-    document.SetModifiedFlag(true);
-    if (DocumentHost::Get().GetPartTableNumbering())
-        PartTableNumbering::UpdatePartsNewTableNum(list, 1);
-    DocumentHost::Get().InvalidateModelRect(removed, false);
-    document.RefreshViews();
-    PlanViewHost::Get().UpdateAllBars(false);
+    SelectionCommands::DeleteSelectedInStep(document, 2);
 }
 
 void OnEditPaste(const DocCommandContext& context)
