@@ -34,6 +34,7 @@ constexpr unsigned kDownloadingCount = 36353;
 constexpr unsigned kCancelled = 38218;
 constexpr unsigned kCompleted = 38217;
 constexpr int kPollMs = 50;
+constexpr qint64 kReadBuffer = qint64(256) << 10;
 
 bool isWebScheme(const QUrl& url)
 {
@@ -101,6 +102,8 @@ private:
         }
         m_reply.reset(m_manager.get(request));
         QNetworkReply* reply = m_reply.get();
+        // The body streams to the file: the network waits while this much is unread.
+        reply->setReadBufferSize(kReadBuffer);
         QObject::connect(reply, &QNetworkReply::readyRead, [this] { Receive(); });
         QObject::connect(reply, &QNetworkReply::finished, [this] { Finished(); });
     }
