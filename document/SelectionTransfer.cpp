@@ -528,7 +528,10 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
             for (auto& member : read.members)
                 check(*member);
         }
+    // The objects join one by one; the plan is repaired once they all have.
+    CCorbelDoc::RefreshBatch batch(document);
     result.objects = in.Commit(document, list, kind, offset, !intoTarget);
+    batch.Finish();
     return result;
 }
 
