@@ -9,6 +9,7 @@
 #include "planview/commands/ClipboardCommands.h"
 #include "planview/modes/skPasteMode.h"
 #include "platform/classlib/MemArchive.h"
+#include "platform/ui/CmdUI.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -100,6 +101,35 @@ TEST_F(ClipboardTest, CopyThenPasteStepsOnWhileTheViewStaysAndCentresOnceItMoved
     // One undo takes one paste back.
     document->OnEditUndo();
     EXPECT_EQ(Lines().size(), 3u);
+}
+
+class ProbeUI : public CCmdUI
+{
+public:
+    void Enable(bool on) override { enabled = on; }
+    bool enabled = true;
+};
+
+TEST_F(ClipboardTest, CutWantsASelectionAndPasteTheBlock)
+{
+    ClipboardCommands::Map(Context());
+    auto enabled = [&](unsigned id) {
+        ProbeUI ui;
+        ui.m_nID = id;
+        document->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    };
+    document->UpdateSelectionState();
+    EXPECT_TRUE(enabled(ClipboardCommands::kCopy));
+    EXPECT_FALSE(enabled(ClipboardCommands::kCut));
+    EXPECT_FALSE(enabled(ClipboardCommands::kPaste));
+    EXPECT_FALSE(enabled(ClipboardCommands::kPasteHere));
+    AddLine({0, 0}, {1000, 0})->Select();
+    document->UpdateSelectionState();
+    EXPECT_TRUE(enabled(ClipboardCommands::kCut));
+    ClipboardCommands::OnEditCopy(Context());
+    EXPECT_TRUE(enabled(ClipboardCommands::kPaste));
+    EXPECT_TRUE(enabled(ClipboardCommands::kPasteHere));
 }
 
 TEST_F(ClipboardTest, CopyWithNothingSelectedLeavesOnlyThePicture)
