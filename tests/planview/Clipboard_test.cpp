@@ -256,6 +256,15 @@ TEST_F(ClipboardTest, RightButtonOrEscapeDiscardsTheWaitingObjects)
     EXPECT_EQ(list().GetLastStep(), steps);
 }
 
+TEST_F(ClipboardTest, ANewLayoutDropsTheWaitingObjects)
+{
+    SetBlock(TableBlock(SelectionTransfer::InstanceNumber(), 3000, 1500));
+    ClipboardCommands::OnEditPaste(Context());
+    ASSERT_EQ(document->GetPasteState().m_pPasteList->GetCount(), 1);
+    document->OnNewDocument();
+    EXPECT_EQ(document->GetPasteState().m_pPasteList->GetCount(), 0);
+}
+
 TEST_F(ClipboardTest, ABlockThatCannotBeReadIsReportedAndAddsNothing)
 {
     AddLine({0, 0}, {1000, 0})->Select();
