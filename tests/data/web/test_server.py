@@ -100,9 +100,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             try:
                 sent = 0
                 while sent < size:
-                    piece = block[:min(len(block), size - sent)]
-                    self.wfile.write(piece)
-                    sent += len(piece)
+                    chunk = block[:min(len(block), size - sent)]
+                    self.wfile.write(chunk)
+                    sent += len(chunk)
             except (BrokenPipeError, ConnectionResetError):
                 self.close_connection = True
         else:
