@@ -131,6 +131,8 @@ void CCorbelDoc::InitDocument()
 {
     IDocumentHost& host = DocumentHost::Get();
     host.SetPlainMode();
+    // Waiting objects name the old layout's masters.
+    ClearPasteList();
     CCorbelDocState& s = *m_state;
     s.m_pPrimitiveList->DeleteAll();
     s.m_pPrimitiveList->SetSteps(0);
@@ -296,6 +298,7 @@ void CCorbelDoc::DeleteContents()
     IDocumentHost& host = DocumentHost::Get();
     host.SetPlainMode();
     host.Close3DWindow();
+    ClearPasteList();
     m_state->m_pPrimitiveList->DeleteAll();
     m_state->m_pRaster->Clear();
 }

@@ -12,6 +12,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
+#include "document/PasteState.h"
 #include "elements/ceiling/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
@@ -230,6 +231,14 @@ public:
     // lies outside the masters becomes a plain group of its parts (told once, with a count).
     void LinkLayoutMasters();
 
+    // --- paste (CCorbelDocPaste.cpp) ---
+    PasteState& GetPasteState() { return m_paste; }
+    // The paste mode is about to paste the list: objects of data this running program wrote take
+    // the current layer; other data keeps its layers.
+    void SetPastedObjectsLayer(skPrimitiveList& list);
+    // Discards the objects waiting for the paste mode.
+    void ClearPasteList();
+
     // --- registry defaults and file properties ---
     void ReadRegistryDefaults();
     void WriteRegistryDefaults() const;
@@ -390,6 +399,7 @@ private:
     void ReportEntriesLeftOut(bool islandPatterns, bool storageContents);
 
     std::unique_ptr<CCorbelDocState> m_state;
+    PasteState m_paste;
     SelectionState m_selection;
     // Open refresh batches, and whether a refresh waits for their end.
     int m_refreshBatches = 0;

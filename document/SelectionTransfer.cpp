@@ -23,7 +23,7 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Stream.h"
 
-#include <QCoreApplication>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
@@ -245,7 +245,18 @@ std::int32_t readCount(CArchive& ar)
 
 } // namespace
 
-std::int32_t SelectionTransfer::InstanceNumber() { return std::int32_t(QCoreApplication::applicationPid()); }
+// Drawn once per run: a process id can come back to a later run while a clipboard manager still
+// holds an earlier run's block, which would then pass for this run's own.
+std::int32_t SelectionTransfer::InstanceNumber()
+{
+    static const std::int32_t number = [] {
+        std::int32_t value = 0;
+        while (value == 0)
+            value = std::int32_t(QRandomGenerator::system()->generate());
+        return value;
+    }();
+    return number;
+}
 
 namespace {
 
@@ -516,7 +527,10 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
             for (auto& member : read.members)
                 check(*member);
         }
+    // The objects join one by one; the plan is repaired once they all have.
+    CCorbelDoc::RefreshBatch batch(document);
     result.objects = in.Commit(document, list, kind, offset, !intoTarget);
+    batch.Finish();
     return result;
 }
 

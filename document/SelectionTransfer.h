@@ -32,7 +32,8 @@ enum PlacementKind : std::int32_t { KindSizePair = 3, KindUnlockA = 4, KindUnloc
 // The storage that holds the selected objects of a group part file and of a transfer block.
 constexpr QStringView kSelectionStorage = u"PrimitiveList_SelectedObjects";
 
-// The instance number this program writes into its own data.
+// The instance number this running program writes into its own data: drawn once per run, so no
+// other running program (nor a later run) writes it.
 std::int32_t InstanceNumber();
 
 // Writes the document list's selection.

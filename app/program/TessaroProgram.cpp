@@ -5,6 +5,7 @@
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
 #include "exchange/dxf/DxfCommands.h"
+#include "planview/commands/ClipboardCommands.h"
 #include "reports/commands/TableCommands.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     PaletteServices::Set(&m_paletteServices);
     SymbolFiles::SetHost(&m_symbolFiles);
     SaneTwain::Install();
+    ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
                            [this](const QString& folder) { m_lastDxfFolder = folder; }});
 }
@@ -54,6 +56,7 @@ TessaroProgram::~TessaroProgram()
         m_app.ExitInstance();
     CTwain::SetFactory({});
     DxfCommands::SetHooks({});
+    ClipboardCommands::SetNativeFormat({});
     PaletteServices::Set(nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);

@@ -1,11 +1,11 @@
 #include "app/services/NativeClipboard.h"
 
+#include "document/SelectionTransfer.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QtEndian>
-
-#include <unistd.h>
 
 namespace NativeClipboard {
 
@@ -21,10 +21,7 @@ std::int32_t Field(const QByteArray& block, int index)
 
 } // namespace
 
-std::int32_t InstanceHandle()
-{
-    return std::int32_t(::getpid());
-}
+std::int32_t InstanceHandle() { return SelectionTransfer::InstanceNumber(); }
 
 bool IsOwnTableBlock(const QByteArray& block)
 {

@@ -6,6 +6,7 @@
 #include "planview/DocumentCommands.h"
 #include "planview/PlanModes.h"
 #include "planview/skMode.h"
+#include "planview/commands/ClipboardCommands.h"
 #include "planview/commands/DisplayCommands.h"
 #include "planview/commands/EditUpdateRules.h"
 #include "planview/commands/FileCommands.h"
@@ -62,4 +63,5 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("edit rules", EditUpdateRules::Map);
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);
     DocumentCommands::AddGroup("selection", MapSelectionCommands);
+    DocumentCommands::AddGroup("clipboard", ClipboardCommands::Map);
 }

@@ -79,6 +79,9 @@ public:
     void OnMoveToLayer();
     void OnCopyToLayer();
     void OnDeleteSelection();
+    // The selection deleted in a step of its own (notification as skPrimitiveList::DeleteSelected:
+    // 1 delete, 2 cut), the table numbers renumbered, the views and bars refreshed.
+    static void DeleteSelectedInStep(CCorbelDoc& document, int notification);
     void OnDeselectAll();
     void OnSelectAll();
     void OnSelectSame(SameKind kind);

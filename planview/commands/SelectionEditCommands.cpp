@@ -118,18 +118,22 @@ void SelectionCommands::OnCopyToLayer()
 void SelectionCommands::OnDeleteSelection()
 {
     m_modes.SetSelectMode();
-    skPrimitiveList& list = *m_document.GetPrimitiveList();
-    if (list.CountSelected() == 0)
-        return;
+    if (m_document.GetPrimitiveList()->CountSelected() != 0)
+        DeleteSelectedInStep(m_document, 1);
+}
+
+void SelectionCommands::DeleteSelectedInStep(CCorbelDoc& document, int notification)
+{
+    skPrimitiveList& list = *document.GetPrimitiveList();
     list.NextStep();
     skRect removed;
-    list.DeleteSelected(&removed, 1);
-    m_document.SetModifiedFlag(true);
+    list.DeleteSelected(&removed, notification);
+    document.SetModifiedFlag(true);
     if (DocumentHost::Get().GetPartTableNumbering())
         PartTableNumbering::UpdatePartsNewTableNum(list, 1);
     DocumentHost::Get().InvalidateModelRect(removed, false);
     PlanViewHost::Get().UpdateAllBars(false);
-    m_document.RefreshViews();
+    document.RefreshViews();
 }
 
 void SelectionCommands::OnDeselectAll()

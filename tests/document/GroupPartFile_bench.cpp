@@ -1,14 +1,18 @@
 // Saving and loading a group part file of a thousand selected objects: placed parts of twenty
-// masters with their models, walls and texts. The file size is reported as a counter.
+// masters with their models, walls and texts. The file size is reported as a counter. The same
+// kind of selection copied to the clipboard's block and pasted from it, at three sizes up to ten
+// thousand objects, so that the times show how they grow; the block size is a counter.
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/GroupPartFile.h"
+#include "document/SelectionTransfer.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
+#include "platform/classlib/MemArchive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +59,7 @@ struct Selection
             document->OnNewDocument();
         }
         skPrimitiveList& list = *source->GetPrimitiveList();
+        CCorbelDoc::RefreshBatch batch(*source);
         for (int m = 0; m < kMasters; ++m) {
             std::unique_ptr<skPartMaster> master = parttest::MakeDesk();
             master->Number1 = QStringLiteral("D-%1").arg(m);
@@ -121,7 +126,45 @@ void LoadGroupFile(benchmark::State& state)
     }
 }
 
+QByteArray copyBlock(CCorbelDoc& document)
+{
+    return StoreToBytes([&](CArchive& ar) { SelectionTransfer::WriteSelection(ar, document, 1); });
+}
+
+void CopySelection(benchmark::State& state)
+{
+    app();
+    // Three fifths parts, a fifth walls, a fifth texts.
+    const int n = int(state.range(0));
+    Selection selection(n * 3 / 5, n / 5, n / 5);
+    QByteArray block;
+    for (auto _ : state)
+        block = copyBlock(*selection.source);
+    state.counters["bytes"] = double(block.size());
+}
+
+void PasteSelection(benchmark::State& state)
+{
+    app();
+    const int n = int(state.range(0));
+    Selection selection(n * 3 / 5, n / 5, n / 5);
+    const QByteArray block = copyBlock(*selection.source);
+    selection.application.document = selection.target.get();
+    const skPoint offset{1000.0, 1000.0};
+    for (auto _ : state) {
+        if (!LoadFromBytes(block, [&](CArchive& ar) {
+                SelectionTransfer::ReadSelection(ar, *selection.target, SelectionTransfer::KindUnlockA, &offset, nullptr);
+            }))
+            state.SkipWithError("paste failed");
+        state.PauseTiming();
+        selection.target->OnNewDocument();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(SaveGroupFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySelection)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteSelection)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(LoadGroupFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
