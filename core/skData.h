@@ -58,6 +58,8 @@ public:
     // storage, releases it and returns to its parent. OpenStream opens the
     // stream (creating it when saving) and hands it over, or null.
     static bool EnterStorage(CCompoundStorage& storage, QStringView name, bool save);
+    // The name of the storage of the index'th object of a list ("Data.<index>").
+    static QString DataName(int index) { return QStringLiteral("Data.%1").arg(index); }
     static void CommitAndLeave(CCompoundStorage& storage);
     static std::shared_ptr<platform::storage::Stream> OpenStream(CCompoundStorage& storage, QStringView name,
                                                                  bool save);

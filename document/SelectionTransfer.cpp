@@ -578,7 +578,6 @@ bool isFrameClass(const skPrimitive& object)
                        [&](std::string_view name) { return skPrimitiveList::IsA(&object, name); });
 }
 
-QString dataName(int index) { return QStringLiteral("Data.%1").arg(index); }
 QString memberName(int index) { return QStringLiteral("GroupData.%1").arg(index); }
 
 // The object stored in the current storage, made from the first class word found (no
@@ -666,7 +665,7 @@ void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t k
     int index = 0;
     for (skPrimitive* object : out.selection.topLevel) {
         if (!carried(*object)) {
-            if (!skData::EnterStorage(storage, dataName(index++), true))
+            if (!skData::EnterStorage(storage, skData::DataName(index++), true))
                 throw CArchiveException(CArchiveException::genericException);
             skData::CommitAndLeave(storage);
             continue;
@@ -675,7 +674,7 @@ void saveStorage(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t k
         // This form carries no island patterns: a placed pattern goes as the plain group of its parts.
         if (const auto* layout = dynamic_cast<const skLayout*>(copy.get()))
             copy = std::make_unique<skGroup>(static_cast<const skGroup&>(*layout));
-        saveObject(storage, dataName(index++), *copy);
+        saveObject(storage, skData::DataName(index++), *copy);
         if (const auto it = out.selection.members.find(object); it != out.selection.members.end()) {
             std::vector<skPrimitive*> members;
             std::copy_if(it->second.begin(), it->second.end(), std::back_inserter(members),
@@ -798,7 +797,7 @@ SelectionTransfer::ReadResult loadStorage(CCompoundStorage& storage, CCorbelDoc&
         readEntries(storage, *stream, in);
     const std::int32_t objectCount = readStreamCount(*stream);
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (!storage.OpenStorage(dataName(i))) {
+        if (!storage.OpenStorage(skData::DataName(i))) {
             if (!selection)
                 continue; // the frame passes a missing object over
             throw CArchiveException(CArchiveException::badIndex);

@@ -61,9 +61,9 @@ double PaperLength(qint64 code)
     return 1189;
 }
 
-const char16_t* const kLineTypes[] = {u"SOLID", u"SOLID", u"DOT", u"DOT", u"DASHED",
+const char16_t* const kJwLineTypes[] = {u"SOLID", u"SOLID", u"DOT", u"DOT", u"DASHED",
                                       u"DASHDOT", u"DASHDOT", u"DASHDOTDOT", u"DASHDOTDOT", u"DOT"};
-constexpr int kColors[] = {0, 4, 0, 11, 10, 14, 50};
+constexpr int kJwColors[] = {0, 4, 0, 11, 10, 14, 50};
 
 // The little-endian fields of the block, each read where the checks above it put it.
 class Block
@@ -156,7 +156,7 @@ T* JwReader::Add(quint8 layerByte, int colour)
 {
     auto entity = std::make_unique<T>();
     entity->SetLayer(LayerName(layerByte));
-    entity->SetColor(kColors[colour % 7]);
+    entity->SetColor(kJwColors[colour % 7]);
     T* made = entity.get();
     m_made.push_back(std::move(entity));
     return made;
@@ -198,7 +198,7 @@ int JwReader::Run(const QByteArray& bytes)
         const quint8 layer = block.Byte(at + 18);
         const double f = Factor(layer);
         auto* line = Add<CDxfLine>(layer, block.Byte(at + 17));
-        line->SetLineType(QString::fromUtf16(kLineTypes[block.Byte(at + 16) % 10]));
+        line->SetLineType(QString::fromUtf16(kJwLineTypes[block.Byte(at + 16) % 10]));
         line->SetStartPoint(DxfVector{block.Float(at) * f, block.Float(at + 4) * f, 0.0, 1.0});
         line->SetEndPoint(DxfVector{block.Float(at + 8) * f, block.Float(at + 12) * f, 0.0, 1.0});
         finite({line->m_start.x, line->m_start.y, line->m_end.x, line->m_end.y});
@@ -207,7 +207,7 @@ int JwReader::Run(const QByteArray& bytes)
         const qint64 at = records + m_lines * kLineRecord + i * kArcRecord;
         const quint8 layer = block.Byte(at + 28);
         const int colour = block.Byte(at + 27);
-        const QString lineType = QString::fromUtf16(kLineTypes[block.Byte(at + 26) % 10]);
+        const QString lineType = QString::fromUtf16(kJwLineTypes[block.Byte(at + 26) % 10]);
         const double f = Factor(layer);
         const skPoint centre(block.Float(at) * f, block.Float(at + 4) * f);
         const double radius = block.Float(at + 8) * f;

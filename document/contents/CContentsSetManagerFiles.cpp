@@ -18,7 +18,7 @@
 
 namespace {
 
-enum StringId : unsigned {
+enum : unsigned {
     ManagementIdCaption = 1033, // "管理ID"
     ContentsRead = 1066,        // "収納内容ファイルを読み込みました。"
     ContentsFailed = 1067,      // "収納内容ファイルの読み込みに失敗しました。\r\n[%s]"

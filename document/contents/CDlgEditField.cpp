@@ -13,7 +13,7 @@
 
 namespace {
 
-enum StringId : unsigned {
+enum : unsigned {
     ExtendedTitle = 1031,   // "拡張情報フィールドの編集"
     ContentsTitle = 1032,   // "収納内容フィールドの編集"
     NoExtendedFields = 1061,

@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString dataName(int index) { return QStringLiteral("Data.%1").arg(index); }
-
-} // namespace
-
 int CSimpleDataList::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
     if (!skData::EnterStorage(storage, u"SimpleDataList", save))
@@ -24,7 +18,7 @@ int CSimpleDataList::LoadSaveOle(CCompoundStorage& storage, bool save, int index
         if (save) {
             size->WriteInt32(std::int32_t(m_items.size()));
             for (std::size_t k = 0; k < m_items.size(); ++k) {
-                if (!skData::EnterStorage(storage, dataName(int(k)), true))
+                if (!skData::EnterStorage(storage, skData::DataName(int(k)), true))
                     continue;
                 m_items[k]->LoadSaveOle(storage, true, index);
                 skData::CommitAndLeave(storage);
@@ -34,7 +28,7 @@ int CSimpleDataList::LoadSaveOle(CCompoundStorage& storage, bool save, int index
             const std::uint32_t present = std::uint32_t(storage.m_current->EnumElements().size());
             const std::uint32_t reachable = std::min(count, present);
             for (std::uint32_t k = 0; k < reachable; ++k) {
-                if (!storage.OpenStorage(dataName(int(k)))) {
+                if (!storage.OpenStorage(skData::DataName(int(k)))) {
                     m_loadWhole = false;
                     continue;
                 }
