@@ -25,8 +25,10 @@ struct View3DSettings
     int showWalkThroughBar = 1;
     int saveImageMinimum3D = 0; // the picture save offers no size and writes the smallest
 
-    // Dir: the folder of the picture files last saved (the plan's and the 3D window's).
+    // Dir: the folder of the picture files last saved (the plan's and the 3D window's), and
+    // of the last scene file.
     QString dirImage;
+    QString dirM3D;
 
     // Color (0x00BBGGRR)
     int backType3D = 1;

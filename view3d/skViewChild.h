@@ -96,6 +96,7 @@ public:
     void ApplyBackground();
     void SetShadowDisplay(bool on);
     void SetShadowMap(bool on);
+    bool IsShadowMapMode() const { return m_shadowMapMode; }
     void ApplyDrawStyle(bool line);
     // Side-by-side stereo output of width x height: the left eye's picture in the left half,
     // the right eye's in the right half; the light drawing while moving is kept aside meanwhile.

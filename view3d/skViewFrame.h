@@ -140,6 +140,30 @@ public:
     // outcome told.
     void OnSaveImage();
 
+    // --- the scene file (see skViewFrameSceneFile.cpp) ---
+    // What SaveM3D answers when nothing was written by choice: the dialog was cancelled, or the
+    // plug-in's render settings did not go on. Any other answer is the engine's (kOk: written).
+    static constexpr int kSaveDeclined = -1;
+    // Writes the engine's scene as an .m3d file at the path (empty: one asked in a file dialog),
+    // with the document's view points (and the preset views when asked) as cameras and its
+    // tracks as walk paths; rendering raises the plug-in's render events around the write.
+    int SaveM3D(const QString& path, bool rendering, bool withPresets);
+    // Camera entry `index` of a camera list (1, or a walk path's handle) with its name.
+    void SetCameraEntry(platform::engine3d::Handle list, int index, const platform::engine3d::CameraView& camera,
+                        const QString& name);
+    // 33434 and 40147: the scene handed to a plug-in's renderer, or to Quillet.
+    void OnRenderingService();
+    void OnViewOnline();
+    // A new empty file "<name>-XXXXXX.m3d" in the program's private temporary folder; empty
+    // when there is none.
+    static QString HandOffScenePath(const QString& name);
+    // Whether the last rendering hand-off's worker still runs.
+    static bool IsRenderWorkerRunning();
+    // The preset views a scene file carries, by their preset index and combo name.
+    std::vector<std::pair<int, QString>> SceneFilePresets() const;
+    // The document's title without the layout extension (empty without a document).
+    static QString DocumentTitleStem();
+
     // --- dialogs (see skViewFrameDialogs.cpp) ---
     // The open light settings window (null when closed).
     skViewLightDialog* LightWindow() const { return m_lightWindow.get(); }
@@ -170,6 +194,10 @@ protected:
 private:
     void MapCommands();
     void MapPictureCommands();
+    void MapSceneFileCommands();
+    class SceneFileState;
+    void WriteSceneCameras(bool withPresets);
+    void WriteWalkPaths(SceneFileState& state);
     void MapDialogCommands();
     void OpenLightWindow();
     void UpdateModeChecks();

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -244,6 +245,7 @@ void skViewFrame::MapCommands()
     MapCommand(32882, [] {});
     MapPictureCommands();
     MapDialogCommands();
+    MapSceneFileCommands();
 }
 
 void skViewFrame::UpdateModeChecks()
@@ -306,6 +308,18 @@ void skViewFrame::FillViewPointCombo(int selection)
     m_toolBar->FillViewCombo(entries);
     if (selection >= -1 && selection < count + int(std::size(kPresets)))
         m_toolBar->SelectViewCombo(selection + 1);
+}
+
+std::vector<std::pair<int, QString>> skViewFrame::SceneFilePresets() const
+{
+    // The views from the four sides stay out.
+    static constexpr int kSideViews[] = {1, 2, 3, 4};
+    const bool edition3 = m_app && m_app->GetEditionType() == 3;
+    std::vector<std::pair<int, QString>> presets;
+    for (int i = 0; i < int(std::size(kPresets)) - (edition3 ? 1 : 0); ++i)
+        if (std::find(std::begin(kSideViews), std::end(kSideViews), i) == std::end(kSideViews))
+            presets.emplace_back(i, platform::ui::LoadString(kPresets[i].text));
+    return presets;
 }
 
 void skViewFrame::ResetViewCombo()

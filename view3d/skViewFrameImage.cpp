@@ -62,8 +62,9 @@ private:
     QWidget* m_owner;
 };
 
-// The document's title without the layout extension.
-QString PictureName()
+} // namespace
+
+QString skViewFrame::DocumentTitleStem()
 {
     const auto* document = dynamic_cast<const CCorbelDoc*>(ModelServices::Document());
     if (!document)
@@ -73,8 +74,6 @@ QString PictureName()
         title.chop(4);
     return title;
 }
-
-} // namespace
 
 bool skViewFrame::RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg)
 {
@@ -150,7 +149,7 @@ void skViewFrame::OnSaveImage()
     if (!m_app || !ModelServices::Document() || !m_view || m_view->width() <= 0 || m_view->height() <= 0)
         return;
     View3DSettings& settings = m_app->GetSettings();
-    const QString name = PictureName();
+    const QString name = DocumentTitleStem();
     skImage3DSaveDialog dialog(settings.image3DSize, name, platform::ui::LoadString(kPictureFilter), this,
                                settings.saveImageMinimum3D != 0);
     dialog.m_request.startFolder = settings.dirImage;

@@ -140,6 +140,13 @@ int ProgramHostApi::Save3DImage(const QString& path, int width, int height)
     return view ? view->SaveImageFile(path, width, height) : -1;
 }
 
+bool ProgramHostApi::SaveM3D(const QString& path)
+{
+    const View3DWindow* window = m_windows.Window3D();
+    skViewFrame* frame = window && window->Has3DWindow() ? window->Frame() : nullptr;
+    return frame && frame->SaveM3D(path, false, false) == platform::engine3d::kOk;
+}
+
 void* ProgramHostApi::CreateTable(int columns, int rows)
 {
     return m_tables ? m_tables->CreateTable(columns, rows) : nullptr;

@@ -39,6 +39,7 @@ public:
     void ShowAll3DObjects() override;
     bool IsWalkThroughBarVisible() const override;
     int Save3DImage(const QString& path, int width, int height) override;
+    bool SaveM3D(const QString& path) override;
 
     // The plug-in tables and their grids.
     void SetPlugInTables(PlugInTables* tables) { m_tables = tables; }

@@ -36,7 +36,7 @@ struct AppSettings : View3DSettings
     int xTable = 150, yTable = 150, cxTable = 350, cyTable = 350;
 
     // Dir: the last folders of the file dialogs.
-    QString dirData, dirRaster, dirDXF, dirAVI, dirCBS, dirInputImage, dirTable, dirM3D, dirParts,
+    QString dirData, dirRaster, dirDXF, dirAVI, dirCBS, dirInputImage, dirTable, dirParts,
         dirLastSymbolMerged, dirInputCSV, dirOutputCSV, dirBathMergeTex;
 
     // Color (0x00BBGGRR)

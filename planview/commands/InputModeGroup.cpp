@@ -16,6 +16,7 @@ constexpr unsigned kModeCommands[] = {
     DocCmd::InputPillar,         DocCmd::InputPillarDiagRect, DocCmd::InputPillarSizeRect,
     DocCmd::InputPillarCircleSizeRect, DocCmd::InputCircle,  DocCmd::MeasureDistance,    DocCmd::MeasureArea,
     DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,     DocCmd::InputPrism,
+    DocCmd::InputDimension,      DocCmd::InputVerticalDimension, DocCmd::InputParallelDimension, DocCmd::InputLeader,
 };
 
 constexpr unsigned kFirstCommand = 32768;

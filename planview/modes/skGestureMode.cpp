@@ -3,9 +3,18 @@
 #include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"
 
+void skGestureMode::AttachView(IModeView* view)
+{
+    m_attached = view;
+    m_attachedObject = dynamic_cast<QObject*>(view);
+    m_attachedIsObject = m_attachedObject != nullptr;
+}
+
 IModeView* skGestureMode::ViewOf(CCorbelView* view) const
 {
-    return view ? static_cast<IModeView*>(view) : m_attached;
+    if (view)
+        return view;
+    return m_attachedIsObject && !m_attachedObject ? nullptr : m_attached;
 }
 
 skPrimitiveList* skGestureMode::EditStep(IModeView& view)

@@ -9,14 +9,18 @@
 #include "planview/modes/ModeView.h"
 #include "planview/skMode.h"
 
+#include <QPointer>
+
 class CCorbelView;
 class skPrimitiveList;
 
 class skGestureMode : public skMode
 {
 public:
-    // The view that slots called without a plan view use (scripted input, tests).
-    void AttachView(IModeView* view) { m_attached = view; }
+    // The view that slots called without a plan view use (scripted input, tests). A plan view
+    // may close while the mode is still current (the document's close ends the mode later):
+    // from then on the mode has no view, so that ending it touches nothing of the closed view.
+    void AttachView(IModeView* view);
 
     // Whether the current gesture has opened its undo step.
     bool HasOpenStep() const { return m_stepOpen; }
@@ -38,5 +42,8 @@ protected:
 
 private:
     IModeView* m_attached = nullptr;
+    // The attached view as an object when it is one (the plan view); null once it is destroyed.
+    QPointer<QObject> m_attachedObject;
+    bool m_attachedIsObject = false;
     bool m_stepOpen = false;
 };

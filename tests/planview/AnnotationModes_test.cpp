@@ -264,6 +264,30 @@ TEST_F(AnnotationModesTest, DimensionRelativeEntryAndRightButtonBeforeTheSecondP
     EXPECT_TRUE(Live<skDimension>().empty());
 }
 
+TEST_F(AnnotationModesTest, DimensionInputOutlivesItsClosedView)
+{
+    // The dimension input on a view of its own, its line's place pending, when that view closes.
+    auto closing = std::make_unique<CCorbelView>(document.get(), modes);
+    closing->resize(200, 100);
+    modes.SetFirstView(closing.get());
+    ASSERT_TRUE(commands.OnCommand(33065));
+    auto* mode = dynamic_cast<skDimInputMode*>(modes.Current());
+    ASSERT_NE(mode, nullptr);
+    QTest::mouseClick(closing.get(), Qt::LeftButton, {}, At(0, 0));
+    QTest::mouseClick(closing.get(), Qt::LeftButton, {}, At(1000, 500));
+    ASSERT_EQ(mode->GetStep(), 2);
+    closing.reset();
+    EXPECT_EQ(modes.FirstView(), nullptr);
+
+    // The document's close ends the mode afterwards: there is no view left to place the pending
+    // dimension through, so nothing is placed and nothing of the closed view is reached.
+    mode->OnMouseMove(nullptr, 0, 10, 10);
+    modes.SetPlainMode();
+    EXPECT_FALSE(dynamic_cast<skDimInputMode*>(modes.Current()));
+    EXPECT_TRUE(Live<skDimension>().empty());
+    document->OnCloseDocument();
+}
+
 // --- text ---
 
 TEST_F(AnnotationModesTest, TextCommandCancelledKeepsThePreviousMode)

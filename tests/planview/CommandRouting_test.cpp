@@ -9,6 +9,7 @@
 #include "planview/DocumentCommands.h"
 #include "planview/commands/PlanCommandGroups.h"
 #include "planview/commands/ViewCommands.h"
+#include "planview/modes/InputModeCommands.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRoute.h"
 
@@ -126,6 +127,17 @@ TEST_F(CommandRoutingTest, CommandsWithoutActionStayEnabledAndDoNothing)
         EXPECT_TRUE(route.execute(id)) << id;
     }
     EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(CommandRoutingTest, AnnotationAndMeasuringCommandsReachTheirModes)
+{
+    // A number the route does not reach stays disabled in every menu.
+    for (unsigned id : {DocCmd::InputText, DocCmd::InputDimension, DocCmd::InputVerticalDimension,
+                        DocCmd::InputParallelDimension, DocCmd::InputLeader, DocCmd::MeasureDistance,
+                        DocCmd::MeasureArea, DocCmd::MeasureAngle}) {
+        EXPECT_TRUE(InputModeCommands::IsInputModeCommand(id)) << id;
+        EXPECT_TRUE(route.hasHandler(id)) << id;
+    }
 }
 
 TEST_F(CommandRoutingTest, UndoAndRedoMoveTheStepAndFollowTheirEnablingRules)

@@ -10,6 +10,9 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/commands/ZoomCommands.h"
+#include "planview/modes/skDimInputMode.h"
+#include "planview/modes/skLeaderMode.h"
+#include "planview/modes/skStrMode.h"
 #include "planview/pictures/PlanPictures.h"
 #include "platform/gdi/PainterDC.h"
 
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -39,8 +43,10 @@ QApplication& app()
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: at exit it would delete its children (the pointing device that the first
+    // mouse event makes) after Qt's own device registry is gone.
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 struct Plan
@@ -122,8 +128,52 @@ void SavePlanPicture(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+void SendMouse(QWidget& view, QEvent::Type type, const QPoint& at, Qt::MouseButton button)
+{
+    QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+void Click(QWidget& view, const QPoint& at)
+{
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+// A mouse move in the text (0), dimension (1) or leader (2) input over the 10,000 parts, with the
+// view painted after it: only the mode's overlay is drawn again over the kept plan.
+void MoveInAnnotationMode(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    plan.modes.SetFirstView(plan.view.get());
+    skStrMode::SetTextQuestion([](skStringDialog&) { return true; });
+    std::unique_ptr<skMode> mode;
+    switch (state.range(0)) {
+    case 0: mode = std::make_unique<skStrMode>(plan.document.get(), QStringLiteral("会議室")); break;
+    case 1: mode = std::make_unique<skDimInputMode>(*plan.document, 0); break;
+    default: mode = std::make_unique<skLeaderMode>(*plan.document); break;
+    }
+    static_cast<skGestureMode&>(*mode).AttachView(plan.view.get());
+    if (!plan.modes.StartMode(std::move(mode)))
+        state.SkipWithError("the mode did not start");
+    if (state.range(0) == 1)
+        Click(*plan.view, QPoint(300, 300));
+    if (state.range(0) >= 1)
+        Click(*plan.view, QPoint(500, 400));
+    plan.view->grab();
+    int step = 0;
+    for (auto _ : state) {
+        SendMouse(*plan.view, QEvent::MouseMove, QPoint(600 + (step++ % 50) * 3, 450), Qt::NoButton);
+        benchmark::DoNotOptimize(plan.view->grab());
+    }
+    skStrMode::SetTextQuestion({});
+}
+
 } // namespace
 
+BENCHMARK(MoveInAnnotationMode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintPlan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavePlanPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

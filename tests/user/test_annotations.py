@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Annotating the plan: a dimension line by three clicks, a text typed into the text dialog and
-placed by a click, and a distance measured by clicks with its result box."""
+placed by a click, a distance measured by clicks with its result box, and the saved layout
+holding the dimension and the text."""
+
+import os
+import re
 
 import screens
-from usersession import UserCase, main
+from usersession import UserCase, main, wait_until
 
 
 def room_points(picture, main_window):
@@ -61,6 +65,13 @@ class Annotations(UserCase):
             s.shot("measured", result)
             s.key("Escape")
             s.wait_gone("the result box to close", result)
+
+            path = os.path.join(s.profile, "home", "annotated.q3d")
+            screens.save_as(s, main_window, path)
+            data = wait_until("the layout to be saved", lambda: os.path.exists(path) and open(path, "rb").read(), 20)
+            # The dimension keeps its measured length as text ("8,000"), the text its own, in UTF-16.
+            self.assertTrue(re.search(rb"(?:\d\x00)+,\x00(?:\d\x00){3}", data), "the saved layout holds no dimension")
+            self.assertTrue("ROOM".encode("utf-16-le") in data, "the saved layout holds no text ROOM")
 
 
 if __name__ == "__main__":

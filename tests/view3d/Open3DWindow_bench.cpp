@@ -1,23 +1,32 @@
 // Opening the 3D window on a layout of 2,000 parts and 500 walls with Mesa's software
 // renderer (run under Xvfb): the time to the first frame, frames per second while orbiting,
-// and how many engine objects moving one part touches when the scene is brought up to date
-// object by object.
+// how many engine objects moving one part touches when the scene is brought up to date
+// object by object, and the scene file of that layout with 50 view points and 10 tracks of
+// 100 vertices.
 #include "parts/PartMasters.h"
 #include "core/BenchModel.h"
 
 #include "core/skPrimitiveList.h"
+#include "elements/track/skTrack.h"
+#include "elements/viewpoint/IViewPointDocument.h"
+#include "elements/viewpoint/sk3DLight.h"
+#include "elements/viewpoint/sk3DViewPoint.h"
 #include "elements/wall/skWall.h"
 #include "parts/part/PartServices.h"
 #include "parts/part/skPart.h"
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/engine3d/RecordingEngine.h"
+#include "view3d/View3DHost.h"
 #include "view3d/skViewChild.h"
+#include "view3d/skViewFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -27,6 +36,7 @@ namespace {
 using namespace platform::engine3d;
 
 constexpr int kParts = 2000, kWalls = 500, kMasters = 10;
+constexpr int kViewPoints = 50, kTracks = 10, kTrackVertices = 100;
 
 QApplication& application()
 {
@@ -37,9 +47,15 @@ QApplication& application()
     return app;
 }
 
-class BenchPartDocument : public benchmodel::BenchDocument, public IPartDocument
+class BenchPartDocument : public benchmodel::BenchDocument,
+                          public IPartDocument,
+                          public IViewPointDocument,
+                          public ITrackDocument
 {
 public:
+    sk3DViewPointArray& GetViewPoints() override { return viewPoints; }
+    sk3DLightArray& GetLights() override { return lights; }
+    skTrackIDArray& GetTrackIDs() override { return tracks; }
     skPrimitiveList* GetPrimitiveList() const override { return list; }
     skPartMaster* GetPartMasterAt(std::int32_t i) const override
     {
@@ -55,6 +71,19 @@ public:
 
     skPrimitiveList* list = nullptr;
     std::vector<std::unique_ptr<skPartMaster>> masters;
+    sk3DViewPointArray viewPoints;
+    sk3DLightArray lights;
+    skTrackIDArray tracks;
+};
+
+// The 3D window's settings with every listed track written into the scene file.
+class BenchHost : public IView3DHost
+{
+public:
+    BenchHost() { settings.trackMultiple = 1; }
+    View3DSettings& GetSettings() override { return settings; }
+    QString GetProgramFolder() const override { return {}; }
+    View3DSettings settings;
 };
 
 // The office: rooms of walls on a grid and desks in rows between them.
@@ -159,5 +188,37 @@ void BM_MoveOnePart(benchmark::State& state)
     state.counters["engine_objects_touched"] = double(touched);
 }
 BENCHMARK(BM_MoveOnePart)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveSceneFile(benchmark::State& state)
+{
+    Office office;
+    office.document.lights.CreateDefaultLights();
+    for (int i = 0; i < kViewPoints; ++i) {
+        auto viewPoint = std::make_unique<sk3DViewPoint>();
+        viewPoint->Name = QStringLiteral("視点%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        viewPoint->Eye = {i * 2500.0, -5000.0, 1500.0};
+        office.document.viewPoints.Add(std::move(viewPoint));
+    }
+    for (int t = 0; t < kTracks; ++t) {
+        std::vector<skPoint> points;
+        for (int v = 0; v < kTrackVertices; ++v)
+            points.emplace_back(v * 1200.0, t * 6000.0 + 3000.0 + (v % 2) * 500.0);
+        auto* track = new skTrack(skPolyline(0, 0, 1, 0x0000FF, points));
+        track->Name = QStringLiteral("動線%1").arg(t + 1);
+        office.list.AddTail(track);
+        office.document.tracks.IDs.push_back(track->m_id.GetValue());
+    }
+    BenchHost host;
+    skViewFrame frame(&host, std::make_unique<GlEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("office.m3d"));
+    for (auto _ : state)
+        if (frame.SaveM3D(path, false, false) != kOk)
+            state.SkipWithError("the scene file was not written");
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_SaveSceneFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
