@@ -7,6 +7,7 @@
 #include "parts/customizer/CustomEvents.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Dialog.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/CustomizerLights.h"
 #include "view3d/CWalkThrough.h"
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -349,6 +351,11 @@ TEST_F(ControlsTest, FullScreenCoversTheMonitorUntilEscape)
     const QRect rect(50, 60, 800, 600);
     frame.Create3DWindow(&rect, nullptr, true);
     const QRect before = frame.geometry();
+    // The full-screen settings come first; their OK enters full screen.
+    QTimer::singleShot(0, [] {
+        if (auto* settings = dynamic_cast<CDialog*>(QApplication::activeModalWidget()))
+            settings->OnOK();
+    });
     ASSERT_TRUE(frame.ExecuteCommand(33180));
     ASSERT_TRUE(frame.IsFullScreen());
     EXPECT_TRUE(frame.isFullScreen());
