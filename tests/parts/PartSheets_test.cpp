@@ -44,7 +44,7 @@ TEST_F(PartSheetsTest, OnePartsPagesReachThePartInOneUndoStep)
     const std::uint64_t id = original->m_id.GetValue();
     const int style = original->m_attrDisp.m_style;
 
-    Answer([this](CPropertySheet& sheet) {
+    Answer([](CPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("パーツのプロパティ"));
         ASSERT_EQ(sheet.GetPageCount(), 4);
         auto& basic = Open<Basic>(sheet, 0);
