@@ -20,6 +20,15 @@ if(TESSARO_FUZZ)
       ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  # The fuzz targets' leak check also passes what Qt Gui allocates for the font families a file
+  # names: blocks of its font engines (with FreeType's and HarfBuzz's below them) are reported lost
+  # at exit, from a stack that ends inside Qt Gui. The tests do not take this entry: their code runs
+  # under Qt Gui's event handling, where it would hide leaks of ours.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/lsan.supp)
+  file(READ ${CMAKE_SOURCE_DIR}/tools/lsan.supp lsan_suppressions)
+  file(WRITE ${CMAKE_BINARY_DIR}/lsan-fuzz.supp "${lsan_suppressions}leak:libQt6Gui.so\n")
+  string(REPLACE "${CMAKE_SOURCE_DIR}/tools/lsan.supp" "${CMAKE_BINARY_DIR}/lsan-fuzz.supp" TESSARO_FUZZER_ENV
+                 "${TESSARO_SANITIZER_ENV}")
   # Mesa's driver is unloaded at exit before the leak check, and what it keeps until then is
   # reported from an unknown module that no suppression can name. Tests that draw through OpenGL
   # (the xcb platform under Xvfb) keep it loaded, where those blocks stay reachable.
@@ -185,8 +194,8 @@ function(tessaro_add_fuzzer name)
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work} "-DSEEDS=${seeds}"
                    -DSECONDS=${TESSARO_FUZZ_SECONDS} -DMIN_EXECS=${TESSARO_FUZZ_MIN_EXECS}
                    -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  # The fuzzers' leak checks know the system libraries' own leaks, as the tests' do.
-  set(env ${TESSARO_SANITIZER_ENV})
+  # The fuzzers' leak checks know the system libraries' own leaks, as the tests' do (see above).
+  set(env ${TESSARO_FUZZER_ENV})
   # Scratch files of a target go to memory where there is such a folder: the disk's sync of every
   # saved file would measure the disk, not the code.
   if(IS_DIRECTORY /dev/shm)

@@ -241,7 +241,8 @@ bool CDlg3DColor::PickSample(const QPoint& viewPoint)
 
 bool CDlg3DColor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_list && watched == m_list->viewport()) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove;
+    if (m_list && watched == m_list->viewport() && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_pressPoint = mouse->globalPosition().toPoint();
