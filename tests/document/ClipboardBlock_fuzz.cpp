@@ -1,7 +1,7 @@
 // The plan's clipboard block reader on arbitrary bytes, as a paste reads it (kind 4, a paste
 // list for a block the user places): every input is pasted or refused, never a crash, a hang or
 // an allocation beyond the input; a refused block adds nothing to the layout or the paste list.
-#include "FuzzDocument.h"
+#include "tests/support/FuzzDocument.h"
 
 #include "core/skPrimitiveList.h"
 #include "document/SelectionTransfer.h"
@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CCorbelDoc& document = fuzzsupport::FuzzDocument();
+    CCorbelDoc& document = fuzzsupport::NewFuzzLayout();
     skPrimitiveList& pending = *document.GetPasteState().m_pPasteList;
     const qsizetype before = document.GetPrimitiveList()->GetCount();
     const skPoint offset{1000.0, 1000.0};

@@ -1,6 +1,6 @@
 // The group part file reader on arbitrary bytes: every input is loaded or refused, never a
 // crash, a hang or an allocation beyond the input; a refused input leaves the layout as it was.
-#include "FuzzDocument.h"
+#include "tests/support/FuzzDocument.h"
 
 #include "core/skPrimitiveList.h"
 #include "document/GroupPartFile.h"
@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CCorbelDoc& document = fuzzsupport::FuzzDocument();
+    CCorbelDoc& document = fuzzsupport::NewFuzzLayout();
     const qsizetype before = document.GetPrimitiveList()->GetCount();
     const GroupPartFile::LoadResult result = GroupPartFile::Load(
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), document, skPoint{1000.0, 2000.0});

@@ -52,4 +52,11 @@ inline CCorbelDoc& FuzzDocument()
     return *document;
 }
 
+// The same document begun as a new layout, for the targets that read into an open one.
+inline CCorbelDoc& NewFuzzLayout()
+{
+    [[maybe_unused]] static const bool begun = (FuzzDocument().OnNewDocument(), true);
+    return FuzzDocument();
+}
+
 } // namespace fuzzsupport
