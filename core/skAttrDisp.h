@@ -18,6 +18,8 @@
 #include <cstdint>
 
 class CCompoundStorage;
+class CDxfFile;
+class skMatrix2D;
 namespace platform::gdi {
 class DeviceContext;
 }
@@ -47,6 +49,10 @@ public:
     virtual void DrawAsStrings(const ViewTransform& view, platform::gdi::DeviceContext& dc, double angle,
                                const skPoint& centre, const skPoint& corner, const QString& text1,
                                const QString& text2, std::int32_t layer) const;
+    // The label as DXF texts, laid out as DrawAsStrings lays it out at the part's nine anchors
+    // (corner 0, centre 8) and carried through the export transform.
+    void ExportDxf(CDxfFile& file, const skMatrix2D& matrix, double angle, const std::array<skPoint, 9>& anchors,
+                   const QString& text1, const QString& text2, std::int32_t layer) const;
     // Sub-storage "AttrDisp" with the stream "AttrDisp.%d" (or "AttrDisp"),
     // texts in UTF-16 when the image's format version is above 100.
     virtual bool LoadSaveOle(CCompoundStorage& storage, bool save, int index);
@@ -93,6 +99,9 @@ struct LabelTextSpec
 // The text class draws such an object; it installs itself at start-up.
 using LabelTextDrawer = void (*)(const LabelTextSpec& spec, const ViewTransform& view, platform::gdi::DeviceContext& dc);
 LabelTextDrawer SetLabelTextDrawer(LabelTextDrawer drawer);
+// ... and writes it into a DXF file through an export transform.
+using LabelTextExporter = void (*)(const LabelTextSpec& spec, CDxfFile& file, const skMatrix2D& matrix);
+LabelTextExporter SetLabelTextExporter(LabelTextExporter exporter);
 
 // Draws a part's label on a plan or print context. The draw modes 8 to 11
 // leave the background unfilled, as the dimmed drawing does.

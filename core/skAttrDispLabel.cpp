@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace platform::gdi;
 
@@ -28,6 +29,12 @@ LabelTextDrawer& labelTextDrawer()
 {
     static LabelTextDrawer drawer = nullptr;
     return drawer;
+}
+
+LabelTextExporter& labelTextExporter()
+{
+    static LabelTextExporter exporter = nullptr;
+    return exporter;
 }
 
 bool isCentreFamily(std::int32_t position)
@@ -59,6 +66,11 @@ skPoint turned(double x, double y, double angle)
 
 LabelTextDrawer SetLabelTextDrawer(LabelTextDrawer drawer) { return std::exchange(labelTextDrawer(), drawer); }
 
+LabelTextExporter SetLabelTextExporter(LabelTextExporter exporter)
+{
+    return std::exchange(labelTextExporter(), exporter);
+}
+
 void skAttrDisp::CreateLabelFont(double pixelHeight, double angle, Font& out) const
 {
     FillLogFont(pixelHeight, m_fontName, m_style, out, TruncToInt(angle * -10.0));
@@ -83,6 +95,30 @@ void skAttrDisp::MeasureLabelLine(const skPoint& anchor, int flags, const QStrin
         out.ExtendTo(anchor.x + c.x, anchor.y + c.y);
 }
 
+// The label's lines as temporary texts: the centre family stacks its lines at the centre (one
+// line is moved down by half its size), the left family starts below the corner.
+static std::vector<LabelTextSpec> labelTextSpecs(const skAttrDisp& record, double angle, const skPoint& centre,
+                                                 const skPoint& corner, const QString& text1, const QString& text2,
+                                                 std::int32_t layer)
+{
+    QString line1, line2;
+    record.GetLabelLines(text1, text2, line1, line2);
+    const double size = std::clamp(record.m_size, 1.0, double(kMaxFontPixels));
+    const std::int32_t color = record.m_color;
+    if (record.m_position == skAttrDisp::Centre) {
+        if (line2.isEmpty())
+            return {{line1, halfSizeShifted(centre, size, angle), kBottomCentre, angle, size, color, layer}};
+        return {{line1, centre, kBottomCentre, angle, size, color, layer},
+                {line2, centre, kTopCentre, angle, size, color, layer}};
+    }
+    std::vector<LabelTextSpec> specs{
+        {line1, cornerAnchor(corner, kCornerOffset, kCornerOffset, angle), kTopLeft, angle, size, color, layer}};
+    if (!line2.isEmpty())
+        specs.push_back({line2, cornerAnchor(corner, kCornerOffset, kCornerOffset + size + kCornerOffset, angle),
+                         kTopLeft, angle, size, color, layer});
+    return specs;
+}
+
 void skAttrDisp::DrawAsStrings(const ViewTransform& view, DeviceContext& dc, double angle, const skPoint& centre,
                                const skPoint& corner, const QString& text1, const QString& text2,
                                std::int32_t layer) const
@@ -90,27 +126,19 @@ void skAttrDisp::DrawAsStrings(const ViewTransform& view, DeviceContext& dc, dou
     const LabelTextDrawer drawer = labelTextDrawer();
     if (!drawer)
         return;
-    QString line1, line2;
-    GetLabelLines(text1, text2, line1, line2);
-    const double size = std::clamp(m_size, 1.0, double(kMaxFontPixels));
-    LabelTextSpec spec{line1, centre, kBottomCentre, angle, size, m_color, layer};
-    if (m_position == Centre) {
-        if (line2.isEmpty()) {
-            spec.anchor = halfSizeShifted(centre, size, angle);
-            drawer(spec, view, dc);
-            return;
-        }
+    for (const LabelTextSpec& spec : labelTextSpecs(*this, angle, centre, corner, text1, text2, layer))
         drawer(spec, view, dc);
-        drawer({line2, centre, kTopCentre, angle, size, m_color, layer}, view, dc);
+}
+
+void skAttrDisp::ExportDxf(CDxfFile& file, const skMatrix2D& matrix, double angle,
+                           const std::array<skPoint, 9>& anchors, const QString& text1, const QString& text2,
+                           std::int32_t layer) const
+{
+    const LabelTextExporter exporter = labelTextExporter();
+    if (!exporter)
         return;
-    }
-    spec.alignment = kTopLeft;
-    spec.anchor = cornerAnchor(corner, kCornerOffset, kCornerOffset, angle);
-    drawer(spec, view, dc);
-    if (!line2.isEmpty())
-        drawer({line2, cornerAnchor(corner, kCornerOffset, kCornerOffset + size + kCornerOffset, angle), kTopLeft,
-                angle, size, m_color, layer},
-               view, dc);
+    for (const LabelTextSpec& spec : labelTextSpecs(*this, angle, anchors[8], anchors[0], text1, text2, layer))
+        exporter(spec, file, matrix);
 }
 
 Region ClipLabelLine(const std::array<double, 4>& area, const ViewTransform& view, const DeviceContext& dc,

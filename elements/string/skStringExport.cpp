@@ -3,9 +3,24 @@
 #include "core/CbsText.h"
 #include "core/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
+#include "core/skAttrDisp.h"
 
 #include <cmath>
 #include <memory>
+
+namespace {
+
+// A part label's line in a DXF file: a temporary text with the label's colour and size.
+void exportLabelText(const LabelTextSpec& spec, CDxfFile& file, const skMatrix2D& matrix)
+{
+    skString text(spec.layer, 0, spec.anchor, 0, spec.alignment, COLORREF(spec.color), spec.text, QString(),
+                  spec.height, spec.angle);
+    text.ExportDxf(file, matrix);
+}
+
+[[maybe_unused]] const LabelTextExporter previousLabelTextExporter = SetLabelTextExporter(exportLabelText);
+
+} // namespace
 
 void skString::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
 {

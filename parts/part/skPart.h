@@ -127,6 +127,7 @@ public:
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;                  // 170
     int Build3DInGroup(std::int32_t engineGroup, std::int32_t engineObject, skPrimitiveList* list) override; // 172
     int CollectSnapGuides(SnapList& snap, int kind, const skPoint& reference, const skMatrix2D* matrix) override; // 173
+    void ExportDxf(CDxfFile& file, const skMatrix2D& matrix) override;                  // 174
     void WriteCbsSection(CFile& writer) override;                                        // 175
     void WriteCbsKeys(CFile& writer) override;                                           // 176
     XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override; // 178
@@ -209,6 +210,21 @@ public:
     // A plan point in the view's logical units, truncated toward zero.
     static platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& point);
     std::array<skPoint, 9> MapAnchors(const skRect& rect) const;
+    // The label's two lines: each custom text, else the text of its attribute.
+    void GetLabelTexts(QString& line1, QString& line2) const;
+    // The layer whose parts hide their master's texts unless asked to show them.
+    static constexpr std::int32_t kTextHidingLayer = 5;
+    // The application's switches for the texts of parts.
+    struct TextSwitches
+    {
+        bool dispPartsString = false;
+        bool noTurn = false;
+        bool noneOnAnyLayer = false;
+    };
+    static TextSwitches CurrentTextSwitches();
+    // For unturned labels: the x values of anchors 0 to 7 ascending and their y values
+    // descending, each by itself, comparing truncated values.
+    static void StraightenLabelAnchors(std::array<skPoint, 9>& anchors);
     void ComputeBounds(skRect& out, bool includeWork, bool includeMovable) const;
     int GetReferencePoints(std::array<skPoint, 9>& out) const;
     int GetWorkAreaReferencePoints(std::array<skPoint, 9>& out) const;

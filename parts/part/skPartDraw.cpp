@@ -18,8 +18,6 @@ namespace {
 
 using platform::gdi::Point;
 
-// The layer whose parts hide their master's texts unless asked to show them.
-constexpr std::int32_t kTextHidingLayer = 5;
 // Every drawn extent keeps this margin.
 constexpr double kDrawMargin = 32.0;
 // Pin icon size in device units.
@@ -53,14 +51,9 @@ platform::gdi::Rect around(const Point& p, int left, int top, int right, int bot
 
 bool isText(const skPrimitive* primitive) { return skPrimitiveList::IsA(primitive, "skString"); }
 
-struct TextSwitches
-{
-    bool dispPartsString = false;
-    bool noTurn = false;
-    bool noneOnAnyLayer = false;
-};
+} // namespace
 
-TextSwitches textSwitches()
+skPart::TextSwitches skPart::CurrentTextSwitches()
 {
     const IPartApplication* application = PartServices::Application();
     if (!application)
@@ -69,9 +62,7 @@ TextSwitches textSwitches()
             application->GetNoDispPartsStringAllLayer()};
 }
 
-// Orders the x values of anchors 0 to 7 ascending and the y values descending,
-// each by itself, comparing truncated values as the label layout expects.
-void straightenAnchors(std::array<skPoint, 9>& anchors)
+void skPart::StraightenLabelAnchors(std::array<skPoint, 9>& anchors)
 {
     for (int pass = 1; pass <= 7; ++pass) {
         for (int i = 0; i <= 7 - pass; ++i) {
@@ -85,7 +76,11 @@ void straightenAnchors(std::array<skPoint, 9>& anchors)
     }
 }
 
-} // namespace
+void skPart::GetLabelTexts(QString& line1, QString& line2) const
+{
+    line1 = m_dispText1.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display1) : m_dispText1;
+    line2 = m_dispText2.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display2) : m_dispText2;
+}
 
 std::array<skPoint, 9> skPart::BuildAnchorTable(const skRect& r)
 {
@@ -212,13 +207,13 @@ void skPart::ComputeBounds(skRect& out, bool includeWork, bool includeMovable) c
     if (HasMarker())
         grow(out, m_extraRect);
     if (m_attrDisp.m_display1 != 0 || m_attrDisp.m_display2 != 0) {
-        const QString line1 = m_dispText1.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display1) : m_dispText1;
-        const QString line2 = m_dispText2.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display2) : m_dispText2;
+        QString line1, line2;
+        GetLabelTexts(line1, line2);
         std::array<skPoint, 8> outline;
         std::copy_n(anchors.begin(), 8, outline.begin());
         skRect label;
         ComputeLabelBounds(label, outline, anchors[8], m_attrDisp, line1, line2,
-                           textSwitches().noTurn ? 0.0 : m_angle);
+                           CurrentTextSwitches().noTurn ? 0.0 : m_angle);
         label.Normalize();
         grow(out, label);
     }
@@ -242,7 +237,7 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
     if (style == 1 || style == 2)
         ForEachPrimitive(master->PickPoints,
                          [&](skPrimitive* point) { point->DrawStyled(view, dc, dimmed, 1, style, &t, color); });
-    const TextSwitches switches = textSwitches();
+    const TextSwitches switches = CurrentTextSwitches();
     const bool hideSymbolTexts = !(switches.dispPartsString && m_dispPartsString != 0) &&
                                  (m_layer == kTextHidingLayer || switches.noneOnAnyLayer);
     ForEachPrimitive(master->Symbols, [&](skPrimitive* symbol) {
@@ -275,14 +270,14 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
         GetFullRect(full);
         m_attrDisp.m_labelArea = {full.x1, full.y1, full.x2, full.y2};
         m_attrDisp.m_backgroundColor = ownColor;
-        const QString line1 = m_dispText1.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display1) : m_dispText1;
-        const QString line2 = m_dispText2.isEmpty() ? GetAttrDisplayText(m_attrDisp.m_display2) : m_dispText2;
+        QString line1, line2;
+        GetLabelTexts(line1, line2);
         if (!line1.isEmpty() || !line2.isEmpty()) {
             std::array<skPoint, 9> label = anchors;
             double angle = m_angle;
             double top = label[0].y, bottom = label[0].y;
             if (switches.noTurn) {
-                straightenAnchors(label);
+                StraightenLabelAnchors(label);
                 angle = 0.0;
                 top = label[0].y;
                 bottom = label[0].y;

@@ -1,13 +1,47 @@
-// A placed part in the CBS interchange text: its placement, sizes, attributes and label.
+// A placed part in the exchange files: its master's symbol and its label as DXF entities; its
+// placement, sizes, attributes and label in the CBS interchange text and in XML.
+#include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
 
 #include "core/CbsText.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveID.h"
+#include "core/skPrimitiveList.h"
 #include "parts/master/skPartMaster.h"
+
+#include <memory>
 
 // The label height is kept in drawing millimetres and written in plan units.
 constexpr double kLabelScale = 100.0;
+
+void skPart::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
+{
+    const skPartMaster* master = GetMaster();
+    if (!master)
+        return;
+    UpdateTransform();
+    const TextSwitches switches = CurrentTextSwitches();
+    const bool hideTexts = !switches.dispPartsString && m_layer == kTextHidingLayer;
+    const skMatrix2D placed = Then(m_transform, matrix);
+    ForEachPrimitive(master->Symbols, [&](skPrimitive* symbol) {
+        if (hideTexts && skPrimitiveList::IsA(symbol, "skString"))
+            return;
+        const std::unique_ptr<skPrimitive> copy(symbol->CopyToLayer(m_layer));
+        if (copy)
+            copy->ExportDxf(file, placed);
+    });
+    if (m_attrDisp.m_display1 == 0 && m_attrDisp.m_display2 == 0)
+        return;
+    std::array<skPoint, 9> anchors = MapAnchors(master->PlanBox);
+    QString line1, line2;
+    GetLabelTexts(line1, line2);
+    double angle = m_angle;
+    if (switches.noTurn) {
+        StraightenLabelAnchors(anchors);
+        angle = 0.0;
+    }
+    m_attrDisp.ExportDxf(file, matrix, angle, anchors, line1, line2, m_layer);
+}
 
 void skPart::WriteCbsSection(CFile& writer)
 {
