@@ -10,6 +10,7 @@ void DisplayCategories::Clear()
     m_byName.clear();
     m_order.clear();
     m_byId.clear();
+    ++m_revision;
 }
 
 std::uint32_t DisplayCategories::NewCategoryId() const
@@ -41,6 +42,7 @@ CDxfLayerData* DisplayCategories::GetByIndex(int index) const
 CDxfLayerData* DisplayCategories::Add(std::unique_ptr<CDxfLayerData> record)
 {
     CDxfLayerData* raw = record.get();
+    ++m_revision;
     if (const auto it = m_byId.find(raw->id); it != m_byId.end()) {
         std::erase(m_order, it->second.get());
         m_byName.remove(it->second->name);

@@ -39,6 +39,8 @@ public:
     // In order of creation; null at or past the end.
     CDxfLayerData* GetByIndex(int index) const;
     int GetCount() const { return int(m_order.size()); }
+    // Changes whenever records come or go, so that a list of them can tell it is stale.
+    std::uint64_t GetRevision() const { return m_revision; }
     // Takes the record over and enters it under its id and name (a second record
     // under an id or name already present replaces the first).
     CDxfLayerData* Add(std::unique_ptr<CDxfLayerData> record);
@@ -53,4 +55,5 @@ private:
     std::map<std::uint32_t, std::unique_ptr<CDxfLayerData>> m_byId;
     QHash<QString, CDxfLayerData*> m_byName;
     std::vector<CDxfLayerData*> m_order;
+    std::uint64_t m_revision = 0;
 };

@@ -28,6 +28,7 @@ void CDlgDXFLayerPalette::FillLayers(CCorbelDoc* document)
     m_document = document;
     if (!m_list)
         return;
+    m_filledRevision = document ? document->GetCategories().GetRevision() : 0;
     m_filling = true;
     m_list->clear();
     if (document) {
@@ -40,6 +41,12 @@ void CDlgDXFLayerPalette::FillLayers(CCorbelDoc* document)
         }
     }
     m_filling = false;
+}
+
+void CDlgDXFLayerPalette::Refresh(CCorbelDoc* document)
+{
+    if (document != m_document || (document && document->GetCategories().GetRevision() != m_filledRevision))
+        FillLayers(document);
 }
 
 void CDlgDXFLayerPalette::OnItemChanged()

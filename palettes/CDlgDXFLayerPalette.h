@@ -5,6 +5,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <cstdint>
+
 class CCorbelDoc;
 class QTreeWidget;
 
@@ -19,6 +21,9 @@ public:
     // Lists the document's categories in their order, each ticked when it is shown;
     // the palette then works on that document (none: an empty list).
     void FillLayers(CCorbelDoc* document);
+    // Fills the list again when the document's categories came or went since it was filled
+    // (an import, another layout opened).
+    void Refresh(CCorbelDoc* document);
 
 protected:
     bool OnInitDialog() override;
@@ -30,4 +35,5 @@ private:
     QTreeWidget* m_list = nullptr;
     CCorbelDoc* m_document = nullptr;
     bool m_filling = false;
+    std::uint64_t m_filledRevision = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/settings/AppSettings.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/skFolderChangeDialog.h"
 #include "platform/paths/FileSystemPath.h"

@@ -11,6 +11,7 @@
 #include "core/skLayer.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/IFramePalette.h"
 #include "uikit/bars/PictureFile.h"
 #include "palettes/skLayerTab.h"
@@ -52,11 +53,6 @@ constexpr unsigned kLayerTabString = 33414;
 constexpr unsigned kTabPictureStrings[3] = {36700, 36701, 36702};
 constexpr int kLayerTabHeight = 42;
 
-std::function<std::unique_ptr<CDialog>(QWidget*)>& DxfPaletteFactory()
-{
-    static std::function<std::unique_ptr<CDialog>(QWidget*)> factory;
-    return factory;
-}
 
 // A tool bar strip of the frame holding one item tool bar.
 QToolBar* HostBar(QMainWindow& frame, QWidget& bar, const QString& name)
@@ -71,11 +67,6 @@ QToolBar* HostBar(QMainWindow& frame, QWidget& bar, const QString& name)
 }
 
 } // namespace
-
-void CMainFrame::SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog>(QWidget*)> factory)
-{
-    DxfPaletteFactory() = std::move(factory);
-}
 
 CMainFrame::CMainFrame(IMainFrameApplication& app)
     : m_app(app), m_route([this] {
@@ -94,6 +85,7 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
             [this](int result) { OnUpdateCheckFinished(result); }, Qt::QueuedConnection);
     MapManualCommands();
     MapUpdateCommands();
+    MapPaletteCommands();
     MapApplicationCommands(m_appCommands, m_app, [this] { return this; });
 }
 
@@ -178,14 +170,9 @@ int CMainFrame::DoCreate()
         return -1;
     SetUpPalettes();
 
-    if (DxfPaletteFactory())
-        m_dxfLayerPalette = DxfPaletteFactory()(this);
-    else
-        m_dxfLayerPalette = std::make_unique<CDialog>(kDxfLayerPaletteTemplate, this);
-    if (m_dxfLayerPalette) {
-        m_dxfLayerPalette->Create(this);
-        m_dxfLayerPalette->hide();
-    }
+    m_dxfLayerPalette = std::make_unique<CDlgDXFLayerPalette>(this);
+    m_dxfLayerPalette->Create(this);
+    m_dxfLayerPalette->hide();
 
     m_inputPaletteBar = new CDialogBar();
     if (!m_inputPaletteBar->Create(this, kInputPaletteBarTemplate, Qt::TopDockWidgetArea, kInputPaletteBarId,
@@ -213,6 +200,8 @@ int CMainFrame::DoCreate()
     m_idleBarUpdate = new IdleBarUpdate(*this, [this] {
         if (isVisible())
             UpdateBarCommands();
+        if (m_dxfLayerPalette && m_dxfLayerPalette->isVisible())
+            m_dxfLayerPalette->Refresh(m_app.GetDocument());
     });
 
     if (m_app.GetSettings().show3D && m_viewFrame) {

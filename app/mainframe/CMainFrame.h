@@ -19,6 +19,7 @@
 #include <memory>
 
 class CDialog;
+class CDlgDXFLayerPalette;
 class CDialogBar;
 class CToolBar;
 class IdleBarUpdate;
@@ -40,7 +41,6 @@ public:
     static constexpr unsigned kInputPaletteBarTemplate = 1645;
     static constexpr unsigned kInputPaletteBarId = 193;
     static constexpr unsigned kDropDownToolBar = 284;
-    static constexpr unsigned kDxfLayerPaletteTemplate = 903;
     static constexpr int kPaletteWidth = 249;
     static constexpr int kUpdateCheckTimerMs = 15000;
 
@@ -79,8 +79,9 @@ public:
     void Set3DWindow(IFrame3DWindow* window) { m_viewFrame = window; }
     IFrame3DWindow* Get3DWindow() const { return m_viewFrame; }
     void SetTableWindow(IFrameChildWindow* window) { m_tableWindow = window; }
-    // How the DXF layer palette is made (a plain modeless dialog of its template until set).
-    static void SetDxfLayerPaletteFactory(std::function<std::unique_ptr<CDialog>(QWidget*)> factory);
+    // The DXF layer palette's view command: a shown palette hides, a hidden one is filled from
+    // the layout and shown.
+    void ToggleDxfLayerPalette();
 
     // State.
     int GetPaletteKind() const { return m_paletteKind; }
@@ -93,7 +94,7 @@ public:
     CToolBar* GetDropDownToolBar() const { return m_dropDownToolBar; }
     CDialogBar* GetInputPaletteBar() const { return m_inputPaletteBar; }
     skLayerTab* GetLayerTab() const { return m_layerTab; }
-    CDialog* GetDxfLayerPalette() const { return m_dxfLayerPalette.get(); }
+    CDlgDXFLayerPalette* GetDxfLayerPalette() const { return m_dxfLayerPalette.get(); }
     QMenuBar* GetMainMenu() const { return m_menuBar; }
     platform::ui::CommandRoute& GetRoute() { return m_route; }
     // Where ArrangePalettes last put a palette (x, top offset, width, height).
@@ -146,6 +147,7 @@ private:
     void OnWizardFinished();
     void OnUpdateCheckFinished(int result);
     void MapUpdateCommands();
+    void MapPaletteCommands();
 
     IMainFrameApplication& m_app;
     platform::ui::CommandRoute m_route;
@@ -159,7 +161,7 @@ private:
     std::array<skPaletteBase*, size_t(PaletteId::Count)> m_palettes{};
     skLayerTab* m_layerTab = nullptr;
     CDialogBar* m_inputPaletteBar = nullptr;
-    std::unique_ptr<CDialog> m_dxfLayerPalette;
+    std::unique_ptr<CDlgDXFLayerPalette> m_dxfLayerPalette;
     QMenuBar* m_menuBar = nullptr;
     int m_updateCheckResult = -1;
     int m_updateTimer = 0;

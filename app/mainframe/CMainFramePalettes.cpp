@@ -3,11 +3,13 @@
 
 #include "app/folders/CLayerData.h"
 #include "document/CCorbelDoc.h"
+#include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 #include "parts/customizer/CustomEvents.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/DialogBar.h"
 
 #include <QDockWidget>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kLayerChangeEvent = 53;
+constexpr unsigned kDxfLayerPaletteCommand = 40133;
 
 // The dock strip of a bar: its own visibility counts, not the window's.
 bool StripVisible(const QWidget* bar)
@@ -167,4 +170,26 @@ void CMainFrame::FillLayerTabs()
         m_layerTab->SetTabTextColor(i, row.text);
         m_layerTab->SetTabPenSet(row.penSet, i);
     }
+}
+
+void CMainFrame::ToggleDxfLayerPalette()
+{
+    if (!m_dxfLayerPalette)
+        return;
+    if (m_dxfLayerPalette->isVisible()) {
+        m_dxfLayerPalette->hide();
+        activateWindow();
+        return;
+    }
+    m_dxfLayerPalette->FillLayers(m_app.GetDocument());
+    m_dxfLayerPalette->show();
+}
+
+void CMainFrame::MapPaletteCommands()
+{
+    MapCommand(kDxfLayerPaletteCommand, [this] { ToggleDxfLayerPalette(); });
+    MapUpdate(kDxfLayerPaletteCommand, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_dxfLayerPalette && m_dxfLayerPalette->isVisible() ? 1 : 0);
+    });
 }

@@ -9,6 +9,8 @@
 #include "app/mainframe/skStatusBar.h"
 #include "core/skLayer.h"
 #include "document/DocumentHost.h"
+#include "document/CDxfLayerData.h"
+#include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
@@ -21,11 +23,14 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -471,4 +476,48 @@ TEST_F(MainFrameTest, ContinuousInputTogglesTheSettingAndIsOffInTrackInput)
     EXPECT_TRUE(probe().enabled);
     trackServices.track = true;
     EXPECT_FALSE(probe().enabled);
+}
+
+TEST_F(MainFrameTest, TheDxfLayerPaletteTogglesAndFollowsTheLayoutsCategories)
+{
+    CMainFrame& f = Build();
+    DisplayCategories& categories = document->GetCategories();
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2001, QStringLiteral("壁"), 1}));
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2002, QStringLiteral("文字"), 0}));
+    struct Probe : CCmdUI
+    {
+        void SetCheck(int c) override { check = c; }
+        int check = -1;
+    };
+    const auto checked = [&f] {
+        Probe ui;
+        ui.m_nID = 40133;
+        f.GetRoute().update(ui);
+        return ui.check;
+    };
+    const auto items = [&f] {
+        QStringList out;
+        const auto* list = f.GetDxfLayerPalette()->findChild<QTreeWidget*>();
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + (list->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "-");
+        return out;
+    };
+    EXPECT_EQ(checked(), 0);
+    f.GetRoute().execute(40133);
+    EXPECT_TRUE(f.GetDxfLayerPalette()->isVisible());
+    EXPECT_EQ(checked(), 1);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("壁+"), QStringLiteral("文字-")}));
+
+    // An import adds a category: after the next input the shown list has it.
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2003, QStringLiteral("家具"), 1}));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &key);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("壁+"), QStringLiteral("文字-"), QStringLiteral("家具+")}));
+
+    f.GetRoute().execute(40133);
+    EXPECT_FALSE(f.GetDxfLayerPalette()->isVisible());
+    EXPECT_EQ(checked(), 0);
 }
