@@ -131,6 +131,8 @@ public:
     virtual void UpdateAllViews() {}
     // Zooms the plan view to the drawing's extents.
     virtual void ZoomAll() {}
+    // Brings a DXF file in as the underlay (the input details asked first); true when it came in.
+    virtual bool ImportDxfUnderlay(const QString& path) { (void)path; return false; }
 
     // --- dialogs of the part commands ---
     // The classification dialog over a palette's folder tree opened on its three folder indices:

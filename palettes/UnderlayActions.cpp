@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned kFileFilter = 38998, kDialogTitle = 38351, kEraseQuestion = 38284;
+constexpr unsigned kFileFilter = 36817, kDialogTitle = 38351, kEraseQuestion = 38284;
 constexpr unsigned kNoScanner = 33417, kScannerUnavailable = 33418;
 constexpr COLORREF kUnderlayTint = 0xC66666;
 constexpr std::int32_t kUnderlayLayer = 0;
@@ -55,6 +55,13 @@ bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder)
     if (!dialog.DoModal())
         return false;
     const QString path = dialog.GetPathName();
+    if (QFileInfo(path).suffix().toLower() == QStringLiteral("dxf")) {
+        if (!services.ImportDxfUnderlay(path))
+            return false;
+        services.ZoomAll();
+        services.UpdateAllViews();
+        return true;
+    }
     lastFolder = QFileInfo(path).absolutePath();
     if (!raster->LoadBitmapFile(path))
         return false;

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace UnderlayActions {
 
-// Asks for a picture file and makes it the underlay (tinted, the view zoomed to it); the file's
-// folder becomes lastFolder. False when cancelled or the file could not be read (reported).
+// Asks for a picture or DXF file and makes it the underlay: a picture tinted (its folder becomes
+// lastFolder), a drawing as objects of the underlay layer; the view is zoomed to it. False when
+// cancelled or the file could not be read (reported).
 bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder);
 // Scans one picture from the scanner (the main window disabled meanwhile) and makes it the
 // underlay (tinted, the view zoomed to it). Without scanner support or without a scanner the

@@ -21,29 +21,36 @@ FileDialogHandler& handler()
     return instance;
 }
 
-// Adds a template of the resources under the dialog's own controls; the widget that holds it
-// (null when the dialog has no grid to take it) and the controls built.
-QWidget* AddTemplate(QFileDialog& dialog, int number, platform::ui::DialogLayout& layout)
+bool BuildTemplate(unsigned number, QWidget& host, platform::ui::DialogLayout& layout)
+{
+    const platform::ui::ResourceSource* source = platform::ui::currentResourceSource();
+    const auto* tmpl = source ? source->dialog(number) : nullptr;
+    if (!tmpl || !platform::ui::buildDialog(*tmpl, &host, layout, nullptr))
+        return false;
+    host.setMinimumSize(layout.size);
+    return true;
+}
+
+// A widget under the dialog's own controls, for a part of the caller's; null when the dialog has
+// no grid to take it.
+QWidget* AddHost(QFileDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid)
         return nullptr;
     auto* host = new QWidget(&dialog);
-    const platform::ui::ResourceSource* source = platform::ui::currentResourceSource();
-    const auto* tmpl = source ? source->dialog(number) : nullptr;
-    if (tmpl && platform::ui::buildDialog(*tmpl, host, layout, nullptr))
-        host->setMinimumSize(layout.size);
     grid->addWidget(host, grid->rowCount(), 0, 1, grid->columnCount());
     return host;
 }
 
-template <typename T>
-T* FindControl(const platform::ui::DialogLayout& layout, int id)
+// Adds a template of the resources under the dialog's own controls; the widget that holds it
+// and the controls built.
+QWidget* AddTemplate(QFileDialog& dialog, unsigned number, platform::ui::DialogLayout& layout)
 {
-    for (const platform::ui::BuiltControl& control : layout.controls)
-        if (control.id == unsigned(id))
-            return qobject_cast<T*>(control.widget);
-    return nullptr;
+    QWidget* host = AddHost(dialog);
+    if (host)
+        BuildTemplate(number, *host, layout);
+    return host;
 }
 
 // The layout save template's check box, or a plain one where the resources lack the template.
@@ -53,7 +60,7 @@ QCheckBox* AddLayoutOnlyBox(QFileDialog& dialog)
     QWidget* host = AddTemplate(dialog, CTSFileSaveDialog::kLayoutOnlyTemplate, layout);
     if (!host)
         return nullptr;
-    QCheckBox* box = FindControl<QCheckBox>(layout, CTSFileSaveDialog::kLayoutOnlyBox);
+    QCheckBox* box = layout.control<QCheckBox>(CTSFileSaveDialog::kLayoutOnlyBox);
     return box ? box : new QCheckBox(QStringLiteral("レイアウトデータのみを保存"), host);
 }
 
@@ -66,14 +73,14 @@ std::vector<QAbstractButton*> AddSizeChoice(QFileDialog& dialog, int size)
     if (!AddTemplate(dialog, FileDialogs::kSizeTemplate, layout))
         return buttons;
     for (const int id : FileDialogs::kSizeButtons) {
-        auto* button = FindControl<QAbstractButton>(layout, id);
+        auto* button = layout.control<QAbstractButton>(unsigned(id));
         if (!button)
             return {};
         buttons.push_back(button);
     }
     // Which library draws the pictures is not a choice here: the notes about it stay hidden.
     for (const int id : {1363, 1296})
-        if (QWidget* text = FindControl<QWidget>(layout, id))
+        if (QWidget* text = layout.control<QWidget>(unsigned(id)))
             text->hide();
     buttons[size >= 3000 ? 0 : size < 2000 ? 2 : 1]->setChecked(true);
     return buttons;
@@ -133,9 +140,14 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
     FollowTypeChanges(dialog, request);
     if (request.customise)
         request.customise(dialog);
+    platform::ui::DialogLayout panel;
+    if (QWidget* host = request.panel.templateNumber != 0 ? AddHost(dialog) : nullptr)
+        FileDialogs::BuildPanel(request.panel, *host, panel);
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return answer;
+    if (request.panel.confirm && !panel.controls.empty())
+        request.panel.confirm(panel);
     answer.ok = true;
     answer.path = dialog.selectedFiles().constFirst();
     answer.layoutOnly = box ? box->isChecked() : request.layoutOnly;
@@ -158,6 +170,15 @@ FileDialogHandler SetHandler(FileDialogHandler next)
 FileDialogAnswer Run(const FileDialogRequest& request)
 {
     return handler() ? handler()(request) : RunOnScreen(request);
+}
+
+bool BuildPanel(const FileDialogPanel& panel, QWidget& host, platform::ui::DialogLayout& layout)
+{
+    if (panel.templateNumber == 0 || !BuildTemplate(panel.templateNumber, host, layout))
+        return false;
+    if (panel.setUp)
+        panel.setUp(layout);
+    return true;
 }
 
 QStringList ToNameFilters(const QString& filter)

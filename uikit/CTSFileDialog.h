@@ -4,6 +4,8 @@
 // dialog passes one handler, which shows a QFileDialog unless a test installed its own.
 #pragma once
 
+#include "platform/ui/DialogBuilder.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,6 +13,15 @@
 class QFileDialog;
 
 class QWidget;
+
+// A dialog's own panel under the file list, laid out from a dialog template of the resources:
+// setUp fills its controls once they are built, confirm reads them back when the user confirms.
+struct FileDialogPanel
+{
+    unsigned templateNumber = 0;
+    std::function<void(const platform::ui::DialogLayout&)> setUp;
+    std::function<void(const platform::ui::DialogLayout&)> confirm;
+};
 
 struct FileDialogRequest
 {
@@ -36,6 +47,7 @@ struct FileDialogRequest
     QWidget* parent = nullptr;
     // Adds a dialog's own parts (a preview) to the on-screen dialog before it shows.
     std::function<void(QFileDialog& dialog)> customise;
+    FileDialogPanel panel;
 };
 
 struct FileDialogAnswer
@@ -56,6 +68,10 @@ FileDialogHandler SetHandler(FileDialogHandler handler);
 FileDialogAnswer Run(const FileDialogRequest& request);
 // "a|*.x;*.y|b|*.z||" as the name filters of a QFileDialog.
 QStringList ToNameFilters(const QString& filter);
+// Lays a panel's template out on host and sets its controls up; false when the request has no
+// panel or the resources lack its template. Test handlers use it to work a panel's controls as
+// the user would, then call the panel's confirm.
+bool BuildPanel(const FileDialogPanel& panel, QWidget& host, platform::ui::DialogLayout& layout);
 // The size choice's long sides, largest first, and their radio buttons in template 1607.
 inline constexpr int kSizeTemplate = 1607;
 inline constexpr int kSizeChoices[3] = {3000, 2000, 1000};

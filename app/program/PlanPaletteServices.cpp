@@ -4,6 +4,7 @@
 #include "planview/commands/UnderlayTurnCommands.h"
 
 #include "document/CCorbelDoc.h"
+#include "exchange/dxf/DxfCommands.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/raster/skRaster.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
@@ -234,6 +235,12 @@ void PlanPaletteServices::ZoomAll()
     DeviceToWorldRect(platform::gdi::Rect{0, 0, view->width(), view->height()}, view->Transform(), visible, *dc);
     view->Transform().ZoomToRect(1.1, extent, visible);
     view->RedrawPlan();
+}
+
+bool PlanPaletteServices::ImportDxfUnderlay(const QString& path)
+{
+    CCorbelDoc* doc = GetDocument();
+    return doc && DxfCommands::ImportUnderlay(*doc, path);
 }
 
 void PlanPaletteServices::RunUnderlayAction(UnderlayAction action)

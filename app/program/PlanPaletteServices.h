@@ -27,6 +27,7 @@ public:
     bool IsWireInputCurrent(int inputKind) const override;
     void UpdateAllViews() override;
     void ZoomAll() override;
+    bool ImportDxfUnderlay(const QString& path) override;
     // The calibration modes of the underlay (angle, tilt and size, size, position).
     void RunUnderlayAction(UnderlayAction action) override;
     bool IsUnderlayActionCurrent(UnderlayAction action) const override;

@@ -1,6 +1,7 @@
 #include "app/program/TessaroProgram.h"
 
 #include "app/program/StartWizardWindows.h"
+#include "app/folders/CLayerData.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
@@ -13,6 +14,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+
+namespace {
+
+// The layers a DXF import may go onto: every selectable layer of the definition, in its order.
+std::vector<DxfLayerChoice> DxfLayerChoices(const LayerDefinitions& layers)
+{
+    std::vector<DxfLayerChoice> choices;
+    for (int line = 0; line < layers.GetLineCount(); ++line)
+        if (const CLayerData* layer = layers.GetAt(line); layer && layer->m_nSelectable != 0)
+            choices.push_back({line, layer->m_nLayer, layer->m_strName});
+    return choices;
+}
+
+} // namespace
 
 CCorbelApp::Options TessaroProgram::CommandLineOptions()
 {
@@ -46,7 +61,9 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     SymbolFiles::SetHost(&m_symbolFiles);
     SaneTwain::Install();
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
-    DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
+    DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; },
+                           [this](int layer) { m_app.GetSettings().dxfInputLayer = layer; },
+                           [this] { return DxfLayerChoices(m_app.GetLayers()); }, [this] { return m_lastDxfFolder; },
                            [this](const QString& folder) { m_lastDxfFolder = folder; }});
 }
 

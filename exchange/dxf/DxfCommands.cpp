@@ -4,12 +4,13 @@
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "exchange/dxf/DxfExport.h"
+#include "exchange/dxf/DxfDetailDialogs.h"
 #include "exchange/dxf/DxfImport.h"
 #include "planview/DocumentCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
-#include "uikit/CTSFileDialog.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,7 +20,8 @@ namespace {
 
 constexpr unsigned kInputTitle = 34415;  // "DXFファイルを読み込む"
 constexpr unsigned kOutputTitle = 38287; // "DXFファイルに出力する"
-constexpr unsigned kDxfFilter = 36804;   // "DXFﾌｧｲﾙ (*.dxf)|*.dxf||"
+// Objects of a DXF underlay go onto the underlay layer.
+constexpr int kUnderlayLayer = 0;
 
 DxfCommandHooks& Hooks()
 {
@@ -27,53 +29,24 @@ DxfCommandHooks& Hooks()
     return hooks;
 }
 
-class WaitCursor
+void TakeFolder(const QString& path, const DxfCommandHooks& hooks)
 {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-FileDialogAnswer AskFile(bool save, unsigned title, const DxfCommandHooks& hooks)
-{
-    FileDialogRequest request;
-    request.save = save;
-    request.title = platform::ui::LoadString(title);
-    request.filter = platform::ui::LoadString(kDxfFilter);
-    request.defaultExtension = QStringLiteral("dxf");
-    request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
-    request.overwritePrompt = save;
-    request.mustExist = !save;
-    request.parent = QApplication::activeWindow();
-    FileDialogAnswer answer = FileDialogs::Run(request);
-    if (answer.ok && hooks.setLastFolder)
-        hooks.setLastFolder(QFileInfo(answer.path).absolutePath());
-    return answer;
+    if (hooks.setLastFolder)
+        hooks.setLastFolder(QFileInfo(path).absolutePath());
 }
 
-void ReadDxf(const DocCommandContext& context, const DxfCommandHooks& hooks)
+// The import and what follows it: the view fitted and the layout modified, or the refusal said.
+// True when the drawing came in.
+bool Import(const DocCommandContext* context, CCorbelDoc& document, const QString& path,
+            const DxfImportOptions& options)
 {
-    CCorbelDoc& document = context.document;
-    const DxfSettings& settings = document.Defaults().m_DxfSettings;
-    if (!IsUsableDxfFactor(settings.importRatio)) {
-        AfxMessageBox(QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。"));
-        return;
-    }
-    const FileDialogAnswer answer = AskFile(false, kInputTitle, hooks);
-    if (!answer.ok)
-        return;
-    DxfImportOptions options;
-    options.factor = settings.importRatio;
-    options.centre = settings.importCentre != 0;
-    options.layer = hooks.inputLayer ? hooks.inputLayer() : 0;
     DxfImportReport report;
     {
         WaitCursor wait;
-        report = ImportDxfFile(document, answer.path, options);
+        report = ImportDxfFile(document, path, options);
         if (report.imported) {
-            ZoomCommands::ZoomAll(context);
+            if (context)
+                ZoomCommands::ZoomAll(*context);
             document.SetModifiedFlag(true);
             DocumentHost::Get().RedrawViews();
             document.RefreshViews();
@@ -81,22 +54,62 @@ void ReadDxf(const DocCommandContext& context, const DxfCommandHooks& hooks)
     }
     if (!report.message.isEmpty())
         AfxMessageBox(report.message, report.imported ? platform::ui::MB_ICONINFORMATION : platform::ui::MB_ICONEXCLAMATION);
+    return report.imported;
+}
+
+bool RefusedFactor(double factor)
+{
+    if (IsUsableDxfFactor(factor))
+        return false;
+    AfxMessageBox(QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。"));
+    return true;
+}
+
+void ReadDxf(const DocCommandContext& context, const DxfCommandHooks& hooks)
+{
+    CCorbelDoc& document = context.document;
+    if (RefusedFactor(document.Defaults().m_DxfSettings.importRatio))
+        return;
+    const std::vector<DxfLayerChoice> layers = hooks.layers ? hooks.layers() : std::vector<DxfLayerChoice>{};
+    const int inputLayer = hooks.inputLayer ? hooks.inputLayer() : 0;
+    CDxfInFileDialog dialog(document, layers, QApplication::activeWindow());
+    dialog.m_request.title = platform::ui::LoadString(kInputTitle);
+    dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
+    for (const DxfLayerChoice& layer : layers)
+        if (layer.number == inputLayer)
+            dialog.m_layerPosition = layer.position;
+    if (!dialog.DoModal())
+        return;
+    TakeFolder(dialog.GetPathName(), hooks);
+    int layer = inputLayer;
+    for (const DxfLayerChoice& choice : layers)
+        if (choice.position == dialog.m_layerPosition)
+            layer = choice.number;
+    if (hooks.setInputLayer)
+        hooks.setInputLayer(layer);
+    // The details may have been changed from the dialog.
+    const DxfSettings& settings = document.Defaults().m_DxfSettings;
+    if (RefusedFactor(settings.importRatio))
+        return;
+    Import(&context, document, dialog.GetPathName(), {settings.importRatio, settings.importCentre != 0, layer});
 }
 
 void WriteDxf(CCorbelDoc& document, const DxfCommandHooks& hooks)
 {
-    const double factor = document.Defaults().m_DxfSettings.exportRatio;
-    if (!IsUsableDxfFactor(factor)) {
+    if (!IsUsableDxfFactor(document.Defaults().m_DxfSettings.exportRatio)) {
         AfxMessageBox(QStringLiteral("DXF出力の倍率が正しくありません。DXF出力詳細設定で 0 より大きい値を指定してください。"));
         return;
     }
-    const FileDialogAnswer answer = AskFile(true, kOutputTitle, hooks);
-    if (!answer.ok)
+    CDxfOutFileDialog dialog(document, QString(), QApplication::activeWindow());
+    dialog.m_request.title = platform::ui::LoadString(kOutputTitle);
+    dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
+    if (!dialog.DoModal())
         return;
+    TakeFolder(dialog.GetPathName(), hooks);
     QString error;
     {
         WaitCursor wait;
-        error = ExportDxfFile(document, answer.path, factor);
+        error = ExportDxfFile(document, dialog.GetPathName(), document.Defaults().m_DxfSettings.exportRatio);
     }
     if (!error.isEmpty())
         AfxMessageBox(error, platform::ui::MB_ICONEXCLAMATION);
@@ -108,12 +121,37 @@ void DxfCommands::AddGroup()
 {
     DocumentCommands::AddGroup("dxf", [](const DocCommandContext& context) {
         CCorbelDoc& document = context.document;
-        document.MapCommand(DocCmd::DxfRead, [context] { ReadDxf(context, Hooks()); });
-        document.MapCommand(DocCmd::DxfWrite, [&document] { WriteDxf(document, Hooks()); });
+        document.MapCommand(DocCmd::DxfRead, [context] { ReadDxfFile(context); });
+        document.MapCommand(DocCmd::DxfWrite, [&document] { WriteDxfFile(document); });
     });
 }
 
 void DxfCommands::SetHooks(DxfCommandHooks hooks)
 {
     Hooks() = std::move(hooks);
+}
+
+void DxfCommands::ReadDxfFile(const DocCommandContext& context)
+{
+    ReadDxf(context, Hooks());
+}
+
+void DxfCommands::WriteDxfFile(CCorbelDoc& document)
+{
+    WriteDxf(document, Hooks());
+}
+
+bool DxfCommands::ImportUnderlay(CCorbelDoc& document, const QString& path)
+{
+    DxfSettings& settings = document.Defaults().m_DxfSettings;
+    CDxfInDetailDialog details(settings, QApplication::activeWindow());
+    if (details.DoModal() != platform::ui::IDOK)
+        return false;
+    const DxfCommandHooks& hooks = Hooks();
+    TakeFolder(path, hooks);
+    if (hooks.setInputLayer)
+        hooks.setInputLayer(kUnderlayLayer);
+    if (RefusedFactor(settings.importRatio))
+        return false;
+    return Import(nullptr, document, path, {settings.importRatio, settings.importCentre != 0, kUnderlayLayer});
 }

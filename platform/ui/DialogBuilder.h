@@ -8,10 +8,9 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <vector>
-
-class QWidget;
 
 namespace platform::ui {
 
@@ -29,6 +28,16 @@ struct DialogLayout {
     DialogBaseUnits units;
     QSize size;                          // client size in pixels
     std::vector<BuiltControl> controls;  // in template order
+
+    // The control of a number as the widget class asked for; null when there is none.
+    template <typename T>
+    T* control(unsigned id) const
+    {
+        for (const BuiltControl& built : controls)
+            if (built.id == id)
+                return qobject_cast<T*>(built.widget);
+        return nullptr;
+    }
 };
 
 // Builds the controls of `dialogTemplate` onto `host`. False, with `error` naming the control,

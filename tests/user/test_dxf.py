@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """DXF files through the File menu: the plan out to a DXF file that an independent reader takes,
-and small DXF drawings, in the text and the binary form, read into the plan, where they show."""
+and small DXF drawings, in the text and the binary form, read into the plan, where they show
+until the DXF layer palette hides their layer."""
 
 import json
 import os
@@ -23,6 +24,11 @@ SQUARE = "".join(f"{code}\r\n{value}\r\n" for code, value in [
     (0, "LINE"), (8, "外周"), (10, 0), (20, 0), (11, 40000), (21, 40000),
     (0, "LINE"), (8, "外周"), (10, 40000), (20, 0), (11, 0), (21, 40000),
     (0, "ENDSEC"), (0, "EOF")])
+
+
+# The DXF layer palette's template size and its list's first row (dialog units).
+PALETTE_SIZE = (131, 206)
+PALETTE_FIRST_ROW = (4, 22, 123, 10)
 
 
 def choose_file(session, main_window, keys, path, what):
@@ -102,6 +108,21 @@ class Dxf(UserCase):
             before, again, plan = import_drawing(s, main_window, binary)
             share, _ = before.changed(again, diagonals_box(plan))
             self.assertGreater(share, 0.002, "no line of the binary drawing crosses the view")
+
+            # 表示 > DXFレイヤパレット lists the drawing's layer; unticking it hides the drawing.
+            screens.menu(s, main_window, "alt+v", "x")
+            palette = s.wait_window("the DXF layer palette", lambda w: w.name == "DXFレイヤパレット", 20)
+            screens.settle(s, 0.5)
+            s.shot("dxf-layer-palette", palette)
+            row = screens.template_box(palette, PALETTE_SIZE, PALETTE_FIRST_ROW)
+            s.click((row[0] + row[2] // 2, row[1] + row[3] // 2))
+            s.key("space")
+            screens.settle(s, 1.0)
+            hidden = s.shot("layer-hidden")
+            # Judged below the palette, which opens over the plan's middle.
+            lower_left = (plan[0] + plan[2] // 8, plan[1] + 5 * plan[3] // 8, plan[2] // 4, plan[3] // 4)
+            share, _ = again.changed(hidden, lower_left)
+            self.assertGreater(share, 0.002, "unticking the DXF layer left its lines in the plan")
 
 
 if __name__ == "__main__":
