@@ -17,6 +17,8 @@ constexpr unsigned kModeCommands[] = {
     DocCmd::InputPillarCircleSizeRect, DocCmd::InputCircle,  DocCmd::MeasureDistance,    DocCmd::MeasureArea,
     DocCmd::MeasureAngle,        DocCmd::InputPoint,         DocCmd::InputSnapPoint,     DocCmd::InputPrism,
     DocCmd::InputDimension,      DocCmd::InputVerticalDimension, DocCmd::InputParallelDimension, DocCmd::InputLeader,
+    DocCmd::InputWiring,         DocCmd::UnderlayAdjust,     DocCmd::UnderlayAdjustTilt, DocCmd::UnderlayAdjustSize,
+    DocCmd::UnderlayAdjustPosition, DocCmd::UnderlayAdjustVertical,
 };
 
 constexpr unsigned kFirstCommand = 32768;

@@ -134,7 +134,9 @@ TEST_F(CommandRoutingTest, AnnotationAndMeasuringCommandsReachTheirModes)
     // A number the route does not reach stays disabled in every menu.
     for (unsigned id : {DocCmd::InputText, DocCmd::InputDimension, DocCmd::InputVerticalDimension,
                         DocCmd::InputParallelDimension, DocCmd::InputLeader, DocCmd::MeasureDistance,
-                        DocCmd::MeasureArea, DocCmd::MeasureAngle}) {
+                        DocCmd::MeasureArea, DocCmd::MeasureAngle, DocCmd::InputWiring, DocCmd::UnderlayAdjust,
+                        DocCmd::UnderlayAdjustTilt, DocCmd::UnderlayAdjustSize, DocCmd::UnderlayAdjustPosition,
+                        DocCmd::UnderlayAdjustVertical}) {
         EXPECT_TRUE(InputModeCommands::IsInputModeCommand(id)) << id;
         EXPECT_TRUE(route.hasHandler(id)) << id;
     }
