@@ -176,3 +176,33 @@ TEST_F(DxfImportTest, TheLayoutLeavesAsDxfThatEzdxfReadsAndThatComesBackTheSame)
     EXPECT_EQ(ExportDxfFile(*document, path("nofolder/x.dxf"), 1.0).contains(QStringLiteral("x.dxf")), true);
     EXPECT_TRUE(ExportDxfFile(*document, out, 0.0).contains(QStringLiteral("倍率")));
 }
+
+TEST_F(DxfImportTest, TheWrittenLayoutIsReadByGdalAndDrawnByLibreCad)
+{
+    add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(3000, 0), skPoint(3000, 1500)}));
+    add(new skString(0, 0, skPoint(100, 200), 0, 0, 0, QStringLiteral("会議室"), QStringLiteral("ＭＳ ゴシック"), 250, 0));
+    const QString out = path("gdal.dxf");
+    ASSERT_EQ(ExportDxfFile(*document, out, 1.0), QString());
+
+    QProcess ogrinfo;
+    ogrinfo.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), out});
+    ASSERT_TRUE(ogrinfo.waitForFinished(60000));
+    ASSERT_EQ(ogrinfo.exitCode(), 0) << ogrinfo.readAllStandardError().toStdString();
+    const QString listing = QString::fromUtf8(ogrinfo.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains(QStringLiteral("Feature Count: 2"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("会議室")));
+
+    // LibreCAD writes the PDF beside its input; on a file it cannot read it waits in a dialog,
+    // so running out of time is a failure too.
+    QProcess librecad;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    librecad.setProcessEnvironment(environment);
+    librecad.start(QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), out});
+    ASSERT_TRUE(librecad.waitForStarted(10000)) << "librecad is not installed";
+    const bool ended = librecad.waitForFinished(60000);
+    if (!ended)
+        librecad.kill();
+    ASSERT_TRUE(ended) << "librecad did not finish";
+    EXPECT_GT(QFileInfo(path("gdal.pdf")).size(), 0);
+}
