@@ -1,0 +1,95 @@
+// The benchmarks' layout: a document with placed parts of twenty masters (each with a plan
+// symbol), walls and doors, installed as the open document while it lives; and the GUI
+// application that measuring texts needs.
+#pragma once
+
+#include "core/ModelServices.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "elements/door/skDoor.h"
+#include "elements/door/skDoorMaster.h"
+#include "elements/polygon/skPolygon.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/wall/skWall.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace exchangebench {
+
+class BenchApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return document; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+    IModelDocument* document = nullptr;
+};
+
+struct Layout
+{
+    static constexpr int kMasters = 20;
+
+    QTemporaryDir folder;
+    BenchApplication application;
+    std::unique_ptr<CCorbelDoc> document;
+
+    Layout(int parts, int walls, int doors)
+    {
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+        document = std::make_unique<CCorbelDoc>();
+        application.document = document.get();
+        ModelServices::SetApplication(&application);
+        skPrimitiveList& list = *document->GetPrimitiveList();
+        for (int m = 0; m < kMasters; ++m) {
+            auto* master = new skPartMaster;
+            master->FilePath = QStringLiteral("Parts\\desk%1.m3d").arg(m);
+            master->PlanBox = skRect(0, 0, 1200, 600);
+            master->AddSymbol(new skPolygon({{0, 0}, {1200, 0}, {1200, 600}, {0, 600}}, 1, 0, 1, 0));
+            document->AddPartMaster(master);
+        }
+        for (int i = 0; i < parts; ++i) {
+            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, 3, nullptr, (i % 4) * 90.0, 0.0);
+            part->SetMasterIndex(i % kMasters);
+            part->m_position = skPoint((i % 100) * 1500.0, 10000.0 + (i / 100) * 1500.0);
+            list.AddTail(part);
+        }
+        skWall::Attrs attrs;
+        attrs.layer = 5;
+        for (int i = 0; i < walls; ++i) {
+            const double y = -i * 1000.0;
+            list.AddTail(new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
+        }
+        auto* doorMaster = new skDoorMaster(QStringLiteral("片開き"));
+        doorMaster->SetModelPath(QStringLiteral("Door\\D100.M3D"), true);
+        document->AddDoorMaster(doorMaster);
+        skDoor::Size size;
+        size.width = 800.0;
+        size.height = 2000.0;
+        for (int i = 0; i < doors; ++i) {
+            auto* door = new skDoor(doorMaster, 0, 2, 0, skPoint(3000.0, -(i % std::max(walls, 1)) * 1000.0), size);
+            door->SetMasterIndex(0);
+            list.AddTail(door);
+        }
+    }
+    ~Layout()
+    {
+        document.reset();
+        ModelServices::Reset();
+    }
+};
+
+inline QGuiApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication instance(argc, argv);
+    return instance;
+}
+
+} // namespace exchangebench

@@ -1,0 +1,102 @@
+// The DXF import against two independent readers of the same drawing: the benchmark's R2000
+// drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
+// ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
+// the import, and the peak memory (this process's, and each outside program's from GNU time).
+#include "exchange/ExchangeBenchLayout.h"
+
+#include "exchange/dxf/DxfImport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+namespace {
+
+using exchangebench::app;
+using exchangebench::Layout;
+
+// The drawing of a size, written once per run into the layout's scratch folder.
+QString Drawing(int entities)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench-%1.dxf").arg(entities));
+    if (!QFileInfo::exists(path))
+        QProcess::execute(QStringLiteral(TESSARO_SOURCE_DIR "/tools/dxfbench"), {path, QString::number(entities)});
+    return path;
+}
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void DxfImport(benchmark::State& state)
+{
+    app();
+    const int entities = int(state.range(0));
+    const QString path = Drawing(entities);
+    Layout layout(0, 0, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        layout.document->InitDocument();
+        state.ResumeTiming();
+        const DxfImportReport report = ImportDxfFile(*layout.document, path, {1.0, false, 0});
+        if (!report.imported)
+            state.SkipWithError(report.message.toStdString().c_str());
+    }
+    state.counters["us_per_entity"] =
+        benchmark::Counter(double(entities) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+// An outside program on the drawing under GNU time: its wall time and its peak memory.
+void Outside(benchmark::State& state, const QString& program, const QStringList& arguments)
+{
+    const QString path = Drawing(int(state.range(0)));
+    double peak = 0.0;
+    for (auto _ : state) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QStringLiteral("/usr/bin/time"),
+                      QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments + QStringList{path});
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError((program + QStringLiteral(" failed")).toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+        peak = lines.last().toDouble() / 1024.0;
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
+void Ogrinfo(benchmark::State& state)
+{
+    Outside(state, QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so")});
+}
+
+void Dxf2Pdf(benchmark::State& state)
+{
+    Outside(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf")});
+}
+
+BENCHMARK(DxfImport)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ogrinfo)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Dxf2Pdf)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
