@@ -188,8 +188,10 @@ void CMainFrame::ToggleDxfLayerPalette()
 void CMainFrame::MapPaletteCommands()
 {
     MapCommand(kDxfLayerPaletteCommand, [this] { ToggleDxfLayerPalette(); });
+    // DXF drawings come in on the underlay layer unless the user chose another.
     MapUpdate(kDxfLayerPaletteCommand, [this](CCmdUI* ui) {
-        ui->Enable(true);
+        const CCorbelDoc* document = m_app.GetDocument();
+        ui->Enable(document && document->GetPrimitiveList() && document->GetPrimitiveList()->HasCategoryZeroObject());
         ui->SetCheck(m_dxfLayerPalette && m_dxfLayerPalette->isVisible() ? 1 : 0);
     });
 }

@@ -10,6 +10,7 @@
 #include "core/skLayer.h"
 #include "document/DocumentHost.h"
 #include "document/CDxfLayerData.h"
+#include "elements/polyline/skPolyline.h"
 #include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
@@ -486,15 +487,22 @@ TEST_F(MainFrameTest, TheDxfLayerPaletteTogglesAndFollowsTheLayoutsCategories)
     categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2002, QStringLiteral("文字"), 0}));
     struct Probe : CCmdUI
     {
+        void Enable(bool on) override { enabled = on; }
         void SetCheck(int c) override { check = c; }
+        bool enabled = false;
         int check = -1;
     };
-    const auto checked = [&f] {
+    const auto probe = [&f] {
         Probe ui;
         ui.m_nID = 40133;
         f.GetRoute().update(ui);
-        return ui.check;
+        return ui;
     };
+    const auto checked = [&probe] { return probe().check; };
+    // The item is on while the underlay layer, where DXF drawings come in, holds objects.
+    EXPECT_FALSE(probe().enabled);
+    document->GetPrimitiveList()->AddTail(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1000, 0)}));
+    EXPECT_TRUE(probe().enabled);
     const auto items = [&f] {
         QStringList out;
         const auto* list = f.GetDxfLayerPalette()->findChild<QTreeWidget*>();
