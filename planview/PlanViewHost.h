@@ -67,6 +67,8 @@ public:
     // The setting `CursorKeyMoveSpan` (mm): the step of the cursor-key moves.
     virtual double GetCursorKeyMoveSpan() const { return 100.0; }
     // The setting `NotPutDoorToFixedWall`: doors are not put into locked walls.
+    // The arc input's dialog that also offers a full circle and a vertex count.
+    virtual bool GetArcVariantDialog() const { return false; }
     virtual bool GetNotPutDoorToFixedWall() const { return false; }
 };
 

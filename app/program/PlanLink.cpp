@@ -143,6 +143,8 @@ bool PlanLink::IsOwnWindowActive() const
 
 bool PlanLink::GetNotPutDoorToFixedWall() const { return m_app.GetSettings().notPutDoorToFixedWall != 0; }
 
+bool PlanLink::GetArcVariantDialog() const { return m_app.GetSettings().arcVariantDialog != 0; }
+
 bool PlanLink::GetFirstViewTransform(ViewTransform& view) const
 {
     view = m_view.Transform();

@@ -45,6 +45,7 @@ public:
     void UpdateScrollBarsAndViews() override;
     double GetCursorKeyMoveSpan() const override;
     bool GetNotPutDoorToFixedWall() const override;
+    bool GetArcVariantDialog() const override;
 
     // --- IDocumentHost: the view, the modes and the frame ---
     bool GetFirstViewTransform(ViewTransform& view) const override;

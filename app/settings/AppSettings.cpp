@@ -92,6 +92,7 @@ const Entry kEntries[] = {
     {u"Parameter", u"DefaultCursorKeyMoveSpan", &AppSettings::defaultCursorKeyMoveSpan, ReadOnly},
     {u"Parameter", u"CanObjectLock", &AppSettings::canObjectLock, ReadOnly},
     {u"Parameter", u"NotPutDoorToFixedWall", &AppSettings::notPutDoorToFixedWall, ReadOnly},
+    {u"Parameter", u"ArcVariantDialog", &AppSettings::arcVariantDialog, ReadOnly},
     {u"Parameter", u"EnableContentsSearch", &AppSettings::enableContentsSearch, ReadOnly},
     {u"Parameter", u"EnableUserProperty", &AppSettings::enableUserProperty, ReadOnly},
     {u"Prompt", u"ViewDir", &AppSettings::promptViewDir, Written},

@@ -65,6 +65,7 @@ struct AppSettings : View3DSettings
     double cursorKeyMoveSpan = 100.0, defaultCursorKeyMoveSpan = 100.0;
     int canObjectLock = 0;
     int notPutDoorToFixedWall = 0;
+    int arcVariantDialog = 0;  // the arc input asks for arc or circle and a vertex count
     int enableContentsSearch = 1;
     int enableUserProperty = 0;
 

@@ -130,6 +130,18 @@ public:
         return true;
     }
 
+    bool AskArcVariant(double halfChord, ArcChoice& choice) override
+    {
+        CArcRadiusDialog_CSS dialog(halfChord);
+        if (dialog.DoModal() != platform::ui::IDOK)
+            return false;
+        choice.radius = dialog.GetRadius();
+        choice.arc = dialog.m_circle ? 0 : 1;
+        choice.circle = dialog.m_circle;
+        choice.vertices = dialog.m_vertices;
+        return true;
+    }
+
     int AskMirrorAxis() override
     {
         skReverseDialog dialog;

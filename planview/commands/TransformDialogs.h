@@ -74,6 +74,16 @@ public:
     virtual bool AskArrangement(Arrangement& values) = 0;
     // The arc over a chord of twice halfChord: its radius (typed, or given by the bulge).
     virtual bool AskArcRadius(double halfChord, double& radius) = 0;
+    // The variant of that dialog: also an arc or a full circle over the chord, and the vertex
+    // count (the dialog always starts on an arc of 62 vertices).
+    struct ArcChoice
+    {
+        double radius = 0.0;
+        int arc = 1;
+        int circle = 0;
+        int vertices = 62;
+    };
+    virtual bool AskArcVariant(double halfChord, ArcChoice& choice) = 0;
 };
 
 namespace TransformDialogs {

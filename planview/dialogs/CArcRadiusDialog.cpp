@@ -13,6 +13,7 @@
 namespace {
 
 constexpr unsigned kMinRadiusNote = 33352;
+constexpr unsigned kVariantNote = 40060;
 
 // The number an edit shows, and whether it holds one.
 bool editNumber(const QString& text, double& value)
@@ -25,8 +26,13 @@ bool editNumber(const QString& text, double& value)
 } // namespace
 
 CArcRadiusDialog::CArcRadiusDialog(double halfChord, QWidget* parent)
-    : CDialog(IDD, parent), m_radius(halfChord), m_bulge(halfChord), m_halfChord(halfChord),
-      m_minText(FormatNumberMinDecimals(halfChord)), m_minValue(m_minText.toDouble())
+    : CArcRadiusDialog(IDD, kMinRadiusNote, halfChord, parent)
+{
+}
+
+CArcRadiusDialog::CArcRadiusDialog(unsigned templateId, unsigned noteString, double halfChord, QWidget* parent)
+    : CDialog(templateId, parent), m_radius(halfChord), m_bulge(halfChord), m_halfChord(halfChord),
+      m_noteString(noteString), m_minText(FormatNumberMinDecimals(halfChord)), m_minValue(m_minText.toDouble())
 {
     MapNotify(IDC_BY_RADIUS, platform::ui::Notify::Clicked, [this] {
         m_byBulge = 0;
@@ -57,7 +63,7 @@ double CArcRadiusDialog::GetRadius() const
 
 bool CArcRadiusDialog::OnInitDialog()
 {
-    SetDlgItemText(IDC_NOTE, platform::ui::LoadString(kMinRadiusNote).replace(QLatin1String("%s"), m_minText));
+    SetDlgItemText(IDC_NOTE, platform::ui::LoadString(m_noteString).replace(QLatin1String("%s"), m_minText));
     m_byBulge = 0;
     ApplyMode();
     m_radius = m_bulge = m_halfChord;
@@ -123,4 +129,40 @@ void CArcRadiusDialog::DoDataExchange(CDataExchange* pDX)
             DDV_MinMaxDouble(pDX, m_bulge, kMinBulge, m_minValue);
     }
     DDX_Radio(pDX, IDC_BY_RADIUS, m_byBulge);
+}
+
+CArcRadiusDialog_CSS::CArcRadiusDialog_CSS(double halfChord, QWidget* parent)
+    : CArcRadiusDialog(IDD, kVariantNote, halfChord, parent)
+{
+    for (const unsigned id : {IDC_ARC, IDC_CIRCLE})
+        MapNotify(id, platform::ui::Notify::Clicked, [this, id] {
+            m_circle = id == IDC_CIRCLE ? 1 : 0;
+            ApplyShape();
+        });
+}
+
+bool CArcRadiusDialog_CSS::OnInitDialog()
+{
+    m_circle = 0;
+    m_vertices = kMaxVertices;
+    CArcRadiusDialog::OnInitDialog();
+    ApplyShape();
+    return false;
+}
+
+void CArcRadiusDialog_CSS::ApplyShape()
+{
+    for (const unsigned id : {IDC_BY_RADIUS, IDC_BY_BULGE, IDC_RADIUS, IDC_BULGE})
+        if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(!m_circle);
+    if (!m_circle)
+        ApplyMode();
+}
+
+void CArcRadiusDialog_CSS::DoDataExchange(CDataExchange* pDX)
+{
+    CArcRadiusDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_ARC, m_circle);
+    DDX_Text(pDX, IDC_VERTICES, m_vertices);
+    DDV_MinMaxInt(pDX, m_vertices, kMinVertices, kMaxVertices);
 }

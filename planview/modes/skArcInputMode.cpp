@@ -3,7 +3,9 @@
 #include "core/ColorConvert.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
+#include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
+#include "planview/PlanViewHost.h"
 #include "planview/ViewTransform.h"
 #include "planview/commands/TransformDialogs.h"
 
@@ -37,14 +39,14 @@ void skArcInputMode::Centres(const skPoint& p1, const skPoint& p2, double radius
 }
 
 std::vector<skPoint> skArcInputMode::ArcPoints(const skPoint& p1, const skPoint& p2, const skPoint& left,
-                                               const skPoint& right, int side)
+                                               const skPoint& right, int side, int segmentCount)
 {
     // The angle the side spans at the left centre, 0 to 180 degrees.
     const double ax = p1.x - left.x, ay = p1.y - left.y, bx = p2.x - left.x, by = p2.y - left.y;
     const double lengths = std::hypot(ax, ay) * std::hypot(bx, by);
     const double cosine = lengths > 0 ? std::clamp((ax * bx + ay * by) / lengths, -1.0, 1.0) : 1.0;
     const double share = std::acos(cosine) / (2 * std::numbers::pi);
-    const int segments = int(std::floor(share * kCircleSegments));
+    const int segments = segmentCount > 0 ? segmentCount : int(std::floor(share * kCircleSegments));
     std::vector<skPoint> points;
     if (segments < 1)
         return points;
@@ -61,6 +63,17 @@ std::vector<skPoint> skArcInputMode::ArcPoints(const skPoint& p1, const skPoint&
     return points;
 }
 
+std::vector<skPoint> skArcInputMode::CirclePoints(const skPoint& p1, const skPoint& centre, int vertices)
+{
+    std::vector<skPoint> points{p1};
+    skPoint point = p1;
+    for (int k = 1; k < vertices; ++k) {
+        RotatePointAbout(2 * std::numbers::pi / vertices, centre.x, centre.y, point);
+        points.push_back(point);
+    }
+    return points;
+}
+
 int skArcInputMode::BeginMode()
 {
     if (!m_object || m_object->GetPointCount() <= 1 || m_edge < 0 || m_edge >= m_object->GetPointCount())
@@ -69,7 +82,22 @@ int skArcInputMode::BeginMode()
     SideEnds(p1, p2);
     const double half = std::hypot(p2.x - p1.x, p2.y - p1.y) / 2;
     double radius = half;
-    if (!TransformDialogs::Get().AskArcRadius(half, radius) || !std::isfinite(radius))
+    m_variant = PlanViewHost::Get().GetArcVariantDialog();
+    if (m_variant) {
+        ITransformDialogs::ArcChoice choice;
+        if (!TransformDialogs::Get().AskArcVariant(half, choice))
+            return 0;
+        m_circle = choice.circle != 0;
+        // The arc takes whole pairs of vertices.
+        m_vertices = std::clamp(choice.vertices + choice.vertices % 2, 4, 62);
+        if (choice.arc)
+            radius = choice.radius;
+        else if (!m_circle)
+            m_vertices = 0;
+    } else if (!TransformDialogs::Get().AskArcRadius(half, radius)) {
+        return 0;
+    }
+    if (!std::isfinite(radius))
         return 0;
     m_radius = radius;
     Centres(p1, p2, m_radius, m_centre1, m_centre2);
@@ -117,8 +145,16 @@ int skArcInputMode::Execute(CCorbelView* cview)
     skPrimitiveList* list = view->GetModeList();
     skPoint p1, p2;
     SideEnds(p1, p2);
-    const std::vector<skPoint> points =
-        m_side == NoSide ? std::vector<skPoint>{} : ArcPoints(p1, p2, m_centre1, m_centre2, m_side);
+    if (m_circle && m_side != NoSide && list && list->IsLive(m_object)) {
+        AddCircle(*EditStep(*view), p1);
+        m_side = NoSide;
+        CommitGesture(*view, true);
+        return ModeResult::SelectMode;
+    }
+    const int segments = m_variant ? m_vertices / 2 : 0;
+    const std::vector<skPoint> points = m_side == NoSide || (m_variant && segments < 1)
+                                            ? std::vector<skPoint>{}
+                                            : ArcPoints(p1, p2, m_centre1, m_centre2, m_side, segments);
     if (!list || !list->IsLive(m_object) || points.empty()) {
         m_side = NoSide;
         view->RedrawModeFeedback();
@@ -137,6 +173,19 @@ int skArcInputMode::Execute(CCorbelView* cview)
     m_side = NoSide;
     CommitGesture(*view, true);
     return ModeResult::SelectMode;
+}
+
+void skArcInputMode::AddCircle(skPrimitiveList& list, const skPoint& p1) const
+{
+    auto* circle = new skPolygon(0, m_object->m_lineColor, m_object->m_lineWidth, m_object->m_lineStyle, 0, 0, 0,
+                                 m_object->m_layer);
+    for (const skPoint& point : CirclePoints(p1, m_centre1, m_vertices))
+        circle->AddPoint(point);
+    skRect bounds;
+    circle->CalcBounds(bounds, nullptr);
+    circle->SetBounds(bounds);
+    circle->SetBornAtLast(list);
+    list.AddTail(circle);
 }
 
 void skArcInputMode::DrawFeedback(const ::ViewTransform& view, DC& dc) { DrawRubberBand(view, dc); }

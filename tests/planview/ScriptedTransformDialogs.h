@@ -23,6 +23,7 @@ public:
     std::optional<std::int32_t> layer;
     std::optional<std::vector<std::int32_t>> layerFlags;
     std::optional<double> arcRadius;
+    std::optional<ArcChoice> arcVariant;
     double arcHalfChord = 0.0;
     int mirrorAxis = 2;
     QStringList asked;
@@ -68,6 +69,11 @@ public:
     {
         arcHalfChord = halfChord;
         return Answer("arc", arcRadius, r);
+    }
+    bool AskArcVariant(double halfChord, ArcChoice& c) override
+    {
+        arcHalfChord = halfChord;
+        return Answer("arc variant", arcVariant, c);
     }
 
 private:

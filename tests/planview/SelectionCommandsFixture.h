@@ -24,7 +24,9 @@ public:
     bool HasApplication() const override { return true; }
     bool HasMainFrame() const override { return true; }
     void PostCommand(unsigned id) override { posted.push_back(id); }
+    bool GetArcVariantDialog() const override { return arcVariant; }
     std::vector<unsigned> posted;
+    bool arcVariant = false;
 };
 
 class SelectionCommandsTest : public doctest::DocumentTest

@@ -5,6 +5,7 @@
 #include "ModeViewDouble.h"
 #include "PlanViewDoubles.h"
 
+#include "elements/polygon/skPolygon.h"
 #include "planview/modes/skArcInputMode.h"
 
 #include <numbers>
@@ -302,6 +303,46 @@ TEST_F(SelectionCommandsTest, ArcInputBendsTheSideTowardsThePointerInOneUndoStep
     EXPECT_EQ(list().GetLastStep(), before);
     EXPECT_EQ(LiveOf<skPolyline>(list()).front()->GetPointCount(), 2);
     EXPECT_TRUE(SelectionCommands::Handles(33107));
+}
+
+TEST_F(SelectionCommandsTest, TheArcVariantGivesTheVertexCountOrAddsTheCircleOverTheSide)
+{
+    viewHost.arcVariant = true;
+    skPolyline* line = Line(0, 0, 2000, 0, false);
+    ScriptedModeView view(document.get());
+    const auto build = [&](skPolyline* object, const ITransformDialogs::ArcChoice& choice) {
+        dialogs.arcVariant = choice;
+        skArcInputMode mode(object, 0);
+        mode.AttachView(&view);
+        EXPECT_EQ(mode.BeginMode(), 1);
+        mode.OnMouseMove(nullptr, 0, view.X(1000), view.Y(-500));
+        return mode.OnLButtonUp(nullptr, 0, view.X(1000), view.Y(-500));
+    };
+
+    // A half circle of 15 vertices, made 16: eight segments, seven points between the ends.
+    build(line, {1000.0, 1, 0, 15});
+    std::vector<skPolyline*> lines = LiveOf<skPolyline>(list());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0]->GetPointCount(), 9);
+    EXPECT_NEAR(lines[0]->GetPoint(4).x, 1000, 1e-6);
+    EXPECT_NEAR(lines[0]->GetPoint(4).y, -1000, 1e-6);
+    list().Undo();
+
+    // The circle: a 16-sided polygon whose diameter is the side; the line stays as it was.
+    line = LiveOf<skPolyline>(list()).front();
+    build(line, {0.0, 0, 1, 16});
+    const std::vector<skPolygon*> circles = LiveOf<skPolygon>(list());
+    ASSERT_EQ(circles.size(), 1u);
+    ASSERT_EQ(circles[0]->GetPointCount(), 16);
+    EXPECT_EQ(circles[0]->m_layer, line->m_layer);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(std::hypot(circles[0]->GetPoint(k).x - 1000, circles[0]->GetPoint(k).y), 1000, 1e-6) << k;
+    EXPECT_EQ(circles[0]->GetPoint(0), skPoint(0, 0));
+    EXPECT_EQ(line->GetPointCount(), 2);
+    EXPECT_EQ(dialogs.asked.count(QStringLiteral("arc variant")), 2);
+    EXPECT_EQ(dialogs.asked.count(QStringLiteral("arc")), 0) << "the plain dialog is not asked";
+    list().Undo();
+    EXPECT_TRUE(LiveOf<skPolygon>(list()).empty()) << "the circle came in one undo step";
 }
 
 } // namespace

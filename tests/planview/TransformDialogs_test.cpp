@@ -76,6 +76,35 @@ TEST_F(TransformDialogTest, ArcRadiusDialogTakesARadiusOrABulgeEachFollowingTheO
     EXPECT_FALSE(dialog.UpdateData(true)) << "a bulge beyond half the side";
 }
 
+TEST_F(TransformDialogTest, ArcVariantDialogTurnsTheRadiusOffForTheCircleAndBoundsTheVertices)
+{
+    CArcRadiusDialog_CSS dialog(1000);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("円弧状に変形"));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(CArcRadiusDialog_CSS::IDC_ARC));
+    EXPECT_EQ(dialog.GetDlgItemText(CArcRadiusDialog_CSS::IDC_VERTICES), QStringLiteral("62"));
+    EXPECT_TRUE(dialog.GetDlgItem(CArcRadiusDialog::IDC_RADIUS)->isEnabled());
+
+    dialog.GetDlgItemAs<QAbstractButton>(CArcRadiusDialog_CSS::IDC_CIRCLE)->click();
+    for (const unsigned id : {CArcRadiusDialog::IDC_BY_RADIUS, CArcRadiusDialog::IDC_BY_BULGE,
+                              CArcRadiusDialog::IDC_RADIUS, CArcRadiusDialog::IDC_BULGE})
+        EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
+    Type(dialog, CArcRadiusDialog_CSS::IDC_VERTICES, "15");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_circle, 1);
+    EXPECT_EQ(dialog.m_vertices, 15);
+    for (const char* count : {"2", "63"}) {
+        Type(dialog, CArcRadiusDialog_CSS::IDC_VERTICES, count);
+        EXPECT_FALSE(dialog.UpdateData(true)) << count;
+    }
+
+    // Back to the arc: the radius way is on again.
+    dialog.GetDlgItemAs<QAbstractButton>(CArcRadiusDialog_CSS::IDC_ARC)->click();
+    EXPECT_TRUE(dialog.GetDlgItem(CArcRadiusDialog::IDC_BY_BULGE)->isEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(CArcRadiusDialog::IDC_RADIUS)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(CArcRadiusDialog::IDC_BULGE)->isEnabled());
+}
+
 TEST_F(TransformDialogTest, ScaleDialogPartnersFollowAndRatiosAreLimited)
 {
     skExpandDialog dialog;
