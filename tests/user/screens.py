@@ -6,6 +6,7 @@ no window of its own, its place follows from the dialog template's layout scaled
 """
 
 import re
+import subprocess
 import time
 
 from usersession import UserFailure, Window
@@ -255,6 +256,19 @@ def drawn_3d(picture, box):
 
 
 # --- files ---
+
+def stored_objects(path, word):
+    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
+    with open(path, "rb") as f:
+        image = f.read()[8:]
+    script = ("import io, sys, olefile\n"
+              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
+              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
+              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
+    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
+                            check=True)
+    return int(result.stdout)
+
 
 def save_as(session, main, path):
     """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
