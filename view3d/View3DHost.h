@@ -96,5 +96,8 @@ public:
     virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
     virtual void End3DPass() {}
     virtual void Close3DWindow() {}
+    // The scene saved in the 3D window's own format (the 3D window's save command); without an
+    // open window one is opened for the save and closed again.
+    virtual void SaveSceneFile() {}
 };
 

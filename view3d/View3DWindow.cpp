@@ -3,6 +3,8 @@
 #include "core/skPrimitiveList.h"
 #include "view3d/skViewFrame.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 View3DWindow::View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker)
@@ -21,15 +23,43 @@ void View3DWindow::Create3DWindow()
     }
     if (m_app)
         m_app->WriteLog(QStringLiteral("CMainFrame::OnOtherViewframe 3Dウインドウ作成前"));
+    OpenFrame(nullptr);
+    if (m_app)
+        m_app->WriteLog(QStringLiteral("CMainFrame::OnOtherViewframe 3Dウインドウ作成後"));
+}
+
+void View3DWindow::OpenFrame(const QRect* rect)
+{
     m_frame = std::make_unique<skViewFrame>(m_app);
     if (m_walker.draw)
         connect(m_frame.get(), &skViewFrame::walkerMoved, this, [this](double x, double y) { m_walker.draw(x, y); });
     if (m_walker.erase)
         connect(m_frame.get(), &skViewFrame::walkerErased, this, [this] { m_walker.erase(); });
-    m_frame->Create3DWindow(nullptr, m_owner, true);
-    if (m_app) {
-        m_app->WriteLog(QStringLiteral("CMainFrame::OnOtherViewframe 3Dウインドウ作成後"));
+    m_frame->Create3DWindow(rect, m_owner, true);
+    if (m_app)
         m_app->GetSettings().show3D = 1;
+}
+
+void View3DWindow::SaveSceneFile()
+{
+    const bool openedHere = !IsWindow();
+    if (openedHere) {
+        if (m_app)
+            m_app->WriteLog(QStringLiteral("CMainFrame::OnFile3dSaveas 3Dウインドウ作成前"));
+        const QRect preset(100, 100, 400, 300);
+        OpenFrame(&preset);
+    }
+    m_frame->ExecuteCommand(skViewFrame::kSaveSceneCommand);
+    if (!openedHere)
+        return;
+    Close();
+    // The window the save opened leaves no place of its own behind.
+    if (m_app) {
+        View3DSettings& settings = m_app->GetSettings();
+        settings.x3D = settings.y3D = settings.cx3D = settings.cy3D = 0;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        Fit3DWindowToWorkArea(settings.x3D, settings.y3D, settings.cx3D, settings.cy3D,
+                              screen ? screen->availableSize() : QSize());
     }
 }
 

@@ -49,8 +49,12 @@ public:
     void HideObject3D(skPrimitive& object, bool keep) override;
     void End3DPass() override;
     void Close3DWindow() override { Close(); }
+    void SaveSceneFile() override;
 
 private:
+    // Makes and shows the frame, at the rectangle when one is given.
+    void OpenFrame(const QRect* rect);
+
     IView3DHost* m_app;
     QPointer<QWidget> m_owner;
     WalkerMark m_walker;

@@ -73,6 +73,8 @@ public:
     platform::ui::CommandRoute& Route() { return m_route; }
     // Runs a command of the frame's menus and bars as the menu would.
     bool ExecuteCommand(unsigned id);
+    // ファイル > 3Dハースワイズ形式で保存.
+    static constexpr unsigned kSaveSceneCommand = 32859;
 
     // --- plays (see skViewFramePlay.cpp) ---
     void StartThread(const skPlayRequest& request);

@@ -35,7 +35,6 @@ using namespace platform::engine3d;
 
 namespace {
 
-constexpr unsigned kSaveSceneCommand = 32859;
 constexpr unsigned kRenderingCommand = 33434;
 constexpr unsigned kViewOnlineCommand = 40147;
 constexpr unsigned kSceneFilter = 36802;

@@ -55,6 +55,8 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     Frame()->Set3DWindow(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
+    // The scene save of the 3D window, also without it open (plug-ins post the command).
+    Frame()->MapCommand(33004, [this] { m_3DWindow->SaveSceneFile(); });
     // The hand-off to a sibling writes the plan's metafile and the 3D window's pictures, opening
     // the 3D window for them when it is closed.
     PresentationBoard::SetWindows(

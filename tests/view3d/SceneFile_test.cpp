@@ -13,6 +13,7 @@
 #include "uikit/CTSFileDialog.h"
 #include "view3d/EngineText.h"
 #include "view3d/View3DHost.h"
+#include "view3d/View3DWindow.h"
 #include "view3d/skViewFrame.h"
 
 #include <QDir>
@@ -196,6 +197,27 @@ TEST_F(SceneFileTest, DialogSaveWritesViewPointsAndListedTracksAsCamerasAndPaths
     // The paths were the save's own: a second save writes the same two.
     ASSERT_EQ(frame->SaveM3D(path, false, false), kOk);
     EXPECT_EQ(ReadBack(path).walkPaths.size(), 2u);
+}
+
+// The main frame's scene save (a command plug-ins post): the 3D window opens for the save at the
+// preset place, closes again and leaves no place of its own behind.
+TEST_F(SceneFileTest, TheMainFramesSaveOpensTheWindowForTheSaveAndLeavesNoPlace)
+{
+    frame.reset();
+    View3DWindow window(&host, nullptr);
+    host.settings.x3D = 300;
+    host.settings.cx3D = 800;
+    const QString path = folder.filePath(QStringLiteral("closed.m3d"));
+    QRect shownAt;
+    FileDialogs::SetHandler([&](const FileDialogRequest&) {
+        shownAt = window.Frame() ? window.Frame()->geometry() : QRect();
+        return FileDialogAnswer{true, path};
+    });
+    window.SaveSceneFile();
+    EXPECT_EQ(shownAt.size(), QSize(400, 300));
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(CameraNames(ReadBack(path)).size(), 2u);
+    EXPECT_EQ(QRect(host.settings.x3D, host.settings.y3D, host.settings.cx3D, host.settings.cy3D), QRect(0, 0, 0, 0));
 }
 
 TEST_F(SceneFileTest, OneTrackSettingWritesTheCurrentTrackAndAFailedWriteIsTold)
