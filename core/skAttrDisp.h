@@ -19,7 +19,7 @@
 
 class CCompoundStorage;
 class CDxfFile;
-class skMatrix2D;
+struct skMatrix2D;
 namespace platform::gdi {
 class DeviceContext;
 }
