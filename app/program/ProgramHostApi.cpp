@@ -1,5 +1,7 @@
 #include "app/program/ProgramHostApi.h"
 
+#include "app/folders/CLayerData.h"
+#include "app/hostapi/IKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
@@ -7,6 +9,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/modes/InputModeCommands.h"
 #include "reports/commands/PlugInTables.h"
+#include "reports/tallies/CDlgTotalLayerSelect.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
@@ -196,4 +199,32 @@ void ProgramHostApi::SetGridCellPicture(void* grid, int row, int column, int kin
 {
     if (m_tables)
         m_tables->SetGridCellPicture(grid, row, column, kind);
+}
+
+int ProgramHostApi::ShowLayerSelectDialog(std::uint8_t* chosen)
+{
+    const LayerDefinitions& layers = m_app.GetLayers();
+    std::vector<QString> names;
+    for (int line = 0; line < layers.GetLineCount(); ++line) {
+        const int number = layers.GetLayerNumberAt(line);
+        // A line without a layer number still has its (empty) row.
+        if (number < 0)
+            names.emplace_back();
+        else if (CDlgTotalLayerSelect::IsOffered(number))
+            names.push_back(layers.GetLayerName(number));
+    }
+    // The ticks go through the host API's own profile calls, where the plug-in reads them.
+    IKVTSApi* api = GetKVTSAPI();
+    static constexpr char16_t kSection[] = u"TotalSetting";
+    CDlgTotalLayerSelect::Store store{
+        [api](const QString& name) { return api ? int(api->GetProfileInt(kSection, reinterpret_cast<const char16_t*>(name.utf16()), 0)) : 0; },
+        [api](const QString& name, int ticked) {
+            if (api)
+                api->WriteProfileInt(kSection, reinterpret_cast<const char16_t*>(name.utf16()), ticked);
+        }};
+    CDlgTotalLayerSelect dialog(std::move(names), std::move(store), m_windows.Frame());
+    const int result = dialog.DoModal();
+    if (chosen)
+        *chosen = dialog.m_changed ? 1 : 0;
+    return result;
 }

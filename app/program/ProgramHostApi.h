@@ -53,6 +53,9 @@ public:
     void SetGridInt(void* grid, int value) override;
     void SetGridCellPicture(void* grid, int row, int column, int kind) override;
 
+    // The totals layer selection, its ticks kept in the registry section TotalSetting.
+    int ShowLayerSelectDialog(std::uint8_t* chosen) override;
+
 private:
     // The open 3D window's view, or null.
     skViewChild* View3D() const;
