@@ -1,6 +1,6 @@
 // The CBS write and read, the XML export and the DXF export of a large layout: placed parts,
 // walls and doors. The file size is reported as a counter.
-#include "exchange/ExchangeBenchLayout.h"
+#include "support/BenchLayout.h"
 
 #include "core/dxf/DxfEntities.h"
 #include "exchange/cbs/CbsWriter.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-using exchangebench::app;
-using exchangebench::Layout;
+using benchlayout::app;
+using benchlayout::Layout;
 
 void WriteCbs(benchmark::State& state)
 {

@@ -2,7 +2,7 @@
 // drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
 // ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
 // the import, and the peak memory (this process's, and each outside program's from GNU time).
-#include "exchange/ExchangeBenchLayout.h"
+#include "support/BenchLayout.h"
 
 #include "exchange/dxf/DxfImport.h"
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-using exchangebench::app;
-using exchangebench::Layout;
+using benchlayout::app;
+using benchlayout::Layout;
 
 // The drawing of a size, written once per run into the layout's scratch folder.
 QString Drawing(int entities)

@@ -1,6 +1,6 @@
 // The benchmarks' layout: a document with placed parts of twenty masters (each with a plan
-// symbol), walls and doors, installed as the open document while it lives; and the GUI
-// application that measuring texts needs.
+// symbol) on a grid 1.5 m apart from y = 10 m, walls and doors below it, installed as the open
+// document while it lives; and the GUI application that measuring texts needs.
 #pragma once
 
 #include "core/ModelServices.h"
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace exchangebench {
+namespace benchlayout {
 
 class BenchApplication : public IModelApplication
 {
@@ -45,6 +45,8 @@ struct Layout
         application.document = document.get();
         ModelServices::SetApplication(&application);
         skPrimitiveList& list = *document->GetPrimitiveList();
+        // The plan is repaired once when all have joined, not once per object.
+        CCorbelDoc::RefreshBatch batch(*document);
         for (int m = 0; m < kMasters; ++m) {
             auto* master = new skPartMaster;
             master->FilePath = QStringLiteral("Parts\\desk%1.m3d").arg(m);
@@ -75,6 +77,7 @@ struct Layout
             door->SetMasterIndex(0);
             list.AddTail(door);
         }
+        batch.Finish();
     }
     ~Layout()
     {
@@ -92,4 +95,4 @@ inline QGuiApplication& app()
     return instance;
 }
 
-} // namespace exchangebench
+} // namespace benchlayout
