@@ -1,11 +1,13 @@
 // Where a part stands: the surface of its model under a point, the floor
 // under its centre, and the master's texts put into the document as texts of
 // their own.
+#include "parts/part/PartPlaceIndex.h"
 #include "parts/part/PartServices.h"
 #include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
 
 #include "elements/floor/skFloor.h"
+#include "elements/zone/skZone.h"
 #include "parts/master/skPartMaster.h"
 
 namespace {
@@ -101,4 +103,49 @@ void skPart::GetZone1Name(const skPrimitiveList* list, QString& name) const
 void skPart::GetZone2Name(const skPrimitiveList* list, QString& name) const
 {
     name = zoneNameAt(list, m_bounds.Center(), skZone::LevelSpace);
+}
+
+PartPlaceIndex::PartPlaceIndex(const skPrimitiveList* list)
+{
+    if (!list)
+        return;
+    list->ForEach([&](skPrimitive* object) {
+        if (!list->IsLive(object))
+            return;
+        skRect box;
+        object->CalcBounds(box, nullptr);
+        box.Normalize();
+        box = skRect(box.x1 - kFloorTolerance, box.y1 - kFloorTolerance, box.x2 + kFloorTolerance,
+                     box.y2 + kFloorTolerance);
+        if (const auto* zone = dynamic_cast<const skZone*>(object)) {
+            if (zone->m_level >= 0 && zone->m_level < std::int32_t(m_zones.size()))
+                m_zones[std::size_t(zone->m_level)].push_back({object, box});
+        } else if (skPrimitiveList::IsA(object, "skFloor")) {
+            m_floors.push_back({object, box});
+        }
+    });
+}
+
+const skPrimitive* PartPlaceIndex::FirstHolding(const std::vector<Place>& places, const skPart& part)
+{
+    const skPoint centre = part.m_bounds.Center();
+    for (const Place& place : places)
+        if (place.box.Contains(centre) && place.object->ContainsPoint(centre, kFloorTolerance))
+            return place.object;
+    return nullptr;
+}
+
+QString PartPlaceIndex::ZoneName(const skPart& part, std::int32_t level) const
+{
+    if (level < 0 || level >= std::int32_t(m_zones.size()))
+        return {};
+    const auto* zone = static_cast<const skZone*>(FirstHolding(m_zones[std::size_t(level)], part));
+    return zone ? zone->m_name : QString();
+}
+
+void PartPlaceIndex::FloorNames(const skPart& part, QString& name1, QString& name2) const
+{
+    const auto* floor = dynamic_cast<const skFloor*>(FirstHolding(m_floors, part));
+    name1 = floor ? floor->m_name1 : QString();
+    name2 = floor ? floor->m_name2 : QString();
 }

@@ -3,7 +3,9 @@
 #include "core/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "elements/zone/skZone.h"
 #include "parts/part/PartAccounting.h"
+#include "parts/part/PartPlaceIndex.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -90,15 +92,15 @@ bool HasDepreciationSchedule(const skPart& part)
 }
 
 // The cells of one item (two for the floor).
-std::vector<Cell> ItemCells(int item, skPart& part, const skPrimitiveList* list)
+std::vector<Cell> ItemCells(int item, skPart& part, const PartPlaceIndex& places)
 {
     QString a, b;
     switch (item) {
-    case S::Zone: part.GetZone0Name(list, a); return {TextCell(a)};
-    case S::Area: part.GetZone1Name(list, a); return {TextCell(a)};
-    case S::Space: part.GetZone2Name(list, a); return {TextCell(a)};
+    case S::Zone: return {TextCell(places.ZoneName(part, skZone::LevelZone))};
+    case S::Area: return {TextCell(places.ZoneName(part, skZone::LevelArea))};
+    case S::Space: return {TextCell(places.ZoneName(part, skZone::LevelSpace))};
     case S::Floor: {
-        part.FindFloorNames(list, a, b);
+        places.FloorNames(part, a, b);
         Cell first = TextCell(a), second = TextCell(b);
         first.set = second.set = first.set || second.set;
         return {first, second};
@@ -164,7 +166,7 @@ bool LookedAt(int item, const skPart& part, const S& settings)
 }
 
 // The part's row, or nothing when the listing rule leaves it out.
-std::optional<std::vector<Cell>> PartRow(skPart& part, const skPrimitiveList* list, const S& settings)
+std::optional<std::vector<Cell>> PartRow(skPart& part, const PartPlaceIndex& places, const S& settings)
 {
     std::vector<Cell> row;
     bool anySet = false, anyUnset = false;
@@ -176,7 +178,7 @@ std::optional<std::vector<Cell>> PartRow(skPart& part, const skPrimitiveList* li
             row.insert(row.end(), std::size_t(width), Cell{});
             continue;
         }
-        std::vector<Cell> cells = ItemCells(item, part, list);
+        std::vector<Cell> cells = ItemCells(item, part, places);
         (cells.front().set ? anySet : anyUnset) = true;
         row.insert(row.end(), cells.begin(), cells.end());
     }
@@ -197,9 +199,10 @@ std::unique_ptr<skTable> BuildAttrTable(CCorbelDoc& document, const TableSetting
         return nullptr;
     }
     const skPrimitiveList* list = document.GetPrimitiveList();
+    const PartPlaceIndex places(list);
     std::vector<std::vector<Cell>> rows;
     for (skPart* part : CountedParts(document, false))
-        if (auto row = PartRow(*part, list, attributes))
+        if (auto row = PartRow(*part, places, attributes))
             rows.push_back(std::move(*row));
     if (rows.empty()) {
         if (report) {
