@@ -365,15 +365,20 @@ void skFloor::ComputeTableTotals(FloorTableRow& row) const
         return;
     FloorTableRow sums;
     sums.floorArea = row.floorArea;
-    for (skPrimitive* object : list->GetAliveMembers()) {
+    // Objects whose centre lies outside the floor's box are passed over before anything else.
+    const skRect box = PointBox(0.1);
+    list->ForEach([&](skPrimitive* object) {
+        const skPoint centre = object->m_bounds.Center();
+        if (!box.Contains(centre) || !list->IsLive(object))
+            return;
         auto* part = dynamic_cast<IFloorTotalsPart*>(object);
-        if (!part || !part->IsCountedInTotal() || !ContainsPoint(object->m_bounds.Center(), 0.1))
-            continue;
+        if (!part || !part->IsCountedInTotal() || !ContainsPoint(centre, 0.1))
+            return;
         sums.solidArea += part->GetSolidArea();
         sums.movableArea += part->GetMovableArea();
         sums.workArea += part->GetWorkArea();
         sums.storageAmount += part->GetStorageSize();
         sums.storageLitres += part->GetStorageSizeLiter();
-    }
+    });
     row = sums;
 }

@@ -178,6 +178,8 @@ public:
     skPolyline* CopyRange(int first, int last);
     void Reverse();
     const std::vector<skPoint>& Points() const { return m_points; }
+    // The box of the points, grown by margin on every side.
+    skRect PointBox(double margin) const;
 
     // Fields, in order after the drawing object's.
     std::int32_t m_finePattern = 0;

@@ -88,6 +88,14 @@ void skPolyline::CalcBounds(skRect& out, const skMatrix2D* matrix)
     ExtendByEndMark(out, m_points[n - 1], m_points[n - 2], m_lineEndStyle, m_lineEndSize);
 }
 
+skRect skPolyline::PointBox(double margin) const
+{
+    skRect box(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+    for (const skPoint& p : m_points)
+        box.ExtendTo(p.x, p.y);
+    return skRect(box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin);
+}
+
 // --- picking ---
 
 bool skPolyline::IsClosedOutline() const { return false; }

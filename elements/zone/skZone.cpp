@@ -137,13 +137,17 @@ int skZone::ComputeTableTotals(skZoneTableRow& row, skZone& zone, const skPrimit
     row.solidArea = row.movableArea = row.workArea = 0.0;
     row.storageCapacity = row.currentStorage = row.power = 0.0;
     int count = 0;
+    // Objects whose centre lies outside the zone's box are passed over before anything else.
+    const skRect box = zone.PointBox(kPointTolerance);
     list->ForEach([&](skPrimitive* object) {
-        auto* part = dynamic_cast<IZoneTotalsPart*>(object);
-        if (!part || !list->IsLive(object) || !skPrimitiveList::IsA(object, "skPart") || !part->IsCountedInTotal())
-            return;
         skRect bounds;
         object->GetBoundsRect(bounds);
         const skPoint centre((bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2);
+        if (!box.Contains(centre))
+            return;
+        auto* part = dynamic_cast<IZoneTotalsPart*>(object);
+        if (!part || !list->IsLive(object) || !skPrimitiveList::IsA(object, "skPart") || !part->IsCountedInTotal())
+            return;
         if (!zone.ContainsPoint(centre, kPointTolerance))
             return;
         row.storageCapacity += part->GetStorageSize();
