@@ -18,16 +18,24 @@ constexpr int kLevels = 3;
 
 struct Collector
 {
+    Collector(skPrimitiveList& zoneList, bool selected) : list(zoneList), selectedOnly(selected)
+    {
+        // The zones of each level in list order, gathered once for every row's walk.
+        for (skPrimitive* object : list.GetAliveMembers())
+            if (auto* zone = dynamic_cast<skZone*>(object); zone && zone->m_level >= 0 && zone->m_level < kLevels)
+                levels[std::size_t(zone->m_level)].push_back(zone);
+    }
+
     skPrimitiveList& list;
     bool selectedOnly;
+    std::array<std::vector<skZone*>, kLevels> levels;
     std::vector<skZoneTableRow> rows;
     std::unordered_set<const skZone*> collected;
 
     void Collect(const skZoneTableRow* parent, int level)
     {
-        for (skPrimitive* object : list.GetAliveMembers()) {
-            auto* zone = dynamic_cast<skZone*>(object);
-            if (!zone || collected.count(zone) || zone->m_level != level || (selectedOnly && !zone->IsSelected()))
+        for (skZone* zone : levels[std::size_t(level)]) {
+            if (collected.count(zone) || (selectedOnly && !zone->IsSelected()))
                 continue;
             skZoneTableRow row;
             if (parent) {
@@ -70,7 +78,7 @@ std::unique_ptr<skTable> MakeZoneListTable(skPrimitiveList& list, const TableSet
         AfxMessageBox(QStringLiteral("ゾーンを配置してください"), platform::ui::MB_OK);
         return nullptr;
     }
-    Collector collector{list, list.GetFirstSelectedZone() != nullptr, {}, {}};
+    Collector collector(list, list.GetFirstSelectedZone() != nullptr);
     collector.Collect(nullptr, 0);
     std::vector<skZoneTableRow>& rows = collector.rows;
     std::stable_sort(rows.begin(), rows.end(), ZoneListRowLess);
