@@ -16,6 +16,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
+#include "elements/wire/skWire.h"
 #include "elements/zone/skZone.h"
 #include "exchange/cbs/CbsCommands.h"
 #include "exchange/cbs/CbsWriter.h"
@@ -111,6 +112,10 @@ protected:
         for (const skPoint& p : {skPoint{0, 0}, skPoint{6000, 0}, skPoint{6000, 4000}, skPoint{0, 4000}})
             floorObject->AddPoint(p);
         add(floorObject);
+        auto* wire = new skWire(skPolyline(8, 0, 1, 0x0080FF, std::vector<skPoint>{{0, 0}, {0, 900}, {700, 900}}),
+                                skWire::kRouted);
+        wire->m_radius = 40.0;
+        add(wire);
         add(new skZone(skPolygon(std::vector<skPoint>{{0, 0}, {100, 0}, {100, 100}}, 1, 0, 0, 0), 1,
                        QStringLiteral("営業部")));
 
@@ -189,6 +194,8 @@ TEST_F(CbsCommandsTest, ALayoutGoesOutAndComesBackEqualAndTheWriteChangesNothing
     EXPECT_TRUE(text.contains(QStringLiteral("Layer=12\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Fitting0001Path1=Door\\D100R.M3D\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=Parts\\desk.m3d\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Wire]\r\nLayer=6\r\n"))) << "document layer 8 as file layer 6";
+    EXPECT_TRUE(text.contains(QStringLiteral("Type=1\r\nRadius=40.000000\r\n")));
 
     ReadBack(first);
     EXPECT_EQ(CbsCommands::RememberedFolder(), files.path());
