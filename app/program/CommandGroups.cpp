@@ -8,6 +8,7 @@
 #include "exchange/cbs/StandardSymbol.h"
 #include "exchange/commands/MakerAttributes.h"
 #include "exchange/dxf/DxfCommands.h"
+#include "exchange/partsdata/PartAttrCsvCommands.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -23,4 +24,5 @@ void RegisterCommandGroups()
     MakerAttributes::Add();
     XmlExport::Add();
     DxfCommands::AddGroup();
+    PartAttrCsvCommands::Add();
 }

@@ -30,6 +30,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     : m_app(std::move(options)),
       m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
       m_paletteServices(m_app, m_windows),
+      m_partsData(m_app, m_windows),
       m_hostApi(m_app, m_windows),
       m_tableWindows(
           m_app.GetSettings(), [this] { return m_app.NativeClipboardFormat(); }, [this] { return m_windows.Frame(); }),
@@ -44,6 +45,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
     SymbolFiles::SetHost(&m_symbolFiles);
+    PartsDataHost::Set(&m_partsData);
     SaneTwain::Install();
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
@@ -58,6 +60,7 @@ TessaroProgram::~TessaroProgram()
     DxfCommands::SetHooks({});
     ClipboardCommands::SetNativeFormat({});
     PaletteServices::Set(nullptr);
+    PartsDataHost::Set(nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);
 }

@@ -1,0 +1,37 @@
+#include "app/program/AppPartsDataHost.h"
+
+#include "app/folders/CLayerData.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/FramePalettes.h"
+#include "app/program/PlanWindows.h"
+#include "app/shell/CCorbelApp.h"
+#include "palettes/skThumbnailPalette.h"
+
+std::vector<PartsLayerTree> AppPartsDataHost::LayerTrees() const
+{
+    std::vector<PartsLayerTree> trees;
+    const LayerDefinitions& layers = m_app.GetLayers();
+    const DataFolders& folders = m_app.Folders();
+    for (int line = 0; line < layers.GetLineCount(); ++line) {
+        const int layer = layers.GetLayerNumberAt(line);
+        if (layer < 1 || layer > DataFolders::kLayerCount || folders.layer[std::size_t(layer)].isEmpty())
+            continue;
+        trees.push_back({layer, layers.GetLayerName(layer), folders.layer[std::size_t(layer)]});
+    }
+    return trees;
+}
+
+QString AppPartsDataHost::StandardSymbolFolder() const
+{
+    return m_app.Folders().standardSymbols;
+}
+
+void AppPartsDataHost::RefreshThumbnailPalettes()
+{
+    CMainFrame* frame = m_windows.Frame();
+    if (!frame)
+        return;
+    for (int id = 0; id < int(PaletteId::Count); ++id)
+        if (auto* palette = dynamic_cast<skThumbnailPalette*>(frame->GetPalette(PaletteId(id))))
+            palette->Refresh();
+}
