@@ -7,16 +7,26 @@
 #include "app/shell/CCorbelApp.h"
 #include "palettes/skThumbnailPalette.h"
 
+#include <QDir>
+#include <QSet>
+
 std::vector<PartsLayerTree> AppPartsDataHost::LayerTrees() const
 {
     std::vector<PartsLayerTree> trees;
     const LayerDefinitions& layers = m_app.GetLayers();
     const DataFolders& folders = m_app.Folders();
+    QSet<QString> taken;
     for (int line = 0; line < layers.GetLineCount(); ++line) {
         const int layer = layers.GetLayerNumberAt(line);
-        if (layer < 1 || layer > DataFolders::kLayerCount || folders.layer[std::size_t(layer)].isEmpty())
+        if (layer < 1 || layer > DataFolders::kLayerCount)
             continue;
-        trees.push_back({layer, layers.GetLayerName(layer), folders.layer[std::size_t(layer)]});
+        // A layer without a folder name of its own has the data folder itself, which is no tree;
+        // a folder two layers share is one tree, listed with the first.
+        const QString folder = QDir::cleanPath(folders.layer[std::size_t(layer)]);
+        if (folder.isEmpty() || folder == QDir::cleanPath(folders.common) || taken.contains(folder))
+            continue;
+        taken.insert(folder);
+        trees.push_back({layer, layers.GetLayerName(layer), folder});
     }
     return trees;
 }
