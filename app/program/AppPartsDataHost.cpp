@@ -36,6 +36,17 @@ QString AppPartsDataHost::StandardSymbolFolder() const
     return m_app.Folders().standardSymbols;
 }
 
+QStringList AppPartsDataHost::PartIndexRoots() const
+{
+    const DataFolders& folders = m_app.Folders();
+    QStringList roots;
+    for (const auto* trees : {&folders.layer, &folders.expired})
+        for (std::size_t layer = 5; layer <= 10; ++layer)
+            if (!(*trees)[layer].isEmpty())
+                roots.append((*trees)[layer]);
+    return roots;
+}
+
 void AppPartsDataHost::RefreshThumbnailPalettes()
 {
     CMainFrame* frame = m_windows.Frame();

@@ -14,6 +14,7 @@ public:
 
     std::vector<PartsLayerTree> LayerTrees() const override;
     QString StandardSymbolFolder() const override;
+    QStringList PartIndexRoots() const override;
     void RefreshThumbnailPalettes() override;
 
 private:

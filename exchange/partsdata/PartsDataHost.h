@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     // folder are left out.
     virtual std::vector<PartsLayerTree> LayerTrees() const { return {}; }
     virtual QString StandardSymbolFolder() const { return {}; }
+    // The trees the parts folder index scans, in its order: the fixtures, small-items, ceiling,
+    // TEL/LAN, layer-9 and equipment-symbol trees, then their discontinued parts' trees.
+    virtual QStringList PartIndexRoots() const { return {}; }
     // The palettes' folder trees read again from disk, and the palettes shown again from them.
     virtual void ReloadPartsFolderLists() {}
     virtual void RefreshThumbnailPalettes() {}

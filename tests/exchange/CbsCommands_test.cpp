@@ -20,6 +20,7 @@
 #include "elements/zone/skZone.h"
 #include "exchange/cbs/CbsCommands.h"
 #include "exchange/cbs/CbsWriter.h"
+#include "exchange/partsdata/PartsDataHost.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/DocumentCommands.h"
@@ -239,6 +240,40 @@ TEST_F(CbsCommandsTest, AFileThatCannotBeReadLeavesTheLayoutAndSaysWhy)
     Write(QStringLiteral("no-such-folder/out.cbs"));
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.last().contains(QStringLiteral("開くことができません")));
+}
+
+// A part master kept only in the layout is written with the path of the part file that holds its
+// model, found in the parts folder index; the master keeps its empty path.
+TEST_F(CbsCommandsTest, AMasterWithoutAPathIsWrittenWithThePathItsModelIsFoundAt)
+{
+    class Host : public IPartsDataHost
+    {
+    public:
+        QStringList PartIndexRoots() const override { return roots; }
+        QStringList roots;
+    } host;
+    host.roots = {QDir(data.folder).filePath(QStringLiteral("parts"))};
+    IPartsDataHost* previous = PartsDataHost::Set(&host);
+    const QByteArray model("the desk's model");
+    QByteArray file(6, '\0');
+    file[2] = 6;
+    QDir().mkpath(data.folder + QStringLiteral("/parts/Desk/Flat/Standard"));
+    QFile part(data.folder + QStringLiteral("/parts/Desk/Flat/Standard/Desk.m3d"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(file + model);
+    part.close();
+    auto* kept = new skPartMaster;
+    kept->ModelBytes = model;
+    document->AddPartMaster(kept);
+    auto* unknown = new skPartMaster;
+    unknown->ModelBytes = "no file holds this";
+    document->AddPartMaster(unknown);
+
+    const QString text = MakeCbsText(*document).text;
+    PartsDataHost::Set(previous);
+    EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=parts\\Desk\\Flat\\Standard\\Desk.m3d\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Part0002Path=\r\n")));
+    EXPECT_TRUE(kept->FilePath.isEmpty()) << "the export leaves the master as it was";
 }
 
 } // namespace
