@@ -9,6 +9,7 @@
 #include "exchange/commands/MakerAttributes.h"
 #include "exchange/dxf/DxfCommands.h"
 #include "exchange/partsdata/PartAttrCsvCommands.h"
+#include "exchange/partsdata/PartsRegistrationCommands.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -25,4 +26,5 @@ void RegisterCommandGroups()
     XmlExport::Add();
     DxfCommands::AddGroup();
     PartAttrCsvCommands::Add();
+    PartsRegistrationCommands::Add();
 }
