@@ -1,6 +1,7 @@
 #include "app/program/TessaroProgram.h"
 
 #include "app/program/StartWizardWindows.h"
+#include "app/program/ToolLaunchCommands.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
@@ -46,6 +47,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     PaletteServices::Set(&m_paletteServices);
     SymbolFiles::SetHost(&m_symbolFiles);
     PartsDataHost::Set(&m_partsData);
+    SetToolLaunchProgram(&m_app, &m_windows);
     SaneTwain::Install();
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; }, [this] { return m_lastDxfFolder; },
@@ -61,6 +63,7 @@ TessaroProgram::~TessaroProgram()
     ClipboardCommands::SetNativeFormat({});
     PaletteServices::Set(nullptr);
     PartsDataHost::Set(nullptr);
+    SetToolLaunchProgram(nullptr, nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);
 }
