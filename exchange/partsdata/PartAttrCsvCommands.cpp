@@ -137,22 +137,32 @@ void PartAttrCsvCommands::ExportPartAttrCsv()
     ShowMessageBox(PaletteServices::Get().GetMainWindow(), done, QStringLiteral("完了"), MB_OK | MB_ICONINFORMATION);
 }
 
-void PartAttrCsvCommands::ImportPartAttrCsv()
+std::optional<PartAttrCsvCommands::ChosenCsv> PartAttrCsvCommands::ChooseAndReadCsv(const QString& title)
 {
     CTSFileDialog dialog(true, QStringLiteral("csv"), QString(), kCsvFilter);
-    dialog.m_request.title = QStringLiteral("パーツ属性一括CSV入力");
+    dialog.m_request.title = title;
     dialog.m_request.mustExist = true;
     if (!dialog.DoModal())
-        return;
-    const QString path = dialog.GetPathName();
-    QFile file(path);
+        return std::nullopt;
+    ChosenCsv chosen{dialog.GetPathName(), std::nullopt};
+    QFile file(chosen.path);
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)
-        || platform::text::readBounded(file, kMaxCsvSize, bytes) != platform::text::BoundedRead::Ok) {
-        AfxMessageBox(cannotOpenCsv(path), MB_ICONEXCLAMATION);
+    if (file.open(QIODevice::ReadOnly)
+        && platform::text::readBounded(file, kMaxCsvSize, bytes) == platform::text::BoundedRead::Ok)
+        chosen.text = PartAttrCsv::DecodeCsvFile(bytes);
+    return chosen;
+}
+
+void PartAttrCsvCommands::ImportPartAttrCsv()
+{
+    const std::optional<ChosenCsv> chosen = ChooseAndReadCsv(QStringLiteral("パーツ属性一括CSV入力"));
+    if (!chosen)
+        return;
+    if (!chosen->text) {
+        AfxMessageBox(cannotOpenCsv(chosen->path), MB_ICONEXCLAMATION);
         return;
     }
-    const QString text = PartAttrCsv::DecodeCsvFile(bytes);
+    const QString& text = *chosen->text;
     IPartsDataHost& host = PartsDataHost::Get();
     PartAttrCsv::ImportResult imported;
     {

@@ -2,7 +2,21 @@
 // (33144) and an edited file written back into the part files (33147).
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 namespace PartAttrCsvCommands {
+
+// A CSV file chosen in the open dialog of that title: its path, and its text (decoded as the
+// part data tools read CSV) or none when it cannot be read.
+struct ChosenCsv
+{
+    QString path;
+    std::optional<QString> text;
+};
+// None after cancel.
+std::optional<ChosenCsv> ChooseAndReadCsv(const QString& title);
 
 // Adds the command group (installed with the document's other groups).
 void Add();

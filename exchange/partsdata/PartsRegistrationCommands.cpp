@@ -4,18 +4,17 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "exchange/partsdata/PartAttrCsv.h"
+#include "exchange/partsdata/PartAttrCsvCommands.h"
 #include "exchange/partsdata/PartsRegistration.h"
 #include "palettes/PaletteServices.h"
 #include "planview/DocumentCommands.h"
 #include "platform/paths/ReplacingFile.h"
-#include "platform/text/BoundedRead.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CDlgWait.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -23,7 +22,6 @@ using namespace platform::ui;
 
 const QString kListFilter = QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv||");
 const QString kDifferenceTitle = QStringLiteral("改廃差分の作成");
-constexpr qint64 kMaxListSize = qint64(64) << 20;
 
 QString dataFolder()
 {
@@ -80,24 +78,18 @@ void PartsRegistrationCommands::RecordPartsRegistration()
 
 void PartsRegistrationCommands::MakeRevisionDifference()
 {
-    CTSFileDialog dialog(true, QStringLiteral("csv"), QString(), kListFilter);
-    dialog.m_request.title = kDifferenceTitle;
-    dialog.m_request.mustExist = true;
-    if (!dialog.DoModal())
+    const std::optional<PartAttrCsvCommands::ChosenCsv> chosen = PartAttrCsvCommands::ChooseAndReadCsv(kDifferenceTitle);
+    if (!chosen)
         return;
-    const QString path = dialog.GetPathName();
-    QFile file(path);
-    QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)
-        || platform::text::readBounded(file, kMaxListSize, bytes) != platform::text::BoundedRead::Ok) {
-        tell(QStringLiteral("ファイル %1 を読めません").arg(QDir::toNativeSeparators(path)), MB_ICONEXCLAMATION);
+    if (!chosen->text) {
+        tell(QStringLiteral("ファイル %1 を読めません").arg(QDir::toNativeSeparators(chosen->path)), MB_ICONEXCLAMATION);
         return;
     }
     const std::vector<PartsLayerTree> trees = PartsDataHost::Get().LayerTrees();
     const QString data = dataFolder();
     QStringList notes;
     const PartsRegistration recorded =
-        ReadRegistrationList(PartAttrCsv::DecodeCsvFile(bytes), RegistrationTreeFolders(trees, data), notes);
+        ReadRegistrationList(*chosen->text, RegistrationTreeFolders(trees, data), notes);
     const QString packageFolder = QDir(QDir::homePath()).filePath(QStringLiteral("DISTRIB"));
     DiffPackageResult result;
     runWaiting([&] { result = MakeRevisionDiffPackage(recorded, trees, data, packageFolder, QDateTime::currentDateTime()); });

@@ -11,20 +11,11 @@ import shutil
 
 import screens
 import usersession
+from test_cbs import type_into_file_dialog
 from usersession import UserCase, main, wait_until
 
 EDITED_FILE = "Desk1200x700.m3d"
 NEW_NAME = "窓際の平机"
-
-
-def type_into_file_dialog(session, what, path):
-    dialog = session.wait_window(what, lambda w: not screens.is_main(w) and w.width > 300, 30)
-    screens.settle(session, 0.5)
-    session.shot(what.replace(" ", "-"), dialog)
-    session.key("ctrl+a")
-    session.type(path)
-    session.key("Return")
-    session.wait_gone(f"{what} to close", dialog, 30)
 
 
 def answer_completion(session, main_window, what):
