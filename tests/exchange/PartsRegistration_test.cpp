@@ -97,6 +97,23 @@ TEST(PartsRegistration, AHostileListIsRefusedLineByLine)
                     .empty());
 }
 
+TEST(PartsRegistration, AStepThatFailsIsReported)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const std::vector<PartsLayerTree> trees{{5, QStringLiteral("備品"), data + QStringLiteral("/parts")}};
+    put(data + QStringLiteral("/parts/A/x.m3d"), "x", QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    put(dir.filePath(QStringLiteral("blocked")), "a file where the package folder should be", QDateTime::currentDateTime());
+    const DiffPackageResult blocked =
+        MakeRevisionDiffPackage({}, trees, data, dir.filePath(QStringLiteral("blocked")), QDateTime::currentDateTime());
+    EXPECT_FALSE(blocked.error.isEmpty());
+    // A removed file whose name the ANSI code page cannot hold is refused by name, not dropped.
+    const DiffPackageResult unnamed = MakeRevisionDiffPackage({record("parts\\A\\😀.m3d", 0)}, trees, data,
+                                                              dir.filePath(QStringLiteral("out")), QDateTime::currentDateTime());
+    EXPECT_TRUE(unnamed.error.contains(QStringLiteral("😀"))) << unnamed.error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/CBDSTRIB.LZH"))));
+}
+
 TEST(PartsRegistration, ThePackageCarriesWhatChangedAndListsWhatWentAndLhaReadsIt)
 {
     QTemporaryDir dir;
