@@ -469,8 +469,9 @@ private:
         skCbsFile reader(nullptr);
         if (!reader.Read(list, QDir(m_symbolFolder).filePath(name), rect))
             return QStringLiteral("の標準シンボル %1 を読めません").arg(m_fields[SymbolName]);
+        // The blocks written with the symbol (definition, sizes, properties) keep what the file holds.
         skPartMaster master;
-        if (ReadPartFileInfo(m_path, master) != PartFileOk)
+        if (ReadPartFileInfo(m_path, master) != PartFileOk || ReadPartSizeBlock(m_path, master) != PartFileOk)
             return QStringLiteral("の属性を読めません");
         for (skPrimitive* object : list.GetAliveMembers())
             master.AddSymbol(object->Clone());

@@ -2,6 +2,7 @@
 // module, an edited file imported into only the columns it changes, an unchanged file changing
 // nothing, hostile rows listed without touching a file outside the parts folders; the record
 // reader, the encodings and the plan-symbol rescaling on their own.
+#include "core/ModelServices.h"
 #include "exchange/partsdata/PartAttrCsv.h"
 #include "exchange/partsdata/PartsFolders.h"
 #include "exchange/partsdata/PlanSymbolBlock.h"
@@ -42,11 +43,22 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
+// Writing a plan symbol into a part file needs an application.
+class CsvApplication : public IModelApplication
+{
+public:
+    IModelDocument* GetDocument() const override { return nullptr; }
+    int GetHandleHalfSize() const override { return 3; }
+    double GetRotationStepAngle() const override { return 15.0; }
+};
+
 class PartAttrCsvTest : public ::testing::Test
 {
 protected:
+    ~PartAttrCsvTest() override { ModelServices::SetApplication(nullptr); }
     PartAttrCsvTest()
     {
+        ModelServices::SetApplication(&application);
         data = dir.filePath(QStringLiteral("data"));
         for (const char* folder : {"parts", "accessory", "partition"})
             copyTree(QStringLiteral(TESSARO_SAMPLE_DATA "/") + folder, QDir(data).filePath(QString::fromLatin1(folder)));
@@ -75,6 +87,7 @@ protected:
         return fields;
     }
 
+    CsvApplication application;
     QTemporaryDir dir;
     QString data;
     std::vector<PartsLayerTree> trees;
@@ -325,6 +338,47 @@ TEST_F(PartAttrCsvTest, HostileRowsAreListedAndNothingOutsideThePartsFoldersIsTo
         EXPECT_TRUE(result.notes[i].startsWith(QStringLiteral("%1行目").arg(i + 2))) << result.notes[i].toStdString();
     EXPECT_TRUE(result.notes[3].contains(QStringLiteral("は存在しません")));
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PartAttrCsvTest, ANamedStandardSymbolBecomesThePlanSymbolAndAResizedOneIsScaled)
+{
+    const ExportResult exported = ExportPartAttributes(trees);
+    const QStringList lines = exported.text.split(QStringLiteral("\r\n"));
+    const QStringList original = Fields(lines[1]);
+    const QString path =
+        FindPartFile(trees[0].root, {original[Class1], original[Class2], original[Class3]}, original[FileName]);
+    const QString symbols = dir.filePath(QStringLiteral("stdsym"));
+    QDir().mkpath(symbols);
+    const QString symbol = QStringLiteral("[General]\r\nRect=0,0,300,200\r\n[Polyline]\r\nPoints=3\r\nPosition=0,0,300,0,300,200\r\n");
+    QFile file(QDir(symbols).filePath(QStringLiteral("Cross.oss")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeCsvFile(symbol, platform::text::TextEncoding::Utf16LE));
+    file.close();
+    const auto rowWith = [&](int column, const QString& value) {
+        QStringList fields = original;
+        fields[column] = value;
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted.append(QuotedField(field));
+        return lines[0] + QStringLiteral("\r\n") + quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    QByteArray before;
+    PartBlockAccess::ReadBlock(path, PartFileBlock::PlanSymbol, before);
+    ImportResult result = ImportPartAttributes(rowWith(SymbolName, QStringLiteral("cross")), trees, symbols);
+    EXPECT_TRUE(result.notes.isEmpty()) << result.notes.join(u'\n').toStdString();
+    QByteArray after;
+    PartBlockAccess::ReadBlock(path, PartFileBlock::PlanSymbol, after);
+    EXPECT_NE(after, before) << "the standard symbol's shapes are the plan symbol now";
+
+    // The symbol made twice as wide: the stored rectangle follows.
+    const double width = ReadPartAttributes(path).fixed[SymbolWidth].toDouble();
+    result = ImportPartAttributes(rowWith(SymbolWidth, QString::number(2 * width)), trees, QString());
+    EXPECT_TRUE(result.notes.isEmpty()) << result.notes.join(u'\n').toStdString();
+    EXPECT_NEAR(ReadPartAttributes(path).fixed[SymbolWidth].toDouble(), 2 * width, 1e-6);
+
+    result = ImportPartAttributes(rowWith(SymbolName, QStringLiteral("missing")), trees, symbols);
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_TRUE(result.notes[0].contains(QStringLiteral("missing")));
 }
 
 TEST_F(PartAttrCsvTest, RowsWithoutValuesAreTakenAndValueColumnsGoByTheHeadersPositions)
