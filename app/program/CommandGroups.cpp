@@ -8,6 +8,8 @@
 #include "exchange/cbs/StandardSymbol.h"
 #include "exchange/commands/MakerAttributes.h"
 #include "exchange/dxf/DxfCommands.h"
+#include "exchange/partsdata/PartAttrCsvCommands.h"
+#include "exchange/partsdata/PartsRegistrationCommands.h"
 #include "exchange/xml/XmlExport.h"
 #include "planview/commands/PlanCommandGroups.h"
 
@@ -23,4 +25,6 @@ void RegisterCommandGroups()
     MakerAttributes::Add();
     XmlExport::Add();
     DxfCommands::AddGroup();
+    PartAttrCsvCommands::Add();
+    PartsRegistrationCommands::Add();
 }

@@ -2,6 +2,7 @@
 
 #include "app/program/StartWizardWindows.h"
 #include "app/folders/CLayerData.h"
+#include "app/program/ToolLaunchCommands.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
@@ -45,6 +46,7 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     : m_app(std::move(options)),
       m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
       m_paletteServices(m_app, m_windows),
+      m_partsData(m_app, m_windows),
       m_hostApi(m_app, m_windows),
       m_tableWindows(
           m_app.GetSettings(), [this] { return m_app.NativeClipboardFormat(); }, [this] { return m_windows.Frame(); }),
@@ -59,6 +61,8 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     // The palettes reach the document, the catalogue folders and the modes through these.
     PaletteServices::Set(&m_paletteServices);
     SymbolFiles::SetHost(&m_symbolFiles);
+    PartsDataHost::Set(&m_partsData);
+    SetToolLaunchProgram(&m_app, &m_windows);
     SaneTwain::Install();
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; },
@@ -75,6 +79,8 @@ TessaroProgram::~TessaroProgram()
     DxfCommands::SetHooks({});
     ClipboardCommands::SetNativeFormat({});
     PaletteServices::Set(nullptr);
+    PartsDataHost::Set(nullptr);
+    SetToolLaunchProgram(nullptr, nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/program/AppPaletteServices.h"
+#include "app/program/AppPartsDataHost.h"
 #include "app/program/PlanWindows.h"
 #include "app/program/ProgramHostApi.h"
 #include "app/program/ProgramSymbolFiles.h"
@@ -34,6 +35,7 @@ private:
     std::function<int(CCorbelDoc&)> m_startWizard;
     PlanWindows m_windows;
     AppPaletteServices m_paletteServices;
+    AppPartsDataHost m_partsData;
     ProgramHostApi m_hostApi;
     TableWindows m_tableWindows;
     PlugInTables m_plugInTables;

@@ -6,6 +6,8 @@
 #include "document/CCorbelDoc.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "exchange/partsdata/PartsDataHost.h"
+#include "exchange/partsdata/skPartDB.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/master/skPartMasterArray.h"
 #include "platform/classlib/MemFile.h"
@@ -85,7 +87,7 @@ bool AnsiHolds(QStringView text)
     return held;
 }
 
-void WriteCbsTables(CCorbelDoc& document, CFile& file)
+void WriteCbsTables(CCorbelDoc& document, CFile& file, const skPartDB* index)
 {
     const CCorbelDocState& state = document.State();
     WriteCbsLine(file, QStringLiteral("[Header]"));
@@ -118,8 +120,13 @@ void WriteCbsTables(CCorbelDoc& document, CFile& file)
     if (parts.GetSize() > 0) {
         WriteCbsLine(file, QStringLiteral("[PartTable]"));
         WriteCbsLine(file, QString::asprintf("PartMax=%d", int(parts.GetSize())));
-        for (qsizetype i = 0; i < parts.GetSize(); ++i)
-            WriteCbsLine(file, QString::asprintf("Part%04dPath=", int(i + 1)) + relativeToData(parts.GetAt(i)->FilePath));
+        for (qsizetype i = 0; i < parts.GetSize(); ++i) {
+            const skPartMaster* master = parts.GetAt(i);
+            const QString path = !master->FilePath.isEmpty() ? master->FilePath
+                                 : index                     ? index->FindPathByModelData(master->ModelBytes)
+                                                             : QString();
+            WriteCbsLine(file, QString::asprintf("Part%04dPath=", int(i + 1)) + relativeToData(path));
+        }
     }
 
     WriteCbsLine(file, QStringLiteral("[AttribTable]"));
@@ -135,8 +142,20 @@ void WriteCbsTables(CCorbelDoc& document, CFile& file)
 CbsText MakeCbsText(CCorbelDoc& document)
 {
     CbsText out;
+    const skPartMasterArray& parts = document.GetPartMasters();
+    skPartDB index;
+    bool indexed = false;
+    for (qsizetype i = 0; i < parts.GetSize() && !indexed; ++i)
+        if (parts.GetAt(i)->FilePath.isEmpty()) {
+            const IModelApplication* application = ModelServices::Application();
+            const QString dataFolder = application ? application->GetCommonDataFolder() : QString();
+            int level1 = 0, level2 = 0, level3 = 0;
+            for (const QString& root : PartsDataHost::Get().PartIndexRoots())
+                index.ScanFolderTree(root, dataFolder, level1, level2, level3);
+            indexed = true;
+        }
     CMemFile tables;
-    WriteCbsTables(document, tables);
+    WriteCbsTables(document, tables, indexed ? &index : nullptr);
     out.text = fromUtf16(tables.GetData());
     if (!AnsiHolds(out.text))
         out.firstUnwritable = unwritableLine(out.text);

@@ -7,10 +7,13 @@
 
 class CCorbelDoc;
 class CFile;
+class skPartDB;
 
 // "[Header]", "[FittingTable]", "[PartTable]" (when the layout has part masters) and
-// "[AttribTable]", as UTF-16 lines.
-void WriteCbsTables(CCorbelDoc& document, CFile& file);
+// "[AttribTable]", as UTF-16 lines. A part master without a path is written with the path the
+// index finds for its model data (empty without an index or when it finds none); the master is
+// left as it is.
+void WriteCbsTables(CCorbelDoc& document, CFile& file, const skPartDB* index = nullptr);
 
 struct CbsText
 {
@@ -21,6 +24,8 @@ struct CbsText
     QString firstUnwritable;
 };
 
+// The tables and sections; when a part master has no path the parts folder index is filled from
+// the trees the parts data host names.
 CbsText MakeCbsText(CCorbelDoc& document);
 
 struct EncodedCbsText

@@ -118,6 +118,7 @@ void skCbsFile::ReadSections(skPrimitiveList& target, double* rect)
         {u"[PART]", &skCbsFile::ReadPart},
         {u"[LEADER]", &skCbsFile::ReadLeader},
         {u"[ZONE]", &skCbsFile::ReadZone},
+        {u"[WIRE]", &skCbsFile::ReadWire},
     };
     while (m_next < m_lines.size()) {
         const QString header = m_lines[m_next++].trimmed().toUpper();

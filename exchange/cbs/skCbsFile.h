@@ -64,6 +64,7 @@ private:
     void ReadPolyline(skPrimitiveList& target);
     void ReadPolygon(skPrimitiveList& target);
     void ReadZone(skPrimitiveList& target);
+    void ReadWire(skPrimitiveList& target);
     void ReadWall(skPrimitiveList& target);
     void ReadPillar(skPrimitiveList& target);
     void ReadShell(skPrimitiveList& target, bool beam);

@@ -16,6 +16,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
+#include "elements/wire/skWire.h"
 #include "elements/zone/skZone.h"
 #include "exchange/cbs/CbsValues.h"
 
@@ -73,6 +74,30 @@ void skCbsFile::ReadPolyline(skPrimitiveList& target)
     const std::int32_t group = MapGroupNumber(target, values.fileGroup, layer);
     Append(target, new skPolyline(layer, byteCode(values.lineStyle), byteCode(values.lineWidth), values.lineColor,
                                   values.points, group));
+}
+
+void skCbsFile::ReadWire(skPrimitiveList& target)
+{
+    LineValues values;
+    std::int32_t type = skWire::kFree;
+    double radius = 0.0;
+    QString value;
+    for (const QString& line : TakeSection()) {
+        if (ReadLineKeys(line, values))
+            continue;
+        // A type the program does not know draws as a free wire; a radius below 0 as sharp corners.
+        if (MatchCbsKey(u"Type=", value, line))
+            type = CbsInt(value) == skWire::kRouted ? skWire::kRouted : skWire::kFree;
+        else if (MatchCbsKey(u"Radius=", value, line))
+            radius = std::max(CbsReal(value), 0.0);
+    }
+    const std::int32_t layer = DocumentLayer(values, 0);
+    const std::int32_t group = MapGroupNumber(target, values.fileGroup, layer);
+    const skPolyline path(layer, byteCode(values.lineStyle), byteCode(values.lineWidth), values.lineColor, values.points,
+                          group);
+    auto* wire = new skWire(path, type);
+    wire->m_radius = radius;
+    Append(target, wire);
 }
 
 namespace {

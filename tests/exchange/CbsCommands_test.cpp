@@ -16,9 +16,11 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
+#include "elements/wire/skWire.h"
 #include "elements/zone/skZone.h"
 #include "exchange/cbs/CbsCommands.h"
 #include "exchange/cbs/CbsWriter.h"
+#include "exchange/partsdata/PartsDataHost.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/DocumentCommands.h"
@@ -111,6 +113,10 @@ protected:
         for (const skPoint& p : {skPoint{0, 0}, skPoint{6000, 0}, skPoint{6000, 4000}, skPoint{0, 4000}})
             floorObject->AddPoint(p);
         add(floorObject);
+        auto* wire = new skWire(skPolyline(8, 0, 1, 0x0080FF, std::vector<skPoint>{{0, 0}, {0, 900}, {700, 900}}),
+                                skWire::kRouted);
+        wire->m_radius = 40.0;
+        add(wire);
         add(new skZone(skPolygon(std::vector<skPoint>{{0, 0}, {100, 0}, {100, 100}}, 1, 0, 0, 0), 1,
                        QStringLiteral("営業部")));
 
@@ -189,6 +195,8 @@ TEST_F(CbsCommandsTest, ALayoutGoesOutAndComesBackEqualAndTheWriteChangesNothing
     EXPECT_TRUE(text.contains(QStringLiteral("Layer=12\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Fitting0001Path1=Door\\D100R.M3D\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=Parts\\desk.m3d\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Wire]\r\nLayer=6\r\n"))) << "document layer 8 as file layer 6";
+    EXPECT_TRUE(text.contains(QStringLiteral("Type=1\r\nRadius=40.000000\r\n")));
 
     ReadBack(first);
     EXPECT_EQ(CbsCommands::RememberedFolder(), files.path());
@@ -232,6 +240,40 @@ TEST_F(CbsCommandsTest, AFileThatCannotBeReadLeavesTheLayoutAndSaysWhy)
     Write(QStringLiteral("no-such-folder/out.cbs"));
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.last().contains(QStringLiteral("開くことができません")));
+}
+
+// A part master kept only in the layout is written with the path of the part file that holds its
+// model, found in the parts folder index; the master keeps its empty path.
+TEST_F(CbsCommandsTest, AMasterWithoutAPathIsWrittenWithThePathItsModelIsFoundAt)
+{
+    class Host : public IPartsDataHost
+    {
+    public:
+        QStringList PartIndexRoots() const override { return roots; }
+        QStringList roots;
+    } host;
+    host.roots = {QDir(data.folder).filePath(QStringLiteral("parts"))};
+    IPartsDataHost* previous = PartsDataHost::Set(&host);
+    const QByteArray model("the desk's model");
+    QByteArray file(6, '\0');
+    file[2] = 6;
+    QDir().mkpath(data.folder + QStringLiteral("/parts/Desk/Flat/Standard"));
+    QFile part(data.folder + QStringLiteral("/parts/Desk/Flat/Standard/Desk.m3d"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(file + model);
+    part.close();
+    auto* kept = new skPartMaster;
+    kept->ModelBytes = model;
+    document->AddPartMaster(kept);
+    auto* unknown = new skPartMaster;
+    unknown->ModelBytes = "no file holds this";
+    document->AddPartMaster(unknown);
+
+    const QString text = MakeCbsText(*document).text;
+    PartsDataHost::Set(previous);
+    EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=parts\\Desk\\Flat\\Standard\\Desk.m3d\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Part0002Path=\r\n")));
+    EXPECT_TRUE(kept->FilePath.isEmpty()) << "the export leaves the master as it was";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
+#include "elements/wire/skWire.h"
 #include "exchange/cbs/skCbsFile.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
@@ -88,7 +89,10 @@ TEST_F(CbsReaderTest, SectionsTakeTheirDefaultsAndGroupsAreMadeOncePerFileNumber
                         "[Polyline]\r\nGroup=7\r\nPoints=2\r\nPosition=0,0,1,1\r\n"
                         "[Polyline]\r\nGroup=0\r\n"
                         "[String]\r\nPosition=5,6\r\n"
-                        "[Leader]\r\nString=上\r\nString2=下\r\nPoints=2\r\nPosition=0,0,10,10\r\n"));
+                        "[Leader]\r\nString=上\r\nString2=下\r\nPoints=2\r\nPosition=0,0,10,10\r\n"
+                        "[Wire]\r\nPoints=2\r\nPosition=0,0,0,500\r\n"
+                        "[Wire]\r\nLayer=3\r\nType=1\r\nRadius=25.5\r\nGroup=7\r\nPoints=3\r\nPosition=0,0,100,0,100,100\r\n"
+                        "[Wire]\r\nType=7\r\nRadius=-4\r\n"));
     const auto walls = Objects<skWall>();
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0]->m_layer, 1);
@@ -111,6 +115,20 @@ TEST_F(CbsReaderTest, SectionsTakeTheirDefaultsAndGroupsAreMadeOncePerFileNumber
     const auto leaders = Objects<skLeader>();
     ASSERT_EQ(leaders.size(), 1u);
     EXPECT_EQ(leaders[0]->m_text, QStringLiteral("上\r\n下"));
+    const auto wires = Objects<skWire>();
+    ASSERT_EQ(wires.size(), 3u);
+    EXPECT_EQ(wires[0]->m_layer, 0);
+    EXPECT_EQ(wires[0]->m_wireType, skWire::kFree);
+    EXPECT_EQ(wires[0]->m_radius, 0.0);
+    EXPECT_EQ(wires[0]->Points().size(), 2u);
+    EXPECT_EQ(wires[1]->m_layer, 5);
+    EXPECT_EQ(wires[1]->m_wireType, skWire::kRouted);
+    EXPECT_EQ(wires[1]->m_radius, 25.5);
+    EXPECT_EQ(wires[1]->m_group, groups[0]->m_group);
+    EXPECT_EQ(wires[1]->Points().size(), 3u);
+    EXPECT_NE(wires[0]->m_number, wires[1]->m_number) << "every wire read is a new wire";
+    EXPECT_EQ(wires[2]->m_wireType, skWire::kFree) << "an unknown type";
+    EXPECT_EQ(wires[2]->m_radius, 0.0) << "a radius below 0";
 }
 
 TEST_F(CbsReaderTest, HostileNumbersIndexNothingOutsideTheirTables)
@@ -118,6 +136,7 @@ TEST_F(CbsReaderTest, HostileNumbersIndexNothingOutsideTheirTables)
     struct Case { const char* what; QString text; std::size_t objects; };
     const Case cases[] = {
         {"a count above the pairs read", QStringLiteral("[Polyline]\r\nPoints=2000000000\r\nPosition=1,2,3\r\n"), 1},
+        {"a wire's count above the pairs read", QStringLiteral("[Wire]\r\nPoints=2000000000\r\nPosition=1,2\r\nLayer=40\r\n"), 1},
         {"a layer outside the table", QStringLiteral("[Polyline]\r\nLayer=99\r\n[Polygon]\r\nLayer=-1\r\n"), 2},
         {"a door number beyond the table",
          QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n[FittingTable]\r\nFittingMax=1\r\nFitting0001Path1=D\\A.M3D\r\n"
