@@ -158,7 +158,8 @@ TEST_F(ColorTest, SetToDefaultReadsTheSampleFileOrSaysItIsMissing)
     EXPECT_EQ(three.m_material, skMaterialRecord{});
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
-              QStringLiteral("Can Not Find [%1].").arg(host.folder("color") + QStringLiteral(u"/01基本/default3.cwc")));
+              QStringLiteral(u"起動に必要なファイルが見つかりません。\n再度、インストールを行ってください。\n[%1]")
+                  .arg(host.folder("color") + QStringLiteral(u"/01基本/default3.cwc")));
 }
 
 TEST_F(ColorTest, ColourNameTableNamesEntriesByTheirStoredName)
