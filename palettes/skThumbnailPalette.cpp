@@ -533,10 +533,10 @@ void skThumbnailPalette::OnGridNotify(int code)
 {
     switch (code) {
     case CTitledPicsWnd::LeftReleased:
-        OnPick(false);
-        break;
     case CTitledPicsWnd::LeftDragBegun:
-        OnPick(true);
+        OnPick(code == CTitledPicsWnd::LeftDragBegun);
+        // The keys of the placing that follows (Tab turns, Escape ends) belong to the plan.
+        m_host.FocusMainWindow();
         break;
     case CTitledPicsWnd::RightReleased:
         if (m_grid && m_grid->GetSelection() >= 0) {

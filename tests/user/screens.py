@@ -5,10 +5,12 @@ shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); whe
 no window of its own, its place follows from the dialog template's layout scaled to the window.
 """
 
+import os
 import re
+import subprocess
 import time
 
-from usersession import UserFailure, Window
+from usersession import UserFailure, Window, wait_until
 
 WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
                 "新規作成ウィザード")
@@ -266,6 +268,27 @@ def save_as(session, main, path):
     session.type(path)
     session.key("Return")
     session.wait_gone("the save dialog to close", dialog, 30)
+
+
+def save_layout(session, main, name):
+    """Saves the layout under a name in the profile's home folder; answers its path once written."""
+    path = os.path.join(session.profile, "home", name)
+    save_as(session, main, path)
+    wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
+    return path
+
+
+def stored_objects(path, word):
+    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
+    with open(path, "rb") as f:
+        image = f.read()[8:]
+    script = ("import io, sys, olefile\n"
+              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
+              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
+              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
+    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
+                            check=True)
+    return int(result.stdout)
 
 
 # --- the palette on the left and its thumbnails ---

@@ -31,11 +31,7 @@ SCREEN = (1600, 1000)
 # Cases that fail only because of a fault whose mend has not landed yet, each with the fault's
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
-KNOWN_FAULTS = {
-    "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
-        "the parts folder list's drop-down highlights the folder chosen by keys but Return leaves the first "
-        "folder chosen, and the part picked is not seen where the plan was clicked",
-}
+KNOWN_FAULTS = {}
 
 
 class UserFailure(AssertionError):
