@@ -278,17 +278,25 @@ def save_layout(session, main, name):
     return path
 
 
-def stored_objects(path, word):
-    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
+def _read_layout(path, script):
+    """Runs a python3-olefile script over a saved layout's compound file (f); answers its output."""
     with open(path, "rb") as f:
         image = f.read()[8:]
-    script = ("import io, sys, olefile\n"
-              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
-              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
-              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
-    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
-                            check=True)
-    return int(result.stdout)
+    script = "import io, sys, olefile\nf = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n" + script
+    return subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
+                          check=True).stdout.decode()
+
+
+def stored_objects(path, word):
+    """The objects of a class word in a saved layout's drawing list."""
+    return int(_read_layout(path, "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
+                                  f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n"))
+
+
+def stored_text(path, text):
+    """Whether a stream of a saved layout holds the text (as the current format stores it, UTF-16)."""
+    return _read_layout(path, f"want = {text!r}.encode('utf-16-le')\n"
+                              "print(any(want in f.openstream(e).read() for e in f.listdir()))\n").strip() == "True"
 
 
 # --- the palette on the left and its thumbnails ---
