@@ -539,7 +539,7 @@ void skThumbnailPalette::OnGridNotify(int code)
         m_host.FocusMainWindow();
         break;
     case CTitledPicsWnd::RightReleased:
-        if (m_grid && m_grid->GetSelection() >= 0) {
+        if (m_grid && (m_grid->GetSelection() >= 0 || HasMenuWithoutSelection())) {
             std::unique_ptr<QMenu> menu = BuildContextMenu();
             if (menu)
                 if (QAction* chosen = menu->exec(QCursor::pos()))
