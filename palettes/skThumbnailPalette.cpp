@@ -165,7 +165,7 @@ void skThumbnailPalette::InitPalette()
     if (GetDocument())
         ReadSearchFile();
 
-    if (Services().GetLayerValue(m_layerNumber) == 0) {
+    if (!ShowsCatalogue()) {
         for (unsigned id : {kFolderList1, kFolderList2, kFolderList3, kSearchButton})
             if (QWidget* control = GetDlgItem(id))
                 control->hide();
@@ -266,6 +266,11 @@ void skThumbnailPalette::ReadSearchFile()
 QString skThumbnailPalette::SearchEntryText() const
 {
     return FormatTableString(kSearchEntryFormat, {platform::ui::LoadString(kSearchResultsString), m_lastKeyword});
+}
+
+bool skThumbnailPalette::ShowsCatalogue() const
+{
+    return Services().GetLayerValue(m_layerNumber) != 0;
 }
 
 // --- folder lists ---

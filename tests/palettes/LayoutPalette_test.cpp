@@ -91,11 +91,14 @@ TEST_F(LayoutPaletteTest, DeletingAPatternAsksFirst)
     EXPECT_FALSE(platform::ui::findCommand(menu.get(), skLayoutPalette::kDelete)->isEnabled()) << "nothing selected";
 }
 
-TEST_F(LayoutPaletteTest, ARightClickOnAnEmptyGridOffersToRegisterTheFirstPattern)
+TEST_F(LayoutPaletteTest, AnEmptyGridIsShownAndARightClickOnItOffersToRegisterTheFirstPattern)
 {
+    // The palette has no layer of its own, whose value would say whether it holds parts.
+    services.layerValues[skLayoutPalette::kIslandPatternLayer] = 0;
     Open();
     CTitledPicsWnd& grid = *palette->GetGrid();
     ASSERT_EQ(grid.GetCount(), 0);
+    EXPECT_TRUE(grid.isVisible());
     // The menu runs modally: a timer reads and closes it (and gives up after a while).
     QStringList offered;
     QTimer watch;
