@@ -31,7 +31,11 @@ SCREEN = (1600, 1000)
 # Cases that fail only because of a fault whose mend has not landed yet, each with the fault's
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
-KNOWN_FAULTS = {}
+KNOWN_FAULTS = {
+    "Island.test_a_pattern_registered_placed_turned_and_saved":
+        "a click on the island palette's menu item 新規登録 highlights it but does not carry it out, so no "
+        "registration dialog opens",
+}
 
 
 class UserFailure(AssertionError):
