@@ -30,6 +30,8 @@ namespace {
 constexpr unsigned IDS_DEFAULT_COLOR_NAME = 38183;
 constexpr unsigned IDS_DEFAULT_COLOR_FILE = 36706;
 constexpr unsigned IDS_FAVOURITES_FOLDER = 38175;
+// "A file needed to start is not found; install again."
+constexpr unsigned IDS_STARTUP_FILE_MISSING = 38460;
 
 // One line of ColorNameTable.dat.
 struct CColorNameData
@@ -412,7 +414,9 @@ void skColor::SetToDefault(int n)
     const QString path = folderPath(host->GetColorFolder(), m_fileName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(platform::text::format(u"Can Not Find [%s].", path));
+        // The user is told what to do, with the file that is missing.
+        AfxMessageBox(platform::ui::LoadString(IDS_STARTUP_FILE_MISSING) + QStringLiteral("\n[%1]").arg(path),
+                      platform::ui::MB_ICONSTOP);
         return;
     }
     const std::uint32_t size = bitmapFileSize(file);

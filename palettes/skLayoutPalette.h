@@ -29,6 +29,10 @@ protected:
     void LayoutControls() override;
     CTitledPicsWnd* NewGrid() override;
     void ConfigureGrid(CTitledPicsWnd& grid) override;
+    // A new pattern is registered from an empty place of the grid.
+    bool HasMenuWithoutSelection() const override { return true; }
+    // The patterns are no layer's parts: the grid is always shown.
+    bool ShowsCatalogue() const override { return true; }
 
 private:
     // The selected pattern's file while a document is open and the file exists; else empty.

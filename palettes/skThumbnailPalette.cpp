@@ -165,7 +165,7 @@ void skThumbnailPalette::InitPalette()
     if (GetDocument())
         ReadSearchFile();
 
-    if (Services().GetLayerValue(m_layerNumber) == 0) {
+    if (!ShowsCatalogue()) {
         for (unsigned id : {kFolderList1, kFolderList2, kFolderList3, kSearchButton})
             if (QWidget* control = GetDlgItem(id))
                 control->hide();
@@ -266,6 +266,11 @@ void skThumbnailPalette::ReadSearchFile()
 QString skThumbnailPalette::SearchEntryText() const
 {
     return FormatTableString(kSearchEntryFormat, {platform::ui::LoadString(kSearchResultsString), m_lastKeyword});
+}
+
+bool skThumbnailPalette::ShowsCatalogue() const
+{
+    return Services().GetLayerValue(m_layerNumber) != 0;
 }
 
 // --- folder lists ---
@@ -533,13 +538,13 @@ void skThumbnailPalette::OnGridNotify(int code)
 {
     switch (code) {
     case CTitledPicsWnd::LeftReleased:
-        OnPick(false);
-        break;
     case CTitledPicsWnd::LeftDragBegun:
-        OnPick(true);
+        OnPick(code == CTitledPicsWnd::LeftDragBegun);
+        // The keys of the placing that follows (Tab turns, Escape ends) belong to the plan.
+        m_host.FocusMainWindow();
         break;
     case CTitledPicsWnd::RightReleased:
-        if (m_grid && m_grid->GetSelection() >= 0) {
+        if (m_grid && (m_grid->GetSelection() >= 0 || HasMenuWithoutSelection())) {
             std::unique_ptr<QMenu> menu = BuildContextMenu();
             if (menu)
                 if (QAction* chosen = menu->exec(QCursor::pos()))

@@ -74,6 +74,11 @@ public:
     // the chosen command.
     virtual std::unique_ptr<QMenu> BuildContextMenu();
     virtual void OnPartCommand(unsigned id);
+    // Whether a right click beside the thumbnails opens the menu too (its commands for no
+    // thumbnail, such as registering the first one).
+    virtual bool HasMenuWithoutSelection() const { return false; }
+    // Whether the palette shows its folder lists and thumbnails: its layer holds parts.
+    virtual bool ShowsCatalogue() const;
 
     CTitledPicsWnd* GetGrid() const { return m_grid; }
     const QStringList& GetItemPaths() const { return m_itemPaths; }

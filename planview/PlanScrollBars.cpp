@@ -80,6 +80,8 @@ PlanScrollBars::PlanScrollBars(CCorbelView* view, QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     view->setParent(this);
+    // The keyboard given to the plan goes to the view.
+    setFocusProxy(view);
     grid->addWidget(view, 0, 0);
     grid->addWidget(m_vertical, 0, 1);
     grid->addWidget(m_horizontal, 1, 0);

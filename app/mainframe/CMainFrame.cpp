@@ -585,7 +585,11 @@ void CMainFrame::PostCommand(unsigned id)
 
 void CMainFrame::FocusMainWindow()
 {
-    setFocus();
+    // As a frame's own focus does, the keyboard goes on to the plan in its centre.
+    if (QWidget* plan = centralWidget())
+        plan->setFocus();
+    else
+        setFocus();
 }
 
 // --- status tips, timers and worker results ---

@@ -53,7 +53,8 @@ bool FrameKeyRules::eventFilter(QObject* receiver, QEvent* event)
     const bool inPlan = m_frame.centralWidget() && within(widget, m_frame.centralWidget());
     if (!inSearch && (inPlan || !isNavigationKey(static_cast<const QKeyEvent*>(event)->key())))
         return false;
-    // Taken by the focus widget: no shortcut of the frame runs for it.
+    // Taken by the focus widget: no shortcut of the frame runs for it. The override still reaches
+    // the widget, which may act on it (an open drop-down list chooses its entry on Return's).
     event->accept();
-    return true;
+    return false;
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/ResourceSource.h"
 #include "platform/ui/Strings.h"
 
+#include <QKeyEvent>
+
 CPropertyPage::CPropertyPage(unsigned nIDTemplate, unsigned nIDCaption)
     : CDialog(nIDTemplate), m_nIDCaption(nIDCaption)
 {
@@ -53,6 +55,18 @@ int CPropertyPage::OnWizardNext()
 bool CPropertyPage::OnWizardFinish()
 {
     return true;
+}
+
+void CPropertyPage::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_pSheet && event->modifiers() == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        // Left to the sheet, which the key reaches next.
+        event->ignore();
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 void CPropertyPage::SetModified(bool bChanged)

@@ -39,6 +39,10 @@ public:
     QString m_strHeaderTitle;
     QString m_strHeaderSubTitle;
 
+protected:
+    // On a sheet, Enter and Escape belong to the sheet: its default button and its Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class CPropertySheet;
     CPropertySheet* m_pSheet = nullptr;

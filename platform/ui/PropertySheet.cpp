@@ -115,6 +115,8 @@ bool CPropertySheet::build()
     } else {
         addButton(IDOK, QStringLiteral("OK"));
         addButton(IDCANCEL, QStringLiteral(u"キャンセル"));
+        // Enter in a page presses OK.
+        GetButton(IDOK)->setDefault(true);
         if (m_bApplyButton) {
             addButton(ID_APPLY_NOW, QStringLiteral(u"適用(&A)"));
             GetButton(ID_APPLY_NOW)->setEnabled(false);

@@ -8,6 +8,7 @@
 #include "core/persist/CCompoundStorage.h"
 #include "core/ModelServices.h"
 #include "core/skColor.h"
+#include "platform/ui/Strings.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/text/Encoding.h"
@@ -158,7 +159,7 @@ TEST_F(ColorTest, SetToDefaultReadsTheSampleFileOrSaysItIsMissing)
     EXPECT_EQ(three.m_material, skMaterialRecord{});
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
-              QStringLiteral("Can Not Find [%1].").arg(host.folder("color") + QStringLiteral(u"/01基本/default3.cwc")));
+              platform::ui::LoadString(38460) + QStringLiteral("\n[%1]").arg(host.folder("color") + QStringLiteral(u"/01基本/default3.cwc")));
 }
 
 TEST_F(ColorTest, ColourNameTableNamesEntriesByTheirStoredName)

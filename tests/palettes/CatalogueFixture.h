@@ -71,6 +71,11 @@ public:
         const auto found = folders.find(layer);
         return found == folders.end() ? QString() : found->second;
     }
+    int GetLayerValue(int layer) const override
+    {
+        const auto found = layerValues.find(layer);
+        return found == layerValues.end() ? 1 : found->second;
+    }
     bool IsSceneRebuilding() const override { return rebuilding; }
     void SetSelectMode() override { ++selectModes; }
     bool StartPartInput(std::unique_ptr<skPartMaster> master, const PartPlacement& placement) override
@@ -131,6 +136,7 @@ public:
 
     CCorbelDoc* document = nullptr;
     std::map<int, QString> folders;
+    std::map<int, int> layerValues; // 1 unless set
     bool rebuilding = false;
     int selectModes = 0, viewUpdates = 0;
     bool enabled = true;

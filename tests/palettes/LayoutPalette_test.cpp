@@ -6,7 +6,10 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Strings.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 using namespace palettetest;
 
@@ -86,4 +89,39 @@ TEST_F(LayoutPaletteTest, DeletingAPatternAsksFirst)
 
     menu = palette->BuildContextMenu();
     EXPECT_FALSE(platform::ui::findCommand(menu.get(), skLayoutPalette::kDelete)->isEnabled()) << "nothing selected";
+}
+
+TEST_F(LayoutPaletteTest, AnEmptyGridIsShownAndARightClickOnItOffersToRegisterTheFirstPattern)
+{
+    // The palette has no layer of its own, whose value would say whether it holds parts.
+    services.layerValues[skLayoutPalette::kIslandPatternLayer] = 0;
+    Open();
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 0);
+    EXPECT_TRUE(grid.isVisible());
+    // The menu runs modally: a timer reads and closes it (and gives up after a while).
+    QStringList offered;
+    QTimer watch;
+    int ticks = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMenu* menu = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(window); shown && shown->isVisible())
+                menu = shown;
+        if (menu) {
+            for (QAction* action : menu->actions())
+                if (action->isEnabled() && !action->isSeparator())
+                    offered << QString::number(platform::ui::commandOf(action));
+            menu->close();
+        }
+        if (menu || ++ticks > 50)
+            watch.stop();
+    });
+    watch.start(20);
+    const QPoint at(20, 20);
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+    Settle();
+    EXPECT_TRUE(offered.contains(QString::number(skLayoutPalette::kRegister))) << offered.join(u' ').toStdString();
+    EXPECT_FALSE(offered.contains(QString::number(skLayoutPalette::kDelete)));
 }

@@ -5,11 +5,12 @@ shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); whe
 no window of its own, its place follows from the dialog template's layout scaled to the window.
 """
 
+import os
 import re
 import subprocess
 import time
 
-from usersession import UserFailure, Window
+from usersession import UserFailure, Window, wait_until
 
 WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
                 "新規作成ウィザード")
@@ -257,19 +258,6 @@ def drawn_3d(picture, box):
 
 # --- files ---
 
-def stored_objects(path, word):
-    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
-    with open(path, "rb") as f:
-        image = f.read()[8:]
-    script = ("import io, sys, olefile\n"
-              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
-              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
-              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
-    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
-                            check=True)
-    return int(result.stdout)
-
-
 def save_as(session, main, path):
     """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
     menu(session, main, "alt+f", "a")
@@ -280,6 +268,35 @@ def save_as(session, main, path):
     session.type(path)
     session.key("Return")
     session.wait_gone("the save dialog to close", dialog, 30)
+
+
+def save_layout(session, main, name):
+    """Saves the layout under a name in the profile's home folder; answers its path once written."""
+    path = os.path.join(session.profile, "home", name)
+    save_as(session, main, path)
+    wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
+    return path
+
+
+def _read_layout(path, script):
+    """Runs a python3-olefile script over a saved layout's compound file (f); answers its output."""
+    with open(path, "rb") as f:
+        image = f.read()[8:]
+    script = "import io, sys, olefile\nf = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n" + script
+    return subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
+                          check=True).stdout.decode()
+
+
+def stored_objects(path, word):
+    """The objects of a class word in a saved layout's drawing list."""
+    return int(_read_layout(path, "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
+                                  f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n"))
+
+
+def stored_text(path, text):
+    """Whether a stream of a saved layout holds the text (as the current format stores it, UTF-16)."""
+    return _read_layout(path, f"want = {text!r}.encode('utf-16-le')\n"
+                              "print(any(want in f.openstream(e).read() for e in f.listdir()))\n").strip() == "True"
 
 
 # --- the palette on the left and its thumbnails ---

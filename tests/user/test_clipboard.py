@@ -3,25 +3,17 @@
 the copy drawn one grid step right of the wall, inside the room, and the layout saved after the
 paste holding one wall more than before it."""
 
-import os
-
 import screens
-from usersession import UserCase, main, wait_until
+from usersession import UserCase, main
 
 
 class Clipboard(UserCase):
-    def save(self, s, main_window, name):
-        path = os.path.join(s.profile, "home", name)
-        screens.save_as(s, main_window, path)
-        wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
-        return path
-
     def test_a_wall_copied_and_pasted_is_saved_twice(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             before = s.shot("plan")
             room = screens.room_of(before, main_window)
-            walls = screens.stored_objects(self.save(s, main_window, "before.q3d"), "Wall")
+            walls = screens.stored_objects(screens.save_layout(s, main_window, "before.q3d"), "Wall")
             self.assertGreater(walls, 0, "the wizard's layout holds no walls")
 
             wall = screens.wall_across(before, room, "left")
@@ -37,7 +29,7 @@ class Clipboard(UserCase):
             s.wait_picture("the pasted wall inside the room", "pasted",
                            lambda p: screens.dark_box(p, inside) is not None, 20)
 
-            after = screens.stored_objects(self.save(s, main_window, "after.q3d"), "Wall")
+            after = screens.stored_objects(screens.save_layout(s, main_window, "after.q3d"), "Wall")
             self.assertEqual(after, walls + 1, "the saved layout does not hold the pasted wall")
 
 

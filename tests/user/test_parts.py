@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Two desks and a chair picked in the parts palette and placed in the room, one desk turned with Tab."""
+"""Two desks and a chair picked in the parts palette (their folders chosen in its drop-down list by keys)
+and placed in the room where the plan is clicked, one desk turned with Tab; the saved layout holds
+the three parts more."""
 
 import screens
 from usersession import UserCase, main
@@ -18,6 +20,7 @@ class Parts(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             room = screens.room_of(s.shot("plan"), main_window)
+            parts = screens.stored_objects(screens.save_layout(s, main_window, "before.q3d"), "Part")
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
             spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
@@ -33,6 +36,8 @@ class Parts(UserCase):
             self.assertGreater(desk[2], desk[3], f"the desk is not drawn wider than deep ({desk})")
             self.assertGreater(turned[3], turned[2], f"the desk turned with Tab is not drawn turned ({turned})")
             self.assertLess(chair[2] * chair[3], desk[2] * desk[3], "the chair is drawn no smaller than the desk")
+            after = screens.stored_objects(screens.save_layout(s, main_window, "after.q3d"), "Part")
+            self.assertEqual(after, parts + 3, "the saved layout does not hold the three parts placed")
 
 
 if __name__ == "__main__":

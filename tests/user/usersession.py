@@ -32,9 +32,9 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "Parts.test_two_desks_and_a_chair_placed_one_desk_turned":
-        "the parts folder list's drop-down highlights the folder chosen by keys but Return leaves the first "
-        "folder chosen, and the part picked is not seen where the plan was clicked",
+    "Island.test_a_pattern_registered_placed_turned_and_saved":
+        "a click on the island palette's menu item 新規登録 highlights it but does not carry it out, so no "
+        "registration dialog opens",
 }
 
 

@@ -6,7 +6,9 @@
 
 #include "core/skLayer.h"
 #include "document/CCorbelDoc.h"
+#include "palettes/CTitledPicsWnd.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skPartPalette.h"
 #include "palettes/skToolBarEdit.h"
 #include "elements/floor/skFloor.h"
 #include "elements/polyline/skPolyline.h"
@@ -15,6 +17,7 @@
 #include "planview/PickedHandle.h"
 #include "planview/ViewTransform.h"
 #include "planview/PlanModes.h"
+#include "planview/modes/skPartInputMode.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/scanner/SaneScanner.h"
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +310,26 @@ TEST_F(PlanLinkTest, AKeyWhoseCommandIsDisabledGoesOnToTheMode)
     skRect bounds;
     turned[0]->GetBoundsRect(bounds);
     EXPECT_NEAR(bounds.x1, bounds.x2, 1e-6) << "the line stands upright";
+}
+
+TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
+{
+    frame().ChangeLayer(5, true);
+    auto* palette = dynamic_cast<skPartPalette*>(frame().GetPalette(PaletteId::Part));
+    ASSERT_TRUE(palette && palette->GetGrid());
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    QTRY_VERIFY(grid.GetCount() > 0);
+    grid.setFocus();
+
+    // The click on a thumbnail, as the user gives it: the part placing begins and Tab, Escape and
+    // Return reach its mode in the plan, not the palette's focus chain.
+    const QPoint at = grid.GetItemRect(0).center() - QPoint(0, grid.verticalScrollBar()->value());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()));
+    EXPECT_EQ(QApplication::focusWidget(), view());
 }
 
 TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)

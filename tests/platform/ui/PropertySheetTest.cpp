@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,28 @@ TEST_F(PropertySheetTest, TabsFollowOnlyWhenThePageLetsGoAndOkAppliesShownPages)
     EXPECT_EQ(shape.m_value, 3);
     // The environment page was never shown and is not applied.
     EXPECT_EQ(log, (std::vector<std::string>{"active 201", "active 202", "apply 201", "apply 202"}));
+}
+
+TEST_F(PropertySheetTest, EnterInAPageIsTheSheetsOkAndEscapeItsCancel)
+{
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, int(IDOK)}, std::pair{Qt::Key_Enter, int(IDOK)},
+                                      std::pair{Qt::Key_Escape, int(IDCANCEL)}}) {
+        log.clear();
+        NumberPage page{201, log};
+        CPropertySheet sheet(QStringLiteral(u"オプション"));
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create());
+        sheet.show();
+        QWidget* edit = page.GetDlgItem(1001);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        page.SetDlgItemText(1001, QStringLiteral("6"));
+        QTest::keyClick(edit, key);
+        EXPECT_FALSE(sheet.isVisible()) << "key " << key;
+        EXPECT_EQ(sheet.result(), result) << "key " << key;
+        EXPECT_EQ(log.back(), result == int(IDOK) ? "apply 201" : "active 201") << "key " << key;
+        EXPECT_EQ(page.m_value, result == int(IDOK) ? 6 : 1) << "key " << key;
+    }
 }
 
 }  // namespace

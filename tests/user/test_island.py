@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""An island pattern as a user makes and places it: a desk and a chair placed and selected by a
+drag, registered from the island palette's menu (新規登録), picked from the palette, turned with Tab
+while it follows the pointer and placed; the plan draws it and the saved layout holds one placed
+pattern with its two parts beside the two placed first."""
+
+import glob
+import os
+
+import screens
+import usersession
+from usersession import UserCase, main
+
+# The parts palette's "島パターン" button, in pixels from the palette's corner (at 10, 51, 112 x 32).
+ISLAND_BUTTON = (66, 67)
+# The island palette's grid top (pixels from the palette's corner).
+ISLAND_GRID = 88
+
+
+class Island(UserCase):
+    def test_a_pattern_registered_placed_turned_and_saved(self):
+        folder = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "Layout")
+        known = set(glob.glob(os.path.join(folder, "*")))
+        try:
+            self.place_a_pattern()
+        finally:
+            # The pattern file goes into the shipped catalogue: the case leaves it as it found it.
+            for made in set(glob.glob(os.path.join(folder, "*"))) - known:
+                os.remove(made)
+
+    def place_a_pattern(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = screens.room_of(s.shot("plan"), main_window)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
+            desk, chair = spot(0.25, 0.3), spot(0.25, 0.42)
+            screens.place_part(s, main_window, screens.FOLDER_DESK, desk, False, "desk")
+            screens.place_part(s, main_window, screens.FOLDER_CHAIR, chair, False, "chair")
+            s.drag((desk[0] - 110, desk[1] - 70), (chair[0] + 110, chair[1] + 60))
+            screens.settle(s)
+
+            picture = s.shot("selected")
+            x, y = screens.palette_origin(picture, main_window)
+            s.click((x + ISLAND_BUTTON[0], y + ISLAND_BUTTON[1]))
+            screens.settle(s)
+            s.click((x + 11 + 40, y + ISLAND_GRID + 40), button=3)
+            menu = s.wait_window("the island palette's menu", lambda w: not screens.is_main(w), 10)
+            s.shot("menu", menu)
+            s.click(menu.at(40, 12))  # 新規登録, the first item
+            screens.settle(s)
+            s.shot("registering")
+            dialog = s.wait_window("the registration dialog", lambda w: not screens.is_main(w) and w.width > 300, 20)
+            screens.settle(s)
+            s.shot("registration", dialog)
+            s.key("Return")
+            s.wait_gone("the registration dialog to close", dialog, 20)
+            screens.settle(s)
+
+            _, cells = screens.wait_thumbnails(s, main_window, ISLAND_GRID, "island-palette")
+            s.click(cells[0].centre())
+            at = spot(0.65, 0.55)
+            s.move((at[0] - 40, at[1] - 40))
+            s.move(at)
+            s.key("Tab")
+            before = s.shot("pattern-following")
+            s.click(at)
+            s.key("Escape")
+            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+            screens.settle(s)
+            after = s.shot("pattern-placed")
+            _, bounds = before.changed(after, (at[0] - 200, at[1] - 200, 401, 401))
+            self.assertIsNotNone(bounds, "no pattern is drawn where it was placed")
+            # Turned a quarter, the desk and the chair beside it stand side by side: wider than deep.
+            placed = screens.dark_box(after, (at[0] - 200, at[1] - 200, 401, 401))
+            self.assertIsNotNone(placed, "no pattern is drawn where it was placed")
+            self.assertGreater(placed[2], placed[3], f"the pattern is not drawn turned ({placed})")
+
+            saved = screens.save_layout(s, main_window, "island.q3d")
+            self.assertEqual(screens.stored_objects(saved, "Layout"), 1, "the saved layout holds no placed pattern")
+            self.assertEqual(screens.stored_objects(saved, "Part"), 4,
+                             "the saved layout does not hold the two parts and the pattern's two")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""A desk's property sheet as a user meets it: a desk placed from the parts palette, picked,
+編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
+the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name."""
+
+import screens
+from usersession import UserCase, main
+
+SHEET = "パーツのプロパティ"
+NAME = "USERDESK77"
+
+
+def desk_width(picture, box):
+    drawn = screens.dark_box(picture, box)
+    return drawn[2] if drawn else 0
+
+
+class PartSheet(UserCase):
+    def test_a_desks_width_and_name_changed_in_its_sheet_and_undone(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = screens.room_of(s.shot("plan"), main_window)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            _, placed = screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, "desk")
+            around = (at[0] - 200, at[1] - 120, 401, 241)
+            width = desk_width(placed, around)
+            self.assertGreater(width, 20, "no desk is drawn where it was placed")
+
+            s.click(at)
+            screens.settle(s)
+            screens.menu(s, main_window, "alt+e", "o")
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
+            screens.settle(s, 0.5)
+            s.shot("sheet", sheet)
+            s.key("alt+x", "ctrl+a")
+            s.type("1500")
+            s.key("alt+e", "ctrl+a")
+            s.type(NAME)
+            s.shot("sheet-typed", sheet)
+            s.key("Return")
+            s.wait_gone("the part's property sheet to close", sheet, 20)
+            screens.settle(s)
+            wider = desk_width(s.shot("wider"), around)
+            self.assertGreater(wider, width * 1.3, f"the desk is drawn {wider} pixels wide, before {width}")
+
+            screens.menu(s, main_window, "alt+e", "u")  # 元に戻す
+            screens.settle(s)
+            undone = desk_width(s.shot("undone"), around)
+            self.assertLessEqual(abs(undone - width), 2, f"undo left the desk {undone} pixels wide, before {width}")
+            screens.menu(s, main_window, "alt+e", "r")  # やり直し
+            screens.settle(s)
+            redone = desk_width(s.shot("redone"), around)
+            self.assertGreater(redone, width * 1.3, f"redo left the desk {redone} pixels wide, before {width}")
+            saved = screens.save_layout(s, main_window, "renamed.q3d")
+            self.assertTrue(screens.stored_text(saved, NAME), "the saved layout does not hold the new name")
+
+if __name__ == "__main__":
+    main()
