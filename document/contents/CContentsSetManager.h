@@ -55,6 +55,10 @@ public:
     // The object ID of the first live part whose management ID is exactly the text, or 0.
     std::uint64_t FindPartIDByManagementID(const QString& managementID) const;
 
+    // The object IDs of the parts the last contents search marked on the plan.
+    std::vector<std::uint64_t>& MarkedPartIDs() { return m_markedPartIDs; }
+    const std::vector<std::uint64_t>& MarkedPartIDs() const { return m_markedPartIDs; }
+
     // The keywords of a search text: ideographic spaces count as spaces, runs of spaces as one,
     // each keyword lower-cased by the user's locale.
     static QStringList PrepareKeywords(const QString& text);
@@ -87,5 +91,6 @@ private:
     void setModified() const;
 
     CContentDataList m_sets;
+    std::vector<std::uint64_t> m_markedPartIDs;
     CCorbelDoc* m_document = nullptr;
 };
