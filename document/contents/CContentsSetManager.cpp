@@ -3,8 +3,11 @@
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/contents/CDlgStorageContents.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 #include <unordered_set>
 
@@ -19,6 +22,38 @@ XmlElementPtr CContentsSetManager::WriteXml(IXmlWriter& writer, const XmlElement
     for (int k = 0; k < m_sets.GetSize(); ++k)
         m_sets.GetSet(k)->WriteXml(writer, element);
     return element;
+}
+
+CContentsSetManager::~CContentsSetManager() { CloseContentsDialogs(); }
+
+bool CContentsSetManager::HoldsSet(const CContentsDataSet* set) const
+{
+    for (int k = 0; set && k < m_sets.GetSize(); ++k)
+        if (m_sets.GetSet(k) == set)
+            return true;
+    return false;
+}
+
+void CContentsSetManager::Reset()
+{
+    CloseContentsDialogs();
+    m_markedPartIDs.clear();
+    m_sets.RemoveAll();
+}
+
+void CContentsSetManager::UnregisterContentsDialog(const CDlgStorageContents* dialog)
+{
+    const auto slot = std::find(m_dialogs.begin(), m_dialogs.end(), dialog);
+    if (slot != m_dialogs.end())
+        *slot = nullptr;
+}
+
+void CContentsSetManager::CloseContentsDialogs()
+{
+    // Each dialog frees its slot as it goes.
+    for (CDlgStorageContents* dialog : m_dialogs)
+        delete dialog;
+    m_dialogs.fill(nullptr);
 }
 
 CContentsDataSet* CContentsSetManager::AddSet(std::unique_ptr<CContentsDataSet> set)

@@ -9,8 +9,11 @@
 #include "document/contents/CDlgContentsSearchExec.h"
 #include "document/contents/CDlgImportResult.h"
 #include "document/contents/CDlgSelectSearchParts.h"
+#include "document/contents/CDlgStorageContents.h"
+#include "parts/part/skPart.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QWidget>
@@ -21,7 +24,9 @@ namespace ContentsCommands {
 
 namespace {
 
-constexpr unsigned kCsvFilter = 36801; // "CSVﾌｧｲﾙ(*.csv)|*.csv||"
+constexpr unsigned kCsvFilter = 36801;      // "CSVﾌｧｲﾙ(*.csv)|*.csv||"
+constexpr unsigned kTooManyDialogs = 1065; // "収納内容ダイアログの最大表示数を超えました。..."
+constexpr std::uint32_t kPartKind = 64;
 
 QWidget* parentOf(const Hooks& hooks) { return hooks.parent ? hooks.parent() : nullptr; }
 
@@ -82,6 +87,54 @@ void MarkResults(CCorbelDoc& document, const std::vector<CSearchResult>& results
         hooks.zoomAll();
     for (skPrimitive* part : parts)
         part->Deselect();
+}
+
+QPoint PlaceContentsDialog(const QRect& part, const QSize& dialog, const QRect& mainWindow)
+{
+    constexpr int kInset = 8;
+    // Halves rounded towards zero, as the sum of the edges gives them.
+    int x = (part.left() + part.left() + part.width()) / 2 - dialog.width() / 2;
+    int y = part.top();
+    if (part.top() + dialog.height() > mainWindow.top() + mainWindow.height())
+        y = part.top() + part.height() - dialog.height();
+    if (x + dialog.width() > mainWindow.left() + mainWindow.width()) {
+        x = mainWindow.left() + mainWindow.width() - dialog.width() - kInset;
+        if (x < mainWindow.left())
+            x = mainWindow.left() + kInset;
+    }
+    return {x, y};
+}
+
+void OpenStorageContents(CCorbelDoc& document, const Hooks& hooks)
+{
+    auto* part = dynamic_cast<skPart*>(document.GetPrimitiveList()->GetFirstSelectedPart());
+    if (!part)
+        return;
+    auto& dialogs = document.GetContentsSets().ContentsDialogs();
+    for (CDlgStorageContents* open : dialogs)
+        if (open && open->GetPartID() == part->m_id.GetValue()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    const auto free = std::find(dialogs.begin(), dialogs.end(), nullptr);
+    if (free == dialogs.end()) {
+        AfxMessageBox(kTooManyDialogs, platform::ui::MB_OK);
+        return;
+    }
+    QWidget* parent = parentOf(hooks);
+    auto* dialog = new CDlgStorageContents(document, *part, parent);
+    dialog->m_slot = int(free - dialogs.begin());
+    *free = dialog;
+    if (!dialog->Create(parent)) {
+        delete dialog;
+        return;
+    }
+    const QRect partRect = hooks.screenRect ? hooks.screenRect(*part) : QRect();
+    if (parent && !partRect.isEmpty())
+        dialog->move(PlaceContentsDialog(partRect, dialog->frameGeometry().size(), parent->frameGeometry()));
+    dialog->show();
+    dialog->raise();
 }
 
 void SearchFromToolBar(CCorbelDoc& document, const Hooks& hooks)
@@ -149,12 +202,22 @@ bool ExportFile(CCorbelDoc& document, bool extendedInfo)
 void Map(CCorbelDoc& document, Hooks hooks)
 {
     CCorbelDoc* doc = &document;
+    doc->MapCommand(DocCmd::StorageContents, [doc, hooks] { OpenStorageContents(*doc, hooks); });
+    doc->MapUpdate(DocCmd::StorageContents, [doc](CCmdUI* ui) {
+        const skPrimitiveList& list = *doc->GetPrimitiveList();
+        int count = 0;
+        ui->Enable(list.GetSelectedKindMask(&count, nullptr) == kPartKind && list.CountSelected() == 1);
+    });
     doc->MapCommand(DocCmd::StorageSearchRun, [doc, hooks] { SearchFromToolBar(*doc, hooks); });
     doc->MapCommand(DocCmd::StorageContentsSearch, [doc, hooks] { SearchWithDialog(*doc, hooks); });
     doc->MapCommand(DocCmd::StorageMarksClear, [doc, hooks] { ClearMarks(*doc, hooks); });
     doc->MapUpdate(DocCmd::StorageMarksClear,
                    [doc](CCmdUI* ui) { ui->Enable(!doc->GetContentsSets().MarkedPartIDs().empty()); });
-    doc->MapCommand(DocCmd::StorageContentsRead, [doc, hooks] { ImportFile(*doc, false, parentOf(hooks)); });
+    doc->MapCommand(DocCmd::StorageContentsRead, [doc, hooks] {
+        // The open dialogs show sets that the import replaces.
+        doc->GetContentsSets().CloseContentsDialogs();
+        ImportFile(*doc, false, parentOf(hooks));
+    });
     doc->MapCommand(DocCmd::StorageContentsWrite, [doc] { ExportFile(*doc, false); });
     doc->MapCommand(DocCmd::ExtendedInfoRead, [doc, hooks] { ImportFile(*doc, true, parentOf(hooks)); });
     doc->MapCommand(DocCmd::ExtendedInfoWrite, [doc] { ExportFile(*doc, true); });

@@ -6,6 +6,8 @@
 
 #include "document/contents/CSearchResult.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 class CCorbelDoc;
 class QWidget;
+class skPrimitive;
 
 namespace ContentsCommands {
 
@@ -28,7 +31,17 @@ struct Hooks
     std::function<void()> redraw;
     // The parent of the dialogs (the main window; none in headless runs).
     std::function<QWidget*()> parent;
+    // The object's rectangle on the screen in the first view (empty without a view).
+    std::function<QRect(const skPrimitive& object)> screenRect;
 };
+
+// Where the contents dialog of a part opens: centred under the part's top edge, or ending at its
+// bottom edge when it would pass the main window's bottom, and kept 8 pixels inside the main
+// window's right and left edges.
+QPoint PlaceContentsDialog(const QRect& part, const QSize& dialog, const QRect& mainWindow);
+// 33362: opens the selected part's contents dialog modeless, or brings up the one already open;
+// with every slot taken, says so.
+void OpenStorageContents(CCorbelDoc& document, const Hooks& hooks);
 
 // Unmarks every part the last search marked (parts gone since are skipped), forgets them and
 // deselects everything.

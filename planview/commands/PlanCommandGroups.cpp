@@ -5,6 +5,7 @@
 #include "document/contents/ContentsCommands.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "planview/DocumentCommands.h"
+#include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/skMode.h"
@@ -76,6 +77,14 @@ void AddPlanCommandGroups()
             PlanViewHost::Get().UpdateAllBars(false);
         };
         hooks.parent = [] { return PlanViewHost::Get().GetMainWindow(); };
+        hooks.screenRect = [view = c.view](const skPrimitive& object) {
+            if (!view)
+                return QRect();
+            platform::gdi::Rect device;
+            view->PrimitiveToDeviceRect(object, device);
+            const QRect rect = QRect(QPoint(device.left, device.top), QPoint(device.right, device.bottom)).normalized();
+            return rect.translated(view->mapToGlobal(QPoint(0, 0)));
+        };
         ContentsCommands::Map(c.document, std::move(hooks));
     });
 }
