@@ -7,9 +7,11 @@
 #include "document/DocumentMessages.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CDlgContentsSearchExec.h"
+#include "document/contents/CDlgEditField.h"
 #include "document/contents/CDlgImportResult.h"
 #include "document/contents/CDlgSelectSearchParts.h"
 #include "document/contents/CDlgStorageContents.h"
+#include "document/contents/ContentsFields.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr unsigned kCsvFilter = 36801;      // "CSVﾌｧｲﾙ(*.csv)|*.csv||"
 constexpr unsigned kTooManyDialogs = 1065; // "収納内容ダイアログの最大表示数を超えました。..."
 constexpr std::uint32_t kPartKind = 64;
+constexpr unsigned kEditContentsFields = 40086;
+constexpr unsigned kEditExtendedInfoFields = 40117;
 
 QWidget* parentOf(const Hooks& hooks) { return hooks.parent ? hooks.parent() : nullptr; }
 
@@ -221,6 +225,14 @@ void Map(CCorbelDoc& document, Hooks hooks)
     doc->MapCommand(DocCmd::StorageContentsWrite, [doc] { ExportFile(*doc, false); });
     doc->MapCommand(DocCmd::ExtendedInfoRead, [doc, hooks] { ImportFile(*doc, true, parentOf(hooks)); });
     doc->MapCommand(DocCmd::ExtendedInfoWrite, [doc] { ExportFile(*doc, true); });
+    // The field editors change the application's definitions; the document's table reaches them.
+    const std::pair<unsigned, int> editors[] = {{kEditContentsFields, ContentsFields::StorageContents},
+                                                {kEditExtendedInfoFields, ContentsFields::ExtendedInfo}};
+    for (const auto& [id, kind] : editors)
+        doc->MapCommand(id, [hooks, kind] {
+            CDlgEditField dialog(kind, parentOf(hooks));
+            dialog.DoModal();
+        });
 }
 
 } // namespace ContentsCommands
