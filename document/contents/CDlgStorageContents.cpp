@@ -113,7 +113,7 @@ bool CDlgStorageContents::OnInitDialog()
     const QRect client = rect();
     const QRect list = m_list->geometry();
     const QWidget* add = GetDlgItem(IDC_ADD);
-    const QWidget* close = GetDlgItem(IDCANCEL);
+    const QWidget* close = GetDlgItem(platform::ui::IDCANCEL);
     m_listRight = client.right() - list.right();
     m_listToButtons = add ? add->geometry().top() - list.bottom() : 8;
     m_buttonsBottom = add ? client.bottom() - add->geometry().bottom() : 8;
@@ -238,8 +238,11 @@ int CDlgStorageContents::OnDropContents(const QByteArray& payload)
     return 2;
 }
 
-void CDlgStorageContents::dragEnterEvent(QDragEnterEvent* event)
+void CDlgStorageContents::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CDlgStorageContents::dragMoveEvent(QDragMoveEvent* event)
 {
+    // Rows of this dialog's own list are refused.
     const QMimeData* data = event->mimeData();
     if (!m_list || !hasContentsFormat(data)
         || ContentsDragData::ListToken(data->data(ContentsDragData::kFormat)) == m_list->Token()) {
@@ -249,8 +252,6 @@ void CDlgStorageContents::dragEnterEvent(QDragEnterEvent* event)
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
-
-void CDlgStorageContents::dragMoveEvent(QDragMoveEvent* event) { dragEnterEvent(event); }
 
 void CDlgStorageContents::dropEvent(QDropEvent* event)
 {
@@ -307,6 +308,6 @@ void CDlgStorageContents::layOut()
         button->move(x, buttonTop);
         x += button->width();
     }
-    if (QWidget* close = GetDlgItem(IDCANCEL))
+    if (QWidget* close = GetDlgItem(platform::ui::IDCANCEL))
         close->move(client.right() - m_closeRight - close->width() + 1, buttonTop);
 }

@@ -5,6 +5,7 @@
 #include "document/LibraryResourcesScope.h"
 
 #include "document/DocCommandIds.h"
+#include "document/DocumentMessages.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CDlgSelectSearchParts.h"
 #include "document/contents/ContentsCommands.h"
@@ -193,7 +194,7 @@ TEST_F(ContentsCommandsTest, CancelledOrUnreadableFilesChangeNothing)
     nextPath = path(QStringLiteral("missing.csv"));
     run(DocCmd::ExtendedInfoRead);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(boxes.size(), 1) << "the file that cannot be opened is named";
+    EXPECT_TRUE(DocumentMessages::Last().contains("missing.csv")) << "the file that cannot be opened is named";
     EXPECT_EQ(sets().Sets().GetSize(), 0);
 }
 

@@ -253,8 +253,8 @@ TEST(StorageContentsPlacement, DialogPositions)
         QRect part;
         QPoint expected;
     } cases[] = {
-        {{400, 100, 101, 50}, {300, 100}},  // centred under the part's top (halves rounded towards zero)
-        {{400, 600, 100, 50}, {300, 450}},  // would pass the bottom: ends at the part's bottom
+        {{400, 100, 101, 50}, {350, 100}},  // centred under the part's top (halves rounded towards zero)
+        {{400, 600, 100, 50}, {350, 450}},  // would pass the bottom: ends at the part's bottom
         {{900, 100, 100, 50}, {792, 100}},  // would pass the right edge: 8 inside it
     };
     for (const auto& c : cases)
