@@ -70,6 +70,9 @@ public:
     // Closes and deletes every open storage-contents dialog.
     void CloseContentsDialogs();
 
+    // Marks the document modified (nothing without a document).
+    void MarkDocumentModified() const { setModified(); }
+
     // The object IDs of the parts the last contents search marked on the plan.
     std::vector<std::uint64_t>& MarkedPartIDs() { return m_markedPartIDs; }
     const std::vector<std::uint64_t>& MarkedPartIDs() const { return m_markedPartIDs; }

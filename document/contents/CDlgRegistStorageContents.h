@@ -1,7 +1,7 @@
 // The row editor of the storage-contents dialog: one row per storage-contents definition, its
 // name and its value, only the value editable. After OK the result holds a record for every row
-// whose value is not empty (trimmed), in row order; a value that
-// is no number in an integer or real row is refused in its cell; the caller builds the set from them.
+// whose value is not empty (trimmed), in row order; the caller builds the set from them. A value
+// that is no number in an integer or real row is refused.
 #pragma once
 
 #include "document/contents/CStorageContentsData.h"
@@ -11,7 +11,7 @@
 #include <vector>
 
 class CContentsDataSet;
-class QTreeWidget;
+class CPropertyListEditCtrl;
 
 class CDlgRegistStorageContents : public CDialog
 {
@@ -21,10 +21,7 @@ public:
 
     explicit CDlgRegistStorageContents(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
 
-    QTreeWidget* List() const;
-    // Whether a value may stand in a row of the type (an integer row holds an integer, a real
-    // row a number; other rows any text).
-    static bool IsValueOfType(const QString& value, int type);
+    CPropertyListEditCtrl* List() const { return m_list; }
 
     // The set being changed (null for a new row), set before DoModal.
     const CContentsDataSet* m_set = nullptr;
@@ -34,4 +31,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+
+private:
+    CPropertyListEditCtrl* m_list = nullptr;
 };

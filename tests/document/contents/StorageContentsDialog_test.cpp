@@ -9,6 +9,7 @@
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CDlgRegistStorageContents.h"
 #include "document/contents/CDlgStorageContents.h"
+#include "document/contents/CPropertyListEditCtrl.h"
 #include "document/contents/ContentsCommands.h"
 #include "document/contents/ContentsDragData.h"
 #include "document/contents/ContentsFields.h"
