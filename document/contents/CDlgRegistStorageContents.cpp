@@ -1,6 +1,5 @@
 #include "document/contents/CDlgRegistStorageContents.h"
 
-#include "document/contents/CContentsDataSet.h"
 #include "document/contents/CPropertyListEditCtrl.h"
 #include "document/contents/ContentsFields.h"
 #include "platform/ui/MessageBox.h"
@@ -8,15 +7,7 @@
 bool CDlgRegistStorageContents::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = new CPropertyListEditCtrl(this);
-    if (!ReplaceDlgItem(IDC_LIST, list)) {
-        delete list;
-        return true;
-    }
-    m_list = list;
-    m_list->SetUpColumns();
-    for (const auto& field : ContentsFields::Array(ContentsFields::StorageContents))
-        m_list->AddFieldRow(field->m_name, field->m_type, m_set ? m_set->GetValue(field->m_name) : QString());
+    m_list = CPropertyListEditCtrl::Install(*this, IDC_LIST, ContentsFields::StorageContents, m_set);
     return true;
 }
 

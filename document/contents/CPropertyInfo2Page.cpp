@@ -20,19 +20,10 @@ CPropertyInfo2Page::CPropertyInfo2Page(CContentsSetManager& sets, const skPart& 
 bool CPropertyInfo2Page::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    auto* list = new CPropertyListEditCtrl(this);
-    if (!ReplaceDlgItem(IDC_LIST, list)) {
-        delete list;
-        return true;
-    }
-    m_list = list;
-    m_list->SetUpColumns();
     m_set = m_sets.FindExtendedInfoSet(m_partID);
-    const StorageContentsFieldArray& fields = ContentsFields::Array(ContentsFields::ExtendedInfo);
-    if (fields.empty())
+    if (ContentsFields::Array(ContentsFields::ExtendedInfo).empty())
         AfxMessageBox(kNoDefinitions, platform::ui::MB_OK);
-    for (const auto& field : fields)
-        m_list->AddFieldRow(field->m_name, field->m_type, m_set ? m_set->GetValue(field->m_name) : QString());
+    m_list = CPropertyListEditCtrl::Install(*this, IDC_LIST, ContentsFields::ExtendedInfo, m_set);
     return true;
 }
 

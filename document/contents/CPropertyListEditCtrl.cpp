@@ -1,7 +1,10 @@
 #include "document/contents/CPropertyListEditCtrl.h"
 
+#include "document/contents/CContentsDataSet.h"
 #include "document/contents/CStorageContentsField.h"
+#include "document/contents/ContentsFields.h"
 #include "document/contents/ContentsLinks.h"
+#include "platform/ui/Dialog.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -71,6 +74,20 @@ CPropertyListEditCtrl::CPropertyListEditCtrl(QWidget* parent) : QTreeWidget(pare
         if (column == 1)
             m_edited = true;
     });
+}
+
+CPropertyListEditCtrl* CPropertyListEditCtrl::Install(CDialog& dialog, unsigned controlId, int fieldKind,
+                                                      const CContentsDataSet* set)
+{
+    auto* list = new CPropertyListEditCtrl(&dialog);
+    if (!dialog.ReplaceDlgItem(controlId, list)) {
+        delete list;
+        return nullptr;
+    }
+    list->SetUpColumns();
+    for (const auto& field : ContentsFields::Array(fieldKind))
+        list->AddFieldRow(field->m_name, field->m_type, set ? set->GetValue(field->m_name) : QString());
+    return list;
 }
 
 void CPropertyListEditCtrl::SetUpColumns()

@@ -9,10 +9,18 @@
 
 #include <functional>
 
+class CContentsDataSet;
+class CDialog;
+
 class CPropertyListEditCtrl : public QTreeWidget
 {
 public:
     explicit CPropertyListEditCtrl(QWidget* parent = nullptr);
+
+    // Takes the place of the dialog's list control and shows a row per definition of the kind
+    // with the set's value (empty without a set). Null when the dialog has no such control.
+    static CPropertyListEditCtrl* Install(CDialog& dialog, unsigned controlId, int fieldKind,
+                                          const CContentsDataSet* set);
 
     // The two columns "フィールド名" (100 pixels) and "データ" (the rest of the list's width).
     void SetUpColumns();

@@ -31,7 +31,12 @@ class Contents(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
             at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, "desk")
+            for attempt in range(2):
+                # A folder list left open by a slow display takes the first pick: close it, pick again.
+                before, after = screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, f"desk-{attempt}")
+                if before.changed(after, (at[0] - 150, at[1] - 150, 301, 301))[1] is not None:
+                    break
+                s.key("Escape")
 
             # The desk picked and its management ID typed on the sheet's first page.
             s.click(at)
