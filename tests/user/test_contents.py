@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Storage contents as a user handles them: a desk placed and given a management ID in its property
+"""Storage contents as a user handles them: a part placed and given a management ID in its property
 sheet, a contents file read from the File menu with its result dialog, a keyword searched in the
-contents search dialog marking the desk on the plan (a search that finds nothing takes the mark
+contents search dialog marking the part on the plan (a search that finds nothing takes the mark
 away again), and the contents written back out to a CSV file."""
 
 import csv
@@ -31,18 +31,25 @@ class Contents(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
             at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            for attempt in range(2):
-                # A folder list left open by a slow display takes the first pick: close it, pick again.
-                before, after = screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, f"desk-{attempt}")
-                if before.changed(after, (at[0] - 150, at[1] - 150, 301, 301))[1] is not None:
-                    break
-                s.key("Escape")
+            # The first part the palette shows (whatever its folder) brought to the room's middle.
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
+            s.click(cells[0].centre())
+            s.move((at[0] - 40, at[1] - 40))
+            s.move(at)
+            before = s.shot("part-following")
+            s.click(at)
+            s.key("Escape")
+            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+            screens.settle(s)
+            placed = s.shot("part-placed")
+            self.assertIsNotNone(before.changed(placed, (at[0] - 150, at[1] - 150, 301, 301))[1],
+                                 "no part is drawn where it was placed")
 
-            # The desk picked and its management ID typed on the sheet's first page.
+            # The part picked and its management ID typed on the sheet's first page.
             s.click(at)
             screens.settle(s, 0.5)
             s.key("alt+Return")
-            sheet = s.wait_window("the desk's property sheet",
+            sheet = s.wait_window("the part's property sheet",
                                   lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
             screens.settle(s, 0.5)
             s.key("alt+i", "ctrl+a")
@@ -51,7 +58,7 @@ class Contents(UserCase):
             s.wait_gone("the property sheet to close", sheet, 30)
             screens.settle(s, 0.5)
 
-            # ファイル > 収納内容ファイルを読み込む: the desk's row is taken, the unknown ID refused.
+            # ファイル > 収納内容ファイルを読み込む: the part's row is taken, the unknown ID refused.
             source = os.path.join(s.profile, "home", "contents.csv")
             with open(source, "w", encoding="cp932", newline="") as f:
                 f.write(f"管理ID,品名,数量:N\r\n{MANAGEMENT_ID},青いファイル,3\r\nX-9,箱,1\r\n")
@@ -80,11 +87,11 @@ class Contents(UserCase):
 
             found = search("ファイル", "found")
             changed, _ = before.changed(found, plan)
-            self.assertTrue(changed, "the plan shows nothing new after the search found the desk")
+            self.assertTrue(changed, "the plan shows nothing new after the search found the part")
             missed = search("本棚", "missed")
             changed, bounds = found.changed(missed, plan)
             self.assertTrue(changed and bounds is not None,
-                            "the desk's search mark did not go when a search found nothing")
+                            "the part's search mark did not go when a search found nothing")
 
             # ファイル > 収納内容ファイルに出力する
             target = os.path.join(s.profile, "home", "exported.csv")
