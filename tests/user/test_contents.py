@@ -52,9 +52,12 @@ class Contents(UserCase):
             sheet = s.wait_window("the part's property sheet",
                                   lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
             screens.settle(s, 0.5)
+            s.shot("sheet", sheet)
             s.key("alt+i", "ctrl+a")
             s.type(MANAGEMENT_ID)
-            s.key("Return")
+            screens.settle(s, 0.5)
+            s.shot("sheet-typed")
+            s.click((sheet.x + sheet.width - 137, sheet.y + sheet.height - 22))  # OK
             s.wait_gone("the property sheet to close", sheet, 30)
             screens.settle(s, 0.5)
 
