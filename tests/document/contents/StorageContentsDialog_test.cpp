@@ -5,6 +5,7 @@
 #include "document/LibraryResourcesScope.h"
 
 #include "core/ShellLauncher.h"
+#include "document/DocCommandIds.h"
 #include "document/contents/CContentsListCtrl.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CDlgRegistStorageContents.h"
@@ -16,6 +17,7 @@
 #include "document/contents/ContentsLinks.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/Dialog.h"
+#include "uikit/CTSFileDialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -238,12 +240,18 @@ TEST_F(StorageContentsDialogTest, TheCommandOpensOneDialogPerPartInTenSlots)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("収納内容ダイアログの最大表示数を超えました。"));
 
-    // Closing frees the slot; the model's reset closes the rest.
+    // Closing frees the slot; reading a contents file closes the rest first, even when the
+    // file dialog is then cancelled.
     dialogs[3]->GetDlgItemAs<QPushButton>(platform::ui::IDCANCEL)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialogs[3], nullptr);
-    document->GetContentsSets().Reset();
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), nullptr), 1);
+    ContentsCommands::Map(*document, hooks);
+    const FileDialogHandler previous = FileDialogs::SetHandler([](const FileDialogRequest&) { return FileDialogAnswer{}; });
+    document->OnCmdMsg(DocCmd::StorageContentsRead, nullptr);
+    FileDialogs::SetHandler(previous);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), nullptr), CContentsSetManager::kDialogSlots);
+    EXPECT_EQ(sets().Sets().GetSize(), 3) << "the cancelled import changed no set";
 }
 
 TEST(StorageContentsPlacement, DialogPositions)
