@@ -63,9 +63,13 @@ int CDlgStorageContents::DoModal()
 bool CDlgStorageContents::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // A part gone before its dialog came up leaves nothing to show: a modeless dialog goes at once.
     skPart* part = GetPart();
-    if (!part)
-        return false;
+    if (!part) {
+        if (!m_modal)
+            closeDialog(platform::ui::IDCANCEL);
+        return true;
+    }
     SetDlgItemText(IDC_NAME, *part->GetDisplayName());
     SetDlgItemText(IDC_MANAGEMENT_ID, part->GetManagementID());
     setAcceptDrops(true);
@@ -74,7 +78,9 @@ bool CDlgStorageContents::OnInitDialog()
     if (!ReplaceDlgItem(IDC_LIST, m_list)) {
         delete m_list;
         m_list = nullptr;
-        return false;
+        if (!m_modal)
+            closeDialog(platform::ui::IDCANCEL);
+        return true;
     }
     m_list->SetDialogToken(ContentsDragData::NewToken());
     m_list->onRowsMoved = [this] { RemoveSelectedRows(); };
