@@ -141,7 +141,7 @@ void CCorbelDoc::InitDocument()
     s.m_DoorMasters.RemoveAll();
     s.m_Categories.Clear();
     ContentsFields::FreeAll();
-    s.m_ContentsSets.Sets().RemoveAll();
+    s.m_ContentsSets.Reset();
     if (skColorArray* colors = AppColorTable::Table())
         colors->SetDefaultColors();
     ResetLayerFlags();

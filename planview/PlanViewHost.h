@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 class sk3DViewPoint;
 struct tagCUSTOMEVENT;
 
@@ -70,6 +72,12 @@ public:
     // The arc input's dialog that also offers a full circle and a vertex count.
     virtual bool GetArcVariantDialog() const { return false; }
     virtual bool GetNotPutDoorToFixedWall() const { return false; }
+    // The edit tool bar's search-box text (empty without that bar), and a keyword put at the head
+    // of the application's contents search history.
+    virtual QString GetContentsSearchText() const { return {}; }
+    virtual void AddContentsSearchKeyword(const QString& keyword) { (void)keyword; }
+    // The main window, parent of the document's dialogs (none in headless runs).
+    virtual QWidget* GetMainWindow() const { return nullptr; }
 };
 
 namespace PlanViewHost {

@@ -8,6 +8,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
+#include "document/contents/CPropertyInfo2Page.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "parts/sheets/PartPropertySheets.h"
 #include "parts/sheets/PartSheetContext.h"
@@ -61,6 +62,9 @@ int EditPartProperties(CCorbelDoc& document, QWidget* mainWindow)
     PartSheetContext context{*list, mainWindow, sheetSettings(document)};
     context.createSheet = [](unsigned caption, QWidget* parent) {
         return std::make_unique<skPropertySheet>(caption, parent);
+    };
+    context.makeExtendedInfoPage = [&document](const skPart& part) -> std::unique_ptr<CPropertyPage> {
+        return std::make_unique<CPropertyInfo2Page>(document.GetContentsSets(), part);
     };
     context.addPlugInPages = [mainWindow](CPropertySheet& sheet) {
         tagCUSTOMEVENT record;

@@ -3,6 +3,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/mainframe/skStatusBar.h"
+#include "app/services/TextServices.h"
 #include "app/settings/AppSettings.h"
 #include "platform/ui/DialogBar.h"
 #include "palettes/skLayerTab.h"
@@ -43,6 +44,21 @@ bool PlanLink::GetContinuousInput() const { return m_app.GetSettings().continuou
 int PlanLink::GetHandleSize() const { return m_app.GetSettings().handleSize; }
 
 void PlanLink::UpdateAllBars(bool reload) { m_frame.UpdateAllBars(reload); }
+
+QString PlanLink::GetContentsSearchText() const
+{
+    QString text;
+    if (const skToolBarEdit* edit = m_frame.GetToolBarEdit())
+        edit->GetSearchText(&text);
+    return text;
+}
+
+void PlanLink::AddContentsSearchKeyword(const QString& keyword)
+{
+    AddSearchKeywordHistory(m_app.GetSettings().contentsSearchKeywordHistory, keyword);
+}
+
+QWidget* PlanLink::GetMainWindow() const { return &m_frame; }
 
 void PlanLink::ResetPaletteButtons() { m_frame.ResetPaletteButtons(); }
 

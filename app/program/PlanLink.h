@@ -42,6 +42,9 @@ public:
     void SetTrackPlayNow(bool on) override;
     void TrackAdded(const QString& name, bool play) override;
     void PostCommand(unsigned id) override;
+    QString GetContentsSearchText() const override;
+    void AddContentsSearchKeyword(const QString& keyword) override;
+    QWidget* GetMainWindow() const override;
     void UpdateScrollBarsAndViews() override;
     double GetCursorKeyMoveSpan() const override;
     bool GetNotPutDoorToFixedWall() const override;

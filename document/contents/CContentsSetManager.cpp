@@ -3,8 +3,13 @@
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/contents/CDlgStorageContents.h"
+#include "parts/part/skPart.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <utility>
 
 #include <unordered_set>
 
@@ -19,6 +24,41 @@ XmlElementPtr CContentsSetManager::WriteXml(IXmlWriter& writer, const XmlElement
     for (int k = 0; k < m_sets.GetSize(); ++k)
         m_sets.GetSet(k)->WriteXml(writer, element);
     return element;
+}
+
+CContentsSetManager::~CContentsSetManager() { CloseContentsDialogs(); }
+
+bool CContentsSetManager::HoldsSet(const CContentsDataSet* set) const
+{
+    for (int k = 0; set && k < m_sets.GetSize(); ++k)
+        if (m_sets.GetSet(k) == set)
+            return true;
+    return false;
+}
+
+void CContentsSetManager::Reset()
+{
+    CloseContentsDialogs();
+    m_markedPartIDs.clear();
+    m_sets.RemoveAll();
+}
+
+void CContentsSetManager::UnregisterContentsDialog(const CDlgStorageContents* dialog)
+{
+    const auto slot = std::find(m_dialogs.begin(), m_dialogs.end(), dialog);
+    if (slot != m_dialogs.end())
+        *slot = nullptr;
+}
+
+void CContentsSetManager::CloseContentsDialogs()
+{
+    const auto dialogs = std::exchange(m_dialogs, {});
+    for (CDlgStorageContents* dialog : dialogs) {
+        if (!dialog)
+            continue;
+        dialog->m_slot = -1; // its slot is already free
+        delete dialog;
+    }
 }
 
 CContentsDataSet* CContentsSetManager::AddSet(std::unique_ptr<CContentsDataSet> set)
@@ -117,12 +157,24 @@ void CContentsSetManager::Search(const skPrimitiveList& list, const QString& tex
     std::unordered_set<const skPrimitive*> found;
     for (const CSearchResult& earlier : results)
         found.insert(earlier.object);
+    // One hit per part: the first, contents before attributes and in list order, stays.
     for (int k = 0; k < m_sets.GetSize(); ++k) {
         CSearchResult hit;
-        // One hit per part: the first in list order stays.
         if (findInSet(list, *m_sets.GetSet(k), keywords, nullptr, hit) && found.insert(hit.object).second)
             results.push_back(hit);
     }
+    const std::vector<skPrimitive*> live = list.GetAliveMembers();
+    for (const QString& keyword : keywords)
+        for (skPrimitive* object : live) {
+            auto* part = dynamic_cast<skPart*>(object);
+            CSearchResult hit;
+            if (part && !found.contains(part) && part->FindKeyword(keyword, hit.field, hit.value)) {
+                hit.object = part;
+                hit.kind = CSearchResult::PartAttribute;
+                found.insert(part);
+                results.push_back(hit);
+            }
+        }
 }
 
 void CContentsSetManager::SearchInField(const skPrimitiveList& list, const QString& fieldName, const QString& text,

@@ -10,10 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class CCorbelDoc;
+class CDlgStorageContents;
 class skPrimitive;
 class skPrimitiveList;
 
@@ -26,7 +28,7 @@ public:
     CContentsSetManager() = default;
     CContentsSetManager(const CContentsSetManager&) = delete;
     CContentsSetManager& operator=(const CContentsSetManager&) = delete;
-    virtual ~CContentsSetManager() = default;
+    virtual ~CContentsSetManager();
 
     // The list's storage "SimpleDataList" in the current storage (the document passes index -1).
     virtual int LoadSaveOle(CCompoundStorage& storage, bool save, int index);
@@ -54,6 +56,26 @@ public:
     void RemoveOrphanSets(const skPrimitiveList& list);
     // The object ID of the first live part whose management ID is exactly the text, or 0.
     std::uint64_t FindPartIDByManagementID(const QString& managementID) const;
+
+    // Whether the set is still one of the list's (a dialog's row may outlive its set).
+    bool HoldsSet(const CContentsDataSet* set) const;
+    // The model's reset: the dialogs close, the marks are forgotten and every set is deleted.
+    void Reset();
+
+    // The open storage-contents dialogs, one slot each (null when free).
+    static constexpr int kDialogSlots = 10;
+    std::array<CDlgStorageContents*, kDialogSlots>& ContentsDialogs() { return m_dialogs; }
+    // Frees the dialog's slot (the dialog going away).
+    void UnregisterContentsDialog(const CDlgStorageContents* dialog);
+    // Closes and deletes every open storage-contents dialog.
+    void CloseContentsDialogs();
+
+    // Marks the document modified (nothing without a document).
+    void MarkDocumentModified() const { setModified(); }
+
+    // The object IDs of the parts the last contents search marked on the plan.
+    std::vector<std::uint64_t>& MarkedPartIDs() { return m_markedPartIDs; }
+    const std::vector<std::uint64_t>& MarkedPartIDs() const { return m_markedPartIDs; }
 
     // The keywords of a search text: ideographic spaces count as spaces, runs of spaces as one,
     // each keyword lower-cased by the user's locale.
@@ -87,5 +109,7 @@ private:
     void setModified() const;
 
     CContentDataList m_sets;
+    std::vector<std::uint64_t> m_markedPartIDs;
+    std::array<CDlgStorageContents*, kDialogSlots> m_dialogs{};
     CCorbelDoc* m_document = nullptr;
 };

@@ -168,6 +168,11 @@ public:
     void GetRemarks1(QString& out) const { out = GetRemarks1Copy(); }
     void GetRemarks2(QString& out) const { out = GetRemarks2Copy(); }
     double GetStorageSize() const override;
+    // The keyword search of the part's own attributes: the keyword (already lower-cased by the
+    // user's locale) as a substring of the lower-cased maker, name, number, spec, price, storage
+    // capacity, power, note, remarks, user texts and management ID, in that order. The first
+    // attribute that holds it gives its caption and its text (numbers in their "%lf" text).
+    bool FindKeyword(const QString& keyword, QString& label, QString& value) const;
     // The extended-data item "STORAGE_SIZE_LITER" whatever the edition; 0 without one.
     double GetStorageSizeLiter() const override;
     double GetCurrentStorage() const override { return m_currentStorage; }

@@ -11,8 +11,10 @@
 #include <memory>
 #include <utility>
 
+class CPropertyPage;
 class CPropertySheet;
 class QWidget;
+class skPart;
 class skPrimitiveList;
 
 struct PartSheetSettings
@@ -40,6 +42,8 @@ struct PartSheetContext
     PartSheetSettings settings;
     // The sheet with the caption string; a plain property sheet when empty.
     std::function<std::unique_ptr<CPropertySheet>(unsigned caption, QWidget* parent)> createSheet;
+    // The extended-information page of one part, which the document's side makes (may be empty).
+    std::function<std::unique_ptr<CPropertyPage>(const skPart& part)> makeExtendedInfoPage;
     // The plug-ins add their pages while the one-part sheet is built (may be empty).
     std::function<void(CPropertySheet& sheet)> addPlugInPages;
     // The storage-contents button: true when the sheet may close for the

@@ -60,6 +60,10 @@ int skPart::EditProperties(const PartSheetContext& context)
     basic.m_confirmStorageContents = context.confirmStorageContents;
     skSinglePartDepreciationPage depreciation(this);
     sheet->AddPage(&basic);
+    const std::unique_ptr<CPropertyPage> extended =
+        context.makeExtendedInfoPage ? context.makeExtendedInfoPage(*this) : nullptr;
+    if (extended)
+        sheet->AddPage(extended.get());
     sheet->AddPage(&depreciation);
     if (context.addPlugInPages)
         context.addPlugInPages(*sheet);

@@ -2,9 +2,12 @@
 
 #include "document/CCorbelDoc.h"
 #include "document/DocumentCommandMaps.h"
+#include "document/contents/ContentsCommands.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "planview/DocumentCommands.h"
+#include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/PlanViewHost.h"
 #include "planview/skMode.h"
 #include "planview/commands/ClipboardCommands.h"
 #include "planview/commands/DisplayCommands.h"
@@ -64,4 +67,24 @@ void AddPlanCommandGroups()
     DocumentCommands::AddGroup("input modes", MapInputModeCommands);
     DocumentCommands::AddGroup("selection", MapSelectionCommands);
     DocumentCommands::AddGroup("clipboard", ClipboardCommands::Map);
+    DocumentCommands::AddGroup("storage contents", [](const DocCommandContext& c) {
+        ContentsCommands::Hooks hooks;
+        hooks.searchText = [] { return PlanViewHost::Get().GetContentsSearchText(); };
+        hooks.addKeywordHistory = [](const QString& keyword) { PlanViewHost::Get().AddContentsSearchKeyword(keyword); };
+        hooks.zoomAll = [c] { ZoomCommands::ZoomAll(c); };
+        hooks.redraw = [c] {
+            DocumentCommands::RedrawViews(c);
+            PlanViewHost::Get().UpdateAllBars(false);
+        };
+        hooks.parent = [] { return PlanViewHost::Get().GetMainWindow(); };
+        hooks.screenRect = [view = c.view](const skPrimitive& object) {
+            if (!view)
+                return QRect();
+            platform::gdi::Rect device;
+            view->PrimitiveToDeviceRect(object, device);
+            const QRect rect = QRect(QPoint(device.left, device.top), QPoint(device.right, device.bottom)).normalized();
+            return rect.translated(view->mapToGlobal(QPoint(0, 0)));
+        };
+        ContentsCommands::Map(c.document, std::move(hooks));
+    });
 }

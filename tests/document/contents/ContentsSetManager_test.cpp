@@ -92,6 +92,34 @@ TEST_F(ContentsSetManagerTest, SearchesFindOnePartOnceAndEachRowInField)
     EXPECT_TRUE(Search("   ").isEmpty());
 }
 
+TEST_F(ContentsSetManagerTest, SearchFindsPartsByTheirOwnAttributesAfterTheirContents)
+{
+    skPart* a = Part("A-1");
+    skPart* b = Part("B-2");
+    skPart* c = Part("C-3");
+    a->m_price = 12000;
+    b->m_attribText[3] = QStringLiteral("Yamada 太郎");
+    b->m_attribText[6] = QStringLiteral("hidden");
+    c->m_attribText[11] = QStringLiteral("注釈 BENCH");
+    Row(c, {"Shelf", "bench"});
+
+    const struct
+    {
+        QString text;
+        QStringList hits;
+    } cases[] = {
+        {"12000.0", {"A-1 0 価格=12000.000000"}},
+        {"yamada", {"B-2 0 個人名=Yamada 太郎"}},
+        {"hidden", {}},                                   // attribute text 7 is not searched
+        {"bench", {"C-3 2 Shelf=bench"}},                 // the contents hit comes first, once
+        {"注釈", {"C-3 0 =注釈 BENCH"}},                  // the note has no caption
+        {"b-2 yamada", {"B-2 0 管理ID=B-2"}},             // keywords in order, one hit per part
+        {"-", {"A-1 0 管理ID=A-1", "B-2 0 管理ID=B-2", "C-3 0 管理ID=C-3"}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(Search(t.text), t.hits) << t.text.toStdString();
+}
+
 TEST_F(ContentsSetManagerTest, LookupsAndRemovals)
 {
     skPart* a = Part("A-1");

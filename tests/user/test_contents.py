@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Storage contents as a user handles them: a part placed and given a management ID in its property
+sheet, a contents file read from the File menu with its result dialog, a keyword searched in the
+contents search dialog marking the part on the plan (a search that finds nothing takes the mark
+away again), and the contents written back out to a CSV file."""
+
+import csv
+import os
+
+import screens
+from usersession import UserCase, main, wait_until
+
+MANAGEMENT_ID = "D-001"
+
+
+def file_dialog(s, main_window, what, path):
+    """Types the path into the file dialog that the last menu command opened and confirms it."""
+    dialog = s.wait_window(what, lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
+    screens.settle(s, 0.5)
+    s.key("ctrl+a")
+    s.type(path)
+    s.key("Return")
+    s.wait_gone(f"{what} to close", dialog, 30)
+
+
+class Contents(UserCase):
+    def test_contents_imported_searched_and_exported(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = screens.room_of(s.shot("plan"), main_window)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            # The first part the palette shows (whatever its folder) brought to the room's middle.
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
+            s.click(cells[0].centre())
+            s.move((at[0] - 40, at[1] - 40))
+            s.move(at)
+            before = s.shot("part-following")
+            s.click(at)
+            s.key("Escape")
+            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+            screens.settle(s)
+            placed = s.shot("part-placed")
+            self.assertIsNotNone(before.changed(placed, (at[0] - 150, at[1] - 150, 301, 301))[1],
+                                 "no part is drawn where it was placed")
+
+            # The part picked and its management ID typed on the sheet's first page.
+            s.click(at)
+            screens.settle(s, 0.5)
+            s.key("alt+Return")
+            sheet = s.wait_window("the part's property sheet",
+                                  lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
+            screens.settle(s, 0.5)
+            s.shot("sheet", sheet)
+            s.key("alt+i", "ctrl+a")
+            s.type(MANAGEMENT_ID)
+            screens.settle(s, 0.5)
+            s.shot("sheet-typed")
+            s.click((sheet.x + sheet.width - 137, sheet.y + sheet.height - 22))  # OK
+            s.wait_gone("the property sheet to close", sheet, 30)
+            screens.settle(s, 0.5)
+
+            # ファイル > 収納内容ファイルを読み込む: the part's row is taken, the unknown ID refused.
+            source = os.path.join(s.profile, "home", "contents.csv")
+            with open(source, "w", encoding="cp932", newline="") as f:
+                f.write(f"管理ID,品名,数量:N\r\n{MANAGEMENT_ID},青いファイル,3\r\nX-9,箱,1\r\n")
+            screens.menu(s, main_window, "alt+f", "k")
+            file_dialog(s, main_window, "the contents file dialog", source)
+            result = s.wait_window("the import result dialog", lambda w: w.name == "読み込み結果", 30)
+            screens.settle(s, 0.5)
+            s.shot("import-result", result)
+            s.key("Return")
+            s.wait_gone("the import result dialog to close", result, 20)
+            screens.settle(s)
+            before = s.shot("before-search")
+            plan = screens.plan_box(before, main_window)
+
+            def search(keyword, name):
+                s.focus(main_window)
+                s.key("ctrl+shift+f")
+                dialog = s.wait_window("the contents search dialog", lambda w: w.name == "収納内容の検索", 20)
+                screens.settle(s, 0.5)
+                s.key("alt+k")
+                s.type(keyword)
+                s.key("Return")
+                s.wait_gone("the contents search dialog to close", dialog, 20)
+                screens.settle(s)
+                return s.shot(name)
+
+            found = search("ファイル", "found")
+            changed, _ = before.changed(found, plan)
+            self.assertTrue(changed, "the plan shows nothing new after the search found the part")
+            missed = search("本棚", "missed")
+            changed, bounds = found.changed(missed, plan)
+            self.assertTrue(changed and bounds is not None,
+                            "the part's search mark did not go when a search found nothing")
+
+            # ファイル > 収納内容ファイルに出力する
+            target = os.path.join(s.profile, "home", "exported.csv")
+            screens.menu(s, main_window, "alt+f", "e")
+            file_dialog(s, main_window, "the export file dialog", target)
+            wait_until(f"the exported file {target}", lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
+            with open(target, newline="", encoding="cp932") as f:
+                rows = list(csv.reader(f))
+            self.assertEqual(rows, [["管理ID", "品名", "数量"], [MANAGEMENT_ID, "青いファイル", "3"]])
+
+
+if __name__ == "__main__":
+    main()
