@@ -16,7 +16,7 @@
 namespace {
 
 constexpr unsigned kNoMemory = 38412;
-constexpr unsigned kTitle = 38179;
+constexpr unsigned kDownloadTitle = 38179;
 // How long the last status line stays after the transfer ended.
 constexpr int kLingerMs = 1500;
 
@@ -43,7 +43,7 @@ private:
 bool askPassword(QWidget* parent, const QUrl& url, QString& user, QString& password)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(platform::ui::LoadString(kTitle));
+    dialog.setWindowTitle(platform::ui::LoadString(kDownloadTitle));
     auto* layout = new QFormLayout(&dialog);
     layout->addRow(new QLabel(QStringLiteral("%1 へのアクセスにはパスワードが必要です。").arg(url.host()), &dialog));
     auto* userEdit = new QLineEdit(&dialog);
@@ -72,7 +72,7 @@ int DownloadUrlToFile(const QString& folder, QWidget* parent, const QString& url
         AfxMessageBox(kNoMemory, platform::ui::MB_OK);
         return 0;
     }
-    dialog.setWindowTitle(platform::ui::LoadString(kTitle));
+    dialog.setWindowTitle(platform::ui::LoadString(kDownloadTitle));
     dialog.show();
     DialogProgress progress(dialog);
     UrlDownload::Options options;
