@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """An island pattern as a user makes and places it: a desk and a chair placed and selected by a
-drag, registered from the island palette's menu (新規登録), picked from the palette, turned with Tab
+drag, registered through 編集 > 島パターンの新規登録, picked from the palette, turned with Tab
 while it follows the pointer and placed; the plan draws it and the saved layout holds one placed
 pattern with its two parts beside the two placed first."""
 
@@ -45,11 +45,8 @@ class Island(UserCase):
             x, y = screens.palette_origin(picture, main_window)
             s.click((x + ISLAND_BUTTON[0], y + ISLAND_BUTTON[1]))
             screens.settle(s)
-            s.click((x + 11 + 40, y + ISLAND_GRID + 40), button=3)
-            menu = s.wait_window("the island palette's menu", lambda w: not screens.is_main(w), 10)
-            s.shot("menu", menu)
-            s.click(menu.at(40, 12))  # 新規登録, the first item
-            screens.settle(s)
+            # 編集 > 島パターンの新規登録 (the palette's own menu offers the same item).
+            screens.menu(s, main_window, "alt+e", "w")
             s.shot("registering")
             dialog = s.wait_window("the registration dialog", lambda w: not screens.is_main(w) and w.width > 300, 20)
             screens.settle(s)

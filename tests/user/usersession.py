@@ -32,9 +32,6 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "Island.test_a_pattern_registered_placed_turned_and_saved":
-        "a click on the island palette's menu item 新規登録 highlights it but does not carry it out, so no "
-        "registration dialog opens",
 }
 
 
