@@ -12,6 +12,7 @@
 #include "planview/modes/skPaperMode.h"
 #include "platform/ui/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace FrameCommands {
@@ -22,6 +23,15 @@ std::function<void()>& TemplateSaver()
 {
     static std::function<void()> saver;
     return saver;
+}
+
+// Makes the group counter a number that no object of the list carries: a template's objects
+// bring their own group numbers into the plan.
+void SkipUsedGroupNumbers(skPrimitiveList& list)
+{
+    std::int32_t number = ModelState::GroupCounter();
+    list.ForEach([&](skPrimitive* object) { number = std::max(number, object->m_group + 1); });
+    ModelState::SetGroupCounter(number);
 }
 
 void InputFrameRect(const DocCommandContext& context)
@@ -98,6 +108,7 @@ void AddFrameRectangle(const DocCommandContext& context, const FrameRectInput& i
     list.DeselectAll(nullptr);
     DocumentHost::Get().SetSelectMode();
     const skRect r = FrameRectangle(doc.GetPaper(), doc.GetDrawingScale(), input);
+    SkipUsedGroupNumbers(list);
     const skPoint corners[] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
     for (int i = 0; i < 4; ++i) {
         auto* side = new skPolyline(skPaper::kFrameLayer, 0, 2, 0, std::vector<skPoint>{corners[i], corners[(i + 1) % 4]});

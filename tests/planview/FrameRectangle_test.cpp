@@ -1,10 +1,13 @@
 // The frame rectangle on the paper: by size or by margins about the paper's centre, four lines of
 // the frame layer grouped and selected in one undo step, and the dialog that asks it (built from
-// the resource library) with only the chosen way's edits taking input.
+// the resource library) with only the chosen way's edits taking input. The group takes a number
+// no frame line of a template carries.
 #include "PlanViewDoubles.h"
 
 #include "PlanDialogTest.h"
+#include "core/ModelServices.h"
 #include "core/skGroup.h"
+#include "elements/polyline/skPolyline.h"
 #include "document/DocumentFixture.h"
 #include "planview/commands/FrameCommands.h"
 #include "planview/dialogs/skFrameDialogs.h"
@@ -69,9 +72,14 @@ TEST_F(FrameRectangleTest, TheRectangleLiesAboutThePaperCentreBySizeOrByMargins)
 TEST_F(FrameRectangleTest, FourFrameLinesAreGroupedSelectedAndTakenBackByOneUndo)
 {
     skPrimitiveList& list = *document->GetPrimitiveList();
+    // A frame line from a template, in a group whose number the counter would give next.
+    auto* old = new skPolyline(1, 0, 2, 0, std::vector<skPoint>{{0, 0}, {100, 0}});
+    old->m_group = ModelState::GroupCounter();
+    list.AddTail(old);
     FrameCommands::AddFrameRectangle(context, FrameCommands::InitialFrameRect(document->GetPaper(), false));
-    const std::vector<skPrimitive*> alive = list.GetAliveMembers();
-    ASSERT_EQ(alive.size(), 5u);
+    std::vector<skPrimitive*> alive = list.GetAliveMembers();
+    ASSERT_EQ(alive.size(), 6u);
+    alive.erase(alive.begin());
     const skGroup* group = dynamic_cast<const skGroup*>(alive.back());
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->IsPrimary());
@@ -80,7 +88,7 @@ TEST_F(FrameRectangleTest, FourFrameLinesAreGroupedSelectedAndTakenBackByOneUndo
         EXPECT_EQ(object->m_layer, 1);
     EXPECT_TRUE(document->IsModified());
     document->OnEditUndo();
-    EXPECT_TRUE(list.GetAliveMembers().empty());
+    EXPECT_EQ(list.GetAliveMembers().size(), 1u);
 }
 
 using FrameDialogTest = PlanDialogTest;
@@ -118,4 +126,33 @@ TEST_F(FrameDialogTest, OnlyTheChosenWaysEditsTakeInputAndLengthsKeepTheirRanges
     Type(save, skFrameSaveDialog::IDC_NAME, QString(31, u'x'));
     ASSERT_TRUE(save.UpdateData(true));
     EXPECT_EQ(save.m_name.size(), 30) << "at most 30 characters";
+}
+
+TEST_F(FrameRectangleTest, TheGroupedRectangleGoesIntoThePaperAndBackAtItsOwnScale)
+{
+    document->State().m_dScale = 50;
+    skPrimitiveList& list = *document->GetPrimitiveList();
+    FrameCommands::AddFrameRectangle(context, {true, 100, 60});
+    skRect plan;
+    ASSERT_GT(list.GetAllBounds(plan), 0);
+    EXPECT_NEAR(plan.x2 - plan.x1, 5000, 1);
+
+    // Taken into the paper at the layout scale (1:100): the paper's copies double, the plan stays.
+    skPaper& paper = document->GetPaper();
+    ASSERT_EQ(paper.SetScale(list, 50), 5);
+    skRect taken;
+    list.GetAllBounds(taken);
+    EXPECT_NEAR(taken.x2 - taken.x1, 5000, 1) << "the plan's lines are not the paper's";
+    skRect frame;
+    ASSERT_GT(paper.Frame().GetAllBounds(frame), 0);
+    EXPECT_NEAR(frame.x2 - frame.x1, 10000, 1);
+
+    // Copied back into a plan at 1:50: the rectangle's size again, the paper's own left as they are.
+    skPrimitiveList other;
+    EXPECT_EQ(paper.CopyFrameInto(other, false, 50), 5);
+    skRect copied;
+    other.GetAllBounds(copied);
+    EXPECT_NEAR(copied.x2 - copied.x1, 5000, 1);
+    paper.Frame().GetAllBounds(frame);
+    EXPECT_NEAR(frame.x2 - frame.x1, 10000, 1);
 }
