@@ -1,5 +1,6 @@
 #include "view3d/skPrintSetupDialog3D.h"
 
+#include "platform/print/PrinterLists.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/DataExchange.h"
@@ -44,10 +45,7 @@ int skPrintSetupDialog3D::Run()
 bool skPrintSetupDialog3D::OnInitDialog()
 {
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_PRINTER)) {
-        combo->addItem(platform::print::PdfPrinterName(), QString());
-        for (const QString& name : platform::print::SystemPrinters())
-            combo->addItem(name, name);
-        combo->setCurrentIndex(std::max(0, combo->findData(m_printer.printer)));
+        platform::print::FillPrinterList(combo, m_printer.printer);
         MapNotify(IDC_PRINTER, platform::ui::Notify::SelChange, [this, combo] {
             m_printer.printer = combo->currentData().toString();
             OnPrinterChanged();
@@ -65,25 +63,10 @@ bool skPrintSetupDialog3D::OnInitDialog()
 
 void skPrintSetupDialog3D::OnPrinterChanged()
 {
-    FillPapers();
+    platform::print::FillPaperChoices(GetDlgItemAs<QComboBox>(IDC_PAPER), m_printer);
     for (unsigned id : {IDC_FILE, IDC_FILE_LABEL})
         if (QWidget* control = GetDlgItem(id))
             control->setEnabled(m_printer.IsPdf());
-}
-
-void skPrintSetupDialog3D::FillPapers()
-{
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PAPER);
-    if (!combo)
-        return;
-    combo->clear();
-    int selected = 0;
-    for (const platform::print::PaperChoice& paper : platform::print::PaperList(m_printer)) {
-        if (paper.code == m_printer.paperCode)
-            selected = combo->count();
-        combo->addItem(paper.name, paper.code);
-    }
-    combo->setCurrentIndex(selected);
 }
 
 void skPrintSetupDialog3D::ChooseFont()

@@ -47,7 +47,6 @@ protected:
     void OnOK() override;
 
 private:
-    void FillPapers();
     void OnPrinterChanged();
     void ChooseFont();
 };
