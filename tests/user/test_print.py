@@ -20,6 +20,7 @@ def run(*command):
 
 
 def type_file_name(session, dialog, template_size, box, path):
+    """Clicks the dialog's file name box (a place of its template) and types the path."""
     ux = dialog.width / template_size[0]
     uy = dialog.height / template_size[1]
     session.click(dialog.at(int(box[0] * ux), int(box[1] * uy)))
@@ -39,6 +40,17 @@ def dark_pixels(session, pdf, name):
 
 
 class Printing(UserCase):
+    def print_to(self, s, dialog, template_size, file_box, pdf, name):
+        """Names the PDF file in the dialog and prints: one A4 landscape page is written."""
+        type_file_name(s, dialog, template_size, file_box, pdf)
+        s.shot(name, dialog)
+        s.key("Return")
+        s.wait_gone("the print dialog", dialog)
+        wait_until(f"the printed file {pdf}", lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 60)
+        info = run("pdfinfo", pdf)
+        self.assertIn("Pages:           1", info)
+        self.assertIn("842 x 595 pts", info, "the page is not A4 landscape")
+
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
@@ -47,14 +59,7 @@ class Printing(UserCase):
             screens.settle(s, 0.5)
             s.shot("print-dialog", dialog)
             pdf = os.path.join(s.profile, "home", "plan.pdf")
-            type_file_name(s, dialog, PRINT_DIALOG_SIZE, PRINT_FILE_BOX, pdf)
-            s.shot("file-named", dialog)
-            s.key("Return")
-            s.wait_gone("the print dialog", dialog)
-            wait_until(f"the printed file {pdf}", lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 30)
-            info = run("pdfinfo", pdf)
-            self.assertIn("Pages:           1", info)
-            self.assertIn("842 x 595 pts", info, "the page is not A4 landscape")
+            self.print_to(s, dialog, PRINT_DIALOG_SIZE, PRINT_FILE_BOX, pdf, "file-named")
             text = run("pdftotext", pdf, "-")
             self.assertIn("図面名", text, "the default frame's title block is not on the page")
             dark, _ = dark_pixels(s, pdf, "page")
@@ -72,14 +77,7 @@ class Printing(UserCase):
             dialog = s.wait_window("the 3D print setup", lambda w: w.name == "プリンタの設定", 20)
             screens.settle(s, 0.5)
             pdf = os.path.join(s.profile, "home", "view.pdf")
-            type_file_name(s, dialog, SETUP_3D_SIZE, SETUP_3D_FILE_BOX, pdf)
-            s.shot("3d-print-setup", dialog)
-            s.key("Return")
-            s.wait_gone("the 3D print setup", dialog)
-            wait_until(f"the printed file {pdf}", lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 60)
-            info = run("pdfinfo", pdf)
-            self.assertIn("Pages:           1", info)
-            self.assertIn("842 x 595 pts", info, "the page is not A4 landscape")
+            self.print_to(s, dialog, SETUP_3D_SIZE, SETUP_3D_FILE_BOX, pdf, "3d-print-setup")
             images = run("pdfimages", "-list", pdf).splitlines()[2:]
             self.assertEqual(len(images), 1, f"the page holds no single picture: {images}")
             width, height = (int(v) for v in images[0].split()[3:5])
