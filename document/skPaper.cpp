@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/skData.h"
+#include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/DocumentMessages.h"
@@ -165,6 +166,9 @@ int skPaper::SetScale(const skPrimitiveList& list, double scale)
         for (skPrimitive* object : frame) {
             skPrimitiveList::JoinObjectRect(bounds, object, object->m_bounds, joined);
             skPrimitive* copy = object->Clone();
+            // A group's copy gathers its members in the list it joins, never in the plan.
+            if (auto* group = dynamic_cast<skGroup*>(copy))
+                group->m_list = m_frame.get();
             copy->ResetLife(*m_frame);
             m_frame->AddTailObject(copy);
         }

@@ -4,6 +4,7 @@
 
 #include "core/ModelServices.h"
 #include "core/geometry/skMatrix2D.h"
+#include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "platform/gdi/DeviceContext.h"
@@ -83,6 +84,8 @@ int skPaper::CopyFrameInto(skPrimitiveList& list, bool select, double scale) con
     bool first = true;
     for (skPrimitive* object : m_frame->GetAliveMembers()) {
         skPrimitive* copy = object->Clone();
+        if (auto* group = dynamic_cast<skGroup*>(copy))
+            group->m_list = &list;
         copy->m_layer = kFrameLayer;
         copy->ResetLife(list);
         copy->Deselect();

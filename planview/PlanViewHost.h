@@ -52,6 +52,9 @@ public:
     // The setting `Prompt\ViewDir`: the two-point view modes explain themselves before they start.
     virtual bool GetViewDirPrompt() const { return false; }
     virtual void SetViewDirPrompt(bool on) { (void)on; }
+    // The setting `FrameSizeRect`: the frame rectangle is asked by its size (else by margins).
+    virtual bool GetFrameSizeRect() const { return true; }
+    virtual void SetFrameSizeRect(bool bySize) { (void)bySize; }
     // The settings of `TrackSettings`, and the play-at-once choice kept there.
     virtual TrackInputSettings GetTrackSettings() const { return {}; }
     virtual void SetTrackPlayNow(bool on) { (void)on; }

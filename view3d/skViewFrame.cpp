@@ -6,6 +6,7 @@
 
 #include "view3d/View3DHost.h"
 #include "core/ModelServices.h"
+#include "document/CCorbelDoc.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/ui/Accelerators.h"
@@ -142,6 +143,11 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
     m_rememberedPlayKind = 0;
     if (const IViewPointDocument* document = skViewChild::ViewDocument(); document && document->GetLineDrawingSwitch())
         m_view->ApplyDrawStyle(true);
+    // The frame's printer takes the document's 3D paper.
+    if (const auto* layout = dynamic_cast<const CCorbelDoc*>(ModelServices::Document())) {
+        const Print3DSettings& paper = layout->State().defaults.m_3DPrint;
+        SetPrinterPaper(paper.orientation, paper.paperType, paper.paperWidth, paper.paperHeight);
+    }
     UpdateModeChecks();
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Show3DView);
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CommandRoute.h"
 #include "view3d/skViewChild.h"
@@ -22,6 +23,7 @@ class skToolBar3D;
 class skViewLightDialog;
 class CDlgObjectTree;
 class CDlg3DColor;
+struct Print3DSettings;
 
 // What StartThread is asked for.
 struct skPlayRequest
@@ -142,6 +144,20 @@ public:
     // outcome told.
     void OnSaveImage();
 
+    // --- the print (see skViewFramePrint.cpp) ---
+    // The print of the view on one page (32860): the setup asked, the picture rendered to fit the
+    // margins at the chosen resolution and printed with the title, a progress window whose
+    // Cancel ends the job.
+    void OnPrint();
+    // The same with the document's 3D print settings (the dialog's choices are stored back) and
+    // the job's name.
+    void PrintView(Print3DSettings& print, const QString& title);
+    // The frame's own printer: the paper code, its size in millimetres and whether it stands.
+    int GetPaperSize(double& width, double& height, int& portrait) const;
+    // The document's 3D paper on the frame's printer (a custom size kept in tenths of a mm).
+    void SetPrinterPaper(int portrait, int code, double width, double height);
+    const platform::print::PrinterSettings& PrinterSettings() const { return m_printer; }
+
     // --- the scene file (see skViewFrameSceneFile.cpp) ---
     // What SaveM3D answers when nothing was written by choice: the dialog was cancelled, or the
     // plug-in's render settings did not go on. Any other answer is the engine's (kOk: written).
@@ -196,6 +212,7 @@ protected:
 private:
     void MapCommands();
     void MapPictureCommands();
+    void MapPrintCommand();
     void MapSceneFileCommands();
     class SceneFileState;
     void WriteSceneCameras(bool withPresets);
@@ -237,4 +254,6 @@ private:
     std::unique_ptr<skViewLightDialog> m_lightWindow;
     std::unique_ptr<CDlgObjectTree> m_objectTree;
     std::unique_ptr<CDlg3DColor> m_colorPalette;
+    // A4 landscape until the window takes the document's 3D paper.
+    platform::print::PrinterSettings m_printer;
 };

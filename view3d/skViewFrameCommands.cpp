@@ -244,6 +244,7 @@ void skViewFrame::MapCommands()
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});
     MapPictureCommands();
+    MapPrintCommand();
     MapDialogCommands();
     MapSceneFileCommands();
 }

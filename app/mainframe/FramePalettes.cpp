@@ -3,6 +3,7 @@
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"
 #include "palettes/WiringPalettes.h"
+#include "palettes/skFramePalette.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skLayoutPalette.h"
 #include "palettes/skPartPalette.h"
@@ -77,6 +78,7 @@ std::unique_ptr<skPaletteBase> MakeStandardPalette(PaletteId id, IPaletteHost& h
     case PaletteId::Tel: return std::make_unique<skTelPalette>(host);
     case PaletteId::Lan: return std::make_unique<skLanPalette>(host);
     case PaletteId::Ac: return std::make_unique<skAcPalette>(host);
+    case PaletteId::Frame: return std::make_unique<skFramePalette>(host);
     default: return nullptr;
     }
 }

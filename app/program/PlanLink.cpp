@@ -102,6 +102,10 @@ bool PlanLink::GetViewDirPrompt() const { return m_app.GetSettings().promptViewD
 
 void PlanLink::SetViewDirPrompt(bool on) { m_app.GetSettings().promptViewDir = on ? 1 : 0; }
 
+bool PlanLink::GetFrameSizeRect() const { return m_app.GetSettings().frameSizeRect != 0; }
+
+void PlanLink::SetFrameSizeRect(bool bySize) { m_app.GetSettings().frameSizeRect = bySize ? 1 : 0; }
+
 TrackInputSettings PlanLink::GetTrackSettings() const
 {
     const AppSettings& settings = m_app.GetSettings();

@@ -38,6 +38,8 @@ public:
     void LookAroundIn3D(const sk3DViewPoint& camera) override;
     bool GetViewDirPrompt() const override;
     void SetViewDirPrompt(bool on) override;
+    bool GetFrameSizeRect() const override;
+    void SetFrameSizeRect(bool bySize) override;
     TrackInputSettings GetTrackSettings() const override;
     void SetTrackPlayNow(bool on) override;
     void TrackAdded(const QString& name, bool play) override;

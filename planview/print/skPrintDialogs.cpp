@@ -3,6 +3,7 @@
 #include "document/AppPrinter.h"
 #include "document/DocumentHost.h"
 #include "planview/dialogs/skSheetDialogs.h"
+#include "platform/print/PrinterLists.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/DataExchange.h"
@@ -45,10 +46,7 @@ int skPrinterChoiceDialog::Run()
 bool skPrinterChoiceDialog::OnInitDialog()
 {
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_PRINTER)) {
-        combo->addItem(platform::print::PdfPrinterName(), QString());
-        for (const QString& name : platform::print::SystemPrinters())
-            combo->addItem(name, name);
-        combo->setCurrentIndex(std::max(0, combo->findData(m_printer.printer)));
+        platform::print::FillPrinterList(combo, m_printer.printer);
         MapNotify(IDC_PRINTER, platform::ui::Notify::SelChange, [this, combo] {
             m_printer.printer = combo->currentData().toString();
             OnPrinterChanged();
@@ -133,22 +131,10 @@ bool skPrintSetupDialog2D::OnInitDialog()
     return focus;
 }
 
-void skPrintSetupDialog2D::FillPapers()
+void skPrintSetupDialog2D::OnPrinterChanged()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PAPER);
-    if (!combo)
-        return;
-    combo->clear();
-    int selected = 0;
-    for (const platform::print::PaperChoice& paper : platform::print::PaperList(m_printer)) {
-        if (paper.code == m_printer.paperCode)
-            selected = combo->count();
-        combo->addItem(paper.name, paper.code);
-    }
-    combo->setCurrentIndex(selected);
+    platform::print::FillPaperChoices(GetDlgItemAs<QComboBox>(IDC_PAPER), m_printer);
 }
-
-void skPrintSetupDialog2D::OnPrinterChanged() { FillPapers(); }
 
 void skPrintSetupDialog2D::EnableScale()
 {

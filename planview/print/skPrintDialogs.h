@@ -85,7 +85,6 @@ protected:
     void OnPrinterChanged() override;
 
 private:
-    void FillPapers();
     void EnableScale();
 };
 

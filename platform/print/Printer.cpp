@@ -75,7 +75,14 @@ PageMetrics MetricsOf(const QPrinter& printer)
     const int dpi = std::max(1, printer.resolution());
     const QRect full = layout.fullRectPixels(dpi);
     const QRect paint = layout.paintRectPixels(dpi);
-    return {dpi, dpi, full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
+    return {dpi,
+            dpi,
+            full.width(),
+            full.height(),
+            paint.left() - full.left(),
+            paint.top() - full.top(),
+            paint.width(),
+            paint.height()};
 }
 
 QSizeF PaperSizeMm(const PrinterSettings& settings)

@@ -37,6 +37,9 @@ struct PageMetrics
     int physicalHeight = 0;
     int offsetX = 0;
     int offsetY = 0;
+    // The printable area in pixels.
+    int printableWidth = 0;
+    int printableHeight = 0;
 
     // The physical page in millimetres.
     QSizeF SizeMm() const;

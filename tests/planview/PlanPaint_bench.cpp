@@ -1,6 +1,7 @@
 // Painting a large plan through the view: 10,000 shapes standing in for parts and 2,000 walls,
 // once fitted to the window and once at eight times that zoom, where only what is visible is
-// drawn; and the same plan saved as a bitmap of 3000 x 2000 and as an enhanced metafile.
+// drawn; the same plan saved as a bitmap of 3000 x 2000 and as an enhanced metafile, printed to a
+// PDF file on A3 and shown in the print preview.
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -14,6 +15,8 @@
 #include "planview/modes/skLeaderMode.h"
 #include "planview/modes/skStrMode.h"
 #include "planview/pictures/PlanPictures.h"
+#include "planview/print/PlanPrint.h"
+#include "planview/print/skPreviewView.h"
 #include "platform/gdi/PainterDC.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -128,6 +133,54 @@ void SavePlanPicture(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+// The paper (A3 landscape, 10 mm margins) about a part of the plan at a scale: argument 0 the
+// whole plan fitted, 1 a quarter of it fitted (a print range), 2 the middle at 1:100.
+platform::print::PrinterSettings PlaceA3(Plan& plan, int what)
+{
+    skPaper& paper = plan.document->GetPaper();
+    paper.m_paperType = 8;
+    paper.m_portrait = 0;
+    paper.m_width = 420;
+    paper.m_height = 297;
+    const double side = what == 0 ? 150000.0 : 75000.0;
+    const double scale = what == 2 ? 100.0 : side / std::min(paper.m_width - 20, paper.m_height - 20);
+    plan.document->State().m_dScale = scale;
+    paper.CenterAt(scale, skPoint(what == 1 ? side / 2 : 75000.0, what == 1 ? side / 2 : 75000.0));
+    platform::print::PrinterSettings settings;
+    settings.paperCode = 8;
+    settings.outputFile = plan.folder.filePath(QStringLiteral("plan.pdf"));
+    return settings;
+}
+
+void PrintPlan(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    const platform::print::PrinterSettings settings = PlaceA3(plan, int(state.range(0)));
+    for (auto _ : state) {
+        const auto printer = platform::print::MakePrinter(settings);
+        if (!PlanPrint::PrintTo(*printer, *plan.document, PrintOptions{}))
+            state.SkipWithError("the page was not printed");
+    }
+    state.counters["bytes"] = double(QFileInfo(settings.outputFile).size());
+}
+
+// The print preview of the whole plan on A3 until its page is painted.
+void PreviewPlan(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    const platform::print::PrinterSettings settings = PlaceA3(plan, 0);
+    for (auto _ : state) {
+        skPreviewView preview(
+            settings, [&](QPrinter& printer) { PlanPrint::PrintTo(printer, *plan.document, PrintOptions{}); },
+            [](bool) {});
+        preview.resize(1200, 900);
+        preview.Preview()->updatePreview();
+        benchmark::DoNotOptimize(preview.grab());
+    }
+}
+
 void SendMouse(QWidget& view, QEvent::Type type, const QPoint& at, Qt::MouseButton button)
 {
     QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), button,
@@ -176,4 +229,6 @@ void MoveInAnnotationMode(benchmark::State& state)
 BENCHMARK(MoveInAnnotationMode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintPlan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavePlanPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPlan)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // Opening the 3D window on a layout of 2,000 parts and 500 walls with Mesa's software
 // renderer (run under Xvfb): the time to the first frame, frames per second while orbiting,
 // how many engine objects moving one part touches when the scene is brought up to date
-// object by object, and the scene file of that layout with 50 view points and 10 tracks of
-// 100 vertices.
+// object by object, the scene file of that layout with 50 view points and 10 tracks of
+// 100 vertices, a picture of it at 3000 x 2250 (with the process's peak memory) and its print on
+// A4 at the finest resolution.
 #include "parts/PartMasters.h"
 #include "core/BenchModel.h"
 
@@ -17,7 +18,10 @@
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/engine3d/RecordingEngine.h"
+#include "document/DocumentSettings.h"
+#include "platform/ui/MessageBox.h"
 #include "view3d/View3DHost.h"
+#include "view3d/skPrintSetupDialog3D.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
@@ -30,6 +34,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -220,5 +226,47 @@ void BM_SaveSceneFile(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveSceneFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Picture3000(benchmark::State& state)
+{
+    Office office;
+    skViewChild view(std::make_unique<GlEngine>(), nullptr, nullptr, skViewChild::Surface::Offscreen);
+    view.resize(800, 600);
+    view.InitMM3D();
+    QImage picture;
+    for (auto _ : state)
+        if (view.RenderImage(3000, 2250, picture) != kOk)
+            state.SkipWithError("the picture was not rendered");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Picture3000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Print3DFinest(benchmark::State& state)
+{
+    Office office;
+    BenchHost host;
+    skViewFrame frame(&host, std::make_unique<GlEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("view.pdf"));
+    skPrintSetupDialog3D::SetHandler([&](skPrintSetupDialog3D& dialog) {
+        dialog.m_printer.outputFile = path;
+        dialog.m_resolution = 2;
+        return int(platform::ui::IDOK);
+    });
+    Print3DSettings print;
+    for (auto _ : state) {
+        QFile::remove(path);
+        frame.PrintView(print, QStringLiteral("office"));
+        if (!QFileInfo::exists(path))
+            state.SkipWithError("the page was not printed");
+    }
+    skPrintSetupDialog3D::SetHandler({});
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_Print3DFinest)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""The drawing-frame palette used from the program: on the frame layer a frame rectangle is drawn
+from the palette's button, the frame is saved as a template, the default template and then the
+user's are picked from the thumbnails, the plan shows the picked frame and the layout saved after
+each pick holds it."""
+
+import os
+import subprocess
+
+import screens
+from usersession import PROGRAM, UserCase, Window, main, wait_until
+
+LAYER_FRAME = 1
+# The frame palette's grid top and its rectangle and save buttons' centres, in pixels from the
+# palette's corner; the grid's cells are 200 x 156 pixels, one a row, a thumbnail of 199 x 119
+# at the cell's top with the title below.
+FRAME_GRID = 168
+RECT_BUTTON, SAVE_BUTTON = (202, 120), (124, 150)
+CELL_HEIGHT, THUMBNAIL = 156, (199, 119)
+
+
+
+def stored_objects(path, word):
+    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
+    with open(path, "rb") as f:
+        image = f.read()[8:]
+    script = ("import io, sys, olefile\n"
+              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
+              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
+              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
+    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
+                            check=True)
+    return int(result.stdout)
+
+
+# The user's templates go into the frame layer's folder of the program's data folder, by paper code.
+USER_TEMPLATE = os.path.join(os.path.dirname(PROGRAM), "data", "frame", "9", "会議室枠.Q3F")
+
+
+def remove_user_template():
+    """What the case wrote into the program's data folder, when its own deletion did not run."""
+    if os.path.exists(USER_TEMPLATE):
+        os.remove(USER_TEMPLATE)
+    for folder in (os.path.dirname(USER_TEMPLATE), os.path.dirname(os.path.dirname(USER_TEMPLATE))):
+        if os.path.isdir(folder) and not os.listdir(folder):
+            os.rmdir(folder)
+
+
+def frame_thumbnails(picture, main_window):
+    """The thumbnails in the grid: the cells whose picture shows dark frame lines."""
+    x0, y0, w, h = screens.grid_box(picture, main_window, FRAME_GRID)
+    cells = []
+    for top in range(y0, y0 + h - THUMBNAIL[1], CELL_HEIGHT):
+        cell = (x0, top, min(w, THUMBNAIL[0]), THUMBNAIL[1])
+        dark = sum(1 for _, row in picture.rows(cell) for i in range(0, len(row), 3) if max(row[i:i + 3]) < 100)
+        if dark < 50:
+            break
+        cells.append(Window(0, "thumbnail", *cell))
+    return cells
+
+
+def wait_frame_thumbnails(s, main_window, count, name):
+    shot = s.wait_picture(f"the palette to show {count} templates", name,
+                          lambda p: len(frame_thumbnails(p, main_window)) == count, 20)
+    return frame_thumbnails(shot, main_window)
+
+
+class FramePalette(UserCase):
+    def press(self, s, main_window, button):
+        x, y = screens.palette_origin(s.shot("frame-palette"), main_window)
+        s.click((x + button[0], y + button[1]))
+        screens.settle(s, 0.5)
+
+    def pick(self, s, main_window, index, name):
+        """Clicks a template's thumbnail and answers the replacement question with its default, Yes."""
+        cells = wait_frame_thumbnails(s, main_window, 2, f"{name}-thumbnails")
+        s.click(cells[index].centre())
+        question = s.wait_window("the question to replace the frame", lambda w: not screens.is_main(w)
+                                 and w.width < 700 and w.height < 300, 20)
+        s.shot(f"{name}-question", question)
+        s.key("Return")
+        s.wait_gone("the question", question)
+        screens.settle(s)
+        return self.zoom_all(s, main_window, f"{name}-picked")
+
+    def zoom_all(self, s, main_window, name):
+        """表示 > 全体表示: the whole drawing, the paper's frame with it."""
+        screens.menu(s, main_window, "alt+v", "w")
+        screens.settle(s)
+        return s.shot(name, main_window)
+
+    def save(self, s, main_window, name):
+        path = os.path.join(s.profile, "home", name)
+        screens.save_as(s, main_window, path)
+        wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
+        return path
+
+    def test_a_frame_saved_as_template_and_picked_from_the_palette(self):
+        self.assertFalse(os.path.exists(USER_TEMPLATE), f"{USER_TEMPLATE} is there before the case")
+        self.addCleanup(remove_user_template)
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, LAYER_FRAME)
+            wait_frame_thumbnails(s, main_window, 1, "default-template")
+
+            # 図面枠用長方形: by size, 200 x 60 mm on the paper, apart from the walls.
+            self.press(s, main_window, RECT_BUTTON)
+            dialog = s.wait_window("the frame rectangle dialog", lambda w: w.name == "図面枠用長方形", 20)
+            screens.settle(s, 0.5)
+            s.key("alt+s")
+            s.key("Tab")
+            s.key("ctrl+a")
+            s.type("200")
+            s.key("Tab")
+            s.key("ctrl+a")
+            s.type("60")
+            s.shot("rectangle-dialog", dialog)
+            s.key("Return")
+            s.wait_gone("the frame rectangle dialog", dialog)
+            screens.settle(s)
+            self.zoom_all(s, main_window, "rectangle-drawn")
+
+            # 図面枠保存 under a name of the user's.
+            self.press(s, main_window, SAVE_BUTTON)
+            dialog = s.wait_window("the frame save dialog", lambda w: w.name == "図面枠保存", 20)
+            screens.settle(s, 0.5)
+            s.key("ctrl+a")
+            s.type("会議室枠")
+            s.key("Return")
+            s.wait_gone("the frame save dialog", dialog)
+            wait_until("the template file", lambda: os.path.exists(USER_TEMPLATE), 20)
+            wait_frame_thumbnails(s, main_window, 2, "two-templates")
+
+            # The default template (listed last) in place of the drawn frame, then the user's.
+            plain = self.pick(s, main_window, 1, "default")
+            saved = self.save(s, main_window, "default.q3d")
+            default_lines, default_groups = stored_objects(saved, "Polyline"), stored_objects(saved, "Group")
+            framed = self.pick(s, main_window, 0, "user")
+            share, _ = plain.changed(framed, screens.plan_box(framed, main_window))
+            self.assertGreater(share, 0.001, "the plan does not show the picked frame's rectangle")
+            user = self.save(s, main_window, "user.q3d")
+            self.assertEqual(stored_objects(user, "Polyline"), default_lines + 4,
+                             "the saved layout does not hold the rectangle's four lines")
+            self.assertEqual(stored_objects(user, "Group"), default_groups + 1)
+
+
+if __name__ == "__main__":
+    main()
