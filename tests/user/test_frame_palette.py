@@ -5,7 +5,6 @@ user's are picked from the thumbnails, the plan shows the picked frame and the l
 each pick holds it."""
 
 import os
-import subprocess
 
 import screens
 from usersession import PROGRAM, UserCase, Window, main, wait_until
@@ -17,21 +16,6 @@ LAYER_FRAME = 1
 FRAME_GRID = 168
 RECT_BUTTON, SAVE_BUTTON = (202, 120), (124, 150)
 CELL_HEIGHT, THUMBNAIL = 156, (199, 119)
-
-
-
-def stored_objects(path, word):
-    """The objects of a class word in a saved layout's drawing list, counted by python3-olefile."""
-    with open(path, "rb") as f:
-        image = f.read()[8:]
-    script = ("import io, sys, olefile\n"
-              "f = olefile.OleFileIO(io.BytesIO(sys.stdin.buffer.read()))\n"
-              "names = ['/'.join(e) for e in f.listdir(streams=False, storages=True)]\n"
-              f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n")
-    result = subprocess.run(["/usr/bin/python3", "-c", script], input=image, capture_output=True, timeout=60,
-                            check=True)
-    return int(result.stdout)
-
 
 # The user's templates go into the frame layer's folder of the program's data folder, by paper code.
 USER_TEMPLATE = os.path.join(os.path.dirname(PROGRAM), "data", "frame", "9", "会議室枠.Q3F")
@@ -134,14 +118,14 @@ class FramePalette(UserCase):
             # The default template (listed last) in place of the drawn frame, then the user's.
             plain = self.pick(s, main_window, 1, "default")
             saved = self.save(s, main_window, "default.q3d")
-            default_lines, default_groups = stored_objects(saved, "Polyline"), stored_objects(saved, "Group")
+            default_lines, default_groups = screens.stored_objects(saved, "Polyline"), screens.stored_objects(saved, "Group")
             framed = self.pick(s, main_window, 0, "user")
             share, _ = plain.changed(framed, screens.plan_box(framed, main_window))
             self.assertGreater(share, 0.001, "the plan does not show the picked frame's rectangle")
             user = self.save(s, main_window, "user.q3d")
-            self.assertEqual(stored_objects(user, "Polyline"), default_lines + 4,
+            self.assertEqual(screens.stored_objects(user, "Polyline"), default_lines + 4,
                              "the saved layout does not hold the rectangle's four lines")
-            self.assertEqual(stored_objects(user, "Group"), default_groups + 1)
+            self.assertEqual(screens.stored_objects(user, "Group"), default_groups + 1)
 
 
 if __name__ == "__main__":
