@@ -31,7 +31,7 @@ namespace {
 constexpr unsigned kNoFrameToSave = 38442;
 constexpr unsigned kOverwriteQuestion = 38427, kSaveCaption = 38133;
 constexpr unsigned kReplaceQuestion = 38455;
-constexpr unsigned kDeleteQuestion = 38314, kDeleteCaption = 38131;
+constexpr unsigned kFrameDeleteQuestion = 38314, kFrameDeleteCaption = 38131;
 // The commands the three drawing buttons post: auxiliary lines, texts and the frame rectangle.
 constexpr unsigned kButtonCommands[] = {32777, 32781, FrameCommands::kFrameRectangle};
 constexpr int kThumbWidth = 199, kThumbHeight = 119;
@@ -276,7 +276,7 @@ void skFramePalette::OnPartCommand(unsigned id)
         return;
     BusyGuard guard(*this);
     const QString file = guard ? SelectedTemplate() : QString();
-    if (file.isEmpty() || AnswerOf(this, kDeleteQuestion, kDeleteCaption, true) != platform::ui::IDYES)
+    if (file.isEmpty() || AnswerOf(this, kFrameDeleteQuestion, kFrameDeleteCaption, true) != platform::ui::IDYES)
         return;
     FrameTemplates::Delete({QString(), file, false});
     FillPictures();

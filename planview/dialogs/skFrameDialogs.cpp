@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kMinSide = 10.0, kMaxLength = 2000.0;
+constexpr double kMinSide = 10.0, kMaxFrameLength = 2000.0;
 // The width and height edits with their labels and units; the margins' edits, labels and units.
 constexpr unsigned kSizeControls[] = {1040, 1042, 1369, 1370, 1373, 1374};
 constexpr unsigned kMarginControls[] = {1041, 1043, 1044, 1045, 1371, 1372, 1375, 1376, 1377, 1378, 1379, 1380};
@@ -15,7 +15,7 @@ constexpr unsigned kMarginControls[] = {1041, 1043, 1044, 1045, 1371, 1372, 1375
 void ExchangeLength(CDataExchange* pDX, unsigned id, double& value, double minimum)
 {
     DDX_TextScaled(id, 1.0, pDX, value);
-    DDV_MinMaxDouble(pDX, value, minimum, kMaxLength);
+    DDV_MinMaxDouble(pDX, value, minimum, kMaxFrameLength);
 }
 
 } // namespace
