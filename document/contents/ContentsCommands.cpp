@@ -229,7 +229,7 @@ void Map(CCorbelDoc& document, Hooks hooks)
     const std::pair<unsigned, int> editors[] = {{kEditContentsFields, ContentsFields::StorageContents},
                                                 {kEditExtendedInfoFields, ContentsFields::ExtendedInfo}};
     for (const auto& [id, kind] : editors)
-        doc->MapCommand(id, [hooks, kind] {
+        doc->MapCommand(id, [hooks, kind = kind] {
             CDlgEditField dialog(kind, parentOf(hooks));
             dialog.DoModal();
         });
