@@ -89,7 +89,7 @@ void skFramePalette::InitPalette()
         });
     for (const auto& [id, portrait] : {std::pair{kPortrait, true}, std::pair{kLandscape, false}})
         if (auto* radio = GetDlgItemAs<QRadioButton>(id))
-            connect(radio, &QRadioButton::clicked, this, [this, portrait] { ChangePaper(portrait); });
+            connect(radio, &QRadioButton::clicked, this, [this, portrait = portrait] { ChangePaper(portrait); });
     if (CCorbelDoc* document = GetDocument()) {
         FillPaperList(document->GetPaper().m_paperType);
         CheckOrientation(document->GetPaper().m_portrait != 0);
