@@ -227,9 +227,9 @@ TEST_F(ResContents, EveryPaletteTitleIsPresent)
 
 TEST_F(ResContents, DialogTemplatesOfTheTable)
 {
-    EXPECT_EQ(res->dialogIds().size(), 239u);
+    EXPECT_EQ(res->dialogIds().size(), 240u);
     EXPECT_EQ(res->dialogIds().front(), 100u);
-    EXPECT_EQ(res->dialogIds().back(), 1790u);
+    EXPECT_EQ(res->dialogIds().back(), 30722u); // the printing progress window
 
     struct Case {
         ResourceId id;
