@@ -51,6 +51,7 @@ class Island(UserCase):
             dialog = s.wait_window("the registration dialog", lambda w: not screens.is_main(w) and w.width > 300, 20)
             screens.settle(s)
             s.shot("registration", dialog)
+            s.type("ISLAND1")
             s.key("Return")
             s.wait_gone("the registration dialog to close", dialog, 20)
             screens.settle(s)
