@@ -2,6 +2,7 @@
 // masters with their models, walls and texts. The file size is reported as a counter. The same
 // kind of selection copied to the clipboard's block and pasted from it, at three sizes up to ten
 // thousand objects, so that the times show how they grow; the block size is a counter.
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -23,14 +24,7 @@
 
 namespace {
 
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
+using benchmodel::BenchApplication;
 
 QGuiApplication& app()
 {

@@ -1,6 +1,7 @@
 // Saving and opening a large layout of placed parts (desks of twenty masters
 // with their models), walls and doors in the walls, in the current format.
 // The file size is reported as a counter.
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -23,14 +24,7 @@
 
 namespace {
 
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
+using benchmodel::BenchApplication;
 
 struct Layout
 {

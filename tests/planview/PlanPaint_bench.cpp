@@ -2,6 +2,7 @@
 // once fitted to the window and once at eight times that zoom, where only what is visible is
 // drawn; the same plan saved as a bitmap of 3000 x 2000 and as an enhanced metafile, printed to a
 // PDF file on A3 and shown in the print preview.
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -33,14 +34,7 @@
 
 namespace {
 
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
+using benchmodel::BenchApplication;
 
 QApplication& app()
 {

@@ -3,6 +3,7 @@
 // document while it lives; and the GUI application that measuring texts needs.
 #pragma once
 
+#include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -21,14 +22,7 @@
 
 namespace benchlayout {
 
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
+using benchmodel::BenchApplication;
 
 struct Layout
 {

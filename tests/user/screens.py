@@ -258,16 +258,21 @@ def drawn_3d(picture, box):
 
 # --- files ---
 
-def save_as(session, main, path):
-    """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
-    menu(session, main, "alt+f", "a")
-    dialog = session.wait_window("the save dialog", lambda w: not is_main(w) and w.width > 300, 30)
+def type_into_file_dialog(session, what, path):
+    """Types a path into the name field of the file dialog the last command opened and confirms it."""
+    dialog = session.wait_window(what, lambda w: not is_main(w) and w.width > 300, 30)
     settle(session, 0.5)
-    session.shot("save-dialog", dialog)
+    session.shot(what.replace(" ", "-"), dialog)
     session.key("ctrl+a")
     session.type(path)
     session.key("Return")
-    session.wait_gone("the save dialog to close", dialog, 30)
+    session.wait_gone(f"{what} to close", dialog, 30)
+
+
+def save_as(session, main, path):
+    """ファイル > 名前を付けて保存: the path typed into the file dialog's name field."""
+    menu(session, main, "alt+f", "a")
+    type_into_file_dialog(session, "the save dialog", path)
 
 
 def save_layout(session, main, name):

@@ -7,16 +7,6 @@ import screens
 from usersession import UserCase, main, wait_until
 
 
-def type_into_file_dialog(session, what, path):
-    dialog = session.wait_window(what, lambda w: not screens.is_main(w) and w.width > 300, 30)
-    screens.settle(session, 0.5)
-    session.shot(what.replace(" ", "-"), dialog)
-    session.key("ctrl+a")
-    session.type(path)
-    session.key("Return")
-    session.wait_gone(f"{what} to close", dialog, 30)
-
-
 class CbsFiles(UserCase):
     def test_the_room_goes_out_as_a_cbs_file_and_comes_back(self):
         with self.session() as s:
@@ -26,7 +16,7 @@ class CbsFiles(UserCase):
             screens.save_as(s, main_window, os.path.join(home, "room.q3d"))
             path = os.path.join(home, "room.cbs")
             screens.menu(s, main_window, "alt+f", "c")
-            type_into_file_dialog(s, "the CBS save dialog", path)
+            screens.type_into_file_dialog(s, "the CBS save dialog", path)
             wait_until(f"the CBS file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
             with open(path, "rb") as f:
                 data = f.read()
@@ -37,7 +27,7 @@ class CbsFiles(UserCase):
             self.assertGreaterEqual(text.count("[Wall]\r\n"), 3, "the wizard's room has its walls in the file")
 
             screens.menu(s, main_window, "alt+f", "l")
-            type_into_file_dialog(s, "the CBS open dialog", path)
+            screens.type_into_file_dialog(s, "the CBS open dialog", path)
             # The layout read is a new one: the saved layout's name leaves the title.
             wait_until("a new layout read from the CBS file",
                        lambda: all("room.q3d" not in w.name for w in s.windows() if screens.is_main(w)), 30)

@@ -13,16 +13,6 @@ from usersession import UserCase, main, wait_until
 MANAGEMENT_ID = "D-001"
 
 
-def file_dialog(s, main_window, what, path):
-    """Types the path into the file dialog that the last menu command opened and confirms it."""
-    dialog = s.wait_window(what, lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
-    screens.settle(s, 0.5)
-    s.key("ctrl+a")
-    s.type(path)
-    s.key("Return")
-    s.wait_gone(f"{what} to close", dialog, 30)
-
-
 class Contents(UserCase):
     def test_contents_imported_searched_and_exported(self):
         with self.session() as s:
@@ -66,7 +56,7 @@ class Contents(UserCase):
             with open(source, "w", encoding="cp932", newline="") as f:
                 f.write(f"管理ID,品名,数量:N\r\n{MANAGEMENT_ID},青いファイル,3\r\nX-9,箱,1\r\n")
             screens.menu(s, main_window, "alt+f", "k")
-            file_dialog(s, main_window, "the contents file dialog", source)
+            screens.type_into_file_dialog(s, "the contents file dialog", source)
             result = s.wait_window("the import result dialog", lambda w: w.name == "読み込み結果", 30)
             screens.settle(s, 0.5)
             s.shot("import-result", result)
@@ -99,7 +89,7 @@ class Contents(UserCase):
             # ファイル > 収納内容ファイルに出力する
             target = os.path.join(s.profile, "home", "exported.csv")
             screens.menu(s, main_window, "alt+f", "e")
-            file_dialog(s, main_window, "the export file dialog", target)
+            screens.type_into_file_dialog(s, "the export file dialog", target)
             wait_until(f"the exported file {target}", lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
             with open(target, newline="", encoding="cp932") as f:
                 rows = list(csv.reader(f))

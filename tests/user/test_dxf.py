@@ -34,13 +34,7 @@ PALETTE_FIRST_ROW = (4, 22, 123, 10)
 def choose_file(session, main_window, keys, path, what):
     """Opens a File menu item by its key and types a path into the file dialog it shows."""
     screens.menu(session, main_window, "alt+f", keys)
-    dialog = session.wait_window(what, lambda w: not screens.is_main(w) and w.width > 300, 30)
-    screens.settle(session, 0.5)
-    session.shot("file-dialog", dialog)
-    session.key("ctrl+a")
-    session.type(path)
-    session.key("Return")
-    session.wait_gone(f"{what} to close", dialog, 30)
+    screens.type_into_file_dialog(session, what, path)
 
 
 def write_binary_square(path):

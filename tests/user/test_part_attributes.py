@@ -11,7 +11,6 @@ import shutil
 
 import screens
 import usersession
-from test_cbs import type_into_file_dialog
 from usersession import UserCase, main, wait_until
 
 EDITED_FILE = "Desk1200x700.m3d"
@@ -46,7 +45,7 @@ class PartAttributes(UserCase):
         # ツール > パレットパーツ編集 > パーツ属性一括CSV出力
         screens.menu(s, main_window, "alt+t", "m")
         s.key("o")
-        type_into_file_dialog(s, "the CSV export dialog", path)
+        screens.type_into_file_dialog(s, "the CSV export dialog", path)
         answer_completion(s, main_window, "the export's completion message")
         wait_until(f"the CSV file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 10)
 
@@ -78,7 +77,7 @@ class PartAttributes(UserCase):
             # ツール > パレットパーツ編集 > パーツ属性一括CSV入力
             screens.menu(s, main_window, "alt+t", "m")
             s.key("i")
-            type_into_file_dialog(s, "the CSV import dialog", exported)
+            screens.type_into_file_dialog(s, "the CSV import dialog", exported)
             answer_completion(s, main_window, "the import's completion message")
             after = part_files(data)
             changed = [name for name in after if after[name] != before[name]]
