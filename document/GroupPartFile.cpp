@@ -1,7 +1,9 @@
 #include "document/GroupPartFile.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/geometry/skRect.h"
 #include "core/skData.h"
+#include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -17,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,8 +78,9 @@ int readStorage(QByteArrayView image, CCorbelDoc& document)
     return objects;
 }
 
-// The objects of an older file's archive form, their layers moved to today's scheme and centred on the point.
-int readArchive(QByteArrayView data, double version, CCorbelDoc& document, const skPoint& centre)
+// The objects of an older file's archive form, their layers moved to today's scheme, into the
+// document's paste list with their upper-left corner at the origin, for the paste mode to place.
+int readArchive(QByteArrayView data, double version, CCorbelDoc& document)
 {
     CMemFile file(data.toByteArray());
     CArchive ar(&file, CArchive::load);
@@ -90,8 +94,43 @@ int readArchive(QByteArrayView data, double version, CCorbelDoc& document, const
             throw CArchiveException(CArchiveException::badIndex);
         object.m_layer = layer;
     };
-    return SelectionTransfer::ReadSelection(ar, document, SelectionTransfer::KindCentred, &centre, nullptr, check)
-        .objects;
+    // Read aside first: a damaged file leaves the objects already waiting as they were.
+    skPrimitiveList waiting;
+    const int objects =
+        SelectionTransfer::ReadSelection(ar, document, SelectionTransfer::KindCentred, nullptr, &waiting, check)
+            .objects;
+    std::optional<skRect> block;
+    waiting.ForEach([&block](skPrimitive* object) {
+        skRect bounds;
+        object->CalcBounds(bounds, nullptr);
+        bounds.Normalize();
+        if (block)
+            skRect::Union(*block, bounds, *block);
+        else
+            block = bounds;
+    });
+    if (block) {
+        const skPoint corner(-block->x1, -block->y2);
+        // Members move with their group.
+        waiting.ForEach([&corner](skPrimitive* object) {
+            if (object->m_group == 0 || skPrimitiveList::IsA(object, "skGroup"))
+                object->MoveByVector(corner);
+        });
+    }
+    document.ClearPasteList();
+    PasteState& paste = document.GetPasteState();
+    paste.m_pPasteList->AddTailDataList(waiting);
+    waiting.GetObjects().RemoveAll();
+    paste.m_pPasteList->ForEach([&paste](skPrimitive* object) {
+        if (skPrimitiveList::IsA(object, "skGroup"))
+            static_cast<skGroup*>(object)->m_list = paste.m_pPasteList.get();
+    });
+    if (block) {
+        paste.m_Width = block->Width();
+        paste.m_Height = block->Height();
+    }
+    paste.m_PastePoint = skPoint();
+    return objects;
 }
 
 } // namespace
@@ -134,7 +173,7 @@ QByteArray GroupPartFile::Build(CCorbelDoc& document, const QByteArray& preview)
     return bytes;
 }
 
-GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& document, const skPoint& centre)
+GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& document)
 {
     LoadResult result;
     if (!GroupFileHead::HasSignature(bytes)) {
@@ -161,7 +200,7 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
         } else {
             result.olderForm = true;
             result.objects = readArchive(bytes.sliced(head->headEnd, head->previewOffset - head->headEnd),
-                                         head->version, document, centre);
+                                         head->version, document);
         }
         batch.Finish();
     } catch (const CException&) {
@@ -169,8 +208,9 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
     } catch (const std::exception&) {
         return result;
     }
-    for (skPrimitive* object : previous)
-        object->Deselect();
+    if (!result.olderForm)
+        for (skPrimitive* object : previous)
+            object->Deselect();
     result.outcome = Outcome::Loaded;
     return result;
 }

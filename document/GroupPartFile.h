@@ -6,8 +6,6 @@
 // (after four unused doubles from version 2.0) and layer indexes of the older twelve layers.
 #pragma once
 
-#include "core/geometry/skPoint.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -33,14 +31,15 @@ struct LoadResult
 {
     Outcome outcome = Outcome::Damaged;
     int objects = 0;
-    bool olderForm = false; // the objects were centred on the given point for the user to place
+    bool olderForm = false; // the objects wait in the document's paste list for the user to place
 };
 
 // Reads the file's objects into the document's list in one new undo step, selected in place of
-// the previous selection (the first as the primary selection). Objects of the older forms are
-// centred on `centre`. Everything is checked before the document changes: a file that is not a
-// group file or is damaged leaves the document and its selection as they were.
-LoadResult Load(QByteArrayView bytes, CCorbelDoc& document, const skPoint& centre);
+// the previous selection (the first as the primary selection). Objects of the older forms go to
+// the document's paste list instead, their upper-left corner at the origin and the block's size
+// noted, for the paste mode. Everything is checked before the document changes: a file that is
+// not a group file or is damaged leaves the document and its selection as they were.
+LoadResult Load(QByteArrayView bytes, CCorbelDoc& document);
 
 // The layer of an older file's layer index; -1 for an index the older scheme did not have.
 int LayerOfOlderIndex(int index);

@@ -491,8 +491,9 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
             result.intoTarget = true;
         }
     }
-    // A given target list always takes the frame; the selection only with a size pair.
-    const bool intoTarget = targetList && (result.intoTarget || !selection);
+    // A given target list always takes the frame; the selection only with a size pair or when
+    // the user is to place it (the centred kind).
+    const bool intoTarget = targetList && (result.intoTarget || !selection || kind == KindCentred);
     skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
 
     Incoming in;

@@ -50,8 +50,9 @@ struct ReadResult
 // object, or throw the archive's exception to refuse the whole data.
 using ObjectCheck = std::function<void(skPrimitive& object)>;
 
-// Reads a selection into the target list (or the document's list), moved to
-// the target point as the kind says. Malformed data throws the archive's
+// Reads a selection into the document's list, or into the target list when the
+// data holds a size pair or the kind is the centred one (objects the user places),
+// moved to the target point as the kind says. Malformed data throws the archive's
 // exception with nothing added to either list.
 ReadResult ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind, const skPoint* target,
                          skPrimitiveList* targetList, const ObjectCheck& check = {});

@@ -121,10 +121,7 @@ void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
     const QByteArray bytes = file.size() <= kMaxFileBytes ? file.readAll() : QByteArray();
     file.close();
 
-    skPoint centre;
-    if (context.view)
-        centre = {context.view->Transform().originX, context.view->Transform().originY};
-    const GroupPartFile::LoadResult result = GroupPartFile::Load(bytes, document, centre);
+    const GroupPartFile::LoadResult result = GroupPartFile::Load(bytes, document);
     if (result.outcome == GroupPartFile::Outcome::NotGroupFile) {
         warn(platform::ui::LoadString(kNotGroupFile));
         return;

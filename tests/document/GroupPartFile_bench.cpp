@@ -112,7 +112,7 @@ void LoadGroupFile(benchmark::State& state)
     const QByteArray bytes = GroupPartFile::Build(*selection.source, QByteArray());
     selection.application.document = selection.target.get();
     for (auto _ : state) {
-        if (GroupPartFile::Load(bytes, *selection.target, {}).outcome != GroupPartFile::Outcome::Loaded)
+        if (GroupPartFile::Load(bytes, *selection.target).outcome != GroupPartFile::Outcome::Loaded)
             state.SkipWithError("load failed");
         state.PauseTiming();
         selection.target->OnNewDocument();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCorbelDoc& document = fuzzsupport::NewFuzzLayout();
     const qsizetype before = document.GetPrimitiveList()->GetCount();
     const GroupPartFile::LoadResult result = GroupPartFile::Load(
-        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), document, skPoint{1000.0, 2000.0});
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), document);
     if (result.outcome != GroupPartFile::Outcome::Loaded) {
         if (document.GetPrimitiveList()->GetCount() != before)
             std::abort(); // a refused file changed the layout

@@ -52,10 +52,10 @@ protected:
         kept->Select();
     }
 
-    GroupPartFile::LoadResult Load(const QByteArray& bytes, const skPoint& centre = {})
+    GroupPartFile::LoadResult Load(const QByteArray& bytes)
     {
         application.document = &target;
-        GroupPartFile::LoadResult result = GroupPartFile::Load(bytes, target, centre);
+        GroupPartFile::LoadResult result = GroupPartFile::Load(bytes, target);
         application.document = document.get();
         return result;
     }
@@ -147,38 +147,43 @@ TEST_F(GroupPartFileTest, AnIndependentReaderFindsTheStoragesOfTheImage)
     EXPECT_EQ(python.readAllStandardOutput(), QByteArray("32\nTrue\n"));
 }
 
-TEST_F(GroupPartFileTest, OlderFormsAreCentredOnThePointWithTheirLayersMoved)
+TEST_F(GroupPartFileTest, OlderFormsWaitForThePasteModeWithTheirLayersMoved)
 {
     list().ForEach([](skPrimitive* object) { object->Deselect(); });
-    auto* first = new skPolyline(1, 0, 2, 0, std::vector<skPoint>{{0, 0}, {100, 0}});
-    auto* second = new skPolyline(11, 0, 2, 0, std::vector<skPoint>{{0, 100}, {100, 100}});
+    auto* first = new skPolyline(1, 0, 2, 0, std::vector<skPoint>{{300, 500}, {400, 500}});
+    auto* second = new skPolyline(11, 0, 2, 0, std::vector<skPoint>{{300, 600}, {400, 650}});
     add(first);
     add(second);
     first->Select();
     second->Select();
+    const PasteState& paste = target.GetPasteState();
     for (double version : {2.5, 1.0}) {
         SCOPED_TRACE(version);
-        const GroupPartFile::LoadResult result = Load(OlderFile(version), {5000.0, 7000.0});
+        const GroupPartFile::LoadResult result = Load(OlderFile(version));
         ASSERT_EQ(result.outcome, GroupPartFile::Outcome::Loaded);
         EXPECT_TRUE(result.olderForm);
         EXPECT_EQ(result.objects, 2);
+        ExpectUntouched("the objects wait to be placed");
         std::vector<int> layers;
-        skRect bounds;
-        target.GetPrimitiveList()->GetSelectedBounds(bounds);
-        for (skPrimitive* object : target.GetPrimitiveList()->GetAliveMembers())
-            if (object->IsSelected())
-                layers.push_back(object->m_layer);
+        skRect block(1e9, 1e9, -1e9, -1e9);
+        paste.m_pPasteList->ForEach([&](skPrimitive* object) {
+            layers.push_back(object->m_layer);
+            skRect bounds;
+            object->CalcBounds(bounds, nullptr);
+            skRect::Union(block, bounds.Normalized(), block);
+        });
         EXPECT_EQ(layers, (std::vector<int>{2, 13}));
-        EXPECT_DOUBLE_EQ(bounds.Center().x, 5000.0);
-        EXPECT_DOUBLE_EQ(bounds.Center().y, 7000.0);
+        // The upper-left corner at the origin, the size noted for the mode's outline.
+        EXPECT_DOUBLE_EQ(block.x1, 0.0);
+        EXPECT_DOUBLE_EQ(block.y2, 0.0);
+        EXPECT_DOUBLE_EQ(paste.m_Width, 100.0);
+        EXPECT_DOUBLE_EQ(paste.m_Height, 150.0);
     }
-    // A layer index the older scheme did not have is damage.
+    // A layer index the older scheme did not have is damage; what waits stays.
     second->m_layer = 40;
-    const int before = target.GetPrimitiveList()->GetCount();
-    kept->Select();
     EXPECT_EQ(Load(OlderFile(2.5)).outcome, GroupPartFile::Outcome::Damaged);
-    EXPECT_EQ(target.GetPrimitiveList()->GetCount(), before);
-    EXPECT_TRUE(kept->IsSelected());
+    ExpectUntouched("damaged older file");
+    EXPECT_EQ(paste.m_pPasteList->GetCount(), 2);
 }
 
 TEST_F(GroupPartFileTest, DamagedFilesLeaveTheLayoutAndItsSelectionAsTheyWere)
