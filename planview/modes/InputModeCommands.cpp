@@ -488,6 +488,11 @@ void InputModeCommands::ClearSelection()
     if (!list)
         return;
     skRect area;
-    if (list->DeselectAll(&area) && m_modes.FirstView())
+    if (!list->DeselectAll(&area))
+        return;
+    // The edit commands' rules read the cached selection: a stale count would keep their keys
+    // (Tab turns the selection) away from the new mode.
+    m_document.UpdateSelectionState();
+    if (m_modes.FirstView())
         m_modes.FirstView()->InvalidateModelRect(area, false);
 }

@@ -54,6 +54,8 @@ class Island(UserCase):
             s.type("ISLAND1")
             s.key("Return")
             s.wait_gone("the registration dialog to close", dialog, 20)
+            # The keyboard goes back to the main window, as a window manager gives it back.
+            s.focus(main_window)
             screens.settle(s)
 
             _, cells = screens.wait_thumbnails(s, main_window, ISLAND_GRID, "island-palette")

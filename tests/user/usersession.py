@@ -32,9 +32,6 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "Island.test_a_pattern_registered_placed_turned_and_saved":
-        "Tab does not turn a pattern picked from the island palette: the keyboard stays in the palette, so "
-        "the pattern is placed unturned",
 }
 
 

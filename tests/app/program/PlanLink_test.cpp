@@ -8,6 +8,8 @@
 #include "document/CCorbelDoc.h"
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skLayoutPalette.h"
+#include "parts/island/skLayoutMaster.h"
 #include "palettes/skPartPalette.h"
 #include "palettes/skToolBarEdit.h"
 #include "elements/floor/skFloor.h"
@@ -17,11 +19,13 @@
 #include "planview/PickedHandle.h"
 #include "planview/ViewTransform.h"
 #include "planview/PlanModes.h"
+#include "planview/modes/skLayoutMode.h"
 #include "planview/modes/skPartInputMode.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/scanner/SaneScanner.h"
 #include "support/SaneTestBackend.h"
+#include "tests/parts/PartMasters.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
@@ -330,6 +334,64 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()));
     EXPECT_EQ(QApplication::focusWidget(), view());
+}
+
+TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWereSelected)
+{
+    // A pattern of a desk and a chair-sized desk in the island folder, for the length of the test.
+    const QString folder = program->App().Folders().island;
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("PlanLinkTest.QFL"));
+    {
+        skLayoutMaster pattern;
+        pattern.m_name = QStringLiteral("島T");
+        pattern.m_spanX = 1200;
+        pattern.m_spanY = 1600;
+        pattern.SetPartCount(2);
+        for (std::size_t i = 0; i < 2; ++i) {
+            pattern.m_partMasters[i] = parttest::MakeDesk();
+            pattern.m_partPositions[i] = skPoint(0, i == 0 ? 0 : -700);
+            pattern.m_partScaleX[i] = pattern.m_partScaleY[i] = pattern.m_partScaleZ[i] = 1;
+        }
+        const QString picture = m_dir.filePath("preview.bmp");
+        QImage(30, 20, QImage::Format_RGB32).save(picture, "BMP");
+        ASSERT_EQ(pattern.SaveFile(path, picture), 0);
+    }
+    struct Remove
+    {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{path};
+
+    frame().ChangeLayer(skLayoutPalette::kIslandPatternLayer, true);
+    // The parts just registered as the pattern are still selected, which enables Tab's own command.
+    addLineAcrossTheView();
+    doc().GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
+    ASSERT_GT(doc().UpdateSelectionState().count, 0);
+    auto* palette = dynamic_cast<skLayoutPalette*>(frame().GetPalette(PaletteId::Layout));
+    ASSERT_TRUE(palette && palette->GetGrid());
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CTitledPicsWnd& grid = *palette->GetGrid();
+    QTRY_VERIFY(palette->GetItemPaths().contains(path));
+    const int item = int(palette->GetItemPaths().indexOf(path));
+    grid.setFocus();
+
+    const QPoint at = grid.GetItemRect(item).center() - QPoint(0, grid.verticalScrollBar()->value());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    skLayoutMode* mode = nullptr;
+    QTRY_VERIFY((mode = dynamic_cast<skLayoutMode*>(program->Windows().Modes().Current())));
+    ASSERT_EQ(QApplication::focusWidget(), view());
+    // The placing cleared the selection, and the cached state the commands' rules read knows it.
+    EXPECT_EQ(doc().GetSelectionState().count, 0);
+    const QPoint middle = view()->rect().center();
+    QTest::mouseMove(view(), middle - QPoint(20, 20));
+    QTest::mouseMove(view(), middle);
+    QTRY_COMPARE(mode->GetState(), skLayoutMode::Following);
+    // As the window system delivers it: the frame's key table sees it first.
+    QTest::keyClick(frame().windowHandle(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(mode->GetTurn(), -90.0);
 }
 
 TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)
