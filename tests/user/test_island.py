@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """An island pattern as a user makes and places it: a desk and a chair placed and selected by a
 drag, registered through 編集 > 島パターンの新規登録, picked from the palette, turned with Tab
-while it follows the pointer and placed; the plan draws it and the saved layout holds one placed
-pattern with its two parts beside the two placed first."""
+while it follows the pointer and placed; its grip dragged to add a column, then copied and pasted;
+the plan draws it and the saved layout holds the two placed patterns with their parts beside the
+two placed first."""
 
 import glob
 import os
@@ -15,6 +16,12 @@ from usersession import UserCase, main
 ISLAND_BUTTON = (66, 67)
 # The island palette's grid top (pixels from the palette's corner).
 ISLAND_GRID = 88
+
+
+def red_pixels(picture, box):
+    """The places of pure red in the box: the primary selection's grips."""
+    return [(x, y) for y in range(box[1], box[1] + box[3]) for x in range(box[0], box[0] + box[2])
+            if picture.pixel(x, y) == (255, 0, 0)]
 
 
 class Island(UserCase):
@@ -77,10 +84,31 @@ class Island(UserCase):
             self.assertIsNotNone(placed, "no pattern is drawn where it was placed")
             self.assertGreater(placed[2], placed[3], f"the pattern is not drawn turned ({placed})")
 
+            # Selected, the pattern shows its grips; its right edge's middle grip dragged a width further
+            # makes a second column of the arrangement.
+            s.click((placed[0] + placed[2] // 4, placed[1] + placed[3] // 2))
+            screens.settle(s)
+            around = (at[0] - 200, at[1] - 200, 401, 401)
+            grips = red_pixels(s.shot("pattern-selected"), around)
+            self.assertTrue(grips, "the selected pattern shows no grips")
+            left, right = min(x for x, _ in grips), max(x for x, _ in grips)
+            top, bottom = min(y for _, y in grips), max(y for _, y in grips)
+            grip = (right - 2, (top + bottom) // 2)
+            s.drag(grip, (grip[0] + (right - left) + 10, grip[1]))
+            screens.settle(s)
+            stretched = screens.dark_box(s.shot("pattern-stretched"), (at[0] - 200, at[1] - 200, 601, 401))
+            self.assertGreater(stretched[2], placed[2] * 3 // 2, f"the pattern did not grow a column ({stretched})")
+
+            # Copied and pasted, a second placed pattern.
+            s.key("ctrl+c")
+            s.key("ctrl+v")
+            screens.settle(s)
+            s.shot("pattern-pasted")
+
             saved = screens.save_layout(s, main_window, "island.q3d")
-            self.assertEqual(screens.stored_objects(saved, "Layout"), 1, "the saved layout holds no placed pattern")
-            self.assertEqual(screens.stored_objects(saved, "Part"), 4,
-                             "the saved layout does not hold the two parts and the pattern's two")
+            self.assertEqual(screens.stored_objects(saved, "Layout"), 2, "the saved layout holds no two patterns")
+            self.assertEqual(screens.stored_objects(saved, "Part"), 10,
+                             "the saved layout does not hold the two parts and both patterns' four")
 
 
 if __name__ == "__main__":
