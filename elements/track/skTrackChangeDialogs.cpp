@@ -1,5 +1,6 @@
 #include "elements/track/skTrackChangeDialogs.h"
 
+#include "elements/linepainter/LineStyleCombos.h"
 #include "core/ModelServices.h"
 #include "core/NumberText.h"
 #include "elements/track/skTrack.h"
@@ -61,7 +62,7 @@ QString MakeDefaultTrackName()
 bool skSingleTrackChangeDialog::OnInitDialog()
 {
     m_colorPicker = InstallColorPicker(*this, IDC_LINE_COLOR);
-    FillLineStyleCombo(GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
+    m_lineStyleCombo = InstallLineStyleCombo(*this, IDC_LINE_STYLE);
     const bool focus = CDialog::OnInitDialog();
     InstallEyeHeightButtons(*this, m_eyeHeight);
     return focus;
@@ -70,8 +71,10 @@ bool skSingleTrackChangeDialog::OnInitDialog()
 void skSingleTrackChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     int style = m_lineStyle;
-    DDX_CBIndex(pDX, IDC_LINE_STYLE, style);
-    m_lineStyle = std::uint8_t(std::max(style, 0));
+    int width = m_lineWidth;
+    DDX_LineStyle(pDX, m_lineStyleCombo, style, width);
+    m_lineStyle = std::uint8_t(style);
+    m_lineWidth = std::uint8_t(width);
     DDX_ColorPicker(pDX, m_colorPicker, m_lineColor);
     ExchangeEyeHeight(pDX, m_eyeHeight);
     DDX_ViewAngle(pDX, m_viewAngle);

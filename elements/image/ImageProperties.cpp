@@ -1,0 +1,38 @@
+#include "elements/image/ImageProperties.h"
+
+#include "elements/image/skImageChangeDialogs.h"
+#include "elements/selection/PropertyEdit.h"
+#include "elements/selection/SelectionChanges.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+void ApplyImages(const PropertyEditContext& context, const skImageChange& change)
+{
+    // Pictures leave no defaults.
+    ApplyConfirmedProperties(context, {}, [&] { ApplyImageChangeToSelected(context.list, change); });
+}
+
+} // namespace
+
+bool EditImageProperties(const PropertyEditContext& context)
+{
+    bool several = false;
+    const skImage* first = FirstSelectedOf<skImage>(context.list, several);
+    if (!first)
+        return false;
+    if (several) {
+        skMultiImageChangeDlg dialog(context.parent);
+        dialog.SetImage(*first);
+        if (dialog.DoModal() != platform::ui::IDOK)
+            return false;
+        ApplyImages(context, dialog.Change(dialog.m_changeWidth != 0, dialog.m_changeHeight != 0));
+        return true;
+    }
+    skSingleImageChangeDlg dialog(context.parent);
+    dialog.SetImage(*first);
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    ApplyImages(context, dialog.Change(true, true));
+    return true;
+}
