@@ -3,7 +3,6 @@
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorChangeDialogs.h"
 #include "elements/selection/PropertyEdit.h"
-#include "platform/ui/MessageBox.h"
 
 void ApplyDoorChangeToSelected(skPrimitiveList& list, const skDoorChange& change)
 {
@@ -27,23 +26,20 @@ bool EditDoorProperties(const PropertyEditContext& context)
     const skDoor* first = FirstSelectedOf<skDoor>(context.list, several);
     if (!first)
         return false;
-    skDoorChange change;
-    if (several) {
-        skMultiDoorChangeDialog dialog(context.parent);
-        dialog.SetDoor(*first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        change = dialog.Change(dialog.m_changeWidth != 0, dialog.m_changeHeight != 0, dialog.m_changeBottom != 0);
-    } else {
-        skSingleDoorChangeDialog dialog(context.parent);
-        dialog.SetDoor(*first);
-        if (first->m_master)
-            dialog.m_info = skSingleDoorChangeDialog::InfoText(*first->m_master, first->m_reverse);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        change = dialog.Change(true, true, true);
-    }
     // Doors leave no defaults.
-    ApplyConfirmedProperties(context, {}, [&] { ApplyDoorChangeToSelected(context.list, change); });
-    return true;
+    const auto apply = [&](const skDoorChange& change) {
+        ApplyConfirmedProperties(context, {}, [&] { ApplyDoorChangeToSelected(context.list, change); });
+    };
+    return RunPropertyDialog<skSingleDoorChangeDialog, skMultiDoorChangeDialog>(
+        context, several,
+        [&](auto& dialog) {
+            dialog.SetDoor(*first);
+            if constexpr (requires { dialog.m_info; })
+                if (first->m_master)
+                    dialog.m_info = skSingleDoorChangeDialog::InfoText(*first->m_master, first->m_reverse);
+        },
+        [&](skSingleDoorChangeDialog& dialog) { apply(dialog.Change(true, true, true)); },
+        [&](skMultiDoorChangeDialog& dialog) {
+            apply(dialog.Change(dialog.m_changeWidth != 0, dialog.m_changeHeight != 0, dialog.m_changeBottom != 0));
+        });
 }

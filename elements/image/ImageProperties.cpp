@@ -3,7 +3,6 @@
 #include "elements/image/skImageChangeDialogs.h"
 #include "elements/selection/PropertyEdit.h"
 #include "elements/selection/SelectionChanges.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -21,18 +20,10 @@ bool EditImageProperties(const PropertyEditContext& context)
     const skImage* first = FirstSelectedOf<skImage>(context.list, several);
     if (!first)
         return false;
-    if (several) {
-        skMultiImageChangeDlg dialog(context.parent);
-        dialog.SetImage(*first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        ApplyImages(context, dialog.Change(dialog.m_changeWidth != 0, dialog.m_changeHeight != 0));
-        return true;
-    }
-    skSingleImageChangeDlg dialog(context.parent);
-    dialog.SetImage(*first);
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return false;
-    ApplyImages(context, dialog.Change(true, true));
-    return true;
+    return RunPropertyDialog<skSingleImageChangeDlg, skMultiImageChangeDlg>(
+        context, several, [&](auto& dialog) { dialog.SetImage(*first); },
+        [&](skSingleImageChangeDlg& dialog) { ApplyImages(context, dialog.Change(true, true)); },
+        [&](skMultiImageChangeDlg& dialog) {
+            ApplyImages(context, dialog.Change(dialog.m_changeWidth != 0, dialog.m_changeHeight != 0));
+        });
 }

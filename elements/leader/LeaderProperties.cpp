@@ -3,7 +3,6 @@
 #include "elements/leader/skSingleLeaderChangeDialog.h"
 #include "elements/selection/PropertyEdit.h"
 #include "elements/selection/SelectionChanges.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -22,18 +21,10 @@ bool EditLeaderProperties(const PropertyEditContext& context)
     const skLeader* first = FirstSelectedOf<skLeader>(context.list, several);
     if (!first)
         return false;
-    if (several) {
-        skMultiLeaderChangeDialog dialog(context.parent);
-        dialog.SetLeader(*first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        ApplyLeaders(context, dialog.Change());
-        return true;
-    }
-    skSingleLeaderChangeDialog dialog(context.parent);
-    dialog.SetLeader(*first);
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return false;
-    ApplyLeaders(context, dialog.Change(true, true, true, true, true, true, true, true, true, true));
-    return true;
+    return RunPropertyDialog<skSingleLeaderChangeDialog, skMultiLeaderChangeDialog>(
+        context, several, [&](auto& dialog) { dialog.SetLeader(*first); },
+        [&](skSingleLeaderChangeDialog& dialog) {
+            ApplyLeaders(context, dialog.Change(true, true, true, true, true, true, true, true, true, true));
+        },
+        [&](skMultiLeaderChangeDialog& dialog) { ApplyLeaders(context, dialog.Change()); });
 }

@@ -109,22 +109,18 @@ bool EditEllipseProperties(const PropertyEditContext& context)
     const skEllipse* first = FirstSelectedOf<skEllipse>(context.list, several);
     if (!first)
         return false;
-    if (several) {
-        skMultiEllipseChangeDialog dialog(context.parent);
-        FillEllipse(dialog, *first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        ApplyEllipse(context,
-                     EllipseChange(dialog.Change(), dialog.m_changeWidth != 0, dialog.m_width,
-                                   dialog.m_changeHeight != 0, dialog.m_height),
-                     false);
-        return true;
-    }
-    skSingleEllipseChangeDialog dialog(context.parent);
-    FillEllipse(dialog, *first);
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return false;
-    ApplyEllipse(context, EllipseChange(dialog.Change(true, true, true, true), true, dialog.m_width, true, dialog.m_height),
-                 true);
-    return true;
+    return RunPropertyDialog<skSingleEllipseChangeDialog, skMultiEllipseChangeDialog>(
+        context, several, [&](auto& dialog) { FillEllipse(dialog, *first); },
+        [&](skSingleEllipseChangeDialog& dialog) {
+            ApplyEllipse(context,
+                         EllipseChange(dialog.Change(true, true, true, true), true, dialog.m_width, true,
+                                       dialog.m_height),
+                         true);
+        },
+        [&](skMultiEllipseChangeDialog& dialog) {
+            ApplyEllipse(context,
+                         EllipseChange(dialog.Change(), dialog.m_changeWidth != 0, dialog.m_width,
+                                       dialog.m_changeHeight != 0, dialog.m_height),
+                         false);
+        });
 }

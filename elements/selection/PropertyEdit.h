@@ -74,6 +74,13 @@ const T* FirstSelectedOf(const skPrimitiveList& list, bool& several)
     return FirstSelectedOf<T>(list, several, [](const T&) { return true; });
 }
 
+// Runs the one-object dialog, or with several objects the several-object one, filled by fill;
+// after OK confirmed (single or multi, by the dialog that ran) takes the dialog. False after
+// Cancel.
+template <class Single, class Multi, class Fill, class OnSingle, class OnMulti>
+bool RunPropertyDialog(const PropertyEditContext& context, bool several, Fill fill, OnSingle single,
+                       OnMulti multi);
+
 // The value when the flag is set.
 template <class T>
 std::optional<T> If(bool flag, T value)
@@ -82,8 +89,28 @@ std::optional<T> If(bool flag, T value)
 }
 
 #include "core/skPrimitiveList.h"
+#include "platform/ui/MessageBox.h"
 
 #include <vector>
+
+template <class Single, class Multi, class Fill, class OnSingle, class OnMulti>
+bool RunPropertyDialog(const PropertyEditContext& context, bool several, Fill fill, OnSingle single,
+                       OnMulti multi)
+{
+    const auto run = [&](auto& dialog, auto& confirmed) {
+        fill(dialog);
+        if (dialog.DoModal() != platform::ui::IDOK)
+            return false;
+        confirmed(dialog);
+        return true;
+    };
+    if (several) {
+        Multi dialog(context.parent);
+        return run(dialog, multi);
+    }
+    Single dialog(context.parent);
+    return run(dialog, single);
+}
 
 template <class T, class Filter>
 const T* FirstSelectedOf(const skPrimitiveList& list, bool& several, Filter takes)

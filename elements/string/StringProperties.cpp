@@ -3,7 +3,6 @@
 #include "elements/selection/PropertyEdit.h"
 #include "elements/selection/SelectionChanges.h"
 #include "elements/string/skStringDialog.h"
-#include "platform/ui/MessageBox.h"
 #include "uikit/ComboFillers.h"
 
 namespace {
@@ -24,18 +23,10 @@ bool EditStringProperties(const PropertyEditContext& context)
     const skString* first = FirstSelectedOf<skString>(context.list, several);
     if (!first)
         return false;
-    if (several) {
-        skMultiStrChangeDialog dialog(context.parent);
-        dialog.SetText(*first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        ApplyTexts(context, dialog.Change(), dialog.m_text);
-        return true;
-    }
-    skSingleStrChangeDialog dialog(context.parent);
-    dialog.SetText(*first);
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return false;
-    ApplyTexts(context, dialog.Change(true, true, true, true, true, true), dialog.m_text);
-    return true;
+    return RunPropertyDialog<skSingleStrChangeDialog, skMultiStrChangeDialog>(
+        context, several, [&](auto& dialog) { dialog.SetText(*first); },
+        [&](skSingleStrChangeDialog& dialog) {
+            ApplyTexts(context, dialog.Change(true, true, true, true, true, true), dialog.m_text);
+        },
+        [&](skMultiStrChangeDialog& dialog) { ApplyTexts(context, dialog.Change(), dialog.m_text); });
 }

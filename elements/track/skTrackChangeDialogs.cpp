@@ -9,6 +9,7 @@
 #include "uikit/ColorPicker.h"
 #include "uikit/ComboFillers.h"
 #include "uikit/DataExchange.h"
+#include "uikit/ReadNumber.h"
 
 #include <QComboBox>
 
@@ -30,10 +31,7 @@ void DDX_ViewAngle(CDataExchange* pDX, double& angle)
         platform::ui::setControlText(edit, FormatNumberMinDecimals(angle));
         return;
     }
-    double value = 0.0;
-    if (!ParseDoubleText(platform::ui::controlText(edit).left(kMaxNumberText), value))
-        value = 0.0;
-    angle = value;
+    angle = ReadNumberOrFail(pDX, skSingleTrackChangeDialog::IDC_VIEW_ANGLE, kMaxNumberText);
     DDV_MinMaxDouble(pDX, angle, 20.0, 140.0);
 }
 

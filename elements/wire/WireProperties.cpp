@@ -3,7 +3,6 @@
 #include "elements/selection/PropertyEdit.h"
 #include "elements/wire/skWire.h"
 #include "elements/wire/skWireChangeDialogs.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -26,18 +25,8 @@ bool EditWireProperties(const PropertyEditContext& context)
     if (!first)
         return false;
     const int layer = first->m_layer;
-    if (several) {
-        skMultiWireChangeDialog dialog(context.parent);
-        dialog.SetWire(*first);
-        if (dialog.DoModal() != platform::ui::IDOK)
-            return false;
-        ApplyWires(context, layer, dialog.Change());
-        return true;
-    }
-    skSingleWireChangeDialog dialog(context.parent);
-    dialog.SetWire(*first);
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return false;
-    ApplyWires(context, layer, dialog.Change(true, true, true, true));
-    return true;
+    return RunPropertyDialog<skSingleWireChangeDialog, skMultiWireChangeDialog>(
+        context, several, [&](auto& dialog) { dialog.SetWire(*first); },
+        [&](skSingleWireChangeDialog& dialog) { ApplyWires(context, layer, dialog.Change(true, true, true, true)); },
+        [&](skMultiWireChangeDialog& dialog) { ApplyWires(context, layer, dialog.Change()); });
 }
