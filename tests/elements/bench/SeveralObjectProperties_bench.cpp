@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Selection
         skRect r;
         object->CalcBounds(r, nullptr);
         object->SetBounds(r);
+        object->m_layer = 4;
         list.AddTail(object);
         object->Select();
     }
@@ -64,16 +66,31 @@ void AddWalls(Selection& selection, int count)
     }
 }
 
+// The live zones that carry the changed name.
+int CountChanged(const skPrimitiveList& list)
+{
+    int changed = 0;
+    for (skPrimitive* member : list.GetAliveMembers())
+        if (auto* zone = dynamic_cast<skZone*>(member); zone && zone->m_name == QStringLiteral("会議"))
+            ++changed;
+    return changed;
+}
+
 void BM_SeveralZonesChangeAndUndo(benchmark::State& state)
 {
     Selection selection;
     AddZones(selection, int(state.range(0)));
-    skZoneAttr change;
+    // The record the several-zone dialog fills from the first zone, then the two ticked values.
+    std::unique_ptr<skPrimitiveAttr> record(selection.list.GetAliveMembers().front()->CreateAttr());
+    auto& change = dynamic_cast<skZoneAttr&>(*record);
     change.m_hatchStyle.Set(3);
     change.m_name.Set(QStringLiteral("会議"));
     for (auto _ : state) {
         selection.list.NextStep();
         selection.list.ApplyAttrToSelected(&change);
+        state.PauseTiming();
+        state.counters["changed"] = double(CountChanged(selection.list));
+        state.ResumeTiming();
         selection.list.Undo();
         state.PauseTiming();
         selection.list.SelectAllEditable();
