@@ -5,44 +5,12 @@
 
 #include "document/CCorbelDoc.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/linepainter/LineStyleCombos.h"
 #include "uikit/ColorPicker.h"
 
-#include <QComboBox>
-
-namespace {
-
-// The entries of the line-style list: the five dash styles at the thinnest width ("なし" is
-// left out), then solid lines of the wider width classes.
-struct StyleEntry
+CLineStyleCB* skThumbAndLinePalette::GetStyleList() const
 {
-    int style, width;
-    const char16_t* text;
-};
-constexpr StyleEntry kStyleEntries[] = {
-    {0, 0, u"実線"}, {1, 0, u"破線"}, {2, 0, u"点線"}, {3, 0, u"一点鎖線"}, {4, 0, u"二点鎖線"},
-    {0, 2, u"実線 2"}, {0, 3, u"実線 3"}, {0, 4, u"実線 4"}, {0, 5, u"実線 5"}, {0, 6, u"実線 6"},
-};
-
-int EntryOf(int style, int width)
-{
-    for (int i = 0; i < int(std::size(kStyleEntries)); ++i)
-        if (kStyleEntries[i].style == style && kStyleEntries[i].width == width)
-            return i;
-    return -1;
-}
-
-} // namespace
-
-std::pair<int, int> skThumbAndLinePalette::StyleOfEntry(int index)
-{
-    if (index < 0 || index >= int(std::size(kStyleEntries)))
-        return {-1, -1};
-    return {kStyleEntries[index].style, kStyleEntries[index].width};
-}
-
-QComboBox* skThumbAndLinePalette::GetStyleList() const
-{
-    return qobject_cast<QComboBox*>(GetDlgItem(kStyleList));
+    return dynamic_cast<CLineStyleCB*>(GetDlgItem(kStyleList));
 }
 
 void skThumbAndLinePalette::InitPalette()
@@ -77,17 +45,16 @@ void skThumbAndLinePalette::InitPalette()
     if (!m_colorButton && GetDlgItem(kColorButton)) {
         m_colorButton = new CColorPicker(this);
         if (ReplaceDlgItem(kColorButton, m_colorButton))
-            MapNotify(kColorButton, platform::ui::Notify::Clicked, [this] { OnColorChanged(m_colorButton->GetColor()); });
+            MapNotify(kColorButton, platform::ui::Notify::ColorChosen, [this] { OnColorChanged(m_colorButton->GetColor()); });
         else
             m_colorButton = nullptr;
     }
-    if (QComboBox* list = GetStyleList()) {
-        const QSignalBlocker block(list);
-        list->clear();
-        for (const StyleEntry& entry : kStyleEntries)
-            list->addItem(QString::fromUtf16(entry.text));
-        list->setCurrentIndex(-1);
-        connect(list, qOverload<int>(&QComboBox::activated), this, &skThumbAndLinePalette::OnStyleChanged);
+    // The lines always have a style: the list leaves out "なし".
+    if (!GetStyleList() && GetDlgItem(kStyleList)) {
+        if (CLineStyleCB* list = InstallLineStyleCombo(*this, kStyleList, CLineStyleCB::kNoNoneMode)) {
+            list->SetStyle(-1, -1);
+            MapNotify(kStyleList, platform::ui::Notify::SelChange, [this] { OnStyleChanged(); });
+        }
     }
     skThumbnailPalette::InitPalette();
 }
@@ -165,11 +132,9 @@ void skThumbAndLinePalette::ApplyPen(bool styleFlag, int style, bool widthFlag, 
 
 void skThumbAndLinePalette::OnStyleChanged()
 {
-    const QComboBox* list = GetStyleList();
-    if (!list || !GetDocument())
-        return;
-    const auto [style, width] = StyleOfEntry(list->currentIndex());
-    if (style < 0)
+    const CLineStyleCB* list = GetStyleList();
+    int style = 0, width = 0;
+    if (!list || !GetDocument() || !list->GetStyle(style, width))
         return;
     ApplyPen(true, style, true, width, false, 0);
 }
@@ -202,7 +167,7 @@ void skThumbAndLinePalette::RedrawPalette()
     skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
     if (!list)
         return;
-    QComboBox* styles = GetStyleList();
+    CLineStyleCB* styles = GetStyleList();
     int status = 3;
     skPrimitive* found = list->FindSelectedOfKind(kLineOrWire, status);
     int style = -1, width = -1;
@@ -218,7 +183,7 @@ void skThumbAndLinePalette::RedrawPalette()
     }
     if (styles) {
         const QSignalBlocker block(styles);
-        styles->setCurrentIndex(style < 0 ? -1 : EntryOf(style, width));
+        styles->SetStyle(style, width);
     }
     if (m_colorButton)
         m_colorButton->SetColor(color);

@@ -9,6 +9,7 @@
 #include "palettes/skThumbnailPalette.h"
 
 class CColorPicker;
+class CLineStyleCB;
 class skModeButton;
 
 class skThumbAndLinePalette : public skThumbnailPalette
@@ -33,10 +34,8 @@ public:
     void OnColorChanged(std::uint32_t color);
     void OnToolButton(int wireKind);
     skModeButton* GetButton(int wireKind) const { return wireKind == 0 ? m_lineButton : m_wireButton; }
-    QComboBox* GetStyleList() const;
+    CLineStyleCB* GetStyleList() const;
     CColorPicker* GetColorButton() const { return m_colorButton; }
-    // The dash style and width class of a list entry.
-    static std::pair<int, int> StyleOfEntry(int index);
 
 protected:
     // The pen kind; none for the base.

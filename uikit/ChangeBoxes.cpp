@@ -22,11 +22,11 @@ void TickOnPick(CDialog& dialog, CColorPicker* picker, unsigned box)
 {
     if (!picker)
         return;
-    // The picker chooses while its click is handled; compare with the colour before it.
+    // The colour before the popup opened; a popup that ends on it ticks nothing.
     auto before = std::make_shared<std::uint32_t>(picker->GetColor());
-    QObject::connect(picker, &QPushButton::pressed, picker, [picker, before] { *before = picker->GetColor(); });
-    QObject::connect(picker, &QPushButton::clicked, picker, [&dialog, picker, before, box] {
-        if (picker->GetColor() != *before)
+    QObject::connect(picker, &CColorPicker::popupOpened, picker, [before](quint32 color) { *before = color; });
+    QObject::connect(picker, &CColorPicker::colorChosen, picker, [&dialog, before, box](quint32 color) {
+        if (color != *before)
             dialog.CheckDlgButton(box, 1);
     });
 }

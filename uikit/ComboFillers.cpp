@@ -65,11 +65,6 @@ void FillLightTypeCombo(QComboBox* combo)
     fill(combo, {38066, 38067, 38068});
 }
 
-void FillLineStyleCombo(QComboBox* combo)
-{
-    fill(combo, {35000, 35001, 35002, 35003, 35004});
-}
-
 void FillHatchStyleCombo(QComboBox* combo)
 {
     fill(combo, {33368, 35100, 35101, 35102, 35103, 35104, 35105, 35106});

@@ -14,7 +14,6 @@ void FillCeilingHeightModeCombo(QComboBox* combo);
 void FillBeamHeightModeCombo(QComboBox* combo);
 void FillPlacementModeCombo(QComboBox* combo);
 void FillLightTypeCombo(QComboBox* combo);
-void FillLineStyleCombo(QComboBox* combo);
 void FillHatchStyleCombo(QComboBox* combo);
 void FillFloorNameDisplayCombo(QComboBox* combo);
 // -180 to 180 degrees in steps of 15; 0.0 is selected.

@@ -1,4 +1,5 @@
 #include "uikit/DataExchange.h"
+#include "uikit/ReadNumber.h"
 
 #include "core/NumberText.h"
 #include "platform/text/AnsiLength.h"
@@ -90,13 +91,18 @@ void DDX_TextScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& va
         setControlText(pDX->PrepareEditCtrl(nIDC), FormatNumberMinDecimals(value / factor));
         return;
     }
+    value = factor * ReadNumberOrFail(pDX, nIDC, kScaledTextChars);
+}
+
+double ReadNumberOrFail(CDataExchange* pDX, unsigned nIDC, int maxChars)
+{
     // A text without a leading number is refused rather than read as 0.
-    const platform::text::ParsedDouble parsed = platform::text::parseDouble(editText(pDX, nIDC, kScaledTextChars));
+    const platform::text::ParsedDouble parsed = platform::text::parseDouble(editText(pDX, nIDC, maxChars));
     if (parsed.end == 0 || parsed.outOfRange) {
         AfxMessageBox(LoadString(IDS_PARSE_REAL), MB_ICONEXCLAMATION, IDS_PARSE_REAL);
         pDX->Fail();
     }
-    value = factor * parsed.value;
+    return parsed.value;
 }
 
 void ReadEditScaled(unsigned nIDC, double factor, CDataExchange* pDX, double& value)
@@ -146,7 +152,7 @@ void ExchangeEyeHeight(CDataExchange* pDX, double& height)
         else if (isChecked(pDX, IDC_EYE_SEATED))
             height = kSeated;
         else if (isChecked(pDX, IDC_EYE_TYPED))
-            height = controlText(pDX->PrepareEditCtrl(IDC_EYE_HEIGHT)).left(kMaxText).trimmed().toDouble();
+            height = ReadNumberOrFail(pDX, IDC_EYE_HEIGHT, kMaxText);
         else
             height = kStanding;
         return;

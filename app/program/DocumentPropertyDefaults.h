@@ -14,6 +14,12 @@ public:
     void SetWallColors(std::optional<std::int32_t> faceColor, std::optional<std::int32_t> lineColor) override;
     void SetShapeColors(Shape shape, std::optional<std::int32_t> lineColor, std::optional<std::uint8_t> hatchStyle,
                         std::optional<std::int32_t> hatchColor) override;
+    void SetPolygonDefaults(const skPolygonChange& change) override;
+    void SetEllipseDefaults(const skEllipseChange& change, bool keepNoLine) override;
+    void SetLineDefaults(int layer, const skLineChange& change, bool withEnds) override;
+    void SetTextDefaults(const skStringChange& change) override;
+    void SetZoneDefaults(const skZoneAttr& attr, bool withLineStyle) override;
+    void SetLeaderDefaults(const skLeaderChange& change) override;
 
 private:
     DocumentDefaults& m_defaults;

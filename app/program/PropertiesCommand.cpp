@@ -8,11 +8,20 @@
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "elements/ceiling/SlabProperties.h"
+#include "elements/controlpoint/PointProperties.h"
+#include "elements/door/DoorProperties.h"
 #include "elements/floor/FloorProperties.h"
+#include "elements/image/ImageProperties.h"
+#include "elements/leader/LeaderProperties.h"
 #include "elements/pillar/PillarProperties.h"
+#include "elements/polygon/PolygonProperties.h"
+#include "elements/polyline/LineProperties.h"
 #include "elements/room/RoomProperties.h"
 #include "elements/selection/PropertyEdit.h"
+#include "elements/string/StringProperties.h"
 #include "elements/wall/WallProperties.h"
+#include "elements/wire/WireProperties.h"
+#include "elements/zone/ZoneProperties.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanViewHost.h"
@@ -45,7 +54,17 @@ constexpr KindHandler kHandlers[] = {
     {0x200000, EditBeamProperties, Refresh::Full},
     {1024, EditCeilingProperties, Refresh::Full},
     {16, EditPillarProperties, Refresh::Full},
+    {0x1000000, EditEllipseProperties, Refresh::Full},
+    {0x20000, EditZoneProperties, Refresh::Full},
+    {2, EditPolygonProperties, Refresh::Full},
     {4, EditWallProperties, Refresh::Full},
+    {2048, EditWireProperties, Refresh::Full},
+    {8192, EditLeaderProperties, Refresh::Plan},
+    {0x4000, EditPointProperties, Refresh::Plan},
+    {1, EditPolylineProperties, Refresh::Plan},
+    {32, EditStringProperties, Refresh::Plan},
+    {128, EditDoorProperties, Refresh::Full},
+    {0x2000000, EditImageProperties, Refresh::Plan},
 };
 
 bool CanLockObjects()

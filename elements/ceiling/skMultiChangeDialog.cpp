@@ -16,7 +16,7 @@ void skMultiChangeDialog::TickOn(unsigned control, platform::ui::Notify code, un
 void skMultiChangeDialog::TickOnPick(unsigned picker, unsigned box, const std::uint32_t& value,
                                      std::function<void()> then)
 {
-    MapNotify(picker, platform::ui::Notify::Clicked, [this, picker, box, &value, then = std::move(then)] {
+    MapNotify(picker, platform::ui::Notify::ColorChosen, [this, picker, box, &value, then = std::move(then)] {
         if (auto* button = dynamic_cast<CColorPicker*>(GetDlgItem(picker)); button && button->GetColor() != value)
             Tick(box);
         if (UpdateData(true) && then)

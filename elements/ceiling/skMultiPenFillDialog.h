@@ -40,8 +40,8 @@ protected:
     void TickOnHatchStyleShowingFace()
     {
         TickOn(Values::IDC_HATCH_STYLE, platform::ui::Notify::SelChange, m_boxes.hatchStyle, [this] {
-            UpdateData(true);
-            ShowFaceColor();
+            if (UpdateData(true))
+                ShowFaceColor();
         });
     }
     void ShowFaceColor() { ShowItems({Values::IDC_FACE_COLOR, m_boxes.faceColor}, this->m_hatchStyle != 0); }

@@ -34,21 +34,25 @@ bool skSingleFloorChangeDialog::OnInitDialog()
         if (auto* edit = GetDlgItemAs<QLineEdit>(id))
             edit->setMaxLength(kMaxNameLength);
 
+    // A reaction whose read fails leaves the controls as the user typed them.
     auto refresh = [this] {
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         UpdatePreview();
         UpdateVisibility();
     };
     MapNotify(IDC_HATCH_STYLE, Notify::SelChange, refresh);
-    MapNotify(IDC_LINE_COLOR, Notify::Clicked, refresh);
-    MapNotify(IDC_FACE_COLOR, Notify::Clicked, [this, refresh] {
-        UpdateData(true);
+    MapNotify(IDC_LINE_COLOR, Notify::ColorChosen, refresh);
+    MapNotify(IDC_FACE_COLOR, Notify::ColorChosen, [this] {
+        if (!UpdateData(true))
+            return;
         // A face colour picked without a fill asks for a solid one.
         if (m_hatchStyle == 0) {
             m_hatchStyle = 1;
             UpdateData(false);
         }
-        refresh();
+        UpdatePreview();
+        UpdateVisibility();
     });
     MapNotify(IDC_NAME_DISPLAY, Notify::SelChange, refresh);
     MapNotify(IDC_FONT_BUTTON, Notify::Clicked, [this] { skFontSetting::Edit(m_font, this); });

@@ -85,6 +85,8 @@ void skMultiFloorChangeDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_HEIGHT, m_height);
     DDX_Text(pDX, IDC_HEIGHT2, m_height2);
     DDX_Text(pDX, IDC_THICKNESS, m_thickness);
+    // The one-floor dialog's limits: no floor of no thickness reaches the selection.
+    DDV_MinMaxDouble(pDX, m_thickness, kMinThickness, kMaxThickness);
     ExchangeNamesAndSeats(pDX, false);
     m_pickers.Exchange(pDX, m_lineColor, m_hatchColor);
     m_colors.Exchange(pDX, {&m_color3D});

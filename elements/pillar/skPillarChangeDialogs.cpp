@@ -50,22 +50,26 @@ bool skSinglePillarChangeDialog::OnInitDialog()
         delete m_preview;
         m_preview = nullptr;
     }
+    // A reaction whose read fails leaves the controls as the user typed them.
     auto refresh = [this] {
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         UpdateControls();
         UpdatePreview();
     };
     MapNotify(IDC_HEIGHT_METHOD, platform::ui::Notify::SelChange, refresh);
     MapNotify(IDC_HATCH_STYLE, platform::ui::Notify::SelChange, refresh);
-    MapNotify(IDC_LINE_COLOR, platform::ui::Notify::Clicked, refresh);
-    MapNotify(IDC_FACE_COLOR, platform::ui::Notify::Clicked, [this, refresh] {
-        UpdateData(true);
+    MapNotify(IDC_LINE_COLOR, platform::ui::Notify::ColorChosen, refresh);
+    MapNotify(IDC_FACE_COLOR, platform::ui::Notify::ColorChosen, [this] {
+        if (!UpdateData(true))
+            return;
         // A face colour picked without a fill asks for a solid one.
         if (m_hatchStyle == 0) {
             m_hatchStyle = 1;
             UpdateData(false);
         }
-        refresh();
+        UpdateControls();
+        UpdatePreview();
     });
     const bool focus = CDialog::OnInitDialog();
     UpdateControls();

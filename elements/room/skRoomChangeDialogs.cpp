@@ -2,6 +2,7 @@
 
 #include "elements/ceiling/skCeilingAttr.h"
 #include "elements/floor/skFloorAttr.h"
+#include "elements/linepainter/skLineSample.h"
 #include "elements/slope/skRectSample.h"
 #include "elements/wall/skWallAttr.h"
 #include "platform/ui/DataExchange.h"
@@ -164,12 +165,15 @@ bool skSingleRoomChangeDialog::OnInitDialog()
     m_facePicker = InstallColorPicker(*this, IDC_FACE_COLOR);
     m_wallFacePicker = InstallColorPicker(*this, IDC_WALL_FACE_COLOR);
     m_wallLinePicker = InstallColorPicker(*this, IDC_WALL_LINE_COLOR);
-    for (skRectSample** preview : {&m_planPreview, &m_wallPreview}) {
-        *preview = new skRectSample;
-        if (!ReplaceDlgItem(preview == &m_planPreview ? IDC_PREVIEW : IDC_WALL_PREVIEW, *preview)) {
-            delete *preview;
-            *preview = nullptr;
-        }
+    m_planPreview = new skRectSample;
+    if (!ReplaceDlgItem(IDC_PREVIEW, m_planPreview)) {
+        delete m_planPreview;
+        m_planPreview = nullptr;
+    }
+    m_wallPreview = new skLineSample;
+    if (!ReplaceDlgItem(IDC_WALL_PREVIEW, m_wallPreview)) {
+        delete m_wallPreview;
+        m_wallPreview = nullptr;
     }
     for (unsigned id : {IDC_FLOOR_COLOR, IDC_CEILING_COLOR, IDC_INSIDE_COLOR, IDC_OUTSIDE_COLOR})
         m_colors.Install(*this, id);
@@ -183,13 +187,16 @@ bool skSingleRoomChangeDialog::OnInitDialog()
         if (auto* edit = GetDlgItemAs<QLineEdit>(id))
             edit->setMaxLength(kMaxNameLength);
 
+    // A reaction whose read fails leaves the controls as the user typed them.
     MapNotify(IDC_HATCH_STYLE, Notify::SelChange, [this] {
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         UpdatePlanPreview();
         ShowFaceColor();
     });
-    MapNotify(IDC_FACE_COLOR, Notify::Clicked, [this] {
-        UpdateData(true);
+    MapNotify(IDC_FACE_COLOR, Notify::ColorChosen, [this] {
+        if (!UpdateData(true))
+            return;
         // A face colour picked without a fill asks for a solid one.
         if (m_hatchStyle == 0) {
             m_hatchStyle = 1;
@@ -198,14 +205,14 @@ bool skSingleRoomChangeDialog::OnInitDialog()
         UpdatePlanPreview();
         ShowFaceColor();
     });
-    MapNotify(IDC_LINE_COLOR, Notify::Clicked, [this] {
-        UpdateData(true);
-        UpdatePlanPreview();
+    MapNotify(IDC_LINE_COLOR, Notify::ColorChosen, [this] {
+        if (UpdateData(true))
+            UpdatePlanPreview();
     });
     for (unsigned id : {IDC_WALL_FACE_COLOR, IDC_WALL_LINE_COLOR})
-        MapNotify(id, Notify::Clicked, [this] {
-            UpdateData(true);
-            UpdateWallPreview();
+        MapNotify(id, Notify::ColorChosen, [this] {
+            if (UpdateData(true))
+                UpdateWallPreview();
         });
     MapNotify(IDC_NAME_DISPLAY, Notify::SelChange, [this] {
         UpdateData(true);
@@ -304,7 +311,7 @@ void skSingleRoomChangeDialog::UpdateWallPreview()
 {
     // The wall as a band: its outline in the line colour over its face colour.
     if (m_wallPreview)
-        m_wallPreview->SetSample(0, 1, 0, m_wallLineColor, m_wallFaceColor);
+        m_wallPreview->SetBandSample(m_wallLineColor, m_wallFaceColor);
 }
 
 void skSingleRoomChangeDialog::ShowFaceColor()

@@ -20,6 +20,7 @@
 class CColorPicker;
 class skCeilingAttr;
 class skFloorAttr;
+class skLineSample;
 class skRectSample;
 class skWallAttr;
 
@@ -172,7 +173,7 @@ private:
     CColorPicker* m_wallFacePicker = nullptr;
     CColorPicker* m_wallLinePicker = nullptr;
     skRectSample* m_planPreview = nullptr;
-    skRectSample* m_wallPreview = nullptr;
+    skLineSample* m_wallPreview = nullptr;
     ColorIndexButtons m_colors;
 };
 

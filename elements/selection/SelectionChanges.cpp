@@ -47,27 +47,30 @@ void applyPen(skPolyline& line, const skPenChange& pen)
         line.SetLineColor(pen.lineColor);
 }
 
-void applyPolygonChange(skPolygon& polygon, const skPolygonChange& c)
+} // namespace
+
+void ApplyPolygonChange(skPolygon& polygon, const skPolygonChange& c)
 {
     polygon.ApplyPenHatchChange(c.pen.lineStyle, c.pen.lineWidth, c.pen.setLineStyle, c.pen.setLineWidth,
                                 c.pen.setLineColor, c.pen.lineColor, c.setHatchStyle, c.hatchStyle, c.setHatchWidth,
                                 c.hatchWidth, c.setHatchColor, c.hatchColor);
 }
 
-} // namespace
+void ApplyLineChange(skPolyline& line, const skLineChange& change)
+{
+    applyPen(line, change.pen);
+    line.SetLineEnds(&change.startStyle, change.setStartStyle, &change.startSize, change.setStartSize,
+                     &change.endStyle, change.setEndStyle, &change.endSize, change.setEndSize);
+}
 
 void ApplyLineChangeToSelected(skPrimitiveList& list, const skLineChange& change)
 {
-    changeSelected<skPolyline>(list, isLine, [&](skPolyline& line) {
-        applyPen(line, change.pen);
-        line.SetLineEnds(&change.startStyle, change.setStartStyle, &change.startSize, change.setStartSize,
-                         &change.endStyle, change.setEndStyle, &change.endSize, change.setEndSize);
-    });
+    changeSelected<skPolyline>(list, isLine, [&](skPolyline& line) { ApplyLineChange(line, change); });
 }
 
 void ApplyPolygonChangeToSelected(skPrimitiveList& list, const skPolygonChange& change)
 {
-    changeSelected<skPolygon>(list, isPlainPolygon, [&](skPolygon& polygon) { applyPolygonChange(polygon, change); });
+    changeSelected<skPolygon>(list, isPlainPolygon, [&](skPolygon& polygon) { ApplyPolygonChange(polygon, change); });
 }
 
 void ApplyEllipseChangeToSelected(skPrimitiveList& list, const skEllipseChange& change)
@@ -122,7 +125,7 @@ void ApplyPenToSelected(skPrimitiveList& list, const skPenChange& pen)
         },
         [&](skPolyline& line) {
             if (auto* polygon = dynamic_cast<skPolygon*>(&line))
-                applyPolygonChange(*polygon, skPolygonChange{pen});
+                ApplyPolygonChange(*polygon, skPolygonChange{pen});
             else
                 applyPen(line, pen);
         });

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class skPolygon;
+class skPolyline;
 class skPrimitiveList;
 
 // A pen: line style, line width and colour, each set when its flag is.
@@ -62,8 +64,12 @@ struct skEllipseChange
     double height = 0.0;
 };
 
+// The flagged values into one line.
+void ApplyLineChange(skPolyline& line, const skLineChange& change);
 // Lines are polylines that are neither walls nor polygons (lines, wires, leaders, tracks).
 void ApplyLineChangeToSelected(skPrimitiveList& list, const skLineChange& change);
+// The flagged values into one polygon.
+void ApplyPolygonChange(skPolygon& polygon, const skPolygonChange& change);
 // Polygons other than floors and pillars.
 void ApplyPolygonChangeToSelected(skPrimitiveList& list, const skPolygonChange& change);
 void ApplyEllipseChangeToSelected(skPrimitiveList& list, const skEllipseChange& change);

@@ -1,6 +1,7 @@
 #include "elements/slope/skRectSample.h"
 
 #include "elements/linepainter/LinePainter.h"
+#include "elements/linepainter/skLineSample.h"
 #include "platform/gdi/PainterDC.h"
 
 #include <QPainter>
@@ -9,8 +10,6 @@ namespace {
 
 // The rectangle stands this many pixels inside the control.
 constexpr int kInset = 8;
-
-platform::gdi::COLORREF toColorRef(const QColor& c) { return platform::gdi::RGB(c.red(), c.green(), c.blue()); }
 
 } // namespace
 
@@ -37,18 +36,7 @@ void skRectSample::paintEvent(QPaintEvent*)
     PainterDC dc(qp);
     const int w = width();
     const int h = height();
-    // The sunken frame: two one-pixel rings, dark at the top and left, light at the bottom and right.
-    auto ring = [&](int inset, COLORREF topLeft, COLORREF bottomRight) {
-        const Rect outer{inset, inset, w - inset, h - inset};
-        dc.FillRect(Rect{outer.left, outer.top, outer.right, outer.top + 1}, Brush::Solid(topLeft));
-        dc.FillRect(Rect{outer.left, outer.top, outer.left + 1, outer.bottom}, Brush::Solid(topLeft));
-        dc.FillRect(Rect{outer.left, outer.bottom - 1, outer.right, outer.bottom}, Brush::Solid(bottomRight));
-        dc.FillRect(Rect{outer.right - 1, outer.top, outer.right, outer.bottom}, Brush::Solid(bottomRight));
-    };
-    const QPalette& colors = palette();
-    ring(0, toColorRef(colors.color(QPalette::Dark)), toColorRef(colors.color(QPalette::Light)));
-    ring(1, RGB(0, 0, 0), toColorRef(colors.color(QPalette::Button)));
-    dc.FillRect(Rect{2, 2, w - 2, h - 2}, Brush::Solid(RGB(255, 255, 255)));
+    DrawSampleFrame(dc, palette(), w, h);
 
     Brush brush = Brush::Null();
     if (m_hatchStyle == 1)

@@ -1,5 +1,6 @@
 #include "elements/track/skTrackChangeDialogs.h"
 
+#include "elements/linepainter/LineStyleCombos.h"
 #include "core/ModelServices.h"
 #include "core/NumberText.h"
 #include "elements/track/skTrack.h"
@@ -8,6 +9,7 @@
 #include "uikit/ColorPicker.h"
 #include "uikit/ComboFillers.h"
 #include "uikit/DataExchange.h"
+#include "uikit/ReadNumber.h"
 
 #include <QComboBox>
 
@@ -29,10 +31,7 @@ void DDX_ViewAngle(CDataExchange* pDX, double& angle)
         platform::ui::setControlText(edit, FormatNumberMinDecimals(angle));
         return;
     }
-    double value = 0.0;
-    if (!ParseDoubleText(platform::ui::controlText(edit).left(kMaxNumberText), value))
-        value = 0.0;
-    angle = value;
+    angle = ReadNumberOrFail(pDX, skSingleTrackChangeDialog::IDC_VIEW_ANGLE, kMaxNumberText);
     DDV_MinMaxDouble(pDX, angle, 20.0, 140.0);
 }
 
@@ -61,7 +60,7 @@ QString MakeDefaultTrackName()
 bool skSingleTrackChangeDialog::OnInitDialog()
 {
     m_colorPicker = InstallColorPicker(*this, IDC_LINE_COLOR);
-    FillLineStyleCombo(GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
+    m_lineStyleCombo = InstallLineStyleCombo(*this, IDC_LINE_STYLE);
     const bool focus = CDialog::OnInitDialog();
     InstallEyeHeightButtons(*this, m_eyeHeight);
     return focus;
@@ -70,8 +69,10 @@ bool skSingleTrackChangeDialog::OnInitDialog()
 void skSingleTrackChangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     int style = m_lineStyle;
-    DDX_CBIndex(pDX, IDC_LINE_STYLE, style);
-    m_lineStyle = std::uint8_t(std::max(style, 0));
+    int width = m_lineWidth;
+    DDX_LineStyle(pDX, m_lineStyleCombo, style, width);
+    m_lineStyle = std::uint8_t(style);
+    m_lineWidth = std::uint8_t(width);
     DDX_ColorPicker(pDX, m_colorPicker, m_lineColor);
     ExchangeEyeHeight(pDX, m_eyeHeight);
     DDX_ViewAngle(pDX, m_viewAngle);

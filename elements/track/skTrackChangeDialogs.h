@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CColorPicker;
+class CLineStyleCB;
 
 // The view angle in edit 1007: the fewest decimals when shown; read as a plain number (0 when none),
 // then refused outside 20 to 140.
@@ -30,7 +31,7 @@ public:
 
     explicit skSingleTrackChangeDialog(QWidget* parent = nullptr) : skSingleTrackChangeDialog(IDD, parent) {}
 
-    // The dash style (0 solid to 4 dash-dot-dot) and its width class, carried through.
+    // The dash style (0 solid to 5 none) and its width class.
     std::uint8_t m_lineStyle = 0;
     std::uint8_t m_lineWidth = 0;
     std::uint32_t m_lineColor = 0;
@@ -44,6 +45,7 @@ protected:
 
 private:
     CColorPicker* m_colorPicker = nullptr;
+    CLineStyleCB* m_lineStyleCombo = nullptr;
 };
 
 class skSingleTrackChangeDialog2 : public skSingleTrackChangeDialog

@@ -36,7 +36,7 @@ bool skSingleWallChangeDialog::OnInitDialog()
             m_preview->SetDirection(m_swapSides);
     });
     for (unsigned picker : {IDC_FACE_COLOR, IDC_LINE_COLOR})
-        MapNotify(picker, Notify::Clicked, [this] {
+        MapNotify(picker, Notify::ColorChosen, [this] {
             if (UpdateData(true))
                 UpdatePreview();
         });

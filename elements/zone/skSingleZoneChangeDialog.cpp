@@ -1,6 +1,7 @@
 #include "elements/zone/skSingleZoneChangeDialog.h"
 
 #include "elements/zone/skZoneAttr.h"
+#include "elements/linepainter/LineStyleCombos.h"
 #include "platform/ui/DataExchange.h"
 #include "uikit/ComboFillers.h"
 
@@ -46,13 +47,13 @@ void skZoneDialogValues::WriteAttr(skZoneAttr& attr, const Changes& changes) con
 void skZoneDialogValues::InstallControls(CDialog& dialog)
 {
     m_pickers.Install(dialog);
-    FillLineStyleCombo(dialog.GetDlgItemAs<QComboBox>(IDC_LINE_STYLE));
+    m_lineStyleCombo = InstallLineStyleCombo(dialog, IDC_LINE_STYLE);
     FillHatchStyleCombo(dialog.GetDlgItemAs<QComboBox>(IDC_HATCH_STYLE));
 }
 
 void skZoneDialogValues::ExchangeValues(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, IDC_LINE_STYLE, m_lineStyle);
+    DDX_LineStyle(pDX, m_lineStyleCombo, m_lineStyle, m_lineWidth);
     DDX_CBIndex(pDX, IDC_HATCH_STYLE, m_hatchStyle);
     DDX_Radio(pDX, IDC_LEVEL_ZONE, m_level);
     DDX_Text(pDX, IDC_NAME, m_name);

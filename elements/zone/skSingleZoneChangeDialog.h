@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class CLineStyleCB;
 class skZoneAttr;
 
 // The values and controls of the zone dialogs, single and multi.
@@ -33,7 +34,7 @@ public:
     void SetAttr(const skZoneAttr& attr);
 
     int m_lineStyle = 0;
-    int m_lineWidth = 0; // carried through unchanged
+    int m_lineWidth = 0;
     std::uint32_t m_lineColor = 0;
     int m_hatchStyle = 0;
     std::uint32_t m_hatchColor = 0;
@@ -54,6 +55,7 @@ protected:
     void ExchangeValues(CDataExchange* pDX);
 
     PenFillPickers m_pickers;
+    CLineStyleCB* m_lineStyleCombo = nullptr;
 };
 
 class skSingleZoneChangeDialog : public CDialog, public skZoneDialogValues

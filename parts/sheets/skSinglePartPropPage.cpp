@@ -121,7 +121,7 @@ bool skSinglePartPropPage::OnInitDialog()
     for (unsigned box : {IDC_TOTAL, IDC_LOCK})
         MapNotify(box, Notify::Clicked, changed);
     if (m_picker)
-        QObject::connect(m_picker, &QPushButton::clicked, m_picker, changed);
+        QObject::connect(m_picker, &CColorPicker::colorChosen, m_picker, changed);
     const bool focus = CPropertyPage::OnInitDialog();
     SetDlgItemText(IDC_AREAS, m_areas);
     for (unsigned id : {IDC_COLOR_BUTTON, IDC_COLOR_LABEL})

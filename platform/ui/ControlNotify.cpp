@@ -1,5 +1,6 @@
 #include "platform/ui/ControlNotify.h"
 
+#include "platform/ui/ColorButton.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/SpinButton.h"
 
@@ -39,7 +40,9 @@ void NotifyRelay::connectControl(QWidget* control, unsigned id)
     auto send = [this, id](Notify code) { return [this, id, code] { m_sink(id, code); }; };
     watchFocus(control, id);
 
-    if (auto* b = qobject_cast<QAbstractButton*>(control)) {
+    if (auto* colour = qobject_cast<ColorButton*>(control)) {
+        QObject::connect(colour, &ColorButton::colorChosen, this, send(Notify::ColorChosen));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(control)) {
         QObject::connect(b, &QAbstractButton::clicked, this, send(Notify::Clicked));
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(e, &QLineEdit::textEdited, this, send(Notify::Change));

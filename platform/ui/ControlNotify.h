@@ -22,6 +22,7 @@ enum class Notify {
     DeltaPos,       // a spin is about to step (before Scroll)
     DropDown,       // the list of a combo box is about to drop down
     CloseUp,        // the list of a combo box closed
+    ColorChosen,    // a colour button's drop-down ended with a colour accepted (its click is not told)
 };
 
 using NotifySink = std::function<void(unsigned id, Notify code)>;

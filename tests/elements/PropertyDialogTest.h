@@ -6,6 +6,8 @@
 
 #include "elements/ResourceDialogTest.h"
 #include "elements/selection/PropertyEdit.h"
+#include "elements/selection/SelectionChanges.h"
+#include "elements/zone/skZoneAttr.h"
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
@@ -36,7 +38,51 @@ public:
         hatchStyle = hatch;
         hatchColor = hatchColour;
     }
+    void SetPolygonDefaults(const skPolygonChange& change) override
+    {
+        ++calls;
+        polygon = change;
+    }
+    void SetEllipseDefaults(const skEllipseChange& change, bool keepNoLine) override
+    {
+        ++calls;
+        ellipse = change;
+        ellipseKeepsNoLine = keepNoLine;
+    }
+    void SetLineDefaults(int onLayer, const skLineChange& change, bool withEnds) override
+    {
+        ++calls;
+        layer = onLayer;
+        line = change;
+        lineWithEnds = withEnds;
+    }
+    void SetTextDefaults(const skStringChange& change) override
+    {
+        ++calls;
+        text = change;
+    }
+    void SetZoneDefaults(const skZoneAttr& attr, bool withLineStyle) override
+    {
+        ++calls;
+        zoneLevel = attr.m_level.value;
+        zoneLineStyle = withLineStyle;
+    }
+    void SetLeaderDefaults(const skLeaderChange& change) override
+    {
+        ++calls;
+        leader = change;
+    }
     int calls = 0;
+    std::optional<skLeaderChange> leader;
+    int zoneLevel = -1;
+    bool zoneLineStyle = false;
+    std::optional<skStringChange> text;
+    int layer = -1;
+    std::optional<skLineChange> line;
+    bool lineWithEnds = false;
+    std::optional<skPolygonChange> polygon;
+    std::optional<skEllipseChange> ellipse;
+    bool ellipseKeepsNoLine = false;
     std::optional<Shape> shape;
     std::optional<std::int32_t> faceColor;
     std::optional<std::int32_t> lineColor;

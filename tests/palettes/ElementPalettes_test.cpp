@@ -4,6 +4,7 @@
 // underlay assistant's buttons follow its steps.
 #include "CatalogueFixture.h"
 
+#include "elements/linepainter/LineStyleCombos.h"
 #include "elements/polyline/skPolyline.h"
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"

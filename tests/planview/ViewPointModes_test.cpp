@@ -13,6 +13,7 @@
 #include "planview/modes/skTrackMode.h"
 #include "planview/modes/skViewPointModes.h"
 #include "planview/snap/SnapList.h"
+#include "platform/ui/Strings.h"
 #include "uikit/DataExchange.h"
 
 #include <QLineEdit>
@@ -356,6 +357,21 @@ TEST_F(EyeHeightDialogTest, TrackDialogsTakeViewAnglesFromTwentyToOneHundredFort
     dialog.GetDlgItemAs<QLineEdit>(skSingleTrackChangeDialog::IDC_VIEW_ANGLE)->setText("72.5");
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.m_viewAngle, 72.5);
+
+    // An eye height or view angle that is no number is refused with the number message, not read as 0.
+    dialog.GetDlgItemAs<QRadioButton>(IDC_EYE_TYPED)->click();
+    for (const auto& [eye, angle] : {std::pair{"", "72.5"}, {"abc", "72.5"}, {"1400", ""}, {"1400", "wide"}}) {
+        messages.clear();
+        dialog.GetDlgItemAs<QLineEdit>(IDC_EYE_HEIGHT)->setText(eye);
+        dialog.GetDlgItemAs<QLineEdit>(skSingleTrackChangeDialog::IDC_VIEW_ANGLE)->setText(angle);
+        EXPECT_FALSE(dialog.UpdateData(true)) << eye << " " << angle;
+        ASSERT_EQ(messages.size(), 1) << eye << " " << angle;
+        EXPECT_EQ(messages[0], platform::ui::LoadString(platform::ui::IDS_PARSE_REAL));
+    }
+    dialog.GetDlgItemAs<QLineEdit>(IDC_EYE_HEIGHT)->setText("1400");
+    dialog.GetDlgItemAs<QLineEdit>(skSingleTrackChangeDialog::IDC_VIEW_ANGLE)->setText("72.5");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_eyeHeight, 1400.0);
 
     skSingleTrackChangeDialog2 named(QStringLiteral("動線の設定"), QStringLiteral("名前(&N)"));
     named.m_eyeHeight = 1500.0;

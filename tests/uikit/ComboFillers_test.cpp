@@ -50,7 +50,6 @@ TEST_F(ComboFillersTest, FillersPutTheirTextsInOrder)
         {FillBeamHeightModeCombo, {38493, 38494}},
         {FillPlacementModeCombo, {38126, 38127, 38128, 38129, 38130}},
         {FillLightTypeCombo, {38066, 38067, 38068}},
-        {FillLineStyleCombo, {35000, 35001, 35002, 35003, 35004}},
         {FillHatchStyleCombo, {33368, 35100, 35101, 35102, 35103, 35104, 35105, 35106}},
         {FillFloorNameDisplayCombo, {39000, 39001, 39002}},
     };

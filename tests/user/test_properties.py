@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The properties of a drawing object as a user changes them: a wall of the wizard's room picked,
 its dialog opened through 編集 > プロパティ, a new thickness typed, the plan drawing the thicker
-wall, undo giving the old one back, and the saved layout holding the new thickness."""
+wall, undo giving the old one back, and the saved layout holding the new thickness; a text just
+placed, its dialog opened the same way, a new text typed and the saved layout holding it."""
 
 import os
 import struct
@@ -59,6 +60,39 @@ class Properties(UserCase):
             data = wait_until("the layout to be saved", lambda: os.path.exists(path) and open(path, "rb").read(), 20)
             self.assertIn(struct.pack("<d", THICKNESS / 2), data,
                           "the saved layout holds no wall side of the new thickness")
+
+    def test_a_texts_words_changed_in_its_dialog(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            before = s.shot("plan")
+            room = screens.room_of(before, main_window)
+            # ツール > 入力 > 文字...: the placed text stays selected.
+            screens.menu(s, main_window, "alt+t", "i")
+            s.key("t")
+            dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
+            screens.settle(s, 0.5)
+            s.type("ROOM")
+            s.key("Return")
+            s.wait_gone("the text dialog to close", dialog)
+            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            s.move((at[0] - 30, at[1] - 30))
+            s.click(at)
+            screens.settle(s)
+
+            screens.menu(s, main_window, "alt+e", "o")
+            dialog = s.wait_window("the text's property dialog", lambda w: w.name == "文字のプロパティ", 20)
+            screens.settle(s, 0.5)
+            s.shot("text dialog", dialog)
+            s.key("alt+s", "ctrl+a")
+            s.type("HALL")
+            s.key("Return")
+            s.wait_gone("the text's property dialog to close", dialog, 20)
+            screens.settle(s)
+
+            path = os.path.join(s.profile, "home", "renamed-text.q3d")
+            screens.save_as(s, main_window, path)
+            data = wait_until("the layout to be saved", lambda: os.path.exists(path) and open(path, "rb").read(), 20)
+            self.assertIn("HALL".encode("utf-16-le"), data, "the saved layout holds no text HALL")
 
 
 if __name__ == "__main__":

@@ -70,7 +70,7 @@ TEST_F(MultiSlabDialogTest, ChangedValuesTickTheirBoxesAndOnlyThose)
     EXPECT_TRUE(Enabled(dialog, Dialog::IDC_BOTTOM));
     // A face colour picked on an unfilled ceiling fills it without ticking the fill's box.
     dynamic_cast<CColorPicker*>(dialog.GetDlgItem(Dialog::IDC_FACE_COLOR))->SetColor(0x0000FF);
-    dialog.OnNotify(Dialog::IDC_FACE_COLOR, platform::ui::Notify::Clicked);
+    dialog.OnNotify(Dialog::IDC_FACE_COLOR, platform::ui::Notify::ColorChosen);
     // A 3D colour chosen in the program's colour selection.
     ColorIndexButtons::SetChooser([](std::int32_t& index, QWidget*) {
         index = 6;

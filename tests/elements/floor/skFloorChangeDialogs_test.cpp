@@ -262,6 +262,19 @@ TEST_F(FloorDialogTest, SlopedRectangularFloorEditsBothHeightsOfItsSlab)
     EXPECT_EQ(Label(flat, Rect::IDC_RECT_HEIGHT_LABEL), QStringLiteral("床面の高さ(&H):"));
 }
 
+TEST_F(FloorDialogTest, SeveralFloorsRefuseAThicknessTheOneFloorDialogRefuses)
+{
+    for (const auto& [text, accepted] : {std::pair{"0", false}, {"-20", false}, {"1", true}, {"1000001", false}}) {
+        Multi dialog;
+        dialog.SetAttr(*Record());
+        ASSERT_TRUE(dialog.Create());
+        messages.clear();
+        Type(dialog, Multi::IDC_THICKNESS, text);
+        EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
+        EXPECT_EQ(messages.size(), accepted ? 0 : 1) << text;
+    }
+}
+
 TEST_F(FloorDialogTest, SeveralFloorsChangeOnlyWhatWasTicked)
 {
     Multi dialog;

@@ -7,6 +7,7 @@
 #include "core/ModelTestDoubles.h"
 #include "elements/ResourceDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
+#include "elements/linepainter/LineStyleCombos.h"
 #include "elements/zone/skZoneAttr.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,30 @@ TEST_F(ZoneDialogTest, ShowsTheRecordAndWritesBackEveryValue)
     EXPECT_EQ(out.m_lineColor.flag, 1);
     EXPECT_EQ(out.m_hatchWidth.flag, 0);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ZoneDialogTest, LineStyleKeepsAnOutlineOfNoneAndTakesItsWidthClass)
+{
+    // A zone without outline opens on "なし" and keeps it; any width class can be chosen.
+    skZoneAttr in;
+    in.m_lineStyle.value = 5;
+    skSingleZoneChangeDialog dialog;
+    dialog.SetAttr(in);
+    ASSERT_TRUE(dialog.Create());
+    auto* style = dynamic_cast<CLineStyleCB*>(dialog.GetDlgItem(skSingleZoneChangeDialog::IDC_LINE_STYLE));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->currentIndex(), 0);
+    EXPECT_EQ(style->currentText(), QStringLiteral(u"なし"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    skZoneAttr out;
+    dialog.GetAttr(out);
+    EXPECT_EQ(out.m_lineStyle.value, 5);
+
+    style->SetStyle(3, 8);
+    ASSERT_TRUE(dialog.UpdateData(true));
+    dialog.GetAttr(out);
+    EXPECT_EQ(out.m_lineStyle.value, 3);
+    EXPECT_EQ(out.m_lineWidth.value, 8);
 }
 
 TEST_F(ZoneDialogTest, CapacityAndNameLimits)
