@@ -1,0 +1,42 @@
+// Quillet's application state: what start-up and the dialogs fill and the conversion job
+// reads once they are done (the job takes a copy when it starts).
+#pragma once
+
+#include <QString>
+
+#include <map>
+
+// The attribute names of the published scene's nodes.
+inline constexpr const char* kShowFloorNo = "SHOW_FLOOR_NO";
+inline constexpr const char* kFloorNo = "FLOOR_NO";
+inline constexpr const char* kRoomNo = "ROOM_NO";
+inline constexpr const char* kInteriorFlag = "INTERIOR_FLAG";
+inline constexpr const char* kWallDirection = "WALL_DIRECTION";
+inline constexpr const char* kWallFlag = "WALL_FLAG";
+inline constexpr const char* kNorthDirection = "NORTH_DIRECTION";
+inline constexpr const char* kAppClassType = "APP_CLASS_TYPE";
+
+class CQuilletApp {
+public:
+    int LocalOut = 0;
+    QString registryKey;      // the host application's registry key
+    QString applicationName;
+    QString author;
+    QString iconFile;
+    QString title;
+    int applicationType = 0;  // 2: the quick-share mode
+    QString previewArgument;
+    double northDirection = 0;
+    int productIndex = -1;    // -1 or 0..4
+
+    std::map<int, QString> GetFloorPlanImages() const { return floorPlanImages; }
+    std::map<int, double> GetFloorLevels() const { return floorLevels; }
+
+    std::map<int, QString> floorPlanImages;  // floor number -> picture file
+    std::map<int, double> floorLevels;       // level 0..5 -> height
+};
+
+// The one application object.
+CQuilletApp& theApp();
+// Back to the state before start-up, for tests.
+void ResetTheApp();
