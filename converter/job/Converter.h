@@ -5,7 +5,7 @@
 #pragma once
 
 #include "converter/job/JobWindow.h"
-#include "converter/job/QuilletApp.h"
+#include "converter/service/QuilletApp.h"
 #include "converter/job/UploadJob.h"
 #include "converter/scene/C3DMatrix.h"
 #include "converter/scene/KorvathScene.h"

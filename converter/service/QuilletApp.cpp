@@ -1,4 +1,4 @@
-#include "converter/job/QuilletApp.h"
+#include "converter/service/QuilletApp.h"
 
 namespace {
 CQuilletApp g_quilletApp;
