@@ -224,8 +224,9 @@ int HttpRequest::SendAndReceive(const QByteArray& contentType, const QByteArray&
     if (statusCode == 301 || statusCode == 302 || statusCode == 303 || statusCode == 307) {
         // Followed only within the service's own host, over HTTPS: the body carries
         // passwords and access codes.
-        const QUrl target = url.resolved(QUrl(QString::fromLatin1(exchange.header("Location"))));
-        if (!target.isValid() || target.host().isEmpty() || target.scheme() != QLatin1String("https") ||
+        const QByteArray location = exchange.header("Location");
+        const QUrl target = url.resolved(QUrl(QString::fromLatin1(location)));
+        if (location.isEmpty() || !target.isValid() || target.host().isEmpty() || target.scheme() != QLatin1String("https") ||
             target.host() != url.host() || secure != 1)
             return Refused;
         QByteArray targetHost = target.host().toLatin1();

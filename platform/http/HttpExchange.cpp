@@ -62,7 +62,7 @@ ExchangeResult Post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>&
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     overall.stop();
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen())
         received += reply->readAll();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
