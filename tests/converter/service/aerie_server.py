@@ -28,6 +28,7 @@ import threading
 import time
 import urllib.parse
 import zipfile
+from xml.sax.saxutils import escape as esc
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from cryptography import x509
@@ -94,7 +95,7 @@ def sjis_xml(body):
 
 
 def respons(**values):
-    inner = "".join("<%s>%s</%s>" % (k, v, k) for k, v in values.items())
+    inner = "".join("<%s>%s</%s>" % (k, esc(str(v)), k) for k, v in values.items())
     return sjis_xml("<result><respons>%s</respons></result>" % inner)
 
 
@@ -141,8 +142,8 @@ def answer(path, fields, files, host):
             return sjis_xml("<result><error_code>1</error_code></result>")
         if account["password"] != text.get("password"):
             return sjis_xml("<result><error_code>2</error_code></result>")
-        entry = "".join("<%s>%s</%s>" % (k, v, k) for k, v in account.items() if k != "password")
-        entry += "<mail>%s</mail><password>%s</password>" % (text["username"], account["password"])
+        entry = "".join("<%s>%s</%s>" % (k, esc(v), k) for k, v in account.items() if k != "password")
+        entry += "<mail>%s</mail><password>%s</password>" % (esc(text["username"]), esc(account["password"]))
         return sjis_xml("<result><entry>%s</entry><error_code>0</error_code></result>" % entry)
     if script == "user.pl":
         mail = text.get("mailaddress", text.get("username", ""))
@@ -180,11 +181,11 @@ def answer(path, fields, files, host):
             return sjis_xml("<result><entry><message>削除しました</message></entry></result>")
         if mode == "list":
             return sjis_xml("<result>%s</result>" % "".join(
-                "<folder><access_code>%s</access_code><folder_name>%s</folder_name></folder>" % (c, n)
+                "<folder><access_code>%s</access_code><folder_name>%s</folder_name></folder>" % (c, esc(n))
                 for c, n in FOLDERS.items()))
         if mode == "getname":
             return sjis_xml("<result><entry><folder_name>%s</folder_name></entry></result>"
-                            % FOLDERS.get(text.get("access_code", ""), ""))
+                            % esc(FOLDERS.get(text.get("access_code", ""), "")))
     if script in ("uplist.pl", "uplist-ar.pl"):
         free = [i for i in ITEMS if i["area"] == 0]
         if mode == "upcheck":
@@ -242,7 +243,8 @@ def answer(path, fields, files, host):
                 return respons(id=0, msg="変更しました")
             return sjis_xml("<result><entry><user_name>%s</user_name><file_name>%s</file_name><comment>%s</comment>"
                             "<url>%s</url><image_url>%s/thumbs/%s.png</image_url></entry></result>"
-                            % (item["user"], item["name"], item.get("memo", ""), item.get("url", ""), host, item["id"]))
+                            % (esc(item["user"]), esc(item["name"]), esc(item.get("memo", "")),
+                               esc(item.get("url", "")), host, item["id"]))
     return None
 
 
