@@ -29,7 +29,10 @@ bool parse(QDomDocument& document, const QByteArray& bytes)
     const QString text = decodeDeclared(bytes);
     if (text.contains(QLatin1String("<!ENTITY")))
         return false;
-    return bool(document.setContent(text));
+    if (document.setContent(text))
+        return true;
+    document = QDomDocument();  // no half-read tree: a text that is not well-formed has no root
+    return false;
 }
 
 }  // namespace
