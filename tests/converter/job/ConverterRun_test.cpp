@@ -2,7 +2,11 @@
 // about large archives, failures that end the run, and a cancel at each stage.
 #include "JobScenes.h"
 #include "converter/AerReader.h"
+#include "converter/job/JobUpload.h"
 #include "converter/job/UploadArchive.h"
+#include "converter/service/AerieServer.h"
+#include "converter/service/ServiceClient.h"
+#include "platform/text/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -289,4 +293,35 @@ TEST(ConversionRun, ACancelAtAnyStageSendsNothingAndShutsTheEngineDown)
             EXPECT_TRUE(r.engineShutDown());
         EXPECT_FALSE(r.window.texts.contains(QStringLiteral("データをアップロードしています...")));
     }
+}
+
+TEST(ConversionRun, AConvertedLayoutUploadsToEachAreaOfTheServiceAndIsListed)
+{
+    converter_test::AerieServer server;
+    ResetTheApp();
+    theApp().productIndex = 2;
+    theApp().registryKey = QStringLiteral("Software\\Korvath\\Tessaro");
+    for (int area : {0, 1, 2}) {
+        SCOPED_TRACE(area);
+        JobRun r;
+        r.job.area = area;
+        r.job.userNumber = QStringLiteral("1001");
+        r.job.accessCode = QStringLiteral("AC1001");
+        r.job.dataName = QStringLiteral("事務所%1").arg(area);
+        // The thread routine itself: an engine of its own, the service's upload.
+        ConversionThreadProc(r.job, r.window, UploadJobFiles);
+        EXPECT_EQ(r.window.ends, std::vector<int>{0}) << r.window.messages.join("\n").toStdString();
+        const QJsonObject received = server.lastRequest();
+        EXPECT_EQ(received["fields"].toObject()["mode"].toString(), area == 0 ? "upload" : "uploadpro");
+        if (area != 0)
+            EXPECT_EQ(received["fields"].toObject()["freeflag"].toString(), area == 1 ? "1" : "0");
+    }
+    ServiceClient client(theApp().registryKey);
+    QString message;
+    ServiceList free, member;
+    ASSERT_EQ(client.GetDataList(message, free), 1);
+    EXPECT_EQ(free.names, QByteArrayList{platform::text::toAnsi(QStringLiteral("事務所0"))});
+    ASSERT_EQ(client.GetDataListPro("1001", "AC1001", QString(), message, member, "1"), 1);
+    EXPECT_EQ(member.names.size(), 2);
+    ResetTheApp();
 }
