@@ -29,6 +29,23 @@ public:
     double northDirection = 0;
     int productIndex = -1;    // -1 or 0..4
 
+    // --- the service's settings (the converter's key, and the host application's) --------
+    QString ReadNickname() const;
+    void WriteNickname(const QString& name) const;
+    QString ReadAccessCode() const;
+    void WriteAccessCode(const QString& code) const;
+    int ReadUseArea() const;
+    void WriteUseArea(int area) const;
+    // The mail address and the remembered password (from the credential store; an old
+    // scrambled "Password" value is moved there once and cleared). The password is left as
+    // the caller gave it unless remembered.
+    void ReadLoginSettings(int& remember, QString& mail, QString& password) const;
+    // Returns true when the password went to the file store because no keyring answered.
+    bool WriteLoginSettings(int remember, const QString& mail, const QString& password) const;
+    int ReadShowExplanation() const;
+    void WriteShowExplanation(int show) const;
+    QString ReadInstallPath() const;
+
     std::map<int, QString> GetFloorPlanImages() const { return floorPlanImages; }
     std::map<int, double> GetFloorLevels() const { return floorLevels; }
 
