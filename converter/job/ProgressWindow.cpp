@@ -1,5 +1,7 @@
 #include "converter/job/ProgressWindow.h"
 
+#include "converter/job/JobUpload.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -106,6 +108,14 @@ int ProgressWindow::ShowProgressWindow(QWidget* owner, const QString& caption, U
     if (owner)
         owner->setEnabled(true);
     return 0;
+}
+
+int ProgressWindow::RunUploadJob(QWidget* owner, const QString& caption, UploadJob& job)
+{
+    return ShowProgressWindow(
+        owner, caption, job,
+        [](UploadJob& j, JobWindow& window) { ConversionThreadProc(j, window, UploadJobFiles); },
+        [](const QString& name) { theApp().WriteNickname(name); });
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)

@@ -30,6 +30,9 @@ public:
     static int ShowProgressWindow(QWidget* owner, const QString& caption, UploadJob& job, Routine routine,
                                   KeepRegistrant keep);
 
+    // The conversion job of the upload, the registrant's name kept after a good run. 0.
+    static int RunUploadJob(QWidget* owner, const QString& caption, UploadJob& job);
+
     // JobWindow, from the job's thread.
     void SetStatusText(const QString& text) override;
     void SetProgress(int position) override;

@@ -151,6 +151,25 @@ QByteArray ServiceClient::freeAreaScript() const
     return m_applicationType == 2 ? "/cgi-bin/uplist-ar.pl" : "/cgi-bin/uplist.pl";
 }
 
+int ServiceClient::refusalReply(const QByteArray& reply, QString& message)
+{
+    QByteArray msg;
+    if (ParseServiceResponse(reply, msg) == 1) {
+        message = fromAnsi(msg);
+        return 0;
+    }
+    return 1;
+}
+
+bool ServiceClient::send(const char* script, const char* mode, const std::vector<Field>& fields, bool multipart,
+                         QByteArray& reply, QString& message)
+{
+    const int result = post(script, mode, fields, multipart, reply);
+    if (result != 0)
+        message = SendErrorMessage(result);
+    return result == 0;
+}
+
 int ServiceClient::post(const char* script, const char* mode, const std::vector<Field>& fields, bool multipart,
                         QByteArray& reply)
 {
@@ -189,11 +208,8 @@ int ServiceClient::UploadCheck(QString& message, const QString& user, const QStr
         fields.push_back({"user", user});
     fields.push_back({"title", title});
     QByteArray reply;
-    const int r = post(freeAreaScript(), "upcheck", fields, false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send(freeAreaScript(), "upcheck", fields, false, reply, message))
         return 0;
-    }
     QByteArray msg;
     status = ParseServiceResponse(reply, msg);
     if (status == 0)
@@ -235,11 +251,8 @@ int ServiceClient::UploadCheckPro(const QString& accessCode, const QString& user
 int ServiceClient::GetDataList(QString& message, ServiceList& list)
 {
     QByteArray reply;
-    const int r = post(freeAreaScript(), "delelist", {}, false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send(freeAreaScript(), "delelist", {}, false, reply, message))
         return 0;
-    }
     if (ParseServiceList(reply, list) > 0)
         return 1;
     QByteArray msg;
@@ -252,13 +265,10 @@ int ServiceClient::GetDataListPro(const QString& userNo, const QString& accessCo
                                   QString& message, ServiceList& list, const QString& freeFlag)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/uplistaerl.pl", "delelistpro",
+    if (!send("/cgi-bin/uplistaerl.pl", "delelistpro",
                        {{"user_no", userNo}, {"access_code", accessCode}, {"keyword", keyword}, {"freeflag", freeFlag}},
-                       false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+                       false, reply, message))
         return 0;
-    }
     if (ParseServiceList(reply, list) > 0)
         return 1;
     QByteArray msg;
@@ -277,11 +287,8 @@ int ServiceClient::Upload(QString& message, const QString& user, const QString& 
     fields.push_back({"file1", file1, false, true});
     fields.push_back({"file2", file2, false, true});
     QByteArray reply;
-    const int r = post(freeAreaScript(), "upload", fields, true, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send(freeAreaScript(), "upload", fields, true, reply, message))
         return 0;
-    }
     if (m_applicationType == 2) {
         bool readable = false;
         const auto values = readReply(reply, QStringLiteral("respons"), &readable);
@@ -293,12 +300,7 @@ int ServiceClient::Upload(QString& message, const QString& user, const QString& 
             take(values, "access_code", *accessCode);
         return 1;
     }
-    QByteArray msg;
-    if (ParseServiceResponse(reply, msg) == 1) {
-        message = fromAnsi(msg);
-        return 0;
-    }
-    return 1;
+    return refusalReply(reply, message);
 }
 
 int ServiceClient::UploadPro(const QString& userNo, const QString& accessCode, QString& message, const QString& user,
@@ -306,7 +308,7 @@ int ServiceClient::UploadPro(const QString& userNo, const QString& accessCode, Q
                              const QString& file2, const QString& freeFlag, const QString& madoriFlag)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/uplistaerl.pl", "uploadpro",
+    if (!send("/cgi-bin/uplistaerl.pl", "uploadpro",
                        {{"user_no", userNo},
                         {"access_code", accessCode},
                         {"user", user, true},
@@ -317,11 +319,8 @@ int ServiceClient::UploadPro(const QString& userNo, const QString& accessCode, Q
                         {"file2", file2, false, true},
                         {"freeflag", freeFlag},
                         {"madoriflag", madoriFlag}},
-                       true, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+                       true, reply, message))
         return 0;
-    }
     QByteArray msg;
     const int code = ParseServiceResponse(reply, msg);
     message = fromAnsi(msg);
@@ -331,36 +330,20 @@ int ServiceClient::UploadPro(const QString& userNo, const QString& accessCode, Q
 int ServiceClient::DeleteData(QString& message, const QString& fileId)
 {
     QByteArray reply;
-    const int r = post(freeAreaScript(), "deleteex", {{"fileid", fileId}}, false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send(freeAreaScript(), "deleteex", {{"fileid", fileId}}, false, reply, message))
         return 0;
-    }
-    QByteArray msg;
-    if (ParseServiceResponse(reply, msg) == 1) {
-        message = fromAnsi(msg);
-        return 0;
-    }
-    return 1;
+    return refusalReply(reply, message);
 }
 
 int ServiceClient::DeleteDataPro(const QString& userNo, const QString& accessCode, QString& message,
                                  const QString& fileId, const QString& freeFlag)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/uplistaerl.pl", "deleteexpro",
+    if (!send("/cgi-bin/uplistaerl.pl", "deleteexpro",
                        {{"user_no", userNo}, {"access_code", accessCode}, {"fileid", fileId}, {"freeflag", freeFlag}},
-                       false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+                       false, reply, message))
         return 0;
-    }
-    QByteArray msg;
-    if (ParseServiceResponse(reply, msg) == 1) {
-        message = fromAnsi(msg);
-        return 0;
-    }
-    return 1;
+    return refusalReply(reply, message);
 }
 
 int ServiceClient::Login(const QString& userName, const QString& password, AccountInfo& account, QString& message)
@@ -409,29 +392,23 @@ int ServiceClient::CreateFolder(const QString& userNo, const QString& folderName
 int ServiceClient::RenameFolder(const QString& userNo, const QString& accessCode, const QString& folderName,
                                 QString& message)
 {
-    QByteArray reply;
-    const int r = post("/cgi-bin/folder.pl", "rename",
-                       {{"user_no", userNo}, {"access_code", accessCode}, {"folder_name", folderName, true}}, false,
-                       reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
-        return 0;
-    }
-    take(readReply(reply, QStringLiteral("entry")), "message", message);
-    return 1;
+    return changeFolder("rename", userNo, accessCode, folderName, message);
 }
 
 int ServiceClient::DeleteFolder(const QString& userNo, const QString& accessCode, const QString& folderName,
                                 QString& message)
 {
+    return changeFolder("delete", userNo, accessCode, folderName, message);
+}
+
+int ServiceClient::changeFolder(const char* mode, const QString& userNo, const QString& accessCode,
+                                const QString& folderName, QString& message)
+{
     QByteArray reply;
-    const int r = post("/cgi-bin/folder.pl", "delete",
-                       {{"user_no", userNo}, {"access_code", accessCode}, {"folder_name", folderName, true}}, false,
-                       reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send("/cgi-bin/folder.pl", mode,
+              {{"user_no", userNo}, {"access_code", accessCode}, {"folder_name", folderName, true}}, false, reply,
+              message))
         return 0;
-    }
     take(readReply(reply, QStringLiteral("entry")), "message", message);
     return 1;
 }
@@ -439,11 +416,8 @@ int ServiceClient::DeleteFolder(const QString& userNo, const QString& accessCode
 int ServiceClient::ListFolders(const QString& userNo, QString& replyText, QString& message)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/folder.pl", "list", {{"user_no", userNo}}, false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send("/cgi-bin/folder.pl", "list", {{"user_no", userNo}}, false, reply, message))
         return 0;
-    }
     replyText = fromAnsi(reply);
     return 1;
 }
@@ -462,12 +436,9 @@ int ServiceClient::GetItemPro(const QString& userNo, const QString& accessCode, 
                               QString& message)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/uplistaerl.pl", "getitempro",
-                       {{"user_no", userNo}, {"access_code", accessCode}, {"fileid", fileId}}, false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+    if (!send("/cgi-bin/uplistaerl.pl", "getitempro",
+                       {{"user_no", userNo}, {"access_code", accessCode}, {"fileid", fileId}}, false, reply, message))
         return 0;
-    }
     const auto values = readReply(reply, QStringLiteral("entry"));
     take(values, "user_name", userName);
     take(values, "file_name", fileName);
@@ -482,7 +453,7 @@ int ServiceClient::SetItemPro(const QString& userNo, const QString& accessCode, 
                               QString& message, int& status)
 {
     QByteArray reply;
-    const int r = post("/cgi-bin/uplistaerl.pl", "setitempro",
+    if (!send("/cgi-bin/uplistaerl.pl", "setitempro",
                        {{"user_no", userNo},
                         {"access_code", accessCode},
                         {"fileid", fileId},
@@ -490,11 +461,8 @@ int ServiceClient::SetItemPro(const QString& userNo, const QString& accessCode, 
                         {"title", title, true},
                         {"memo", memo, true},
                         {"url", url, true}},
-                       false, reply);
-    if (r != 0) {
-        message = SendErrorMessage(r);
+                       false, reply, message))
         return 0;
-    }
     const auto values = readReply(reply, QStringLiteral("respons"));
     if (values.count(QStringLiteral("id")))
         status = leadingNumber(values.at(QStringLiteral("id")));

@@ -69,6 +69,13 @@ private:
     // Builds, posts and reads one request; the post's result (-1 when not configured), and
     // the reply in `reply`.
     int post(const char* script, const char* mode, const std::vector<Field>& fields, bool multipart, QByteArray& reply);
+    // As post; a failed send writes its message and gives false.
+    bool send(const char* script, const char* mode, const std::vector<Field>& fields, bool multipart,
+              QByteArray& reply, QString& message);
+    // A status reply whose code 1 is a refusal with the service's message: 0, else 1.
+    static int refusalReply(const QByteArray& reply, QString& message);
+    int changeFolder(const char* mode, const QString& userNo, const QString& accessCode, const QString& folderName,
+                     QString& message);
     QByteArray freeAreaScript() const;
     // The respons reply of the four account requests into the result; 1.
     static int accountReply(int postResult, const QByteArray& reply, ServiceResult& result);

@@ -182,7 +182,7 @@ TEST(Lights, PartLightsReadTheirAttributeAndCountFromTheScenesLights)
     korvath::Node* part = scene.AddNode(new korvath::Node("Part", ""));
 
     const auto attribute = [](std::size_t bytes, std::int32_t onSwitch) {
-        std::vector<std::uint32_t> q(bytes / 4 + 1, 0);
+        std::vector<std::uint32_t> q(std::max<std::size_t>(bytes / 4 + 1, 24), 0);  // cut to `bytes` below
         const float down = -1, angle = 30;
         std::memcpy(&q[20], &down, 4);  // direction z
         std::memcpy(&q[13], &angle, 4);  // cone angle

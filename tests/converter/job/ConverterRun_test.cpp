@@ -3,6 +3,7 @@
 #include "JobScenes.h"
 #include "converter/AerReader.h"
 #include "converter/job/JobUpload.h"
+#include "converter/job/ProgressWindow.h"
 #include "converter/job/UploadArchive.h"
 #include "converter/service/AerieServer.h"
 #include "converter/service/ServiceClient.h"
@@ -10,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace converter_test;
 using namespace platform::engine3d;
@@ -323,5 +327,27 @@ TEST(ConversionRun, AConvertedLayoutUploadsToEachAreaOfTheServiceAndIsListed)
     EXPECT_EQ(free.names, QByteArrayList{platform::text::toAnsi(QStringLiteral("事務所0"))});
     ASSERT_EQ(client.GetDataListPro("1001", "AC1001", QString(), message, member, "1"), 1);
     EXPECT_EQ(member.names.size(), 2);
+    ResetTheApp();
+}
+
+TEST(ConversionRun, TheProgressWindowRunsTheUploadOnItsOwnThreadAndKeepsTheRegistrant)
+{
+    converter_test::AerieServer server;
+    ResetTheApp();
+    theApp().productIndex = 2;
+    theApp().registryKey = QStringLiteral("Software\\Korvath\\Tessaro");
+    JobRun r;
+    r.job.registrant = QStringLiteral("登録者");
+    r.job.dataName = QStringLiteral("窓口");
+    // Message boxes of the run are answered as they come up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    closer.start(50);
+    ProgressWindow::RunUploadJob(nullptr, QStringLiteral("Quillet"), r.job);
+    EXPECT_EQ(server.lastRequest()["fields"].toObject()["mode"].toString(), "upload");
+    EXPECT_EQ(theApp().ReadNickname(), QStringLiteral("登録者"));
     ResetTheApp();
 }
