@@ -6,6 +6,10 @@
 
 #include <zip.h>
 
+namespace {
+constexpr zip_uint32_t kDeflateLevel = 6;
+}  // namespace
+
 bool PackFolder(const QString& folder, const QString& archive)
 {
     const QDir dir(folder);
@@ -33,7 +37,8 @@ bool PackFolder(const QString& folder, const QString& archive)
             ok = false;
             break;
         }
-        ok = zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) == 0;
+        // Level 6, zip's own default: libzip's default is the slowest level, 9.
+        ok = zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) == 0;
     }
     if (!ok) {
         zip_discard(zip);
