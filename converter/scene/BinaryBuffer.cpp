@@ -20,8 +20,9 @@ void BinaryBuffer::WriteU16(std::uint16_t value)
 
 void BinaryBuffer::WriteU32(std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.push_back(std::uint8_t(value >> shift));
+    const std::uint8_t bytes[4] = {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+                                   std::uint8_t(value >> 24)};
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
 }
 
 void BinaryBuffer::WriteFloat(float value)

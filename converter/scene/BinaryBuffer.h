@@ -21,6 +21,7 @@ public:
     void WriteDouble(double value);
     void WriteString(const std::string& text);  // uint32 byte count, then the bytes
 
+    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
 
 protected:

@@ -4,6 +4,13 @@ namespace korvath {
 
 void Scene::build(BinaryBuffer& out, const FileVersion& version) const
 {
+    // The geometries make most of the file: room for them up front, so that the image is not
+    // copied again and again as it grows.
+    std::size_t estimate = 1024 + 256 * nodes.size();
+    for (const auto& g : geometries)
+        estimate += 128 + 12 * (g->m_positions.size() + g->m_normals.size() + g->m_triangles.size()) +
+                    8 * g->m_texCoords.size();
+    out.Reserve(estimate);
     out.WriteU32(version.major);
     out.WriteU32(version.minor);
     out.WriteU32(version.revision);

@@ -3,6 +3,7 @@
 // staged folder by libzip against Debian's zip -r.
 #include "JobScenes.h"
 #include "converter/job/UploadArchive.h"
+#include "platform/engine3d/GlEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,7 @@ void convertLocally(const QTemporaryDir& dir, const QString& m3d, const CQuillet
     job.m3dPath = m3d;
     job.localOutput = 1;
     QuietWindow window;
-    RecordingEngine engine;
+    GlEngine engine;  // the thread routine's engine, without a drawing binding
     Converter(app, engine).Run(job, window, {}, {});
 }
 
@@ -113,7 +114,7 @@ void BM_ConvertLayout(benchmark::State& state)
     state.counters["house_aer_mb"] = double(written) / (1024 * 1024);
     state.counters["peak_rss_mb"] = peakMegabytes();
 }
-BENCHMARK(BM_ConvertLayout)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConvertLayout)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The staged folder of a converted 2,000-part layout, for both packers.
 const QString& stagedFolder()
