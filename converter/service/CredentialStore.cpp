@@ -1,0 +1,130 @@
+#include "converter/service/CredentialStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <atomic>
+
+// libsecret's headers use "signals" as a name, which Qt defines.
+#undef signals
+#include <libsecret/secret.h>
+
+namespace credentials {
+
+namespace {
+
+std::atomic<bool> g_keyringAllowed{true};
+
+const SecretSchema* schema()
+{
+    static const SecretSchema s = {"com.korvath.Quillet.SignIn",
+                                   SECRET_SCHEMA_NONE,
+                                   {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                    {"mail", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                    {nullptr, SecretSchemaAttributeType(0)}},
+                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &s;
+}
+
+bool keyringAvailable()
+{
+    return g_keyringAllowed.load() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
+QJsonObject readFallback()
+{
+    QFile file(FallbackFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool writeFallback(const QJsonObject& all)
+{
+    QDir().mkpath(QFileInfo(FallbackFile()).absolutePath());
+    QSaveFile file(FallbackFile());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(all).toJson());
+    return file.commit() && QFile::setPermissions(FallbackFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+void SetKeyringAllowed(bool allowed)
+{
+    g_keyringAllowed.store(allowed);
+}
+
+QString FallbackFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/korvath/quillet/credentials.json");
+}
+
+std::optional<QString> LoadPassword(const QString& mail)
+{
+    if (keyringAvailable()) {
+        GError* error = nullptr;
+        gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", "aerie", "mail",
+                                                   mail.toUtf8().constData(), nullptr);
+        if (!error && found) {
+            const QString password = QString::fromUtf8(found);
+            secret_password_free(found);
+            return password;
+        }
+        if (error)
+            g_error_free(error);
+        else
+            return std::nullopt;  // the keyring answered: nothing stored
+    }
+    const QJsonObject all = readFallback();
+    if (!all.contains(mail))
+        return std::nullopt;
+    return all.value(mail).toString();
+}
+
+bool StorePassword(const QString& mail, const QString& password, Backend* used)
+{
+    if (keyringAvailable()) {
+        GError* error = nullptr;
+        const bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Quillet sign-in",
+                                                       password.toUtf8().constData(), nullptr, &error, "service",
+                                                       "aerie", "mail", mail.toUtf8().constData(), nullptr);
+        if (error)
+            g_error_free(error);
+        if (stored) {
+            if (used)
+                *used = Backend::Keyring;
+            return true;
+        }
+    }
+    QJsonObject all = readFallback();
+    all.insert(mail, password);
+    if (used)
+        *used = Backend::File;
+    return writeFallback(all);
+}
+
+void ClearPassword(const QString& mail)
+{
+    if (keyringAvailable()) {
+        GError* error = nullptr;
+        secret_password_clear_sync(schema(), nullptr, &error, "service", "aerie", "mail", mail.toUtf8().constData(),
+                                   nullptr);
+        if (error)
+            g_error_free(error);
+    }
+    if (!QFile::exists(FallbackFile()))
+        return;
+    QJsonObject all = readFallback();
+    all.remove(mail);
+    writeFallback(all);
+}
+
+}  // namespace credentials
