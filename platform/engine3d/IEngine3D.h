@@ -363,6 +363,48 @@ public:
     virtual int EngineIsSubViewportOn(int index) = 0;                // 1262: 1, 0, kBadArgument
     virtual int EngineSetViewportEye(int index, int eye) = 0;        // 1263: kLeftEye, kRightEye or 0
 
+    // --- meshes and primitives, as the scene converter and the cabinet wizard walk them ----
+    // An object's shape (1513) stands for all it holds: its meshes are the object's shapes in
+    // order, each one primitive of indexed triangles (a mesh above 65535 corners is cut into
+    // primitives of at most that many), or of lines for a line shape. Unknown shapes,
+    // meshes or primitives give kNoGroup.
+    enum PrimitiveType { PrimitivePolygonList = 0, PrimitiveIndexed = 1, PrimitiveLines = 4, PrimitivePoints = 5 };
+    // What Mmi_GetPrimitiveArrange gives: array lengths in entries (positions and normals 3
+    // floats each, texture coordinates 2, colours 4).
+    struct PrimitiveCounts {
+        int positions = 0, normals = 0, texCoords = 0, colors = 0;
+    };
+    struct PrimitiveArrays {
+        std::vector<float> positions, normals, texCoords, colors;
+    };
+    virtual int EngineSetStartOption(int value) = 0;                 // 4010: kept; 0
+    // 2306 (0, 0): the scene is released (nodes, shapes, materials, textures, views); the
+    // engine stays started. 0.
+    virtual int EngineReleaseScene() = 0;
+    virtual int EngineGetMeshCount(int shape) = 0;                   // 1305
+    virtual int EngineGetShapeName(int shape, std::string& name) = 0;  // 1314: the object's name
+    // 1400: a mesh's name, that of the material it wears ("" for the default material).
+    virtual int EngineGetMeshName(int shape, int mesh, std::string& name) = 0;
+    virtual int EngineSelectMesh(int shape, int mesh) = 0;           // 1402: 0 when the mesh exists
+    virtual Handle EngineGetMeshMaterial(int shape, int mesh) = 0;   // 1405: 0 the default material
+    virtual int EngineGetMeshTexture(int shape, int mesh) = 0;       // 2007: kNotFound when none
+    virtual int EngineGetPrimitiveCount(int shape, int mesh) = 0;    // 1408
+    virtual int EngineGetPrimitiveName(int shape, int mesh, int primitive, std::string& name) = 0;  // 1409
+    // 2028: a primitive's own texture, kNotFound when it wears its mesh's.
+    virtual int EngineGetPrimitiveTexture(int shape, int mesh, int primitive) = 0;
+    virtual int EngineGetPrimitiveType(int shape, int mesh, int primitive) = 0;  // Mmi_GetPrimitiveType
+    virtual int EngineGetPrimitiveArrange(int shape, int mesh, int primitive, PrimitiveCounts& counts) = 0;
+    virtual int EngineGetPrimitiveArrays(int shape, int mesh, int primitive, PrimitiveArrays& arrays) = 0;  // 1460
+    // Mmi_GetPrimtivePolygonArrange: the number of 16-bit words of the polygon list.
+    virtual int EngineGetPolygonWordCount(int shape, int mesh, int primitive) = 0;
+    // Mmi_GetPrimtivePolygon: the polygon list (type 0: one corner count a polygon; other
+    // types: [count, index...] a polygon) and, as the result, the polygon count.
+    virtual int EngineGetPolygons(int shape, int mesh, int primitive, std::vector<std::uint16_t>& words) = 0;
+    // 1480 / 1484: numbered extension blocks of a mesh. Reading gives the block's length
+    // (kNoBlock when it has none) and copies at most `capacity` bytes (`buffer` may be null).
+    virtual int EngineSetMeshBlock(int shape, int mesh, int block, const void* data, int size) = 0;
+    virtual int EngineGetMeshBlock(int shape, int mesh, int block, void* buffer, int capacity) = 0;
+
     // --- AVI output ---------------------------------------------------------------------
     virtual void EngineSetAviCodecChooser(AviCodecChooser chooser) = 0;
     // 2917: begins the video file; `handle` receives its handle. kOk, kAviCancelled when the

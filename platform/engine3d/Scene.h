@@ -34,6 +34,7 @@ struct SceneShape {
     Handle material = 0;  // 0: the owner's material
     int texture = -1;     // from a model's material
     MeshPtr mesh;         // what is drawn; shared between copies of a model
+    std::map<int, std::vector<char>> blocks;  // numbered extension blocks (1480, 1484)
 };
 
 // A node's motion: its keys, where it is and since when it runs (engine clock).

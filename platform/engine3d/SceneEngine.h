@@ -5,6 +5,7 @@
 #include "platform/engine3d/AviWriter.h"
 #include "platform/engine3d/Camera.h"
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/engine3d/MeshPrimitives.h"
 #include "platform/engine3d/ModelFileCache.h"
 #include "platform/engine3d/RenderState.h"
 #include "platform/engine3d/Scene.h"
@@ -195,6 +196,25 @@ public:
     // The scene as built so far, for tests and tools (not thread-safe against writers).
     const Scene& scene() const { return m_scene; }
 
+    int EngineSetStartOption(int value) override;
+    int EngineReleaseScene() override;
+    int EngineGetMeshCount(int shape) override;
+    int EngineGetShapeName(int shape, std::string& name) override;
+    int EngineGetMeshName(int shape, int mesh, std::string& name) override;
+    int EngineSelectMesh(int shape, int mesh) override;
+    Handle EngineGetMeshMaterial(int shape, int mesh) override;
+    int EngineGetMeshTexture(int shape, int mesh) override;
+    int EngineGetPrimitiveCount(int shape, int mesh) override;
+    int EngineGetPrimitiveName(int shape, int mesh, int primitive, std::string& name) override;
+    int EngineGetPrimitiveTexture(int shape, int mesh, int primitive) override;
+    int EngineGetPrimitiveType(int shape, int mesh, int primitive) override;
+    int EngineGetPrimitiveArrange(int shape, int mesh, int primitive, PrimitiveCounts& counts) override;
+    int EngineGetPrimitiveArrays(int shape, int mesh, int primitive, PrimitiveArrays& arrays) override;
+    int EngineGetPolygonWordCount(int shape, int mesh, int primitive) override;
+    int EngineGetPolygons(int shape, int mesh, int primitive, std::vector<std::uint16_t>& words) override;
+    int EngineSetMeshBlock(int shape, int mesh, int block, const void* data, int size) override;
+    int EngineGetMeshBlock(int shape, int mesh, int block, void* buffer, int capacity) override;
+
 protected:
     // Drawing, supplied by the subclass; called with the engine's lock held and the
     // calling thread checked.
@@ -213,6 +233,11 @@ private:
     SceneNode* liveNode(Handle h);  // a node other than the top
     SceneShape* buildableShape(Handle group, int shape);
     void resetScene();
+    // Mesh `mesh` of the object that holds `shape` (its shapes in order), or null.
+    SceneShape* meshShape(int shape, int mesh);
+    // The mesh's drawn primitive, or nothing for an unknown one.
+    std::optional<MeshPrimitive> primitiveOf(int shape, int mesh, int primitive);
+    Handle meshMaterial(const SceneShape& s) const;
     Handle placeModel(const PreparedModelPtr& model, Handle parent);
     void moveMotions();
     // The scene drawn at the output size (1844), or the viewport's when none is set.
@@ -247,6 +272,7 @@ private:
     float m_ambientBoost = 0;
     float m_diffuseBoost = 0;
     int m_unit = 0;
+    int m_startOption = 0;
     Handle m_currentGroup = kTop;
     Handle m_lastObject = kNoGroup;
     Handle m_selected = kNoGroup;
