@@ -4,6 +4,7 @@
 #include "Wizerd/Carvelle/CarvelleResources.h"
 #include "Wizerd/Carvelle/MainSheet.h"
 #include "Wizerd/Carvelle/ResourcePictures.h"
+#include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/ini/ProfileFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageBox.h"
@@ -135,6 +136,7 @@ bool CCarvelleApp::InitInstance(const QStringList &arguments)
 {
     SetCarvelleApp(this);
     platform::ui::setResourceSource(&CarvelleResources());
+    BeginWizardEngine();
     ParseCommandLine(arguments);
     SplitRegistryKey();
     m_dataFolder = GetCommonDataDir();
@@ -148,6 +150,7 @@ bool CCarvelleApp::InitInstance(const QStringList &arguments)
         sheet.DoModal();
     }
     SetWizardData(nullptr);
+    EndWizardEngine();
     SetCarvelleApp(nullptr);
     return false;
 }
