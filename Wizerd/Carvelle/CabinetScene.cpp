@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 
 namespace carvelle {
 
@@ -86,6 +87,76 @@ void applyToTree(int object, const Apply &apply)
     const int children = engine.EngineGetChildCount(object);
     for (int i = 0; i < children; ++i)
         applyToTree(engine.EngineGetChild(object, i), apply);
+}
+
+// The engine names a face group after the material it wears, and a colour category
+// finds its groups by those names: so every group gets a copy of the new material
+// under its old name, one copy per name.
+class NamedMaterials
+{
+public:
+    explicit NamedMaterials(int material) : m_material(material)
+    {
+        WizardEngine().EngineGetMaterial(material, m_record, m_name);
+    }
+    int forName(const std::string &name)
+    {
+        if (name == m_name)
+            return m_material;
+        const auto it = m_copies.find(name);
+        if (it != m_copies.end())
+            return it->second;
+        e3d::IEngine3D &engine = WizardEngine();
+        const int copy = engine.EngineCreateMaterial();
+        if (copy < 0)
+            return m_material;
+        engine.EngineSetMaterial(copy, m_record, name);
+        m_copies.emplace(name, copy);
+        return copy;
+    }
+    // The material as given goes when only its copies are worn.
+    void releaseUnworn()
+    {
+        if (!m_copies.empty() && WizardEngine().EngineMaterialUseCount(m_material) == 0)
+            WizardEngine().EngineDeleteMaterial(m_material);
+    }
+
+private:
+    int m_material;
+    e3d::MaterialRecord m_record;
+    std::string m_name;
+    std::map<std::string, int> m_copies;
+};
+
+void applyMaterial(int shape, const QStringList &shapeNames, NamedMaterials &named)
+{
+    e3d::IEngine3D &engine = WizardEngine();
+    const int groups = engine.EngineGetMeshCount(shape);
+    for (int i = 0; i < groups; ++i) {
+        if (!takesPart(shape, i, shapeNames))
+            continue;
+        const int texture = engine.EngineGetMeshTexture(shape, i);
+        if (texture >= 0) {
+            engine.EngineRemoveMeshTexture(shape, i);
+            releaseTexture(texture);
+        }
+        std::string name;
+        engine.EngineGetMeshName(shape, i, name);
+        const int material = named.forName(name);
+        const int old = engine.EngineGetMeshMaterial(shape, i);
+        engine.EngineMaterialUseCount(old);
+        engine.EngineSetMeshMaterial(shape, i, material);
+        if (old > 0 && old != material && engine.EngineMaterialUseCount(old) == 0)
+            engine.EngineDeleteMaterial(old);
+        const int primitives = engine.EngineGetPrimitiveCount(shape, i);
+        for (int j = 0; j < primitives; ++j) {
+            const int own = engine.EngineGetPrimitiveTexture(shape, i, j);
+            if (own >= 0) {
+                engine.EngineRemovePrimitiveTexture(shape, i, j);
+                releaseTexture(own);
+            }
+        }
+    }
 }
 
 e3d::Vec3f midpoint(const e3d::Vec3f &a, const e3d::Vec3f &b)
@@ -350,7 +421,9 @@ void ApplyColorTexture(const QString &path, int part, const QStringList &shapeNa
 
 void ApplyMaterialToTree(int object, const QStringList &shapeNames, int material)
 {
-    applyToTree(object, [&](int shape) { ApplyMaterialToShape(shape, shapeNames, material); });
+    NamedMaterials named(material);
+    applyToTree(object, [&](int shape) { applyMaterial(shape, shapeNames, named); });
+    named.releaseUnworn();
 }
 
 void ApplyTextureToTree(int object, const QStringList &shapeNames, int texture)
@@ -360,30 +433,9 @@ void ApplyTextureToTree(int object, const QStringList &shapeNames, int texture)
 
 void ApplyMaterialToShape(int shape, const QStringList &shapeNames, int material)
 {
-    e3d::IEngine3D &engine = WizardEngine();
-    const int groups = engine.EngineGetMeshCount(shape);
-    for (int i = 0; i < groups; ++i) {
-        if (!takesPart(shape, i, shapeNames))
-            continue;
-        const int texture = engine.EngineGetMeshTexture(shape, i);
-        if (texture >= 0) {
-            engine.EngineRemoveMeshTexture(shape, i);
-            releaseTexture(texture);
-        }
-        const int old = engine.EngineGetMeshMaterial(shape, i);
-        engine.EngineMaterialUseCount(old);
-        engine.EngineSetMeshMaterial(shape, i, material);
-        if (old > 0 && old != material && engine.EngineMaterialUseCount(old) == 0)
-            engine.EngineDeleteMaterial(old);
-        const int primitives = engine.EngineGetPrimitiveCount(shape, i);
-        for (int j = 0; j < primitives; ++j) {
-            const int own = engine.EngineGetPrimitiveTexture(shape, i, j);
-            if (own >= 0) {
-                engine.EngineRemovePrimitiveTexture(shape, i, j);
-                releaseTexture(own);
-            }
-        }
-    }
+    NamedMaterials named(material);
+    applyMaterial(shape, shapeNames, named);
+    named.releaseUnworn();
 }
 
 void ApplyTextureToShape(int shape, const QStringList &shapeNames, int texture)
