@@ -31,6 +31,7 @@ public:
     std::optional<platform::registry::Key> OpenDirectoriesKey();
 
     const QString &dataFolder() const { return m_dataFolder; }
+    void SetDataFolder(const QString &folder) { m_dataFolder = folder; }
     qint64 ownerWindow() const { return m_ownerWindow; }
     const QString &registryKey() const { return m_registryKey; }
     const std::optional<QString> &companyKey() const { return m_companyKey; }

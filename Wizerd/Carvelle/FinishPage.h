@@ -3,6 +3,8 @@
 
 #include "Wizerd/Carvelle/PropertyPageBase.h"
 
+#include <functional>
+
 namespace carvelle {
 
 class CFinishPage : public CPropertyPageBase
@@ -13,6 +15,15 @@ public:
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    // Asks where to save, saves, tells the main program and asks whether to end.
+    bool OnWizardFinish() override;
+
+    // The save dialog (owner, proposed path) → the chosen path, empty when
+    // cancelled; a test puts its own in place (null: the file dialog).
+    using SaveDialog = std::function<QString(QWidget *, const QString &)>;
+    static void SetSaveDialog(SaveDialog dialog);
+    // The path the save dialog proposes.
+    QString DefaultPath() const;
 
     QString m_productName;
     QString m_folder;
