@@ -1,6 +1,8 @@
 #include "Wizerd/Carvelle/CabinetConfig.h"
 #include "Wizerd/Carvelle/CarvelleResources.h"
 #include "Wizerd/Carvelle/MainSheet.h"
+#include "Wizerd/Carvelle/WizardEngine.h"
+#include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
 
@@ -23,6 +25,7 @@ protected:
             m_messages << r.text;
             return m_answer;
         });
+        SetWizardEngine(&m_engine);
         SetWizardData(&m_config);
         for (int i = 0; i < 2; ++i)
             m_config.placedParts.push_back(std::make_unique<PlacedPart>());
@@ -36,6 +39,7 @@ protected:
     {
         m_sheet.reset();
         SetWizardData(nullptr);
+        SetWizardEngine(nullptr);
         platform::ui::setMessageBoxHandler(m_previousHandler);
         platform::ui::setResourceSource(m_previousSource);
     }
@@ -52,6 +56,7 @@ protected:
         settle();
     }
 
+    platform::engine3d::RecordingEngine m_engine;
     CabinetConfig m_config;
     std::unique_ptr<CMainSheet> m_sheet;
     platform::ui::ResourceSource *m_previousSource = nullptr;
