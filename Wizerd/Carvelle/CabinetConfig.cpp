@@ -89,7 +89,10 @@ void mergeFile(CabinetConfig &config, const QString &path)
                 category->colors.push_back(std::make_unique<CabinetColor>(CabinetColor{name, 0, {}}));
                 color = category->colors.back().get();
             }
-            color->filePath = folder + separator + configValue(file, section, colorKey(k, "_TEXFILEPATH"));
+            // A subfolder in the value is written with backslashes; the path keeps one kind.
+            QString relative = configValue(file, section, colorKey(k, "_TEXFILEPATH"));
+            relative.replace(u'\\', separator);
+            color->filePath = folder + separator + relative;
         }
     }
 }
