@@ -214,6 +214,7 @@ bool CArrangeItemPage::DropTile(const CListedItem &tile, const QPoint &viewPoint
         engine.EngineSetCamera(view);
     }
     engine.EngineRender();
+    UpdateWizardButtons();
     return true;
 }
 
@@ -287,7 +288,6 @@ void CArrangeItemPage::mouseReleaseEvent(QMouseEvent *event)
                 EndSceneDrag(*m_scene);
             } else {
                 DropTile(*m_draggedTile, point - ViewRect().topLeft());
-                UpdateWizardButtons();
             }
         }
         m_draggedTile = nullptr;

@@ -180,6 +180,8 @@ void InitSceneView(CabinetScene &scene, QWindow *window, int width, int height, 
     }
     e3d::IEngine3D &engine = WizardEngine();
     engine.EngineSetWorkFolder(scene.searchFolder);
+    // Each page's view starts from an empty scene: the other page's pieces are not kept.
+    engine.EngineReleaseScene();
     engine.EngineStart();
     engine.EngineSetDepthCue(0);
     engine.EngineSetSmoothShading(0);
