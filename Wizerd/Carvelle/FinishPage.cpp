@@ -5,7 +5,7 @@
 #include "Wizerd/Carvelle/PartSave.h"
 #include "Wizerd/Carvelle/WizardAnswer.h"
 #include "Wizerd/Carvelle/WizardEndDialog.h"
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"

@@ -1,6 +1,6 @@
 #include "Wizerd/Carvelle/WizardAnswer.h"
 
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 
 #include <QLocalSocket>
 

@@ -4,7 +4,7 @@
 #include "app/mainframe/WizardLink.h"
 
 #include "app/folders/CLayerData.h"
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
 #include "platform/registry/ApplicationKey.h"

@@ -1,6 +1,6 @@
 #include "app/mainframe/WizardLink.h"
 
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -8,7 +8,7 @@
 #include "Wizerd/Carvelle/ColorListCtrl.h"
 #include "Wizerd/Carvelle/MainSheet.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/m3d/CCWSDKApi.h"
 #include "platform/m3d/M3dContainer.h"

@@ -3,7 +3,7 @@
 #include "MainFrameFixture.h"
 
 #include "app/mainframe/WizardLink.h"
-#include "app/shell/WizardMessage.h"
+#include "platform/ui/WizardMessage.h"
 #include "palettes/skLayerTab.h"
 
 #include <QLocalSocket>
