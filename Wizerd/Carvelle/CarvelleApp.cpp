@@ -2,6 +2,7 @@
 
 #include "Wizerd/Carvelle/CabinetConfig.h"
 #include "Wizerd/Carvelle/CarvelleResources.h"
+#include "Wizerd/Carvelle/FolderTools.h"
 #include "Wizerd/Carvelle/MainSheet.h"
 #include "Wizerd/Carvelle/ResourcePictures.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
@@ -121,10 +122,23 @@ std::optional<platform::registry::Key> CCarvelleApp::OpenDirectoriesKey()
 QString CCarvelleApp::GetCommonDataDir()
 {
     if (m_companyKey) {
-        const auto directories = OpenDirectoriesKey();
-        if (!directories)
-            return {};
-        return directories->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
+        using platform::registry::Hive;
+        QString folder;
+        // An installation without machine settings keeps its data folder as the main program
+        // does: the user's setting, else the data folder beside the program folder.
+        if (QFileInfo::exists(platform::registry::storeFilePath(Hive::LocalMachine))) {
+            if (const auto directories = OpenDirectoriesKey())
+                folder = directories->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
+        }
+        if (folder.isEmpty())
+            if (const auto user = platform::registry::Key::open(Hive::CurrentUser, m_registryKey + QStringLiteral("\\Directories")))
+                folder = user->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
+        if (folder.isEmpty()) {
+            const QString installed = QDir::cleanPath(GetProgramFolder() + QStringLiteral("../data"));
+            if (QFileInfo(installed).isDir())
+                folder = installed;
+        }
+        return folder;
     }
     // Without a company the profile file of that name in the installation's folder holds it.
     const QString folder = QFileInfo(platform::registry::storeFilePath(platform::registry::Hive::LocalMachine)).absolutePath();

@@ -1,5 +1,6 @@
 #include "Wizerd/Carvelle/CarvelleApp.h"
 #include "Wizerd/Carvelle/CarvelleResources.h"
+#include "Wizerd/Carvelle/FolderTools.h"
 #include "CarvelleFixture.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryStore.h"
@@ -40,6 +41,13 @@ protected:
         app.ParseCommandLine({QStringLiteral("-R:") + key, QStringLiteral("-H:77")});
         app.SplitRegistryKey();
         return app.GetCommonDataDir();
+    }
+
+    // What an installation without any setting takes: the data folder beside the program's.
+    static QString installedDataFolder()
+    {
+        const QString folder = QDir::cleanPath(GetProgramFolder() + QStringLiteral("../data"));
+        return QFileInfo(folder).isDir() ? folder : QString();
     }
 
     QTemporaryDir m_dir;
@@ -114,7 +122,7 @@ TEST_F(CarvelleAppTest, MissingKeysAreReportedAndNothingIsCreated)
         const char *message;
     };
     const Case cases[] = {
-        {nullptr, "SoftKey Open Error[2]"},
+        {u"Other", "SoftKey Open Error[2]"},
         {u"Software\\Other", "hCompanyKey Open Error"},
         {u"Software\\Korvath", "hAppKey Open Error"},
         {u"Software\\Korvath\\Tessaro", "hSectionKey Error"},
@@ -126,11 +134,22 @@ TEST_F(CarvelleAppTest, MissingKeysAreReportedAndNothingIsCreated)
             ASSERT_TRUE(Key::create(Hive::LocalMachine, c.existing));
         m_messages.clear();
         const QByteArray before = QFile::exists(machine) ? QByteArray("store") : QByteArray();
-        EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), QString());
+        EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), installedDataFolder());
         EXPECT_EQ(m_messages, QStringList{QString::fromLatin1(c.message)});
         EXPECT_FALSE(Key::open(Hive::LocalMachine, u"Software\\Korvath\\Tessaro\\Directories"));
         EXPECT_EQ(QFile::exists(machine) ? QByteArray("store") : QByteArray(), before);
     }
+}
+
+TEST_F(CarvelleAppTest, WithoutMachineSettingsTheUsersSettingIsTakenSilently)
+{
+    EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), installedDataFolder());
+    EXPECT_TRUE(m_messages.isEmpty());
+    const auto user = Key::create(Hive::CurrentUser, u"Software\\Korvath\\Tessaro\\Directories");
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(user->setString(u"CommonDataDir", QStringLiteral("/home/data")));
+    EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), QStringLiteral("/home/data"));
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(CarvelleAppTest, WithoutACompanyTheProfileFileNamesTheDataFolder)
