@@ -77,6 +77,9 @@ bool CArrangeItemPage::OnInitDialog()
         undo->setGeometry(r - 68, b - 26, 68, 26);
     if (QWidget *clear = GetDlgItem(kClearCommand))
         clear->setGeometry(r - 146, b - 26, 68, 26);
+    // The fit command comes from the fit tool button; its own button stays out of sight.
+    if (QWidget *fit = GetDlgItem(kFitCommand))
+        fit->hide();
     m_list.listRect = QRect(2, 26, 255, b - 28);
     m_list.Clear();
     m_list.gapX = 8;

@@ -140,10 +140,22 @@ QWindow *C3DPreviewPropertyPage::ViewWindow()
     if (!view)
         return nullptr;
     auto *window = new PreviewWindow(*this, *view);
+    window->create(); // the engine binds to a window that exists
     m_viewContainer = QWidget::createWindowContainer(window, view);
     m_viewContainer->setGeometry(view->rect());
     m_viewContainer->show();
     m_viewWindow = window;
+    // The engine draws again whenever the window is shown, uncovered or resized.
+    connect(window, &e3d::EngineWindow::frameNeeded, this, [this] {
+        if (m_scene)
+            WizardEngine().EngineRender();
+    });
+    connect(window, &e3d::EngineWindow::resized, this, [this](int width, int height) {
+        if (!m_scene)
+            return;
+        WizardEngine().EngineSetViewport(width, height);
+        WizardEngine().EngineRender();
+    });
     return m_viewWindow;
 }
 
