@@ -6,6 +6,7 @@
 #include "Wizerd/Carvelle/WizardAnswer.h"
 #include "Wizerd/Carvelle/WizardEndDialog.h"
 #include "platform/ui/WizardMessage.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -45,10 +46,11 @@ QString askSavePath(QWidget *owner, const QString &proposed)
                                                                                      : QString();
 }
 
+// The parts layer's favourites folder of the data folder, its names found without regard to case.
 QString favoritesFolder()
 {
     const CCarvelleApp *app = CarvelleApp();
-    return (app ? app->dataFolder() : QString()) + QStringLiteral("/Parts/FAVORITE");
+    return platform::paths::toFileSystemPath(u"Parts\\FAVORITE", app ? app->dataFolder() : QString());
 }
 
 } // namespace
