@@ -84,6 +84,7 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
     connect(&m_workerLink, &FrameWorkerLink::updateCheckFinished, this,
             [this](int result) { OnUpdateCheckFinished(result); }, Qt::QueuedConnection);
     MapManualCommands();
+    MapWizardCommands();
     MapUpdateCommands();
     MapPaletteCommands();
     MapApplicationCommands(m_appCommands, m_app, [this] { return this; });

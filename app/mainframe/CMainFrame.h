@@ -23,6 +23,7 @@ class CDlgDXFLayerPalette;
 class CDialogBar;
 class CToolBar;
 class IdleBarUpdate;
+class WizardLink;
 class QMenuBar;
 class skLayerTab;
 class skPaletteBase;
@@ -53,6 +54,14 @@ public:
     int DoCreate();
 
     void ChangeLayer(int layer, bool force);
+    // Starts a wizard program (kinds 0, 1, 2: the partition, desk and chair, and cabinet
+    // wizards of the program folder's Wizard/; any other kind: `program`); the frame stays
+    // disabled until it ends.
+    void LaunchWizard(int kind, const QString& program, const QString& argument);
+    // A wizard's answer: (2053, 1) and (2053, 0) show the favourites of the parts and the
+    // partition layers.
+    void OnWizardMessage(int wParam, int lParam);
+    WizardLink& GetWizardLink();
     void SetAssistStep(int step);
     void ArrangePalettes();
     skPaletteBase* GetActiveStepPalette() const;
@@ -145,6 +154,7 @@ private:
     bool IsPaletteVisible(PaletteId id) const;
     void MapManualCommands();
     void OnWizardFinished();
+    void MapWizardCommands();
     void OnUpdateCheckFinished(int result);
     void MapUpdateCommands();
     void MapPaletteCommands();
@@ -163,6 +173,7 @@ private:
     CDialogBar* m_inputPaletteBar = nullptr;
     std::unique_ptr<CDlgDXFLayerPalette> m_dxfLayerPalette;
     QMenuBar* m_menuBar = nullptr;
+    WizardLink* m_wizardLink = nullptr;
     int m_updateCheckResult = -1;
     int m_updateTimer = 0;
     QRect m_palettePlacement;

@@ -30,6 +30,12 @@ std::uint64_t ProgramHostApi::ActiveViewWindow() const
     return view ? std::uint64_t(view->winId()) : 0;
 }
 
+void ProgramHostApi::LaunchWizard(int kind, const QString& program, const QString& argument)
+{
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->LaunchWizard(kind, program, argument);
+}
+
 bool ProgramHostApi::PostCommandToMainFrame(std::uint64_t wParam, std::int64_t)
 {
     CMainFrame* frame = m_windows.Frame();

@@ -28,6 +28,9 @@ public:
     bool AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
                         const QString& secondText, std::function<void()> handler) override;
 
+    // Slot 102: the main frame starts the wizard program.
+    void LaunchWizard(int kind, const QString& program, const QString& argument) override;
+
     bool Has3DWindow() const override { return View3D() != nullptr; }
     void Redraw3D() override;
     int Renew3DView() override;

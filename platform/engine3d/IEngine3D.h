@@ -405,6 +405,47 @@ public:
     virtual int EngineSetMeshBlock(int shape, int mesh, int block, const void* data, int size) = 0;
     virtual int EngineGetMeshBlock(int shape, int mesh, int block, void* buffer, int capacity) = 0;
 
+    // --- the cabinet wizard's calls ------------------------------------------------------
+    // 2330 / 2332: the prefix of the engine's temporary files, and the closing step that
+    // removes the files made with it from the work folder (2303).
+    virtual int EngineSetTempPrefix(const std::string& prefix) = 0;
+    virtual int EngineCloseTempFiles() = 0;
+    // 1218 and 1231: drawing set-up switches of a page's view, kept as given.
+    virtual int EngineSetSmoothShading(int value) = 0;                // 1218
+    virtual int EngineSetDepthCue(int value) = 0;                     // 1231
+    virtual int EngineGetOutlineEdges() = 0;                          // 1242: 1 on, 0 off
+    // 1826 / 1827: the drawing option flags (a bit set; value 2 draws the grid floor).
+    virtual int EngineSetDrawFlags(int flags) = 0;
+    virtual int EngineGetDrawFlags() = 0;
+    virtual int EngineSetLighting(int on) = 0;                        // 1909: 1 lights the scene
+    virtual int EngineUpdateLights() = 0;                             // 1917: after the lights changed
+    virtual int EngineMaterialUseCount(Handle material) = 0;          // 1609: meshes and objects wearing it
+    // 1406 and 2008 on one mesh of an object (see 1305): its own material or texture.
+    virtual int EngineSetMeshMaterial(int shape, int mesh, Handle material) = 0;
+    virtual int EngineSetMeshTexture(int shape, int mesh, int texture) = 0;
+    virtual int EngineApplyMeshTexture(int shape, int mesh) = 0;      // 2009: coordinates for its texture
+    virtual int EngineRemoveMeshTexture(int shape, int mesh) = 0;     // 2010
+    virtual int EngineRemovePrimitiveTexture(int shape, int mesh, int primitive) = 0;  // 2029
+    virtual int EngineTextureWearers(int texture) = 0;                // 2043: kNotFound when unknown
+    // 2049 (texture, kind, opacity percent, strength, size): how the texture reflects.
+    virtual int EngineSetTextureReflection(int texture, int kind, int percent, double strength, int size) = 0;
+    // Blocks and the symbol header of the current scene (handle -1), which the scene save
+    // (2300) writes: 9003 size (kNoBlock when none), 9007 bytes, 9013 new bytes (empty
+    // removes), 9025 / 9026 the 344-byte symbol header (laid out in WizardSymbolHeader.h).
+    virtual int EngineGetSceneBlockSize(Handle scene, int block) = 0;
+    virtual int EngineGetSceneBlock(Handle scene, int block, QByteArray& bytes) = 0;
+    virtual int EngineSetSceneBlock(Handle scene, int block, const QByteArray& bytes) = 0;
+    virtual int EngineGetSymbolHeader(Handle scene, QByteArray& header) = 0;
+    virtual int EngineSetSymbolHeader(Handle scene, const QByteArray& header) = 0;
+    // The plan symbol of a model loaded from a file (Mmi_GetSymbolBlockHandleEx2): a walk
+    // handle, or kNotFound when the model has none. 9016 / 9017 give its definitions in
+    // order (kind and record, as M3dSymbol.h lays them out), kNotFound after the last;
+    // 9015 releases the walk.
+    virtual int EngineOpenSymbolWalk(Handle model) = 0;
+    virtual int EngineFirstSymbol(int walk, int& kind, QByteArray& record) = 0;
+    virtual int EngineNextSymbol(int walk, int& kind, QByteArray& record) = 0;
+    virtual int EngineCloseSymbolWalk(int walk) = 0;
+
     // --- AVI output ---------------------------------------------------------------------
     virtual void EngineSetAviCodecChooser(AviCodecChooser chooser) = 0;
     // 2917: begins the video file; `handle` receives its handle. kOk, kAviCancelled when the

@@ -57,6 +57,12 @@ void SceneEngine::resetScene()
     m_viewCursor = {-1, -1};
     m_paths.clear();
     m_clock = 0;
+    // The scene's blocks, header and symbol walks go with it; the temporary-file settings stay.
+    m_wizard.sceneBlocks.clear();
+    m_wizard.symbolHeader.clear();
+    m_wizard.modelFiles.clear();
+    m_wizard.walks.clear();
+    m_wizard.reflections.clear();
 }
 
 RenderState SceneEngine::renderState() const
@@ -608,7 +614,10 @@ Handle SceneEngine::EngineLoadModelFile(Handle parent, const QString& path, std:
         return kBadModel;
     if (name)
         *name = model->model.name.toStdString();
-    return placeModel(model, parent);
+    const Handle placed = placeModel(model, parent);
+    if (placed >= 0)
+        m_wizard.modelFiles[placed] = path;
+    return placed;
 }
 
 Handle SceneEngine::EngineLoadModel(Handle parent, const m3d::M3dModel& model)

@@ -10,6 +10,8 @@
 #include "platform/engine3d/RenderState.h"
 #include "platform/engine3d/Scene.h"
 #include "platform/engine3d/WalkPath.h"
+#include "platform/m3d/M3dContainer.h"
+#include "platform/m3d/M3dModel.h"
 
 #include <array>
 #include <initializer_list>
@@ -215,6 +217,33 @@ public:
     int EngineSetMeshBlock(int shape, int mesh, int block, const void* data, int size) override;
     int EngineGetMeshBlock(int shape, int mesh, int block, void* buffer, int capacity) override;
 
+    int EngineSetTempPrefix(const std::string& prefix) override;
+    int EngineCloseTempFiles() override;
+    int EngineSetSmoothShading(int value) override;
+    int EngineSetDepthCue(int value) override;
+    int EngineGetOutlineEdges() override;
+    int EngineSetDrawFlags(int flags) override;
+    int EngineGetDrawFlags() override;
+    int EngineSetLighting(int on) override;
+    int EngineUpdateLights() override;
+    int EngineMaterialUseCount(Handle material) override;
+    int EngineSetMeshMaterial(int shape, int mesh, Handle material) override;
+    int EngineSetMeshTexture(int shape, int mesh, int texture) override;
+    int EngineApplyMeshTexture(int shape, int mesh) override;
+    int EngineRemoveMeshTexture(int shape, int mesh) override;
+    int EngineRemovePrimitiveTexture(int shape, int mesh, int primitive) override;
+    int EngineTextureWearers(int texture) override;
+    int EngineSetTextureReflection(int texture, int kind, int percent, double strength, int size) override;
+    int EngineGetSceneBlockSize(Handle scene, int block) override;
+    int EngineGetSceneBlock(Handle scene, int block, QByteArray& bytes) override;
+    int EngineSetSceneBlock(Handle scene, int block, const QByteArray& bytes) override;
+    int EngineGetSymbolHeader(Handle scene, QByteArray& header) override;
+    int EngineSetSymbolHeader(Handle scene, const QByteArray& header) override;
+    int EngineOpenSymbolWalk(Handle model) override;
+    int EngineFirstSymbol(int walk, int& kind, QByteArray& record) override;
+    int EngineNextSymbol(int walk, int& kind, QByteArray& record) override;
+    int EngineCloseSymbolWalk(int walk) override;
+
 protected:
     // Drawing, supplied by the subclass; called with the engine's lock held and the
     // calling thread checked.
@@ -249,6 +278,8 @@ private:
     PathKey* pathKey(Handle path, int key);
     // Stored views and walk paths that came with a loaded scene file.
     void addSceneCameras(const m3d::M3dModel& model);
+    // The blocks a scene save writes: the scene's own and the symbol header as block 0.
+    m3d::BlockMap sceneFileBlocks() const;
     // The file a model's texture was written to in the work folder, or empty.
     QString writeModelTexture(int slot, SceneTexture& texture);
 
@@ -274,6 +305,24 @@ private:
     int m_unit = 0;
     int m_startOption = 0;
     Handle m_currentGroup = kTop;
+    // What the cabinet wizard's calls keep (see IEngine3D's wizard block).
+    struct SymbolWalk {
+        std::vector<m3d::SymbolDef> defs;
+        std::size_t next = 0;
+    };
+    struct WizardState {
+        std::string tempPrefix;
+        int smoothShading = 0;
+        int depthCue = 0;
+        int drawFlags = 0;
+        int lighting = 1;
+        std::map<int, QByteArray> sceneBlocks;  // blocks of the current scene, saved by 2300
+        QByteArray symbolHeader;
+        std::map<Handle, QString> modelFiles;   // the file each loaded model came from
+        std::map<int, SymbolWalk> walks;
+        int nextWalk = 1;
+        std::map<int, std::array<double, 4>> reflections;  // per texture (2049)
+    } m_wizard;
     Handle m_lastObject = kNoGroup;
     Handle m_selected = kNoGroup;
     int m_currentLight = -1;

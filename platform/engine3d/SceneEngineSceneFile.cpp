@@ -75,12 +75,14 @@ void SceneEngine::addSceneCameras(const m3d::M3dModel& model)
 int SceneEngine::EngineSaveScene(const QString& path, const std::string& name, int thumbnailBytes)
 {
     m3d::M3dModel model;
+    m3d::BlockMap blocks;
     {
         Lock lock(m_mutex);
         onCall("EngineSaveScene", {double(thumbnailBytes)});
         if (path.isEmpty() || thumbnailBytes < 0 || thumbnailBytes > kMaxThumbnailBytes)
             return kBadArgument;
         exportModel(m_scene, kTop, model);
+        blocks = sceneFileBlocks();
         for (const auto& view : m_storedViews)
             if (view)
                 model.views.push_back(toFile(*view));
@@ -99,7 +101,7 @@ int SceneEngine::EngineSaveScene(const QString& path, const std::string& name, i
             thumbnail = file.read(thumbnailBytes);
     }
     // A thumbnail that is not a whole BMP picture gives way to a plain one.
-    const QByteArray bytes = m3d::writeModelFile(model, thumbnail);
+    const QByteArray bytes = m3d::writeModelFile(model, thumbnail, blocks);
     return m3d::saveFileSafely(path, bytes) ? kOk : kWriteFailed;
 }
 

@@ -1,0 +1,97 @@
+#include "Wizerd/Carvelle/MainSheet.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QWindow>
+
+namespace carvelle {
+
+namespace {
+constexpr unsigned kSheetCaption = 57344;
+constexpr unsigned kArrangeUndoCommand = 1005;
+} // namespace
+
+CMainSheet::CMainSheet(qint64 ownerWindow, const QImage &headerBitmap)
+    : CPropertySheet(kSheetCaption, nullptr, 0), m_ownerWindow(ownerWindow), m_headerBitmap(headerBitmap)
+{
+    qApp->installEventFilter(this);
+}
+
+CMainSheet::~CMainSheet() { qApp->removeEventFilter(this); }
+
+void CMainSheet::AddWizardPages()
+{
+    AddPage(&m_arrangePage);
+    AddPage(&m_colorPage);
+    AddPage(&m_finishPage);
+    SetWizardMode();
+}
+
+bool CMainSheet::PreTranslateMessage(QObject *target, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Z || !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    auto *widget = qobject_cast<QWidget *>(target);
+    if (!widget || (widget != this && !isAncestorOf(widget)) || GetActivePage() != &m_arrangePage)
+        return false;
+    QMetaObject::invokeMethod(
+        &m_arrangePage, [page = QPointer<CArrangeItemPage>(&m_arrangePage)] {
+            if (page)
+                page->OnCmdMsg(kArrangeUndoCommand, nullptr);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool CMainSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    return PreTranslateMessage(watched, event) || CPropertySheet::eventFilter(watched, event);
+}
+
+void CMainSheet::showEvent(QShowEvent *event)
+{
+    CPropertySheet::showEvent(event);
+    // On X11 the main program's window, named by its id, owns the sheet; elsewhere
+    // the sheet stands alone.
+    if (m_ownerWindow != 0 && QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle()
+        && !windowHandle()->transientParent()) {
+        if (QWindow *owner = QWindow::fromWinId(WId(m_ownerWindow))) {
+            static_cast<QObject *>(owner)->setParent(this); // kept for the sheet's life
+            windowHandle()->setTransientParent(owner);
+        }
+    }
+    placeHeaderBitmap();
+}
+
+void CMainSheet::resizeEvent(QResizeEvent *event)
+{
+    CPropertySheet::resizeEvent(event);
+    placeHeaderBitmap();
+}
+
+void CMainSheet::placeHeaderBitmap()
+{
+    if (m_headerBitmap.isNull())
+        return;
+    // The header strip is the sheet's first frame; the bitmap sits at its right.
+    auto *header = findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!header)
+        return;
+    if (!m_headerLabel) {
+        m_headerLabel = new QLabel(header);
+        m_headerLabel->setPixmap(QPixmap::fromImage(m_headerBitmap));
+        m_headerLabel->resize(m_headerBitmap.size());
+        m_headerLabel->show();
+    }
+    m_headerLabel->move(header->width() - m_headerBitmap.width() - 8,
+                        (header->height() - m_headerBitmap.height()) / 2);
+}
+
+} // namespace carvelle

@@ -1,0 +1,83 @@
+// The wizard programs: the commands that start them, the launch and the answers.
+
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/WizardLink.h"
+
+#include "app/folders/CLayerData.h"
+#include "platform/ui/WizardMessage.h"
+#include "palettes/skLayerTab.h"
+#include "palettes/skThumbnailPalette.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/ui/CmdUI.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr unsigned kPartitionWizardCommand = 40100;
+constexpr unsigned kDeskChairWizardCommand = 40101;
+constexpr unsigned kCabinetWizardCommand = 40102;
+constexpr int kPartsLayer = 5;
+constexpr int kPartitionLayer = 12;
+
+const char* const kWizardPrograms[] = {"Wizard/Partwell", "Wizard/Optara", "Wizard/Carvelle"};
+
+}  // namespace
+
+WizardLink& CMainFrame::GetWizardLink()
+{
+    if (!m_wizardLink) {
+        m_wizardLink = new WizardLink(this);
+        connect(m_wizardLink, &WizardLink::wizardMessage, this,
+                [this](int wParam, int lParam) { OnWizardMessage(wParam, lParam); });
+        connect(m_wizardLink, &WizardLink::wizardFinished, this, [this] { OnWizardFinished(); });
+        connect(m_wizardLink, &WizardLink::refused, this, [this](const QString& reason) { WriteLog(reason); });
+    }
+    return *m_wizardLink;
+}
+
+void CMainFrame::MapWizardCommands()
+{
+    const std::pair<unsigned, int> commands[] = {
+        {kPartitionWizardCommand, 0}, {kDeskChairWizardCommand, 1}, {kCabinetWizardCommand, 2}};
+    for (const auto& [command, kind] : commands) {
+        MapCommand(command, [this, kind = kind] { LaunchWizard(kind, QString(), QString()); });
+        MapUpdate(command, [this, kind = kind](CCmdUI* ui) {
+            ui->Enable(QFileInfo::exists(QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))));
+        });
+    }
+}
+
+void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& argument)
+{
+    const QString path = kind >= 0 && kind <= 2
+                             ? QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))
+                             : program;
+    const QStringList arguments =
+        WizardLink::WizardArguments(argument, platform::registry::applicationKeyPath(), qint64(winId()));
+    // A wizard that cannot start leaves the frame as it was; only the log says so.
+    if (!GetWizardLink().Launch(path, arguments)) {
+        WriteLog(QStringLiteral("wizard not started: ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    setEnabled(false);
+}
+
+void CMainFrame::OnWizardMessage(int wParam, int lParam)
+{
+    if (wParam != wizardmessage::kPartSaved || (lParam != 0 && lParam != 1))
+        return;
+    const int layer = lParam == 1 ? kPartsLayer : kPartitionLayer;
+    if (m_currentLayer != layer) {
+        if (m_layerTab) {
+            const int index = m_app.GetLayers().GetLayerIndex(layer);
+            if (index >= 0)
+                m_layerTab->SelectTab(index);
+        }
+        ChangeLayer(layer, false);
+    }
+    if (auto* palette = dynamic_cast<skThumbnailPalette*>(m_palettes[size_t(PaletteOfKind(m_paletteKind, 0))])) {
+        palette->SelectFavoriteFolder();
+        palette->ReloadPalette();
+    }
+}

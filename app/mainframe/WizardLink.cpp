@@ -1,0 +1,122 @@
+#include "app/mainframe/WizardLink.h"
+
+#include "platform/ui/WizardMessage.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A wizard that connects and says nothing is dropped after this long.
+constexpr int kAnswerTimeoutMs = 5000;
+
+// The user id of the process at the other end of a local socket, or -1.
+long peerUserId(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const auto fd = int(socket.socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return -1;
+    return long(credentials.uid);
+}
+
+}  // namespace
+
+WizardLink::WizardLink(QObject* parent) : QObject(parent) {}
+
+WizardLink::~WizardLink() = default;
+
+QString WizardLink::SocketPath() const
+{
+    return m_server ? m_server->fullServerName() : QString();
+}
+
+bool WizardLink::Listen()
+{
+    if (m_server)
+        return true;
+    // QTemporaryDir makes the folder for this user alone (mode 0700).
+    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tessaro-wizard-XXXXXX"));
+    if (!m_folder->isValid())
+        return false;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_folder->filePath(QStringLiteral("answer")))) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &WizardLink::Accept);
+    return true;
+}
+
+void WizardLink::Accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (peerUserId(*socket) != long(getuid())) {
+            emit refused(QStringLiteral("wizard answer from another user refused"));
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        QTimer::singleShot(kAnswerTimeoutMs, socket, [socket] { socket->abort(); });
+        if (socket->bytesAvailable() > 0)
+            Read(socket);
+    }
+}
+
+void WizardLink::Read(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < wizardmessage::kRecordSize)
+        return;
+    const QByteArray record = socket->read(wizardmessage::kRecordSize);
+    const auto answer = wizardmessage::decode(record);
+    // One whole record a connection; anything else is refused.
+    if (!answer || socket->bytesAvailable() > 0) {
+        emit refused(QStringLiteral("malformed wizard answer refused"));
+        socket->abort();
+        return;
+    }
+    socket->disconnectFromServer();
+    emit wizardMessage(answer->first, answer->second);
+}
+
+QStringList WizardLink::WizardArguments(const QString& argument, const QString& keyPath, qint64 window)
+{
+    QStringList arguments;
+    if (!argument.isEmpty())
+        arguments << argument;
+    arguments << QStringLiteral("-R:") + keyPath << QStringLiteral("-H:%1").arg(window);
+    return arguments;
+}
+
+bool WizardLink::Launch(const QString& program, const QStringList& arguments)
+{
+    auto* process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (Listen())
+        environment.insert(QString::fromLatin1(wizardmessage::kSocketVariable), SocketPath());
+    process->setProcessEnvironment(environment);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    connect(process, &QProcess::finished, this, [this, process] {
+        process->deleteLater();
+        emit wizardFinished();
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}

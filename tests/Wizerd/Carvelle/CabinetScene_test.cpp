@@ -1,0 +1,243 @@
+#include "Wizerd/Carvelle/CabinetScene.h"
+#include "Wizerd/Carvelle/MaterialTable.h"
+#include "Wizerd/Carvelle/WizardEngine.h"
+#include "platform/engine3d/RecordingEngine.h"
+#include "platform/image/DibPixels.h"
+#include "platform/text/CodePage.h"
+#include "CarvelleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace carvelle;
+namespace e3d = platform::engine3d;
+
+namespace {
+
+class CabinetSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetWizardEngine(&m_engine); }
+    void TearDown() override { SetWizardEngine(nullptr); }
+
+    // An object named `name` with one quad mesh per material name, 600 wide and 900 high.
+    e3d::Handle door(const std::string &name, const std::vector<std::string> &materials)
+    {
+        const e3d::Handle object = m_engine.EngineCreateChildGroup(e3d::kTop);
+        m_engine.EngineSetObjectName(object, name);
+        for (const std::string &materialName : materials) {
+            const int shape = m_engine.EngineCreateShape(object, e3d::IEngine3D::FreeMesh);
+            const e3d::Vec3f corners[] = {{0, 0, 0}, {600, 0, 0}, {600, 0, 900}, {0, 0, 900}};
+            m_engine.EngineBeginMesh(object, shape);
+            m_engine.EngineSetMeshVertices(object, shape, corners);
+            const std::uint16_t face[] = {0, 1, 2, 3};
+            m_engine.EngineAddMeshFace(object, shape, face);
+            m_engine.EngineEndMesh(object, shape);
+            const e3d::Handle material = m_engine.EngineCreateMaterial();
+            m_engine.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(0x808080), materialName);
+            m_engine.EngineSetShapeMaterial(object, shape, material);
+        }
+        return object;
+    }
+
+    e3d::RecordingEngine m_engine;
+};
+
+TEST_F(CabinetSceneTest, PerspectiveZoomStepsMoveTheEyeTowardsAndFromTheCentre)
+{
+    CabinetScene scene;
+    scene.modelCentre = {0, 0, 0};
+    e3d::CameraView view;
+    view.eye = {0, -1000, 0};
+    m_engine.EngineSetProjection(false);
+    m_engine.EngineSetCamera(view);
+    for (int i = 0; i < 4; ++i)
+        ZoomCloser(scene);
+    m_engine.EngineGetCamera(view);
+    EXPECT_NEAR(view.eye.y, -1000 * std::pow(0.75, 4), 0.01);
+    ZoomFarther(scene);
+    m_engine.EngineGetCamera(view);
+    // Closer then farther does not come back: 0.25 against 0.3333.
+    EXPECT_NEAR(view.eye.y, -1000 * std::pow(0.75, 4) * 1.3333, 0.01);
+}
+
+TEST_F(CabinetSceneTest, OrthographicZoomStepsScaleTheSizeAndKeepAFloor)
+{
+    CabinetScene scene;
+    m_engine.EngineSetProjection(true);
+    m_engine.EngineSetParallelSize(800, 600);
+    ZoomCloser(scene);
+    ZoomCloser(scene);
+    float width = 0;
+    float height = 0;
+    m_engine.EngineGetParallelSize(width, height);
+    EXPECT_NEAR(width, 400, 0.01);
+    EXPECT_NEAR(height, 300, 0.01);
+    for (int i = 0; i < 40; ++i)
+        ZoomCloser(scene);
+    m_engine.EngineGetParallelSize(width, height);
+    EXPECT_GE(height, kMinOrthoSize);
+}
+
+TEST_F(CabinetSceneTest, TheWizardsLightsAreAMainLightAndFourSubLights)
+{
+    m_engine.EngineCreateLight();
+    m_engine.EngineCreateLight();
+    SetupWizardLights();
+    ASSERT_EQ(m_engine.EngineLightCount(), 5);
+    int named2 = 0;
+    std::vector<float> headings;
+    for (int light = m_engine.EngineFirstLight(); light >= 0; light = m_engine.EngineNextLight(light)) {
+        e3d::LightRecord record;
+        std::string name;
+        m_engine.EngineGetLight(light, record, name);
+        named2 += name == platform::text::toAnsi(QStringLiteral(u"副光源2")).toStdString();
+        headings.push_back(record.values[14]);
+        EXPECT_EQ(m_engine.EngineIsLightOn(light), 1);
+    }
+    EXPECT_EQ(named2, 3);
+    EXPECT_EQ(headings, (std::vector<float>{0.0f, 90.0f, -90.0f, 0.0f, 180.0f}));
+}
+
+TEST_F(CabinetSceneTest, ObjectsOfALayerAreCollectedDepthFirst)
+{
+    const e3d::Handle a = door("Door", {"face"});
+    door("Body", {"face"});
+    const e3d::Handle inner = m_engine.EngineCreateChildGroup(a);
+    m_engine.EngineSetObjectName(inner, "Door");
+    std::vector<int> list;
+    EXPECT_EQ(CollectObjectsByName(QStringLiteral("Door"), list, e3d::kTop), 2);
+    EXPECT_EQ(list, (std::vector<int>{a, inner}));
+}
+
+TEST_F(CabinetSceneTest, AColourMaterialGoesOnTheNamedFaceGroupsOrOnAllOfThemAndTheyKeepTheirNames)
+{
+    const e3d::Handle object = door("Door", {"face", "edge"});
+    const int shape = m_engine.EngineGetObjectShape(object);
+    const e3d::Handle faceBefore = m_engine.EngineGetMeshMaterial(shape, 0);
+    const e3d::Handle edgeBefore = m_engine.EngineGetMeshMaterial(shape, 1);
+    auto colour = [&](std::uint32_t rgb, const QStringList &names) {
+        const e3d::Handle material = m_engine.EngineCreateMaterial();
+        m_engine.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(rgb), "picked");
+        ApplyMaterialToTree(object, names, material);
+    };
+    auto worn = [&](int mesh, std::string &name) {
+        e3d::MaterialRecord record;
+        m_engine.EngineGetMaterial(m_engine.EngineGetMeshMaterial(shape, mesh), record, name);
+        return record;
+    };
+    std::string name;
+    colour(0x0000FF, {QStringLiteral("face")});
+    EXPECT_EQ(worn(0, name), e3d::MaterialRecord::fromRgb(0x0000FF));
+    EXPECT_EQ(name, "face");
+    EXPECT_EQ(m_engine.EngineGetMeshMaterial(shape, 1), edgeBefore);
+    EXPECT_EQ(m_engine.EngineMaterialUseCount(faceBefore), e3d::kNotFound); // no longer worn: deleted
+    // The category finds its faces again for the next colour.
+    colour(0x00FF00, {QStringLiteral("face")});
+    EXPECT_EQ(worn(0, name), e3d::MaterialRecord::fromRgb(0x00FF00));
+    colour(0xFF0000, {});
+    EXPECT_EQ(worn(0, name), e3d::MaterialRecord::fromRgb(0xFF0000));
+    EXPECT_EQ(name, "face");
+    EXPECT_EQ(worn(1, name), e3d::MaterialRecord::fromRgb(0xFF0000));
+    EXPECT_EQ(name, "edge");
+}
+
+TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
+{
+    QTemporaryDir dir;
+    QImage wood(8, 8, QImage::Format_RGB888);
+    wood.fill(QColor(150, 100, 50));
+    struct Case {
+        int fitFlag;
+        double tileWidth, tileHeight;
+        bool reflection;
+        float repeatU, repeatV;
+    };
+    const Case cases[] = {
+        {0, 2.0, 3.0, true, 2.0f, 3.0f},     // counts as they are
+        {1, 300.0, 450.0, false, 2.0f, 2.0f}, // the part's 600 x 900 over the tile
+        {1, 0.0, -5.0, false, 600.0f, 900.0f}, // a tile of 0 or less counts as 1
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        MaterialTable table;
+        table.attach.fitFlag = c.fitFlag;
+        table.attach.tileWidth = c.tileWidth;
+        table.attach.tileHeight = c.tileHeight;
+        if (c.reflection)
+            table.reflection = TextureReflection{1, 30, 0.5f, 4.0f};
+        const QString path = dir.filePath(QStringLiteral("wood%1.bmp").arg(index++));
+        ASSERT_TRUE(carvelletest::writeFile(path, platform::image::ImageToBmp(wood) + WriteMaterialTable(table)));
+        ASSERT_TRUE(ReadMaterialTableFile(path));
+        const e3d::Handle object = door("Door", {"face"});
+        m_engine.clearCalls();
+        ApplyColorTexture(path, object, {QStringLiteral("face")});
+        const int shape = m_engine.EngineGetObjectShape(object);
+        const int texture = m_engine.EngineGetMeshTexture(shape, 0);
+        ASSERT_GE(texture, 0);
+        e3d::TextureMapping mapping;
+        ASSERT_EQ(m_engine.EngineGetTextureMapping(texture, mapping), e3d::kOk);
+        EXPECT_FLOAT_EQ(mapping.width, c.repeatU) << index;
+        EXPECT_FLOAT_EQ(mapping.height, c.repeatV) << index;
+        EXPECT_EQ(mapping.flags & 1, 1);
+        const auto reflections = m_engine.callsOf("EngineSetTextureReflection");
+        ASSERT_EQ(reflections.size(), c.reflection ? 1u : 0u);
+        if (c.reflection)
+            EXPECT_EQ(reflections[0].args, (std::vector<double>{double(texture), 1, 70, 0.5, 4}));
+    }
+}
+
+TEST_F(CabinetSceneTest, DamagedMaterialTablesAreRefused)
+{
+    QImage wood(4, 4, QImage::Format_RGB888);
+    const QByteArray bitmap = platform::image::ImageToBmp(wood);
+    MaterialTable table;
+    table.reflection = TextureReflection{};
+    const QByteArray good = bitmap + WriteMaterialTable(table);
+    ASSERT_TRUE(ReadMaterialTable(good));
+    QByteArray manyDescriptors = good;
+    manyDescriptors[bitmap.size() + 28] = char(0xFF);
+    manyDescriptors[bitmap.size() + 31] = char(0x7F);
+    QByteArray farValue = good;
+    farValue[bitmap.size() + 40 + 96 + 12] = char(0xF0); // the attach block's offset past the values
+    const QByteArray cases[] = {bitmap, good.left(good.size() - 10), manyDescriptors, farValue, QByteArray("BM")};
+    for (const QByteArray &bytes : cases)
+        EXPECT_FALSE(ReadMaterialTable(bytes)) << bytes.size();
+}
+
+TEST_F(CabinetSceneTest, TheViewsWorkFolderIsPrivateEmptiedAtEachSetUpAndRemovedAtTheEnd)
+{
+    CabinetScene scene;
+    InitSceneView(scene, nullptr, 320, 240, true);
+    ASSERT_FALSE(scene.searchFolder.isEmpty());
+    const QFileInfo folder(scene.searchFolder);
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), QFile::Permissions());
+    EXPECT_EQ(m_engine.EngineGetOutlineEdges(), 1);
+    EXPECT_EQ(m_engine.EngineGetDrawFlags() & kGridFlag, 0);
+    EXPECT_EQ(scene.viewHeight, 240.0f);
+    ASSERT_TRUE(carvelletest::writeFile(scene.searchFolder + QStringLiteral("/old.bmp"), "x"));
+    const QString first = scene.searchFolder;
+    InitSceneView(scene, nullptr, 320, 240, false);
+    EXPECT_EQ(scene.searchFolder, first);
+    EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/old.bmp")));
+    CloseSceneView(scene);
+    EXPECT_FALSE(QFileInfo::exists(first));
+}
+
+TEST_F(CabinetSceneTest, DragsBracketTheMovesWithInteractiveDrawing)
+{
+    CabinetScene scene;
+    BeginSceneDrag(scene, 10, 20);
+    EXPECT_TRUE(scene.dragging);
+    EXPECT_EQ(scene.interactionMode, 2);
+    EndSceneDrag(scene);
+    EXPECT_FALSE(scene.dragging);
+    const auto interaction = m_engine.callsOf("EngineSetInteraction");
+    ASSERT_EQ(interaction.size(), 2u);
+    EXPECT_EQ(interaction[0].args, std::vector<double>{1});
+    EXPECT_EQ(interaction[1].args, std::vector<double>{0});
+}
+
+} // namespace

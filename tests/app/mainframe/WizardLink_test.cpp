@@ -1,0 +1,129 @@
+// The wizard programs seen from the main frame: the command line and environment a wizard gets,
+// the frame disabled while it runs, and its answers over the frame's local socket.
+#include "MainFrameFixture.h"
+
+#include "app/mainframe/WizardLink.h"
+#include "platform/ui/WizardMessage.h"
+#include "palettes/skLayerTab.h"
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace mainframetest;
+
+namespace {
+
+// Sends raw bytes to the frame's socket as a wizard would.
+void sendRaw(const QString& socketPath, const QByteArray& bytes)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    socket.write(bytes);
+    socket.waitForBytesWritten(3000);
+    socket.disconnectFromServer();
+}
+
+// A stand-in wizard: writes its arguments and the socket variable, then waits a little.
+QString fakeWizard(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n"
+                 "echo \"$TESSARO_WIZARD_SOCKET\" >> \"$0.args\"\nsleep 0.3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(WizardLinkArguments, AreTheArgumentTheKeyAndTheWindowEachOfItsOwn)
+{
+    EXPECT_EQ(WizardLink::WizardArguments({}, QStringLiteral("Software\\Korvath\\Tessaro"), 1234),
+              (QStringList{QStringLiteral("-R:Software\\Korvath\\Tessaro"), QStringLiteral("-H:1234")}));
+    EXPECT_EQ(WizardLink::WizardArguments(QStringLiteral("/data/a b.m3d"), QStringLiteral("K\\T"), 7),
+              (QStringList{QStringLiteral("/data/a b.m3d"), QStringLiteral("-R:K\\T"), QStringLiteral("-H:7")}));
+}
+
+TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
+{
+    CMainFrame& f = Build();
+    const QString wizard = fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    f.SendCommand(40102);
+    EXPECT_FALSE(f.isEnabled());
+    QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
+    ASSERT_TRUE(finished.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isEnabled());
+    const QStringList lines = readLines(wizard + QStringLiteral(".args"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-R:")));
+    EXPECT_EQ(lines[1], QStringLiteral("-H:%1").arg(qint64(f.winId())));
+    EXPECT_EQ(lines[2], f.GetWizardLink().SocketPath());
+    // Only this user may reach the socket's folder.
+    const QFileInfo folder(QFileInfo(lines[2]).absolutePath());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+
+    // A program of a plug-in (slot 102) with its own argument.
+    const QString other = fakeWizard(app.folder, QStringLiteral("Other/tool"));
+    f.LaunchWizard(5, other, QStringLiteral("plan 1.kvp"));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(readLines(other + QStringLiteral(".args")).value(0), QStringLiteral("plan 1.kvp"));
+}
+
+TEST_F(MainFrameTest, AWizardThatCannotStartLeavesTheFrameEnabled)
+{
+    CMainFrame& f = Build();
+    f.LaunchWizard(2, QString(), QString());
+    EXPECT_TRUE(f.isEnabled());
+    ASSERT_FALSE(app.log.isEmpty());
+    EXPECT_TRUE(app.log.last().contains(QStringLiteral("Carvelle")));
+}
+
+TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecordsAreRefused)
+{
+    CMainFrame& f = Build();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    f.LaunchWizard(2, QString(), QString());
+    const QString socket = f.GetWizardLink().SocketPath();
+    ASSERT_FALSE(socket.isEmpty());
+    f.ChangeLayer(3, false);
+    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
+    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+
+    sendRaw(socket, wizardmessage::encode(2053, 7));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(f.GetCurrentLayer(), 3); // ignored
+
+    for (const QByteArray& bad : {QByteArray("KVWZ\x05\x08"), QByteArray("XXXX") + wizardmessage::encode(2053, 1).mid(4),
+                                  wizardmessage::encode(2053, 1) + "more"}) {
+        sendRaw(socket, bad);
+        if (bad.size() < wizardmessage::kRecordSize) {
+            QTest::qWait(100);
+            continue;
+        }
+        ASSERT_TRUE(refused.wait(3000));
+    }
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(f.GetCurrentLayer(), 3);
+
+    sendRaw(socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(f.GetCurrentLayer(), 5);
+    EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), app.layers.GetLayerIndex(5));
+    sendRaw(socket, wizardmessage::encode(2053, 0));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(f.GetCurrentLayer(), 12);
+}
