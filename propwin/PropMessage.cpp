@@ -12,15 +12,26 @@ PropMessageSink& propMessageSink()
 }
 } // namespace
 
-void ShowPropMessage(int stringId, QMessageBox::Icon icon, const QString& caption)
+namespace {
+void showPropBox(int stringId, const QString& text, QMessageBox::Icon icon, const QString& caption)
 {
     if (propMessageSink()) {
-        propMessageSink()(stringId, icon, caption);
+        propMessageSink()(stringId, text, icon, caption);
         return;
     }
-    QMessageBox box(icon, caption, platform::resource::loadString(platform::resource::ResourceId(stringId)),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+} // namespace
+
+void ShowPropMessage(int stringId, QMessageBox::Icon icon, const QString& caption)
+{
+    showPropBox(stringId, platform::resource::loadString(platform::resource::ResourceId(stringId)), icon, caption);
+}
+
+void ShowPropText(const QString& text, QMessageBox::Icon icon, const QString& caption)
+{
+    showPropBox(0, text, icon, caption);
 }
 
 PropMessageSink SetPropMessageSink(PropMessageSink sink)

@@ -18,7 +18,7 @@ struct MessageLog
 {
     MessageLog()
     {
-        SetPropMessageSink([this](int id, QMessageBox::Icon, const QString& caption) {
+        SetPropMessageSink([this](int id, const QString&, QMessageBox::Icon, const QString& caption) {
             ids.push_back(id);
             EXPECT_EQ(caption, "DozaZuraRor");
         });
