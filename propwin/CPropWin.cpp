@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -179,7 +180,13 @@ QWidget* CPropWin::Control(int id) const
 
 void CPropWin::CreatePropDialog(QWidget* parent)
 {
-    setParent(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // The owner of this object is its creator, never the parent window: the parent only
+    // places the window above itself.
+    setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    if (parent && parent->window()->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(parent->window()->windowHandle());
+    }
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -604,8 +611,9 @@ int CPropWin::ShowPropWindowModal(const QString& path, int kind, int x, int y, Q
         setVisible(true);
         update();
         result = exec();
-        if (result == QDialog::Accepted || result == QDialog::Rejected)
-            result = result == QDialog::Rejected ? -1 : result;
+        // A loop ended by hiding the window counts as closed.
+        if (result == QDialog::Rejected)
+            result = -1;
     }
     hide();
     EndEngine();
