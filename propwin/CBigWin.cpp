@@ -3,12 +3,18 @@
 #include "propwin/CImageButtonEx2.h"
 #include "propwin/PropMotion.h"
 
+#include "platform/paths/FileSystemPath.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+
+QString PropBitmapPath(const QString& folder, const QString& name)
+{
+    return platform::paths::toFileSystemPath(QDir(folder).filePath(name));
+}
 
 CBigWin::CBigWin() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -29,11 +35,11 @@ int CBigWin::Prepare()
     if (screen)
         m_display = BigWinDisplaySize(m_photo.size(), screen->geometry().width(), m_bottom);
     if (!m_close) {
-        m_strip.load(QDir(m_bitmapFolder).filePath(QStringLiteral("dtbase3.bmp")));
+        m_strip.load(PropBitmapPath(m_bitmapFolder, QStringLiteral("dtbase3.bmp")));
         m_close = new CImageButtonEx2(this, 201);
-        const QDir folder(m_bitmapFolder);
-        m_close->SetImages(folder.filePath(QStringLiteral("dtclose0.bmp")), folder.filePath(QStringLiteral("dtclose3.bmp")),
-                           folder.filePath(QStringLiteral("dtclose1.bmp")));
+        m_close->SetImages(PropBitmapPath(m_bitmapFolder, QStringLiteral("dtclose0.bmp")),
+                           PropBitmapPath(m_bitmapFolder, QStringLiteral("dtclose3.bmp")),
+                           PropBitmapPath(m_bitmapFolder, QStringLiteral("dtclose1.bmp")));
         m_close->SizeToImage();
         connect(m_close, &QAbstractButton::clicked, this, [this] { ShowWindow(0); });
     }

@@ -8,6 +8,9 @@
 
 class CImageButtonEx2;
 
+// A picture of the window's bitmap folder, found whatever the case of its folder and name.
+QString PropBitmapPath(const QString& folder, const QString& name);
+
 class CBigWin : public QDialog
 {
     Q_OBJECT

@@ -203,8 +203,8 @@ void CPropWin::CreateControls()
     m_fader.alpha = 0;
     ApplyAlpha();
     const QFont labelFont = propFont(14), valueFont = propFont(14), smallFont = propFont(12);
-    m_wideBackground.load(QDir(m_bitmapFolder).filePath(QStringLiteral("dtbase1.bmp")));
-    m_narrowBackground.load(QDir(m_bitmapFolder).filePath(QStringLiteral("dtbase2.bmp")));
+    m_wideBackground.load(PropBitmapPath(m_bitmapFolder, QStringLiteral("dtbase1.bmp")));
+    m_narrowBackground.load(PropBitmapPath(m_bitmapFolder, QStringLiteral("dtbase2.bmp")));
     auto* background = new PropPaintBox(this, [this](QPainter& p) { DrawBackground(p); });
     background->setGeometry(0, 0, 800, 180);
     m_controls[IdBackground] = background;
@@ -242,11 +242,12 @@ void CPropWin::CreateControls()
         label(IdSpec1 + k, QRect(X, 87 + 16 * k, 368, 16), valueFont, false);
     label(111, QRect(180, 87, X, 16), labelFont, true)->setText(loadString(38802));
 
-    const QDir folder(m_bitmapFolder);
     const auto button = [&](int id, QPoint at, const char* stem) {
         auto* b = new CImageButtonEx2(this, id);
         const QString name = QString::fromLatin1(stem);
-        b->SetImages(folder.filePath(name + QLatin1String("0.bmp")), folder.filePath(name + QLatin1String("3.bmp")), folder.filePath(name + QLatin1String("1.bmp")));
+        b->SetImages(PropBitmapPath(m_bitmapFolder, name + QLatin1String("0.bmp")),
+                     PropBitmapPath(m_bitmapFolder, name + QLatin1String("3.bmp")),
+                     PropBitmapPath(m_bitmapFolder, name + QLatin1String("1.bmp")));
         b->move(at);
         b->resize(60, 20);
         b->SizeToImage();

@@ -545,4 +545,7 @@ void CKVTSApi::SetDocumentSwitch4(std::int32_t on) { SetLockSwitch(4, on); }
 void CKVTSApi::SetDocumentSwitch5(std::int32_t on) { SetLockSwitch(5, on); }
 void CKVTSApi::SetDocumentSwitch6(std::int32_t on) { SetLockSwitch(6, on); }
 void CKVTSApi::SetDocumentSwitch7(std::int32_t on) { SetLockSwitch(7, on); }
-void CKVTSApi::Reserved122() {}
+std::int32_t CKVTSApi::IsColorPaletteVisible()
+{
+    return m_services->Has3DWindow() && m_services->IsColorPaletteVisible() ? 1 : 0;
+}

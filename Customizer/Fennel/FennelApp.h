@@ -1,0 +1,42 @@
+// The office edition's plug-in object: the host API, the plug-in's own resources and the window
+// adapters, made when the library is loaded and living until the process ends.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class IKVTSApi;
+class CTSMainFrame;
+class CTS3DFrame;
+class CTS3DView;
+
+namespace platform::resource {
+class ResourceLibrary;
+}
+
+class CFennelApp
+{
+public:
+    static CFennelApp& Get();
+
+    // False when the host gave no host API: every callback then does nothing.
+    bool InitInstance();
+    IKVTSApi* Api() const { return m_api; }
+    const platform::resource::ResourceLibrary& Resources() const { return *m_resources; }
+    QString String(int id) const;
+    const QString& AppName() const { return m_appName; }
+
+    CTSMainFrame& MainFrame() { return *m_mainFrame; }
+    CTS3DFrame& Frame3D() { return *m_frame3D; }
+    CTS3DView& View3D() { return *m_view3D; }
+
+private:
+    CFennelApp();
+    IKVTSApi* m_api = nullptr;
+    std::unique_ptr<platform::resource::ResourceLibrary> m_resources;
+    QString m_appName;
+    std::unique_ptr<CTSMainFrame> m_mainFrame;
+    std::unique_ptr<CTS3DFrame> m_frame3D;
+    std::unique_ptr<CTS3DView> m_view3D;
+};

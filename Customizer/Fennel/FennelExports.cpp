@@ -1,0 +1,159 @@
+// The callbacks the host binds by name, one a customizer event. Each does nothing while the
+// plug-in has no host API.
+
+#include "FennelAdapters.h"
+#include "FennelApp.h"
+#include "FennelLayers.h"
+#include "FennelSettings.h"
+
+#include "app/hostapi/IKVTSApi.h"
+#include "platform/resource/ResourceLibrary.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdint>
+
+#define FENNEL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+bool fennelReady()
+{
+    return CFennelApp::Get().Api() != nullptr;
+}
+
+std::uint64_t fennelAddress(const void* p)
+{
+    return std::uint64_t(std::uintptr_t(p));
+}
+
+// The texts of event 2, kept while the library is loaded.
+struct FennelStrings
+{
+    QString company = QStringLiteral("KORVATH");
+    QString appName;
+    QString key = QStringLiteral("Software\\Korvath\\Corbel PRO 3");
+    QString product = QStringLiteral("Corbel PRO 3");
+    QString tempPrefix = QStringLiteral("~fenneltmp");
+    QString clipboard = QStringLiteral("CBPRO3_Native");
+};
+
+FennelStrings& fennelStrings()
+{
+    static FennelStrings strings;
+    return strings;
+}
+
+__attribute__((constructor)) void fennelLoaded()
+{
+    CFennelApp::Get().InitInstance();
+}
+
+} // namespace
+
+FENNEL_EXPORT void OnGetAppString(std::uint64_t* company, std::uint64_t* appName, std::uint64_t* key,
+                                  std::uint64_t* product, std::uint64_t* tempPrefix)
+{
+    if (!fennelReady())
+        return;
+    FennelStrings& s = fennelStrings();
+    s.appName = CFennelApp::Get().AppName();
+    *company = fennelAddress(s.company.utf16());
+    *appName = fennelAddress(s.appName.utf16());
+    *key = fennelAddress(s.key.utf16());
+    *product = fennelAddress(s.product.utf16());
+    *tempPrefix = fennelAddress(s.tempPrefix.utf16());
+}
+
+FENNEL_EXPORT void OnBeforeLoadSettings()
+{
+    if (fennelReady())
+        WriteEditionDefaults(*CFennelApp::Get().Api(), CFennelApp::Get());
+}
+
+FENNEL_EXPORT std::int32_t OnAppInit(std::uint64_t mainWindow)
+{
+    if (!fennelReady())
+        return 0;
+    CTSMainFrame& frame = CFennelApp::Get().MainFrame();
+    if (!frame.Attach(mainWindow))
+        return 0;
+    if (QWidget* bar = FennelMenuBar(frame.Window())) {
+        CTSMainFrame::CleanMenu(bar);
+        bar->update();
+    }
+    return 1;
+}
+
+FENNEL_EXPORT std::uint64_t OnGetAppIcon(std::uint64_t bigSlot, std::uint64_t /*smallSlot*/)
+{
+    if (!fennelReady() || !bigSlot)
+        return 0;
+    static QIcon icon;
+    if (icon.isNull())
+        if (const auto* picture = CFennelApp::Get().Resources().picture(platform::resource::PictureKind::Icon, 8014)) {
+            QPixmap pixmap;
+            if (pixmap.loadFromData(picture->bytes))
+                icon.addPixmap(pixmap);
+        }
+    const std::uint64_t address = icon.isNull() ? 0 : fennelAddress(&icon);
+    *reinterpret_cast<std::uint64_t*>(std::uintptr_t(bigSlot)) = address;
+    return address;
+}
+
+FENNEL_EXPORT std::int32_t OnNewDocument()
+{
+    return 0;
+}
+
+FENNEL_EXPORT std::int32_t OnClose3DView()
+{
+    return 0;
+}
+
+FENNEL_EXPORT void OnGetPartsThumbNailSize(std::uint64_t /*palette*/, std::int32_t kind, std::int32_t* width,
+                                           std::int32_t* height, std::int32_t* /*captionHeight*/,
+                                           std::int32_t* titleFlag)
+{
+    if (!fennelReady() || kind == 3 || kind == 8 || kind == 10)
+        return;
+    *width = 97;
+    *height = 60;
+    *titleFlag = 1;
+}
+
+FENNEL_EXPORT void OnShow3DView(std::uint64_t frameWindow, std::int32_t viewWindow)
+{
+    if (!fennelReady())
+        return;
+    CTS3DFrame& frame = CFennelApp::Get().Frame3D();
+    CTS3DView& view = CFennelApp::Get().View3D();
+    if (!frameWindow || !viewWindow) {
+        frame.Detach();
+        view.Detach();
+        return;
+    }
+    frame.Attach(frameWindow);
+    view.Attach(std::uint64_t(std::uint32_t(viewWindow)));
+    if (QWidget* bar = FennelMenuBar(frame.Window())) {
+        CTS3DFrame::CleanMenu(bar);
+        bar->update();
+    }
+}
+
+FENNEL_EXPORT std::uint64_t GetLayerData(std::uint64_t* byteCount)
+{
+    if (!fennelReady())
+        return 0;
+    const QByteArray& data = FennelLayerData();
+    *byteCount = std::uint64_t(data.size());
+    return fennelAddress(data.constData());
+}
+
+FENNEL_EXPORT std::uint64_t* GetClipboardFormat(std::uint64_t* name)
+{
+    if (fennelReady())
+        *name = fennelAddress(fennelStrings().clipboard.utf16());
+    return name;
+}
