@@ -23,10 +23,17 @@ constexpr unsigned kShowObject = 32774, kHideObject = 32775, kShowAll = 32776, k
 constexpr unsigned kHostColorPalette = 40066;
 constexpr int kNoWindow3D = -2;
 
-const platform::ui::CommandEvent* commandEventOf(QEvent* event)
+platform::ui::CommandEvent* commandEventOf(QEvent* event)
 {
     return event->type() == platform::ui::CommandEvent::type() ? static_cast<platform::ui::CommandEvent*>(event)
                                                                : nullptr;
+}
+
+// Takes a command from the host: it goes no further.
+bool takeCommand(QEvent* event)
+{
+    event->accept();
+    return true;
 }
 
 } // namespace
@@ -103,11 +110,11 @@ bool CTSMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (const auto* command = commandEventOf(event)) {
         if (command->id() == kUserManual) {
             OpenManual(u"cbp3uman.pdf");
-            return true;
+            return takeCommand(event);
         }
         if (command->id() == kReferenceManual) {
             OpenManual(u"cbp3rman.pdf");
-            return true;
+            return takeCommand(event);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -131,7 +138,7 @@ bool CTS3DFrame::eventFilter(QObject* watched, QEvent* event)
     if (const auto* command = commandEventOf(event);
         command && command->source() == platform::ui::CommandSource::Accelerator
         && (command->id() == kWalkStart || command->id() == kWalkEnd))
-        return true;
+        return takeCommand(event);
     return QObject::eventFilter(watched, event);
 }
 

@@ -30,14 +30,20 @@ bool CFennelApp::InitInstance()
 {
     // The plug-in names GetKVTSAPI as a symbol it needs, so a program without it cannot load it
     // at all; a program that answers null leaves the plug-in idle.
-    m_api = GetKVTSAPI();
-    if (!m_api || !m_resources) {
+    IKVTSApi* api = GetKVTSAPI();
+    if (!api || !m_resources) {
         std::fputs("Fennel.so: the program gives no host API; the office edition stays off\n", stderr);
         return false;
     }
-    m_api->SetEditionType(1);
+    api->SetEditionType(1);
     m_appName = String(1000);
+    m_ready = true;
     return true;
+}
+
+IKVTSApi* CFennelApp::Api() const
+{
+    return m_ready ? GetKVTSAPI() : nullptr;
 }
 
 QString CFennelApp::String(int id) const

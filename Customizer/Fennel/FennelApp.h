@@ -22,7 +22,9 @@ public:
 
     // False when the host gave no host API: every callback then does nothing.
     bool InitInstance();
-    IKVTSApi* Api() const { return m_api; }
+    // The program's host API, asked for at each use (the program keeps one for as long as it
+    // runs); null while the plug-in is idle.
+    IKVTSApi* Api() const;
     const platform::resource::ResourceLibrary& Resources() const { return *m_resources; }
     QString String(int id) const;
     const QString& AppName() const { return m_appName; }
@@ -33,7 +35,7 @@ public:
 
 private:
     CFennelApp();
-    IKVTSApi* m_api = nullptr;
+    bool m_ready = false;
     std::unique_ptr<platform::resource::ResourceLibrary> m_resources;
     QString m_appName;
     std::unique_ptr<CTSMainFrame> m_mainFrame;

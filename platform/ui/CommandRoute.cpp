@@ -38,7 +38,8 @@ bool CommandRoute::execute(unsigned id, CommandSource source) const
 {
     if (m_window) {
         CommandEvent event(id, source);
-        if (QCoreApplication::sendEvent(m_window, &event))
+        QCoreApplication::sendEvent(m_window, &event);
+        if (event.isAccepted())
             return true; // a filter on the window took it
     }
     for (CCmdTarget* target : m_targets())

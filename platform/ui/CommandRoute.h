@@ -4,7 +4,7 @@
 //
 // Before a command is routed it is sent to the route's window as a CommandEvent, so that an event
 // filter on that window (a plug-in's adapter of a host window) sees every command first and may
-// consume it by answering true.
+// take it by accepting it (the event comes unaccepted).
 
 #include <QEvent>
 
@@ -23,7 +23,10 @@ enum class CommandSource { MenuOrButton = 0, Accelerator = 1 };
 
 class CommandEvent : public QEvent {
 public:
-    CommandEvent(unsigned id, CommandSource source) : QEvent(type()), m_id(id), m_source(source) {}
+    CommandEvent(unsigned id, CommandSource source) : QEvent(type()), m_id(id), m_source(source)
+    {
+        setAccepted(false);
+    }
     static QEvent::Type type();
     unsigned id() const { return m_id; }
     CommandSource source() const { return m_source; }

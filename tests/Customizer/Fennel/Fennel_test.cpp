@@ -60,7 +60,7 @@ protected:
     static std::optional<platform::registry::Key> EditionKey(const QString& section)
     {
         return platform::registry::Key::create(platform::registry::Hive::CurrentUser,
-                                               u"Software\\Korvath\\Corbel PRO 3\\" + section);
+                                               QStringLiteral("Software\\Korvath\\Corbel PRO 3\\") + section);
     }
     template <class F>
     static F Export(const char* name)

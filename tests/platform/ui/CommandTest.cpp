@@ -331,7 +331,8 @@ TEST(CommandRoute, WindowFilterSeesCommandsFirstAndMayTakeThem)
             auto* command = static_cast<CommandEvent*>(event);
             seen.emplace_back(command->id(), command->source());
             // Takes 57600 from accelerators only.
-            return command->id() == 57600 && command->source() == CommandSource::Accelerator;
+            command->setAccepted(command->id() == 57600 && command->source() == CommandSource::Accelerator);
+            return command->isAccepted();
         }
     };
     Targets t;
