@@ -1,6 +1,7 @@
 #include "FennelApp.h"
 
 #include "FennelAdapters.h"
+#include "FennelTableWindow.h"
 
 #include "app/hostapi/IKVTSApi.h"
 #include "platform/resource/ResourceLibrary.h"
@@ -11,7 +12,7 @@ const ResData* FennelResourceData();
 
 CFennelApp::CFennelApp()
     : m_mainFrame(std::make_unique<CTSMainFrame>()), m_frame3D(std::make_unique<CTS3DFrame>()),
-      m_view3D(std::make_unique<CTS3DView>())
+      m_view3D(std::make_unique<CTS3DView>()), m_tableWindow(std::make_unique<CTotalFrameWnd>())
 {
     try {
         m_resources = platform::resource::ResourceLibrary::fromData(*FennelResourceData(), QStringLiteral("Fennel.so"));

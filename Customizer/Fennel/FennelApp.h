@@ -10,6 +10,7 @@ class IKVTSApi;
 class CTSMainFrame;
 class CTS3DFrame;
 class CTS3DView;
+class CTotalFrameWnd;
 
 namespace platform::resource {
 class ResourceLibrary;
@@ -32,6 +33,7 @@ public:
     CTSMainFrame& MainFrame() { return *m_mainFrame; }
     CTS3DFrame& Frame3D() { return *m_frame3D; }
     CTS3DView& View3D() { return *m_view3D; }
+    CTotalFrameWnd& TableWindow() { return *m_tableWindow; }
 
 private:
     CFennelApp();
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<CTSMainFrame> m_mainFrame;
     std::unique_ptr<CTS3DFrame> m_frame3D;
     std::unique_ptr<CTS3DView> m_view3D;
+    std::unique_ptr<CTotalFrameWnd> m_tableWindow;
 };

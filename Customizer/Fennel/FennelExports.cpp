@@ -4,10 +4,13 @@
 #include "FennelAdapters.h"
 #include "FennelApp.h"
 #include "FennelLayers.h"
+#include "FennelPartsTable.h"
+#include "FennelTableWindow.h"
 #include "FennelSettings.h"
 
 #include "app/hostapi/IKVTSApi.h"
 #include "platform/resource/ResourceLibrary.h"
+#include "reports/table/ITableData.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -156,4 +159,116 @@ FENNEL_EXPORT std::uint64_t* GetClipboardFormat(std::uint64_t* name)
     if (fennelReady())
         *name = fennelAddress(fennelStrings().clipboard.utf16());
     return name;
+}
+
+// --- the fixture-number table ---
+
+namespace {
+
+PartsTable* partsTableOf(std::uint64_t table)
+{
+    return table ? static_cast<PartsTable*>(reinterpret_cast<ITableData*>(std::uintptr_t(table))->GetUserData())
+                 : nullptr;
+}
+
+PartsTable* partsTableAt(std::uint64_t value)
+{
+    return reinterpret_cast<PartsTable*>(std::uintptr_t(value));
+}
+
+void moveRows(std::uint64_t partsTable, std::int32_t first, std::int32_t last, std::int32_t* result,
+              PartsTable::Move move)
+{
+    PartsTable* table = partsTableAt(partsTable);
+    if (table && !table->MoveRows(move, first, last) && result)
+        *result = -1;
+}
+
+} // namespace
+
+FENNEL_EXPORT void OnShowPartsTable(std::uint64_t /*window*/, std::int32_t* handled)
+{
+    if (!fennelReady())
+        return;
+    *handled = 1;
+    PartsTable::Show(*CFennelApp::Get().Api(), CFennelApp::Get().String(9008));
+}
+
+FENNEL_EXPORT void OnCreatePartsTable(std::uint64_t frame, std::int32_t /*grid*/, std::int32_t bar,
+                                      std::uint64_t table)
+{
+    if (fennelReady())
+        CFennelApp::Get().TableWindow().AttachTable(frame, std::uint64_t(std::uint32_t(bar)), partsTableOf(table));
+}
+
+FENNEL_EXPORT void OnClosePartsTable(std::uint64_t, std::int32_t, std::int32_t, std::uint64_t table)
+{
+    PartsTable* rows = partsTableOf(table);
+    if (!rows)
+        return;
+    CFennelApp::Get().TableWindow().Forget(rows);
+    reinterpret_cast<ITableData*>(std::uintptr_t(table))->SetUserData(nullptr);
+    delete rows;
+}
+
+FENNEL_EXPORT void OnPartsTableRowUp(std::uint64_t, std::uint64_t rows, std::uint64_t, std::uint64_t, std::int32_t first,
+                                     std::int32_t last, std::int32_t* result)
+{
+    moveRows(rows, first, last, result, PartsTable::Up);
+}
+
+FENNEL_EXPORT void OnPartsTableRowDown(std::uint64_t, std::uint64_t rows, std::uint64_t, std::uint64_t,
+                                       std::int32_t first, std::int32_t last, std::int32_t* result)
+{
+    moveRows(rows, first, last, result, PartsTable::Down);
+}
+
+FENNEL_EXPORT void OnPartsTableRowTop(std::uint64_t, std::uint64_t rows, std::uint64_t, std::uint64_t,
+                                      std::int32_t first, std::int32_t last, std::int32_t* result)
+{
+    moveRows(rows, first, last, result, PartsTable::Top);
+}
+
+FENNEL_EXPORT void OnPartsTableRowBottom(std::uint64_t, std::uint64_t rows, std::uint64_t, std::uint64_t,
+                                         std::int32_t first, std::int32_t last, std::int32_t* result)
+{
+    moveRows(rows, first, last, result, PartsTable::Bottom);
+}
+
+FENNEL_EXPORT void OnPartsTableInitGrid(std::uint64_t, std::uint64_t rows, std::uint64_t grid, std::uint64_t)
+{
+    PartsTable* table = partsTableAt(rows);
+    if (fennelReady() && table && grid && (table->kind == 1 || table->kind == 2))
+        CFennelApp::Get().Api()->SetGridFlag(reinterpret_cast<void*>(std::uintptr_t(grid)), 1, 1);
+}
+
+FENNEL_EXPORT void OnPartsTableChanged(std::uint64_t, std::uint64_t rows, std::uint64_t grid, std::uint64_t table)
+{
+    PartsTable* partsTable = partsTableAt(rows);
+    if (partsTable && grid && table && partsTable->kind == 0)
+        partsTable->Renumber(reinterpret_cast<ITableData*>(std::uintptr_t(table)), reinterpret_cast<void*>(std::uintptr_t(grid)));
+}
+
+FENNEL_EXPORT void OnPartsTableCellClick(std::uint64_t, std::uint64_t rows, std::uint64_t grid, std::uint64_t table,
+                                         std::int32_t gridRow, std::int32_t gridColumn, std::int32_t /*state*/,
+                                         std::int32_t* /*answer*/)
+{
+    if (PartsTable* partsTable = partsTableAt(rows); partsTable && table)
+        partsTable->CellClick(reinterpret_cast<ITableData*>(std::uintptr_t(table)), reinterpret_cast<void*>(std::uintptr_t(grid)),
+                              gridRow, gridColumn);
+}
+
+FENNEL_EXPORT void OnPartsTableApplyPlain(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t)
+{
+    if (fennelReady())
+        CFennelApp::Get().TableWindow().ApplyCurrent();
+}
+
+FENNEL_EXPORT std::int32_t OnCustomizerMenuUpdateCommand(std::uint64_t, std::int32_t command, std::int32_t*,
+                                                         std::uint64_t table)
+{
+    if (std::uint32_t(command) != PartsTable::kApplyCommand)
+        return 1;
+    const PartsTable* rows = partsTableOf(table);
+    return !rows || rows->changed ? 1 : 0;
 }
