@@ -1,6 +1,7 @@
 #include "propwin/PropMessage.h"
 
 #include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 
@@ -19,8 +20,11 @@ void showPropBox(int stringId, const QString& text, QMessageBox::Icon icon, cons
         propMessageSink()(stringId, text, icon, caption);
         return;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    // Through the program's one message box handler, which also answers in unattended runs.
+    const unsigned type = icon == QMessageBox::Critical ? platform::ui::MB_ICONSTOP
+                          : icon == QMessageBox::Warning ? platform::ui::MB_ICONEXCLAMATION
+                                                          : platform::ui::MB_OK;
+    platform::ui::ShowMessageBox(QApplication::activeWindow(), text, caption, type);
 }
 } // namespace
 
