@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
-void View3DEvents::RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber)
+void View3DEvents::RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber, QWidget* view)
 {
     ICustomEventSink* sink = app ? app->GetCustomizer() : nullptr;
     if (!sink || !window)
         return;
     tagCUSTOMEVENT record{};
     record.Window = std::uint64_t(window->winId());
+    if (view)
+        record.Param1 = std::int32_t(view->winId());
     sink->RaiseEvent(record, eventNumber);
 }

@@ -9,7 +9,8 @@ namespace View3DEvents {
 
 enum Number : int { Show3DView = 55, Close3DView = 56, MmiInitialize = 58 };
 
-// Nothing without an application or a plug-in host.
-void RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber);
+// Nothing without an application or a plug-in host. The 3D view's handle, when given, goes in the
+// record's first parameter (window handles of the display fit its 32 bits).
+void RaiseWindowEvent(IView3DHost* app, QWidget* window, int eventNumber, QWidget* view = nullptr);
 
 } // namespace View3DEvents

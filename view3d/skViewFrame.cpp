@@ -67,6 +67,8 @@ skViewFrame::skViewFrame(IView3DHost* app, std::unique_ptr<platform::engine3d::I
           return std::vector<CCmdTarget*>{this, dynamic_cast<CCmdTarget*>(ModelServices::Document())};
       })
 {
+    // Plug-ins see the frame's commands on the frame first.
+    m_route.setEventWindow(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The bars and the view share the area below the menu bar, laid out when it changes size.
     auto* client = new QWidget(this);
@@ -149,7 +151,7 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
         SetPrinterPaper(paper.orientation, paper.paperType, paper.paperWidth, paper.paperHeight);
     }
     UpdateModeChecks();
-    View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Show3DView);
+    View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Show3DView, m_view);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "elements/floor/skFloor.h"
 #include "elements/zone/skZone.h"
 #include "parts/totals/PartTableNumbering.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/ui/Strings.h"
 
@@ -350,7 +351,8 @@ std::int32_t CKVTSApi::OpenHtml(const char16_t* path)
 
 std::int32_t CKVTSApi::OpenPdf(const char16_t* path)
 {
-    return OpenPdfFile(FromPlugin(path));
+    // Plug-ins build paths in the stored form ("\Manual\..." after the program folder).
+    return OpenPdfFile(platform::paths::toFileSystemPath(FromPlugin(path)));
 }
 
 std::int32_t CKVTSApi::GetCurrentLayerAgain()
@@ -545,4 +547,7 @@ void CKVTSApi::SetDocumentSwitch4(std::int32_t on) { SetLockSwitch(4, on); }
 void CKVTSApi::SetDocumentSwitch5(std::int32_t on) { SetLockSwitch(5, on); }
 void CKVTSApi::SetDocumentSwitch6(std::int32_t on) { SetLockSwitch(6, on); }
 void CKVTSApi::SetDocumentSwitch7(std::int32_t on) { SetLockSwitch(7, on); }
-void CKVTSApi::Reserved122() {}
+std::int32_t CKVTSApi::IsColorPaletteVisible()
+{
+    return m_services->Has3DWindow() && m_services->IsColorPaletteVisible() ? 1 : 0;
+}

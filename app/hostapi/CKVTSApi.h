@@ -159,7 +159,7 @@ public:
     void SetDocumentSwitch5(std::int32_t on) override;
     void SetDocumentSwitch6(std::int32_t on) override;
     void SetDocumentSwitch7(std::int32_t on) override;
-    void Reserved122() override;
+    std::int32_t IsColorPaletteVisible() override;
 
 private:
     CCorbelDoc* Document() const;

@@ -55,6 +55,7 @@ public:
     virtual void Hide3DObject(std::int32_t object) { (void)object; }
     virtual void ShowAll3DObjects() {}
     virtual bool IsWalkThroughBarVisible() const { return false; }
+    virtual bool IsColorPaletteVisible() const { return false; }
     // -1 for a width or height: the view's client size. -1 without a 3D window.
     virtual int Save3DImage(const QString& path, int width, int height)
     {

@@ -11,6 +11,10 @@
 // terminator). Memory the host hands out belongs to the caller until it is handed back to the
 // matching free operation of this interface.
 //
+// Icons (customizer event 6, OnGetAppIcon): the event passes the addresses of two 64-bit slots,
+// the big and the small icon; a plug-in stores in a slot the address of a QIcon that it keeps
+// alive for as long as it is loaded, and the program sets it on the main window.
+//
 // This header includes nothing of the program, so that plug-ins can build against it alone.
 #pragma once
 
@@ -243,7 +247,7 @@ public:
     virtual void Set3DStartOption(std::int32_t on) = 0;
     virtual std::int32_t DownloadToTempFile(const char16_t* url, const char16_t* target) = 0;
 
-    // Slots 109 to 122 (122 is a reserved place).
+    // Slots 109 to 122.
     virtual std::int32_t GetPartFlagA(std::uint32_t idLow, std::uint32_t idHigh) = 0;
     virtual void SetPartFlagA(std::uint32_t idLow, std::uint32_t idHigh, std::int32_t flag) = 0;
     virtual std::int32_t GetPartFlagB(std::uint32_t idLow, std::uint32_t idHigh) = 0;
@@ -257,7 +261,8 @@ public:
     virtual void SetDocumentSwitch5(std::int32_t on) = 0;
     virtual void SetDocumentSwitch6(std::int32_t on) = 0;
     virtual void SetDocumentSwitch7(std::int32_t on) = 0;
-    virtual void Reserved122() = 0;
+    // Slot 122: whether the 3D window's colour and pattern palette is shown.
+    virtual std::int32_t IsColorPaletteVisible() = 0;
 
 protected:
     ~IKVTSApi() = default;

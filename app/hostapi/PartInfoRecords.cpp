@@ -69,7 +69,8 @@ std::vector<CPrimitiveAttribute> PartItems(skPart& part)
         Double("WORK_AREA", master ? master->WorkArea * scale : 0.0),
         Double("MOVE_AREA", master ? master->MovableArea * scale : 0.0),
         Double("FILE_METER", part.GetStorageSize()),
-        Text("PARTS_GROUP_NUM", QString::number(part.m_group)),
+        // The table number text, which the fixture-number table reads back.
+        Text("PARTS_GROUP_NUM", part.m_tableNumber),
         Integer("DISP_KIND1", part.m_attrDisp.m_display1),
         Integer("DISP_KIND2", part.m_attrDisp.m_display2),
     };

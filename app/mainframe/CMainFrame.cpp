@@ -78,6 +78,8 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
                          return app.RunUpdaterProgram(program, arguments, folder);
                      })
 {
+    // Plug-ins see the frame's commands on the frame first.
+    m_route.setEventWindow(this);
     setObjectName(QStringLiteral("CMainFrame"));
     connect(&m_workerLink, &FrameWorkerLink::wizardFinished, this, [this] { OnWizardFinished(); },
             Qt::QueuedConnection);

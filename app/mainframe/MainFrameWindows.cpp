@@ -5,6 +5,7 @@
 #include "app/mainframe/FramePlacement.h"
 #include "app/mainframe/MainFrameServices.h"
 
+#include <QIcon>
 #include <QScreen>
 
 MainFrameWindows::MainFrameWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
@@ -62,6 +63,17 @@ void MainFrameWindows::ShowMainFrame(bool maximized, int currentLayer)
     m_frame->ChangeLayer(currentLayer, true);
     m_frame->UpdateAllBars(false);
     m_frame->UpdateStatusBar();
+}
+
+void MainFrameWindows::SetIcons(std::uint64_t large, std::uint64_t small)
+{
+    QIcon icon;
+    for (const std::uint64_t address : {large, small})
+        if (address)
+            for (const QSize& size : reinterpret_cast<const QIcon*>(std::uintptr_t(address))->availableSizes())
+                icon.addPixmap(reinterpret_cast<const QIcon*>(std::uintptr_t(address))->pixmap(size));
+    if (m_frame && !icon.isNull())
+        m_frame->setWindowIcon(icon);
 }
 
 std::uint64_t MainFrameWindows::MainWindowHandle() const

@@ -22,6 +22,7 @@ public:
     bool CreateMainFrame(CCorbelDoc& document) override;
     void ShowMainFrame(bool maximized, int currentLayer) override;
     std::uint64_t MainWindowHandle() const override;
+    void SetIcons(std::uint64_t large, std::uint64_t small) override;
     int RunStartWizard(CCorbelDoc& document) override;
 
     CMainFrame* Frame() const { return m_frame.get(); }

@@ -6,10 +6,39 @@
 #include "app/shell/CCorbelApp.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
+#include "propwin/CPropWin.h"
+
+#include <QDir>
 
 AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows)
     : PlanPaletteServices(windows.Modes()), m_app(app), m_windows(windows)
 {
+}
+
+AppPaletteServices::~AppPaletteServices() = default;
+
+CPropWin& AppPaletteServices::PropertyWindow()
+{
+    if (!m_propWin) {
+        m_propWin = std::make_unique<CPropWin>();
+        m_propWin->SetTmpFolder(m_app.GetTempWorkFolder());
+        m_propWin->SetAppDataFolder(m_app.UserDataFolder());
+        m_propWin->SetRegPath(m_app.ApplicationKeyPath());
+        m_propWin->SetBitmapFolder(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("Bitmap")));
+    }
+    return *m_propWin;
+}
+
+void AppPaletteServices::ShowPropertyWindow(const QString& path, int x, int y)
+{
+    if (ShowsPropertyWindow())
+        PropertyWindow().ShowPropWindow(path, CPropWin::ModelPreview, x, y, GetMainWindow());
+}
+
+void AppPaletteServices::HidePropertyWindow()
+{
+    if (m_propWin)
+        m_propWin->ShowWindow(0);
 }
 
 CCorbelDoc* AppPaletteServices::GetDocument() const

@@ -5,14 +5,17 @@
 #include "app/program/PlanPaletteServices.h"
 
 #include <map>
+#include <memory>
 
 class CCorbelApp;
+class CPropWin;
 class PlanWindows;
 
 class AppPaletteServices : public PlanPaletteServices
 {
 public:
     AppPaletteServices(CCorbelApp& app, PlanWindows& windows);
+    ~AppPaletteServices() override;
 
     CCorbelDoc* GetDocument() const override;
     QString GetLayerFolder(int layer) const override;
@@ -29,10 +32,15 @@ public:
     void EnableMainWindow(bool enable) override;
     void ChangeLayer(int layer) override;
     void SetAssistStep(int step) override;
+    void ShowPropertyWindow(const QString& path, int x, int y) override;
+    void HidePropertyWindow() override;
+    // The part property window, made with its folders on first use.
+    CPropWin& PropertyWindow();
 
 private:
     CCorbelApp& m_app;
     PlanWindows& m_windows;
     // Locks and pens the document does not keep yet.
     std::map<ElementLock, bool> m_locks;
+    std::unique_ptr<CPropWin> m_propWin;
 };

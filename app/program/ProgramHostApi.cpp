@@ -143,6 +143,13 @@ bool ProgramHostApi::IsWalkThroughBarVisible() const
     return frame && frame->WalkBar() && frame->WalkBar()->isVisible();
 }
 
+bool ProgramHostApi::IsColorPaletteVisible() const
+{
+    const View3DWindow* window = m_windows.Window3D();
+    const skViewFrame* frame = window && window->Has3DWindow() ? window->Frame() : nullptr;
+    return frame && frame->IsColorPaletteVisible();
+}
+
 int ProgramHostApi::Save3DImage(const QString& path, int width, int height)
 {
     skViewChild* view = View3D();

@@ -41,6 +41,7 @@ public:
     void Hide3DObject(std::int32_t object) override;
     void ShowAll3DObjects() override;
     bool IsWalkThroughBarVisible() const override;
+    bool IsColorPaletteVisible() const override;
     int Save3DImage(const QString& path, int width, int height) override;
     bool SaveM3D(const QString& path) override;
 

@@ -172,10 +172,14 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     if (!m_windows->CreateMainFrame(*m_document))
         return StartResult::WindowFailed;
 
+    // The plug-in writes into the two slots whose addresses the record carries.
     tagCUSTOMEVENT icons;
+    std::uint64_t largeIcon = 0, smallIcon = 0;
+    icons.Value1 = std::uint64_t(std::uintptr_t(&largeIcon));
+    icons.Value2 = std::uint64_t(std::uintptr_t(&smallIcon));
     m_host.RaiseEvent(icons, AppIcon);
-    if (icons.Value1 || icons.Value2)
-        m_windows->SetIcons(icons.Value1, icons.Value2);
+    if (largeIcon || smallIcon)
+        m_windows->SetIcons(largeIcon, smallIcon);
 
     const bool maximized = m_settings.firstboot != 0 || m_settings.maximized != 0;
     m_windows->ShowMainFrame(maximized, m_document->GetCurrentLayer());

@@ -23,7 +23,8 @@ public:
     virtual bool CreateMainFrame(CCorbelDoc& document) = 0;
     // Shows the frame (maximised or in its stored placement), arranged for the current layer.
     virtual void ShowMainFrame(bool maximized, int currentLayer) = 0;
-    // The icons a plug-in handed over for the main window (null: keep the program's own).
+    // The icons a plug-in handed over for the main window (null: keep the program's own): each the
+    // address of a QIcon the plug-in keeps for as long as it is loaded.
     virtual void SetIcons(std::uint64_t large, std::uint64_t small) { (void)large, (void)small; }
     // The main window's handle as plug-ins receive it.
     virtual std::uint64_t MainWindowHandle() const { return 0; }

@@ -79,7 +79,7 @@ std::vector<QShortcut*> installAccelerators(const resource::AcceleratorTable& ta
         const unsigned id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, window, [&route, id] {
             if (route.isEnabled(id))
-                route.execute(id);
+                route.execute(id, CommandSource::Accelerator);
         });
         shortcuts.push_back(shortcut);
     }

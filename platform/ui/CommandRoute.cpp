@@ -1,5 +1,8 @@
 #include "platform/ui/CommandRoute.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 
@@ -25,8 +28,20 @@ public:
 
 CommandRoute::CommandRoute(std::function<std::vector<CCmdTarget*>()> targets) : m_targets(std::move(targets)) {}
 
-bool CommandRoute::execute(unsigned id) const
+QEvent::Type CommandEvent::type()
 {
+    static const auto registered = QEvent::Type(QEvent::registerEventType());
+    return registered;
+}
+
+bool CommandRoute::execute(unsigned id, CommandSource source) const
+{
+    if (m_window) {
+        CommandEvent event(id, source);
+        QCoreApplication::sendEvent(m_window, &event);
+        if (event.isAccepted())
+            return true; // a filter on the window took it
+    }
     for (CCmdTarget* target : m_targets())
         if (target && target->OnCmdMsg(id, nullptr))
             return true;

@@ -1,14 +1,40 @@
 #pragma once
 // The path a command number takes: view, document, frame, application. The first target whose
 // map has the number runs it; the update step goes the same way.
+//
+// Before a command is routed it is sent to the route's window as a CommandEvent, so that an event
+// filter on that window (a plug-in's adapter of a host window) sees every command first and may
+// take it by accepting it (the event comes unaccepted).
+
+#include <QEvent>
 
 #include <functional>
 #include <vector>
+
+class QWidget;
 
 class CCmdTarget;
 class CCmdUI;
 
 namespace platform::ui {
+
+// Where a command comes from.
+enum class CommandSource { MenuOrButton = 0, Accelerator = 1 };
+
+class CommandEvent : public QEvent {
+public:
+    CommandEvent(unsigned id, CommandSource source) : QEvent(type()), m_id(id), m_source(source)
+    {
+        setAccepted(false);
+    }
+    static QEvent::Type type();
+    unsigned id() const { return m_id; }
+    CommandSource source() const { return m_source; }
+
+private:
+    unsigned m_id;
+    CommandSource m_source;
+};
 
 class CommandRoute {
 public:
@@ -18,8 +44,10 @@ public:
 
     // The current targets, in routing order (null entries included).
     std::vector<CCmdTarget*> targets() const { return m_targets(); }
-    // Runs the command; false when no target has a handler for it.
-    bool execute(unsigned id) const;
+    // The window that sees each command as a CommandEvent before it is routed (null: none).
+    void setEventWindow(QWidget* window) { m_window = window; }
+    // Runs the command; false when no target has a handler for it and no filter took it.
+    bool execute(unsigned id, CommandSource source = CommandSource::MenuOrButton) const;
     bool hasHandler(unsigned id) const;
     // Offers the update step to each target in turn; false when none took it.
     bool update(CCmdUI& ui) const;
@@ -28,6 +56,7 @@ public:
 
 private:
     std::function<std::vector<CCmdTarget*>()> m_targets;
+    QWidget* m_window = nullptr;
 };
 
 }  // namespace platform::ui

@@ -780,6 +780,51 @@ def _palette_title():
     return rect(0, 0, 249, 30, 0, fill=BLUE, stroke=None) + rect(0, 24, 249, 6, 0, fill='#2f66b0', stroke=None)
 
 
+# ---- the part property window: its buttons and backgrounds ------------------------------------
+
+def propwin_button(w, label, icon=''):
+    body = rect(0.5, 0.5, w - 1, 19, 3, fill=PALE, width=1)
+    return body + icon + text(w / 2 + (6 if icon else 0), 14.5, label, 11, INK, 'normal')
+
+
+@glyph('propwin_maker', 122, 20)
+def _propwin_maker():
+    globe = circle(12, 10, 6, fill=PAPER, stroke=BLUE, width=1.2) + line(6, 10, 18, 10, stroke=BLUE, width=1)
+    return propwin_button(122, 'メーカーページ', globe)
+
+
+@glyph('propwin_zoom', 59, 20)
+def _propwin_zoom():
+    return propwin_button(59, '拡大')
+
+
+@glyph('propwin_close', 59, 20)
+def _propwin_close():
+    return propwin_button(59, '閉じる')
+
+
+def propwin_base(w):
+    body = rect(0, 0, w, 180, 0, fill='#fbf8f1', stroke=None)
+    body += rect(0.5, 0.5, w - 1, 179, 0, fill=None, stroke='#b9a88f', width=1)
+    body += rect(10, 19, 152, 129, 0, fill=PAPER, stroke='#d8cfc0', width=1)
+    return body + line(172, 152, w - 10, 152, stroke='#e2d8c6', width=1)
+
+
+@glyph('propwin_base', 625, 180)
+def _propwin_base():
+    return propwin_base(625)
+
+
+@glyph('propwin_base_wide', 800, 180)
+def _propwin_base_wide():
+    return propwin_base(800) + rect(636, 3, 152, 148, 0, fill=PAPER, stroke='#d8cfc0', width=1)
+
+
+@glyph('propwin_strip', 64, 25)
+def _propwin_strip():
+    return rect(0, 0, 64, 25, 0, fill='#efe7da', stroke=None) + line(0, 0.5, 64, 0.5, stroke='#b9a88f', width=1)
+
+
 @glyph('wall_sections', 120, 90)
 def _wall_sections():
     body = rect(0, 0, 120, 90, 0, fill=PAPER, stroke=None)

@@ -318,3 +318,45 @@ TEST(CommandRoute, AcceleratorsFireOnEveryDeliveryOfTheirKey)
 }
 
 }  // namespace
+
+// A filter on the route's window sees every command first, with where it came from, and may take it.
+TEST(CommandRoute, WindowFilterSeesCommandsFirstAndMayTakeThem)
+{
+    struct Filter : QObject {
+        std::vector<std::pair<unsigned, CommandSource>> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != CommandEvent::type())
+                return false;
+            auto* command = static_cast<CommandEvent*>(event);
+            seen.emplace_back(command->id(), command->source());
+            // Takes 57600 from accelerators only.
+            command->setAccepted(command->id() == 57600 && command->source() == CommandSource::Accelerator);
+            return command->isAccepted();
+        }
+    };
+    Targets t;
+    QWidget window;
+    Filter filter;
+    window.installEventFilter(&filter);
+    t.route.setEventWindow(&window);
+    res::AcceleratorTable table;
+    table.entries = {{Qt::Key_N, Qt::ControlModifier, 57600}};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    installAccelerators(table, &window, t.route);
+
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(t.log.empty()) << "the filter took the accelerator's command";
+    EXPECT_TRUE(t.route.execute(57600));
+    EXPECT_EQ(t.log, std::vector<std::string>{"document new"});
+    EXPECT_EQ(filter.seen, (std::vector<std::pair<unsigned, CommandSource>>{
+                               {57600, CommandSource::Accelerator}, {57600, CommandSource::MenuOrButton}}));
+
+    // Without a window the route runs as before.
+    t.route.setEventWindow(nullptr);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(t.log.size(), 2u);
+    EXPECT_EQ(filter.seen.size(), 2u);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""The part property window as a user meets it: a desk picked in the parts palette brings up the
+window beside the palette with the part's texts and its model turning in the preview; Esc hides it."""
+
+import time
+
+import screens
+from usersession import UserCase, main
+
+TITLE = "詳細ウィンドウ"
+# The preview inside the window, as the window lays it out.
+PREVIEW = (12, 21, 148, 125)
+
+
+class PropertyWindow(UserCase):
+    def test_a_picked_part_shows_its_property_window(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            s.click(cells[0].centre())
+            window = s.wait_window("the part property window", lambda w: w.name == TITLE, 20)
+            self.assertEqual((window.width, window.height), (625, 180), "the window is not the narrow form")
+            self.assertLess(window.x - cells[0].centre()[0], 300, "the window is not beside the palette")
+            screens.settle(s, 0.5)
+            first = s.shot("property-window", window)
+            texts = (172, 5, 440, 150)
+            self.assertGreater(first.colours(texts), 8, "the window shows no texts")
+            preview = first.colours(PREVIEW)
+            self.assertGreater(preview, 8, "the preview shows no model")
+            time.sleep(1.0)
+            later = s.shot("property-window-turned", window)
+            turned, _ = first.changed(later, PREVIEW)
+            self.assertTrue(turned, "the model in the preview does not turn")
+
+            s.key("Escape")
+            s.wait_gone("the property window to hide", window, 10)
+
+
+if __name__ == "__main__":
+    main()
