@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace carvelle {
@@ -55,7 +56,13 @@ CColorListCtrl::CColorListCtrl(QWidget *parent) : QListWidget(parent)
     setItemDelegate(new ColorRowDelegate(*this));
 }
 
-CColorListCtrl::~CColorListCtrl() { DeleteEntries(); }
+CColorListCtrl::~CColorListCtrl()
+{
+    // The owner page may already be gone: its reaction to the selection must not run for the
+    // list's own teardown.
+    const QSignalBlocker quiet(this);
+    DeleteEntries();
+}
 
 void CColorListCtrl::AddEntry(std::unique_ptr<ColorListEntry> entry)
 {
