@@ -1,5 +1,6 @@
 #include "platform/xml/CXMLWriter.h"
 
+#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ void writeNode(QXmlStreamWriter& out, const XmlNode& node)
         out.writeAttribute(name, value);
     for (const std::unique_ptr<XmlNode>& child : node.children)
         writeNode(out, *child);
+    if (node.children.empty() && !node.text.isEmpty())
+        out.writeCharacters(node.text);
     out.writeEndElement();
 }
 
@@ -50,6 +53,14 @@ void CXMLWriter::SetNodeAttribute(XmlNode* node, const QString& name, const QStr
         node->attributes.emplace_back(name, value);
 }
 
+void CXMLWriter::SetNodeText(XmlNode* node, const QString& text)
+{
+    if (!node)
+        return;
+    node->children.clear();
+    node->text = text;
+}
+
 QByteArray CXMLWriter::ToUtf8() const
 {
     QByteArray bytes;
@@ -63,6 +74,15 @@ QByteArray CXMLWriter::ToUtf8() const
     writeNode(out, *m_root);
     out.writeEndDocument();
     return bytes;
+}
+
+bool CXMLWriter::SaveXML(const QString& path) const
+{
+    if (!m_root)
+        return false;
+    const QByteArray bytes = ToUtf8();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace platform::xml

@@ -1,6 +1,6 @@
 // An XML document written as it is built: elements and attributes keep the order in which they
-// were added (an attribute set again keeps its first place), and the document is serialised to
-// UTF-8 by QXmlStreamWriter.
+// were added (an attribute set again keeps its first place), an element holds child elements or
+// one text, and the document is serialised to UTF-8 by QXmlStreamWriter.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +17,7 @@ struct XmlNode
     QString name;
     std::vector<std::pair<QString, QString>> attributes;
     std::vector<std::unique_ptr<XmlNode>> children;
+    QString text; // written when the element has no children
 };
 
 class CXMLWriter
@@ -27,10 +28,15 @@ public:
     XmlNode* CreateDocument(const QString& rootName, const QString& target, const QString& data);
     XmlNode* AddChild(XmlNode* parent, const QString& name);
     void SetNodeAttribute(XmlNode* node, const QString& name, const QString& value);
+    // The element's content becomes the one text (its child elements are dropped).
+    void SetNodeText(XmlNode* node, const QString& text);
     XmlNode* Root() const { return m_root.get(); }
 
     // The document as UTF-8 bytes (empty before CreateDocument).
     QByteArray ToUtf8() const;
+    // The document written to the path through a temporary file that replaces it only when
+    // complete; false before CreateDocument or when the file cannot be written.
+    bool SaveXML(const QString& path) const;
 
 private:
     QString m_target;
