@@ -57,7 +57,7 @@ CArrangeItemPage::CArrangeItemPage() : C3DPreviewPropertyPage(kArrangeTemplate)
         OnClear();
         WizardEngine().EngineRender();
     });
-    MapCommand(kFitCommand, [this] {
+    MapCommand(kFitCommand, [] {
         SetFrontOrthoView();
         WizardEngine().EngineRender();
     });
