@@ -318,6 +318,9 @@ TEST_F(PlanLinkTest, AKeyWhoseCommandIsDisabledGoesOnToTheMode)
 
 TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
 {
+    // The offscreen platform activates every window shown, the part property window that a pick
+    // shows among them, which a window system leaves without the focus.
+    program->App().GetSettings().showPropWindow = 0;
     frame().ChangeLayer(5, true);
     auto* palette = dynamic_cast<skPartPalette*>(frame().GetPalette(PaletteId::Part));
     ASSERT_TRUE(palette && palette->GetGrid());

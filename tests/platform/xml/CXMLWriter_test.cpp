@@ -44,7 +44,7 @@ TEST(CXMLWriter, ElementTextsReplaceTheContentAndTheSaveLeavesNoHalfFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("<entry><title>会議室 &amp; &lt;応接></title><empty/></entry>")))
+    EXPECT_TRUE(text.contains(QStringLiteral("<entry><title>会議室 &amp; &lt;応接&gt;</title><empty/></entry>")))
         << text.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("upload.xml")});
     EXPECT_FALSE(writer.SaveXML(folder.filePath(QStringLiteral("missing/upload.xml"))));
