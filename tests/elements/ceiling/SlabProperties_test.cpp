@@ -1,9 +1,8 @@
 // The ceiling and beam handlers of the Properties command: one ceiling's
 // dialog taking every value in one undo step (both 3D colours from the one
 // entry), several beams taking only the ticked values; Cancel changes nothing.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/beam/skBeam.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/ceiling/skCeiling.h"
@@ -14,37 +13,10 @@ namespace {
 
 using shelltest::outline;
 
-class SlabPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class SlabPropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
-    template <class T>
-    T* addTo(std::unique_ptr<T> object)
-    {
-        list().NextStep();
-        object->SetBornAtLast(list());
-        return add(std::move(object));
-    }
-    template <class T>
-    std::vector<T*> live()
-    {
-        std::vector<T*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* object = dynamic_cast<T*>(member))
-                out.push_back(object);
-        return out;
-    }
     PropertyEditContext context() { return {list(), nullptr, &defaults}; }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(SlabPropertiesTest, OneCeilingTakesEveryValue)

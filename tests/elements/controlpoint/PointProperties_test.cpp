@@ -1,10 +1,9 @@
 // The connection point handler of the Properties command: one point takes its
 // mark and size; several points take only what the user ticked, the boxes
 // opening unticked and staying so while values change.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
 #include "core/controlpoint/skControlPoint.h"
-#include "elements/PropertyDialogTest.h"
 #include "elements/controlpoint/PointProperties.h"
 #include "elements/controlpoint/skPointChangeDialogs.h"
 
@@ -12,25 +11,15 @@
 
 namespace {
 
-class PointPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class PointPropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
     skControlPoint* addPoint(double x, std::int32_t kind, std::int32_t size)
     {
         auto point = std::make_unique<skControlPoint>(skPoint{x, 0}, 3);
         point->m_markerKind = kind;
         point->m_markerSize = size;
-        list().NextStep();
-        point->SetBornAtLast(list());
-        return add(std::move(point));
+        return addTo(std::move(point));
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> marks()
     {
@@ -43,9 +32,6 @@ protected:
     }
     bool edit() { return EditPointProperties({list(), nullptr, &defaults}); }
     static void Click(CDialog& d, unsigned id) { d.GetDlgItemAs<QAbstractButton>(id)->click(); }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(PointPropertiesTest, OnePointTakesItsMarkAndSize)

@@ -1,9 +1,8 @@
 // The leader handler of the Properties command: one leader's dialog taking its
 // text and style, several leaders' taking only the ticked values with the leader
 // defaults written under the same flags.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/leader/LeaderProperties.h"
 #include "elements/leader/skSingleLeaderChangeDialog.h"
 
@@ -13,17 +12,9 @@
 
 namespace {
 
-class LeaderPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class LeaderPropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
     skLeader* addLeader(double y, const QString& text)
     {
         auto leader = std::make_unique<skLeader>();
@@ -32,22 +23,9 @@ protected:
         leader->m_textHeight = 400;
         leader->m_textColor = 0x0000FF;
         leader->m_points = {{0, y}, {500, y + 500}, {1500, y + 500}};
-        list().NextStep();
-        leader->SetBornAtLast(list());
-        return add(std::move(leader));
-    }
-    std::vector<skLeader*> leaders()
-    {
-        std::vector<skLeader*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* leader = dynamic_cast<skLeader*>(member))
-                out.push_back(leader);
-        return out;
+        return addTo(std::move(leader));
     }
     bool edit() { return EditLeaderProperties({list(), nullptr, &defaults}); }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(LeaderPropertiesTest, OneLeaderTakesItsTextAndSize)
@@ -59,9 +37,9 @@ TEST_F(LeaderPropertiesTest, OneLeaderTakesItsTextAndSize)
         d.GetDlgItemAs<QComboBox>(d.IDC_SIZE)->setEditText("6");
     });
     ASSERT_TRUE(edit());
-    ASSERT_EQ(leaders().size(), 1u);
-    EXPECT_EQ(leaders()[0]->m_text, QStringLiteral("出口"));
-    EXPECT_DOUBLE_EQ(leaders()[0]->m_textHeight, 600.0);
+    ASSERT_EQ(live<skLeader>().size(), 1u);
+    EXPECT_EQ(live<skLeader>()[0]->m_text, QStringLiteral("出口"));
+    EXPECT_DOUBLE_EQ(live<skLeader>()[0]->m_textHeight, 600.0);
     ASSERT_TRUE(defaults.leader);
     EXPECT_TRUE(defaults.leader->heightFlag && defaults.leader->penFlag);
 }
@@ -79,7 +57,7 @@ TEST_F(LeaderPropertiesTest, SeveralLeadersTakeOnlyTheTickedValues)
     });
     ASSERT_TRUE(edit());
     QStringList texts;
-    for (const skLeader* leader : leaders()) {
+    for (const skLeader* leader : live<skLeader>()) {
         EXPECT_DOUBLE_EQ(leader->m_stringDistance, 2.5);
         EXPECT_DOUBLE_EQ(leader->m_textHeight, 400.0);
         texts << leader->m_text;

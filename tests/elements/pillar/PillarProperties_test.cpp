@@ -1,9 +1,8 @@
 // The pillar handler of the Properties command: one rectangular pillar's
 // dialog with its size, several pillars' dialog with only the ticked groups
 // applied, each a single undo step with the pillar defaults written.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
 #include "elements/pillar/PillarProperties.h"
 #include "elements/pillar/skMultiPillarChangeDialog.h"
@@ -14,38 +13,17 @@ namespace {
 using shelltest::outline;
 using shelltest::rectangle;
 
-class PillarPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class PillarPropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
     skPillar* addPillar(double x)
     {
         auto pillar = std::make_unique<skPillar>(outline(rectangle(x, 0, x + 600, 400)),
                                                  skPillar::Values{skPillar::HeightManual, 0, 2400, 7});
         pillar->m_bands = {{{100, 11}, {50, 12}, {900, 13}, {30, 14}}};
-        list().NextStep();
-        pillar->SetBornAtLast(list());
-        return add(std::move(pillar));
-    }
-    std::vector<skPillar*> pillars()
-    {
-        std::vector<skPillar*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* pillar = dynamic_cast<skPillar*>(member))
-                out.push_back(pillar);
-        return out;
+        return addTo(std::move(pillar));
     }
     bool edit() { return EditPillarProperties({list(), nullptr, &defaults}); }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
@@ -61,12 +39,12 @@ TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
     });
     ASSERT_TRUE(edit());
     EXPECT_EQ(list().GetCurrentStep(), step + 1);
-    auto live = pillars();
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_NE(live[0], original);
-    EXPECT_EQ(live[0]->m_top, 2700.0);
+    const auto pillars = live<skPillar>();
+    ASSERT_EQ(pillars.size(), 1u);
+    EXPECT_NE(pillars[0], original);
+    EXPECT_EQ(pillars[0]->m_top, 2700.0);
     double width = 0, depth = 0;
-    ASSERT_TRUE(live[0]->GetRectangleSize(&width, &depth));
+    ASSERT_TRUE(pillars[0]->GetRectangleSize(&width, &depth));
     EXPECT_EQ(width, 800.0);
     EXPECT_EQ(depth, 400.0);
     EXPECT_EQ(defaults.shape, IPropertyDefaults::Shape::Pillar);
@@ -74,7 +52,7 @@ TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
     EXPECT_EQ(defaults.hatchStyle, std::optional<std::uint8_t>(1));
 
     ASSERT_TRUE(list().Undo());
-    EXPECT_EQ(pillars(), std::vector<skPillar*>{original});
+    EXPECT_EQ(live<skPillar>(), std::vector<skPillar*>{original});
     EXPECT_EQ(original->m_top, 2400.0);
 
     // Cancel: no step, no default.
@@ -99,9 +77,9 @@ TEST_F(PillarPropertiesTest, SeveralPillarsTakeOnlyTheTickedGroups)
         d.CheckDlgButton(skMultiPillarChangeDialog::IDC_CHANGE_TOP, 0);
     });
     ASSERT_TRUE(edit());
-    auto live = pillars();
-    ASSERT_EQ(live.size(), 2u);
-    for (skPillar* pillar : live) {
+    const auto pillars = live<skPillar>();
+    ASSERT_EQ(pillars.size(), 2u);
+    for (skPillar* pillar : pillars) {
         EXPECT_EQ(pillar->m_bands[skPillar::BandWainscot], (skPillarBand{1000, 13}));
         EXPECT_EQ(pillar->m_top, 2400.0) << "its box was cleared by hand";
     }

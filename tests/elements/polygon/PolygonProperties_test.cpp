@@ -2,9 +2,8 @@
 // polygon (its rectangle variant with the size), of one ellipse and of several
 // of either, each confirmed dialog one undo step with the defaults written;
 // Cancel and refused values change nothing.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
 #include "elements/ellipse/skEllipse.h"
 #include "elements/linepainter/LineStyleCombos.h"
@@ -18,33 +17,9 @@ namespace {
 using shelltest::outline;
 using shelltest::rectangle;
 
-class PolygonPropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class PolygonPropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
-    template <class T>
-    T* addTo(std::unique_ptr<T> object)
-    {
-        list().NextStep();
-        object->SetBornAtLast(list());
-        return add(std::move(object));
-    }
-    template <class T>
-    std::vector<T*> live()
-    {
-        std::vector<T*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* object = dynamic_cast<T*>(member))
-                out.push_back(object);
-        return out;
-    }
     skEllipse* addEllipse(double width)
     {
         auto ellipse = std::make_unique<skEllipse>(width, 1000);
@@ -56,9 +31,6 @@ protected:
     {
         return dynamic_cast<CLineStyleCB*>(d.GetDlgItem(skBrushDialogValues::IDC_LINE_STYLE));
     }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 using Face = std::pair<std::uint8_t, std::uint32_t>;

@@ -1,9 +1,8 @@
 // The guide line handler of the Properties command: one line's dialog with its
 // ends, a rectangular line's with its size, several lines' with only the
 // ticked values; each confirmed dialog one undo step with the layer's defaults.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/polyline/LineProperties.h"
@@ -14,17 +13,9 @@ namespace {
 
 using shelltest::rectangle;
 
-class LinePropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class LinePropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
     skPolyline* addLine(std::vector<skPoint> points, int layer = 3)
     {
         auto line = std::make_unique<skPolyline>();
@@ -33,17 +24,7 @@ protected:
         line->m_lineStyle = 1;
         line->m_lineWidth = 2;
         line->m_lineColor = 0x224466;
-        list().NextStep();
-        line->SetBornAtLast(list());
-        return add(std::move(line));
-    }
-    std::vector<skPolyline*> lines()
-    {
-        std::vector<skPolyline*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* line = dynamic_cast<skPolyline*>(member))
-                out.push_back(line);
-        return out;
+        return addTo(std::move(line));
     }
     bool edit() { return EditPolylineProperties({list(), nullptr, &defaults}); }
     template <class Combo>
@@ -51,9 +32,6 @@ protected:
     {
         return dynamic_cast<Combo*>(d.GetDlgItem(id));
     }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(LinePropertiesTest, OneLineTakesItsPenAndEnds)
@@ -70,8 +48,8 @@ TEST_F(LinePropertiesTest, OneLineTakesItsPenAndEnds)
     });
     ASSERT_TRUE(edit());
     EXPECT_EQ(list().GetCurrentStep(), step + 1);
-    ASSERT_EQ(lines().size(), 1u);
-    const skPolyline* copy = lines()[0];
+    ASSERT_EQ(live<skPolyline>().size(), 1u);
+    const skPolyline* copy = live<skPolyline>()[0];
     EXPECT_EQ(copy->m_lineStyle, 3);
     EXPECT_EQ(copy->m_lineWidth, 5);
     EXPECT_EQ(copy->m_lineStartStyle, 4);
@@ -79,7 +57,7 @@ TEST_F(LinePropertiesTest, OneLineTakesItsPenAndEnds)
     EXPECT_EQ(defaults.layer, 9) << "the LAN layer's pen";
     EXPECT_TRUE(defaults.lineWithEnds);
     list().Undo();
-    EXPECT_EQ(lines(), std::vector<skPolyline*>{original});
+    EXPECT_EQ(live<skPolyline>(), std::vector<skPolyline*>{original});
 }
 
 TEST_F(LinePropertiesTest, EndSizesOutsideTheirRangeAreRefused)
@@ -107,7 +85,7 @@ TEST_F(LinePropertiesTest, ARectangularLineTakesItsSize)
     });
     ASSERT_TRUE(edit());
     double width = 0, depth = 0;
-    ASSERT_TRUE(lines()[0]->GetRectangleSize(&width, &depth));
+    ASSERT_TRUE(live<skPolyline>()[0]->GetRectangleSize(&width, &depth));
     EXPECT_DOUBLE_EQ(width, 1000);
     EXPECT_DOUBLE_EQ(depth, 800);
     EXPECT_FALSE(defaults.lineWithEnds);
@@ -134,7 +112,7 @@ TEST_F(LinePropertiesTest, SeveralLinesTakeOnlyTheTickedValues)
     });
     ASSERT_TRUE(edit());
     std::vector<std::uint32_t> colours;
-    for (const skPolyline* line : lines()) {
+    for (const skPolyline* line : live<skPolyline>()) {
         EXPECT_EQ(line->m_lineStyle, 4);
         EXPECT_FLOAT_EQ(line->m_lineEndSize, 9.0f);
         colours.push_back(line->m_lineColor);

@@ -1,9 +1,8 @@
 // The zone handler of the Properties command: a rectangular zone's dialog with
 // its size and line style, several zones taking only the ticked values, each
 // one undo step with the defaults of the zone's level.
-#include "elements/ceiling/ShellFixture.h"
+#include "elements/ShellPropertiesTest.h"
 
-#include "elements/PropertyDialogTest.h"
 #include "elements/ceiling/RectSizeFields.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/zone/ZoneProperties.h"
@@ -16,36 +15,15 @@ namespace {
 using shelltest::outline;
 using shelltest::rectangle;
 
-class ZonePropertiesTest : public shelltest::ShellTest, public elementtest::DialogAnswers
+class ZonePropertiesTest : public elementtest::ShellPropertiesTest
 {
 protected:
-    void SetUp() override
-    {
-        resources.Load();
-        if (!resources.source)
-            GTEST_SKIP() << "libRes.so is not built in this tree";
-    }
-    void TearDown() override { resources.Unload(); }
-
     skZone* addZone(std::vector<skPoint> points, const QString& name)
     {
         auto zone = std::make_unique<skZone>(outline(points, 0x102030, 1), 1, name);
-        list().NextStep();
-        zone->SetBornAtLast(list());
-        return add(std::move(zone));
-    }
-    std::vector<skZone*> zones()
-    {
-        std::vector<skZone*> out;
-        for (skPrimitive* member : list().GetAliveMembers())
-            if (auto* zone = dynamic_cast<skZone*>(member))
-                out.push_back(zone);
-        return out;
+        return addTo(std::move(zone));
     }
     bool edit() { return EditZoneProperties({list(), nullptr, &defaults}); }
-
-    elementtest::ResourceDialogs resources;
-    elementtest::RecordedDefaults defaults;
 };
 
 TEST_F(ZonePropertiesTest, ARectangularZoneTakesItsSizeAndLineStyle)
@@ -59,15 +37,15 @@ TEST_F(ZonePropertiesTest, ARectangularZoneTakesItsSizeAndLineStyle)
     });
     ASSERT_TRUE(edit());
     EXPECT_EQ(list().GetCurrentStep(), step + 1);
-    ASSERT_EQ(zones().size(), 1u);
+    ASSERT_EQ(live<skZone>().size(), 1u);
     double width = 0, depth = 0;
-    ASSERT_TRUE(zones()[0]->GetRectangleSize(&width, &depth));
+    ASSERT_TRUE(live<skZone>()[0]->GetRectangleSize(&width, &depth));
     EXPECT_DOUBLE_EQ(width, 5000);
-    EXPECT_EQ(zones()[0]->m_lineStyle, 5) << "no outline, not 255";
+    EXPECT_EQ(live<skZone>()[0]->m_lineStyle, 5) << "no outline, not 255";
     EXPECT_EQ(defaults.zoneLevel, 1);
     EXPECT_TRUE(defaults.zoneLineStyle);
     list().Undo();
-    EXPECT_EQ(zones(), std::vector<skZone*>{original});
+    EXPECT_EQ(live<skZone>(), std::vector<skZone*>{original});
 }
 
 TEST_F(ZonePropertiesTest, SeveralZonesTakeOnlyTheTickedValues)
@@ -80,7 +58,7 @@ TEST_F(ZonePropertiesTest, SeveralZonesTakeOnlyTheTickedValues)
     });
     ASSERT_TRUE(edit());
     QStringList names;
-    for (const skZone* zone : zones()) {
+    for (const skZone* zone : live<skZone>()) {
         names << zone->m_name;
         EXPECT_EQ(zone->m_capacity, 12);
     }
