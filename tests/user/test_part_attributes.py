@@ -65,7 +65,9 @@ class PartAttributes(UserCase):
             rows = read_rows(exported)
             header = rows[0]
             self.assertEqual(header[:5], ["LAYER", "CLASS1", "CLASS2", "CLASS3", "FILENAME"])
-            catalogue = [name for name in part_files(data) if not name.startswith("fit" + os.sep)]
+            # The doors and windows and the cabinet wizard's pieces are no parts of the palettes.
+            catalogue = [name for name in part_files(data)
+                         if not name.startswith(("fit" + os.sep, "Wizard" + os.sep))]
             self.assertEqual(len(rows) - 1, len(catalogue), "not one row per part file but the doors and windows'")
             edited = [i for i, row in enumerate(rows) if len(row) > 4 and row[4] == EDITED_FILE]
             self.assertEqual(len(edited), 1, f"no single row for {EDITED_FILE}")
