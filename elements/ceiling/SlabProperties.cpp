@@ -130,17 +130,11 @@ bool EditOne(const PropertyEditContext& context, const typename Kind::Object& ob
 {
     Dialog dialog(context.parent);
     FillDialog<Kind>(dialog, object);
-    if constexpr (requires { dialog.m_width; }) {
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-    }
-    if (dialog.DoModal() != platform::ui::IDOK)
+    if (!RunWithRectangleSize(dialog, size))
         return false;
     auto change = PenHatchOf<Kind>(dialog, true, true, true);
     Kind::Take(change, dialog, true, true, true, true);
     if constexpr (requires { dialog.m_width; }) {
-        size[0] = dialog.m_width;
-        size[1] = dialog.m_depth;
         Apply<Kind>(context, change, size);
     } else {
         Apply<Kind>(context, change);

@@ -30,22 +30,18 @@ void WriteDefaults(IPropertyDefaults& defaults, const skFloorAttr& attr)
 
 // The one floor's dialog (the rectangle variant for a rectangle); after OK the copy takes the record and size.
 template <typename Dialog>
-bool EditOne(const PropertyEditContext& context, skFloorAttr& attr, const double* size)
+bool EditOne(const PropertyEditContext& context, skFloorAttr& attr, double* size)
 {
     Dialog dialog(context.parent);
     dialog.SetAttr(attr);
-    if constexpr (requires { dialog.m_width; }) {
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-    }
-    if (dialog.DoModal() != platform::ui::IDOK)
+    if (!RunWithRectangleSize(dialog, size))
         return false;
     dialog.GetAttr(attr);
     ApplyConfirmedProperties(context, [&](IPropertyDefaults& defaults) { WriteDefaults(defaults, attr); }, [&] {
         context.list.ReplaceSelectedWithChanged(IsPlainFloor, [&](skPrimitive& copy) {
             copy.ApplyAttr(&attr);
             if constexpr (requires { dialog.m_width; })
-                static_cast<skFloor&>(copy).SetRectangleSize(dialog.m_width, dialog.m_depth);
+                static_cast<skFloor&>(copy).SetRectangleSize(size[0], size[1]);
         });
     });
     return true;

@@ -65,15 +65,9 @@ bool EditOne(const PropertyEditContext& context, const skPillar& pillar, double*
 {
     Dialog dialog(context.parent);
     Fill(dialog, pillar);
-    if constexpr (requires { dialog.m_width; }) {
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-    }
-    if (dialog.DoModal() != platform::ui::IDOK)
+    if (!RunWithRectangleSize(dialog, size))
         return false;
     if constexpr (requires { dialog.m_width; }) {
-        size[0] = dialog.m_width;
-        size[1] = dialog.m_depth;
         Apply(context, ChangeOf(dialog, true), size);
     } else {
         Apply(context, ChangeOf(dialog, true));

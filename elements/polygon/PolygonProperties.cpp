@@ -86,12 +86,8 @@ bool EditPolygonProperties(const PropertyEditContext& context)
     if (first->GetRectangleSize(&size[0], &size[1])) {
         skSingleBrushRectChangeDialog dialog(context.parent);
         dialog.SetPenAndHatch(*first);
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-        if (dialog.DoModal() != platform::ui::IDOK)
+        if (!RunWithRectangleSize(dialog, size))
             return false;
-        size[0] = dialog.m_width;
-        size[1] = dialog.m_depth;
         ApplyPolygonAndSize(context, dialog.Change(true, true, true, true), size);
         return true;
     }

@@ -60,12 +60,8 @@ bool EditPolylineProperties(const PropertyEditContext& context)
     if (first->GetRectangleSize(&size[0], &size[1])) {
         skSinglePenRectChangeDialog dialog(context.parent);
         dialog.SetPen(*first);
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-        if (dialog.DoModal() != platform::ui::IDOK)
+        if (!RunWithRectangleSize(dialog, size))
             return false;
-        size[0] = dialog.m_width;
-        size[1] = dialog.m_depth;
         skLineChange change;
         change.pen = dialog.PenChange(true, true);
         ApplyLine(context, layer, change, false, size);

@@ -81,6 +81,11 @@ template <class Single, class Multi, class Fill, class OnSingle, class OnMulti>
 bool RunPropertyDialog(const PropertyEditContext& context, bool several, Fill fill, OnSingle single,
                        OnMulti multi);
 
+// Runs the dialog modally with the object's rectangle size in its width and depth fields, when
+// the dialog has them, and after OK takes the edited size back. False after Cancel.
+template <class Dialog>
+bool RunWithRectangleSize(Dialog& dialog, double* size);
+
 // The value when the flag is set.
 template <class T>
 std::optional<T> If(bool flag, T value)
@@ -110,6 +115,23 @@ bool RunPropertyDialog(const PropertyEditContext& context, bool several, Fill fi
     }
     Single dialog(context.parent);
     return run(dialog, single);
+}
+
+template <class Dialog>
+bool RunWithRectangleSize(Dialog& dialog, double* size)
+{
+    constexpr bool sized = requires { dialog.m_width; };
+    if constexpr (sized) {
+        dialog.m_width = size[0];
+        dialog.m_depth = size[1];
+    }
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    if constexpr (sized) {
+        size[0] = dialog.m_width;
+        size[1] = dialog.m_depth;
+    }
+    return true;
 }
 
 template <class T, class Filter>

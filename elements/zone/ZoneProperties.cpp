@@ -57,13 +57,9 @@ bool EditZoneProperties(const PropertyEditContext& context)
     if (first->GetRectangleSize(&size[0], &size[1])) {
         skSingleZoneRectChangeDialog dialog(context.parent);
         dialog.SetAttr(*attr);
-        dialog.m_width = size[0];
-        dialog.m_depth = size[1];
-        if (dialog.DoModal() != platform::ui::IDOK)
+        if (!RunWithRectangleSize(dialog, size))
             return false;
         dialog.GetAttr(*attr);
-        size[0] = dialog.m_width;
-        size[1] = dialog.m_depth;
         ApplyZones(context, *attr, true, size);
         return true;
     }
