@@ -1,7 +1,7 @@
 // The part property window: a frameless, topmost tool window that never takes the focus,
 // shown by the parts palettes beside a catalogue item. It shows the part's file name, its
 // picture or a turning 3D preview, maker, name, number, size, price and four lines of
-// specifications, and for material pictures with photos the first photo with an enlarge
+// product details (諸仕様), and for material pictures with photos the first photo with an enlarge
 // button. It fades in, stays while the cursor is over the item or the window, fades out when
 // the cursor leaves upwards or to the right, and hides on Esc, on its close button and when
 // the application is deactivated. Show operations answer 0, or -1 on failure.

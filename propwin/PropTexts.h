@@ -1,5 +1,5 @@
 // The texts of the property window: the attribute block a fill writes, and the rules that
-// compose its display texts (name, price, size, specification lines) from it.
+// compose its display texts (name, price, size, product detail lines) from it.
 #pragma once
 
 #include <QByteArray>
@@ -32,10 +32,10 @@ struct PropAttrBlock
     const QString& operator[](Text i) const { return texts[i]; }
 };
 
-// The specification text's width in pixels before a line breaks.
+// The product details' width in pixels before a line breaks.
 inline constexpr int kSpecLineWidth = 368;
 
-// Debug switch: adds the style to the specification text.
+// Debug switch: adds the style to the product details.
 void ComposeTexts(PropAttrBlock& block, bool debug);
 
 // The price with its digits grouped by three and its unit (the yen sign's string when a
@@ -61,6 +61,6 @@ struct PropertiesTexts
 // False for a block that cannot be read.
 bool ReadPropertiesTexts(const QByteArray& block, PropertiesTexts& texts);
 
-// The specification line of a material picture: features, remarks, the attach sizes when the
+// The product detail line of a material picture: features, remarks, the attach sizes when the
 // file has a trailer, and the style in debug.
 QString MaterialSpecText(const platform::image::MaterialAttributes& record, bool hasTrailer, bool debug);

@@ -47,7 +47,7 @@ public:
 
     explicit skSingleDoorChangeDialog(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
 
-    // The maker, the product name, number, specification and price of a catalogue entry.
+    // The maker, the product name, number, product details (諸仕様) and price of a catalogue entry.
     static QString InfoText(const skDoorMaster& master, int side);
 
     QString m_info;
