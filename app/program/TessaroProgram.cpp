@@ -98,9 +98,18 @@ bool TessaroProgram::Start()
                                 [this](const QString& path) { return m_app.OpenDocumentFile(path); },
                                 [this] { m_app.OnFileNew(); }, [this] { return m_app.GetDocumentFilter(); },
                                 [this] { return m_app.GetSettings().dirData; }};
+        // The plug-in's answer: a non-zero Param7 says it showed a table of its own.
+        PlugInTableEvents plugIns{[this](int eventNumber) { return m_app.Host().HasCallback(eventNumber); },
+                                  [this, frame](int eventNumber) {
+                                      tagCUSTOMEVENT record;
+                                      record.Window = std::uint64_t(frame->winId());
+                                      record.Param7 = 0;
+                                      m_app.RaiseEvent(record, eventNumber);
+                                      return record.Param7 != 0;
+                                  }};
         MapTableCommands(*frame, {m_tableWindows, m_app.GetSettings(), [this] { return m_app.GetDocumentObject(); },
                                   [frame] { return frame->GetAssistStep(); }, [this] { return m_app.GetEditionType(); },
-                                  std::move(multiFile)});
+                                  std::move(multiFile), std::move(plugIns)});
     }
     return true;
 }

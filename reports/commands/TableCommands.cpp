@@ -41,7 +41,14 @@ struct TableCommand
                                       const TableSettings& settings);
     // What the list must hold for the command to be enabled.
     bool (*available)(const skPrimitiveList& list);
+    // The plug-in event raised before the table is shown (0: none).
+    int plugInEvent = 0;
 };
+
+constexpr int kOnShowPartsTable = 30;
+constexpr int kOnShowZonePartsTable = 31;
+constexpr int kOnShowFloorPartsTable = 32;
+constexpr unsigned kFixtureNumberTable = 40123;
 
 bool Always(const skPrimitiveList&) { return true; }
 bool HasFloors(const skPrimitiveList& list) { return list.CountFloors() > 0; }
@@ -114,8 +121,8 @@ const TableCommand kCommands[] = {
     {32947, TableWindows::FloorList, 33420, FloorList, HasFloors},
     {33276, TableWindows::ZoneList, 33421, ZoneList, HasZones},
     {32949, TableWindows::PartsTally, 33422, PartsTally, HasParts},
-    {33277, TableWindows::PartsTally, 33424, FloorTally, HasFloorsAndParts},
-    {33086, TableWindows::PartsTally, 33423, ZoneTally, HasZonesAndParts},
+    {33277, TableWindows::PartsTally, 33424, FloorTally, HasFloorsAndParts, kOnShowFloorPartsTable},
+    {33086, TableWindows::PartsTally, 33423, ZoneTally, HasZonesAndParts, kOnShowZonePartsTable},
     {40077, TableWindows::AreaCost, 39062, AreaCost, Always},
     {40082, TableWindows::FixturesTally, 39063, Fixtures, Always},
     {40081, TableWindows::AttrTable, 39064, Attributes, Always},
@@ -132,6 +139,9 @@ void MapTableCommands(CCmdTarget& target, TableCommandContext context)
     shared->attributes.Load();
     for (const TableCommand& command : kCommands) {
         target.MapCommand(command.id, [shared, command] {
+            const PlugInTableEvents& plugIns = shared->context.plugIns;
+            if (command.plugInEvent && plugIns.raise && plugIns.raise(command.plugInEvent))
+                return;
             TableWindows& windows = shared->context.windows;
             const QString title = platform::ui::LoadString(command.title);
             // The tallies share one window: another tally's table replaces the shown one.
@@ -158,4 +168,14 @@ void MapTableCommands(CCmdTarget& target, TableCommandContext context)
             ui->SetCheck(windows.IsOpen(command.slot) && windows.Title(command.slot) == platform::ui::LoadString(command.title));
         });
     }
+    // Only a plug-in shows this table: without one that takes the event the command is grey.
+    target.MapCommand(kFixtureNumberTable, [shared] {
+        if (shared->context.plugIns.raise)
+            shared->context.plugIns.raise(kOnShowPartsTable);
+    });
+    target.MapUpdate(kFixtureNumberTable, [shared](CCmdUI* ui) {
+        const PlugInTableEvents& plugIns = shared->context.plugIns;
+        ui->Enable(shared->context.assistStep() == 0 && shared->context.document() && plugIns.listens &&
+                   plugIns.listens(kOnShowPartsTable));
+    });
 }

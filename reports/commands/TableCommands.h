@@ -1,5 +1,7 @@
 // The main frame's table commands: each toggles its table window; enabled outside the assist
-// steps when the document has what the table lists, ticked while the window is open. The
+// steps when the document has what the table lists, ticked while the window is open. The tallies
+// by zone and by floor first let a plug-in show a table of its own; the fixture-number table
+// (40123) is a plug-in's only. The
 // fixtures tally's settings are loaded here, at start-up, and kept for the program's run.
 #pragma once
 
@@ -12,6 +14,15 @@ class CCorbelDoc;
 class TableWindows;
 struct AppSettings;
 
+// The plug-in table events (30 to 32) raised on the main frame.
+struct PlugInTableEvents
+{
+    // Whether a loaded plug-in takes the event.
+    std::function<bool(int eventNumber)> listens;
+    // Raises it; true when a plug-in showed a table of its own.
+    std::function<bool(int eventNumber)> raise;
+};
+
 struct TableCommandContext
 {
     TableWindows& windows;
@@ -22,6 +33,7 @@ struct TableCommandContext
     std::function<int()> editionType;
     // The program's side of the tables over several files.
     MultiFileHost multiFile;
+    PlugInTableEvents plugIns;
 };
 
 void MapTableCommands(CCmdTarget& target, TableCommandContext context);

@@ -159,6 +159,8 @@ class Session:
         self.display = None
         self.count = 0
         self.log = None
+        # The executable start_program runs; a case may point it at a program folder of its own.
+        self.executable = PROGRAM
 
     # --- the display and the program ---
 
@@ -207,11 +209,11 @@ class Session:
         return env
 
     def start_program(self, *arguments):
-        if not PROGRAM or not os.access(PROGRAM, os.X_OK):
-            raise UserFailure(f"no program at {PROGRAM!r}")
+        if not self.executable or not os.access(self.executable, os.X_OK):
+            raise UserFailure(f"no program at {self.executable!r}")
         if self.log is None:
             self.log = open(os.path.join(self.shots, "program.log"), "ab")
-        self.program = subprocess.Popen([PROGRAM, *arguments], env=self.env(), stdout=self.log,
+        self.program = subprocess.Popen([self.executable, *arguments], env=self.env(), stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
 
     def program_running(self):

@@ -7,12 +7,15 @@
 
 #include "app/folders/CLayerData.h"
 #include "app/hostapi/CKVTSApi.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/program/TessaroProgram.h"
 #include "core/ShellLauncher.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/CommandRoute.h"
+#include "platform/ui/Dialog.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
@@ -259,4 +262,36 @@ TEST_F(Edition, ThreeDWindowLosesItsWalkThroughKeysAndGetsAContextMenu)
     show3D(std::uint64_t(frame.winId()), 0);
     QTest::keyClick(&frame, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(walks, 2);
+}
+
+// 備品番号表 on the main frame raises the plug-in's event: after its layer question the table
+// window shows the plug-in's table. Without a plug-in that takes the event the command is grey.
+TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTable)
+{
+    CCorbelApp::Options options = Options();
+    options.unattended = true;
+    auto program = std::make_unique<TessaroProgram>(options);
+    ASSERT_TRUE(program->Start());
+    CMainFrame& frame = *program->Windows().Frame();
+    EXPECT_TRUE(frame.GetRoute().isEnabled(40123));
+
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget()))
+            dialog->EndDialog(platform::ui::IDOK);
+    });
+    answerer.start(20);
+    frame.SendCommand(40123);
+    answerer.stop();
+    QWidget* table = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == u"備品番号表"_qs)
+            table = widget;
+    EXPECT_NE(table, nullptr) << "the plug-in's table window did not open";
+    program.reset();
+
+    QFile::remove(Program("Customizer/Fennel.so"));
+    program = std::make_unique<TessaroProgram>(options);
+    ASSERT_TRUE(program->Start());
+    EXPECT_FALSE(program->Windows().Frame()->GetRoute().isEnabled(40123));
 }
