@@ -2,6 +2,7 @@
 
 #include "app/program/DocumentPropertyDefaults.h"
 #include "app/program/PartPropertiesCommand.h"
+#include "app/program/PropertiesCommandTrack.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -9,6 +10,7 @@
 #include "document/DocumentHost.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/controlpoint/PointProperties.h"
+#include "elements/dimension/DimensionProperties.h"
 #include "elements/door/DoorProperties.h"
 #include "elements/floor/FloorProperties.h"
 #include "elements/image/ImageProperties.h"
@@ -61,9 +63,11 @@ constexpr KindHandler kHandlers[] = {
     {2048, EditWireProperties, Refresh::Full},
     {8192, EditLeaderProperties, Refresh::Plan},
     {0x4000, EditPointProperties, Refresh::Plan},
+    {0x10000, EditTrackProperties, Refresh::Full},
     {1, EditPolylineProperties, Refresh::Plan},
     {32, EditStringProperties, Refresh::Plan},
     {128, EditDoorProperties, Refresh::Full},
+    {256, EditDimensionProperties, Refresh::Plan},
     {0x2000000, EditImageProperties, Refresh::Plan},
 };
 
