@@ -17,9 +17,7 @@ void skDimDialogValues::SetDimension(const skDimension& dimension)
     m_fontFace = dimension.m_fontFace;
     m_size = dimension.m_textHeight / skDimension::kDrawingScale;
     m_textColor = dimension.m_textColor;
-    m_italic = (dimension.m_textStyle & 1) != 0;
-    m_bold = (dimension.m_textStyle & 2) != 0;
-    m_underline = (dimension.m_textStyle & 4) != 0;
+    SetStyleBits(dimension.m_textStyle);
     m_lineType = dimension.m_lineStyle <= 4 ? dimension.m_lineStyle : 0;
     m_lineColor = dimension.m_lineColor;
     m_pushSize = dimension.m_linePushSize;
@@ -61,22 +59,14 @@ skDimensionChange skDimDialogValues::Change(bool lineType, bool lineColor, bool 
 
 void skDimDialogValues::InstallStyleControls(CDialog& dialog)
 {
-    m_textColorPicker = InstallColorPicker(dialog, IDC_TEXT_COLOR);
+    InstallTextStyle(dialog);
     m_lineColorPicker = InstallColorPicker(dialog, IDC_LINE_COLOR);
-    FillFontCombo(dialog.GetDlgItemAs<QComboBox>(IDC_FONT));
-    FillRatioCombo(dialog.GetDlgItemAs<QComboBox>(IDC_SIZE));
     FillLineTypeCombo(dialog.GetDlgItemAs<QComboBox>(IDC_LINE_TYPE));
 }
 
 void skDimDialogValues::ExchangeStyle(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_FONT, m_fontFace);
-    DDX_TextLength(IDC_SIZE, m_size, QString(), pDX);
-    DDV_MinMaxDouble(pDX, m_size, 0.0, 100.0);
-    DDX_ColorPicker(pDX, m_textColorPicker, m_textColor);
-    DDX_Check(pDX, IDC_ITALIC, m_italic);
-    DDX_Check(pDX, IDC_BOLD, m_bold);
-    DDX_Check(pDX, IDC_UNDERLINE, m_underline);
+    ExchangeTextStyle(pDX);
     DDX_CBIndex(pDX, IDC_LINE_TYPE, m_lineType);
     if (m_lineType < 0 || m_lineType > 4)
         m_lineType = 0;
@@ -115,14 +105,8 @@ skDimensionChange skSingleDimChangeDialog::Change() const
 bool skMultiDimChangeDialog::OnInitDialog()
 {
     InstallStyleControls(*this);
-    TickOn(IDC_FONT, Notify::SelChange, IDC_CHANGE_FONT);
-    TickOn(IDC_FONT, Notify::Change, IDC_CHANGE_FONT);
+    TickOnTextStyle(IDC_CHANGE_FONT, IDC_CHANGE_SIZE, IDC_CHANGE_TEXT_COLOR, IDC_CHANGE_STYLE, m_textColor);
     TickOn(IDC_LOCK, Notify::Clicked, IDC_CHANGE_LOCK);
-    TickOn(IDC_SIZE, Notify::SelChange, IDC_CHANGE_SIZE);
-    TickOn(IDC_SIZE, Notify::Change, IDC_CHANGE_SIZE);
-    TickOnPick(IDC_TEXT_COLOR, IDC_CHANGE_TEXT_COLOR, m_textColor);
-    for (unsigned style : {IDC_ITALIC, IDC_BOLD, IDC_UNDERLINE})
-        TickOn(style, Notify::Clicked, IDC_CHANGE_STYLE);
     TickOn(IDC_LINE_TYPE, Notify::SelChange, IDC_CHANGE_LINE_TYPE);
     TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
     TickOn(IDC_PUSH_SIZE, Notify::Change, IDC_CHANGE_PUSH_SIZE);

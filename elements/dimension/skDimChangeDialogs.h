@@ -10,6 +10,7 @@
 
 #include "elements/ceiling/skMultiChangeDialog.h"
 #include "elements/dimension/skDimension.h"
+#include "elements/string/skTextStyleValues.h"
 
 #include <QString>
 
@@ -17,16 +18,10 @@
 
 class CColorPicker;
 
-class skDimDialogValues
+class skDimDialogValues : public skTextStyleValues
 {
 public:
     static constexpr unsigned IDC_TEXT = 1004;
-    static constexpr unsigned IDC_SIZE = 1005;
-    static constexpr unsigned IDC_TEXT_COLOR = 1006;
-    static constexpr unsigned IDC_BOLD = 1008;
-    static constexpr unsigned IDC_ITALIC = 1012;
-    static constexpr unsigned IDC_UNDERLINE = 1013;
-    static constexpr unsigned IDC_FONT = 1017;
     static constexpr unsigned IDC_LINE_TYPE = 1069;
     static constexpr unsigned IDC_LINE_COLOR = 1070;
     static constexpr unsigned IDC_LOCK = 1146;
@@ -44,12 +39,6 @@ public:
 
     QString m_text;
     int m_locked = 0;
-    QString m_fontFace;
-    double m_size = 0.0; // drawing millimetres; dimensions store 100 times it
-    std::uint32_t m_textColor = 0;
-    int m_italic = 0;
-    int m_bold = 0;
-    int m_underline = 0;
     int m_lineType = 0; // the dash style, 0 solid to 4
     std::uint32_t m_lineColor = 0;
     double m_pushSize = 0.0;
@@ -62,7 +51,6 @@ protected:
     void ExchangeStyle(CDataExchange* pDX);
 
 private:
-    CColorPicker* m_textColorPicker = nullptr;
     CColorPicker* m_lineColorPicker = nullptr;
 };
 
