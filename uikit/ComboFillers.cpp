@@ -70,6 +70,11 @@ void FillHatchStyleCombo(QComboBox* combo)
     fill(combo, {33368, 35100, 35101, 35102, 35103, 35104, 35105, 35106});
 }
 
+void FillLineTypeCombo(QComboBox* combo)
+{
+    fill(combo, {35000, 35001, 35002, 35003, 35004});
+}
+
 void FillFloorNameDisplayCombo(QComboBox* combo)
 {
     fill(combo, {39000, 39001, 39002});

@@ -15,6 +15,8 @@ void FillBeamHeightModeCombo(QComboBox* combo);
 void FillPlacementModeCombo(QComboBox* combo);
 void FillLightTypeCombo(QComboBox* combo);
 void FillHatchStyleCombo(QComboBox* combo);
+// The dash styles by name: solid, dashed, dotted, dash-dot and dash-dot-dot (index 0 to 4).
+void FillLineTypeCombo(QComboBox* combo);
 void FillFloorNameDisplayCombo(QComboBox* combo);
 // -180 to 180 degrees in steps of 15; 0.0 is selected.
 void FillAngleCombo(QComboBox* combo);

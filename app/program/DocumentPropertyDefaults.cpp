@@ -2,6 +2,7 @@
 
 #include "core/LayerNumbers.h"
 #include "document/CCorbelDocState.h"
+#include "elements/dimension/skDimension.h"
 #include "elements/selection/SelectionChanges.h"
 #include "elements/zone/skZoneAttr.h"
 
@@ -153,4 +154,24 @@ void DocumentPropertyDefaults::SetLeaderDefaults(const skLeaderChange& change)
     TakeIf(change.stringDistanceFlag != 0, leader.extension, change.stringDistance);
     TakeIf(change.lineEndStyleFlag != 0, leader.lineEndStyle, change.lineEndStyle);
     TakeIf(change.lineEndSizeFlag != 0, leader.lineEndSize, change.lineEndSize);
+}
+
+void DocumentPropertyDefaults::SetDimensionDefaults(const skDimensionChange& change)
+{
+    DimensionSettings& dimension = m_defaults.m_DimensionSettings;
+    TakeIf(change.lineColorFlag != 0, dimension.lineColor, change.lineColor);
+    TakeIf(change.heightFlag != 0, dimension.textSize, change.height / skDimension::kDrawingScale);
+    TakeIf(change.styleFlag != 0, dimension.attribute,
+           std::uint8_t((change.italic ? 1 : 0) | (change.bold ? 2 : 0) | (change.underline ? 4 : 0)));
+    TakeIf(change.textColorFlag != 0, dimension.textColor, change.textColor);
+    TakeIf(change.fontFlag != 0, dimension.font, change.font);
+}
+
+void DocumentPropertyDefaults::SetTrackPen(std::uint8_t style, std::uint8_t width, std::int32_t color)
+{
+    // The third pen of the line settings is the tracks'.
+    LineSettings& line = m_defaults.m_LineSettings;
+    line.style[2] = style;
+    line.width[2] = width;
+    line.color[2] = color;
 }

@@ -20,6 +20,8 @@ public:
     void SetTextDefaults(const skStringChange& change) override;
     void SetZoneDefaults(const skZoneAttr& attr, bool withLineStyle) override;
     void SetLeaderDefaults(const skLeaderChange& change) override;
+    void SetDimensionDefaults(const skDimensionChange& change) override;
+    void SetTrackPen(std::uint8_t style, std::uint8_t width, std::int32_t color) override;
 
 private:
     DocumentDefaults& m_defaults;

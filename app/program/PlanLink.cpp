@@ -82,10 +82,15 @@ skViewFrame* PlanLink::Bring3DWindowUp()
             frame3D->FillViewPointCombo(-1);
         }
     } else {
-        // The main window takes no input while the 3D window comes up.
-        m_frame.setEnabled(false);
+        // The main window takes no input while the 3D window comes up, and takes it again
+        // however the creation ends.
+        struct Disabled
+        {
+            QWidget& window;
+            explicit Disabled(QWidget& w) : window(w) { window.setEnabled(false); }
+            ~Disabled() { window.setEnabled(true); }
+        } disabled(m_frame);
         m_3DWindow->Create3DWindow();
-        m_frame.setEnabled(true);
     }
     return m_3DWindow->Frame();
 }

@@ -1,14 +1,18 @@
 #include "app/program/PropertiesCommand.h"
 
+#include "app/folders/CDlgColorSelect.h"
 #include "app/program/DocumentPropertyDefaults.h"
 #include "app/program/PartPropertiesCommand.h"
+#include "app/program/PropertiesCommandTrack.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
+#include "elements/ceiling/ColorIndexButtons.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/controlpoint/PointProperties.h"
+#include "elements/dimension/DimensionProperties.h"
 #include "elements/door/DoorProperties.h"
 #include "elements/floor/FloorProperties.h"
 #include "elements/image/ImageProperties.h"
@@ -23,6 +27,7 @@
 #include "elements/wire/WireProperties.h"
 #include "elements/zone/ZoneProperties.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
+#include "parts/island/LayoutProperties.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanViewHost.h"
 
@@ -61,9 +66,12 @@ constexpr KindHandler kHandlers[] = {
     {2048, EditWireProperties, Refresh::Full},
     {8192, EditLeaderProperties, Refresh::Plan},
     {0x4000, EditPointProperties, Refresh::Plan},
+    {0x8000, EditLayoutProperties, Refresh::Full},
+    {0x10000, EditTrackProperties, Refresh::Full},
     {1, EditPolylineProperties, Refresh::Plan},
     {32, EditStringProperties, Refresh::Plan},
     {128, EditDoorProperties, Refresh::Full},
+    {256, EditDimensionProperties, Refresh::Plan},
     {0x2000000, EditImageProperties, Refresh::Plan},
 };
 
@@ -115,6 +123,8 @@ void EditProperties(CCorbelDoc& document, QWidget* parent)
 
 void AddPropertiesCommand()
 {
+    // Every 3D colour button of the property dialogs chooses through the colour selection.
+    ColorIndexButtons::SetChooser(&CDlgColorSelect::Choose);
     DocumentCommands::AddGroup("properties", [](const DocCommandContext& context) {
         CCorbelDoc& document = context.document;
         document.MapCommand(DocCmd::Properties,

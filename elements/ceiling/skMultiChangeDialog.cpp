@@ -1,6 +1,7 @@
 #include "elements/ceiling/skMultiChangeDialog.h"
 
 #include "uikit/ColorPicker.h"
+#include "uikit/skFontSetting.h"
 
 #include <utility>
 
@@ -22,6 +23,19 @@ void skMultiChangeDialog::TickOnPick(unsigned picker, unsigned box, const std::u
         if (UpdateData(true) && then)
             then();
     });
+}
+
+void skMultiChangeDialog::TickOnTextStyle(unsigned fontBox, unsigned sizeBox, unsigned colorBox, unsigned styleBox,
+                                          const std::uint32_t& color)
+{
+    using Notify = platform::ui::Notify;
+    for (Notify code : {Notify::SelChange, Notify::Change}) {
+        TickOn(FontControls::IDC_FONT, code, fontBox);
+        TickOn(FontControls::IDC_SIZE, code, sizeBox);
+    }
+    TickOnPick(FontControls::IDC_COLOR, colorBox, color);
+    for (unsigned style : {FontControls::IDC_ITALIC, FontControls::IDC_BOLD, FontControls::IDC_UNDERLINE})
+        TickOn(style, Notify::Clicked, styleBox);
 }
 
 void skMultiChangeDialog::FillForFaceColor(int& hatchStyle)

@@ -20,6 +20,9 @@ protected:
     // A colour picked on the picker button ticks the box when it differs from the value held;
     // then all controls are read and, when they could be, then runs.
     void TickOnPick(unsigned picker, unsigned box, const std::uint32_t& value, std::function<void()> then = {});
+    // The text style group (face, size, colour, style boxes) ticks its four change boxes.
+    void TickOnTextStyle(unsigned fontBox, unsigned sizeBox, unsigned colorBox, unsigned styleBox,
+                         const std::uint32_t& color);
     // After a face colour was picked: an unfilled shape becomes a solid one (its own box untouched).
     void FillForFaceColor(int& hatchStyle);
     void EnableItems(std::initializer_list<unsigned> ids, bool enable);

@@ -3,10 +3,8 @@
 #include "elements/linepainter/LineStyleCombos.h"
 #include "platform/ui/DataExchange.h"
 #include "uikit/ColorPicker.h"
-#include "uikit/ComboFillers.h"
 #include "uikit/DataExchange.h"
 
-#include <QComboBox>
 
 using platform::ui::Notify;
 
@@ -16,9 +14,7 @@ void skLeaderDialogValues::SetLeader(const skLeader& leader)
     m_fontFace = leader.m_fontFace;
     m_size = leader.m_textHeight / skLeader::kDrawingScale;
     m_textColor = leader.m_textColor;
-    m_italic = (leader.m_textStyle & 1) != 0;
-    m_bold = (leader.m_textStyle & 2) != 0;
-    m_underline = (leader.m_textStyle & 4) != 0;
+    SetStyleBits(leader.m_textStyle);
     m_lineStyle = leader.m_lineStyle;
     m_lineWidth = leader.m_lineWidth;
     m_lineColor = leader.m_lineColor;
@@ -39,7 +35,7 @@ skLeaderChange skLeaderDialogValues::Change(bool pen, bool lineColor, bool text,
     change.textFlag = text;
     change.text = m_text;
     change.styleFlag = style;
-    change.style = std::uint8_t((m_italic ? 1 : 0) | (m_bold ? 2 : 0) | (m_underline ? 4 : 0));
+    change.style = StyleBits();
     change.textColorFlag = textColor;
     change.textColor = m_textColor;
     change.fontFlag = font;
@@ -57,23 +53,15 @@ skLeaderChange skLeaderDialogValues::Change(bool pen, bool lineColor, bool text,
 
 void skLeaderDialogValues::InstallStyleControls(CDialog& dialog)
 {
-    m_textColorPicker = InstallColorPicker(dialog, IDC_TEXT_COLOR);
+    InstallTextStyle(dialog);
     m_lineColorPicker = InstallColorPicker(dialog, IDC_LINE_COLOR);
-    FillFontCombo(dialog.GetDlgItemAs<QComboBox>(IDC_FONT));
-    FillRatioCombo(dialog.GetDlgItemAs<QComboBox>(IDC_SIZE));
     m_lineStyleCombo = InstallLineStyleCombo(dialog, IDC_LINE_STYLE, CLineStyleCB::kNoNoneMode);
     m_startShapeCombo = InstallLineEndCombo(dialog, IDC_START_SHAPE);
 }
 
 void skLeaderDialogValues::ExchangeStyle(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_FONT, m_fontFace);
-    DDX_TextLength(IDC_SIZE, m_size, QString(), pDX);
-    DDV_MinMaxDouble(pDX, m_size, 0.0, 100.0);
-    DDX_ColorPicker(pDX, m_textColorPicker, m_textColor);
-    DDX_Check(pDX, IDC_ITALIC, m_italic);
-    DDX_Check(pDX, IDC_BOLD, m_bold);
-    DDX_Check(pDX, IDC_UNDERLINE, m_underline);
+    ExchangeTextStyle(pDX);
     int style = m_lineStyle;
     int width = m_lineWidth;
     DDX_LineStyle(pDX, m_lineStyleCombo, style, width);
@@ -108,13 +96,7 @@ bool skMultiLeaderChangeDialog::OnInitDialog()
     InstallStyleControls(*this);
     TickOn(IDC_LINE_STYLE, Notify::SelChange, IDC_CHANGE_LINE_STYLE);
     TickOnPick(IDC_LINE_COLOR, IDC_CHANGE_LINE_COLOR, m_lineColor);
-    TickOn(IDC_FONT, Notify::SelChange, IDC_CHANGE_FONT);
-    TickOn(IDC_FONT, Notify::Change, IDC_CHANGE_FONT);
-    TickOn(IDC_SIZE, Notify::SelChange, IDC_CHANGE_SIZE);
-    TickOn(IDC_SIZE, Notify::Change, IDC_CHANGE_SIZE);
-    TickOnPick(IDC_TEXT_COLOR, IDC_CHANGE_TEXT_COLOR, m_textColor);
-    for (unsigned style : {IDC_ITALIC, IDC_BOLD, IDC_UNDERLINE})
-        TickOn(style, Notify::Clicked, IDC_CHANGE_STYLE);
+    TickOnTextStyle(IDC_CHANGE_FONT, IDC_CHANGE_SIZE, IDC_CHANGE_TEXT_COLOR, IDC_CHANGE_STYLE, m_textColor);
     TickOn(IDC_TEXT_FLOAT, Notify::Change, IDC_CHANGE_LIFT);
     TickOn(IDC_START_SHAPE, Notify::SelChange, IDC_CHANGE_START_SHAPE);
     TickOn(IDC_START_SIZE, Notify::Change, IDC_CHANGE_START_SIZE);

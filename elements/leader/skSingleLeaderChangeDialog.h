@@ -9,6 +9,7 @@
 
 #include "elements/ceiling/skMultiChangeDialog.h"
 #include "elements/leader/skLeader.h"
+#include "elements/string/skTextStyleValues.h"
 
 #include <QString>
 
@@ -18,16 +19,10 @@ class CLineEndCB;
 class CLineStyleCB;
 class CColorPicker;
 
-class skLeaderDialogValues
+class skLeaderDialogValues : public skTextStyleValues
 {
 public:
     static constexpr unsigned IDC_TEXT = 1004;
-    static constexpr unsigned IDC_SIZE = 1005;
-    static constexpr unsigned IDC_TEXT_COLOR = 1006;
-    static constexpr unsigned IDC_BOLD = 1008;
-    static constexpr unsigned IDC_ITALIC = 1012;
-    static constexpr unsigned IDC_UNDERLINE = 1013;
-    static constexpr unsigned IDC_FONT = 1017;
     static constexpr unsigned IDC_LINE_STYLE = 1069;
     static constexpr unsigned IDC_LINE_COLOR = 1070;
     static constexpr unsigned IDC_TEXT_FLOAT = 1633;
@@ -45,12 +40,6 @@ public:
                           bool lift, bool startShape, bool startSize) const;
 
     QString m_text;
-    QString m_fontFace;
-    double m_size = 0.0; // drawing millimetres; leaders store 100 times it
-    std::uint32_t m_textColor = 0;
-    int m_italic = 0;
-    int m_bold = 0;
-    int m_underline = 0;
     // The pen: the dash style (0 solid to 4) and its width class.
     std::uint8_t m_lineStyle = 0;
     std::uint8_t m_lineWidth = 0;
@@ -65,7 +54,6 @@ protected:
     void ExchangeStyle(CDataExchange* pDX);
 
 private:
-    CColorPicker* m_textColorPicker = nullptr;
     CColorPicker* m_lineColorPicker = nullptr;
     CLineStyleCB* m_lineStyleCombo = nullptr;
     CLineEndCB* m_startShapeCombo = nullptr;

@@ -12,6 +12,7 @@
 
 class QWidget;
 class skPrimitiveList;
+struct skDimensionChange;
 struct skEllipseChange;
 struct skLineChange;
 struct skLeaderChange;
@@ -49,6 +50,11 @@ public:
     virtual void SetZoneDefaults(const skZoneAttr& attr, bool withLineStyle) = 0;
     // The leader style ("LeaderStyle"): the flagged values; the pen's flag covers style and width.
     virtual void SetLeaderDefaults(const skLeaderChange& change) = 0;
+    // The dimension style ("DimensionStyle": line colour, text size, style bits, text colour,
+    // face): the flagged values; the change's text height in plan units.
+    virtual void SetDimensionDefaults(const skDimensionChange& change) = 0;
+    // The pen of new walk-through tracks ("Style3", "Width3", "Color3"), always all three.
+    virtual void SetTrackPen(std::uint8_t style, std::uint8_t width, std::int32_t color) = 0;
 };
 
 struct PropertyEditContext

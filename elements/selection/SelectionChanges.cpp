@@ -85,6 +85,7 @@ void ApplyEllipseChangeToSelected(skPrimitiveList& list, const skEllipseChange& 
 
 void ApplyWallChangeToSelected(skPrimitiveList& list, const skWallAttrEx& change)
 {
+    const skWall::ReplaceBatch batch(list);
     changeSelected<skWall>(list, [&](skWall& wall) { wall.ApplyAttrChange(change); });
 }
 

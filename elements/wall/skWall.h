@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IWallDoor;
@@ -185,6 +187,24 @@ public:
     // Replaces every live door linked to the old wall by a copy placed on
     // the same segment of the new wall (rooms use it after rebuilding walls).
     static void MoveLinkedDoors(const skWall& oldWall, skPrimitiveList& list, const skWall& newWall);
+    // While one lives, walls of its list replaced by their successors leave their doors where
+    // they are; at its end one pass over the list moves the doors of every replaced wall, as
+    // MoveLinkedDoors does for one. Replacing many walls thus costs one pass, not one per wall.
+    class ReplaceBatch
+    {
+    public:
+        explicit ReplaceBatch(skPrimitiveList& list);
+        ~ReplaceBatch();
+        ReplaceBatch(const ReplaceBatch&) = delete;
+        ReplaceBatch& operator=(const ReplaceBatch&) = delete;
+
+    private:
+        friend class skWall;
+        skPrimitiveList& m_list;
+        ReplaceBatch* m_outer;
+        // The replaced walls and their successors, by the ID they share.
+        std::unordered_map<std::uint64_t, std::pair<const skWall*, const skWall*>> m_replaced;
+    };
 
     // --- joints, outlines, openings and pieces ---
     // More than two points and the last equal to the first; stored as the closed flag.
@@ -256,6 +276,8 @@ private:
     void ApplyAttrs(const Attrs& attrs);
     // The owner room when it is live in the list, as the interface rooms answer.
     IWallOwnerRoom* LiveOwnerRoom(const skPrimitiveList& list) const;
+    // The batch that walls replaced now report to, if any.
+    static ReplaceBatch* s_replaceBatch;
     // A polygon in the wall's pens (edge colour, solid fill in the line colour) with its bounds.
     std::unique_ptr<skPolygon> MakePolygon(const std::vector<skPoint>& points) const;
     void AddPiece(const std::vector<skPoint>& points, std::vector<std::int32_t> flags);

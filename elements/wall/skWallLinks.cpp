@@ -123,8 +123,14 @@ void skWall::ReplaceBy(skDataList& list, skPrimitive* successor)
 {
     auto* primitives = dynamic_cast<skPrimitiveList*>(&list);
     auto* next = dynamic_cast<skWall*>(successor);
-    if (primitives && next)
-        MoveLinkedDoors(*this, *primitives, *next);
+    if (primitives && next) {
+        if (s_replaceBatch && &s_replaceBatch->m_list == primitives) {
+            if (const std::uint64_t id = m_id.GetValue())
+                s_replaceBatch->m_replaced[id] = {this, next};
+        } else {
+            MoveLinkedDoors(*this, *primitives, *next);
+        }
+    }
     successor->m_status = m_status;
     successor->m_id = m_id;
     // Not this class's MarkDeleted: the doors went over to the successor.
@@ -134,42 +140,98 @@ void skWall::ReplaceBy(skDataList& list, skPrimitive* successor)
             room->OnWallReplaced(*next, *primitives, *this);
 }
 
+namespace {
+
+bool isLinkedDoor(const skPrimitive& member)
+{
+    return dynamic_cast<const IWallDoor*>(&member) && member.GetKindMask() == ModelKind::MaskDoor;
+}
+
+bool hasTwoPoints(const skWall& wall) { return wall.m_points.size() >= 2; }
+
+// A copy of the door placed on the segment of newWall that matches the first
+// segment of oldWall holding it (a door at a shared vertex is moved once, not
+// copied for each of the two segments); null when no segment holds it.
+std::unique_ptr<skPrimitive> doorOnNewWall(const skPrimitive& member, const skWall& oldWall, const skWall& newWall)
+{
+    const auto& oldPoints = oldWall.m_points;
+    const auto& newPoints = newWall.m_points;
+    const auto* door = dynamic_cast<const IWallDoor*>(&member);
+    const skPoint position = door->GetDoorPosition();
+    for (std::size_t i = 0; i + 1 < oldPoints.size() && i + 1 < newPoints.size(); ++i) {
+        if (!PointOnSegment(position, oldPoints[i], oldPoints[i + 1]))
+            continue;
+        skPoint moved = position;
+        double angle = door->GetDoorAngle();
+        placeOnNewSegment(oldPoints[i], oldPoints[i + 1], newPoints[i], newPoints[i + 1], moved, angle);
+        std::unique_ptr<skPrimitive> copy(member.Clone());
+        auto* copyDoor = dynamic_cast<IWallDoor*>(copy.get());
+        if (!copyDoor)
+            return nullptr;
+        copyDoor->SetDoorPlacement(moved, angle);
+        return copy;
+    }
+    return nullptr;
+}
+
+// The moved doors replace their originals, at the list's tail.
+void replaceMovedDoors(skPrimitiveList& list, std::vector<std::pair<skPrimitive*, std::unique_ptr<skPrimitive>>>& moves)
+{
+    if (moves.empty())
+        return;
+    for (auto& [original, copy] : moves) {
+        original->MarkDeleted(list);
+        copy->SetBornAtLast(list);
+    }
+    for (auto& move : moves)
+        list.AddTail(move.second.release());
+    if (IModelDocument* document = ModelServices::Document())
+        document->RefreshViews();
+}
+
+} // namespace
+
 void skWall::MoveLinkedDoors(const skWall& oldWall, skPrimitiveList& list, const skWall& newWall)
 {
     const std::uint64_t id = oldWall.m_id.GetValue();
-    const auto& oldPoints = oldWall.m_points;
-    const auto& newPoints = newWall.m_points;
-    if (!id || oldPoints.size() < 2 || newPoints.size() < 2)
+    if (!id || !hasTwoPoints(oldWall) || !hasTwoPoints(newWall))
         return;
-    std::vector<std::unique_ptr<skPrimitive>> copies;
-    for (skPrimitive* member : list.GetAliveMembers()) {
-        auto* door = dynamic_cast<IWallDoor*>(member);
-        if (!door || member->GetKindMask() != ModelKind::MaskDoor || !member->HasLinkID(id))
+    std::vector<std::pair<skPrimitive*, std::unique_ptr<skPrimitive>>> moves;
+    for (skPrimitive* member : list.GetAliveMembers())
+        if (isLinkedDoor(*member) && member->HasLinkID(id))
+            if (auto copy = doorOnNewWall(*member, oldWall, newWall))
+                moves.emplace_back(member, std::move(copy));
+    replaceMovedDoors(list, moves);
+}
+
+skWall::ReplaceBatch* skWall::s_replaceBatch = nullptr;
+
+skWall::ReplaceBatch::ReplaceBatch(skPrimitiveList& list) : m_list(list), m_outer(s_replaceBatch)
+{
+    s_replaceBatch = this;
+}
+
+skWall::ReplaceBatch::~ReplaceBatch()
+{
+    s_replaceBatch = m_outer;
+    if (m_replaced.empty())
+        return;
+    std::vector<std::pair<skPrimitive*, std::unique_ptr<skPrimitive>>> moves;
+    for (skPrimitive* member : m_list.GetAliveMembers()) {
+        if (!isLinkedDoor(*member))
             continue;
-        const skPoint position = door->GetDoorPosition();
-        // The first segment that holds the door: a door at a shared vertex
-        // is moved once, not copied for each of the two segments.
-        for (std::size_t i = 0; i + 1 < oldPoints.size() && i + 1 < newPoints.size(); ++i) {
-            if (!PointOnSegment(position, oldPoints[i], oldPoints[i + 1]))
+        for (const std::uint64_t id : member->m_linkedIDs) {
+            const auto found = m_replaced.find(id);
+            if (found == m_replaced.end())
                 continue;
-            skPoint moved = position;
-            double angle = door->GetDoorAngle();
-            placeOnNewSegment(oldPoints[i], oldPoints[i + 1], newPoints[i], newPoints[i + 1], moved, angle);
-            std::unique_ptr<skPrimitive> copy(member->Clone());
-            auto* copyDoor = dynamic_cast<IWallDoor*>(copy.get());
-            if (!copyDoor)
+            const auto [oldWall, newWall] = found->second;
+            if (!hasTwoPoints(*oldWall) || !hasTwoPoints(*newWall))
+                continue;
+            if (auto copy = doorOnNewWall(*member, *oldWall, *newWall)) {
+                moves.emplace_back(member, std::move(copy));
                 break;
-            copyDoor->SetDoorPlacement(moved, angle);
-            member->MarkDeleted(list);
-            copy->SetBornAtLast(list);
-            copies.push_back(std::move(copy));
-            break;
+            }
         }
     }
-    if (copies.empty())
-        return;
-    for (auto& copy : copies)
-        list.AddTail(copy.release());
-    if (IModelDocument* document = ModelServices::Document())
-        document->RefreshViews();
+    replaceMovedDoors(m_list, moves);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace elementtest {
 
@@ -72,8 +73,20 @@ public:
         ++calls;
         leader = change;
     }
+    void SetDimensionDefaults(const skDimensionChange& change) override
+    {
+        ++calls;
+        dimension = change;
+    }
+    void SetTrackPen(std::uint8_t style, std::uint8_t width, std::int32_t color) override
+    {
+        ++calls;
+        trackPen = {style, width, color};
+    }
     int calls = 0;
+    std::optional<std::tuple<std::uint8_t, std::uint8_t, std::int32_t>> trackPen;
     std::optional<skLeaderChange> leader;
+    std::optional<skDimensionChange> dimension;
     int zoneLevel = -1;
     bool zoneLineStyle = false;
     std::optional<skStringChange> text;

@@ -7,6 +7,11 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "parts/island/ILayoutDocument.h"
+#include "parts/island/LayoutProperties.h"
+#include "parts/island/skSingleLayoutChangeDialog.h"
+#include "parts/part/skPart.h"
+#include "elements/PropertyDialogTest.h"
+#include "uikit/ColorPicker.h"
 #include "parts/island/skLayout.h"
 #include "parts/island/skLayoutMasterArray.h"
 #include "parts/master/skPartMasterArray.h"
@@ -15,6 +20,10 @@
 #include "platform/gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -385,4 +394,137 @@ TEST_F(LayoutTest, MastersStayWhileUndoCanBringBackAPatternThatUsesThem)
     EXPECT_EQ(deleted->m_masterIndex, 0) << "the pattern undo can bring back keeps its master";
     EXPECT_EQ(live->m_masterIndex, 1);
     EXPECT_EQ(layoutDocument.layoutMasters.GetAt(1)->m_name, QStringLiteral("third"));
+}
+
+namespace {
+
+// The island's property dialog through the Properties command's handler, and the dialog's own
+// keeping of spans and gaps.
+class LayoutPropertiesTest : public LayoutTest, public elementtest::DialogAnswers
+{
+protected:
+    void SetUp() override
+    {
+        resources.Load();
+        if (!resources.source)
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+    }
+    void TearDown() override { resources.Unload(); }
+    bool edit() { return EditLayoutProperties({list, nullptr, nullptr}); }
+    std::vector<skLayout*> liveLayouts()
+    {
+        std::vector<skLayout*> out;
+        for (skPrimitive* member : list.GetAliveMembers())
+            if (auto* layout = dynamic_cast<skLayout*>(member))
+                out.push_back(layout);
+        return out;
+    }
+    // Text typed into the edit, then the focus leaves it.
+    static void TypeAndLeave(CDialog& dialog, unsigned id, const QString& text)
+    {
+        Type(dialog, id, text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(dialog.GetDlgItem(id), &out);
+    }
+
+    elementtest::ResourceDialogs resources;
+};
+
+} // namespace
+
+TEST_F(LayoutPropertiesTest, SpansAndGapsFollowEachOtherAsTheUserLeavesAnEdit)
+{
+    skLayout* layout = Place(2, 1, {0, 0});
+    layout->Select();
+    list.NextStep();
+    Answer<skSingleLayoutChangeDialog>([](skSingleLayoutChangeDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("島のプロパティ"));
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_SPAN_X), "1200");
+        auto* parts = d.GetDlgItemAs<QTreeWidget>(d.IDC_PARTS);
+        ASSERT_NE(parts, nullptr);
+        ASSERT_EQ(parts->columnCount(), 9);
+        EXPECT_EQ(parts->headerItem()->text(5), QStringLiteral("実体面積"));
+        ASSERT_EQ(parts->topLevelItemCount(), 3) << "two desks and the panel, in list order";
+        EXPECT_EQ(parts->topLevelItem(0)->text(1), QStringLiteral("机"));
+        EXPECT_EQ(parts->topLevelItem(2)->text(1), QStringLiteral("パネル"));
+        EXPECT_EQ(parts->topLevelItem(0)->text(0), QStringLiteral("Korvath"));
+        EXPECT_EQ(parts->topLevelItem(0)->text(4), QStringLiteral("12,000円"));
+        EXPECT_EQ(parts->topLevelItem(0)->text(8), QStringLiteral("10fm"));
+        EXPECT_EQ(parts->topLevelItem(0)->text(6), QString()) << "no work area: an empty cell, not 0";
+
+        d.SetDlgItemText(d.IDC_GAP_LEFT, "100");
+        d.SetDlgItemText(d.IDC_GAP_RIGHT, "100");
+        d.UpdateData(true);
+        TypeAndLeave(d, d.IDC_SPAN_X, "1400");
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_GAP_LEFT), "200.0");
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_GAP_RIGHT), "200.0");
+        TypeAndLeave(d, d.IDC_GAP_LEFT, "150");
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_SPAN_X), "1350.0");
+        TypeAndLeave(d, d.IDC_GAP_LEFT, "150");
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_SPAN_X), "1350.0") << "the same value again moves nothing";
+        TypeAndLeave(d, d.IDC_SPAN_Y, "abc");
+        EXPECT_EQ(d.GetDlgItemText(d.IDC_GAP_TOP), "0") << "a refused read stops the rule";
+        d.SetDlgItemText(d.IDC_SPAN_Y, "800");
+    });
+    ASSERT_TRUE(edit());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(resources.messages.size(), 1) << "the span that is no number was refused once";
+    ASSERT_EQ(liveLayouts().size(), 1u);
+    const skLayout& changed = *liveLayouts()[0];
+    ASSERT_NE(changed.m_pMaster, nullptr);
+    EXPECT_EQ(changed.m_pMaster->m_spanX, 1350.0);
+    EXPECT_EQ(changed.m_pMaster->m_gapLeft, 150.0);
+    EXPECT_EQ(changed.m_pMaster->m_gapRight, 200.0);
+    EXPECT_EQ(layoutDocument.layoutMasters.GetSize(), 2) << "the changed master joined the document's";
+    EXPECT_EQ(changed.m_masterIndex, 1);
+    EXPECT_EQ(changed.GetMembers().size(), 3u) << "the parts laid out anew";
+
+    list.Undo();
+    ASSERT_EQ(liveLayouts().size(), 1u);
+    EXPECT_EQ(liveLayouts()[0], layout) << "one undo step";
+    EXPECT_EQ(layout->GetMembers().size(), 3u);
+}
+
+TEST_F(LayoutPropertiesTest, UnchangedSizesKeepTheMasterAndTheColourReachesEveryPart)
+{
+    Place(2, 2, {0, 0})->Select();
+    const auto choose = [this](std::uint32_t color) {
+        Answer<skSingleLayoutChangeDialog>([color](skSingleLayoutChangeDialog& d) {
+            auto* picker = d.GetDlgItemAs<CColorPicker>(d.IDC_COLOR);
+            ASSERT_NE(picker, nullptr);
+            picker->SetColor(color);
+        });
+        ASSERT_TRUE(edit());
+    };
+    choose(0x0000FF);
+    ASSERT_EQ(liveLayouts().size(), 1u);
+    skLayout* red = liveLayouts()[0];
+    EXPECT_EQ(layoutDocument.layoutMasters.GetSize(), 1) << "an equal master is used again";
+    EXPECT_EQ(red->m_masterIndex, 0);
+    ASSERT_EQ(red->GetMembers().size(), 5u);
+    for (skPrimitive* member : red->GetMembers())
+        EXPECT_EQ(static_cast<skPart*>(member)->m_color, 0x0000FF);
+
+    red->Select();
+    std::int32_t shown = 0;
+    Answer<skSingleLayoutChangeDialog>([&shown](skSingleLayoutChangeDialog& d) {
+        shown = d.m_color;
+        d.GetDlgItemAs<CColorPicker>(d.IDC_COLOR)->SetColor(CColorPicker::kAutomatic);
+    });
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(shown, 0x0000FF);
+    for (skPrimitive* member : liveLayouts()[0]->GetMembers())
+        EXPECT_EQ(static_cast<skPart*>(member)->m_color, -1) << "the automatic choice comes back as -1";
+}
+
+TEST_F(LayoutPropertiesTest, SeveralPatternsOrCancelChangeNothing)
+{
+    Place(1, 1, {0, 0})->Select();
+    Answer<skSingleLayoutChangeDialog>([](skSingleLayoutChangeDialog& d) { d.SetDlgItemText(d.IDC_SPAN_X, "5000"); },
+                                       false);
+    EXPECT_FALSE(edit());
+    EXPECT_EQ(layoutDocument.layoutMasters.GetSize(), 1);
+    Place(1, 1, {5000, 0})->Select();
+    EXPECT_FALSE(edit()) << "no dialog for two patterns";
+    EXPECT_EQ(liveLayouts().size(), 2u);
 }

@@ -5,6 +5,7 @@
 #include "app/program/DocumentPropertyDefaults.h"
 
 #include "document/CCorbelDocState.h"
+#include "elements/dimension/skDimension.h"
 #include "elements/selection/SelectionChanges.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,30 @@ TEST(DocumentPropertyDefaults, PolygonsAndEllipsesTakeTheFlaggedValues)
     EXPECT_EQ(settings.m_EllipseSettings.height, 2000);
     defaults.SetEllipseDefaults(ellipse, true);
     EXPECT_EQ(settings.m_EllipseSettings.lineStyle, 5);
+}
+
+TEST(DocumentPropertyDefaults, DimensionsAndTracks)
+{
+    DocumentDefaults settings;
+    settings.m_DimensionSettings.textColor = 0x111111;
+    DocumentPropertyDefaults defaults(settings);
+    skDimensionChange dimension;
+    dimension.heightFlag = dimension.styleFlag = dimension.fontFlag = 1;
+    dimension.height = 425; // plan units: 4.25 in the dialog
+    dimension.bold = dimension.underline = 1;
+    dimension.font = QStringLiteral("Serif");
+    dimension.textColor = 0x222222; // not flagged
+    defaults.SetDimensionDefaults(dimension);
+    EXPECT_DOUBLE_EQ(settings.m_DimensionSettings.textSize, 4.25);
+    EXPECT_EQ(settings.m_DimensionSettings.attribute, 6);
+    EXPECT_EQ(settings.m_DimensionSettings.font, QStringLiteral("Serif"));
+    EXPECT_EQ(settings.m_DimensionSettings.textColor, 0x111111);
+
+    defaults.SetTrackPen(5, 2, 0x00FF00);
+    EXPECT_EQ(settings.m_LineSettings.style[2], 5) << "a track keeps even the empty line";
+    EXPECT_EQ(settings.m_LineSettings.width[2], 2);
+    EXPECT_EQ(settings.m_LineSettings.color[2], 0x00FF00);
+    EXPECT_EQ(settings.m_LineSettings.color[0], 0) << "the guide lines' pen stays";
 }
 
 } // namespace

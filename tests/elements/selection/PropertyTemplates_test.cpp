@@ -3,6 +3,7 @@
 #include "elements/ResourceDialogTest.h"
 
 #include "elements/controlpoint/skPointChangeDialogs.h"
+#include "elements/dimension/skDimChangeDialogs.h"
 #include "elements/door/skDoorChangeDialogs.h"
 #include "elements/image/skImageChangeDialogs.h"
 #include "elements/polygon/skBrushChangeDialogs.h"
@@ -28,6 +29,10 @@ TEST_F(PropertyTemplatesTest, EveryBoundControlIsInItsTemplate)
     using E = skPenEndValues;
     using T = skTextDialogValues;
     using W = skWireDialogValues;
+    using D = skDimDialogValues;
+    const std::vector<unsigned> dimension = {D::IDC_LOCK,      D::IDC_FONT,      D::IDC_SIZE,      D::IDC_TEXT_COLOR,
+                                             D::IDC_ITALIC,    D::IDC_BOLD,      D::IDC_UNDERLINE, D::IDC_LINE_TYPE,
+                                             D::IDC_LINE_COLOR, D::IDC_PUSH_SIZE, D::IDC_DISTANCE,  D::IDC_TEXT_FLOAT};
     const std::vector<unsigned> brush = {B::IDC_LINE_STYLE, B::IDC_LINE_COLOR, B::IDC_HATCH_STYLE, B::IDC_FACE_COLOR};
     const std::vector<unsigned> text = {T::IDC_TEXT, T::IDC_FONT, T::IDC_SIZE, T::IDC_COLOR, T::IDC_ANGLE,
                                         T::IDC_ITALIC, T::IDC_BOLD, T::IDC_UNDERLINE};
@@ -67,6 +72,9 @@ TEST_F(PropertyTemplatesTest, EveryBoundControlIsInItsTemplate)
         {skMultiImageChangeDlg::IDD, {1023, 1024, 1002, 1003}},
         {skSingleDoorChangeDialog::IDD, {1040, 1042, 1043, skSingleDoorChangeDialog::IDC_INFO}},
         {skMultiDoorChangeDialog::IDD, {1040, 1042, 1043, 1147, 1231, 1148}},
+        {skSingleDimChangeDialog::IDD, with(dimension, {D::IDC_TEXT})},
+        {skMultiDimChangeDialog::IDD, with(dimension, {1059, 1079, 1080, 1082, 1083, 1084, 1086, 1087, 1089, 1090})},
+        {1641, {1023, 1024, 1453, 1454, 1455, 1456, 1006, 1869}},
     };
     for (const Case& c : cases) {
         const platform::resource::DialogTemplate* form = source->dialog(c.dialog);

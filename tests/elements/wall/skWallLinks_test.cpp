@@ -2,7 +2,11 @@
 // replaced by an edited copy: linked doors go with it or move onto the copy.
 #include "WallFixture.h"
 
+#include "elements/selection/SelectionChanges.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +146,104 @@ TEST_F(WallLinksTest, DoorAtASharedVertexMovesOnce)
     const auto doors = liveOf<TestDoor>();
     ASSERT_EQ(doors.size(), 1u);
     expectPoint(doors[0]->position, 1000, 100);
+}
+
+
+// Walls changed all at once (their doors moved in one pass at the end) come
+// out as walls changed one by one: the same walls, joints and outlines, and
+// the same doors on them.
+class WallBatchTest : public WallLinksTest
+{
+protected:
+    // A U of three joined walls, a wall across its opening and a wall apart,
+    // with doors on all but the last; all selected.
+    void build()
+    {
+        document.list.DeleteAll();
+        skWall* west = add(wall({{0, 0}, {0, 3000}}));
+        skWall* north = add(wall({{0, 3000}, {4000, 3000}}, 60, 40));
+        skWall* east = add(wall({{4000, 3000}, {4000, 0}}));
+        skWall* across = add(wall({{0, 0}, {2000, 0}, {4000, 0}}));
+        add(wall({{6000, 0}, {9000, 0}}));
+        linkedDoor(*west, {0, 1000}, 90);
+        linkedDoor(*north, {1500, 3000});
+        linkedDoor(*east, {4000, 500}, 270);
+        linkedDoor(*across, {2000, 0});
+        linkedDoor(*across, {3000, 0}, 180);
+        document.list.RecalcWallConnections(nullptr, 0);
+        for (skWall* w : liveOf<skWall>())
+            w->Select();
+        document.list.NextStep();
+    }
+
+    struct Result
+    {
+        std::vector<std::vector<skPoint>> walls;
+        std::vector<std::vector<double>> sizes; // thicknesses and joints
+        std::vector<std::vector<skPoint>> outlines;
+        std::vector<std::vector<double>> doors; // x, y, angle, sorted
+    };
+
+    Result result()
+    {
+        document.list.RecalcWallConnections(nullptr, 0);
+        Result r;
+        for (skWall* w : liveOf<skWall>()) {
+            r.walls.push_back(w->m_points);
+            r.sizes.push_back({w->m_thickLeft, w->m_thickRight, double(w->m_startJoint.flag),
+                               w->m_startJoint.neighbour.x, w->m_startJoint.neighbour.y, w->m_startJoint.thickLeft,
+                               w->m_startJoint.thickRight, double(w->m_endJoint.flag), w->m_endJoint.neighbour.x,
+                               w->m_endJoint.neighbour.y, w->m_endJoint.thickLeft, w->m_endJoint.thickRight});
+            for (const auto& outline : w->m_outline)
+                r.outlines.push_back(outline ? outline->m_points : std::vector<skPoint>{});
+        }
+        r.doors = doors();
+        return r;
+    }
+
+    std::vector<std::vector<double>> doors()
+    {
+        std::vector<std::vector<double>> out;
+        for (TestDoor* door : liveOf<TestDoor>())
+            out.push_back({door->position.x, door->position.y, door->angle});
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(WallBatchTest, ChangingAllWallsAtOnceMatchesChangingThemOneByOne)
+{
+    skWallAttrEx change;
+    change.SetFlag(skWallAttr::GroupThickness, 1);
+    change.m_thickLeft = 75.0;
+    change.m_thickRight = 25.0;
+    change.SetFlag(skWallAttr::GroupReverse, 1);
+
+    build();
+    document.list.ReplaceSelectedWithChanged([](const skPrimitive& o) { return dynamic_cast<const skWall*>(&o); },
+                                             [&](skPrimitive& copy) { static_cast<skWall&>(copy).ApplyAttrChange(change); });
+    const Result oneByOne = result();
+
+    build();
+    const auto doorsBefore = doors();
+    ApplyWallChangeToSelected(document.list, change);
+    const Result atOnce = result();
+
+    ASSERT_EQ(atOnce.walls.size(), 5u);
+    EXPECT_EQ(atOnce.walls, oneByOne.walls);
+    EXPECT_EQ(atOnce.sizes, oneByOne.sizes);
+    EXPECT_EQ(atOnce.outlines, oneByOne.outlines);
+    ASSERT_EQ(atOnce.doors.size(), 5u);
+    EXPECT_EQ(atOnce.doors, oneByOne.doors);
+    for (TestDoor* door : liveOf<TestDoor>())
+        EXPECT_EQ(door->GetBorn(), document.list.GetLastStep()) << "every door moved in the change's step";
+    EXPECT_EQ(atOnce.walls[0], (std::vector<skPoint>{{0, 3000}, {0, 0}})) << "the change reversed the walls";
+
+    EXPECT_NE(atOnce.doors, doorsBefore);
+
+    document.list.Undo();
+    EXPECT_EQ(liveOf<skWall>().size(), 5u);
+    EXPECT_EQ(doors(), doorsBefore) << "one undo puts every door back";
 }
 
 } // namespace
