@@ -133,9 +133,9 @@ void RunOptionSheet(IMainFrameApplication& app, CMainFrame* frame, CCorbelDoc& d
         return;
     StoreGeneralOptions(general, s, document);
     const std::pair<QString*, const QString*> texts[] = {
-        {&s.dbConnectString, &database.m_connect},       {&s.dbFile, &database.m_dbFile},
-        {&s.dbRecordQuery, &database.m_recordQuery},     {&s.dbRecordQueryId, &database.m_recordQueryId},
-        {&s.dbTableName, &database.m_table},             {&s.dbWhereClause, &database.m_where}};
+        {&s.dbConnectString, &database.m_connect}, {&s.dbFile, &database.m_dbFile},
+        {&s.dbRecordQuery, &database.m_recordQuery}, {&s.dbRecordQueryId, &database.m_recordQueryId},
+        {&s.dbTableName, &database.m_table}, {&s.dbWhereClause, &database.m_where}};
     bool changed = s.dbConnectKind != database.GetKind();
     for (const auto& [stored, entered] : texts)
         changed = changed || *stored != *entered;

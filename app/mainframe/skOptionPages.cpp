@@ -82,10 +82,11 @@ void skOptionDBPage::UpdateEnable()
 {
     const bool odbc = IsDlgButtonChecked(IDC_ODBC) != 0;
     const bool dao = IsDlgButtonChecked(IDC_DAO) != 0;
-    const std::pair<unsigned, bool> states[] = {
-        {IDC_CONNECT, odbc},     {IDC_DB_FILE, dao},       {IDC_BROWSE, dao},
-        {IDC_RECORD_QUERY, odbc || dao}, {IDC_RECORD_QUERY_ID, odbc || dao}, {IDC_TABLE, odbc || dao},
-        {IDC_WHERE, odbc || dao}};
+    const bool queries = odbc || dao;
+    const std::pair<unsigned, bool> states[] = {{IDC_CONNECT, odbc},          {IDC_DB_FILE, dao},
+                                                {IDC_BROWSE, dao},            {IDC_RECORD_QUERY, queries},
+                                                {IDC_RECORD_QUERY_ID, queries}, {IDC_TABLE, queries},
+                                                {IDC_WHERE, queries}};
     for (const auto& [id, enabled] : states)
         if (QWidget* control = GetDlgItem(id))
             control->setEnabled(enabled);
