@@ -7,6 +7,7 @@
 
 #include "app/customizer/PropertyEvents.h"
 #include "app/hostapi/CKVTSApi.h"
+#include "app/mainframe/ShellDialogs.h"
 #include "document/CCorbelDoc.h"
 #include "document/CCorbelDocState.h"
 #include "elements/floor/skFloor.h"
@@ -15,6 +16,8 @@
 #include "elements/zone/skZone.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
+#include "parts/sheets/CPartsPropertyPageInfo.h"
+#include "parts/sheets/PartPropertySheets.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 #include "uikit/ColorPicker.h"
@@ -521,6 +524,38 @@ TEST_F(PartSheetApiTest, SeveralPartsSheetChangesEachNamedPartOrStopsAtANonPart)
     EXPECT_DOUBLE_EQ(static_cast<skPart*>(Live(a))->GetWidth(), 1000.0);
     EXPECT_DOUBLE_EQ(static_cast<skPart*>(Live(b))->GetWidth(), 1500.0);
     EXPECT_EQ(Show({polygon, a}, false), -1) << "a sheet whose first ID names no part never opens";
+}
+
+TEST_F(PartSheetApiTest, APageAddedInEvent47CarriesThePartsColourBackInTheSheetsStep)
+{
+    skPart* part = AddPart(0);
+    part->m_color = 0x0000FF;
+    part->Select();
+    const std::uint32_t step = list->GetCurrentStep();
+    Answers(0, 0, part);
+    // The one-part sheet as the Properties command opens it, with the plug-ins' pages of event 47.
+    PartSheetContext context(*list, nullptr, PartSheetSettingsFor(app.get(), *app->GetDocumentObject()));
+    context.createSheet = [](unsigned caption, QWidget* parent) {
+        return std::make_unique<skPropertySheet>(caption, parent);
+    };
+    context.addPlugInPages = [](CPropertySheet& sheet) { RaisePartSheetPages(nullptr, sheet); };
+    Answer([](CPropertySheet& sheet) {
+        int index = -1;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (dynamic_cast<CPartsPropertyPageInfo*>(sheet.GetPage(i)))
+                index = i;
+        ASSERT_GE(index, 0) << "the plug-in added no page";
+        ASSERT_TRUE(sheet.SetActivePage(index));
+        auto* picker = dynamic_cast<CColorPicker*>(sheet.GetPage(index)->GetDlgItem(1006));
+        ASSERT_NE(picker, nullptr);
+        picker->SetColor(0x00FF00);
+    });
+    ASSERT_EQ(EditSelectedPartProperties(context), platform::ui::IDOK);
+    EXPECT_EQ(SheetLog().pageEvents, 1);
+    EXPECT_EQ(list->GetCurrentStep(), step + 1);
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x00FF00);
+    ASSERT_TRUE(list->Undo());
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x0000FF);
 }
 
 } // namespace
