@@ -3,6 +3,7 @@
 
 #include "app/hostapi/CKVTSApi.h"
 
+#include "app/customizer/PropertyEvents.h"
 #include "app/hostapi/HostApiText.h"
 #include "app/hostapi/PartInfoRecords.h"
 #include "app/mainframe/ShellDialogs.h"
@@ -10,11 +11,13 @@
 #include "core/CPrimitiveData.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "parts/sheets/CPartsPropertyPageInfo.h"
+#include "parts/sheets/PlugInPartSheet.h"
 #include "parts/totals/PartTableNumbering.h"
 
 #include <QApplication>
@@ -88,10 +91,46 @@ std::int32_t CKVTSApi::ShowPartProperty(const std::uint32_t* idPairs, std::int32
                                         PropertyChangeCallback callbackA, PropertyPartCallback callbackB,
                                         std::int32_t multiPageValue)
 {
-    if (!idPairs || count <= 0 || !FindLivePart(idPairs[0], idPairs[1]))
+    CCorbelDoc* document = Document();
+    if (!idPairs || count <= 0 || !document || !FindLivePart(idPairs[0], idPairs[1]))
         return -1;
-    return m_services->ShowPartProperty(idPairs, count, page, display1, display2, callbackA, callbackB,
-                                        multiPageValue);
+    QWidget* mainWindow = QWidget::find(WId(m_services->MainWindow()));
+    PartSheetContext context(*List(), mainWindow, PartSheetSettingsFor(&m_app, *document));
+    context.createSheet = [](unsigned caption, QWidget* parent) {
+        return std::make_unique<skPropertySheet>(caption, parent);
+    };
+    context.addPlugInPages = [mainWindow](CPropertySheet& sheet) { RaisePartSheetPages(mainWindow, sheet); };
+    PlugInPartSheet request;
+    for (std::int32_t i = 0; i < count; ++i)
+        request.ids.push_back(MakeObjectID(idPairs[2 * i], idPairs[2 * i + 1]));
+    if (page)
+        request.makePage = [page](const skPart& first) {
+            return std::unique_ptr<CPartsPropertyPageInfo>(CPartsPropertyPageInfo::Create(
+                first, unsigned(page->templateId), unsigned(page->colorControlId), page->onInitPage));
+        };
+    request.display1 = display1;
+    request.display2 = display2;
+    request.layoutMode = multiPageValue;
+    if (callbackA)
+        request.onConfirmed = [callbackA](const PartAttrChange& change, std::int32_t kind1, std::int32_t kind2) {
+            callbackA(&change, kind1, kind2);
+        };
+    if (callbackB)
+        request.onPartChanged = [callbackB](std::uint64_t id, const skPart& copy) {
+            const skAttrDisp& label = copy.m_attrDisp;
+            const PartDisplayBlock block{label.m_display1, label.m_display2,
+                                         reinterpret_cast<const char16_t*>(label.m_text.utf16()),
+                                         label.m_size,     label.m_style,
+                                         {label.m_color, label.m_position, label.m_extra, label.m_display2Mode}};
+            callbackB(std::uint32_t(id), std::uint32_t(id >> 32), &block);
+        };
+    if (RunPlugInPartSheet(context, request) != 0)
+        return -1;
+    document->SetModifiedFlag(true);
+    DocumentHost::Get().RedrawViews();
+    m_services->UpdateAllBars();
+    document->RefreshViews();
+    return 0;
 }
 
 namespace {

@@ -103,15 +103,8 @@ public:
         return {};
     }
 
-    // The part property sheet with a plug-in page (0 after OK, -1 otherwise).
-    virtual int ShowPartProperty(const std::uint32_t* idPairs, int count, const PartPageDescription* page,
-                                 int display1, int display2, void (*callbackA)(const void*, std::int32_t, std::int32_t),
-                                 void (*callbackB)(std::uint32_t, std::uint32_t, const void*), int multiPageValue)
-    {
-        (void)idPairs, (void)count, (void)page, (void)display1, (void)display2, (void)callbackA, (void)callbackB,
-            (void)multiPageValue;
-        return -1;
-    }
+    // The main frame's bars show the document's state again (after a part sheet's changes).
+    virtual void UpdateAllBars() {}
 
     // The plug-in table window and its grid.
     virtual void* CreateTable(int columns, int rows)

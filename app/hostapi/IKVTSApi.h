@@ -59,6 +59,30 @@ struct PartPageDescription
 };
 static_assert(sizeof(PartPageDescription) == 24);
 
+// A changed part's plan label as ShowPartProperty hands it to its per-part callback, read from the
+// part once the sheet's values are applied (the block and its text are valid during the call):
+//
+//   offset  width  member
+//   0       i32    kind1     DISP_KIND1: what the label's first line shows (99: the table number)
+//   4       i32    kind2     DISP_KIND2: what its second line shows
+//   8       ptr    text      the label's own text, null-terminated UTF-16, never null
+//   16      f64    size      the text size
+//   24      u8     style     the style bits (bold, italic, underline...)
+//   28      4 x i32 values   the four display integers: colour (0x00BBGGRR), position, extra value,
+//                            how the second line joins the first
+struct PartDisplayBlock
+{
+    std::int32_t kind1;
+    std::int32_t kind2;
+    const char16_t* text;
+    double size;
+    std::uint8_t style;
+    std::int32_t values[4];
+};
+static_assert(sizeof(PartDisplayBlock) == 48 && offsetof(PartDisplayBlock, text) == 8
+              && offsetof(PartDisplayBlock, size) == 16 && offsetof(PartDisplayBlock, style) == 24
+              && offsetof(PartDisplayBlock, values) == 28);
+
 // One storage-contents data set of an object as GetStorageContents hands it out.
 struct StorageContentsRecord
 {
@@ -82,9 +106,10 @@ public:
     using MenuHandler = void (*)();
     using EnumPartsCallback = void (*)(std::intptr_t context, PartInfo* info, std::int32_t index,
                                        std::int32_t* stop);
-    // Called once after OK with the change record and the chosen display values.
+    // Called once after OK with the host's change record (opaque: only its address is handed)
+    // and the display kinds chosen for the labels' two lines.
     using PropertyChangeCallback = void (*)(const void* change, std::int32_t display1, std::int32_t display2);
-    // Called for each changed part with its ID halves and its display block.
+    // Called for each changed part with its ID halves and its display block (a PartDisplayBlock).
     using PropertyPartCallback = void (*)(std::uint32_t idLow, std::uint32_t idHigh, const void* display);
 
     // Slots 0 to 9: the application and the registry. Slots 8 and 9 are reserved places.
@@ -141,6 +166,12 @@ public:
     // The part's stored item of that name (read only; valid until the next call of this slot).
     virtual const PartInfoItem* GetExtInfoItem(std::uint32_t idLow, std::uint32_t idHigh, const char16_t* name) = 0;
     virtual void SetExtInfoItem(std::uint32_t idLow, std::uint32_t idHigh, const PartInfoItem* item) = 0;
+    // The part property sheet of count parts (ID pairs, the first shown): with one part a page of
+    // the plug-in (page, may be null) and the label page, whose two kinds start at display1 and
+    // display2; with several the basic page in layout mode multiPageValue and the label page with
+    // change boxes. Event 47 lets plug-ins add pages. On OK the values reach every part in one
+    // undo step and the callbacks run; 0 after OK, -1 after Cancel or when an ID names no live
+    // part (the parts before it stay changed).
     virtual std::int32_t ShowPartProperty(const std::uint32_t* idPairs, std::int32_t count,
                                           const PartPageDescription* page, std::int32_t display1,
                                           std::int32_t display2, PropertyChangeCallback callbackA,

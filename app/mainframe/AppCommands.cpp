@@ -4,6 +4,7 @@
 #include "app/mainframe/CAboutDlg.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/skOptionDialog.h"
+#include "app/mainframe/skOptionPages.h"
 #include "app/settings/AppSettings.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertySheet.h"
 
 #include <QApplication>
 
@@ -28,6 +30,8 @@ namespace {
 
 constexpr unsigned kAboutCommand = 57664;
 constexpr unsigned kOptions = 33002;
+constexpr unsigned kOptionSheetCaption = 33328;
+constexpr unsigned kDatabaseRestart = 38476;
 constexpr unsigned kGraphicLibrary = 33345;
 constexpr unsigned kPartsFolders = 33148;
 constexpr unsigned kFileNew = 57600;
@@ -56,54 +60,47 @@ void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame)
     dialog.DoModal();
 }
 
-void RunOptions(IMainFrameApplication& app, CMainFrame* frame)
+namespace {
+
+// The options dialog's and the general page's values from the settings and the document.
+void FillGeneralOptions(skOptionGeneral& options, const AppSettings& s, CCorbelDoc& document)
 {
-    CCorbelDoc* document = app.GetDocument();
-    if (!document)
-        return;
-    AppSettings& s = app.GetSettings();
-    skOptionDialog dialog(frame);
-    dialog.m_clickAngle = s.clickAngle;
-    dialog.m_cursorKeyMoveSpan = s.cursorKeyMoveSpan;
-    dialog.m_handleSize = s.handleSize;
-    dialog.m_forceTableCopy = s.forceTableCopy;
-    dialog.m_dispPartsString = s.dispPartsString;
-    dialog.m_dispPartsStringNoTurn = s.dispPartsStringNoTurn;
-    dialog.m_showPropWindow = s.showPropWindow;
-    dialog.m_colorBack = s.colorBack;
-    dialog.m_colorGrid = s.colorGrid;
-    dialog.m_gridColorPrint = s.gridColorPrint;
-    dialog.m_colorPaper = s.colorPaper;
-    dialog.m_colorPrint = s.colorPrint;
-    dialog.m_enableInternet = s.enableInternet;
-    dialog.m_rotateWireFrame = s.rotateWireFrame3D;
+    options.m_clickAngle = s.clickAngle;
+    options.m_cursorKeyMoveSpan = s.cursorKeyMoveSpan;
+    options.m_handleSize = s.handleSize;
+    options.m_forceTableCopy = s.forceTableCopy;
+    options.m_dispPartsString = s.dispPartsString;
+    options.m_dispPartsStringNoTurn = s.dispPartsStringNoTurn;
+    options.m_showPropWindow = s.showPropWindow;
+    options.m_colorBack = s.colorBack;
+    options.m_colorGrid = s.colorGrid;
+    options.m_gridColorPrint = s.gridColorPrint;
+    options.m_colorPaper = s.colorPaper;
+    options.m_colorPrint = s.colorPrint;
     // The paper-range colours apply while the layout draws its paper range (a frame template).
-    dialog.m_paperColorsEnabled = document->State().m_bNoDrawingFrame == 0;
-    dialog.m_hasFrameLayer = app.GetLayers().GetLayerIndex(kFrameLayer) >= 0;
-    dialog.m_noDispPartsStringAllLayer = s.noDispPartsStringAllLayer;
-    dialog.m_defaults = {s.defaultClickAngle,       s.defaultHandleSize,     s.defaultCursorKeyMoveSpan,
-                         s.defaultForceTableCopy,   s.defaultDispPartsString, s.defaultDispPartsStringNoTurn,
-                         s.defaultShowPropWindow};
-    if (dialog.DoModal() != platform::ui::IDOK)
-        return;
-    s.clickAngle = dialog.m_clickAngle;
-    s.cursorKeyMoveSpan = dialog.m_cursorKeyMoveSpan;
-    s.handleSize = dialog.m_handleSize;
-    s.forceTableCopy = dialog.m_forceTableCopy;
-    s.dispPartsString = dialog.m_dispPartsString;
-    s.dispPartsStringNoTurn = dialog.m_dispPartsStringNoTurn;
-    s.showPropWindow = dialog.m_showPropWindow;
-    s.colorBack = dialog.m_colorBack;
-    s.colorGrid = dialog.m_colorGrid;
-    s.gridColorPrint = dialog.m_gridColorPrint;
-    s.colorPaper = dialog.m_colorPaper;
-    s.colorPrint = dialog.m_colorPrint;
-    s.enableInternet = dialog.m_enableInternet;
-    s.rotateWireFrame3D = dialog.m_rotateWireFrame;
+    options.m_paperColorsEnabled = document.State().m_bNoDrawingFrame == 0;
+}
+
+// Stores the values back, puts the grid colour into the document, resets the prompts when asked
+// and redraws.
+void StoreGeneralOptions(const skOptionGeneral& options, AppSettings& s, CCorbelDoc& document)
+{
+    s.clickAngle = options.m_clickAngle;
+    s.cursorKeyMoveSpan = options.m_cursorKeyMoveSpan;
+    s.handleSize = options.m_handleSize;
+    s.forceTableCopy = options.m_forceTableCopy;
+    s.dispPartsString = options.m_dispPartsString;
+    s.dispPartsStringNoTurn = options.m_dispPartsStringNoTurn;
+    s.showPropWindow = options.m_showPropWindow;
+    s.colorBack = options.m_colorBack;
+    s.colorGrid = options.m_colorGrid;
+    s.gridColorPrint = options.m_gridColorPrint;
+    s.colorPaper = options.m_colorPaper;
+    s.colorPrint = options.m_colorPrint;
     // The document reads the outside, paper and print colours from the settings; the grid colour
     // is its own.
-    document->State().m_nGridColor = std::int32_t(s.colorGrid);
-    if (dialog.m_messageReset) {
+    document.State().m_nGridColor = std::int32_t(s.colorGrid);
+    if (options.m_messageReset) {
         s.promptViewDir = 1;
         s.promptWallDisplay = 1;
         if (auto prompts = platform::registry::createUserSection(u"Prompt"))
@@ -111,6 +108,71 @@ void RunOptions(IMainFrameApplication& app, CMainFrame* frame)
                 prompts->deleteValue(name);
     }
     DocumentHost::Get().RedrawViews();
+}
+
+// The sheet of the general and DB pages; database settings take effect at the next start.
+void RunOptionSheet(IMainFrameApplication& app, CMainFrame* frame, CCorbelDoc& document)
+{
+    AppSettings& s = app.GetSettings();
+    skOptionGeneralPage general;
+    FillGeneralOptions(general, s, document);
+    skOptionDBPage database;
+    database.SetKind(s.dbConnectKind);
+    database.m_connect = s.dbConnectString;
+    database.m_dbFile = s.dbFile;
+    database.m_recordQuery = s.dbRecordQuery;
+    database.m_recordQueryId = s.dbRecordQueryId;
+    database.m_table = s.dbTableName;
+    database.m_where = s.dbWhereClause;
+    database.m_programFolder = app.GetProgramFolder();
+    CPropertySheet sheet(kOptionSheetCaption, frame);
+    sheet.SetApplyButton(false);
+    sheet.AddPage(&general);
+    sheet.AddPage(&database);
+    if (sheet.DoModal() != platform::ui::IDOK)
+        return;
+    StoreGeneralOptions(general, s, document);
+    const std::pair<QString*, const QString*> texts[] = {
+        {&s.dbConnectString, &database.m_connect}, {&s.dbFile, &database.m_dbFile},
+        {&s.dbRecordQuery, &database.m_recordQuery}, {&s.dbRecordQueryId, &database.m_recordQueryId},
+        {&s.dbTableName, &database.m_table}, {&s.dbWhereClause, &database.m_where}};
+    bool changed = s.dbConnectKind != database.GetKind();
+    for (const auto& [stored, entered] : texts)
+        changed = changed || *stored != *entered;
+    if (!changed)
+        return;
+    AfxMessageBox(kDatabaseRestart);
+    s.dbConnectKind = database.GetKind();
+    for (const auto& [stored, entered] : texts)
+        *stored = *entered;
+}
+
+} // namespace
+
+void RunOptions(IMainFrameApplication& app, CMainFrame* frame)
+{
+    CCorbelDoc* document = app.GetDocument();
+    if (!document)
+        return;
+    AppSettings& s = app.GetSettings();
+    if (s.partsDatabase) {
+        RunOptionSheet(app, frame, *document);
+        return;
+    }
+    skOptionDialog dialog(frame);
+    FillGeneralOptions(dialog, s, *document);
+    dialog.m_enableInternet = s.enableInternet;
+    dialog.m_rotateWireFrame = s.rotateWireFrame3D;
+    dialog.m_hasFrameLayer = app.GetLayers().GetLayerIndex(kFrameLayer) >= 0;
+    dialog.m_noDispPartsStringAllLayer = s.noDispPartsStringAllLayer;
+    dialog.m_defaults = {s.defaultClickAngle,       s.defaultHandleSize,     s.defaultCursorKeyMoveSpan,
+                         s.defaultForceTableCopy,   s.defaultDispPartsString, s.defaultDispPartsStringNoTurn,
+                         s.defaultShowPropWindow};
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return;
+    s.enableInternet = dialog.m_enableInternet;
+    s.rotateWireFrame3D = dialog.m_rotateWireFrame;
+    StoreGeneralOptions(dialog, s, *document);
 }
 
 // The graphics settings take effect at the next graphics start: an open 3D window is closed

@@ -60,6 +60,12 @@ int ProgramHostApi::StartInputMode(int type)
     return 1;
 }
 
+void ProgramHostApi::UpdateAllBars()
+{
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->UpdateAllBars(false);
+}
+
 bool ProgramHostApi::IsStepPaletteItemVisible() const
 {
     const CMainFrame* frame = m_windows.Frame();

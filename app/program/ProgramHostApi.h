@@ -24,6 +24,7 @@ public:
     void ShowTipText(const QString& text) override;
     int StartInputMode(int type) override;
     bool IsStepPaletteItemVisible() const override;
+    void UpdateAllBars() override;
     // Appends to the main frame's customizer submenu.
     bool AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
                         const QString& secondText, std::function<void()> handler) override;

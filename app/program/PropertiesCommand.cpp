@@ -1,5 +1,6 @@
 #include "app/program/PropertiesCommand.h"
 
+#include "app/customizer/PropertyEvents.h"
 #include "app/folders/CDlgColorSelect.h"
 #include "app/program/DocumentPropertyDefaults.h"
 #include "app/program/PartPropertiesCommand.h"
@@ -26,7 +27,6 @@
 #include "elements/wall/WallProperties.h"
 #include "elements/wire/WireProperties.h"
 #include "elements/zone/ZoneProperties.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
 #include "parts/island/LayoutProperties.h"
 #include "planview/DocumentCommands.h"
 #include "planview/PlanViewHost.h"
@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kEventShowObjectProperty = 45;
 constexpr std::uint32_t kPartKind = 64;
 
 enum class Refresh { Plan, Full };
@@ -81,23 +80,13 @@ bool CanLockObjects()
     return app && app->GetSettings().canObjectLock != 0;
 }
 
-// True when a plug-in took the command over.
-bool OfferToPlugIns(QWidget* mainWindow)
-{
-    tagCUSTOMEVENT record;
-    record.Window = mainWindow ? std::uint64_t(mainWindow->winId()) : 0;
-    record.Result = 0;
-    DocumentHost::Get().RaiseEvent(record, kEventShowObjectProperty);
-    return record.Result != 0;
-}
-
 void EditProperties(CCorbelDoc& document, QWidget* parent)
 {
     skPrimitiveList* list = document.GetPrimitiveList();
     if (!list)
         return;
     QWidget* mainWindow = parent ? parent->window() : nullptr;
-    if (OfferToPlugIns(mainWindow))
+    if (PropertiesTakenByPlugIn(mainWindow))
         return;
     int count = 0;
     const std::uint32_t kind = list->GetSelectedKindMask(&count, nullptr);

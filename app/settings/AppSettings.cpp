@@ -140,6 +140,14 @@ const Entry kEntries[] = {
     {u"Others", u"DefaultPartsGroupNumColor", &AppSettings::defaultPartsGroupNumColor, Written},
     {u"Others", u"DefaultPartsGroupNumStrAttr", &AppSettings::defaultPartsGroupNumStrAttr, Written},
     {u"Others", u"DefaultPartsFontname", &AppSettings::defaultPartsFontname, ReadOnly},
+    {u"Others", u"PartsDatabase", &AppSettings::partsDatabase, ReadOnly},
+    {u"Database", u"ConnectKind", &AppSettings::dbConnectKind, Written},
+    {u"Database", u"ConnectString", &AppSettings::dbConnectString, Written},
+    {u"Database", u"File", &AppSettings::dbFile, Written},
+    {u"Database", u"RecordQuery", &AppSettings::dbRecordQuery, Written},
+    {u"Database", u"RecordQueryID", &AppSettings::dbRecordQueryId, Written},
+    {u"Database", u"TableName", &AppSettings::dbTableName, Written},
+    {u"Database", u"WhereClause", &AppSettings::dbWhereClause, Written},
 };
 
 const std::pair<const char16_t*, int AppSettings::*> kEnvironment[] = {

@@ -115,6 +115,13 @@ struct AppSettings : View3DSettings
     std::uint8_t defaultPartsGroupNumStrAttr = 2;
     QString defaultPartsFontname;
 
+    // The parts database: Others\PartsDatabase switches the options command to its sheet with
+    // the DB page; Database holds how the database is reached (kind 0 none, 1 ODBC, 2 DAO),
+    // read at start-up.
+    int partsDatabase = 0;
+    int dbConnectKind = 0;
+    QString dbConnectString, dbFile, dbRecordQuery, dbRecordQueryId, dbTableName, dbWhereClause;
+
     // Environment (the user's key only): the 3D graphics options.
     int shadingMethod = 0, perspectiveViewAntialiasLv = 0;
     int reusePixelFormat = 0, forceRGBColor = 0, shadowInvisibleParts = 0, shadowFactor = 0, dragShadow = 0;

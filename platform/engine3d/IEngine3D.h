@@ -386,6 +386,9 @@ public:
     // 1400: a mesh's name, that of the material it wears ("" for the default material).
     virtual int EngineGetMeshName(int shape, int mesh, std::string& name) = 0;
     virtual int EngineSelectMesh(int shape, int mesh) = 0;           // 1402: 0 when the mesh exists
+    // Takes one mesh out of its object (the numbers of the later ones move down); kNoGroup when
+    // there is no such mesh.
+    virtual int EngineDeleteMesh(int shape, int mesh) = 0;
     virtual Handle EngineGetMeshMaterial(int shape, int mesh) = 0;   // 1405: 0 the default material
     virtual int EngineGetMeshTexture(int shape, int mesh) = 0;       // 2007: kNotFound when none
     virtual int EngineGetPrimitiveCount(int shape, int mesh) = 0;    // 1408

@@ -204,6 +204,7 @@ public:
     int EngineGetShapeName(int shape, std::string& name) override;
     int EngineGetMeshName(int shape, int mesh, std::string& name) override;
     int EngineSelectMesh(int shape, int mesh) override;
+    int EngineDeleteMesh(int shape, int mesh) override;
     Handle EngineGetMeshMaterial(int shape, int mesh) override;
     int EngineGetMeshTexture(int shape, int mesh) override;
     int EngineGetPrimitiveCount(int shape, int mesh) override;

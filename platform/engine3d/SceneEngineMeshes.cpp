@@ -91,6 +91,21 @@ int SceneEngine::EngineSelectMesh(int shape, int mesh)
     return meshShape(shape, mesh) ? kOk : kNoGroup;
 }
 
+int SceneEngine::EngineDeleteMesh(int shape, int mesh)
+{
+    Lock lock(m_mutex);
+    onCall("EngineDeleteMesh", {double(shape), double(mesh)});
+    const SceneShape* s = meshShape(shape, mesh);
+    SceneNode* owner = s ? m_scene.node(s->owner) : nullptr;
+    if (!owner)
+        return kNoGroup;
+    const int id = owner->shapes[std::size_t(mesh)];
+    owner->shapes.erase(owner->shapes.begin() + mesh);
+    m_scene.shapes.erase(id);
+    m_scene.touch();
+    return kOk;
+}
+
 Handle SceneEngine::EngineGetMeshMaterial(int shape, int mesh)
 {
     Lock lock(m_mutex);

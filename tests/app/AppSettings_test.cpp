@@ -48,6 +48,7 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
 {
     Section(Hive::LocalMachine, "Parameter").setDword(u"HandleSize", 7);
     Section(Hive::LocalMachine, "Directories").setString(u"CommonDataDir", u"/opt/data");
+    Section(Hive::LocalMachine, "Others").setDword(u"PartsDatabase", 1);
     AppSettings first;
     first.LoadSettings("/opt/tessaro");
     EXPECT_EQ(first.handleSize, 7);
@@ -56,12 +57,15 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
     EXPECT_EQ(first.maximized, 1) << "the first start is maximised";
     EXPECT_EQ(first.mainX, AppSettings::kUnset);
     EXPECT_EQ(first.defaultFloorColorPath, "01基本\\30ﾃﾞﾌｫﾙﾄ床.cwc");
+    EXPECT_EQ(first.partsDatabase, 1) << "an installation switches the parts database on";
 
     first.handleSize = 4;
     first.maximized = 0;
     first.show3D = 1;
     first.clickAngle = 22.5;
     first.ambientBoost = 0.25f;
+    first.dbConnectKind = 1;
+    first.dbWhereClause = QStringLiteral("WHERE id='%s'");
     first.SaveSettings();
 
     // The machine's other sections are no longer read once the user has a key.
@@ -75,6 +79,8 @@ TEST_F(AppSettingsTest, MachineKeyOnlyUntilTheUserHasOne)
     EXPECT_EQ(second.show3D, 0) << "the 3D window does not reopen by itself";
     EXPECT_DOUBLE_EQ(second.clickAngle, 22.5);
     EXPECT_FLOAT_EQ(second.ambientBoost, 0.25f);
+    EXPECT_EQ(second.dbConnectKind, 1);
+    EXPECT_EQ(second.dbWhereClause, QStringLiteral("WHERE id='%s'"));
     EXPECT_EQ(second.commonDataDir, "/home/me/data") << "the user's choice of data folder wins";
     EXPECT_EQ(Section(Hive::CurrentUser, "Parameter").readDword(u"DefaultHandleSize"), std::nullopt)
         << "factory twins are never written";

@@ -1,10 +1,13 @@
 // The host API as plug-ins meet it: a plug-in built against the interface header alone finds
 // GetKVTSAPI from its own initialisation on and calls operations by their place; the operations
-// on the registry, the selection, parts, table numbers, undo steps, options and windows.
+// on the registry, the selection, parts, table numbers, undo steps, options and windows; the part
+// property sheet a plug-in opens, its pages and the Properties events it answers.
 
 #include "StartupFixture.h"
 
+#include "app/customizer/PropertyEvents.h"
 #include "app/hostapi/CKVTSApi.h"
+#include "app/mainframe/ShellDialogs.h"
 #include "document/CCorbelDoc.h"
 #include "document/CCorbelDocState.h"
 #include "elements/floor/skFloor.h"
@@ -13,6 +16,15 @@
 #include "elements/zone/skZone.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
+#include "parts/sheets/CPartsPropertyPageInfo.h"
+#include "parts/sheets/PartPropertySheets.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
+#include "uikit/ColorPicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -362,6 +374,188 @@ TEST_F(HostApiTest, OptionsModesAndMissingWindows)
     api->SetFileExtension(u"TSX", nullptr);
     EXPECT_EQ(app->DottedExtension(), ".TSX");
     EXPECT_TRUE(app->GetDocumentFilter().endsWith("|*.TSX||"));
+}
+
+// The plug-in's part sheet: answers the events and opens ShowPartProperty as a plug-in does.
+class PartSheetApiTest : public HostApiTest
+{
+protected:
+    void Answers(std::int32_t takeObject, std::int32_t takeParts, const skPart* pagePart)
+    {
+        const std::uint64_t id = pagePart ? pagePart->m_id.GetValue() : 0;
+        PluginProc<void (*)(std::int32_t, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t)>(
+            "PluginPropertyAnswers")(takeObject, takeParts, pagePart ? 1 : 0, std::uint32_t(id), std::uint32_t(id >> 32));
+    }
+    std::int32_t Show(const std::vector<const skPrimitive*>& objects, bool withPage, std::int32_t display1 = 0,
+                      std::int32_t display2 = 0)
+    {
+        std::vector<std::uint32_t> pairs;
+        for (const skPrimitive* object : objects) {
+            pairs.push_back(object->m_id.Low());
+            pairs.push_back(object->m_id.High());
+        }
+        return PluginProc<std::int32_t (*)(const std::uint32_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                           std::int32_t)>("PluginShowPartProperty")(
+            pairs.data(), std::int32_t(objects.size()), withPage ? 1 : 0, display1, display2, 1);
+    }
+    struct Log
+    {
+        std::int32_t confirmed = 0, kinds[2] = {}, parts = 0, pageEvents = 0, pageInits = 0;
+    };
+    Log SheetLog()
+    {
+        Log log;
+        PluginProc<void (*)(std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*)>("PluginSheetLog")(
+            &log.confirmed, log.kinds, &log.parts, &log.pageEvents, &log.pageInits);
+        return log;
+    }
+    // Acts on the sheet once it runs, then presses the button.
+    static void Answer(std::function<void(CPropertySheet&)> act, unsigned button = platform::ui::IDOK)
+    {
+        QTimer::singleShot(0, [act, button] {
+            auto* sheet = dynamic_cast<CPropertySheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            act(*sheet);
+            sheet->PressButton(button);
+        });
+    }
+};
+
+TEST_F(PartSheetApiTest, PlugInsAnswerThePropertiesEventsThroughTheirAnswerCell)
+{
+    for (const std::int32_t take : {0, 1}) {
+        Answers(take, 0, nullptr);
+        EXPECT_EQ(PropertiesTakenByPlugIn(nullptr), take != 0) << "event 45";
+        EXPECT_FALSE(PartSheetTakenByPlugIn(nullptr));
+        Answers(0, take, nullptr);
+        EXPECT_EQ(PartSheetTakenByPlugIn(nullptr), take != 0) << "event 46";
+        EXPECT_FALSE(PropertiesTakenByPlugIn(nullptr));
+    }
+}
+
+TEST_F(PartSheetApiTest, OnePartsSheetTakesThePlugInColourAndTheLabelInOneStep)
+{
+    skPart* part = AddPart(0);
+    part->m_color = 0x0000FF;
+    const std::uint64_t id = part->m_id.GetValue();
+    const std::uint32_t step = list->GetCurrentStep();
+    // Event 47 puts a second page of the plug-in's on the sheet through AddPropertyPage.
+    Answers(0, 0, part);
+    Answer([](CPropertySheet& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 3) << "the plug-in's page, the label page, the page of event 47";
+        auto* picker = dynamic_cast<CColorPicker*>(sheet.GetPage(0)->GetDlgItem(1006));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->GetColor(), 0x0000FFu);
+        picker->SetColor(0x00FF00);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        auto* kind1 = sheet.GetPage(1)->GetDlgItemAs<QComboBox>(1252);
+        ASSERT_NE(kind1, nullptr);
+        EXPECT_EQ(kind1->currentData().toInt(), 15) << "the call's first display kind";
+        ASSERT_TRUE(sheet.SetActivePage(2));
+    });
+    ASSERT_EQ(Show({part}, true, 15, 21), 0);
+    const Log log = SheetLog();
+    EXPECT_EQ(log.confirmed, 1);
+    EXPECT_EQ(log.kinds[0], 15);
+    EXPECT_EQ(log.kinds[1], 21);
+    EXPECT_EQ(log.parts, 1);
+    EXPECT_EQ(log.pageEvents, 1);
+    EXPECT_EQ(log.pageInits, 2) << "both plug-in pages met their callback";
+
+    EXPECT_EQ(list->GetCurrentStep(), step + 1);
+    auto* changed = static_cast<skPart*>(Live(part));
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, part);
+    EXPECT_EQ(changed->m_color, 0x00FF00);
+    EXPECT_EQ(changed->m_attrDisp.m_display1, 15);
+    EXPECT_EQ(changed->m_attrDisp.m_display2, 21);
+    std::uint64_t shown = 0;
+    const PartDisplayBlock* block = PluginProc<const PartDisplayBlock* (*)(std::uint64_t*)>("PluginLastDisplay")(&shown);
+    EXPECT_EQ(shown, id);
+    EXPECT_EQ(block->kind1, 15);
+    EXPECT_EQ(block->kind2, 21);
+    EXPECT_EQ(QString::fromUtf16(block->text), changed->m_attrDisp.m_text);
+    EXPECT_EQ(block->size, changed->m_attrDisp.m_size);
+    EXPECT_EQ(block->style, changed->m_attrDisp.m_style);
+    EXPECT_EQ(block->values[0], changed->m_attrDisp.m_color);
+    EXPECT_EQ(block->values[3], changed->m_attrDisp.m_display2Mode);
+
+    ASSERT_TRUE(list->Undo());
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x0000FF);
+}
+
+TEST_F(PartSheetApiTest, SeveralPartsSheetChangesEachNamedPartOrStopsAtANonPart)
+{
+    skPart* a = AddPart(0);
+    skPart* b = AddPart(2000);
+    skPolygon* polygon = AddPolygon();
+    const std::uint32_t step = list->GetCurrentStep();
+    Answers(0, 0, nullptr);
+    Answer([](CPropertySheet& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 2) << "the basic page and the label page";
+        CPropertyPage& basic = *sheet.GetPage(0);
+        EXPECT_TRUE(basic.GetDlgItem(1199)->isHidden()) << "the host's layout leaves out the management ID";
+        basic.CheckDlgButton(1200, 1);
+        basic.SetDlgItemText(1074, QStringLiteral("1500"));
+    });
+    ASSERT_EQ(Show({a, b}, false), 0);
+    EXPECT_EQ(SheetLog().parts, 2);
+    EXPECT_EQ(list->GetCurrentStep(), step + 1);
+    for (const skPart* part : {a, b})
+        EXPECT_DOUBLE_EQ(static_cast<skPart*>(Live(part))->GetWidth(), 1500.0);
+
+    // Cancel changes nothing.
+    Answers(0, 0, nullptr);
+    Answer([](CPropertySheet& sheet) {
+        sheet.GetPage(0)->CheckDlgButton(1200, 1);
+        sheet.GetPage(0)->SetDlgItemText(1074, QStringLiteral("900"));
+    }, platform::ui::IDCANCEL);
+    EXPECT_EQ(Show({a, b}, false), -1);
+    EXPECT_EQ(SheetLog().confirmed, 0);
+    EXPECT_EQ(list->GetCurrentStep(), step + 1);
+
+    // A non-part among the IDs: the parts before it are changed in the open step, the rest not.
+    Answers(0, 0, nullptr);
+    Answer([](CPropertySheet& sheet) {
+        sheet.GetPage(0)->CheckDlgButton(1200, 1);
+        sheet.GetPage(0)->SetDlgItemText(1074, QStringLiteral("1000"));
+    });
+    EXPECT_EQ(Show({a, polygon, b}, false), -1);
+    EXPECT_DOUBLE_EQ(static_cast<skPart*>(Live(a))->GetWidth(), 1000.0);
+    EXPECT_DOUBLE_EQ(static_cast<skPart*>(Live(b))->GetWidth(), 1500.0);
+    EXPECT_EQ(Show({polygon, a}, false), -1) << "a sheet whose first ID names no part never opens";
+}
+
+TEST_F(PartSheetApiTest, APageAddedInEvent47CarriesThePartsColourBackInTheSheetsStep)
+{
+    skPart* part = AddPart(0);
+    part->m_color = 0x0000FF;
+    part->Select();
+    const std::uint32_t step = list->GetCurrentStep();
+    Answers(0, 0, part);
+    // The one-part sheet as the Properties command opens it, with the plug-ins' pages of event 47.
+    PartSheetContext context(*list, nullptr, PartSheetSettingsFor(app.get(), *app->GetDocumentObject()));
+    context.createSheet = [](unsigned caption, QWidget* parent) {
+        return std::make_unique<skPropertySheet>(caption, parent);
+    };
+    context.addPlugInPages = [](CPropertySheet& sheet) { RaisePartSheetPages(nullptr, sheet); };
+    Answer([](CPropertySheet& sheet) {
+        int index = -1;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (dynamic_cast<CPartsPropertyPageInfo*>(sheet.GetPage(i)))
+                index = i;
+        ASSERT_GE(index, 0) << "the plug-in added no page";
+        ASSERT_TRUE(sheet.SetActivePage(index));
+        auto* picker = dynamic_cast<CColorPicker*>(sheet.GetPage(index)->GetDlgItem(1006));
+        ASSERT_NE(picker, nullptr);
+        picker->SetColor(0x00FF00);
+    });
+    ASSERT_EQ(EditSelectedPartProperties(context), platform::ui::IDOK);
+    EXPECT_EQ(SheetLog().pageEvents, 1);
+    EXPECT_EQ(list->GetCurrentStep(), step + 1);
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x00FF00);
+    ASSERT_TRUE(list->Undo());
+    EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x0000FF);
 }
 
 } // namespace

@@ -298,10 +298,15 @@ def stored_objects(path, word):
                                   f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n"))
 
 
+def stored_bytes(path, data):
+    """Whether a stream of a saved layout holds the bytes."""
+    return _read_layout(path, f"want = {bytes(data)!r}\n"
+                              "print(any(want in f.openstream(e).read() for e in f.listdir()))\n").strip() == "True"
+
+
 def stored_text(path, text):
     """Whether a stream of a saved layout holds the text (as the current format stores it, UTF-16)."""
-    return _read_layout(path, f"want = {text!r}.encode('utf-16-le')\n"
-                              "print(any(want in f.openstream(e).read() for e in f.listdir()))\n").strip() == "True"
+    return stored_bytes(path, text.encode("utf-16-le"))
 
 
 # --- the palette on the left and its thumbnails ---

@@ -1,13 +1,19 @@
 #!/usr/bin/python3
 """A desk's property sheet as a user meets it: a desk placed from the parts palette, picked,
 編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
-the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name."""
+the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name.
+Alt+Enter on a placed desk opens the same sheet, where a placement height typed by hand reaches the
+saved layout."""
+
+import struct
 
 import screens
 from usersession import UserCase, main
 
 SHEET = "パーツのプロパティ"
 NAME = "USERDESK77"
+# A placement height no desk of the catalogue has.
+HEIGHT = 733.25
 
 
 def desk_width(picture, box):
@@ -16,14 +22,19 @@ def desk_width(picture, box):
 
 
 class PartSheet(UserCase):
+    def place_desk(self, s, main_window):
+        """A desk placed in the middle of the wizard's room; its point and the picture after."""
+        room = screens.room_of(s.shot("plan"), main_window)
+        screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+        screens.choose_single_parts(s, main_window)
+        at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+        _, placed = screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, "desk")
+        return at, placed
+
     def test_a_desks_width_and_name_changed_in_its_sheet_and_undone(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            room = screens.room_of(s.shot("plan"), main_window)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            _, placed = screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, "desk")
+            at, placed = self.place_desk(s, main_window)
             around = (at[0] - 200, at[1] - 120, 401, 241)
             width = desk_width(placed, around)
             self.assertGreater(width, 20, "no desk is drawn where it was placed")
@@ -55,6 +66,28 @@ class PartSheet(UserCase):
             self.assertGreater(redone, width * 1.3, f"redo left the desk {redone} pixels wide, before {width}")
             saved = screens.save_layout(s, main_window, "renamed.q3d")
             self.assertTrue(screens.stored_text(saved, NAME), "the saved layout does not hold the new name")
+
+    def test_alt_enter_opens_the_sheet_whose_placement_height_is_saved(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            at, _ = self.place_desk(s, main_window)
+            s.click(at)
+            screens.settle(s)
+            s.focus(main_window)
+            s.key("alt+Return")
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
+            screens.settle(s, 0.5)
+            s.key("alt+a")  # 配置高自動 off: the placement height is typed
+            s.key("alt+h", "ctrl+a")
+            s.type(str(HEIGHT))
+            s.shot("sheet-height", sheet)
+            s.key("Return")
+            s.wait_gone("the part's property sheet to close", sheet, 20)
+            screens.settle(s)
+            s.focus(main_window)
+            saved = screens.save_layout(s, main_window, "raised.q3d")
+            self.assertTrue(screens.stored_bytes(saved, struct.pack("<d", HEIGHT)),
+                            f"the saved layout holds no placement height of {HEIGHT}")
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""The 3D window opened from the View menu shows the layout and turns with a drag."""
+"""The 3D window opened from the View menu shows the layout and turns with a drag; its diagnostic
+menu (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
+one holds under it."""
 
 import screens
 from usersession import UserCase, main
@@ -34,6 +36,44 @@ class Window3D(UserCase):
             s.keep_picture(s.shot("first-session-plan", main_window), "first-session-plan.png")
             frame, _, _ = self.open_3d(s, main_window)
             s.keep_picture(s.shot("first-session-3d", frame), "first-session-3d.png")
+
+    def test_the_object_tree_lists_objects_and_their_shapes(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            frame, view, _ = self.open_3d(s, main_window)
+            s.click(view.centre())
+            screens.settle(s)
+            s.key("ctrl+alt+shift+w")
+            screens.settle(s, 0.5)
+            s.key("Down", "Return")  # オブジェクト階層図, the menu's one item
+            tree = s.wait_window("the object tree", lambda w: w.name == TREE, 20)
+            screens.settle(s, 0.5)
+            s.click(tree.at(40, 14))  # the root, then the whole tree opened below it
+            s.key("asterisk")
+            screens.settle(s, 0.5)
+            objects, shapes = tree_rows(s.shot("object-tree", tree))
+            self.assertGreater(objects, 1, "the tree shows no objects below the root")
+            self.assertGreater(shapes, 0, "the tree shows no shapes under the objects")
+
+
+# The object tree's icons: only the object's cube has its shaded side; both have the pale face.
+TREE = "オブジェクト階層図"
+CUBE_SIDE, PALE_FACE = bytes.fromhex("b7cdea"), bytes.fromhex("d7e6fa")
+
+
+def tree_rows(picture):
+    """The rows of the tree by their icons: (objects, shapes)."""
+    rows, run = [], None
+    for y in range(picture.height):
+        colours = {bytes(picture.pixel(x, y)) for x in range(min(picture.width, 400))}
+        if PALE_FACE in colours or CUBE_SIDE in colours:
+            run = run or set()
+            run |= colours
+        elif run is not None:
+            rows.append(run)
+            run = None
+    objects = sum(1 for r in rows if CUBE_SIDE in r)
+    return objects, len(rows) - objects
 
 
 if __name__ == "__main__":

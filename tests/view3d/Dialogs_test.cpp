@@ -474,7 +474,7 @@ TEST_F(DialogsTest, ColourPaletteListsTheSamplesOfItsTabsAndSkipsBrokenFiles)
     EXPECT_FALSE(frame.IsColorPaletteVisible());
 }
 
-TEST_F(DialogsTest, ObjectTreeDeletesAWallsObjectThroughTheWall)
+TEST_F(DialogsTest, ObjectTreeShowsShapesAndDeletesThroughTheOwner)
 {
     skWall* wall = Add(Wall({{0, 0}, {4000, 0}}));
     skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
@@ -486,19 +486,51 @@ TEST_F(DialogsTest, ObjectTreeDeletesAWallsObjectThroughTheWall)
     CDlgObjectTree* tree = frame.ObjectTree();
     ASSERT_NE(tree, nullptr);
     auto* widget = tree->GetDlgItemAs<QTreeWidget>(CDlgObjectTree::IDC_TREE);
-    const auto find = [widget](Handle handle) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(widget); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == handle)
+    using Entry = CDlgObjectTree::Entry;
+    // The item of an object, or of one of its shapes.
+    const auto find = [&](Handle object, int shape = -1) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(widget); *it; ++it) {
+            widget->setCurrentItem(*it);
+            const Entry* entry = tree->Selected();
+            if (entry && entry->object == object && entry->shape == shape
+                && entry->kind == (shape < 0 ? Entry::Object : Entry::Shape))
                 return *it;
+        }
         return nullptr;
     };
     QTreeWidgetItem* item = find(held);
     ASSERT_NE(item, nullptr) << "the wall's object is in the tree";
     EXPECT_TRUE(item->text(0).endsWith(QStringLiteral("[%1]").arg(held)));
-    widget->setCurrentItem(item);
+    EXPECT_FALSE(item->icon(0).isNull());
+    // Every shape of the wall's object hangs under it, numbered in order.
+    auto& engine = frame.View()->Engine();
+    const int shapes = engine.EngineGetMeshCount(engine.EngineGetObjectShape(held));
+    ASSERT_GT(shapes, 0);
+    QTreeWidgetItem* last = find(held, shapes - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->parent(), item);
+    EXPECT_TRUE(last->text(0).endsWith(QStringLiteral("[%1]").arg(shapes - 1)));
+    EXPECT_EQ(last->childCount(), 0);
+
+    // Deleting a shape takes it out of its object's set; the object stays.
+    widget->setCurrentItem(last);
+    tree->OnDelete();
+    EXPECT_EQ(engine.EngineGetMeshCount(engine.EngineGetObjectShape(held)), shapes - 1);
+    EXPECT_EQ(find(held, shapes - 1), nullptr);
+    ASSERT_NE(find(held), nullptr);
+
+    widget->setCurrentItem(find(held));
     tree->OnDelete();
     EXPECT_EQ(wall->m_3DObject, skPrimitive::kNo3DObject) << "the wall no longer holds a deleted handle";
     EXPECT_EQ(find(held), nullptr) << "the refilled tree no longer shows it";
+    EXPECT_EQ(find(held, 0), nullptr) << "nor its shapes";
+
+    // Without a selection nothing happens.
+    widget->setCurrentItem(nullptr);
+    const int before = widget->topLevelItemCount();
+    tree->OnDelete();
+    tree->OnSelect();
+    EXPECT_EQ(widget->topLevelItemCount(), before);
 }
 
 } // namespace

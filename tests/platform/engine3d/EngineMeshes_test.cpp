@@ -201,3 +201,19 @@ TEST(EngineMeshes, AMeshBeyondSixteenBitCornersIsCutIntoWholeTriangles)
     EXPECT_EQ(elements, mesh.indices.size());
     EXPECT_EQ(seen.size(), mesh.positions.size());
 }
+
+TEST(EngineMeshes, AMeshTakenOutOfItsObjectMovesTheLaterOnesDown)
+{
+    QuadObject s;
+    IEngine3D& e = s.engine;
+    EXPECT_EQ(e.EngineDeleteMesh(s.quad, 2), kNoGroup);
+    EXPECT_EQ(e.EngineDeleteMesh(s.quad, -1), kNoGroup);
+    EXPECT_EQ(e.EngineDeleteMesh(12345, 0), kNoGroup);
+    ASSERT_EQ(e.EngineDeleteMesh(s.quad, 0), kOk);
+    // The line is the object's first shape now and stands for its set.
+    EXPECT_EQ(e.EngineGetObjectShape(s.object), s.line);
+    EXPECT_EQ(e.EngineGetMeshCount(s.line), 1);
+    EXPECT_EQ(e.EngineGetPrimitiveType(s.line, 0, 0), IEngine3D::PrimitiveLines);
+    ASSERT_EQ(e.EngineDeleteMesh(s.line, 0), kOk);
+    EXPECT_EQ(e.EngineGetObjectShape(s.object), kNoGroup);
+}

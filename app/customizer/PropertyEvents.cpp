@@ -1,0 +1,61 @@
+#include "app/customizer/PropertyEvents.h"
+
+#include "app/hostapi/CKVTSApi.h"
+#include "app/shell/CCorbelApp.h"
+#include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kEventShowObjectProperty = 45;
+constexpr int kEventShowPartsProperty = 46;
+constexpr int kEventShowPartsPropertyEx = 47;
+
+std::uint64_t sheetEventWindow(QWidget* window) { return window ? std::uint64_t(window->winId()) : 0; }
+
+// Raises an event whose plug-ins answer through Param7; true when one did.
+bool takenByPlugIn(QWidget* mainWindow, int eventNumber)
+{
+    tagCUSTOMEVENT record;
+    record.Window = sheetEventWindow(mainWindow);
+    record.Param7 = 0;
+    DocumentHost::Get().RaiseEvent(record, eventNumber);
+    return record.Param7 != 0;
+}
+
+} // namespace
+
+bool PropertiesTakenByPlugIn(QWidget* mainWindow)
+{
+    return takenByPlugIn(mainWindow, kEventShowObjectProperty);
+}
+
+bool PartSheetTakenByPlugIn(QWidget* mainWindow)
+{
+    return takenByPlugIn(mainWindow, kEventShowPartsProperty);
+}
+
+void RaisePartSheetPages(QWidget* mainWindow, CPropertySheet& sheet)
+{
+    tagCUSTOMEVENT record;
+    record.Window = sheetEventWindow(mainWindow);
+    record.Value1 = std::uint64_t(reinterpret_cast<std::uintptr_t>(&sheet));
+    DocumentHost::Get().RaiseEvent(record, kEventShowPartsPropertyEx);
+}
+
+PartSheetSettings PartSheetSettingsFor(CCorbelApp* app, const CCorbelDoc& document)
+{
+    PartSheetSettings settings;
+    settings.ceilingHeight = document.GetDefaultCeilingHeight();
+    if (app) {
+        settings.editionType = app->GetEditionType();
+        settings.enableUserProperty = app->GetSettings().enableUserProperty != 0;
+        if (CKVTSApi* api = app->HostApi())
+            settings.tableTitle = QString::fromUtf16(api->GetTableTitle());
+    }
+    return settings;
+}
