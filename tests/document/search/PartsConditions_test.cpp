@@ -1,6 +1,7 @@
 // The condition tests of the parts searches: the operator tables, the information page's text and
 // numeric rows, the depreciation dialog's part test, and the keyword history.
 #include "document/DocumentFixture.h"
+#include "document/LibraryResourcesScope.h"
 
 #include "document/search/PartsSearchOperators.h"
 #include "document/search/skPartsSearch.h"
@@ -9,7 +10,10 @@
 #include "parts/part/PartAccounting.h"
 #include "parts/part/skPart.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace doctest;
 
@@ -218,6 +222,30 @@ TEST_F(KeywordHistoryTest, ARepeatMovesToTheFrontAndTwentyFiveAreKept)
     EXPECT_TRUE(skPartsSearch::ReadHistory().isEmpty()) << "no stored history yet";
     skPartsSearch::WriteHistory(added);
     EXPECT_EQ(skPartsSearch::ReadHistory(), added);
+}
+
+TEST_F(KeywordHistoryTest, TheDialogRefusesAnEmptyKeywordAndStoresATrimmedOne)
+{
+    LibraryResourcesScope resources;
+    if (!resources.Load())
+        GTEST_SKIP() << "the resource library is not built in this tree";
+    skPartsSearch::WriteHistory({QStringLiteral("chair"), QStringLiteral("desk")});
+    skPartsSearch dialog;
+    dialog.m_title = QStringLiteral("パーツの検索");
+    QTimer::singleShot(0, [&] {
+        auto* box = dialog.GetDlgItemAs<QComboBox>(skPartsSearch::IDC_KEYWORD);
+        EXPECT_EQ(box->count(), 2);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("パーツの検索"));
+        box->setEditText(QStringLiteral("   "));
+        dialog.GetDlgItemAs<QPushButton>(1)->click();
+        EXPECT_TRUE(dialog.isVisible()) << "an empty keyword keeps the dialog open";
+        box->setEditText(QStringLiteral("  desk "));
+        dialog.GetDlgItemAs<QPushButton>(1)->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("検索語句を記入してください")});
+    EXPECT_EQ(dialog.m_keyword, QStringLiteral("desk"));
+    EXPECT_EQ(skPartsSearch::ReadHistory(), (QStringList{QStringLiteral("desk"), QStringLiteral("chair")}));
 }
 
 } // namespace

@@ -2,13 +2,19 @@
 // quoted), the fields it offers, the read-only rule for the queries, and the search over an
 // SQLite database reached through ODBC.
 #include "document/DocumentFixture.h"
+#include "document/LibraryResourcesScope.h"
 
 #include "document/search/DrawingPartsSearch.h"
 #include "document/search/PartsDatabase.h"
+#include "document/search/PartsSearchState.h"
+#include "document/search/skPartsSearchPropSheet.h"
 #include "document/search/skPartsSearchPropDB.h"
 #include "parts/part/skPart.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QSqlQuery>
 
 using namespace doctest;
@@ -198,6 +204,36 @@ TEST_F(PartsDatabaseTest, RecordsSelectThePartsWhoseSpecIsTheirId)
     EXPECT_FALSE(DrawingPartsSearch::SelectByDatabase(
         *document, skPartsSearchPropDB::BuildQuery(base, {condition("id", PartsSearch::FieldText, 0, "D-1")}), records, found))
         << "a closed connection ends the search";
+}
+
+TEST_F(PartsDatabaseTest, TheSheetsDatabasePageOffersTheFieldsAndBuildsTheQuery)
+{
+    LibraryResourcesScope resources;
+    if (!resources.Load())
+        GTEST_SKIP() << "the resource library is not built in this tree";
+    ASSERT_TRUE(PartsSearch::PartsDatabase::Instance().Open(connection, QStringLiteral("SELECT * FROM cbpro_dbinfo")));
+    skPartsSearchPropSheet sheet(QStringLiteral("search"), false);
+    ASSERT_EQ(sheet.GetPageCount(), 2);
+    skPartsSearchPropDB* page = sheet.Database();
+    QTimer::singleShot(0, [&] {
+        sheet.SetActivePage(1);
+        const auto name = skPartsSearchPropDB::RowControls(1);
+        EXPECT_EQ(page->GetDlgItemText(name.check), QStringLiteral("name"));
+        EXPECT_EQ(page->GetDlgItemAs<QComboBox>(name.box)->count(), 4) << "a text field";
+        EXPECT_EQ(page->GetDlgItemAs<QComboBox>(skPartsSearchPropDB::RowControls(2).box)->count(), 7) << "a number field";
+        EXPECT_FALSE(page->GetDlgItem(skPartsSearchPropDB::RowControls(3).check)->isVisibleTo(page))
+            << "the double field gives no row, and the rows left over are hidden";
+        page->CheckDlgButton(name.check, 1);
+        page->SetDlgItemText(name.from, QStringLiteral("desk"));
+        page->GetDlgItemAs<QComboBox>(name.box)->setCurrentIndex(2);
+        sheet.PressButton(platform::ui::IDOK);
+    });
+    ASSERT_EQ(sheet.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("DBの「weight」が読み込めるデータ型ではありません。")});
+    EXPECT_EQ(PartsSearch::State().searchKind, PartsSearch::ByDatabase);
+    EXPECT_EQ(PartsSearch::State().databaseRows, 3);
+    EXPECT_EQ(page->m_query.text, QStringLiteral("SELECT * FROM cbpro_dbinfo WHERE \"name\" LIKE ? "));
+    EXPECT_EQ(page->m_query.values, QVariantList{QStringLiteral("%desk%")});
 }
 
 } // namespace
