@@ -118,6 +118,14 @@ void MatchPartConditions(int& result, const skPartsSearchPropInfo& page, int& an
     }
 }
 
+bool MatchesInformation(const skPartsSearchPropInfo& page, const skPart& part)
+{
+    int result = 1;
+    int any = 0;
+    MatchPartConditions(result, page, any, part);
+    return result == 1 && any == 1;
+}
+
 int SelectMatching(CCorbelDoc& document, int groupHandling, const PartTest& test)
 {
     skPrimitiveList& list = *document.GetPrimitiveList();
@@ -225,12 +233,8 @@ void OnSearchPartsInDrawing(CCorbelDoc& document, const Hooks& hooks)
         return;
     }
     const skPartsSearchPropInfo& page = sheet.Info();
-    const int count = SelectMatching(document, page.m_groupHandling, [&page](const skPart& part) {
-        int result = 1;
-        int any = 0;
-        MatchPartConditions(result, page, any, part);
-        return result == 1 && any == 1;
-    });
+    const int count = SelectMatching(document, page.m_groupHandling,
+                                     [&page](const skPart& part) { return MatchesInformation(page, part); });
     if (count == 0)
         AfxMessageBox(kNothingInDrawing, platform::ui::MB_OK);
     redraw(hooks);

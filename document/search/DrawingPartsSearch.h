@@ -27,6 +27,9 @@ struct Hooks
 // holds (the first failure ends the test), `any` becomes 1 when some condition is active.
 void MatchPartConditions(int& result, const skPartsSearchPropInfo& page, int& any, const skPart& part);
 
+// The part is found by the information page: some condition is active and every active one holds.
+bool MatchesInformation(const skPartsSearchPropInfo& page, const skPart& part);
+
 // A test of one part; true when it is found.
 using PartTest = std::function<bool(const skPart& part)>;
 

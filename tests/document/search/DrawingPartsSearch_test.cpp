@@ -70,12 +70,8 @@ protected:
     }
     int search(const skPartsSearchPropInfo& page, int handling)
     {
-        return DrawingPartsSearch::SelectMatching(*document, handling, [&page](const skPart& p) {
-            int result = 1;
-            int any = 0;
-            DrawingPartsSearch::MatchPartConditions(result, page, any, p);
-            return result == 1 && any == 1;
-        });
+        return DrawingPartsSearch::SelectMatching(
+            *document, handling, [&page](const skPart& p) { return DrawingPartsSearch::MatchesInformation(page, p); });
     }
 };
 
@@ -119,12 +115,14 @@ TEST_F(DrawingPartsSearchTest, EachRowTestsItsOwnValueOfThePart)
     int any = 0;
     DrawingPartsSearch::MatchPartConditions(result, none, any, *p);
     EXPECT_EQ(result, 1) << "every part matches when nothing is ticked...";
-    EXPECT_EQ(any, 0) << "...but no condition is active, so nothing is found";
+    EXPECT_EQ(any, 0) << "...but no condition is active...";
+    EXPECT_FALSE(DrawingPartsSearch::MatchesInformation(none, *p)) << "...so nothing is found";
 }
 
 TEST_F(DrawingPartsSearchTest, GroupedPartsAreSkippedFoundAsAGroupOrUngroupedAndFound)
 {
     layout();
+    document->SetModifiedFlag(false);
     skPartsSearchPropInfo page;
     makerContains(page, "Be");
 
@@ -137,10 +135,12 @@ TEST_F(DrawingPartsSearchTest, GroupedPartsAreSkippedFoundAsAGroupOrUngroupedAnd
     EXPECT_TRUE(parts("BENCH")[0]->IsPrimary()) << "normalised: the first selected in list order is primary";
     EXPECT_FALSE(group()->IsPrimary());
     EXPECT_FALSE(parts("Chair")[0]->IsSelected());
+    EXPECT_FALSE(document->IsModified()) << "finding changes nothing";
 
     makerContains(page, "Be");
     EXPECT_EQ(search(page, PartsSearch::UngroupAndFind), 2);
     EXPECT_EQ(group(), nullptr) << "the group was dissolved";
+    EXPECT_TRUE(document->IsModified()) << "dissolving is an edit of its own";
     const std::vector<skPart*> benches = parts("Bench");
     ASSERT_EQ(benches.size(), 2u);
     EXPECT_EQ(benches[0]->m_group, 0);

@@ -55,12 +55,8 @@ void BM_AttributeSearchInTheDrawing(benchmark::State& state)
     page.m_from[price] = QStringLiteral("10000");
     page.m_to[price] = QStringLiteral("50000");
     for (auto _ : state) {
-        const int found = DrawingPartsSearch::SelectMatching(*document, 0, [&page](const skPart& part) {
-            int result = 1;
-            int any = 0;
-            DrawingPartsSearch::MatchPartConditions(result, page, any, part);
-            return result == 1 && any == 1;
-        });
+        const int found = DrawingPartsSearch::SelectMatching(
+            *document, 0, [&page](const skPart& part) { return DrawingPartsSearch::MatchesInformation(page, part); });
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
