@@ -10,19 +10,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-QGuiApplication& app()
+QApplication& app()
 {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
+    static QApplication instance(argc, argv);
     return instance;
 }
 
