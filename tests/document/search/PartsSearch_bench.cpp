@@ -63,6 +63,6 @@ void BM_AttributeSearchInTheDrawing(benchmark::State& state)
     document.reset();
     ModelServices::Reset();
 }
-BENCHMARK(BM_AttributeSearchInTheDrawing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttributeSearchInTheDrawing)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
