@@ -4,6 +4,7 @@
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
 
+#include "document/DocCommandIds.h"
 #include "document/search/DrawingPartsSearch.h"
 #include "document/search/PartsDatabase.h"
 #include "document/search/PartsSearchState.h"
@@ -234,6 +235,53 @@ TEST_F(PartsDatabaseTest, TheSheetsDatabasePageOffersTheFieldsAndBuildsTheQuery)
     EXPECT_EQ(PartsSearch::State().databaseRows, 3);
     EXPECT_EQ(page->m_query.text, QStringLiteral("SELECT * FROM cbpro_dbinfo WHERE \"name\" LIKE ? "));
     EXPECT_EQ(page->m_query.values, QVariantList{QStringLiteral("%desk%")});
+}
+
+TEST_F(PartsDatabaseTest, TheCommandSaysWhetherTheDatabaseOrTheDrawingHadNothing)
+{
+    LibraryResourcesScope resources;
+    if (!resources.Load())
+        GTEST_SKIP() << "the resource library is not built in this tree";
+    ASSERT_TRUE(PartsSearch::PartsDatabase::Instance().Open(connection, QStringLiteral("SELECT * FROM cbpro_dbinfo")));
+    DrawingPartsSearch::Map(*document, {});
+    part("D-1")->Select();
+    // The database page with the id row set to the value (none: no row ticked).
+    auto search = [&](const char* id) {
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* sheet = dynamic_cast<skPartsSearchPropSheet*>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            timer.stop();
+            sheet->SetActivePage(1);
+            skPartsSearchPropDB* page = sheet->Database();
+            const auto row = skPartsSearchPropDB::RowControls(0);
+            if (id) {
+                page->CheckDlgButton(row.check, 1);
+                page->SetDlgItemText(row.from, QString::fromUtf8(id));
+            }
+            sheet->PressButton(platform::ui::IDOK);
+        });
+        timer.start(10);
+        ASSERT_TRUE(document->OnCmdMsg(DocCmd::PartSearch, nullptr));
+    };
+    // Every activation of the page also reports the double field it leaves out.
+    const QString left = QStringLiteral("DBの「weight」が読み込めるデータ型ではありません。");
+    const std::pair<const char*, const char*> cases[] = {
+        {"C-1", "DBでパーツは見つかりましたが、\n図面上でパーツが見つかりませんでした。"},
+        {"X-0", "DBでパーツが見つかりませんでした。"},
+        {nullptr, "DBでパーツが見つかりませんでした。"}, // no condition: no query
+        {"D-1", nullptr},
+    };
+    for (const auto& [id, message] : cases) {
+        boxes.clear();
+        search(id);
+        QStringList expected{left};
+        if (message)
+            expected << QString::fromUtf8(message);
+        EXPECT_EQ(boxes, expected) << (id ? id : "none");
+    }
+    EXPECT_TRUE(list().GetAliveMembers().front()->IsPrimary());
 }
 
 } // namespace
