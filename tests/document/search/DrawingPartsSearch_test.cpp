@@ -14,6 +14,7 @@
 #include "parts/part/skPart.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -222,6 +223,29 @@ TEST_F(DrawingSearchCommandsTest, TheDepreciationDialogNeedsAMethodAndFindsItsPa
     EXPECT_EQ(boxes, QStringList{QStringLiteral("償却/リース法はいずれか１つは選択してください。")});
     EXPECT_TRUE(lease->IsPrimary());
     EXPECT_FALSE(bought->IsSelected());
+}
+
+TEST_F(DrawingSearchCommandsTest, TheCompactPageReadsOnlyTheRowsItHas)
+{
+    skPartsSearchPropSheet sheet(QStringLiteral("search"), true);
+    skPartsSearchPropInfo& page = sheet.Info();
+    ASSERT_EQ(page.GetTemplateId(), skPartsSearchPropInfo::IDD_COMPACT);
+    const auto name = std::size_t(skPartsSearchPropInfo::RowOfCode(3));
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(page.GetDlgItem(1148), nullptr) << "no management ID row in the compact page";
+        page.CheckDlgButton(1166, 1);
+        page.SetDlgItemText(1073, QStringLiteral("desk"));
+        page.GetDlgItemAs<QComboBox>(1489)->setCurrentIndex(3);
+        page.CheckRadioButton(skPartsSearchPropInfo::IDC_GROUP_FIRST, skPartsSearchPropInfo::IDC_GROUP_LAST, 1677);
+        sheet.PressButton(platform::ui::IDOK);
+    });
+    ASSERT_EQ(sheet.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(page.m_checked[name], 1);
+    EXPECT_EQ(page.m_from[name], QStringLiteral("desk"));
+    EXPECT_EQ(page.m_operator[name], 3);
+    EXPECT_EQ(page.m_groupHandling, PartsSearch::UngroupAndFind);
+    EXPECT_EQ(PartsSearch::State().searchKind, PartsSearch::ByInformation);
+    EXPECT_FALSE(PartsSearch::State().informationFilled) << "the next sheet fills its boxes again";
 }
 
 } // namespace
