@@ -1,6 +1,7 @@
 #include "document/search/PartsDatabase.h"
 
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -54,8 +55,10 @@ bool IsSingleSelect(const QString& query)
     const QString text = query.trimmed();
     if (!text.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
         return false;
-    // Quoted parts may hold anything; outside them no statement end or comment may appear.
+    // Quoted parts may hold anything; outside them no statement end or comment may appear, nor
+    // INTO, which makes some databases write the records into a table.
     QChar quote;
+    QString unquoted;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (!quote.isNull()) {
@@ -65,13 +68,16 @@ bool IsSingleSelect(const QString& query)
         }
         if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
             quote = c == u'[' ? QChar(u']') : c;
+            unquoted += u' ';
             continue;
         }
         if (c == u';' || c == u'\\' || (c == u'-' && text.mid(i, 2) == QStringLiteral("--"))
             || (c == u'/' && text.mid(i, 2) == QStringLiteral("/*")))
             return false;
+        unquoted += c;
     }
-    return quote.isNull();
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
+    return quote.isNull() && !unquoted.contains(into);
 }
 
 QString QuoteIdentifier(const QString& name)

@@ -34,7 +34,7 @@ struct DatabaseQuery
 };
 
 // Whether a query text is one SELECT statement and nothing more (no second statement after a
-// semicolon, no comment that could hide one).
+// semicolon, no comment that could hide one, no INTO that would write the records somewhere).
 bool IsSingleSelect(const QString& query);
 
 // A field name as an identifier of the query: in double quotes, its own double quotes doubled.

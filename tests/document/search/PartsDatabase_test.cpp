@@ -79,6 +79,8 @@ TEST(PartsDatabaseQuery, OnlyASingleSelectIsAccepted)
         {"SELECT * FROM t -- and more", false},
         {"SELECT * FROM t /* x */", false},
         {"DELETE FROM t", false},
+        {"SELECT * INTO copy FROM t", false},
+        {"SELECT * FROM t WHERE note = 'put into'", true},
         {"SELECT * FROM t WHERE n = 'open", false},
         {"", false},
     };
