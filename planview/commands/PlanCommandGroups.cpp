@@ -3,6 +3,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocumentCommandMaps.h"
 #include "document/contents/ContentsCommands.h"
+#include "document/search/DrawingPartsSearch.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "planview/DocumentCommands.h"
 #include "planview/CCorbelView.h"
@@ -86,5 +87,14 @@ void AddPlanCommandGroups()
             return rect.translated(view->mapToGlobal(QPoint(0, 0)));
         };
         ContentsCommands::Map(c.document, std::move(hooks));
+    });
+    DocumentCommands::AddGroup("parts search", [](const DocCommandContext& c) {
+        DrawingPartsSearch::Hooks hooks;
+        hooks.parent = [] { return PlanViewHost::Get().GetMainWindow(); };
+        hooks.redraw = [c] {
+            DocumentCommands::RedrawViews(c);
+            PlanViewHost::Get().UpdateAllBars(false);
+        };
+        DrawingPartsSearch::Map(c.document, std::move(hooks));
     });
 }

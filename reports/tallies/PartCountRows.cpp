@@ -44,6 +44,23 @@ QString PartCountLines::Key(const PartCountRow& row) const
     return key;
 }
 
+int FindPartCountRow(const std::vector<PartCountRow>& rows, unsigned keyMask, const PartCountRow& key)
+{
+    auto same = [keyMask](unsigned bit, const auto& a, const auto& b) { return !(keyMask & bit) || a == b; };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PartCountRow& row = rows[i];
+        if (same(KeyMaster, row.masterIndex, key.masterIndex) && same(KeyMaker, row.maker, key.maker)
+            && same(KeyProductName, row.productName, key.productName)
+            && same(KeyProductNumber, row.productNumber, key.productNumber)
+            && same(KeyUnitPrice, row.unitPrice, key.unitPrice)
+            && same(KeyFloorName1, row.floorName1, key.floorName1)
+            && same(KeyFloorName2, row.floorName2, key.floorName2) && same(KeyZoneName, row.zoneName, key.zoneName)
+            && same(KeyAreaName, row.areaName, key.areaName) && same(KeySpaceName, row.spaceName, key.spaceName))
+            return int(i);
+    }
+    return -1;
+}
+
 const QString& LocationField(const PartCountRow& row, unsigned bit)
 {
     static const QString none;

@@ -61,6 +61,11 @@ private:
     QHash<QString, std::size_t> m_index;
 };
 
+// The index of the first line whose fields selected by the key mask equal the key line's (texts
+// by code units, the price as an exact number), -1 when none. The key bit 0x20 (a group index)
+// names no field of these lines and is ignored.
+int FindPartCountRow(const std::vector<PartCountRow>& rows, unsigned keyMask, const PartCountRow& key);
+
 // Up to three location fields (their key bits, or -1 for none) that order the lines ahead of the
 // maker, product name and product number.
 using PartCountSortKeys = std::array<int, 3>;

@@ -150,6 +150,47 @@ TEST(PartCountLines, LinesSortByLocationsThenProductAndKeepTheirOrderWhenEqual)
                                            QStringLiteral("Bx-1")}));
 }
 
+TEST(PartCountLines, FindPartCountRowComparesOnlyTheMaskedFields)
+{
+    std::vector<PartCountRow> rows(3);
+    rows[0].maker = QStringLiteral("A");
+    rows[0].unitPrice = 100.0;
+    rows[1].maker = QStringLiteral("B");
+    rows[1].unitPrice = 100.0;
+    rows[1].zoneName = QStringLiteral("Z1");
+    rows[2].maker = QStringLiteral("B");
+    rows[2].unitPrice = 100.0000001;
+    rows[2].zoneName = QStringLiteral("Z2");
+    PartCountRow key;
+    key.maker = QStringLiteral("B");
+    key.unitPrice = 100.0000001;
+    key.zoneName = QStringLiteral("Z2");
+    struct Case
+    {
+        unsigned mask;
+        int row;
+    };
+    const Case cases[] = {
+        {0, 0},                              // no field compared: the first row
+        {KeyMaker, 1},                       {KeyMaker | KeyUnitPrice, 2} /* the price exactly */,
+        {KeyMaker | KeyZoneName, 2},         {KeyUnitPrice | KeyAreaName, 2},
+        {KeyMaster | KeyMaker, 1},           {0x20 | KeyMaker, 1} /* no group index field: ignored */,
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindPartCountRow(rows, c.mask, key), c.row) << std::hex << c.mask;
+    key.maker = QStringLiteral("b");
+    EXPECT_EQ(FindPartCountRow(rows, KeyMaker, key), -1) << "texts compare case-sensitively";
+    EXPECT_EQ(FindPartCountRow({}, 0, key), -1);
+
+    // The tallies merge lines by the same rule.
+    PartCountLines lines(KeyMaker | KeyZoneName);
+    for (const PartCountRow& row : rows)
+        lines.Add(row);
+    for (const PartCountRow& row : rows)
+        EXPECT_EQ(FindPartCountRow(lines.Lines(), KeyMaker | KeyZoneName, row),
+                  FindPartCountRow(rows, KeyMaker | KeyZoneName, row));
+}
+
 TEST(PartCountTableSettings, NormalizeKeepsTheFloorAndTheZoneLevelsApart)
 {
     struct Case
