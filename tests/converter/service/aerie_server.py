@@ -82,6 +82,7 @@ ACCOUNTS = {"taro@example.jp": {"password": "abcd1234", "user_no": "1001", "acce
 FOLDERS = {"AC1001": "マイフォルダ"}
 ITEMS = []  # dicts: id, name, user, area, access_code, free, size, regtime
 NEXT_ID = [100]
+FREE_LIMIT = 10  # the free area's allowance
 
 
 def xml_unescape(text):
@@ -181,7 +182,7 @@ def answer(path, fields, files, host):
             return sjis_xml("<result><entry><message>削除しました</message></entry></result>")
         if mode == "list":
             return sjis_xml("<result>%s</result>" % "".join(
-                "<folder><access_code>%s</access_code><folder_name>%s</folder_name></folder>" % (c, esc(n))
+                "<entry><access_code>%s</access_code><folder_name>%s</folder_name></entry>" % (c, esc(n))
                 for c, n in FOLDERS.items()))
         if mode == "getname":
             return sjis_xml("<result><entry><folder_name>%s</folder_name></entry></result>"
@@ -192,6 +193,8 @@ def answer(path, fields, files, host):
             same = [i for i in free if i["name"] == text.get("title")]
             if same:
                 return status_text(1, "同じデータ名があります") + list_text(same, host=host)
+            if len(free) >= FREE_LIMIT:
+                return status_text(2, "登録数の上限です") + list_text(free[:1], host=host)
             return status_text(0, "ok")
         if mode == "delelist":
             return list_text(free, host=host) if free else status_text(1, "データがありません")
