@@ -2,9 +2,11 @@
 
 #include "converter/job/Converter.h"
 #include "converter/job/FileUtilities.h"
+#include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "platform/engine3d/GlEngine.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -33,4 +35,10 @@ void PaintOnWhite(QWidget* control)
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, Qt::white);
     control->setPalette(palette);
+}
+
+QString ListTemplateFolder()
+{
+    const QString installed = theApp().ReadInstallPath();
+    return installed.isEmpty() ? QDir::cleanPath(GetModuleDirectory() + QStringLiteral("/..")) : installed;
 }

@@ -11,3 +11,6 @@ class QWidget;
 void DrawSceneThumbnail(QLabel* frame, const QString& scene, const QString& picture);
 // A header static on a white band.
 void PaintOnWhite(QWidget* control);
+// The folder whose quillet/html/ holds the list templates: the host application's installation
+// folder as its settings name it, else the installation above Quillet's own folder.
+QString ListTemplateFolder();

@@ -1,5 +1,6 @@
 #include "converter/app/QuilletDlg.h"
 
+#include "converter/app/DataDialogs.h"
 #include "converter/app/FolderDialog.h"
 #include "converter/app/FreeAreaCheck.h"
 #include "converter/app/DialogHelpers.h"
@@ -72,6 +73,11 @@ CQuilletDlg::CQuilletDlg(unsigned templateId, QWidget* owner, int localOut, cons
     MapCommand(kSendButton, [this] { OnSend(); });
     MapCommand(kPreviewButton, [this] { OnPreview(); });
     MapCommand(kHelpButton, [this] { OnHelpButton(); });
+    MapCommand(kManageButton, [this] {
+        dlgDeleteData list;
+        list.m_templateFolder = m_installFolder;
+        list.DoModal();
+    });
     MapNotify(kPathEdit, platform::ui::Notify::Change, [this] {
         UpdateData(true);
         OnM3DPathChanged();
@@ -125,7 +131,7 @@ bool CQuilletDlg::OnInitDialog()
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
-    m_installFolder = app.ReadInstallPath();
+    m_installFolder = ListTemplateFolder();
     const QString data = m_dataFolder.path();
     QDir().mkpath(data + QStringLiteral("/300_iphonetemp"));
     m_job.SetWorkFolder(data);

@@ -3,7 +3,9 @@
 #include "converter/app/AccountDialogs.h"
 #include "converter/app/UploadDialog.h"
 #include "converter/app/QuilletResources.h"
+#include "converter/app/DataDialogs.h"
 #include "converter/app/DialogHelpers.h"
+#include "converter/app/SignUpPages.h"
 #include "converter/app/WaitDialog.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
@@ -54,6 +56,11 @@ CDlgAerieStart::CDlgAerieStart(QWidget* parent) : CDialog(kStartTemplate, parent
     MapCommand(kAccountButton, [this] {
         UpdateData(true);
         OnChangeRegistration();
+    });
+    MapCommand(kSignUpButton, [this] { RunSignUpWizard(this); });
+    MapCommand(kStartManageButton, [this] {
+        UpdateData(true);
+        OnManageData();
     });
     MapCommand(kReminderLink, [this] {
         UpdateData(true);
@@ -152,6 +159,22 @@ void CDlgAerieStart::OnOK()
         folderName = app.account.folderName;
     }
     RunUploadDialog(this, m_area, m_strM3DPath, folderName, accessCode);
+}
+
+void CDlgAerieStart::OnManageData()
+{
+    CQuilletApp& app = theApp();
+    app.WriteUseArea(m_area);
+    if (m_area == 0) {
+        dlgDeleteData list(this);
+        list.m_templateFolder = ListTemplateFolder();
+        list.DoModal();
+        return;
+    }
+    if (!LoginForArea())
+        return;
+    CDlgDataEdit edit(m_area, this);
+    edit.DoModal();
 }
 
 void CDlgAerieStart::OnChangeRegistration()

@@ -19,6 +19,7 @@ public:
     void OnAreaChanged();
     void OnForgotPassword();
     void OnChangeRegistration();
+    void OnManageData();
 
     QString m_mailAddress;
     QString m_password;

@@ -82,6 +82,7 @@ ACCOUNTS = {"taro@example.jp": {"password": "abcd1234", "user_no": "1001", "acce
 FOLDERS = {"AC1001": "マイフォルダ"}
 ITEMS = []  # dicts: id, name, user, area, access_code, free, size, regtime
 NEXT_ID = [100]
+THUMBS = {}  # item id -> the uploaded thumbnail, served at /thumbs/<id>.png
 FREE_LIMIT = 10  # the free area's allowance
 
 
@@ -111,7 +112,7 @@ def list_text(items, with_codes=False, host=""):
             item["id"], item["name"], item["regtime"], item["user"])
         if with_codes:
             out += "<accesscode>%s</accesscode><free>%s</free>" % (item["access_code"], item["free"])
-        out += "<thumb>%s/thumbs/%s.png</thumb><size>%s</size></item>" % (host, item["id"], item["size"])
+        out += "<thumb>https://%s/thumbs/%s.png</thumb><size>%s</size></item>" % (host, item["id"], item["size"])
     return (out + "</list>").encode("cp932")
 
 
@@ -202,6 +203,7 @@ def answer(path, fields, files, host):
             problem = check_upload(files)
             if problem:
                 return status_text(1, problem)
+            THUMBS[str(NEXT_ID[0])] = files["file2"][1]
             item = {"id": str(NEXT_ID[0]), "name": text.get("title", ""), "user": text.get("user", ""), "area": 0,
                     "access_code": "FREE%d" % NEXT_ID[0], "free": "1", "size": len(files["file1"][1]), "regtime": now}
             NEXT_ID[0] += 1
@@ -226,6 +228,7 @@ def answer(path, fields, files, host):
             problem = check_upload(files)
             if problem:
                 return status_text(1, problem)
+            THUMBS[str(NEXT_ID[0])] = files["file2"][1]
             item = {"id": str(NEXT_ID[0]), "name": text.get("title", ""), "user": text.get("user", ""), "area": 1,
                     "access_code": code, "free": text.get("freeflag", ""), "size": len(files["file1"][1]),
                     "regtime": now, "memo": text.get("memo", ""), "url": text.get("url", ""),
@@ -245,7 +248,7 @@ def answer(path, fields, files, host):
                             url=text.get("url", ""))
                 return respons(id=0, msg="変更しました")
             return sjis_xml("<result><entry><user_name>%s</user_name><file_name>%s</file_name><comment>%s</comment>"
-                            "<url>%s</url><image_url>%s/thumbs/%s.png</image_url></entry></result>"
+                            "<url>%s</url><image_url>https://%s/thumbs/%s.png</image_url></entry></result>"
                             % (esc(item["user"]), esc(item["name"]), esc(item.get("memo", "")),
                                esc(item.get("url", "")), host, item["id"]))
     return None
@@ -304,6 +307,16 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def do_GET(self):
+        with LOCK:
+            with open(os.path.join(WORK, "requests.jsonl"), "a") as f:
+                f.write(json.dumps({"path": self.path, "method": "GET"}) + "\n")
+            name = self.path.rsplit("/", 1)[-1]
+            thumb = THUMBS.get(name[:-4]) if self.path.startswith("/thumbs/") and name.endswith(".png") else None
+        if thumb is None:
+            return self.reply(404, b"unknown")
+        self.reply(200, thumb, [("Content-Type", "image/png")])
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
