@@ -8,6 +8,7 @@
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -98,7 +99,7 @@ bool CDlgSelectFolder::OnInitDialog()
     QString reply, message;
     ServiceClient(app.registryKey).ListFolders(app.account.userNo, reply, message);
     CXMLReader reader;
-    if (!reader.ReadXML(reply.toUtf8()))
+    if (!reader.ReadXML(platform::text::toAnsi(reply)))
         return true;
     const QDomElement root = reader.GetDocument().documentElement();
     for (QDomElement entry = root.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {

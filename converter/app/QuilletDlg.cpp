@@ -290,6 +290,8 @@ void CQuilletDlg::OnFieldChanged(unsigned id)
 
 void CQuilletDlg::OnSend()
 {
+    if (!UpdateData(true))
+        return;
     if (!m_localOut && !CheckUpload())
         return;
     const QString m3dFileMessage = QStringLiteral("M3Dファイルを指定してください。");
@@ -306,8 +308,6 @@ void CQuilletDlg::OnSend()
         AfxMessageBox(m3dFileMessage, platform::ui::MB_OK);
         return;
     }
-    if (!UpdateData(true))
-        return;
     const CQuilletApp& app = theApp();
     m_job.area = 0;
     m_job.m3dPath = m_strM3DPath;

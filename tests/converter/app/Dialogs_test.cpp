@@ -18,7 +18,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,233 @@ TEST_F(QuilletDialogs, LoginShowsTheRefusalUnlessQuiet)
     AerieServer::configure(QString(), QString());
     EXPECT_EQ(app.Login("taro@example.jp", "abcd1234", app.account), 0);
     EXPECT_EQ(boxes.texts.last(), ServiceClient::NotConfiguredMessage());
+}
+
+// Types the text as key presses (any script), one character a press.
+void typeText(QWidget* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+// Acts on the next modal dialog of that class once it is up (from within its own loop).
+template <class Dialog>
+void whenModal(std::function<void(Dialog&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start(20);
+}
+
+TEST_F(QuilletDialogs, MainDialogFieldsAndServerCheck)
+{
+    AerieServer server;
+    Boxes boxes;
+    QTemporaryDir dir;
+    const QString scene = dir.filePath(QStringLiteral("無題.m3d"));
+    QFile(scene).open(QIODevice::WriteOnly);
+    CQuilletDlg dialog(132, nullptr, 0, QString(), QString(), QString(), QString());
+    dialog.m_strM3DPath = scene;
+    ASSERT_TRUE(dialog.Create());
+    // "無題" from the command line leaves the data name empty, and the send button off.
+    EXPECT_EQ(dialog.m_dataName, QString());
+    EXPECT_FALSE(dialog.GetDlgItem(1002)->isEnabled());
+    EXPECT_TRUE(dialog.GetDlgItemText(1046).startsWith(QStringLiteral("3Dハースワイズで表示されている")));
+
+    // Typing is normalised and cut to 30 bytes, never in half a character.
+    auto* registrant = dialog.GetDlgItemAs<QLineEdit>(1044);
+    registrant->setFocus();
+    typeText(registrant, QStringLiteral("ab/"));
+    QKeyEvent voiced(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ｶﾞ"));
+    QApplication::sendEvent(registrant, &voiced);
+    typeText(registrant, QString(14, QChar(u'字')));
+    EXPECT_EQ(registrant->text(), QStringLiteral("ab／ガ") + QString(12, QChar(u'字')));
+    auto* dataName = dialog.GetDlgItemAs<QLineEdit>(1045);
+    typeText(dataName, QStringLiteral("会議室"));
+    EXPECT_TRUE(dialog.GetDlgItem(1002)->isEnabled());
+
+    // A name clash, declined: the data name takes the service's message.
+    uploadFreeItem(QStringLiteral("会議室"));
+    boxes.answers = {platform::ui::IDCANCEL};
+    EXPECT_FALSE(dialog.CheckUpload());
+    EXPECT_EQ(dataName->text(), QStringLiteral("同じデータ名があります"));
+    // Accepted: the stored item goes first.
+    dataName->setText(QStringLiteral("会議室"));
+    EXPECT_TRUE(dialog.CheckUpload());
+    EXPECT_EQ(server.lastRequest()["fields"].toObject()["mode"].toString(), QStringLiteral("deleteex"));
+
+    // A full area: the question names the oldest item with its registrant; OK deletes it.
+    for (int i = 0; i < 10; ++i)
+        uploadFreeItem(QStringLiteral("item%1").arg(i));
+    boxes.texts.clear();
+    boxes.answers = {platform::ui::IDCANCEL};
+    EXPECT_FALSE(dialog.CheckUpload());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("「 item0 (登録者)」"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(dialog.CheckUpload());
+    EXPECT_EQ(server.lastRequest()["fields"].toObject()["mode"].toString(), QStringLiteral("deleteex"));
+}
+
+TEST_F(QuilletDialogs, MainDialogFileChecksWithLocalOutput)
+{
+    Boxes boxes;
+    QTemporaryDir dir;
+    CQuilletDlg dialog(131, nullptr, 1, QString(), QString(), QString(), QString());
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.GetDlgItem(1002)->isEnabled());  // always with local output
+    EXPECT_EQ(dialog.GetDlgItemText(1002), QStringLiteral("変換する"));
+    const QString other = dir.filePath("plan.m3dx");
+    QFile(other).open(QIODevice::WriteOnly);
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("M3Dファイルを指定してください。")},
+        {dir.filePath("gone.m3d"), QStringLiteral("指定したファイルは存在しません。")},
+        {other, QStringLiteral("M3Dファイルを指定してください。")},
+    };
+    for (const auto& [path, message] : cases) {
+        dialog.SetDlgItemText(1013, path);
+        boxes.texts.clear();
+        dialog.OnSend();
+        EXPECT_EQ(boxes.texts, QStringList{message}) << path.toStdString();
+    }
+    // Two dropped files: the first is taken.
+    const QString first = dir.filePath("Layout.M3D");
+    QFile(first).open(QIODevice::WriteOnly);
+    dialog.OnDropFiles({first, other});
+    EXPECT_EQ(dialog.GetDlgItemText(1013), first);
+    EXPECT_EQ(dialog.GetDlgItemText(1045), QStringLiteral("Layout"));
+}
+
+TEST_F(QuilletDialogs, StartDialogAreasAndSignIn)
+{
+    AerieServer server;
+    Boxes boxes;
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    EXPECT_TRUE(start.windowTitle().startsWith(QStringLiteral("エアリーサーバーへの登録・管理  (エアリーマネージャー Ver. 1.00)")));
+    EXPECT_EQ(start.GetDlgItemText(1042), QStringLiteral("無料で使う（登録データ数：10個／登録期間：2週間）"));
+    start.CheckRadioButton(1042, 1044, 1042);
+    start.OnAreaChanged();
+    EXPECT_FALSE(start.GetDlgItem(1062)->isEnabled());
+    start.CheckRadioButton(1042, 1044, 1043);
+    start.OnAreaChanged();
+    EXPECT_EQ(start.m_area, 2);
+    EXPECT_TRUE(start.GetDlgItem(1062)->isEnabled());
+
+    EXPECT_FALSE(start.LoginForArea());
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("メールアドレスとパスワードを入力してください。")});
+    start.m_mailAddress = "taro@example.jp";
+    start.m_password = "abcd1234";
+    start.m_rememberPassword = 0;
+    ASSERT_TRUE(start.LoginForArea());
+    EXPECT_EQ(theApp().account.accessCode, QStringLiteral("AC1001"));
+    int remember = -1;
+    QString mail, password;
+    theApp().ReadLoginSettings(remember, mail, password);
+    EXPECT_EQ(mail, QStringLiteral("taro@example.jp"));
+    EXPECT_EQ(remember, 0);
+    EXPECT_EQ(password, QString());
+}
+
+TEST_F(QuilletDialogs, PasswordChangeKeepsTheUsersChoice)
+{
+    AerieServer server;
+    Boxes boxes;
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    start.m_mailAddress = "taro@example.jp";
+    start.m_password = "abcd1234";
+    start.m_rememberPassword = 0;
+    ASSERT_TRUE(start.LoginForArea());
+    CDlgUserManager manager(&start);
+    ASSERT_TRUE(manager.Create());
+    EXPECT_EQ(manager.GetDlgItemText(1104), QStringLiteral("365 日 / MAX 50 件"));
+    EXPECT_EQ(manager.GetDlgItemText(1080), QStringLiteral("47 件"));
+
+    // The current password typed wrongly: refused without asking the service.
+    whenModal<CDlgChangePassword>([](CDlgChangePassword& change) {
+        change.SetDlgItemText(1064, "wrongpass");
+        change.SetDlgItemText(1063, "newpass123");
+        change.SetDlgItemText(1096, "newpass123");
+        change.OnOK();
+        change.SetDlgItemText(1064, "abcd1234");
+        change.OnOK();
+    });
+    const int before = server.requests().size();
+    manager.OnChangePassword();
+    EXPECT_EQ(boxes.texts.first(), QStringLiteral("現在のパスワードが間違っています。"));
+    EXPECT_EQ(server.requests().size(), before + 1);  // only the change
+    EXPECT_EQ(theApp().account.password, QStringLiteral("newpass123"));
+    EXPECT_EQ(start.GetDlgItemText(1063), QString());
+    int remember = -1;
+    QString mail, password;
+    theApp().ReadLoginSettings(remember, mail, password);
+    EXPECT_EQ(remember, 0);
+    EXPECT_EQ(password, QString());
+    EXPECT_EQ(theApp().Login("taro@example.jp", "newpass123", theApp().account), 1);
+}
+
+TEST_F(QuilletDialogs, FoldersFromTheService)
+{
+    AerieServer server;
+    Boxes boxes;
+    ASSERT_EQ(theApp().Login("taro@example.jp", "abcd1234", theApp().account), 1);
+    QString code, message;
+    ServiceClient(QString()).CreateFolder("1001", QStringLiteral("来客用"), code, message);
+    CDlgSelectFolder folders;
+    ASSERT_TRUE(folders.Create());
+    QTreeWidget* list = folders.List();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("マイフォルダ"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), code);
+
+    folders.OnDeleteFolder();  // nothing selected
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("フォルダ一覧で、アイテムを選択してください。"));
+    list->topLevelItem(0)->setSelected(true);
+    folders.OnDeleteFolder();
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("マイフォルダは、削除できません。"));
+    list->clearSelection();
+    list->topLevelItem(1)->setSelected(true);
+    folders.OnDeleteFolder();
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(folders.m_bCurrentChanged, 1);
+    EXPECT_EQ(folders.m_strAccessCode, QStringLiteral("AC1001"));
+    EXPECT_EQ(theApp().ReadAccessCode(), QStringLiteral("AC1001"));
+}
+
+TEST_F(QuilletDialogs, UploadDialogAreas)
+{
+    AerieServer server;
+    uploadFreeItem(QStringLiteral("one"));
+    for (const int area : {5, -1, 0}) {
+        CDlgAerieUpload upload(nullptr, area);
+        EXPECT_EQ(upload.m_area, 0);
+        EXPECT_EQ(upload.m_itemsLeft, QStringLiteral("9 件"));
+    }
+    CDlgAerieUpload free(nullptr, 0);
+    free.m_memo = "kept?";
+    ASSERT_TRUE(free.Create());
+    EXPECT_EQ(free.windowTitle(), QStringLiteral("オープンエリアに登録する（無料で使う）"));
+    EXPECT_FALSE(free.GetDlgItem(1079)->isEnabled());
+    EXPECT_EQ(free.GetDlgItemText(1079), QString());
+
+    ASSERT_EQ(theApp().Login("taro@example.jp", "abcd1234", theApp().account), 1);
+    CDlgAerieUpload closed(nullptr, 2);
+    ASSERT_TRUE(closed.Create());
+    EXPECT_FALSE(closed.GetDlgItem(1072)->isHidden());
+    EXPECT_EQ(closed.GetDlgItemText(1080), QStringLiteral("47 件"));
+    Boxes boxes;
+    closed.SetDlgItemText(1076, QString());
+    closed.UpdateData(true);
+    EXPECT_EQ(closed.CheckMemberUpload(), -1);
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 }  // namespace

@@ -225,5 +225,7 @@ TEST(ServiceClient, MemberAreaRequestsCarryTheUserAndAccessCode)
     EXPECT_EQ(client.ListFolders("1001", reply, message), 1);
     EXPECT_TRUE(reply.contains(QStringLiteral("改名")));
     EXPECT_EQ(client.DeleteFolder("1001", code, QStringLiteral("改名"), message), 1);
-    EXPECT_EQ(message, QStringLiteral("削除しました"));
+    EXPECT_EQ(message, QString());  // accepted
+    EXPECT_EQ(client.DeleteFolder("1001", code, QStringLiteral("改名"), message), 1);
+    EXPECT_EQ(message, QStringLiteral("フォルダがありません"));
 }

@@ -169,18 +169,24 @@ def answer(path, fields, files, host):
                 ACCOUNTS[text["newmailaddress"]] = ACCOUNTS.pop(mail)
             return respons(error_code=0, msg="完了しました")
     if script == "folder.pl":
+        # A message comes only with a refusal.
+        code = text.get("access_code", "")
+        name = text.get("folder_name", "")
+        if mode in ("create", "rename") and name in FOLDERS.values():
+            return sjis_xml("<result><entry><message>同じ名前のフォルダがあります</message></entry></result>")
+        if mode in ("rename", "delete") and code not in FOLDERS:
+            return sjis_xml("<result><entry><message>フォルダがありません</message></entry></result>")
         if mode == "create":
             code = "AC%d" % NEXT_ID[0]
             NEXT_ID[0] += 1
-            FOLDERS[code] = text.get("folder_name", "")
-            return sjis_xml("<result><entry><access_code>%s</access_code><message>作成しました</message></entry></result>"
-                            % code)
+            FOLDERS[code] = name
+            return sjis_xml("<result><entry><access_code>%s</access_code><message></message></entry></result>" % code)
         if mode == "rename":
-            FOLDERS[text.get("access_code", "")] = text.get("folder_name", "")
-            return sjis_xml("<result><entry><message>変更しました</message></entry></result>")
+            FOLDERS[code] = name
+            return sjis_xml("<result><entry><message></message></entry></result>")
         if mode == "delete":
-            FOLDERS.pop(text.get("access_code", ""), None)
-            return sjis_xml("<result><entry><message>削除しました</message></entry></result>")
+            FOLDERS.pop(code)
+            return sjis_xml("<result><entry><message></message></entry></result>")
         if mode == "list":
             return sjis_xml("<result>%s</result>" % "".join(
                 "<entry><access_code>%s</access_code><folder_name>%s</folder_name></entry>" % (c, esc(n))
