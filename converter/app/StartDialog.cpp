@@ -93,7 +93,7 @@ bool CDlgAerieStart::OnInitDialog()
         NoInputMethod(GetDlgItem(id));
     if (auto* link = GetDlgItemAs<QPushButton>(kReminderLink)) {
         link->setFlat(true);
-        link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline; text-align: left;"));
+        link->setStyleSheet(QStringLiteral("QPushButton:enabled { color: blue; } QPushButton { text-decoration: underline; text-align: left; }"));
     }
     for (const unsigned id : {1059u, 1060u, 1066u})
         PaintOnWhite(GetDlgItem(id));
