@@ -48,7 +48,7 @@ bool CHtmlCtrl::ReplaceStaticControl(unsigned id, CDialog* parent)
 
 int CHtmlCtrl::WriteHtml(const QString& html)
 {
-    document()->clear();
+    m_pendingPictures.clear();
     setHtml(html);
     return 0;
 }
@@ -121,10 +121,27 @@ QVariant CHtmlCtrl::loadResource(int type, const QUrl& name)
     const QString address = name.toString();
     if (hasScheme(address, QLatin1String("check:")))
         return checkBoxPicture(m_checkedItems.contains(address.mid(6)));
-    QImage picture;
-    if (name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https"))
-        picture = FetchServicePicture(name);
-    return picture.isNull() ? QVariant() : QVariant(picture);
+    if (name.scheme() != QLatin1String("http") && name.scheme() != QLatin1String("https"))
+        return {};
+    // Fetched after the layout that asked for it, which must not wait on the network; the
+    // picture (or a blank one) then stands in the document and the page is laid out again.
+    if (!m_pendingPictures.contains(address)) {
+        m_pendingPictures.insert(address);
+        QMetaObject::invokeMethod(this, [this, name] { showPicture(name); }, Qt::QueuedConnection);
+    }
+    return {};
+}
+
+void CHtmlCtrl::showPicture(const QUrl& name)
+{
+    QImage picture = FetchServicePicture(name);
+    if (picture.isNull()) {
+        picture = QImage(1, 1, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+    }
+    document()->addResource(QTextDocument::ImageResource, name, picture);
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
 }
 
 void CHtmlCtrl::contextMenuEvent(QContextMenuEvent* event)

@@ -5,6 +5,7 @@
 // verified connection; the check boxes are pictures drawn from the checked items.
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 #include <QTextBrowser>
 
@@ -55,6 +56,8 @@ private:
     void OnCheckLink(const QString& value);
     void OnNotifyLink(const QString& text);
     void redrawCheckBox(const QString& item);
+    void showPicture(const QUrl& name);
 
     std::vector<HtmlCommandEntry> m_pCommandTable;
+    QSet<QString> m_pendingPictures;
 };
