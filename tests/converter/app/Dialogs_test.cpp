@@ -1,5 +1,9 @@
 // The dialogs and the account's figures, driven in-process against the local service.
 #include "converter/app/AccountDialogs.h"
+#include "converter/app/DataDialogs.h"
+#include "converter/app/HtmlCtrl.h"
+#include "converter/app/SignUpPages.h"
+#include "converter/app/WaitDialog.h"
 #include "converter/app/FolderDialog.h"
 #include "converter/app/FreeAreaCheck.h"
 #include "converter/app/QRCodeDialog.h"
@@ -12,6 +16,7 @@
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/ResourceSource.h"
 
 #include <QDate>
@@ -19,7 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -56,8 +66,9 @@ protected:
     }
     void TearDown() override { ResetTheApp(); }
 
-    // An item of the free area, uploaded as the job uploads one.
-    void uploadFreeItem(const QString& name)
+    // An item of the free area (or, with an access code, of the member's), uploaded as the job
+    // uploads one.
+    void uploadFreeItem(const QString& name, const QString& memberCode = QString())
     {
         QTemporaryDir staging;
         QDir(staging.path()).mkpath("300_iphonetemp");
@@ -71,11 +82,27 @@ protected:
         const QString thumbnail = staging.filePath("thumbnail.png");
         QImage(8, 8, QImage::Format_RGB32).save(thumbnail);
         QString message;
-        ASSERT_EQ(ServiceClient(QString()).Upload(message, QStringLiteral("登録者"), name, archive, thumbnail, nullptr,
-                                                  nullptr),
-                  1)
-            << message.toStdString();
+        if (memberCode.isEmpty())
+            ASSERT_EQ(ServiceClient(QString()).Upload(message, QStringLiteral("登録者"), name, archive, thumbnail,
+                                                      nullptr, nullptr),
+                      1)
+                << message.toStdString();
+        else
+            ASSERT_EQ(ServiceClient(QString()).UploadPro("1001", memberCode, message, QStringLiteral("登録者"), name,
+                                                         QString(), QString(), archive, thumbnail, "1", "0"),
+                      1)
+                << message.toStdString();
     }
+    // The shipped list templates under <base>/quillet/html.
+    QString templates()
+    {
+        QDir(m_templates.path()).mkpath("quillet/html");
+        const QDir shipped(QStringLiteral(TESSARO_SOURCE_TESTS "/../converter/app/shipped/html"));
+        for (const QString& name : shipped.entryList({"*.dat"}))
+            QFile::copy(shipped.filePath(name), m_templates.filePath("quillet/html/" + name));
+        return m_templates.path();
+    }
+    QTemporaryDir m_templates;
 };
 
 TEST_F(QuilletDialogs, AccountFigures)
@@ -343,6 +370,167 @@ TEST_F(QuilletDialogs, UploadDialogAreas)
     closed.UpdateData(true);
     EXPECT_EQ(closed.CheckMemberUpload(), -1);
     EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+QStringList modes(const AerieServer& server)
+{
+    QStringList out;
+    for (const auto& request : server.requests())
+        out << request.toObject()["fields"].toObject()["mode"].toString();
+    return out;
+}
+
+QString fieldOfLast(const AerieServer& server, const QString& mode, const char* field)
+{
+    const QJsonArray all = server.requests();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        const QJsonObject fields = all[i].toObject()["fields"].toObject();
+        if (fields["mode"].toString() == mode)
+            return fields[QLatin1String(field)].toString();
+    }
+    return {};
+}
+
+TEST_F(QuilletDialogs, FreeAreaDeleteSplitsTheMembersItems)
+{
+    AerieServer server;
+    Boxes boxes;
+    uploadFreeItem(QStringLiteral("応接室"));
+    dlgDeleteData list;
+    list.m_templateFolder = templates();
+    ASSERT_TRUE(list.Create());
+    EXPECT_TRUE(list.View()->toPlainText().contains(QStringLiteral("応接室")));
+    // The page's thumbnail comes from the service once the page is laid out.
+    list.View()->viewport()->repaint();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const auto& request : server.requests())
+                if (request.toObject()["path"].toString().startsWith("/thumbs/"))
+                    return true;
+            return false;
+        }(),
+        10000);
+
+    list.OnOK();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("削除するデータを選択してください。")});
+    list.View()->OnBeforeNavigate2("chb:100");
+    list.View()->OnBeforeNavigate2("chb:PRO-123");
+    boxes.answers = {platform::ui::IDOK};
+    list.OnOK();
+    EXPECT_EQ(fieldOfLast(server, "deleteex", "fileid"), QStringLiteral("100_"));
+    EXPECT_EQ(fieldOfLast(server, "deleteexpro", "fileid"), QStringLiteral("123_"));
+    EXPECT_EQ(fieldOfLast(server, "deleteexpro", "freeflag"), QStringLiteral("1"));
+    // The list is made again: the deleted item is gone and nothing is checked.
+    EXPECT_FALSE(list.View()->toPlainText().contains(QStringLiteral("応接室")));
+    EXPECT_TRUE(list.View()->m_checkedItems.isEmpty());
+}
+
+TEST_F(QuilletDialogs, MemberAreaChangeAndDelete)
+{
+    AerieServer server;
+    Boxes boxes;
+    ASSERT_EQ(theApp().Login("taro@example.jp", "abcd1234", theApp().account), 1);
+    uploadFreeItem(QStringLiteral("執務室"), "AC1001");
+    uploadFreeItem(QStringLiteral("倉庫"), "AC1001");
+    CDlgDataEdit edit(1);
+    ASSERT_TRUE(edit.Create());
+    edit.m_templateFolder = templates();
+    edit.OnSearch();
+    EXPECT_TRUE(edit.View()->toPlainText().contains(QStringLiteral("執務室")));
+    // A search keeps the dialog and narrows the list.
+    edit.SetDlgItemText(1070, QStringLiteral("倉"));
+    edit.OnOK();
+    EXPECT_FALSE(edit.View()->toPlainText().contains(QStringLiteral("執務室")));
+    EXPECT_TRUE(edit.View()->toPlainText().contains(QStringLiteral("倉庫")));
+    edit.SetDlgItemText(1070, QString());
+    edit.OnSearch();
+
+    edit.View()->OnBeforeNavigate2("chb:100");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit.GetDlgItem(1066)->isEnabled());
+    edit.View()->OnBeforeNavigate2("chb:101");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(edit.GetDlgItem(1066)->isEnabled());
+    edit.View()->OnBeforeNavigate2("chb:101");
+    QCoreApplication::processEvents();
+
+    whenModal<CDlgItemEdit>([](CDlgItemEdit& item) {
+        EXPECT_EQ(item.GetDlgItemText(1078), QStringLiteral("執務室"));
+        item.SetDlgItemText(1078, QStringLiteral("役員室"));
+        item.OnOK();
+    });
+    edit.OnChange();
+    EXPECT_EQ(fieldOfLast(server, "setitempro", "title"), QStringLiteral("役員室"));
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("変更しました"));
+    EXPECT_TRUE(edit.View()->toPlainText().contains(QStringLiteral("役員室")));
+
+    // A failed new sign-in after the delete: said, and the list stays as it was.
+    theApp().account.password = "changed!";
+    edit.View()->OnBeforeNavigate2("chb:101");
+    boxes.answers = {platform::ui::IDOK};
+    const QString before = edit.View()->toPlainText();
+    edit.OnDelete();
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("ログインできませんでした。"));
+    EXPECT_EQ(edit.View()->toPlainText(), before);
+}
+
+TEST_F(QuilletDialogs, SignUpRegistersThenWaitsForTheAccount)
+{
+    AerieServer server;
+    ServiceResult result;
+    RegisterUserThread("hanako@example.jp", "password1", result, 3, 10);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(modes(server).count("regist"), 1);
+    // A refusal ends it at once, without a sign-in.
+    const qsizetype before = server.requests().size();
+    RegisterUserThread("taro@example.jp", "password1", result, 3, 10);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.message, QStringLiteral("登録済みです"));
+    EXPECT_EQ(server.requests().size(), before + 1);
+
+    Boxes boxes;
+    CPropertySheet sheet(114u);
+    CRegistUserPage page;
+    CRegistUserFinishPage finish;
+    sheet.AddPage(&page);
+    sheet.AddPage(&finish);
+    sheet.SetWizardMode();
+    ASSERT_TRUE(sheet.Create());
+    const std::tuple<const char*, const char*, const char*, QString> cases[] = {
+        {"", "", "", QStringLiteral("メールアドレスを入力してください。")},
+        {"a@example.jp", "", "", QStringLiteral("パスワードを入力してください。")},
+        {"a@example.jp", "Password1", "password1", QStringLiteral("入力されたパスワードが異なっています。")},
+    };
+    for (const auto& [mail, password, confirm, message] : cases) {
+        page.SetDlgItemText(1062, QString::fromLatin1(mail));
+        page.SetDlgItemText(1063, QString::fromLatin1(password));
+        page.SetDlgItemText(1096, QString::fromLatin1(confirm));
+        EXPECT_EQ(page.OnWizardNext(), -1);
+        EXPECT_EQ(boxes.texts.last(), message);
+    }
+    EXPECT_EQ(modes(server).count("regist"), 2);  // none of those reached the service
+}
+
+TEST_F(QuilletDialogs, WaitWindowEndsWithItsWorkOnly)
+{
+    std::atomic<bool> release{false};
+    CDlgWait wait([&release] {
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    wait.m_text = QStringLiteral("パスワードをメールで送信中です。");
+    QTimer::singleShot(200, &wait, [&] {
+        QTest::keyClick(&wait, Qt::Key_Escape);
+        QTest::keyClick(&wait, Qt::Key_Return);
+        wait.close();
+        EXPECT_TRUE(wait.isVisible());
+        release.store(true);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(wait.DoModal(), 0);
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 }  // namespace

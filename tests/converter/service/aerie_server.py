@@ -218,7 +218,7 @@ def answer(path, fields, files, host):
                 return respons(file_id=item["id"], access_code=item["access_code"])
             return status_text(0, "登録しました")
         if mode == "deleteex":
-            ITEMS[:] = [i for i in ITEMS if i["id"] != text.get("fileid")]
+            ITEMS[:] = [i for i in ITEMS if i["id"] not in text.get("fileid", "").split("_")]
             return status_text(0, "削除しました")
     if script == "uplistaerl.pl":
         code = text.get("access_code", "")
@@ -243,7 +243,7 @@ def answer(path, fields, files, host):
             ITEMS.append(item)
             return status_text(0, "登録しました")
         if mode == "deleteexpro":
-            ITEMS[:] = [i for i in ITEMS if i["id"] != text.get("fileid")]
+            ITEMS[:] = [i for i in ITEMS if i["id"] not in text.get("fileid", "").split("_")]
             return status_text(0, "削除しました")
         if mode in ("getitempro", "setitempro"):
             item = next((i for i in mine if i["id"] == text.get("fileid")), None)
