@@ -511,6 +511,72 @@ TEST_F(QuilletDialogs, SignUpRegistersThenWaitsForTheAccount)
     EXPECT_EQ(modes(server).count("regist"), 2);  // none of those reached the service
 }
 
+TEST_F(QuilletDialogs, StartDialogHandsTheAccountsFolderToTheUpload)
+{
+    AerieServer server;
+    Boxes boxes;
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    start.CheckRadioButton(1042, 1044, 1043);
+    start.SetDlgItemText(1062, "taro@example.jp");
+    start.SetDlgItemText(1063, "abcd1234");
+    QString folder, code;
+    whenModal<CDlgAerieUpload>([&](CDlgAerieUpload& upload) {
+        folder = upload.m_strFolderName;
+        code = upload.m_strAccessCode;
+        EXPECT_EQ(upload.windowTitle(), QStringLiteral("クローズドエリアに登録する"));
+        upload.OnCancel();
+    });
+    start.OnOK();
+    EXPECT_EQ(folder, QStringLiteral("マイフォルダ"));
+    EXPECT_EQ(code, QStringLiteral("AC1001"));
+    EXPECT_EQ(theApp().ReadUseArea(), 2);
+    EXPECT_EQ(start.result(), 0);  // the start dialog stays
+}
+
+TEST_F(QuilletDialogs, PasswordReminderPollsUntilTheStatusReturns)
+{
+    AerieServer server;
+    ServiceResult result;
+    PasswordReminderThread("taro@example.jp", result, 3, 10);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(modes(server), (QStringList{"forgotpassword", "getuserstatus"}));
+    // An unknown address is refused at once; a service that cannot be reached is polled still.
+    PasswordReminderThread("nobody@example.jp", result, 3, 10);
+    EXPECT_EQ(result.code, 1);
+    AerieServer::configure("127.0.0.1:1", server.caFile());
+    PasswordReminderThread("taro@example.jp", result, 2, 10);
+    EXPECT_LT(result.code, 0);
+    EXPECT_FALSE(result.message.isEmpty());
+}
+
+TEST_F(QuilletDialogs, NotifyLoopGoesBackToTheChoice)
+{
+    Boxes boxes;
+    QStringList seen;
+    // QR code, back with OK; then the mail, preselected the QR code still; closed there.
+    whenModal<CDlgSelectNotify>([&](CDlgSelectNotify& choice) {
+        seen << "choice";
+        choice.OnOK();
+        whenModal<CDlgQRCode>([&](CDlgQRCode& code) {
+            seen << code.codeText;
+            EXPECT_TRUE(code.GetDlgItemText(1114).endsWith(QStringLiteral("ピクセル：PNG形式")));
+            code.EndDialog(platform::ui::IDOK);
+            whenModal<CDlgSelectNotify>([&](CDlgSelectNotify& again) {
+                seen << QStringLiteral("choice %1").arg(again.IsDlgButtonChecked(1042));
+                again.CheckRadioButton(1042, 1043, 1043);
+                again.OnOK();
+                whenModal<CDlgMailCopy>([&](CDlgMailCopy& mail) {
+                    seen << (mail.GetDlgItemText(1094).contains(QStringLiteral("://FREE7")) ? "mail" : "no code");
+                    mail.OnCancel();
+                });
+            });
+        });
+    });
+    RunNotifyLoop(nullptr, QStringLiteral("FREE7"));
+    EXPECT_EQ(seen, (QStringList{"choice", "FREE7", "choice 1", "mail"}));
+}
+
 TEST_F(QuilletDialogs, WaitWindowEndsWithItsWorkOnly)
 {
     std::atomic<bool> release{false};
