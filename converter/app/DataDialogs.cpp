@@ -93,7 +93,7 @@ bool dlgDeleteData::OnInitDialog()
     PaintOnWhite(GetDlgItem(kDataHeader));
     m_view = placeView(*this, kListFrame);
     if (m_view) {
-        connect(m_view, &CHtmlCtrl::notified, this, [this] { OnNotify(); });
+        connect(m_view, &CHtmlCtrl::notified, this, [this] { OnNotifyCommand(); });
         BuildFreeAreaListPage(m_view, m_templateFolder);
     }
     return true;
@@ -130,7 +130,7 @@ void dlgDeleteData::OnOK()
         deleteFailed(this, freeMessage);
 }
 
-void dlgDeleteData::OnNotify()
+void dlgDeleteData::OnNotifyCommand()
 {
     RunNotifyLoop(this, m_view->m_strNotifyText);
 }

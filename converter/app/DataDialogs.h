@@ -13,7 +13,7 @@ public:
     explicit dlgDeleteData(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;  // deletes the checked items; the dialog stays
-    void OnNotify();
+    void OnNotifyCommand();  // a "notify:" link of the page
 
     QString m_templateFolder;  // the list templates' installation folder
     CHtmlCtrl* View() const { return m_view; }

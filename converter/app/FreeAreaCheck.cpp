@@ -3,6 +3,9 @@
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QCursor>  // the wait cursor's header leaves it to its users
+
 #include "platform/ui/WaitCursor.h"
 
 namespace {

@@ -65,5 +65,4 @@ private:
     int m_codewordCount = 0;
     std::array<std::uint8_t, kMaxDataBytes> m_bits{};
     std::array<std::uint8_t, kMaxCodewords> m_codewords{};
-    std::array<std::uint8_t, 32> m_ecc{};
 };

@@ -56,13 +56,12 @@ void moveTo(QWidget* control, const QPoint& place)
 }  // namespace
 
 CQuilletDlg::CQuilletDlg(unsigned templateId, QWidget* owner, int localOut, const QString& registryKey,
-                         const QString& applicationName, const QString& author, const QString& iconFile)
+                         const QString& applicationName, const QString& /*author*/,
+                         const QString& iconFile)
     : CDialog(templateId, owner),
       m_localOut(localOut),
       m_registryKey(registryKey.isEmpty() ? QStringLiteral("Software\\Korvath\\Hearthwise PRO 7") : registryKey),
       m_applicationName(applicationName.isEmpty() ? QStringLiteral("3Dハースワイズ") : applicationName),
-      m_author(author.isEmpty() ? QStringLiteral("3D ハースワイズ") : author),
-      m_templateId(templateId),
       m_dataFolder(QDir(QDir::tempPath()).filePath(QStringLiteral("quillet-XXXXXX")))
 {
     if (!iconFile.isEmpty())

@@ -58,9 +58,7 @@ private:
     int m_localOut;
     QString m_registryKey;
     QString m_applicationName;
-    QString m_author;
     QIcon m_icon;
-    unsigned m_templateId;
     QString m_installFolder;
     QTemporaryDir m_dataFolder;  // this run's own work folder
 };

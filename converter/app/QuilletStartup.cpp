@@ -36,10 +36,9 @@ StartupDialogs programDialogs()
         noShowAgain = page.m_noShowAgain != 0;
         return result;
     };
-    dialogs.start = [](QWidget* owner, unsigned templateId, const QString& scene) {
+    dialogs.start = [](QWidget* owner, unsigned, const QString& scene) {
         CDlgAerieStart start(owner);
         start.m_strM3DPath = scene;
-        start.m_templateId = templateId;
         return start.DoModal();
     };
     dialogs.main = [](QWidget* owner, unsigned templateId, const QString& scene) {

@@ -26,7 +26,6 @@ public:
     int m_area = 0;  // 0 the free area, 1 the member's open area, 2 its closed area
     int m_rememberPassword = 0;
     QString m_strM3DPath;
-    unsigned m_templateId = 0;
 
     // The caption with the program's version.
     static QString StartCaption(const QString& version);
