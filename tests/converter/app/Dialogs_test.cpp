@@ -316,6 +316,36 @@ TEST_F(QuilletDialogs, PasswordChangeKeepsTheUsersChoice)
     EXPECT_EQ(theApp().Login("taro@example.jp", "newpass123", theApp().account), 1);
 }
 
+TEST_F(QuilletDialogs, MailAddressChangeReachesBothDialogsAndTheSettings)
+{
+    AerieServer server;
+    Boxes boxes;
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    start.m_mailAddress = "taro@example.jp";
+    start.m_password = "abcd1234";
+    start.m_rememberPassword = 1;
+    ASSERT_TRUE(start.LoginForArea());
+    CDlgUserManager manager(&start);
+    ASSERT_TRUE(manager.Create());
+    whenModal<CDlgChangeMailAddress>([](CDlgChangeMailAddress& change) {
+        change.SetDlgItemText(1094, QString());
+        change.OnOK();  // empty: said, and the dialog stays
+        change.SetDlgItemText(1094, "jiro@example.jp");
+        change.OnOK();
+    });
+    manager.OnChangeMailAddress();
+    EXPECT_EQ(boxes.texts.first(), QStringLiteral("メールアドレスを入力してください。"));
+    EXPECT_EQ(manager.GetDlgItemText(1062), QStringLiteral("jiro@example.jp"));
+    EXPECT_EQ(start.GetDlgItemText(1062), QStringLiteral("jiro@example.jp"));
+    int remember = 0;
+    QString mail, password;
+    theApp().ReadLoginSettings(remember, mail, password);
+    EXPECT_EQ(mail, QStringLiteral("jiro@example.jp"));
+    EXPECT_EQ(remember, 1);
+    EXPECT_EQ(theApp().Login("jiro@example.jp", "abcd1234", theApp().account), 1);
+}
+
 TEST_F(QuilletDialogs, FoldersFromTheService)
 {
     AerieServer server;
