@@ -13,7 +13,9 @@
 #include "converter/app/UploadDialog.h"
 #include "converter/job/UploadArchive.h"
 #include "converter/service/AerieServer.h"
+#include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
+#include "core/ShellLauncher.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -245,6 +247,38 @@ TEST_F(QuilletDialogs, MainDialogFileChecksWithLocalOutput)
     dialog.OnDropFiles({first, other});
     EXPECT_EQ(dialog.GetDlgItemText(1013), first);
     EXPECT_EQ(dialog.GetDlgItemText(1045), QStringLiteral("Layout"));
+}
+
+TEST_F(QuilletDialogs, PreviewerStartsWithAnArgumentList)
+{
+    Boxes boxes;
+    std::vector<std::pair<QString, QStringList>> started;
+    ShellLauncher::SetProgramStarter([&](const QString& program, const QStringList& arguments) {
+        started.emplace_back(program, arguments);
+        return true;
+    });
+    theApp().previewArgument = QStringLiteral("a b;c");
+    CQuilletDlg dialog(132, nullptr, 0, QString(), QString(), QString(), QString());
+    ASSERT_TRUE(dialog.Create());
+    // Not installed: said, nothing started.
+    const QString program = QDir::cleanPath(GetModuleDirectory() + "/../preview/RiDeradev");
+    ASSERT_FALSE(QFile::exists(program));
+    dialog.OnCmdMsg(1110, nullptr);
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("インストールされていません")));
+    // Installed: the argument goes as one argument, whatever it holds.
+    QDir().mkpath(QFileInfo(program).path());
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    dialog.OnCmdMsg(1110, nullptr);
+    QDir(QFileInfo(program).path()).removeRecursively();
+    ShellLauncher::SetProgramStarter({});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, program);
+    EXPECT_EQ(started[0].second, (QStringList{QStringLiteral("a b;c"), QString::number(qint64(dialog.winId()))}));
 }
 
 TEST_F(QuilletDialogs, StartDialogAreasAndSignIn)
