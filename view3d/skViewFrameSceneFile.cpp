@@ -351,8 +351,9 @@ void skViewFrame::OnViewOnline()
         return;
     }
     // Quillet takes the scene, the window to answer and the application key; it deletes the file.
-    const QString program = QDir(m_app ? m_app->GetProgramFolder() : QString()).filePath(QStringLiteral("Quillet"));
-    const QStringList arguments{path, QString::number(qint64(winId())), QStringLiteral("/DELETE"), QStringLiteral("-R"),
+    const QString program =
+        QDir(m_app ? m_app->GetProgramFolder() : QString()).filePath(QStringLiteral("Quillet/Quillet"));
+    const QStringList arguments{path, QString::number(qint64(winId())), QStringLiteral("/DELETE"), QStringLiteral("/REG"),
                                 platform::registry::applicationKeyPath()};
     if (!QFileInfo(program).isExecutable() || !ShellLauncher::StartProgram(program, arguments)) {
         QFile::remove(path);

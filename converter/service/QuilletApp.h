@@ -2,9 +2,15 @@
 // reads once they are done (the job takes a copy when it starts).
 #pragma once
 
+#include "converter/service/ServiceMessages.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <map>
+
+class QWidget;
+class skCommandLineInfo;
 
 // The attribute names of the published scene's nodes.
 inline constexpr const char* kShowFloorNo = "SHOW_FLOOR_NO";
@@ -28,6 +34,25 @@ public:
     QString previewArgument;
     double northDirection = 0;
     int productIndex = -1;    // -1 or 0..4
+    AccountInfo account;      // the signed-in account
+
+    // --- start-up (the program's own library) ----------------------------------------------
+    // Reads ps.ini beside the program, then the arguments after the program's name, runs the
+    // dialogs and cleans up; false, as the program ends with its last dialog.
+    bool InitInstance(const QStringList& arguments);
+    // The arguments after the program's name into the record (its defaults already set).
+    static void ParseCommandLine(skCommandLineInfo& info, const QStringList& arguments);
+
+    // --- sign-in and the account's figures ---------------------------------------------------
+    // 1 when the service accepted the sign-in (status 0); a failure or refusal is shown and
+    // gives 0. Quiet: nothing is shown and the request's own result comes back.
+    int Login(const QString& mail, const QString& password, AccountInfo& info, bool quiet = false) const;
+    int GetItemsLeft() const;
+    // Whole days from today's midnight to the account's limit date, rounded toward zero; 0
+    // without a limit date.
+    qint64 GetDaysLeft() const;
+    // The title, else "スマートフォンで見る".
+    void SetDialogCaption(QWidget* dialog) const;
 
     // --- the service's settings (the converter's key, and the host application's) --------
     QString ReadNickname() const;
@@ -36,6 +61,8 @@ public:
     void WriteAccessCode(const QString& code) const;
     int ReadUseArea() const;
     void WriteUseArea(int area) const;
+    // The free area's allowance of items (10 unless the service owner set another).
+    int ReadFreeAreaAllowance() const;
     // The mail address and the remembered password (from the credential store; an old
     // scrambled "Password" value is moved there once and cleared). The password is left as
     // the caller gave it unless remembered.

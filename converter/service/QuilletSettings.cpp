@@ -56,6 +56,12 @@ int CQuilletApp::ReadUseArea() const
     return int(RegistryHelper().ReadDword(key, QStringLiteral("UseArea"), 0, key.has_value()));
 }
 
+int CQuilletApp::ReadFreeAreaAllowance() const
+{
+    const auto key = openConverter();
+    return int(RegistryHelper().ReadDword(key, kFreeAreaItemsValue, 10, key.has_value()));
+}
+
 void CQuilletApp::WriteUseArea(int area) const
 {
     const auto key = createConverter();

@@ -9,3 +9,5 @@ inline const QString kConverterKey = QStringLiteral("Software\\Korvath\\Aerie\\C
 inline const QString kServiceHostValue = QStringLiteral("ServiceHost");
 // An extra trusted CA file (PEM) for a private deployment; empty by default.
 inline const QString kServiceCaFileValue = QStringLiteral("ServiceCaFile");
+// The number of items the free area accepts, as the dialogs tell it (the service's own rule).
+inline const QString kFreeAreaItemsValue = QStringLiteral("FreeAreaItems");

@@ -137,10 +137,11 @@ protected:
         return names;
     }
     static QByteArray Narrow(const QString& text) { return QByteArray::fromStdString(NarrowText(text)); }
-    // Quillet in the program folder, as an executable file.
+    // Quillet in the program folder's Quillet/, as an executable file.
     void InstallQuillet()
     {
-        QFile program(QDir(host.programFolder).filePath(QStringLiteral("Quillet")));
+        QDir(host.programFolder).mkpath(QStringLiteral("Quillet"));
+        QFile program(QDir(host.programFolder).filePath(QStringLiteral("Quillet/Quillet")));
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("#!/bin/sh\n");
         program.close();
@@ -248,12 +249,12 @@ TEST_F(SceneFileTest, ViewOnlineWritesThePresetsAndStartsQuilletOnlyWithASavedSc
     ASSERT_TRUE(frame->ExecuteCommand(40147));
     ASSERT_EQ(started.size(), 1u);
     const auto& [program, arguments] = started[0];
-    EXPECT_EQ(program, QDir(host.programFolder).filePath(QStringLiteral("Quillet")));
+    EXPECT_EQ(program, QDir(host.programFolder).filePath(QStringLiteral("Quillet/Quillet")));
     ASSERT_EQ(arguments.size(), 5);
     const QString scene = arguments[0];
     EXPECT_EQ(QFileInfo(scene).absolutePath(), QFileInfo(colours.folder("temp")).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(scene).fileName().startsWith(QStringLiteral("無題-"))) << scene.toStdString();
-    EXPECT_EQ(arguments.mid(2, 2), (QStringList{QStringLiteral("/DELETE"), QStringLiteral("-R")}));
+    EXPECT_EQ(arguments.mid(2, 2), (QStringList{QStringLiteral("/DELETE"), QStringLiteral("/REG")}));
     // The view points, then the presets but the four side views and, for edition 3, the interior view.
     const std::vector<QByteArray> names = CameraNames(ReadBack(scene));
     ASSERT_EQ(names.size(), 2u + 6u);
@@ -266,7 +267,7 @@ TEST_F(SceneFileTest, ViewOnlineWritesThePresetsAndStartsQuilletOnlyWithASavedSc
     EXPECT_NE(started[1].second[0], scene);
 
     // Without Quillet: it is said, nothing is started and no scene is left behind.
-    QFile::remove(QDir(host.programFolder).filePath(QStringLiteral("Quillet")));
+    QFile::remove(QDir(host.programFolder).filePath(QStringLiteral("Quillet/Quillet")));
     const QStringList before = TemporaryFiles();
     ASSERT_TRUE(frame->ExecuteCommand(40147));
     EXPECT_EQ(started.size(), 2u);

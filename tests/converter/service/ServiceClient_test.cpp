@@ -137,7 +137,7 @@ TEST(ServiceClient, AnUploadToTheFreeAreaIsListedAfterwards)
     ASSERT_EQ(client.GetDataList(message, list), 1);
     ASSERT_EQ(list.names.size(), 1);
     EXPECT_EQ(QString::fromUtf8(list.names[0]).isEmpty(), false);
-    EXPECT_TRUE(list.thumbs[0].startsWith("http://127.0.0.1:"));
+    EXPECT_TRUE(list.thumbs[0].startsWith("https://127.0.0.1:"));  // the server names its scheme
 
     // The same name again: the check says so and hands back the listed item.
     int status = -1;
@@ -225,5 +225,7 @@ TEST(ServiceClient, MemberAreaRequestsCarryTheUserAndAccessCode)
     EXPECT_EQ(client.ListFolders("1001", reply, message), 1);
     EXPECT_TRUE(reply.contains(QStringLiteral("改名")));
     EXPECT_EQ(client.DeleteFolder("1001", code, QStringLiteral("改名"), message), 1);
-    EXPECT_EQ(message, QStringLiteral("削除しました"));
+    EXPECT_EQ(message, QString());  // accepted
+    EXPECT_EQ(client.DeleteFolder("1001", code, QStringLiteral("改名"), message), 1);
+    EXPECT_EQ(message, QStringLiteral("フォルダがありません"));
 }

@@ -82,6 +82,8 @@ ACCOUNTS = {"taro@example.jp": {"password": "abcd1234", "user_no": "1001", "acce
 FOLDERS = {"AC1001": "マイフォルダ"}
 ITEMS = []  # dicts: id, name, user, area, access_code, free, size, regtime
 NEXT_ID = [100]
+THUMBS = {}  # item id -> the uploaded thumbnail, served at /thumbs/<id>.png
+FREE_LIMIT = 10  # the free area's allowance
 
 
 def xml_unescape(text):
@@ -110,7 +112,7 @@ def list_text(items, with_codes=False, host=""):
             item["id"], item["name"], item["regtime"], item["user"])
         if with_codes:
             out += "<accesscode>%s</accesscode><free>%s</free>" % (item["access_code"], item["free"])
-        out += "<thumb>%s/thumbs/%s.png</thumb><size>%s</size></item>" % (host, item["id"], item["size"])
+        out += "<thumb>https://%s/thumbs/%s.png</thumb><size>%s</size></item>" % (host, item["id"], item["size"])
     return (out + "</list>").encode("cp932")
 
 
@@ -167,21 +169,27 @@ def answer(path, fields, files, host):
                 ACCOUNTS[text["newmailaddress"]] = ACCOUNTS.pop(mail)
             return respons(error_code=0, msg="完了しました")
     if script == "folder.pl":
+        # A message comes only with a refusal.
+        code = text.get("access_code", "")
+        name = text.get("folder_name", "")
+        if mode in ("create", "rename") and name in FOLDERS.values():
+            return sjis_xml("<result><entry><message>同じ名前のフォルダがあります</message></entry></result>")
+        if mode in ("rename", "delete") and code not in FOLDERS:
+            return sjis_xml("<result><entry><message>フォルダがありません</message></entry></result>")
         if mode == "create":
             code = "AC%d" % NEXT_ID[0]
             NEXT_ID[0] += 1
-            FOLDERS[code] = text.get("folder_name", "")
-            return sjis_xml("<result><entry><access_code>%s</access_code><message>作成しました</message></entry></result>"
-                            % code)
+            FOLDERS[code] = name
+            return sjis_xml("<result><entry><access_code>%s</access_code><message></message></entry></result>" % code)
         if mode == "rename":
-            FOLDERS[text.get("access_code", "")] = text.get("folder_name", "")
-            return sjis_xml("<result><entry><message>変更しました</message></entry></result>")
+            FOLDERS[code] = name
+            return sjis_xml("<result><entry><message></message></entry></result>")
         if mode == "delete":
-            FOLDERS.pop(text.get("access_code", ""), None)
-            return sjis_xml("<result><entry><message>削除しました</message></entry></result>")
+            FOLDERS.pop(code)
+            return sjis_xml("<result><entry><message></message></entry></result>")
         if mode == "list":
             return sjis_xml("<result>%s</result>" % "".join(
-                "<folder><access_code>%s</access_code><folder_name>%s</folder_name></folder>" % (c, esc(n))
+                "<entry><access_code>%s</access_code><folder_name>%s</folder_name></entry>" % (c, esc(n))
                 for c, n in FOLDERS.items()))
         if mode == "getname":
             return sjis_xml("<result><entry><folder_name>%s</folder_name></entry></result>"
@@ -192,6 +200,8 @@ def answer(path, fields, files, host):
             same = [i for i in free if i["name"] == text.get("title")]
             if same:
                 return status_text(1, "同じデータ名があります") + list_text(same, host=host)
+            if len(free) >= FREE_LIMIT:
+                return status_text(2, "登録数の上限です") + list_text(free[:1], host=host)
             return status_text(0, "ok")
         if mode == "delelist":
             return list_text(free, host=host) if free else status_text(1, "データがありません")
@@ -199,6 +209,7 @@ def answer(path, fields, files, host):
             problem = check_upload(files)
             if problem:
                 return status_text(1, problem)
+            THUMBS[str(NEXT_ID[0])] = files["file2"][1]
             item = {"id": str(NEXT_ID[0]), "name": text.get("title", ""), "user": text.get("user", ""), "area": 0,
                     "access_code": "FREE%d" % NEXT_ID[0], "free": "1", "size": len(files["file1"][1]), "regtime": now}
             NEXT_ID[0] += 1
@@ -207,7 +218,7 @@ def answer(path, fields, files, host):
                 return respons(file_id=item["id"], access_code=item["access_code"])
             return status_text(0, "登録しました")
         if mode == "deleteex":
-            ITEMS[:] = [i for i in ITEMS if i["id"] != text.get("fileid")]
+            ITEMS[:] = [i for i in ITEMS if i["id"] not in text.get("fileid", "").split("_")]
             return status_text(0, "削除しました")
     if script == "uplistaerl.pl":
         code = text.get("access_code", "")
@@ -223,6 +234,7 @@ def answer(path, fields, files, host):
             problem = check_upload(files)
             if problem:
                 return status_text(1, problem)
+            THUMBS[str(NEXT_ID[0])] = files["file2"][1]
             item = {"id": str(NEXT_ID[0]), "name": text.get("title", ""), "user": text.get("user", ""), "area": 1,
                     "access_code": code, "free": text.get("freeflag", ""), "size": len(files["file1"][1]),
                     "regtime": now, "memo": text.get("memo", ""), "url": text.get("url", ""),
@@ -231,7 +243,7 @@ def answer(path, fields, files, host):
             ITEMS.append(item)
             return status_text(0, "登録しました")
         if mode == "deleteexpro":
-            ITEMS[:] = [i for i in ITEMS if i["id"] != text.get("fileid")]
+            ITEMS[:] = [i for i in ITEMS if i["id"] not in text.get("fileid", "").split("_")]
             return status_text(0, "削除しました")
         if mode in ("getitempro", "setitempro"):
             item = next((i for i in mine if i["id"] == text.get("fileid")), None)
@@ -242,7 +254,7 @@ def answer(path, fields, files, host):
                             url=text.get("url", ""))
                 return respons(id=0, msg="変更しました")
             return sjis_xml("<result><entry><user_name>%s</user_name><file_name>%s</file_name><comment>%s</comment>"
-                            "<url>%s</url><image_url>%s/thumbs/%s.png</image_url></entry></result>"
+                            "<url>%s</url><image_url>https://%s/thumbs/%s.png</image_url></entry></result>"
                             % (esc(item["user"]), esc(item["name"]), esc(item.get("memo", "")),
                                esc(item.get("url", "")), host, item["id"]))
     return None
@@ -301,6 +313,16 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def do_GET(self):
+        with LOCK:
+            with open(os.path.join(WORK, "requests.jsonl"), "a") as f:
+                f.write(json.dumps({"path": self.path, "method": "GET"}) + "\n")
+            name = self.path.rsplit("/", 1)[-1]
+            thumb = THUMBS.get(name[:-4]) if self.path.startswith("/thumbs/") and name.endswith(".png") else None
+        if thumb is None:
+            return self.reply(404, b"unknown")
+        self.reply(200, thumb, [("Content-Type", "image/png")])
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
