@@ -20,6 +20,8 @@ public:
     static constexpr std::uint32_t kAutomatic = 0xFF000000;
     // Mode 1 edits the text colour; any other mode the fill colour.
     static constexpr int kTextColorMode = 1;
+    // The resource string of the usual automatic text, "自動".
+    static constexpr unsigned kIdsAutomatic = 38021;
 
     explicit CColorPicker(QWidget* parent = nullptr);
     // The colour being edited: RGB with red in the low byte, or kAutomatic while the picker has an

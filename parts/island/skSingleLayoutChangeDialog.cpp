@@ -21,7 +21,6 @@ using platform::ui::Notify;
 
 namespace {
 
-constexpr unsigned IDS_AUTOMATIC = 38021; // "自動"
 constexpr unsigned IDS_YEN = 38001;       // "円"
 constexpr unsigned IDS_SQUARE_METRES = 36301; // "%g㎡"
 
@@ -72,7 +71,7 @@ bool skSingleLayoutChangeDialog::OnInitDialog()
 {
     m_picker = InstallColorPicker(*this, IDC_COLOR);
     if (m_picker)
-        m_picker->SetAutomaticText(LoadString(IDS_AUTOMATIC));
+        m_picker->SetAutomaticText(LoadString(CColorPicker::kIdsAutomatic));
     const bool focus = CDialog::OnInitDialog();
     FillParts();
     for (unsigned edit : {IDC_SPAN_X, IDC_SPAN_Y, IDC_GAP_LEFT, IDC_GAP_TOP, IDC_GAP_RIGHT, IDC_GAP_BOTTOM})

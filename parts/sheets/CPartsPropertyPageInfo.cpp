@@ -31,7 +31,7 @@ bool CPartsPropertyPageInfo::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     if (m_placeholderId && (m_picker = InstallColorPicker(*this, m_placeholderId))) {
-        m_picker->SetAutomaticText(platform::ui::LoadString(38021)); // "自動"
+        m_picker->SetAutomaticText(platform::ui::LoadString(CColorPicker::kIdsAutomatic));
         m_picker->SetColor(m_color);
         m_picker->setEnabled(m_colorSwitch != 0);
     }

@@ -68,7 +68,7 @@ bool skMultiPartPropPage::OnInitDialog()
 {
     m_picker = InstallColorPicker(*this, IDC_COLOR);
     if (m_picker)
-        m_picker->SetAutomaticText(platform::ui::LoadString(38021)); // "自動"
+        m_picker->SetAutomaticText(platform::ui::LoadString(CColorPicker::kIdsAutomatic));
     for (const TextRow& row : kTextRows)
         ChangeBoxes::TickOn(*this, row.edit, Notify::Change, row.box);
     ChangeBoxes::TickOn(*this, IDC_OTHER, Notify::Change, IDC_OTHER_BOX);

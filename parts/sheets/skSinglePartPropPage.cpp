@@ -21,7 +21,6 @@ namespace {
 constexpr unsigned IDC_WIDTH = 1074, IDC_DEPTH = 1076, IDC_HEIGHT = 1079, IDC_AUTO_HEIGHT = 1146,
                    IDC_BOTTOM_HEIGHT = 1042, IDC_COLOR_BUTTON = 1006, IDC_COLOR_LABEL = 1720, IDC_AREAS = 1278,
                    IDC_TOTAL = 1147, IDC_LOCK = 1148, IDC_CAPACITY_UNIT = 1900;
-constexpr unsigned IDS_AUTOMATIC = 38021;
 constexpr unsigned IDS_SAVE_CHANGES = 39029;
 constexpr double kMinSize = 0.01;
 
@@ -104,7 +103,7 @@ bool skSinglePartPropPage::OnInitDialog()
 {
     m_picker = InstallColorPicker(*this, IDC_COLOR_BUTTON);
     if (m_picker)
-        m_picker->SetAutomaticText(platform::ui::LoadString(IDS_AUTOMATIC));
+        m_picker->SetAutomaticText(platform::ui::LoadString(CColorPicker::kIdsAutomatic));
     MapNotify(IDC_AUTO_HEIGHT, Notify::Clicked, [this] {
         EnableBottomHeight();
         SetModified(true);
