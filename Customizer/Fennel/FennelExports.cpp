@@ -55,6 +55,12 @@ __attribute__((constructor)) void fennelLoaded()
 
 } // namespace
 
+// Asked by the host right after loading: without a host API the plug-in refuses to start.
+FENNEL_EXPORT std::int32_t IsCustomizerReady()
+{
+    return fennelReady() ? 1 : 0;
+}
+
 FENNEL_EXPORT void OnGetAppString(std::uint64_t* company, std::uint64_t* appName, std::uint64_t* key,
                                   std::uint64_t* product, std::uint64_t* tempPrefix)
 {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,14 @@ CustomizerLoadResult LoadCustomizers(CustomizerHost& host, const QString& progra
                 void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
                 if (!handle) {
                     skip(path, QString::fromLocal8Bit(dlerror()));
+                    continue;
+                }
+                // A plug-in that could not start (no host API) says so through IsCustomizerReady;
+                // it stays mapped but unbound, as unloading a library that started Qt objects is
+                // not safe.
+                using ReadyFunction = std::int32_t (*)();
+                if (auto ready = reinterpret_cast<ReadyFunction>(dlsym(handle, "IsCustomizerReady")); ready && !ready()) {
+                    skip(path, QStringLiteral("refused to start"));
                     continue;
                 }
                 auto module = std::make_unique<CustomizerModule>();

@@ -17,6 +17,7 @@ struct CustomizerLoadResult
 
 // Only "<programFolder>/Customizer/*.so" is searched. A folder or file that users other than its
 // owner (or an owner other than this user or root) can write is refused, so no one else can plant
-// code in the program. A library that fails to load is logged and skipped.
+// code in the program. A library that fails to load, or whose exported IsCustomizerReady answers
+// 0 (it could not start, say without a host API), is logged and skipped.
 CustomizerLoadResult LoadCustomizers(CustomizerHost& host, const QString& programFolder,
                                      const std::function<void(const QString&)>& log);

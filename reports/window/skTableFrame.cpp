@@ -34,7 +34,11 @@ enum Event : int {
     ColumnRightEvent = 40,
     TableChanged = 42,
     ApplyPlainEvent = 44,
+    PlugInCommandState = 52,
 };
+
+constexpr unsigned kFirstPlugInCommand = 50000;
+constexpr unsigned kLastPlugInCommand = 53000;
 
 } // namespace
 
@@ -88,6 +92,18 @@ void skTableFrame::MapCommands()
         tagCUSTOMEVENT record;
         FillRecord(record);
         DocumentHost::Get().RaiseEvent(record, ApplyPlainEvent);
+    });
+    // A plug-in's own items (50000 to 53000) are carried out by the plug-in that added them; the
+    // window asks it for their state, so that they are not greyed as commands nothing carries out.
+    MapCommandRange(kFirstPlugInCommand, kLastPlugInCommand, [](unsigned) {});
+    MapUpdateRange(kFirstPlugInCommand, kLastPlugInCommand, [this](unsigned id, CCmdUI* ui) {
+        tagCUSTOMEVENT record;
+        record.Window = std::uint64_t(winId());
+        record.Param8 = std::int32_t(id);
+        record.Param7 = 1;
+        record.Value1 = std::uint64_t(static_cast<ITableData*>(m_view->GetTable()));
+        DocumentHost::Get().RaiseEvent(record, PlugInCommandState);
+        ui->Enable(record.Param7 != 0);
     });
     MapUpdate(RowUp, [this](CCmdUI* ui) { ui->Enable(CanMoveRowsUp()); });
     MapUpdate(RowTop, [this](CCmdUI* ui) { ui->Enable(CanMoveRowsUp()); });

@@ -3,9 +3,11 @@
 // default settings; Fennel's adapters clean the host's menus, take the manual commands and the 3D
 // window's walk-through keys, and give the 3D view its context menu.
 
+#include "FennelDesks.h"
 #include "StartupFixture.h"
 
 #include "app/folders/CLayerData.h"
+#include "app/customizer/LoadCustomizers.h"
 #include "app/hostapi/CKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/TessaroProgram.h"
@@ -23,10 +25,14 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <dlfcn.h>
 
 namespace {
+
+// The number table's apply command, which the plug-in adds to the table window.
+constexpr unsigned kApplyNumbersCommand = 50001;
 
 class IconWindows : public RecordingWindows
 {
@@ -265,8 +271,9 @@ TEST_F(Edition, ThreeDWindowLosesItsWalkThroughKeysAndGetsAContextMenu)
 }
 
 // 備品番号表 on the main frame raises the plug-in's event: after its layer question the table
-// window shows the plug-in's table. Without a plug-in that takes the event the command is grey.
-TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTable)
+// window shows the plug-in's table, whose apply command writes the numbers onto the parts in one
+// undo step. Without a plug-in that takes the event the command is grey.
+TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTableWhichAppliesItsNumbers)
 {
     CCorbelApp::Options options = Options();
     options.unattended = true;
@@ -274,6 +281,14 @@ TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTable)
     ASSERT_TRUE(program->Start());
     CMainFrame& frame = *program->Windows().Frame();
     EXPECT_TRUE(frame.GetRoute().isEnabled(40123));
+    CCorbelDoc& document = *program->App().GetDocumentObject();
+    IKVTSApi* api = GetKVTSAPI();
+    api->BeginUndoStep();
+    AddDesk(document, 600, 5, 71, {}, true);
+    // The fixtures' layer ticked in the layer question's store.
+    char16_t layer[64] = {};
+    api->GetLayerName(layer, 64, 5);
+    api->WriteProfileInt(u"TotalSetting", layer, 1);
 
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [] {
@@ -287,11 +302,37 @@ TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTable)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowTitle() == u"備品番号表"_qs)
             table = widget;
-    EXPECT_NE(table, nullptr) << "the plug-in's table window did not open";
+    ASSERT_NE(table, nullptr) << "the plug-in's table window did not open";
+    QAction* apply = nullptr;
+    for (QAction* action : table->findChildren<QAction*>())
+        if (platform::ui::commandOf(action) == kApplyNumbersCommand && qobject_cast<QToolBar*>(action->parent()))
+            apply = action;
+    ASSERT_NE(apply, nullptr) << "the table window's bar has no apply button";
+    EXPECT_TRUE(apply->isEnabled()) << "the plug-in's button is greyed";
+    skPrimitiveList& list = *document.GetPrimitiveList();
+    const int step = api->GetCurrentStep();
+    apply->trigger();
+    ASSERT_NE(LivePart(list, 71), nullptr);
+    EXPECT_EQ(LivePart(list, 71)->m_tableNumber, "1");
+    EXPECT_EQ(api->GetCurrentStep(), step + 1) << "one undo step";
+    frame.SendCommand(57643);
+    ASSERT_NE(LivePart(list, 71), nullptr);
+    EXPECT_EQ(LivePart(list, 71)->m_tableNumber, "") << "undo takes the numbers back";
     program.reset();
 
     QFile::remove(Program("Customizer/Fennel.so"));
     program = std::make_unique<TessaroProgram>(options);
     ASSERT_TRUE(program->Start());
     EXPECT_FALSE(program->Windows().Frame()->GetRoute().isEnabled(40123));
+}
+
+TEST_F(Edition, WithoutAHostApiThePlugInRefusesToStartAndIsListedAsSkipped)
+{
+    ASSERT_EQ(GetKVTSAPI(), nullptr);
+    CustomizerHost host;
+    const CustomizerLoadResult result = LoadCustomizers(host, Program(), {});
+    EXPECT_TRUE(result.loaded.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_TRUE(result.skipped[0].contains("Fennel.so")) << result.skipped[0].toStdString();
+    EXPECT_FALSE(host.HasCallback(2)) << "nothing of the plug-in is bound";
 }

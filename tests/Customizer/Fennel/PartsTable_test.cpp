@@ -4,13 +4,10 @@
 
 #include "StartupFixture.h"
 
+#include "FennelDesks.h"
 #include "../../../Customizer/Fennel/FennelPartsTable.h"
 
 #include "app/hostapi/CKVTSApi.h"
-#include "core/skPrimitiveList.h"
-#include "document/CCorbelDoc.h"
-#include "parts/PartMasters.h"
-#include "parts/part/skPart.h"
 
 namespace {
 
@@ -34,33 +31,12 @@ protected:
         app.reset();
         StartupTest::TearDown();
     }
-    // A desk of that width on a layer, with its table number shown or not.
     skPart* AddDesk(double width, int layer, std::uint64_t id, const QString& number = {}, bool shown = false,
                     const QString& name = QStringLiteral("机"))
     {
-        auto master = parttest::MakeDesk();
-        master->Name1 = name;
-        const int index = app->GetDocumentObject()->AddPartMaster(master.release());
-        auto* part = new skPart(app->GetDocumentObject()->GetPartMasterAt(index), 0, layer, nullptr, 0.0, 0.0);
-        part->m_masterIndex = index;
-        part->SetID(id);
-        // The desk's own width: its master's 1200 scaled.
-        part->m_widthScale = width / 1200;
-        part->m_tableNumber = number;
-        if (shown)
-            part->m_attrDisp.m_display2 = skPart::kTableNumberCode;
-        skRect bounds;
-        part->CalcBounds(bounds, nullptr);
-        part->SetBounds(bounds);
-        part->SetBornAtLast(*list);
-        list->AddTail(part);
-        return part;
+        return ::AddDesk(*app->GetDocumentObject(), width, layer, id, number, shown, name);
     }
-    skPart* Live(std::uint64_t id)
-    {
-        return dynamic_cast<skPart*>(
-            list->FindFirst([&](skPrimitive* o) { return o->m_id.GetValue() == id && list->IsLive(o); }));
-    }
+    skPart* Live(std::uint64_t id) { return LivePart(*list, id); }
     PartsTable Collect()
     {
         PartsTable table(*api);
