@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -129,6 +130,24 @@ public:
     virtual bool WasUnderlaySizeCorrected() const { return false; }
     virtual void LaunchWizard(const QString& wizard, const QString& file) { (void)wizard, (void)file; }
     virtual void UpdateAllViews() {}
+    // Downloads a dropped part link into the application's extraction folder (archives unpacked)
+    // with the main window disabled meanwhile; true when a part file arrived there.
+    virtual bool DownloadToExtractFolder(const QString& url) { (void)url; return false; }
+    // Moves the part files of the extraction folder into the folder: how many moved, the first
+    // of them, and the files that could not be moved (they stay where they were).
+    virtual int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved)
+    {
+        (void)folder, (void)firstPath, (void)notMoved;
+        return 0;
+    }
+    // Copies dropped part model files into the extraction folder; how many were copied.
+    virtual int CopyToExtractFolder(const QStringList& files) { (void)files; return 0; }
+    // Files the parts of the extraction folder into the palette of the current step; the part
+    // file to place, empty when none is to be placed.
+    virtual QString FileExtractedParts() { return {}; }
+    // The application's current part file: the one a palette filed last.
+    virtual QString GetCurrentPartFile() const { return {}; }
+    virtual void SetCurrentPartFile(const QString& path) { (void)path; }
     // Zooms the plan view to the drawing's extents.
     virtual void ZoomAll() {}
     // Brings a DXF file in as the underlay (the input details asked first); true when it came in.

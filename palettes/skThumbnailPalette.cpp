@@ -551,6 +551,9 @@ void skThumbnailPalette::OnGridNotify(int code)
                     OnPartCommand(platform::ui::commandOf(chosen));
         }
         break;
+    case CTitledPicsWnd::DownloadStored:
+        OnDownloadStored();
+        break;
     default:
         break;
     }

@@ -61,6 +61,12 @@ public:
     virtual bool CanEditItem() { return false; }
     virtual void EditItem() {}
 
+    // Moves the part files of the extraction folder into the folder shown (keep-current-folder
+    // set and no search results shown) or else the favourites, and selects the first (40020).
+    virtual void TakeDownloadedParts();
+    // Grid notification 9: a dropped link's parts are in the extraction folder.
+    void OnDownloadStored();
+
     void SelectFavoriteFolder();
     void RemoveSearchEntry();
     bool IsFolderComboVisible() const;

@@ -64,6 +64,8 @@ public:
     WizardLink& GetWizardLink();
     void SetAssistStep(int step);
     void ArrangePalettes();
+    // The address of a web page's link file ([InternetShortcut] URL=); empty without one.
+    static QString WebPageAddress(const QString& linkFile);
     skPaletteBase* GetActiveStepPalette() const;
     void FillLayerTabs();
     void SaveWindowPlacement();
@@ -153,6 +155,9 @@ private:
     void ShowPalette(PaletteId id, bool show);
     bool IsPaletteVisible(PaletteId id) const;
     void MapManualCommands();
+    void MapViewCommands();
+    // The drop-down tool bar floated below the edit tool bar's pop-up button (40005).
+    void ShowDropDownToolBar();
     void OnWizardFinished();
     void MapWizardCommands();
     void OnUpdateCheckFinished(int result);

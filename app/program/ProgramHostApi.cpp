@@ -4,15 +4,19 @@
 #include "app/hostapi/IKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/PlanWindows.h"
+#include "app/services/DownloadUrlToFile.h"
 #include "app/shell/CCorbelApp.h"
 #include "palettes/skThumbnailPalette.h"
 #include "planview/CCorbelView.h"
+#include "planview/commands/PartDrop.h"
 #include "planview/modes/InputModeCommands.h"
 #include "reports/commands/PlugInTables.h"
 #include "reports/tallies/CDlgTotalLayerSelect.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+
+#include <QDir>
 
 namespace {
 // The control of a thumbnail palette whose visibility a plug-in asks for.
@@ -28,6 +32,20 @@ std::uint64_t ProgramHostApi::ActiveViewWindow() const
 {
     const CCorbelView* view = m_windows.View();
     return view ? std::uint64_t(view->winId()) : 0;
+}
+
+bool ProgramHostApi::PlacePartFile(const QString& path, double x, double y)
+{
+    CCorbelView* view = m_windows.View();
+    return view && PartDrop::PlacePartFile(*view, path, skPoint(x, y), false);
+}
+
+QString ProgramHostApi::DownloadToFolder(const QString& url, const QString& folder)
+{
+    QString name;
+    if (DownloadUrlToFile(folder, m_windows.Frame(), url, name) != 1)
+        return {};
+    return QDir(folder).filePath(name);
 }
 
 void ProgramHostApi::LaunchWizard(int kind, const QString& program, const QString& argument)

@@ -28,6 +28,12 @@ public:
     bool AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
                         const QString& secondText, std::function<void()> handler) override;
 
+    // Slot 103: a part of the file on the plan's current layer with its position at the point,
+    // neither snapped nor centred.
+    bool PlacePartFile(const QString& path, double x, double y) override;
+    // Slot 108: the program's download routine with its progress dialog.
+    QString DownloadToFolder(const QString& url, const QString& folder) override;
+
     // Slot 102: the main frame starts the wizard program.
     void LaunchWizard(int kind, const QString& program, const QString& argument) override;
 
