@@ -40,7 +40,6 @@ public:
     static constexpr int kGetResourceStringEvent = 10;
     // String numbers of the special folders' captions.
     static constexpr unsigned kSearchResultsString = 38092;
-    static constexpr unsigned kFavoritesString = 38115;
 
     explicit skThumbnailPalette(IPaletteHost& host);
     ~skThumbnailPalette() override;

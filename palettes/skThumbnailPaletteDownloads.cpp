@@ -3,7 +3,11 @@
 #include "palettes/PaletteServices.h"
 #include "palettes/skThumbnailPalette.h"
 
+#include "parts/folders/skFolder.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QFileInfo>
 
 void skThumbnailPalette::OnDownloadStored()
 {
@@ -20,16 +24,34 @@ void skThumbnailPalette::OnDownloadStored()
 void skThumbnailPalette::TakeDownloadedParts()
 {
     IPaletteServices& services = Services();
-    if (!m_keepCurrentFolder || IsSearchListShown())
-        SelectFavoriteFolder();
-    const QString destination = GetCurrentFolderPath();
+    const bool toFavorites = !m_keepCurrentFolder || IsSearchListShown();
+    QString destination;
+    if (toFavorites) {
+        skFolder* tree = GetFolderTree();
+        if (!tree)
+            return;
+        QString favorites = tree->GetPath() + QLatin1Char('\\');
+        const bool existed = QFileInfo::exists(platform::paths::toFileSystemPath(favorites + QStringLiteral("FAVORITE")));
+        EnsureFavoriteFolder(favorites);
+        destination = platform::paths::toFileSystemPath(favorites);
+        // A favourites folder made just now joins the folder lists.
+        if (!existed) {
+            m_tree.reset();
+            m_treeBuilt = false;
+            FillFolderCombos();
+        }
+    } else {
+        destination = GetCurrentFolderPath();
+    }
     if (destination.isEmpty())
         return;
     QString first;
     QStringList notMoved;
     const int moved = services.TakeExtractedParts(destination, first, notMoved);
+    if (toFavorites)
+        SelectFavoriteFolder();
     if (moved > 0) {
-        FillPictures();
+        RefillAfterChange();
         if (SelectByPath(first))
             services.SetCurrentPartFile(first);
     }

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using platform::lha::Member;
@@ -105,7 +106,12 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
         unpacked.problems << staging.errorString();
         return false;
     }
-    platform::lha::Reader reader(archive);
+    const qint64 start = platform::lha::findArchiveStart(archive);
+    if (start < 0) {
+        unpacked.problems << QStringLiteral("LHA 書庫ではありません");
+        return false;
+    }
+    platform::lha::Reader reader(archive, start);
     if (!reader.isOpen()) {
         unpacked.problems << reader.error();
         return false;
@@ -142,6 +148,10 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
         unpacked.problems << reader.error();
         return false;
     }
+    if (std::none_of(names.begin(), names.end(), isPartFile)) {
+        unpacked.problems << QStringLiteral("書庫にパーツファイルがありません");
+        return false;
+    }
     for (const QString& name : names) {
         if (!replaceFile(QDir(staging.path()).filePath(name), QDir(folder).filePath(name))) {
             unpacked.problems << QStringLiteral("%1: 展開先に書き込めません").arg(name);
@@ -150,11 +160,7 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
         if (isPartFile(name))
             ++unpacked.partFiles;
     }
-    if (unpacked.partFiles == 0) {
-        unpacked.problems << QStringLiteral("書庫にパーツファイルがありません");
-        return false;
-    }
-    return true;
+    return unpacked.partFiles > 0;
 }
 
 bool StoreDownload(const QString& downloaded, const QString& extractFolder, QString& message, const Limits& limits)

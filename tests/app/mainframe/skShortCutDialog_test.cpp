@@ -71,6 +71,7 @@ class ShortCutDialogTest : public elementtest::ResourceDialogTest
 protected:
     void SetUp() override
     {
+        elementtest::ResourceDialogTest::SetUp();
         for (const char* line : {"F9\t高さ\t%$LAYER4$%を選ぶ", "F6\t壁\t壁を選ぶ", "Ctrl+A\tすべて選択\t全部", "F7\t柱\t柱"})
             table.ParseLine(QString::fromUtf8(line));
     }
