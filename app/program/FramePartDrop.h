@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QStringList>
 
 class CCorbelApp;
 class PlanWindows;
+class QMimeData;
 class QWidget;
 
 class FramePartDrop : public QObject
@@ -24,8 +27,8 @@ protected:
 
 private:
     FramePartDrop(CCorbelApp& app, PlanWindows& windows, QWidget& frame);
-    bool Takes(const class QMimeData* data) const;
-    void Drop(const class QStringList& files, QPoint globalPoint);
+    bool Takes(const QMimeData* data) const;
+    void Drop(const QStringList& files, QPoint globalPoint);
 
     CCorbelApp& m_app;
     PlanWindows& m_windows;
