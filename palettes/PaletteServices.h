@@ -157,6 +157,9 @@ public:
     // The classification dialog over a palette's folder tree opened on its three folder indices:
     // the chosen folder's path ending in "\" or "/", empty when cancelled.
     virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
+    // Whether the property command of a part file (33141) opens the registration dialog, as the
+    // program's editions do, rather than the plain property change dialog.
+    virtual bool UsesPartRegistrationDialog() const { return true; }
     // The part property window for a part file at a screen position.
     virtual void ShowPropertyWindow(const QString& path, int x, int y) { (void)path, (void)x, (void)y; }
     virtual void HidePropertyWindow() {}

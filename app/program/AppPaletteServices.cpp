@@ -10,6 +10,8 @@
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
 #include "palettes/skWindowPro2Palette.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryKey.h"
 #include "propwin/CPropWin.h"
 
 #include <QDir>
@@ -62,6 +64,14 @@ QString AppPaletteServices::GetLayerFolder(int layer) const
 QString AppPaletteServices::GetTempWorkFolder() const
 {
     return m_app.GetTempWorkFolder();
+}
+
+bool AppPaletteServices::UsesPartRegistrationDialog() const
+{
+    if (m_app.IsContentEdition())
+        return true;
+    const auto others = platform::registry::openApplicationSection(u"Others");
+    return !others || others->readDword(u"PartRegistration").value_or(1) != 0;
 }
 
 QString AppPaletteServices::GetExtractFolder() const

@@ -34,6 +34,9 @@ public:
     void SetAssistStep(int step) override;
     void ShowPropertyWindow(const QString& path, int x, int y) override;
     void HidePropertyWindow() override;
+    // The content edition registers parts; the others follow the setting PartRegistration of
+    // the section Others (1 when missing).
+    bool UsesPartRegistrationDialog() const override;
     bool DownloadToExtractFolder(const QString& url) override;
     int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved) override;
     int CopyToExtractFolder(const QStringList& files) override;

@@ -121,6 +121,7 @@ public:
         return moved;
     }
     void SetCurrentPartFile(const QString& path) override { currentPartFile = path; }
+    bool UsesPartRegistrationDialog() const override { return registrationDialog; }
     QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
@@ -180,7 +181,7 @@ public:
     std::vector<std::pair<int, WiringPen>> wires;
     std::map<WiringKind, WiringPen> pens;
     QStringList downloads, takenInto;
-    bool downloadAnswer = true;
+    bool downloadAnswer = true, registrationDialog = true;
     QString extract, currentPartFile;
 };
 
