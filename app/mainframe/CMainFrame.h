@@ -60,7 +60,9 @@ public:
     void LaunchWizard(int kind, const QString& program, const QString& argument);
     // A wizard's answer: (2053, 1) and (2053, 0) show the favourites of the parts and the
     // partition layers.
-    void OnWizardMessage(int wParam, int lParam);
+    // Any other answer raises customizer event 102 with its data; lParam 10 shows the current
+    // step palette's favourites.
+    void OnWizardMessage(int wParam, int lParam, const QByteArray& data = {});
     WizardLink& GetWizardLink();
     void SetAssistStep(int step);
     void ArrangePalettes();
