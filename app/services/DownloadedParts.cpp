@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -59,13 +58,13 @@ QString sizeProblem(const Member& member, qint64 total, const Limits& limits)
     return {};
 }
 
-// Writes the current member's content to path; false, with the file not written, when the
-// content fails its checks or cannot be written.
+// Writes the current member's content to path in the staging folder; false, with the file
+// removed, when the content fails its checks or cannot be written. (The staging folder makes the
+// unpacking whole or nothing, so the files need no syncing of their own.)
 bool writeMember(platform::lha::Reader& reader, const QString& path, QString& problem)
 {
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         problem = out.errorString();
         return false;
     }
@@ -74,9 +73,10 @@ bool writeMember(platform::lha::Reader& reader, const QString& path, QString& pr
         writeFailed = out.write(piece.data(), piece.size()) != piece.size();
         return !writeFailed;
     });
-    if (!read || writeFailed || !out.commit()) {
+    out.close();
+    if (!read || writeFailed || out.error() != QFileDevice::NoError) {
         problem = read || writeFailed ? out.errorString() : reader.error();
-        out.cancelWriting();
+        out.remove();
         return false;
     }
     return true;
