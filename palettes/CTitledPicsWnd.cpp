@@ -1,9 +1,10 @@
 #include "palettes/CTitledPicsWnd.h"
 
+#include "palettes/PaletteServices.h"
 #include "palettes/PaletteText.h"
+#include "planview/commands/DropClassifier.h"
 #include "palettes/ThumbnailCache.h"
 
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 
 #include <QDragEnterEvent>
@@ -19,7 +20,6 @@
 
 namespace {
 constexpr unsigned kGridFaceString = 37102;
-constexpr unsigned kDownloadRefusedString = 38999;
 constexpr int kLeftDragSlop = 4;
 constexpr int kRightDragSlop = 8;
 } // namespace
@@ -472,30 +472,18 @@ void CTitledPicsWnd::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-bool CTitledPicsWnd::IsDownloadUrl(const QString& url)
-{
-    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-           && (url.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
-               || url.endsWith(QLatin1String(".lzh"), Qt::CaseInsensitive)
-               || url.endsWith(QLatin1String(".m3d"), Qt::CaseInsensitive));
-}
-
 QString CTitledPicsWnd::DropUrl(const QMimeData* data) const
 {
-    if (!data)
+    if (!m_acceptsDrops || !data)
         return {};
-    QString url;
-    if (data->hasFormat(QStringLiteral("UniformResourceLocator")))
-        url = QString::fromLatin1(data->data(QStringLiteral("UniformResourceLocator"))).section(QChar(0), 0, 0);
-    else if (data->hasUrls() && !data->urls().isEmpty())
-        url = data->urls().first().toString();
-    return IsDownloadUrl(url) ? url : QString();
+    const DropClassifier::DropData drop = DropClassifier::Classify(*data);
+    return drop.kind == DropClassifier::DropKind::Link ? drop.link : QString();
 }
 
 void CTitledPicsWnd::dragEnterEvent(QDragEnterEvent* event)
 {
     NotifyParent(Activity);
-    if (m_acceptsDrops && !DropUrl(event->mimeData()).isEmpty())
+    if (!DropUrl(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -504,7 +492,7 @@ void CTitledPicsWnd::dragEnterEvent(QDragEnterEvent* event)
 void CTitledPicsWnd::dragMoveEvent(QDragMoveEvent* event)
 {
     NotifyParent(Activity);
-    if (m_acceptsDrops && !DropUrl(event->mimeData()).isEmpty())
+    if (!DropUrl(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -517,15 +505,21 @@ void CTitledPicsWnd::dragLeaveEvent(QDragLeaveEvent*)
 
 void CTitledPicsWnd::dropEvent(QDropEvent* event)
 {
-    const QString url = m_acceptsDrops ? DropUrl(event->mimeData()) : QString();
+    const QString url = DropUrl(event->mimeData());
     if (url.isEmpty()) {
         event->ignore();
         return;
     }
     m_droppedUrl = url;
-    // Downloads are not taken by the palettes yet: the link is refused, and the user told so.
+    event->acceptProposedAction();
+    // The download runs its dialog after the drop has been answered, so the dragging program
+    // is not kept waiting.
+    QMetaObject::invokeMethod(this, &CTitledPicsWnd::DownloadDroppedUrl, Qt::QueuedConnection);
+}
+
+void CTitledPicsWnd::DownloadDroppedUrl()
+{
     NotifyParent(Activity);
-    platform::ui::ShowMessageBox(window(), FormatTableString(kDownloadRefusedString, {url}),
-                                 platform::ui::messageBoxCaption(), platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
-    event->ignore();
+    if (PaletteServices::Get().DownloadToExtractFolder(m_droppedUrl))
+        NotifyParent(DownloadStored);
 }

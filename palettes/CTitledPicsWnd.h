@@ -68,8 +68,10 @@ public:
     // A title wider than `width` is cut after the last character that fits and continued on a
     // second line; a title that fits is returned as it is.
     static QString BreakTitle(const QString& title, const QFontMetrics& metrics, int width);
-    // A link that the grid takes as a download: plain http, ending in .exe, .lzh or .m3d (any case).
-    static bool IsDownloadUrl(const QString& url);
+    // Fetches the dropped link into the extraction folder and tells the owner (code 9) when a
+    // part arrived there.
+    void DownloadDroppedUrl();
+    const QString& GetDroppedUrl() const { return m_droppedUrl; }
 
     // Public settings (set before Create or right after, as the owners do).
     int m_titleMode = 0;
@@ -115,6 +117,7 @@ private:
     void RequestPicture(int index, bool visible);
     bool TakeCachedPicture(int index);
     void UpdateItemArea(int index);
+    // The dropped link when the grid takes drops and the data hold a part link; else empty.
     QString DropUrl(const class QMimeData* data) const;
 
     QFont m_font;

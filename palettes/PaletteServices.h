@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -129,6 +130,24 @@ public:
     virtual bool WasUnderlaySizeCorrected() const { return false; }
     virtual void LaunchWizard(const QString& wizard, const QString& file) { (void)wizard, (void)file; }
     virtual void UpdateAllViews() {}
+    // Downloads a dropped part link into the application's extraction folder (archives unpacked)
+    // with the main window disabled meanwhile; true when a part file arrived there.
+    virtual bool DownloadToExtractFolder(const QString& url) { (void)url; return false; }
+    // Moves the part files of the extraction folder into the folder: how many moved, the first
+    // of them, and the files that could not be moved (they stay where they were).
+    virtual int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved)
+    {
+        (void)folder, (void)firstPath, (void)notMoved;
+        return 0;
+    }
+    // Copies dropped part model files into the extraction folder; how many were copied.
+    virtual int CopyToExtractFolder(const QStringList& files) { (void)files; return 0; }
+    // Files the parts of the extraction folder into the palette of the current step; the part
+    // file to place, empty when none is to be placed.
+    virtual QString FileExtractedParts() { return {}; }
+    // The application's current part file: the one a palette filed last.
+    virtual QString GetCurrentPartFile() const { return {}; }
+    virtual void SetCurrentPartFile(const QString& path) { (void)path; }
     // Zooms the plan view to the drawing's extents.
     virtual void ZoomAll() {}
     // Brings a DXF file in as the underlay (the input details asked first); true when it came in.
@@ -138,6 +157,9 @@ public:
     // The classification dialog over a palette's folder tree opened on its three folder indices:
     // the chosen folder's path ending in "\" or "/", empty when cancelled.
     virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
+    // Whether the property command of a part file (33141) opens the registration dialog, as the
+    // program's editions do, rather than the plain property change dialog.
+    virtual bool UsesPartRegistrationDialog() const { return true; }
     // The part property window for a part file at a screen position.
     virtual void ShowPropertyWindow(const QString& path, int x, int y) { (void)path, (void)x, (void)y; }
     virtual void HidePropertyWindow() {}

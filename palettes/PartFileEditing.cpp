@@ -1,6 +1,7 @@
 #include "palettes/PartFileEditing.h"
 
 #include "palettes/PaletteText.h"
+#include "palettes/skAttrChangeDialog.h"
 #include "palettes/skAttrChangeDialog3.h"
 #include "palettes/skBathMergeDialog.h"
 
@@ -47,7 +48,73 @@ bool RebuildSymbol(const QString& file, skPartMaster& master)
     return true;
 }
 
+// The three areas and the allowed storage of the file into the dialog (the litre figure of its
+// key/value data when the dialog shows litres); without a size block the areas stay 0 and the
+// plan symbol is rebuilt from the model. True when the symbol was rebuilt.
+template <class Dialog>
+bool PresetAreas(Dialog& dialog, const QString& file, skPartMaster& master)
+{
+    bool symbolRead = false;
+    if (ReadPartSizeBlock(file, master) == PartFileOk) {
+        dialog.m_solidArea = master.SolidArea;
+        dialog.m_workArea = master.WorkArea;
+        dialog.m_movableArea = master.MovableArea;
+        dialog.m_allowedStorage = master.AllowedStorage;
+    } else {
+        symbolRead = RebuildSymbol(file, master);
+    }
+    ReadPartDataBlock(file, master);
+    if (dialog.m_storageUnit != 0) {
+        double litres = 0;
+        master.GetDataItem(QString::fromLatin1(kStorageLitre), &litres, nullptr);
+        dialog.m_allowedStorage = litres;
+    }
+    return symbolRead;
+}
+
+// The dialog's allowed storage into the master: its storage figure in file metres, or the litre
+// item of its key/value data.
+template <class Dialog>
+void TakeAllowedStorage(skPartMaster& master, const Dialog& dialog)
+{
+    if (dialog.m_storageUnit == 0)
+        master.AllowedStorage = dialog.m_allowedStorage;
+    else
+        master.SetDataItem(QString::fromLatin1(kStorageLitre), 0, dialog.m_allowedStorage, {},
+                           CPrimitiveAttribute::TypeDouble);
+}
+
 } // namespace
+
+bool ChangePartFileProperties(const QString& path, QWidget* palette)
+{
+    const QString file = platform::paths::toFileSystemPath(path);
+    skPartMaster master;
+    skAttrChangeDialog dialog(palette);
+    PresetCatalogueTexts(dialog, master, ReadPartProperties(file, master) == PartFileOk, path);
+    const bool symbolRead = PresetAreas(dialog, file, master);
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    master.Maker = dialog.m_maker;
+    master.Name1 = master.Name2 = dialog.m_name;
+    master.Number1 = master.Number2 = dialog.m_number;
+    master.Spec = dialog.m_spec;
+    master.Price = dialog.m_price;
+    master.SolidArea = dialog.m_solidArea;
+    master.WorkArea = dialog.m_workArea;
+    master.MovableArea = dialog.m_movableArea;
+    TakeAllowedStorage(master, dialog);
+    int result = WritePartProperties(master, file, false);
+    if (!result)
+        result = WritePartSizeBlock(master, file);
+    if (!result && dialog.m_storageUnit != 0)
+        result = WritePartDataBlock(file, master);
+    if (result) {
+        ShowPartFileError(result, path);
+        return false;
+    }
+    return !symbolRead || WritePartFileBlocks(master, file, -1, 0, false);
+}
 
 QString WholePriceText(const QString& price)
 {
@@ -108,21 +175,7 @@ int EditPartFileProperties(QString& path, QWidget* palette)
         dialog.m_baseHeight = master.PlacementHeight;
         dialog.m_watt = master.Watt;
     }
-    bool symbolRead = false;
-    if (ReadPartSizeBlock(file, master) == PartFileOk) {
-        dialog.m_solidArea = master.SolidArea;
-        dialog.m_workArea = master.WorkArea;
-        dialog.m_movableArea = master.MovableArea;
-        dialog.m_allowedStorage = master.AllowedStorage;
-    } else {
-        symbolRead = RebuildSymbol(file, master);
-    }
-    ReadPartDataBlock(file, master);
-    if (dialog.m_storageUnit != 0) {
-        double litres = 0;
-        master.GetDataItem(QString::fromLatin1(kStorageLitre), &litres, nullptr);
-        dialog.m_allowedStorage = litres;
-    }
+    const bool symbolRead = PresetAreas(dialog, file, master);
     master.GetDataItem(QString::fromLatin1(kRemarks1), nullptr, &dialog.m_remarks1);
     master.GetDataItem(QString::fromLatin1(kRemarks2), nullptr, &dialog.m_remarks2);
     dialog.m_sizeInfo = master.SizeInfo;
@@ -159,11 +212,7 @@ int ApplyPartFileAttrChange(skPartMaster& master, const skAttrChangeDialog3& dia
                             bool symbolRead)
 {
     TakeRegistrationValues(master, dialog);
-    if (dialog.m_storageUnit == 0)
-        master.AllowedStorage = dialog.m_allowedStorage;
-    else
-        master.SetDataItem(QString::fromLatin1(kStorageLitre), 0, dialog.m_allowedStorage, {},
-                           CPrimitiveAttribute::TypeDouble);
+    TakeAllowedStorage(master, dialog);
 
     const QString file = platform::paths::toFileSystemPath(path);
     // Every failure stops and is reported, a file that cannot be written (1) too.

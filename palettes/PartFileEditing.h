@@ -11,6 +11,10 @@ class QWidget;
 class skAttrChangeDialog3;
 class skPartMaster;
 
+// The property change dialog on the part file: its catalogue texts, areas and allowed storage
+// written back into the file on OK (with its plan symbol when that had to be rebuilt from the
+// model). True when written; false when cancelled or after a failure message.
+bool ChangePartFileProperties(const QString& path, QWidget* palette);
 // The registration dialog on the part file: its texts, height setting, areas, storage and
 // remarks; on OK (or after the dialog saved a copy) the values are written into the file that
 // the dialog last named, which `path` then holds. 1 when written, 0 when cancelled or after a

@@ -375,13 +375,16 @@ void skThumbnailPalette::OnFolderLevelChanged(int level)
 void skThumbnailPalette::SelectFavoriteFolder()
 {
     QComboBox* list = GetFolderList(0);
-    if (!list)
+    skFolder* tree = GetFolderTree();
+    if (!list || !tree)
         return;
-    const QString favorites = platform::ui::LoadString(kFavoritesString);
-    for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i).startsWith(favorites)) {
-            if (list->currentIndex() != i) {
-                list->setCurrentIndex(i);
+    // The first list holds the tree's first-level folders in order; the favourites are the
+    // folder named FAVORITE, whatever its caption.
+    int index = 0;
+    for (skFolder* child = tree->firstChild; child; child = child->next, ++index)
+        if (child->GetName() == QLatin1String("FAVORITE")) {
+            if (index < list->count() && list->currentIndex() != index) {
+                list->setCurrentIndex(index);
                 OnFolderLevelChanged(0);
             }
             return;
@@ -550,6 +553,9 @@ void skThumbnailPalette::OnGridNotify(int code)
                 if (QAction* chosen = menu->exec(QCursor::pos()))
                     OnPartCommand(platform::ui::commandOf(chosen));
         }
+        break;
+    case CTitledPicsWnd::DownloadStored:
+        OnDownloadStored();
         break;
     default:
         break;

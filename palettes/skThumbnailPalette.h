@@ -40,7 +40,6 @@ public:
     static constexpr int kGetResourceStringEvent = 10;
     // String numbers of the special folders' captions.
     static constexpr unsigned kSearchResultsString = 38092;
-    static constexpr unsigned kFavoritesString = 38115;
 
     explicit skThumbnailPalette(IPaletteHost& host);
     ~skThumbnailPalette() override;
@@ -60,6 +59,12 @@ public:
     virtual bool SelectByPath(const QString& path);
     virtual bool CanEditItem() { return false; }
     virtual void EditItem() {}
+
+    // Moves the part files of the extraction folder into the folder shown (keep-current-folder
+    // set and no search results shown) or else the favourites, and selects the first (40020).
+    virtual void TakeDownloadedParts();
+    // Grid notification 9: a dropped link's parts are in the extraction folder.
+    void OnDownloadStored();
 
     void SelectFavoriteFolder();
     void RemoveSearchEntry();

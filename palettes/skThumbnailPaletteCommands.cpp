@@ -342,6 +342,8 @@ bool skThumbnailPalette::EditProperties(const QString& entry, const QStringList&
 {
     (void)entry;
     QString path = files.first();
+    if (!Services().UsesPartRegistrationDialog())
+        return ChangePartFileProperties(path, this);
     return EditPartFileProperties(path, this) != 0;
 }
 

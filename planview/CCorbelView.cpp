@@ -85,6 +85,7 @@ CCorbelView::CCorbelView(CCorbelDoc* document, PlanModes& modes, QWidget* parent
         m_walkerIcon = m_walkerIcon.scaled(kWalkerMarkSize, kWalkerMarkSize);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     // The walk-through worker's calls are carried to the view's own thread.

@@ -162,6 +162,10 @@ protected:
     // Tab and Shift+Tab go to the mode (parts turn with them), not to the focus chain.
     bool focusNextPrevChild(bool next) override;
     void timerEvent(QTimerEvent* event) override;
+    // Part links and part model files dropped from other programs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     using ButtonSlot = int (skMode::*)(CCorbelView*, int, int, int);

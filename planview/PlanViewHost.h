@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -81,6 +82,17 @@ public:
     virtual void AddContentsSearchKeyword(const QString& keyword) { (void)keyword; }
     // The main window, parent of the document's dialogs (none in headless runs).
     virtual QWidget* GetMainWindow() const { return nullptr; }
+
+    // --- parts dropped from other programs ---
+    // Downloads a part link into the application's extraction folder (archives unpacked), the
+    // progress shown; true when a part file arrived there.
+    virtual bool DownloadToExtractFolder(const QString& url) { (void)url; return false; }
+    // Copies the dropped part model files into the extraction folder; how many were copied.
+    virtual int CopyToExtractFolder(const QStringList& files) { (void)files; return 0; }
+    // Files the parts of the extraction folder into the palette that takes them (the layer
+    // switched where the part calls for it, with its message once per run); the part file to
+    // place, empty when nothing is to be placed.
+    virtual QString FileExtractedParts() { return {}; }
 };
 
 namespace PlanViewHost {

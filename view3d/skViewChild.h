@@ -150,6 +150,8 @@ public:
     bool ToggleMotionAt(bool act, int x, int y);
     QPoint GetViewCentre() const;
     Handle PickedGroup() const { return m_pickedGroup; }
+    // Highlights the group alone and keeps it as the picked one (a plug-in's choice).
+    void SetPickedGroup(Handle group);
     // Select mode: picks at the point, highlights the picked object's group and selects the
     // object in the plan; false when nothing is picked.
     bool PickAt(const QPoint& point);

@@ -371,6 +371,13 @@ bool skViewChild::GetPartsIDFromPoint(Handle& group, Handle& object, int x, int 
     return true;
 }
 
+void skViewChild::SetPickedGroup(Handle group)
+{
+    m_engine->EngineSetHighlight(-1);
+    m_engine->EngineSetHighlight(group);
+    m_pickedGroup = group;
+}
+
 bool skViewChild::PickAt(const QPoint& point)
 {
     m_engine->EngineSetHighlight(-1);

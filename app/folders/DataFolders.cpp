@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -40,7 +41,7 @@ DataFolders DataFolders::Build(const QString& commonFolder, const LayerDefinitio
 }
 
 int MoveFilesToFolder(const QString& source, const QString& destination, const QString& pattern,
-                      QString& firstPath)
+                      QString& firstPath, QStringList* notMoved)
 {
     firstPath.clear();
     int moved = 0;
@@ -48,16 +49,33 @@ int MoveFilesToFolder(const QString& source, const QString& destination, const Q
     for (const QString& name : from.entryList(NameFilter(pattern), QDir::Files | QDir::Hidden)) {
         const QString target = to.filePath(name);
         const QString origin = from.filePath(name);
-        QFile::setPermissions(origin, QFile::permissions(origin) | QFile::WriteOwner);
-        if (QFile::exists(target) && !QFile::remove(target))
+        if (!CopyReplacing(origin, target) || !QFile::remove(origin)) {
+            if (notMoved)
+                *notMoved << origin;
             continue;
-        if (!QFile::copy(origin, target))
-            continue;
-        QFile::remove(origin);
+        }
         if (moved++ == 0)
             firstPath = target;
     }
     return moved;
+}
+
+bool CopyReplacing(const QString& origin, const QString& target)
+{
+    QFile in(origin);
+    QSaveFile out(target);
+    // The copy is written beside the target and renamed over it only when complete.
+    out.setDirectWriteFallback(false);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;)
+        if (n < 0 || out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    out.setPermissions(in.permissions() | QFileDevice::WriteOwner);
+    return out.commit();
 }
 
 QString FindFirstFileInFolder(const QString& folder, const QString& pattern)

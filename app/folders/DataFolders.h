@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -32,8 +33,13 @@ struct DataFolders
 };
 
 // Moves every file (not folder) matching the pattern ("*" when empty) from one folder to
-// another, replacing same-named files; answers how many moved and the first destination path.
+// another, replacing same-named files only by complete copies; answers how many moved and the
+// first destination path. A file that could not be moved stays where it was and is listed in
+// notMoved.
 int MoveFilesToFolder(const QString& source, const QString& destination, const QString& pattern,
-                      QString& firstPath);
+                      QString& firstPath, QStringList* notMoved = nullptr);
+// Copies a file over the target through a temporary file beside it, so that the target is
+// either the old file or the whole copy.
+bool CopyReplacing(const QString& origin, const QString& target);
 // The first file (not folder) in the folder matching the pattern ("*" when empty), or empty.
 QString FindFirstFileInFolder(const QString& folder, const QString& pattern);

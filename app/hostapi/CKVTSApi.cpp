@@ -2,6 +2,7 @@
 // application, the registry, the document, the selection, layers, options and commands.
 
 #include "app/hostapi/CKVTSApi.h"
+#include "app/folders/DataFolders.h"
 
 #include "app/hostapi/HostApiText.h"
 #include "app/hostapi/PartInfoRecords.h"
@@ -449,11 +450,11 @@ std::int32_t CKVTSApi::DownloadToTempFile(const char16_t* url, const char16_t* t
     const QString downloaded = m_services->DownloadToFolder(FromPlugin(url), m_app.GetTempWorkFolder());
     if (downloaded.isEmpty())
         return 0;
-    const QString targetPath = FromPlugin(target);
-    QFile::remove(targetPath);
-    const bool copied = QFile::copy(downloaded, targetPath);
+    // The target is replaced only by a whole copy; the download goes only once it was copied.
+    if (!CopyReplacing(downloaded, FromPlugin(target)))
+        return 0;
     QFile::remove(downloaded);
-    return copied ? 1 : 0;
+    return 1;
 }
 
 void CKVTSApi::SetLayerVisible(std::int32_t layer, std::int32_t visible)

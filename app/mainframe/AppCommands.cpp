@@ -3,6 +3,8 @@
 #include "app/folders/CLayerData.h"
 #include "app/mainframe/CAboutDlg.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/CShortCutKeyTable.h"
+#include "app/mainframe/skShortCutDialog.h"
 #include "app/mainframe/skOptionDialog.h"
 #include "app/mainframe/skOptionPages.h"
 #include "app/settings/AppSettings.h"
@@ -25,6 +27,9 @@
 #include "platform/ui/PropertySheet.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +39,7 @@ constexpr unsigned kOptionSheetCaption = 33328;
 constexpr unsigned kDatabaseRestart = 38476;
 constexpr unsigned kGraphicLibrary = 33345;
 constexpr unsigned kPartsFolders = 33148;
+constexpr unsigned kShortcutList = 33082;
 constexpr unsigned kFileNew = 57600;
 constexpr unsigned kFileOpen = 57601;
 constexpr unsigned kContinuousInput = 33038;
@@ -222,8 +228,27 @@ void OnFileOpen(IMainFrameApplication& app, CMainFrame* frame)
         settings.dirData = folder;
 }
 
+void RunShortcutList(IMainFrameApplication& app, CMainFrame* frame, CShortCutKeyTable& table)
+{
+    const LayerDefinitions& layers = app.GetLayers();
+    auto layerName = [&layers](int row) {
+        const CLayerData* layer = layers.GetAt(row);
+        return layer ? layer->m_strName : QString();
+    };
+    skShortCutDialog dialog(table, layerName, app.GetSettings().noWallPick != 0, frame);
+    dialog.DoModal();
+}
+
 void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std::function<CMainFrame*()> frame)
 {
+    // The table is read by the list's first opening and kept for the run.
+    auto shortcuts = std::make_shared<std::unique_ptr<CShortCutKeyTable>>();
+    target.MapCommand(kShortcutList, [&app, frame, shortcuts] {
+        if (!*shortcuts)
+            *shortcuts = std::make_unique<CShortCutKeyTable>(
+                QDir(app.GetProgramFolder()).filePath(QStringLiteral("ShortCutKey.dat")));
+        RunShortcutList(app, frame(), **shortcuts);
+    });
     target.MapCommand(kAboutCommand, [&app, frame] { RunAboutBox(app, frame()); });
     target.MapCommand(kOptions, [&app, frame] { RunOptions(app, frame()); });
     target.MapCommand(kGraphicLibrary, [&app, frame] { RunGraphicLibrary(app, frame()); });

@@ -7,12 +7,16 @@
 
 class CCmdTarget;
 class CMainFrame;
+class CShortCutKeyTable;
 class IMainFrameApplication;
 
 // Maps the handlers onto the application's command map. `frame` answers the main frame (null
 // before it exists).
 void MapApplicationCommands(CCmdTarget& target, IMainFrameApplication& app, std::function<CMainFrame*()> frame);
 
+// The shortcut list over the table (read at its first opening), layer placeholders named from
+// the layer table.
+void RunShortcutList(IMainFrameApplication& app, CMainFrame* frame, CShortCutKeyTable& table);
 // The About box, modal.
 void RunAboutBox(IMainFrameApplication& app, CMainFrame* frame);
 // Options: the options dialog over the settings (needs a document); on OK the settings take the

@@ -86,6 +86,7 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
     connect(&m_workerLink, &FrameWorkerLink::updateCheckFinished, this,
             [this](int result) { OnUpdateCheckFinished(result); }, Qt::QueuedConnection);
     MapManualCommands();
+    MapViewCommands();
     MapWizardCommands();
     MapUpdateCommands();
     MapPaletteCommands();

@@ -60,10 +60,14 @@ public:
     void LaunchWizard(int kind, const QString& program, const QString& argument);
     // A wizard's answer: (2053, 1) and (2053, 0) show the favourites of the parts and the
     // partition layers.
-    void OnWizardMessage(int wParam, int lParam);
+    // Any other answer raises customizer event 102 with its data; lParam 10 shows the current
+    // step palette's favourites.
+    void OnWizardMessage(int wParam, int lParam, const QByteArray& data = {});
     WizardLink& GetWizardLink();
     void SetAssistStep(int step);
     void ArrangePalettes();
+    // The address of a web page's link file ([InternetShortcut] URL=); empty without one.
+    static QString WebPageAddress(const QString& linkFile);
     skPaletteBase* GetActiveStepPalette() const;
     void FillLayerTabs();
     void SaveWindowPlacement();
@@ -153,6 +157,9 @@ private:
     void ShowPalette(PaletteId id, bool show);
     bool IsPaletteVisible(PaletteId id) const;
     void MapManualCommands();
+    void MapViewCommands();
+    // The drop-down tool bar floated below the edit tool bar's pop-up button (40005).
+    void ShowDropDownToolBar();
     void OnWizardFinished();
     void MapWizardCommands();
     void OnUpdateCheckFinished(int result);

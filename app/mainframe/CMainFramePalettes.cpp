@@ -6,6 +6,7 @@
 #include "palettes/CDlgDXFLayerPalette.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
+#include "palettes/skThumbnailPalette.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 #include "parts/customizer/CustomEvents.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kLayerChangeEvent = 53;
 constexpr unsigned kDxfLayerPaletteCommand = 40133;
+// A plug-in's download is in the extraction folder: the current palette takes it.
+constexpr unsigned kTakeDownloadCommand = 40020;
 
 // The dock strip of a bar: its own visibility counts, not the window's.
 bool StripVisible(const QWidget* bar)
@@ -187,6 +190,10 @@ void CMainFrame::ToggleDxfLayerPalette()
 
 void CMainFrame::MapPaletteCommands()
 {
+    MapCommand(kTakeDownloadCommand, [this] {
+        if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetActiveStepPalette()))
+            palette->TakeDownloadedParts();
+    });
     MapCommand(kDxfLayerPaletteCommand, [this] { ToggleDxfLayerPalette(); });
     // DXF drawings come in on the underlay layer unless the user chose another.
     MapUpdate(kDxfLayerPaletteCommand, [this](CCmdUI* ui) {

@@ -7,6 +7,7 @@
 #include "platform/ui/WizardMessage.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
+#include "parts/customizer/tagCUSTOMEVENT.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/ui/CmdUI.h"
 
@@ -19,6 +20,9 @@ constexpr unsigned kDeskChairWizardCommand = 40101;
 constexpr unsigned kCabinetWizardCommand = 40102;
 constexpr int kPartsLayer = 5;
 constexpr int kPartitionLayer = 12;
+constexpr int kWizardMessageEvent = 102;
+// lParam of an answer after which the current palette shows its favourites.
+constexpr int kShowFavorites = 10;
 
 const char* const kWizardPrograms[] = {"Wizard/Partwell", "Wizard/Optara", "Wizard/Carvelle"};
 
@@ -29,7 +33,7 @@ WizardLink& CMainFrame::GetWizardLink()
     if (!m_wizardLink) {
         m_wizardLink = new WizardLink(this);
         connect(m_wizardLink, &WizardLink::wizardMessage, this,
-                [this](int wParam, int lParam) { OnWizardMessage(wParam, lParam); });
+                [this](int wParam, int lParam, const QByteArray& data) { OnWizardMessage(wParam, lParam, data); });
         connect(m_wizardLink, &WizardLink::wizardFinished, this, [this] { OnWizardFinished(); });
         connect(m_wizardLink, &WizardLink::refused, this, [this](const QString& reason) { WriteLog(reason); });
     }
@@ -63,9 +67,23 @@ void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& a
     setEnabled(false);
 }
 
-void CMainFrame::OnWizardMessage(int wParam, int lParam)
+void CMainFrame::OnWizardMessage(int wParam, int lParam, const QByteArray& data)
 {
-    if (wParam != wizardmessage::kPartSaved || (lParam != 0 && lParam != 1))
+    if (wParam != wizardmessage::kPartSaved) {
+        // The answer's data go to the plug-ins (no data: a null buffer and a count of 0).
+        tagCUSTOMEVENT record;
+        record.Window = std::uint64_t(winId());
+        record.Value1 = data.isNull() ? 0 : std::uint64_t(reinterpret_cast<std::uintptr_t>(data.constData()));
+        record.Value6 = std::uint64_t(data.size());
+        RaiseEvent(record, kWizardMessageEvent);
+        if (lParam == kShowFavorites)
+            if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetActiveStepPalette())) {
+                palette->SelectFavoriteFolder();
+                palette->ReloadPalette();
+            }
+        return;
+    }
+    if (lParam != 0 && lParam != 1)
         return;
     const int layer = lParam == 1 ? kPartsLayer : kPartitionLayer;
     if (m_currentLayer != layer) {

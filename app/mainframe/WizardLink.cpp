@@ -10,11 +10,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstring>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
+// What a connection has sent so far, and whether its answer was taken.
+constexpr char kReceivedProperty[] = "wizardReceived";
+constexpr char kAnsweredProperty[] = "wizardAnswered";
 // A wizard that connects and says nothing is dropped after this long.
 constexpr int kAnswerTimeoutMs = 5000;
 
@@ -62,7 +67,10 @@ bool WizardLink::Listen()
 void WizardLink::Accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            Ended(socket);
+            socket->deleteLater();
+        });
         if (peerUserId(*socket) != long(getuid())) {
             emit refused(QStringLiteral("wizard answer from another user refused"));
             socket->abort();
@@ -77,18 +85,38 @@ void WizardLink::Accept()
 
 void WizardLink::Read(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() < wizardmessage::kRecordSize)
+    // What the connection sent so far waits on the socket until the answer is whole.
+    QByteArray received = socket->property(kReceivedProperty).toByteArray() + socket->readAll();
+    socket->setProperty(kReceivedProperty, received);
+    const wizardmessage::Received state = wizardmessage::measure(received);
+    if (state == wizardmessage::Received::Part)
         return;
-    const QByteArray record = socket->read(wizardmessage::kRecordSize);
-    const auto answer = wizardmessage::decode(record);
-    // One whole record a connection; anything else is refused.
-    if (!answer || socket->bytesAvailable() > 0) {
+    // One whole answer a connection; anything else is refused.
+    if (state == wizardmessage::Received::Malformed) {
         emit refused(QStringLiteral("malformed wizard answer refused"));
         socket->abort();
         return;
     }
+    socket->setProperty(kAnsweredProperty, true);
     socket->disconnectFromServer();
-    emit wizardMessage(answer->first, answer->second);
+    QByteArray record = received.left(wizardmessage::kRecordSize);
+    const bool withData = received.size() > wizardmessage::kRecordSize;
+    std::memcpy(record.data(), wizardmessage::kMagic, 4);
+    const auto answer = wizardmessage::decode(record);
+    QByteArray data;
+    if (withData) {
+        int length = 0;
+        data = wizardmessage::ReadWizardMemoryMap(received.mid(wizardmessage::kRecordSize), &length).value_or(QByteArray());
+    }
+    emit wizardMessage(answer->first, answer->second, data);
+}
+
+void WizardLink::Ended(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > 0)
+        Read(socket);
+    if (!socket->property(kAnsweredProperty).toBool() && !socket->property(kReceivedProperty).toByteArray().isEmpty())
+        emit refused(QStringLiteral("wizard answer cut short refused"));
 }
 
 QStringList WizardLink::WizardArguments(const QString& argument, const QString& keyPath, qint64 window)

@@ -4,6 +4,7 @@
 // user, or a record that is not one whole answer, is refused.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,9 @@ public:
     static QStringList WizardArguments(const QString& argument, const QString& keyPath, qint64 window);
 
 signals:
-    // An answer arrived: (wParam, lParam).
-    void wizardMessage(int wParam, int lParam);
+    // An answer arrived: (wParam, lParam) and its data block's bytes (null without a block or
+    // when the block did not hold together).
+    void wizardMessage(int wParam, int lParam, const QByteArray& data);
     // A started wizard's process ended.
     void wizardFinished();
     // A connection or record was refused (for the daily log).
@@ -42,6 +44,8 @@ private:
     bool Listen();
     void Accept();
     void Read(QLocalSocket* socket);
+    // A connection that ended before its answer was whole.
+    void Ended(QLocalSocket* socket);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QLocalServer* m_server = nullptr;

@@ -1,14 +1,21 @@
 #include "app/program/AppPaletteServices.h"
 
 #include "app/folders/CLayerData.h"
+#include "app/folders/DataFolders.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/PlanWindows.h"
+#include "app/services/DownloadedParts.h"
 #include "app/shell/CCorbelApp.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skThumbnailPalette.h"
+#include "palettes/skWindowPro2Palette.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryKey.h"
 #include "propwin/CPropWin.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows)
     : PlanPaletteServices(windows.Modes()), m_app(app), m_windows(windows)
@@ -57,6 +64,67 @@ QString AppPaletteServices::GetLayerFolder(int layer) const
 QString AppPaletteServices::GetTempWorkFolder() const
 {
     return m_app.GetTempWorkFolder();
+}
+
+bool AppPaletteServices::UsesPartRegistrationDialog() const
+{
+    if (m_app.IsContentEdition())
+        return true;
+    const auto others = platform::registry::openApplicationSection(u"Others");
+    return !others || others->readDword(u"PartRegistration").value_or(1) != 0;
+}
+
+QString AppPaletteServices::GetExtractFolder() const
+{
+    const TemporaryFolders* folders = m_app.Temporary();
+    return folders ? folders->Extraction() : QString();
+}
+
+bool AppPaletteServices::DownloadToExtractFolder(const QString& url)
+{
+    const QString extract = GetExtractFolder();
+    QWidget* window = GetMainWindow();
+    if (extract.isEmpty() || !window)
+        return false;
+    window->activateWindow();
+    EnableMainWindow(false);
+    const bool stored = DownloadedParts::DownloadIntoExtractFolder(window, url, GetTempWorkFolder(), extract);
+    EnableMainWindow(true);
+    window->activateWindow();
+    return stored;
+}
+
+int AppPaletteServices::CopyToExtractFolder(const QStringList& files)
+{
+    const QString extract = GetExtractFolder();
+    if (extract.isEmpty() || !QDir().mkpath(extract))
+        return 0;
+    int copied = 0;
+    for (const QString& file : files)
+        if (file.endsWith(QLatin1String(".m3d"), Qt::CaseInsensitive)
+            && CopyReplacing(file, QDir(extract).filePath(QFileInfo(file).fileName())))
+            ++copied;
+    return copied;
+}
+
+QString AppPaletteServices::FileExtractedParts()
+{
+    CMainFrame* frame = m_windows.Frame();
+    auto* palette = frame ? dynamic_cast<skThumbnailPalette*>(frame->GetActiveStepPalette()) : nullptr;
+    if (!palette || !palette->AcceptsDownloads())
+        return {};
+    m_currentPartFile.clear();
+    palette->TakeDownloadedParts();
+    // Doors and windows are filed, not placed.
+    if (dynamic_cast<skWindowPro2Palette*>(palette))
+        return {};
+    return m_currentPartFile;
+}
+
+int AppPaletteServices::TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved)
+{
+    const QString extract = GetExtractFolder();
+    return extract.isEmpty() ? 0 : MoveFilesToFolder(extract, folder, QStringLiteral("*.m3d"), firstPath, &notMoved);
 }
 
 int AppPaletteServices::GetLayerVariant(int layer) const

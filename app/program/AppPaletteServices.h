@@ -34,6 +34,17 @@ public:
     void SetAssistStep(int step) override;
     void ShowPropertyWindow(const QString& path, int x, int y) override;
     void HidePropertyWindow() override;
+    // The content edition registers parts; the others follow the setting PartRegistration of
+    // the section Others (1 when missing).
+    bool UsesPartRegistrationDialog() const override;
+    bool DownloadToExtractFolder(const QString& url) override;
+    int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved) override;
+    int CopyToExtractFolder(const QStringList& files) override;
+    QString FileExtractedParts() override;
+    QString GetCurrentPartFile() const override { return m_currentPartFile; }
+    void SetCurrentPartFile(const QString& path) override { m_currentPartFile = path; }
+    // The application's extraction folder; empty before start-up made the temporary folders.
+    QString GetExtractFolder() const;
     // The part property window, made with its folders on first use.
     CPropWin& PropertyWindow();
 
@@ -43,4 +54,5 @@ private:
     // Locks and pens the document does not keep yet.
     std::map<ElementLock, bool> m_locks;
     std::unique_ptr<CPropWin> m_propWin;
+    QString m_currentPartFile;
 };

@@ -1,4 +1,5 @@
 #include "app/program/PlanLink.h"
+#include "palettes/PaletteServices.h"
 
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameServices.h"
@@ -222,4 +223,19 @@ void PlanLink::SelectSnapComboEntry(int index)
         edit->SetComboSelection(edit->GetSnapComboIndex(), index);
     else if (skToolBar* main = m_frame.GetToolBar(); main && main->GetSnapComboIndex() >= 0)
         main->SetComboSelection(main->GetSnapComboIndex(), index);
+}
+
+bool PlanLink::DownloadToExtractFolder(const QString& url)
+{
+    return PaletteServices::Get().DownloadToExtractFolder(url);
+}
+
+int PlanLink::CopyToExtractFolder(const QStringList& files)
+{
+    return PaletteServices::Get().CopyToExtractFolder(files);
+}
+
+QString PlanLink::FileExtractedParts()
+{
+    return PaletteServices::Get().FileExtractedParts();
 }

@@ -51,6 +51,9 @@ public:
     double GetCursorKeyMoveSpan() const override;
     bool GetNotPutDoorToFixedWall() const override;
     bool GetArcVariantDialog() const override;
+    bool DownloadToExtractFolder(const QString& url) override;
+    int CopyToExtractFolder(const QStringList& files) override;
+    QString FileExtractedParts() override;
 
     // --- IDocumentHost: the view, the modes and the frame ---
     bool GetFirstViewTransform(ViewTransform& view) const override;

@@ -4,9 +4,12 @@
 #include "app/hostapi/IKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/PlanWindows.h"
+#include "app/services/DownloadUrlToFile.h"
 #include "app/shell/CCorbelApp.h"
+#include "palettes/skBitmapButton.h"
 #include "palettes/skThumbnailPalette.h"
 #include "planview/CCorbelView.h"
+#include "planview/commands/PartDrop.h"
 #include "planview/modes/InputModeCommands.h"
 #include "reports/commands/PlugInTables.h"
 #include "reports/tallies/CDlgTotalLayerSelect.h"
@@ -14,7 +17,23 @@
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
+
+// A button handed to a plug-in: deleting it removes the button from its window.
+class HostBitmapButton : public IKVTSApiObject
+{
+public:
+    explicit HostBitmapButton(skBitmapButton* button) : m_button(button) {}
+    ~HostBitmapButton() override { delete m_button.data(); }
+
+private:
+    QPointer<skBitmapButton> m_button;
+};
+
 // The control of a thumbnail palette whose visibility a plug-in asks for.
 constexpr int kStepPaletteItem = 1154;
 } // namespace
@@ -28,6 +47,20 @@ std::uint64_t ProgramHostApi::ActiveViewWindow() const
 {
     const CCorbelView* view = m_windows.View();
     return view ? std::uint64_t(view->winId()) : 0;
+}
+
+bool ProgramHostApi::PlacePartFile(const QString& path, double x, double y)
+{
+    CCorbelView* view = m_windows.View();
+    return view && PartDrop::PlacePartFile(*view, path, skPoint(x, y), false);
+}
+
+QString ProgramHostApi::DownloadToFolder(const QString& url, const QString& folder)
+{
+    QString name;
+    if (DownloadUrlToFile(folder, m_windows.Frame(), url, name) != 1)
+        return {};
+    return QDir(folder).filePath(name);
 }
 
 void ProgramHostApi::LaunchWizard(int kind, const QString& program, const QString& argument)
@@ -56,8 +89,7 @@ int ProgramHostApi::StartInputMode(int type)
     CCorbelDoc* document = m_app.GetDocumentObject();
     if (!document)
         return 0;
-    InputModeCommands(m_windows.Modes(), *document).StartInputMode(type);
-    return 1;
+    return InputModeCommands(m_windows.Modes(), *document).StartInputMode(type);
 }
 
 void ProgramHostApi::UpdateAllBars()
@@ -104,6 +136,41 @@ int ProgramHostApi::Renew3DView()
 {
     skViewChild* view = View3D();
     return view && view->Renew3DView() ? 1 : 0;
+}
+
+bool ProgramHostApi::PostCommandTo3DFrame(std::uint64_t wParam, std::int64_t)
+{
+    const View3DWindow* window = m_windows.Window3D();
+    skViewFrame* frame = window && window->Has3DWindow() ? window->Frame() : nullptr;
+    if (!frame)
+        return false;
+    const unsigned id = unsigned(wParam & 0xFFFF);
+    QTimer::singleShot(0, frame, [frame, id] { frame->Route().execute(id); });
+    return true;
+}
+
+void ProgramHostApi::SetPicked3DObject(std::int32_t object)
+{
+    if (skViewChild* view = View3D())
+        view->SetPickedGroup(object);
+}
+
+IKVTSApiObject* ProgramHostApi::CreateBitmapButton(std::uint64_t parent, const QString& caption, std::uint32_t,
+                                                   const std::int32_t* rect, int controlId,
+                                                   const std::uint16_t* bitmaps)
+{
+    QWidget* owner = QWidget::find(WId(parent));
+    if (!owner)
+        return nullptr;
+    auto* button = new skBitmapButton(owner);
+    button->setText(caption);
+    button->setProperty("controlId", controlId);
+    if (rect)
+        button->move(rect[0], rect[1]);
+    button->LoadBitmapSet(bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3], bitmaps[4]);
+    button->resize(button->sizeHint());
+    button->show();
+    return new HostBitmapButton(button);
 }
 
 std::int32_t ProgramHostApi::GetPicked3DObject() const

@@ -29,6 +29,12 @@ public:
     bool AddMenuCommand(int kind, std::intptr_t userValue, int menuFlags, const QString& text,
                         const QString& secondText, std::function<void()> handler) override;
 
+    // Slot 103: a part of the file on the plan's current layer with its position at the point,
+    // neither snapped nor centred.
+    bool PlacePartFile(const QString& path, double x, double y) override;
+    // Slot 108: the program's download routine with its progress dialog.
+    QString DownloadToFolder(const QString& url, const QString& folder) override;
+
     // Slot 102: the main frame starts the wizard program.
     void LaunchWizard(int kind, const QString& program, const QString& argument) override;
 
@@ -36,6 +42,13 @@ public:
     void Redraw3D() override;
     int Renew3DView() override;
     std::int32_t GetPicked3DObject() const override;
+    // Slot 62: the command runs on the 3D frame once the plug-in's call has returned.
+    bool PostCommandTo3DFrame(std::uint64_t wParam, std::int64_t lParam) override;
+    // Slot 66: the object highlighted and kept as the picked one.
+    void SetPicked3DObject(std::int32_t object) override;
+    // Slot 93: a bitmap button on the window, sized to its bitmap; the plug-in deletes it.
+    IKVTSApiObject* CreateBitmapButton(std::uint64_t parent, const QString& caption, std::uint32_t style,
+                                       const std::int32_t* rect, int controlId, const std::uint16_t* bitmaps) override;
     void Show3DObject(std::int32_t object) override;
     void Set3DObjectTranslucent(std::int32_t object, bool on) override;
     void Set3DObjectTransparent(std::int32_t object, bool on) override;

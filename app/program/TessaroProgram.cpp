@@ -1,4 +1,5 @@
 #include "app/program/TessaroProgram.h"
+#include "app/program/FramePartDrop.h"
 
 #include "app/program/StartWizardWindows.h"
 #include "app/folders/CLayerData.h"
@@ -94,6 +95,7 @@ bool TessaroProgram::Start()
     }
     if (CMainFrame* frame = m_windows.Frame()) {
         LayoutDrop::Install(m_app, *frame);
+        FramePartDrop::Install(m_app, m_windows, *frame);
         MultiFileHost multiFile{[frame] { return static_cast<QWidget*>(frame); },
                                 [this](const QString& path) { return m_app.OpenDocumentFile(path); },
                                 [this] { m_app.OnFileNew(); }, [this] { return m_app.GetDocumentFilter(); },

@@ -263,10 +263,13 @@ QString DownloadName(const QUrl& url)
     // The segment is taken before decoding: an encoded slash stays inside the name and refuses it.
     const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
     const QString name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1));
+    return IsPlainFileName(name) ? name : QString();
+}
+
+bool IsPlainFileName(const QString& name)
+{
     const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') || control)
-        return {};
-    return name;
+    return !(name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') || control);
 }
 
 Result Fetch(const QString& address, const QString& folder, Progress& progress, const Options& options)

@@ -54,6 +54,9 @@ struct Result
 // The file name an address gives: the last segment of its path, decoded; empty (refused) when
 // that is empty, "." or "..", or holds a slash, a backslash or a control character.
 QString DownloadName(const QUrl& url);
+// Whether a name can stand as a file of a folder as it is: not empty, "." or "..", and without
+// slashes, backslashes or control characters.
+bool IsPlainFileName(const QString& name);
 
 // Fetches the address into folder/name. Runs a local event loop until the transfer ends.
 Result Fetch(const QString& address, const QString& folder, Progress& progress, const Options& options = {});

@@ -201,7 +201,7 @@ bool InputModeCommands::OnCommand(unsigned id)
     }
 }
 
-void InputModeCommands::StartInputMode(int type)
+int InputModeCommands::StartInputMode(int type)
 {
     static constexpr unsigned kByType[] = {32777, 40036, 40047, 32826, 40037, 40048, 32778, 0, 40039, 40049,
                                            32901, 40040, 40052};
@@ -212,12 +212,17 @@ void InputModeCommands::StartInputMode(int type)
     } else if (type == 8) {
         StartWallLineInput();
     } else if (type >= 1 && type <= 13) {
-        OnCommand(kByType[type - 1]);
+        const bool taken = OnCommand(kByType[type - 1]);
+        return type <= 10 && taken ? 1 : 0;
     } else if (type == 14) {
         StartSlopeInput();
+        return 0;
     } else if (type >= 15 && type <= 20) {
         StartZoneInput((type - 15) / 2, (type - 15) % 2);
+    } else {
+        return 0;
     }
+    return 1;
 }
 
 void InputModeCommands::SetPlainMode()

@@ -91,8 +91,10 @@ public:
     // mode is not available. Whether the mode accepted its start is not told.
     bool OnCommand(unsigned id);
     static bool IsInputModeCommand(unsigned id);
-    // The customizer host's input-mode call by type (-1 plain, 0 select, 1 to 20 input modes).
-    void StartInputMode(int type);
+    // The customizer host's input-mode call by type (-1 plain, 0 select, 1 to 20 input modes):
+    // 1 when the mode's command was taken, 0 otherwise and always for types 11 to 14, whose
+    // commands answer nothing.
+    int StartInputMode(int type);
 
     void SetPlainMode();
     void SetSelectMode();

@@ -91,8 +91,13 @@ int skPartInputMode::OnMouseMove(CCorbelView* cview, int, int x, int y)
 int skPartInputMode::Click(IModeView& view, CCorbelView* cview, int flags, int x, int y)
 {
     m_continuous = IsContinuousInput(flags);
-    skPoint point = view.ClientToModel(x, y);
-    m_lastClick = point;
+    m_lastClick = view.ClientToModel(x, y);
+    PlaceSnapped(view, m_lastClick);
+    return Commit(cview);
+}
+
+void skPartInputMode::PlaceSnapped(IModeView& view, skPoint point)
+{
     skPrimitiveList* list = view.GetModeList();
     const int snapMode = DocumentSnapMode(view);
     int rotate = 0;
@@ -111,10 +116,30 @@ int skPartInputMode::Click(IModeView& view, CCorbelView* cview, int flags, int x
     PlaceAt(point);
     if (rotate)
         m_preview->RotateAt(angle, pivot);
+}
+
+int skPartInputMode::Commit(CCorbelView* cview)
+{
     m_state = Hidden;
     const int code = Execute(cview);
     PlanViewHost::Get().UpdateStatusBar();
     return code;
+}
+
+int skPartInputMode::PlaceNow(CCorbelView* cview, const skPoint& point, bool dropped)
+{
+    IModeView* view = ViewOf(cview);
+    if (!view || m_busy)
+        return 0;
+    m_continuous = 0;
+    m_lastClick = point;
+    if (dropped) {
+        PlaceSnapped(*view, point);
+    } else {
+        m_preview->m_position = point;
+        m_preview->UpdateTransform();
+    }
+    return Commit(cview);
 }
 
 int skPartInputMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
@@ -147,11 +172,8 @@ int skPartInputMode::OnKeyReturn(CCorbelView* cview, int, int)
         return 0;
     m_lastClick = point;
     PlaceAt(point);
-    m_state = Hidden;
     m_continuous = 1;
-    const int code = Execute(cview);
-    PlanViewHost::Get().UpdateStatusBar();
-    return code;
+    return Commit(cview);
 }
 
 int skPartInputMode::OnKeyEscape(CCorbelView*, int, int) { return m_busy ? 0 : ModeResult::SelectMode; }

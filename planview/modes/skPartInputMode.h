@@ -38,6 +38,11 @@ public:
     void DrawRubberBand(const ::ViewTransform& view, DC& dc) override;
     void DrawRubberBandXor(const ::ViewTransform& view, DC& dc) override;
 
+    // Places the part at once without waiting for a click: a dropped part with the centre of its
+    // plan box on the model point, snapped unless the document's snap mode is none; otherwise
+    // (a plug-in's placement) with its position exactly at the point. The result of Execute.
+    int PlaceNow(CCorbelView* view, const skPoint& point, bool dropped);
+
     const skPart& Preview() const { return *m_preview; }
     int GetState() const { return m_state; }
     const QString& StatusText() const { return m_statusText; }
@@ -46,6 +51,10 @@ private:
     // The part's reference point on the model point.
     void PlaceAt(const skPoint& point);
     int Click(IModeView& view, CCorbelView* cview, int flags, int x, int y);
+    // The part at the point, snapped as the document's snap mode says.
+    void PlaceSnapped(IModeView& view, skPoint point);
+    // Adds the part where it stands.
+    int Commit(CCorbelView* cview);
 
     std::unique_ptr<skPartMaster> m_ownMaster; // until the master enters the document
     std::unique_ptr<skPart> m_preview;

@@ -134,6 +134,7 @@ struct Reader::Data {
     LHAFileHeader *current = nullptr;
     qint64 nextHeader = 0; // where the header after the current member starts
     bool ended = false;
+    bool memberError = false; // error() tells of the current member's content only
     std::vector<char> buffer = std::vector<char>(64 * 1024);
     QString error;
 
@@ -146,10 +147,11 @@ struct Reader::Data {
     }
 };
 
-Reader::Reader(const QString &archivePath) : d(std::make_unique<Data>())
+Reader::Reader(const QString &archivePath, qint64 start) : d(std::make_unique<Data>())
 {
     d->file = std::make_unique<QFile>(archivePath);
-    start(archivePath);
+    d->nextHeader = start;
+    this->start(archivePath);
 }
 
 Reader::Reader(const QByteArray &archive) : d(std::make_unique<Data>())
@@ -162,7 +164,7 @@ Reader::Reader(const QByteArray &archive) : d(std::make_unique<Data>())
 
 void Reader::start(const QString &name)
 {
-    if (!d->file->open(QIODevice::ReadOnly)) {
+    if (!d->file->open(QIODevice::ReadOnly) || !d->file->seek(d->nextHeader)) {
         d->error = QStringLiteral("cannot open %1: %2").arg(name, d->file->errorString());
         return;
     }
@@ -190,6 +192,10 @@ const QString &Reader::error() const
 
 std::optional<Member> Reader::next()
 {
+    if (d->memberError) {
+        d->memberError = false;
+        d->error.clear();
+    }
     if (!d->reader || !d->error.isEmpty() || d->ended)
         return std::nullopt;
     d->current = lha_reader_next_file(d->reader);
@@ -235,6 +241,7 @@ bool Reader::readContent(const std::function<bool(QByteArrayView)> &sink)
         crc = updateCrc16(crc, piece);
         if (!sink(piece)) {
             d->error = QStringLiteral("%1 could not be written").arg(text::fromAnsi(name));
+            d->memberError = true;
             return false;
         }
     }
@@ -243,13 +250,33 @@ bool Reader::readContent(const std::function<bool(QByteArrayView)> &sink)
                        ? QStringLiteral("%1 cannot be unpacked (method %2)")
                              .arg(text::fromAnsi(name), QString::fromLatin1(h.compress_method, qstrnlen(h.compress_method, 5)))
                        : QStringLiteral("%1 is cut short or damaged").arg(text::fromAnsi(name));
+        d->memberError = true;
         return false;
     }
     if (crc != h.crc) {
         d->error = QStringLiteral("%1 is damaged (CRC error)").arg(text::fromAnsi(name));
+        d->memberError = true;
         return false;
     }
     return true;
+}
+
+qint64 findArchiveStart(const QString &archivePath)
+{
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(qint64(1) << 20);
+    if (!head.startsWith("MZ"))
+        return 0;
+    // A header: its size, its checksum or size byte, a method "-lh?-" or "-lz?-", and a level of
+    // 0, 1 or 2 at byte 20.
+    for (qsizetype at = head.indexOf("-l", 2); at >= 2 && at + 19 < head.size(); at = head.indexOf("-l", at + 1)) {
+        const char kind = head[at + 2], end = head[at + 4], level = head[at + 18];
+        if ((kind == 'h' || kind == 'z') && end == '-' && level >= 0 && level <= 2)
+            return at - 2;
+    }
+    return -1;
 }
 
 std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error)

@@ -34,7 +34,8 @@ struct Member {
 class Reader
 {
 public:
-    explicit Reader(const QString &archivePath);
+    // An archive whose first header starts `start` bytes into the file (see findArchiveStart).
+    explicit Reader(const QString &archivePath, qint64 start = 0);
     // An archive held in memory.
     explicit Reader(const QByteArray &archive);
     ~Reader();
@@ -48,7 +49,9 @@ public:
     std::optional<Member> next();
     // Hands the content of the member that next() returned to `sink` in pieces.
     // False, with error(), when the method is unknown, the data are cut or
-    // damaged (length or CRC wrong), or the sink returned false.
+    // damaged (length or CRC wrong), or the sink returned false. Such an error
+    // belongs to the member: the next call of next() goes on with the member
+    // after it.
     bool readContent(const std::function<bool(QByteArrayView)> &sink);
     // What went wrong, in English for the log and the user's message; empty when nothing did.
     const QString &error() const;
@@ -59,6 +62,12 @@ private:
     struct Data;
     std::unique_ptr<Data> d;
 };
+
+// Where the first header of an archive file starts: 0 for a plain archive; past
+// the program of a self-extracting one (a file that begins with "MZ"), whose
+// program is never run; -1 when such a file shows no header within its first
+// megabyte.
+qint64 findArchiveStart(const QString &archivePath);
 
 // Every member's header, in archive order; nothing, with `error`, when the
 // archive cannot be read to its end mark.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,21 @@ TEST(DataFolders, BuiltOnTheCommonFolder)
     EXPECT_FALSE(QFile::exists(dir.filePath("from/a.m3d")));
     EXPECT_EQ(FindFirstFileInFolder(dir.filePath("from"), {}), dir.filePath("from/b.txt"));
     EXPECT_TRUE(FindFirstFileInFolder(dir.filePath("from"), "*.m3d").isEmpty());
+
+    // A file that cannot be written over the target stays where it was, and the target too.
+    WriteFile(dir.filePath("from/c.m3d"), "c");
+    WriteFile(dir.filePath("from/d.m3d"), "d");
+    QDir(dir.path()).mkpath("to/c.m3d");
+    QStringList notMoved;
+    EXPECT_EQ(MoveFilesToFolder(dir.filePath("from"), dir.filePath("to"), "*.m3d", first, &notMoved), 1);
+    EXPECT_EQ(notMoved, QStringList{dir.filePath("from/c.m3d")});
+    EXPECT_TRUE(QFileInfo(dir.filePath("to/c.m3d")).isDir());
+    EXPECT_TRUE(QFile::exists(dir.filePath("from/c.m3d")));
+    EXPECT_EQ(first, dir.filePath("to/d.m3d"));
+    EXPECT_EQ(QDir(dir.filePath("to")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.m3d", "d.m3d"}));
+    // Into a folder that is not there nothing moves, and nothing is lost.
+    EXPECT_EQ(MoveFilesToFolder(dir.filePath("from"), dir.filePath("none"), "*.m3d", first, &notMoved), 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath("from/c.m3d")));
 }
 
 TEST(TemporaryFolders, PrivateAndRemovedByTheLastInstance)

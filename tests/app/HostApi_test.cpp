@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 namespace {
@@ -37,6 +39,16 @@ public:
     {
         modes.push_back(type);
         return 1;
+    }
+    // A download that always arrives, as "part.m3d" holding "downloaded".
+    QString DownloadToFolder(const QString&, const QString& folder) override
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("part.m3d"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("downloaded");
+        return path;
     }
     std::vector<int> modes;
 };
@@ -559,3 +571,32 @@ TEST_F(PartSheetApiTest, APageAddedInEvent47CarriesThePartsColourBackInTheSheets
 }
 
 } // namespace
+
+// The target is replaced only by a whole copy of the download; the download goes only once it
+// was copied, and stays when the copy failed.
+TEST_F(HostApiTest, DownloadToTempFileReplacesTheTargetOnlyByAWholeCopy)
+{
+    RecordingServices services;
+    app->HostApi()->SetServices(&services);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.m3d");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const QString downloaded = QDir(app->GetTempWorkFolder()).filePath("part.m3d");
+    EXPECT_EQ(api->DownloadToTempFile(u"http://127.0.0.1/part.m3d", target.toStdU16String().c_str()), 1);
+    QFile result(target);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), "downloaded");
+    EXPECT_FALSE(QFile::exists(downloaded));
+
+    // A target that cannot be written: it stays as it was, and so does the download.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.m3d"));
+    const QString blocked = dir.filePath("folder.m3d");
+    EXPECT_EQ(api->DownloadToTempFile(u"http://127.0.0.1/part.m3d", blocked.toStdU16String().c_str()), 0);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(QFile::exists(downloaded));
+    app->HostApi()->SetServices(nullptr);
+}

@@ -6,7 +6,9 @@
 #include "palettes/skPartPalette.h"
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <set>
 
@@ -145,16 +147,41 @@ TEST(CTitledPicsWnd, TitlesWiderThanTheCellBreakAfterTheLastCharacterThatFits)
     EXPECT_GT(metrics.horizontalAdvance(wide.left(cut + 1)), 64);
 }
 
-TEST(CTitledPicsWnd, TakesOnlyPlainHttpLinksToArchivesAndModels)
+// A dropped part link is fetched through the program and the owner told (code 9) once it is in
+// the extraction folder; what is no part link, and every drop while drops are off, is refused.
+TEST_F(GridTest, ADroppedPartLinkIsDownloadedAndTheOwnerTold)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"http://example.com/parts/desk.lzh", true},   {"HTTP://EXAMPLE.COM/DESK.LZH", true},
-        {"http://example.com/setup.exe", true},        {"http://example.com/chair.M3D", true},
-        {"https://example.com/desk.lzh", false},       {"http://example.com/desk.zip", false},
-        {"ftp://example.com/desk.m3d", false},         {"", false},
+    grid->m_acceptsDrops = true;
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &enter);
+        QDropEvent event(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+        Settle();
+        return enter.isAccepted() && event.isAccepted();
     };
-    for (const auto& [url, taken] : cases)
-        EXPECT_EQ(CTitledPicsWnd::IsDownloadUrl(QString::fromLatin1(url)), taken) << url;
+    auto stored = [&] {
+        return std::count(codes.begin(), codes.end(), int(CTitledPicsWnd::DownloadStored));
+    };
+    const QString link = QStringLiteral("https://example.com/parts/desk.lzh");
+    EXPECT_TRUE(drop({QUrl(link)}));
+    EXPECT_EQ(services.downloads, QStringList{link});
+    EXPECT_EQ(grid->GetDroppedUrl(), link);
+    EXPECT_EQ(stored(), 1);
+
+    // A failed download tells nothing.
+    services.downloadAnswer = false;
+    EXPECT_TRUE(drop({QUrl(QStringLiteral("http://example.com/chair.m3d"))}));
+    EXPECT_EQ(stored(), 1);
+
+    services.downloads.clear();
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("http://example.com/desk.zip"))}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(QStringLiteral("/tmp/desk.m3d"))}));
+    grid->m_acceptsDrops = false;
+    EXPECT_FALSE(drop({QUrl(link)}));
+    EXPECT_TRUE(services.downloads.isEmpty());
 }
 
 TEST_F(GridTest, ThumbnailsAreDecodedOnceAndRereadOnlyWhenTheFileChanges)

@@ -98,6 +98,30 @@ public:
     }
     void EnableMainWindow(bool enable) override { enabled = enable; }
     void UpdateAllViews() override { ++viewUpdates; }
+    bool DownloadToExtractFolder(const QString& url) override
+    {
+        downloads << url;
+        return downloadAnswer;
+    }
+    // Moves the part files of `extract` as the program does.
+    int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved) override
+    {
+        takenInto << folder;
+        int moved = 0;
+        for (const QString& name : QDir(extract).entryList({QStringLiteral("*.m3d")}, QDir::Files, QDir::Name)) {
+            const QString target = QDir(folder).filePath(name);
+            QFile::remove(target);
+            if (!QFile::rename(QDir(extract).filePath(name), target)) {
+                notMoved << name;
+                continue;
+            }
+            if (moved++ == 0)
+                firstPath = target;
+        }
+        return moved;
+    }
+    void SetCurrentPartFile(const QString& path) override { currentPartFile = path; }
+    bool UsesPartRegistrationDialog() const override { return registrationDialog; }
     QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
@@ -156,6 +180,9 @@ public:
     std::vector<int> steps, layers;
     std::vector<std::pair<int, WiringPen>> wires;
     std::map<WiringKind, WiringPen> pens;
+    QStringList downloads, takenInto;
+    bool downloadAnswer = true, registrationDialog = true;
+    QString extract, currentPartFile;
 };
 
 class ModelApplication : public IModelApplication

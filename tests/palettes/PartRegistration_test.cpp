@@ -10,6 +10,7 @@
 #include "elements/string/skString.h"
 #include "palettes/PaletteText.h"
 #include "palettes/PartFileEditing.h"
+#include "palettes/skAttrChangeDialog.h"
 #include "palettes/skAttrChangeDialog3.h"
 #include "palettes/skAttrExChangeDialog.h"
 #include "palettes/skBathMergeDialog.h"
@@ -314,6 +315,54 @@ TEST_F(RegistrationTest, AFailedCopyToAnotherPartIsToldAndTheFirstFileStaysInHan
     skPartMaster changed;
     ASSERT_EQ(ReadPartProperties(chair, changed), PartFileOk);
     EXPECT_EQ(changed.Price, QStringLiteral("777")) << "OK still writes the first file";
+}
+
+// Without the registration flag the property command opens the plain change dialog: its texts
+// and areas are written into the file, its power consumption box is not taken, Cancel writes
+// nothing.
+TEST_F(RegistrationTest, ThePropertyChangeDialogWritesTextsAndAreasOnly)
+{
+    services.registrationDialog = false;
+    skPartMaster before;
+    ASSERT_EQ(ReadPartProperties(chair, before), PartFileOk);
+    const QByteArray original = Block(chair, PartFileBlock::Properties);
+    AnswerModal<skAttrChangeDialog>([](skAttrChangeDialog& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(skAttrChangeDialog::IDC_NAME), QStringLiteral("回転椅子"));
+        EXPECT_EQ(dialog.GetDlgItemText(skAttrChangeDialog::IDC_STORAGE_UNIT), QStringLiteral("fm"));
+        EXPECT_TRUE(dialog.GetDlgItem(skAttrChangeDialog::IDC_TOTAL)->isHidden());
+        dialog.GetDlgItemAs<QLineEdit>(skAttrChangeDialog::IDC_PRICE)->setText(QStringLiteral("99"));
+        return false;
+    });
+    Run(33141);
+    ASSERT_EQ(dialogsAnswered, 1);
+    EXPECT_EQ(Block(chair, PartFileBlock::Properties), original);
+
+    AnswerModal<skAttrChangeDialog>([](skAttrChangeDialog& dialog) {
+        const auto set = [&](unsigned id, const char* text) {
+            dialog.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromUtf8(text));
+        };
+        set(skAttrChangeDialog::IDC_NAME, "変更チェア");
+        set(skAttrChangeDialog::IDC_NUMBER, "CH-2");
+        set(skAttrChangeDialog::IDC_PRICE, "5600");
+        set(skAttrChangeDialog::IDC_WATT, "120");
+        set(skAttrChangeDialog::IDC_SOLID_AREA, "1.5");
+        set(skAttrChangeDialog::IDC_STORAGE, "2");
+        return true;
+    });
+    Run(33141);
+    ASSERT_EQ(dialogsAnswered, 2);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    skPartMaster after;
+    ASSERT_EQ(ReadPartProperties(chair, after), PartFileOk);
+    EXPECT_EQ(after.Name1, QStringLiteral("変更チェア"));
+    EXPECT_EQ(after.Name2, QStringLiteral("変更チェア"));
+    EXPECT_EQ(after.Number2, QStringLiteral("CH-2"));
+    EXPECT_EQ(after.Price, QStringLiteral("5600"));
+    EXPECT_EQ(after.Maker, before.Maker);
+    EXPECT_EQ(after.Watt, before.Watt);
+    ASSERT_EQ(ReadPartSizeBlock(chair, after), PartFileOk);
+    EXPECT_EQ(after.SolidArea, 1.5);
+    EXPECT_EQ(after.AllowedStorage, 2.0);
 }
 
 TEST_F(RegistrationTest, OutlineIsDrawnFrontAndBackInOneUndoStep)

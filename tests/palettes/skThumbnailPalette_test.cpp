@@ -338,3 +338,29 @@ TEST_F(PartPaletteTest, ClassificationDialogOpensOnTheShownFolderAndGivesTheChos
     EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
               QDir(PartsFolder("Table/Meeting/Rectangle")).absolutePath());
 }
+
+// Parts that a dropped link brought into the extraction folder: the grid's notice files them into
+// the folder shown and selects the first, which becomes the current part file; taken otherwise
+// (command 40020) they go to the favourites.
+TEST_F(PartPaletteTest, DownloadedPartsLandInTheFolderShownOrTheFavourites)
+{
+    Open();
+    QTemporaryDir extract;
+    services.extract = extract.path();
+    const QString chair = palette->GetItemPaths()[0];
+    ASSERT_TRUE(QFile::copy(chair, extract.filePath("Downloaded.m3d")));
+    palette->OnDownloadStored();
+    const QString shown = PartsFolder("Chair/Task/Swivel/Downloaded.m3d");
+    EXPECT_TRUE(QFileInfo::exists(shown));
+    EXPECT_TRUE(palette->GetItemPaths().contains(shown));
+    EXPECT_EQ(palette->GetSelectedPath(), shown);
+    EXPECT_EQ(services.currentPartFile, shown);
+
+    ASSERT_TRUE(QFile::copy(chair, extract.filePath("Second.m3d")));
+    palette->TakeDownloadedParts();
+    const QString favorite = PartsFolder("FAVORITE/Second.m3d");
+    EXPECT_TRUE(QFileInfo::exists(favorite));
+    EXPECT_EQ(services.currentPartFile, favorite);
+    EXPECT_EQ(palette->GetFolderList(0)->currentIndex(), palette->GetFolderList(0)->count() - 1);
+    EXPECT_TRUE(QDir(extract.path()).isEmpty());
+}

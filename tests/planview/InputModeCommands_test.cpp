@@ -32,10 +32,13 @@ TEST_F(InputModeCommandsTest, WallCommandsStartTheWallModeOfTheirKind)
     }
     commands.StartWallLineInput();
     EXPECT_EQ(dynamic_cast<skInputWallMode&>(*modes.Current()).GetInputKind(), 3);
-    commands.StartInputMode(-1);
+    EXPECT_EQ(commands.StartInputMode(-1), 1);
     EXPECT_EQ(modes.Current()->GetRuntimeClass(), RUNTIME_CLASS(skMode));
-    commands.StartInputMode(9);
+    EXPECT_EQ(commands.StartInputMode(9), 1);
     EXPECT_EQ(dynamic_cast<skInputWallMode&>(*modes.Current()).GetInputKind(), 1);
+    // Types 11 to 14 answer 0 whatever their commands did; so does a type beyond the table.
+    EXPECT_EQ(commands.StartInputMode(12), 0);
+    EXPECT_EQ(commands.StartInputMode(21), 0);
 }
 
 TEST_F(InputModeCommandsTest, FullStartClearsTheSelectionAndRefreshesTheBars)

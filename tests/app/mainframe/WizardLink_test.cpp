@@ -127,3 +127,67 @@ TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecords
     ASSERT_TRUE(messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 12);
 }
+
+// An answer may carry a data block (its count, then the bytes): the plug-ins get the bytes and
+// their count through event 102; a count larger than what arrived, or bytes beyond it, refuse
+// the answer; an answer without a block gives a null buffer and 0.
+TEST_F(MainFrameTest, AnAnswersDataBlockReachesThePlugInsWhole)
+{
+    app.customizer = &customizer;
+    QByteArray seen;
+    quint64 count = 99;
+    customizer.answer = [&](tagCUSTOMEVENT& record, int event) {
+        if (event != 102)
+            return;
+        count = record.Value6;
+        seen = record.Value1 ? QByteArray(reinterpret_cast<const char*>(std::uintptr_t(record.Value1)), int(count))
+                             : QByteArray();
+    };
+    CMainFrame& f = Build();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    f.LaunchWizard(2, QString(), QString());
+    const QString socket = f.GetWizardLink().SocketPath();
+    ASSERT_FALSE(socket.isEmpty());
+    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
+    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+
+    sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray("layout\0data", 11)));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(seen, QByteArray("layout\0data", 11));
+    EXPECT_EQ(count, 11u);
+
+    sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray()));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(count, 0u);
+
+    sendRaw(socket, wizardmessage::encode(2049, 3));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_EQ(count, 0u);
+
+    QByteArray cut = wizardmessage::encode(2049, 3, QByteArray(100, 'x'));
+    cut.chop(40);
+    sendRaw(socket, cut);
+    ASSERT_TRUE(refused.wait(3000));
+    sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray("ab")) + "c");
+    ASSERT_TRUE(refused.wait(3000));
+    QByteArray huge = wizardmessage::encode(2049, 3, QByteArray());
+    qToLittleEndian<qint32>(wizardmessage::kMaxDataBlock + 1, huge.data() + wizardmessage::kRecordSize);
+    sendRaw(socket, huge);
+    ASSERT_TRUE(refused.wait(3000));
+    EXPECT_EQ(messages.size(), 3);
+}
+
+TEST(WizardMessage, TheDataBlockIsReadOnlyWhenItsCountMatches)
+{
+    int length = -1;
+    EXPECT_EQ(wizardmessage::ReadWizardMemoryMap(QByteArray("\x03\0\0\0abc", 7), &length), QByteArray("abc"));
+    EXPECT_EQ(length, 3);
+    for (const QByteArray& bad : {QByteArray("\x03\0\0\0ab", 6), QByteArray("\x01\0\0\0ab", 6), QByteArray("\xff\xff\xff\xff", 4),
+                                  QByteArray("\x01\0", 2), QByteArray()}) {
+        length = -1;
+        EXPECT_FALSE(wizardmessage::ReadWizardMemoryMap(bad, &length)) << bad.toHex().constData();
+        EXPECT_EQ(length, 0);
+    }
+    EXPECT_EQ(wizardmessage::ReadWizardMemoryMap(QByteArray(4, '\0'), nullptr), QByteArray());
+}

@@ -14,11 +14,13 @@ Paths:
   /short/<name>          200, announces 100000 bytes, sends 100 and closes
   /slow/<name>           200, 200000 bytes with a length, 1000 bytes every 20 ms
   /big/<size>/<name>     200, <size> bytes with a length, streamed in blocks of 1 MiB
+  /root/<name>           200, the file <name> of the --root folder (404 when there is none)
 """
 
 import argparse
 import base64
 import http.server
+import os
 import ssl
 import sys
 import time
@@ -32,6 +34,7 @@ def body(name, size=4096):
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     http_port = 0
+    root = None
 
     def log_message(self, *args):
         pass
@@ -105,6 +108,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     sent += len(chunk)
             except (BrokenPipeError, ConnectionResetError):
                 self.close_connection = True
+        elif kind == "root" and Handler.root and os.path.isfile(os.path.join(Handler.root, name)):
+            with open(os.path.join(Handler.root, name), "rb") as served:
+                self.answer(200, served.read())
         else:
             self.answer(404, b"no such path")
 
@@ -114,8 +120,10 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--http-port", type=int, default=0)
+    parser.add_argument("--root")
     arguments = parser.parse_args()
     Handler.http_port = arguments.http_port
+    Handler.root = arguments.root
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     if arguments.cert:

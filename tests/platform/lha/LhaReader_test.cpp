@@ -154,3 +154,47 @@ TEST(LhaReader, AnEmptyArchiveHasNoMembers)
     EXPECT_EQ(readAll(reader, error).size(), 0u);
     EXPECT_EQ(error, QString());
 }
+
+// A member whose content fails its checks is that member's error: the members after it are read.
+TEST(LhaReader, TheMembersAfterADamagedOneAreRead)
+{
+    QByteArray bytes = lhatest::Writer().file("bad.m3d", "bad content").file("good.m3d", "good content").bytes();
+    bytes[bytes.indexOf("bad content")] = 'B';
+    Reader reader(bytes);
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.readContent([](QByteArrayView) { return true; }));
+    EXPECT_TRUE(reader.error().contains(QStringLiteral("CRC")));
+    const auto good = reader.next();
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->path, "good.m3d");
+    QByteArray content;
+    EXPECT_TRUE(reader.readContent([&](QByteArrayView piece) { content += piece; return true; }));
+    EXPECT_EQ(content, "good content");
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(reader.error(), QString());
+}
+
+// A self-extracting archive: its members follow the program, which is only skipped.
+TEST(LhaReader, FindsTheArchiveBehindASelfExtractingProgram)
+{
+    QTemporaryDir dir;
+    const QByteArray archive = lhatest::Writer().file("chair.m3d", "chair").bytes();
+    const auto save = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return f.fileName();
+    };
+    const QString plain = save("plain.lzh", archive);
+    const QString program = save("setup.exe", "MZ" + QByteArray(5000, '\x90') + archive);
+    const QString noArchive = save("other.exe", "MZ" + QByteArray(5000, '\x90'));
+    EXPECT_EQ(platform::lha::findArchiveStart(plain), 0);
+    EXPECT_EQ(platform::lha::findArchiveStart(noArchive), -1);
+    const qint64 start = platform::lha::findArchiveStart(program);
+    EXPECT_EQ(start, 5002);
+    Reader reader(program, start);
+    QString error;
+    const auto read = readAll(reader, error);
+    EXPECT_EQ(error, QString());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].content, "chair");
+}

@@ -1,0 +1,190 @@
+// The running program offscreen as plug-ins and dropped files reach it: a part file placed at a
+// plan point through the host API (exactly there, neither snapped nor centred), bitmap buttons
+// made and deleted, input modes started with the command's result, and part files dropped on the
+// main frame filed and placed where they were dropped over the plan, the frame usable again.
+#include "app/hostapi/IKVTSApi.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/program/PlanWindows.h"
+#include "app/program/TessaroProgram.h"
+
+#include "document/CCorbelDoc.h"
+#include "palettes/PaletteServices.h"
+#include "palettes/skBitmapButton.h"
+#include "parts/part/skPart.h"
+#include "planview/CCorbelView.h"
+#include "platform/registry/ApplicationKey.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPartFile = QStringLiteral(TESSARO_BIN_DIR "/data/parts/Chair/Meeting/Stacking/ChairStacking.m3d");
+
+class ProgramDropsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        QDir().mkpath(m_dir.filePath("temp"));
+        platform::registry::setMachineDataFolder(m_dir.filePath("machine"));
+        platform::registry::resetApplicationKeyPath();
+        m_previousBoxes = platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest&) {
+            return int(platform::ui::IDNO);
+        });
+        CCorbelApp::Options options;
+        options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
+        options.systemTemp = m_dir.filePath("temp");
+        options.userDataRoot = m_dir.filePath("share");
+        options.unattended = true;
+        program = std::make_unique<TessaroProgram>(options);
+        ASSERT_TRUE(program->Start());
+        ASSERT_TRUE(view());
+        doc().State().m_nCurrentLayer = 5;
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        platform::ui::setMessageBoxHandler(m_previousBoxes);
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        platform::registry::setMachineDataFolder({});
+        platform::registry::resetApplicationKeyPath();
+    }
+
+    CCorbelView* view() const { return program->Windows().View(); }
+    CMainFrame& frame() const { return *program->Windows().Frame(); }
+    CCorbelDoc& doc() const { return *program->App().GetDocumentObject(); }
+    std::vector<skPart*> Parts() const
+    {
+        std::vector<skPart*> parts;
+        skPrimitiveList& list = *doc().GetPrimitiveList();
+        list.ForEach([&](skPrimitive* object) {
+            if (auto* part = dynamic_cast<skPart*>(object); part && list.IsLive(part))
+                parts.push_back(part);
+        });
+        return parts;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_savedConfig;
+    platform::ui::MessageBoxHandler m_previousBoxes;
+    std::unique_ptr<TessaroProgram> program;
+};
+
+TEST_F(ProgramDropsTest, PlugInsPlacePartsMakeButtonsAndStartModes)
+{
+    ASSERT_TRUE(QFileInfo::exists(kPartFile));
+    IKVTSApi* api = GetKVTSAPI();
+    ASSERT_NE(api, nullptr);
+    const std::u16string path = kPartFile.toStdU16String();
+    EXPECT_EQ(api->PlacePartFile(path.c_str(), 1234.5, -678.0), 1);
+    ASSERT_EQ(Parts().size(), 1u);
+    EXPECT_EQ(Parts().front()->m_position.x, 1234.5);
+    EXPECT_EQ(Parts().front()->m_position.y, -678.0);
+    EXPECT_EQ(Parts().front()->m_layer, 5);
+    EXPECT_EQ(api->PlacePartFile(u"/nonexistent/part.m3d", 0, 0), 0);
+    EXPECT_EQ(Parts().size(), 1u);
+
+    const std::int32_t rect[4] = {10, 20, 60, 50};
+    IKVTSApiObject* button = api->CreateBitmapButton(std::uint64_t(frame().winId()), u"島", 0, rect, 4711, 690, 693, 0,
+                                                     692, 691);
+    ASSERT_NE(button, nullptr);
+    auto madeButton = [this]() -> skBitmapButton* {
+        for (auto* found : frame().findChildren<skBitmapButton*>())
+            if (found->property("controlId").toInt() == 4711)
+                return found;
+        return nullptr;
+    };
+    skBitmapButton* made = madeButton();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->pos(), QPoint(10, 20));
+    EXPECT_EQ(made->size(), made->sizeHint());
+    EXPECT_FALSE(made->GetBitmap(skBitmapButton::Normal).isNull());
+    api->DeleteApiObject(button);
+    EXPECT_EQ(madeButton(), nullptr);
+    EXPECT_EQ(api->CreateBitmapButton(0xDEAD, u"", 0, rect, 1, 690, 0, 0, 0, 0), nullptr);
+
+    // Without a 3D window nothing is posted.
+    EXPECT_EQ(api->PostCommandTo3DFrame(32897, 0), 0);
+    EXPECT_EQ(api->StartInputMode(9), 1);
+    EXPECT_EQ(api->StartInputMode(12), 0);
+}
+
+// The program's side of filing stands in for the palettes, whose catalogue folders are the
+// program folder's.
+class FilingServices : public IPaletteServices
+{
+public:
+    int CopyToExtractFolder(const QStringList& files) override
+    {
+        copied << files;
+        return int(files.size());
+    }
+    QString FileExtractedParts() override
+    {
+        frameEnabled = frame->isEnabled();
+        return kPartFile;
+    }
+    QWidget* frame = nullptr;
+    QStringList copied;
+    bool frameEnabled = true;
+};
+
+TEST_F(ProgramDropsTest, PartFilesDroppedOnTheFrameArePlacedWhereDroppedOverThePlan)
+{
+    FilingServices filing;
+    filing.frame = &frame();
+    // Without snapping the part's centre lands exactly on the drop point.
+    doc().Defaults().m_nSnapMode = 6;
+    IPaletteServices* previous = PaletteServices::Set(&filing);
+    auto drop = [&](QPoint at, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&frame(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&frame(), &event);
+        QCoreApplication::processEvents();
+        return enter.isAccepted() && event.isAccepted();
+    };
+    const QPoint overPlan = view()->mapTo(&frame(), view()->rect().center() + QPoint(20, -10));
+    const QList<QUrl> part = {QUrl::fromLocalFile(kPartFile)};
+
+    EXPECT_TRUE(drop(overPlan, part));
+    EXPECT_EQ(filing.copied, QStringList{kPartFile});
+    EXPECT_FALSE(filing.frameEnabled) << "the frame waits while the parts are filed";
+    ASSERT_EQ(Parts().size(), 1u);
+    skPoint centre;
+    Parts().front()->GetAnchorOffset(centre, 8);
+    const QPoint client = view()->rect().center() + QPoint(20, -10);
+    const skPoint expected = view()->ClientToModel(client.x(), client.y());
+    EXPECT_NEAR(Parts().front()->m_position.x + centre.x, expected.x, 1e-6);
+    EXPECT_NEAR(Parts().front()->m_position.y + centre.y, expected.y, 1e-6);
+    EXPECT_TRUE(frame().isEnabled());
+
+    // Outside the plan the part is filed, not placed; layer 3 takes no part files; a text file is
+    // no part file.
+    EXPECT_TRUE(drop(QPoint(2, frame().height() - 2), part));
+    EXPECT_EQ(Parts().size(), 1u);
+    doc().State().m_nCurrentLayer = 3;
+    EXPECT_FALSE(drop(overPlan, part));
+    doc().State().m_nCurrentLayer = 5;
+    EXPECT_FALSE(drop(overPlan, {QUrl::fromLocalFile(m_dir.filePath("notes.txt"))}));
+    EXPECT_EQ(Parts().size(), 1u);
+    EXPECT_TRUE(frame().isEnabled());
+    PaletteServices::Set(previous);
+}
+
+} // namespace
