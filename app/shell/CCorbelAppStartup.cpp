@@ -2,6 +2,7 @@
 
 #include "app/customizer/LoadCustomizers.h"
 #include "app/hostapi/CKVTSApi.h"
+#include "app/settings/PartsDatabaseConnection.h"
 #include "app/shell/AppColorTableHost.h"
 #include "app/shell/CCorbelApp.h"
 #include "app/shell/IAppWindows.h"
@@ -147,6 +148,8 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     m_icons.LoadPinIcons(m_options.programFolder);
     m_icons.BuildMarkerPalette();
     m_log.WriteLog(QStringLiteral("設定読込"), true);
+    if (const QString why = OpenPartsDatabase(m_settings); !why.isEmpty())
+        m_log.WriteLog(why);
 
     m_commandLineDocument = ParseCommandLine(m_options.arguments);
     if (!m_options.unattended)
