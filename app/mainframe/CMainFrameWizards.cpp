@@ -5,10 +5,13 @@
 
 #include "app/folders/CLayerData.h"
 #include "platform/ui/WizardMessage.h"
+#include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
 #include "parts/customizer/tagCUSTOMEVENT.h"
 #include "platform/registry/ApplicationKey.h"
+#include "parts/folders/skFolder.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/ui/CmdUI.h"
 
 #include <QDir>
@@ -25,6 +28,19 @@ constexpr int kWizardMessageEvent = 102;
 constexpr int kShowFavorites = 10;
 
 const char* const kWizardPrograms[] = {"Wizard/Partwell", "Wizard/Optara", "Wizard/Carvelle"};
+// The layer whose favourites each wizard saves its parts into.
+constexpr int kWizardLayers[] = {kPartitionLayer, kPartsLayer, kPartsLayer};
+
+// The wizards save into a layer's favourites folder but never make it: a new catalogue has
+// none until the user first adds a favourite, so the frame makes it (with its caption) first.
+void EnsureWizardFavorites(int layer)
+{
+    const QString folder = PaletteServices::Get().GetLayerFolder(layer);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QString path = platform::paths::toStoredPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('\\');
+    EnsureFavoriteFolder(path);
+}
 
 }  // namespace
 
@@ -57,6 +73,8 @@ void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& a
     const QString path = kind >= 0 && kind <= 2
                              ? QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))
                              : program;
+    if (kind >= 0 && kind <= 2)
+        EnsureWizardFavorites(kWizardLayers[kind]);
     const QStringList arguments =
         WizardLink::WizardArguments(argument, platform::registry::applicationKeyPath(), qint64(winId()));
     // A wizard that cannot start leaves the frame as it was; only the log says so.
@@ -95,6 +113,8 @@ void CMainFrame::OnWizardMessage(int wParam, int lParam, const QByteArray& data)
         ChangeLayer(layer, false);
     }
     if (auto* palette = dynamic_cast<skThumbnailPalette*>(m_palettes[size_t(PaletteOfKind(m_paletteKind, 0))])) {
+        // The palette's folder tree may predate the favourites folder: read it anew.
+        palette->Refresh();
         palette->SelectFavoriteFolder();
         palette->ReloadPalette();
     }

@@ -1,11 +1,19 @@
 #!/usr/bin/python3
 """The cabinet wizard started from the Tools menu: its own window shows the catalogue's pieces, a
-piece dragged into its 3D view is drawn there, and cancelling asks first and ends the wizard."""
+piece dragged into its 3D view is drawn there and coloured on the colour page, and the cabinet
+saved into the favourites shows in the parts palette of the running program; cancelling asks
+first and ends the wizard."""
+
+import glob
+import os
+import shutil
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 WIZARD_TITLE = "キャビネット作成ウィザード"
+PRODUCT = "UserCabinet"
 
 
 def find_wizard(s):
@@ -18,26 +26,60 @@ def find_wizard(s):
     return None
 
 
+def wizard_window(s, wizard, what, match, seconds=30):
+    """Waits for another viewable window of the wizard's own process for which match(window) holds."""
+    pid = s.x("xdotool", "getwindowpid", str(wizard.id)).strip()
+
+    def found():
+        ids = s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", pid, check=False).split()
+        windows = [s.window_info(int(wid)) for wid in ids if int(wid) != wizard.id]
+        return next((w for w in windows if w and match(w)), None)
+    return wait_until(what, found, seconds)
+
+
+def own_catalogue(s):
+    """A copy of the program's catalogue as the user's common data folder, so that the saved part
+    lands in the case's profile; answers its folder."""
+    data = os.path.join(s.profile, "data")
+    shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
+    config = os.path.join(s.profile, "config", "tessaro")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+        f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+    return data
+
+
 class CabinetWizard(UserCase):
+    def open_wizard(self, s, main_window):
+        # ツール > インスタント パーツ作成ウィザード > キャビネット作成ウィザード
+        screens.menu(s, main_window, "alt+t", "j")
+        s.key("2")
+        wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
+        screens.settle(s, 2)
+        return wizard
+
+    def place_piece(self, s, wizard):
+        """Drags the first piece into the view; answers the view's box and the screenshot."""
+        # The parts list on the left third, the 3D view on the right.
+        tiles = (wizard.x + wizard.width * 3 // 100, wizard.y + wizard.height * 18 // 100,
+                 wizard.width * 33 // 100, wizard.height * 45 // 100)
+        view = (wizard.x + wizard.width * 42 // 100, wizard.y + wizard.height * 25 // 100,
+                wizard.width * 52 // 100, wizard.height * 60 // 100)
+        before = s.shot("cabinet-wizard")
+        self.assertGreater(before.colours(tiles), 20, "the parts list shows no pictures")
+        s.drag(self.first_tile(wizard), (view[0] + view[2] // 2, view[1] + view[3] // 2))
+        placed = s.wait_picture("the piece drawn in the 3D view", "cabinet-wizard-placed",
+                                lambda p: p.changed(before, view)[0] > 0.02, 20)
+        return view, placed
+
+    @staticmethod
+    def first_tile(wizard):
+        return (wizard.x + wizard.width * 11 // 100, wizard.y + wizard.height * 23 // 100)
+
     def test_a_piece_dragged_into_the_view_is_drawn_and_cancel_asks_first(self):
         with self.session() as s:
-            main_window = screens.start_to_plan(s)
-            # ツール > インスタント パーツ作成ウィザード > キャビネット作成ウィザード
-            screens.menu(s, main_window, "alt+t", "j")
-            s.key("2")
-            wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
-            screens.settle(s, 2)
-            # The parts list on the left third, the 3D view on the right.
-            tiles = (wizard.x + wizard.width * 3 // 100, wizard.y + wizard.height * 18 // 100,
-                     wizard.width * 33 // 100, wizard.height * 45 // 100)
-            view = (wizard.x + wizard.width * 42 // 100, wizard.y + wizard.height * 25 // 100,
-                    wizard.width * 52 // 100, wizard.height * 60 // 100)
-            before = s.shot("cabinet-wizard")
-            self.assertGreater(before.colours(tiles), 20, "the parts list shows no pictures")
-            tile = (wizard.x + wizard.width * 11 // 100, wizard.y + wizard.height * 23 // 100)
-            s.drag(tile, (view[0] + view[2] // 2, view[1] + view[3] // 2))
-            s.wait_picture("the piece drawn in the 3D view", "cabinet-wizard-placed",
-                           lambda p: p.changed(before, view)[0] > 0.02, 20)
+            wizard = self.open_wizard(s, screens.start_to_plan(s))
+            self.place_piece(s, wizard)
             # Escape asks whether to end the wizard; Return answers yes.
             s.key("Escape")
             screens.settle(s, 1)
@@ -45,6 +87,49 @@ class CabinetWizard(UserCase):
             wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             self.assertTrue(s.program_running(), "the program ended with the wizard")
 
+    def test_a_coloured_cabinet_saved_into_the_favourites_shows_in_the_parts_palette(self):
+        with self.session() as s:
+            data = own_catalogue(s)
+            main_window = screens.start_to_plan(s)
+            # The parts palette before: its first folder's thumbnails (the catalogue has no favourites).
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            palette_before, _ = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts-palette")
+            grid = screens.grid_box(palette_before, main_window, screens.PARTS_GRID)
+            wizard = self.open_wizard(s, main_window)
+            view, placed = self.place_piece(s, wizard)
+            # 次へ: the colour page; a colour of the first tab colours the cabinet in its view.
+            s.key("alt+n")
+            colours = s.wait_picture("the colour page", "colour-page", lambda p: p.changed(placed)[0] > 0.05, 20)
+            s.click(self.first_tile(wizard))
+            s.wait_picture("the cabinet coloured", "cabinet-coloured",
+                           lambda p: p.changed(colours, view)[0] > 0.02, 20)
+            # 次へ: the finish page with its name field focused; 保存 (lower right) asks for the
+            # file, proposing the name in the favourites folder, and Return takes it.
+            s.key("alt+n")
+            screens.settle(s, 1)
+            s.type(PRODUCT)
+            s.shot("finish-page")
+            s.click((wizard.x + wizard.width * 81 // 100, wizard.y + wizard.height * 96 // 100))
+            dialog = wizard_window(s, wizard, "the save dialog", lambda w: w.width > 300)
+            screens.settle(s, 1)
+            s.shot("save-dialog", dialog)
+            s.key("Return")
+            saved = os.path.join(data, "parts", "FAVORITE", PRODUCT + ".m3d")
+            wait_until("the cabinet's part file in the favourites", lambda: os.path.exists(saved), 30)
+            # The question after the save: はい ends the wizard.
+            wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            screens.settle(s, 0.5)
+            s.key("alt+y")
+            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+            self.assertGreater(os.path.getsize(saved), 1000)
+            self.assertEqual(glob.glob(os.path.join(data, "parts", "FAVORITE", "*.m3d")), [saved],
+                             "the favourites hold more than the new part")
+            # The program shows the parts palette's favourites: the new part's thumbnail alone.
+            s.focus(main_window)
+            after = s.wait_picture("the favourites in the parts palette", "favourites",
+                                   lambda p: p.changed(palette_before, grid)[0] > 0.003
+                                   and len(screens.thumbnails(p, main_window, screens.PARTS_GRID)) == 1, 20)
+            self.assertEqual(len(screens.thumbnails(after, main_window, screens.PARTS_GRID)), 1)
 
 if __name__ == "__main__":
     main()

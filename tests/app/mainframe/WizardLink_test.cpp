@@ -4,6 +4,7 @@
 
 #include "app/mainframe/WizardLink.h"
 #include "platform/ui/WizardMessage.h"
+#include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 
 #include <QLocalSocket>
@@ -38,6 +39,17 @@ QString fakeWizard(const QTemporaryDir& folder, const QString& name)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
+
+// Services whose layers' parts folders lie in one folder, each named by its layer.
+class LayerFolderServices : public IPaletteServices
+{
+public:
+    explicit LayerFolderServices(const QString& root) : m_root(root) {}
+    QString GetLayerFolder(int layer) const override { return QDir(m_root).filePath(QString::number(layer)); }
+
+private:
+    QString m_root;
+};
 
 QStringList readLines(const QString& path)
 {
@@ -81,6 +93,34 @@ TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
     f.LaunchWizard(5, other, QStringLiteral("plan 1.kvp"));
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(readLines(other + QStringLiteral(".args")).value(0), QStringLiteral("plan 1.kvp"));
+}
+
+TEST_F(MainFrameTest, TheWizardsFindTheirLayersFavouritesFolderMadeBeforeTheyStart)
+{
+    CMainFrame& f = Build();
+    QTemporaryDir catalogue;
+    LayerFolderServices services(catalogue.path());
+    IPaletteServices* previous = PaletteServices::Set(&services);
+    ASSERT_TRUE(QDir(catalogue.path()).mkpath(QStringLiteral("5")));
+    ASSERT_TRUE(QDir(catalogue.path()).mkpath(QStringLiteral("12/FAVORITE")));
+    const QString keep = catalogue.filePath(QStringLiteral("12/FAVORITE/old.m3d"));
+    QFile old(keep);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    fakeWizard(app.folder, QStringLiteral("Wizard/Partwell"));
+    QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
+
+    // The cabinet wizard saves into the parts layer's favourites: a new catalogue has none yet.
+    f.SendCommand(40102);
+    EXPECT_TRUE(QFileInfo::exists(catalogue.filePath(QStringLiteral("5/FAVORITE/Tabname.txt"))));
+    ASSERT_TRUE(finished.wait(5000));
+    // A favourites folder that is there stays as it is.
+    f.SendCommand(40100);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(QFileInfo::exists(keep));
+    EXPECT_FALSE(QFileInfo::exists(catalogue.filePath(QStringLiteral("12/FAVORITE/Tabname.txt"))));
+    PaletteServices::Set(previous);
 }
 
 TEST_F(MainFrameTest, AWizardThatCannotStartLeavesTheFrameEnabled)
