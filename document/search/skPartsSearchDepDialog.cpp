@@ -113,10 +113,9 @@ bool skPartsSearchDepDialog::OnInitDialog()
             box->setCurrentIndex(0);
         }
     // Changing a date ticks the date criterion.
-    const unsigned dateCheck = kCriteria[AcquisitionDate].check;
     for (const unsigned id : {kCriteria[AcquisitionDate].from, kCriteria[AcquisitionDate].to})
         if (auto* edit = GetDlgItemAs<QDateEdit>(id))
-            connect(edit, &QDateEdit::dateChanged, this, [this, dateCheck] { CheckDlgButton(dateCheck, 1); });
+            connect(edit, &QDateEdit::dateChanged, this, [this] { CheckDlgButton(kCriteria[AcquisitionDate].check, 1); });
     return true;
 }
 
