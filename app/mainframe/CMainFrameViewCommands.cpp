@@ -102,7 +102,7 @@ void CMainFrame::MapViewCommands()
     MapCommand(kQuickGuideCommand, [this] { OpenPdfFile(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("cbqg.pdf"))); });
     MapCommand(kQuestionnaireCommand,
                [this] { OpenTextFile(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("cbenq.txt"))); });
-    MapCommand(kFeedbackMailCommand, [this] {
+    MapCommand(kFeedbackMailCommand, [] {
         const int result = LaunchMailProgram();
         if (result == ShellOpenNoCommand)
             AfxMessageBox(kNoMailerString, platform::ui::MB_OK);
