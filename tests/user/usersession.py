@@ -32,9 +32,6 @@ SCREEN = (1600, 1000)
 # words: such a case counts as an expected failure, and one that passes fails the suite until it
 # leaves this list.
 KNOWN_FAULTS = {
-    "CabinetWizard.test_a_coloured_cabinet_saved_into_the_favourites_shows_in_the_parts_palette":
-        "the part is saved into the favourites and the frame turns to the parts layer, but its palette "
-        "stays on its first folder instead of showing the favourites",
 }
 
 
