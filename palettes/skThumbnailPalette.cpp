@@ -62,10 +62,14 @@ skThumbnailPalette::BusyGuard::~BusyGuard()
 
 skThumbnailPalette::skThumbnailPalette(IPaletteHost& host) : skPaletteBase(host) {}
 
-skThumbnailPalette::~skThumbnailPalette()
+skThumbnailPalette::~skThumbnailPalette() { ForgetFolderTree(); }
+
+void skThumbnailPalette::ForgetFolderTree()
 {
     if (m_tree)
         FreeFolderTree(m_tree.get());
+    m_tree.reset();
+    m_treeBuilt = false;
 }
 
 IPaletteServices& skThumbnailPalette::Services() const
@@ -485,10 +489,7 @@ void skThumbnailPalette::Refresh()
 {
     if (!m_grid)
         return;
-    if (m_tree)
-        FreeFolderTree(m_tree.get());
-    m_tree.reset();
-    m_treeBuilt = false;
+    ForgetFolderTree();
     m_placementX = m_placementY = 0.0;
     m_placementKind = m_placementFlag = 0;
     std::fill(std::begin(m_folderIndex), std::end(m_folderIndex), 0);

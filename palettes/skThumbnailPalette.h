@@ -52,6 +52,8 @@ public:
     virtual bool AcceptsDownloads() const { return true; }
     // The root of the palette's parts folder tree; null without one.
     virtual skFolder* GetFolderTree();
+    // Frees the folder tree; the next GetFolderTree reads the folders again.
+    void ForgetFolderTree();
     virtual void FillFolderCombos();
     virtual void ShowSearchResults();
     virtual void FillPictures();

@@ -36,8 +36,7 @@ void skThumbnailPalette::TakeDownloadedParts()
         destination = platform::paths::toFileSystemPath(favorites);
         // A favourites folder made just now joins the folder lists.
         if (!existed) {
-            m_tree.reset();
-            m_treeBuilt = false;
+            ForgetFolderTree();
             FillFolderCombos();
         }
     } else {

@@ -318,6 +318,9 @@ TEST_F(Edition, TheFixtureNumberCommandShowsThePlugInsTableWhichAppliesItsNumber
     frame.SendCommand(57643);
     ASSERT_NE(LivePart(list, 71), nullptr);
     EXPECT_EQ(LivePart(list, 71)->m_tableNumber, "") << "undo takes the numbers back";
+    // Closing the window hands the plug-in its table back to free.
+    table->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     program.reset();
 
     QFile::remove(Program("Customizer/Fennel.so"));
