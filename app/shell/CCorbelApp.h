@@ -290,7 +290,10 @@ private:
     IAppWindows* m_windows = nullptr;
     CustomizerHost m_host;
     CustomizerPluginHost m_modelHost{m_host};
-    std::unique_ptr<platform::resource::ResourceLibrary> m_resources;
+    // Res, installed as the process's resource library (the model's own texts read it there);
+    // the library it replaced comes back at exit.
+    platform::resource::ResourceLibrary* m_resources = nullptr;
+    std::unique_ptr<platform::resource::ResourceLibrary> m_previousResources;
     std::unique_ptr<platform::ui::LibraryResources> m_resourceSource;
     platform::ui::ResourceSource* m_previousSource = nullptr;
     int m_localeId = 0;

@@ -38,11 +38,14 @@ QString TextAt(std::uint64_t address)
 
 QString CCorbelApp::LoadResourceDll()
 {
+    std::unique_ptr<platform::resource::ResourceLibrary> library;
     try {
-        m_resources = platform::resource::ResourceLibrary::load(m_options.programFolder);
+        library = platform::resource::ResourceLibrary::load(m_options.programFolder);
     } catch (const platform::resource::ResourceError& error) {
         return QString::fromStdString(error.what());
     }
+    m_resources = library.get();
+    m_previousResources = platform::resource::setCurrentResources(std::move(library));
     m_resourceSource = std::make_unique<platform::ui::LibraryResources>(*m_resources);
     m_previousSource = platform::ui::setResourceSource(m_resourceSource.get());
     m_localeId = m_resources->localeId();
@@ -223,6 +226,10 @@ int CCorbelApp::ExitInstance()
     if (m_resourceSource) {
         platform::ui::setResourceSource(m_previousSource);
         m_resourceSource.reset();
+    }
+    if (m_resources && platform::resource::currentResources() == m_resources) {
+        platform::resource::setCurrentResources(std::move(m_previousResources));
+        m_resources = nullptr;
     }
     if (m_temporary)
         m_temporary->DeleteTemporaryFolders();

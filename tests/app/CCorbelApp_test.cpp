@@ -6,6 +6,7 @@
 #include "document/CCorbelDoc.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
@@ -83,10 +84,13 @@ TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
     EXPECT_TRUE(app.UserDataFolder().endsWith("KORVATH/Tessaro"));
     EXPECT_TRUE(QFileInfo(app.GetTempWorkFolder()).isDir());
     EXPECT_EQ(ModelServices::Application(), &app);
+    // The model's own texts (the favourites' caption among them) read the program's Res.
+    EXPECT_EQ(platform::resource::loadString(38115), "お気に入り");
     const QString work = app.GetTempWorkFolder();
     app.ExitInstance();
     EXPECT_FALSE(QFileInfo::exists(work)) << "the last instance removes its temporary folder";
     EXPECT_EQ(ModelServices::Application(), nullptr);
+    EXPECT_EQ(platform::resource::currentResources(), nullptr) << "the library installed before comes back";
 }
 
 TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)

@@ -40,14 +40,18 @@
 
 namespace palettetest {
 
-// Copies a folder tree.
+// Copies a folder tree, leaving out the favourites and search folders that a run of the program
+// (a user's-eye case in the same build) may have made beside the shipped catalogue.
 inline bool CopyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        const QString relative = QDir(from).relativeFilePath(source);
+        if (relative.startsWith(QLatin1String("FAVORITE")) || relative.startsWith(QLatin1String("SEARCH")))
+            continue;
+        const QString target = QDir(to).filePath(relative);
         if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target))
             return false;
     }
