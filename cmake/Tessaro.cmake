@@ -219,3 +219,18 @@ function(tessaro_add_folder_tests prefix)
     tessaro_add_test(${prefix}_${stem} SOURCES ${src} DEPS ${A_DEPS} ${qt_app} ENV ${A_ENV})
   endforeach()
 endfunction()
+
+# Compiles a program's own resource script (beside its CMakeLists, its pictures in pictures/) into
+# <name>Resources.cpp, whose function <name>ResourceData gives the data; out_var names the source.
+function(tessaro_compile_resources out_var name script)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}Resources.cpp)
+  file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/*)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/Lang/Jp/resgen.py --output ${output}
+                             --depfile ${output}.d --function ${name}ResourceData ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/Lang/Jp/resgen.py ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${pictures}
+                     DEPFILE ${output}.d
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                     COMMENT "Compiling ${name}'s resources")
+  set(${out_var} ${output} PARENT_SCOPE)
+endfunction()
