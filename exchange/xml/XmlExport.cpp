@@ -6,6 +6,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
+#include "document/contents/CContentsSetManager.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/door/skDoorMasterArray.h"
 #include "parts/master/skPartMaster.h"
@@ -38,8 +39,7 @@ QByteArray XmlExport::MakeLayoutXml(CCorbelDoc& document)
         master->WriteXml(root, writer);
     }
     document.GetPrimitiveList()->WriteXml(writer, root);
-    // The storage contents sets write their items here once they have an XML form.
-    writer.AddChild(root, QStringLiteral("contents"));
+    document.GetContentsSets().WriteXml(writer, root);
     return writer.ToUtf8();
 }
 

@@ -3,6 +3,9 @@
 // attribute order and values are compared with the layout.
 #include "document/DocumentFixture.h"
 
+#include "document/contents/CContentsDataSet.h"
+#include "document/contents/CContentsSetManager.h"
+#include "document/contents/CStorageContentsData.h"
 #include "elements/leader/skLeader.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
@@ -50,6 +53,9 @@ TEST_F(XmlExportTest, TheFileIsTheMd5OfItsBase64TextAndAnOrderedDocument)
     leader->AddPoint({0, 0});
     leader->AddPoint({5, 5});
     add(leader);
+    auto contents = std::make_unique<CContentsDataSet>(42, 0);
+    contents->SetData(std::make_unique<CStorageContentsData>(QStringLiteral("品名"), 0, QStringLiteral("書類 & 図面")));
+    document->GetContentsSets().AddSet(std::move(contents));
     const QString file = path(QStringLiteral("layout.xml"));
     QString error;
     ASSERT_TRUE(XmlExport::Write(*document, file, &error)) << error.toStdString();
@@ -62,7 +68,8 @@ TEST_F(XmlExportTest, TheFileIsTheMd5OfItsBase64TextAndAnOrderedDocument)
         << lines[2].toStdString();
     EXPECT_TRUE(lines[3].contains(QStringLiteral("|string=会議室 <A&B>|"))) << lines[3].toStdString();
     EXPECT_TRUE(lines[4].contains(QStringLiteral("|string1=AB|string2=CD|"))) << lines[4].toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("contents "));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("contents "));
+    EXPECT_EQ(lines.last(), QStringLiteral("  item PID=42"));
 }
 
 TEST_F(XmlExportTest, TheCommandReportsAFileItCannotWrite)
