@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,6 +68,10 @@ int skCbsFile::Read(skPrimitiveList& target, const QString& path, double* rect)
 
 int skCbsFile::ReadBytes(skPrimitiveList& target, const QByteArray& bytes, double* rect)
 {
+    // The objects join one by one; the plan is repaired once they all have.
+    std::optional<CCorbelDoc::RefreshBatch> batch;
+    if (m_document)
+        batch.emplace(*m_document);
     CTextFile text;
     text.AttachBuffer(bytes.constData(), bytes.size());
     // A file that begins with a mark is read in the mark's encoding whatever its contents say.
@@ -78,6 +83,8 @@ int skCbsFile::ReadBytes(skPrimitiveList& target, const QByteArray& bytes, doubl
         m_lines.append(line);
     m_next = 0;
     ReadSections(target, rect);
+    // Whether each door stands in a wall, found once all walls are read.
+    target.UpdateAllDoorWallFlags();
 
     target.ForEach([&](skPrimitive* object) {
         if (target.IsLive(object))
@@ -85,6 +92,8 @@ int skCbsFile::ReadBytes(skPrimitiveList& target, const QByteArray& bytes, doubl
     });
     if (m_document && &target == m_document->GetPrimitiveList())
         RebuildFrame(target);
+    if (batch)
+        batch->Finish();
     return 1;
 }
 

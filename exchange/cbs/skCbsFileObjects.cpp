@@ -472,6 +472,5 @@ void skCbsFile::ReadFitting(skPrimitiveList& target)
     const std::int32_t group = MapGroupNumber(target, values.fileGroup, layer);
     auto* door = new skDoor(master, reverse != 0 ? 1 : 0, layer, group, position, size);
     door->SetMasterIndex(index);
-    target.UpdateDoorWallFlag(door);
     Append(target, door);
 }

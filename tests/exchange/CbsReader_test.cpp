@@ -206,6 +206,25 @@ TEST_F(CbsReaderTest, ASecondDoorTableLeavesTheFittingsReadBeforeItTheirMasters)
     EXPECT_EQ(masters.GetAt(1)->M3dFile[1], QStringLiteral("B.M3D"));
 }
 
+// Whether a door stands in a wall is found once the whole file is read, so a fitting listed
+// before its wall is in it too.
+TEST_F(CbsReaderTest, DoorsAreInTheirWallsWhicheverComesFirst)
+{
+    const QString table = QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n[FittingTable]\r\nFittingMax=1\r\n"
+                                         "Fitting0001Path1=Door\\A.M3D\r\nFitting0001Path2=Door\\A.M3D\r\n");
+    const QString wall = QStringLiteral("[Wall]\r\nPoints=2\r\nPosition=0,0,6000,0\r\n");
+    const QString doors = QStringLiteral("[Fitting]\r\nNumber=1\r\nPosition=3000,0\r\nWidth=900\r\nHeight=2000\r\n"
+                                         "[Fitting]\r\nNumber=1\r\nPosition=3000,5000\r\nWidth=900\r\nHeight=2000\r\n");
+    for (const QString& text : {table + wall + doors, table + doors + wall}) {
+        document->InitDocument();
+        Read(text);
+        const auto read = Objects<skDoor>();
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0]->m_inWall, 1);
+        EXPECT_EQ(read[1]->m_inWall, 0);
+    }
+}
+
 TEST_F(CbsReaderTest, APartPathGivenInFullIsTakenAsItStands)
 {
     Read(QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n[PartTable]\r\nPartMax=1\r\nPart0001Path=/opt/models/desk.m3d\r\n"
