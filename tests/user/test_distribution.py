@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""The distribution commands of the Tools menu: the catalogue's registration recorded, one part
+added and one removed, and the revision-difference package made from the record; lhasa reads the
+package and its archives, which carry the added part and the removed one's name."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+import screens
+import usersession
+from usersession import UserCase, main, wait_until
+
+TITLE = "改廃差分の作成"
+
+
+def lha_members(path):
+    """The member names lhasa lists in an archive it tests sound."""
+    tested = subprocess.run(["lha", "t", path], capture_output=True, timeout=30)
+    if tested.returncode != 0:
+        raise AssertionError(f"lhasa refuses {path}: {tested.stdout!r} {tested.stderr!r}")
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(["lha", "xq", os.path.abspath(path)], cwd=folder, check=True, timeout=30)
+        found = {}
+        for root, _, names in os.walk(folder):
+            for name in names:
+                full = os.path.join(root, name)
+                with open(full, "rb") as f:
+                    found[os.path.relpath(full, folder)] = f.read()
+        return found
+
+
+class Distribution(UserCase):
+    def test_a_package_carries_what_changed_since_the_record(self):
+        with self.session() as s:
+            data = os.path.join(s.profile, "data")
+            shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
+            config = os.path.join(s.profile, "config", "tessaro")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+                f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+            main_window = screens.start_to_plan(s)
+            home = os.path.join(s.profile, "home")
+
+            # ツール > ディストリビューションウィザード > 現在のパーツ登録状況を記録
+            record = os.path.join(home, "record.csv")
+            screens.menu(s, main_window, "alt+t", "b")
+            s.key("m")
+            screens.type_into_file_dialog(s, "the record's save dialog", record)
+            wait_until(f"the record {record}", lambda: os.path.exists(record) and os.path.getsize(record) > 0, 30)
+            with open(record, "rb") as f:
+                text = f.read()
+            self.assertTrue(text.startswith(b"\xff\xfe"), "the record is not UTF-16 with its mark")
+            self.assertIn("Desk1200x700.m3d", text.decode("utf-16"))
+
+            desks = os.path.join(data, "parts", "Desk", "Flat", "Standard")
+            shutil.copy(os.path.join(desks, "Desk1200x700.m3d"), os.path.join(desks, "Desk1500x700.m3d"))
+            removed = os.path.join(data, "parts", "Storage", "Cabinet", "Double", "Cabinet0911.m3d")
+            os.remove(removed)
+
+            # ツール > ディストリビューションウィザード > 改廃差分の作成
+            screens.menu(s, main_window, "alt+t", "b")
+            s.key("d")
+            screens.type_into_file_dialog(s, "the record's open dialog", record)
+            box = s.wait_window("the package's completion message", lambda w: w.name == TITLE, 120)
+            s.shot("completion", box)
+            s.focus(box)
+            s.key("Return")
+            s.wait_gone("the completion message to close", box)
+
+            package = os.path.join(home, "DISTRIB", "CBDSTRIB.LZH")
+            wait_until(f"the package {package}", lambda: os.path.exists(package), 10)
+            outer = lha_members(package)
+            self.assertEqual(sorted(outer), ["CBADD.LZH", "CBDELETE.LST"])
+            deleted = outer["CBDELETE.LST"].decode("cp932")
+            self.assertIn("Cabinet0911.m3d", deleted)
+            with tempfile.TemporaryDirectory() as folder:
+                added_archive = os.path.join(folder, "CBADD.LZH")
+                with open(added_archive, "wb") as f:
+                    f.write(outer["CBADD.LZH"])
+                added = lha_members(added_archive)
+            names = [os.path.basename(name) for name in added]
+            self.assertEqual(names, ["Desk1500x700.m3d"], f"the package adds {names}")
+            with open(os.path.join(desks, "Desk1200x700.m3d"), "rb") as f:
+                self.assertEqual(list(added.values())[0], f.read())
+
+
+if __name__ == "__main__":
+    main()
