@@ -293,12 +293,20 @@ class Session:
         wait_until(what, lambda: not self.program_running() or all(w.id != window.id for w in self.windows()),
                    seconds)
 
+    def pointer_to(self, x, y):
+        """Moves the pointer and waits until it is there. xdotool's wait for the move would wait
+        about 16 s for a motion that never comes when the pointer already stands there."""
+        here = dict(line.split("=", 1) for line in self.x("xdotool", "getmouselocation", "--shell").split())
+        if (int(here["X"]), int(here["Y"])) != (int(x), int(y)):
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+
     def click(self, point, button=1):
-        self.x("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]), "click", str(button))
+        self.pointer_to(*point)
+        self.x("xdotool", "click", str(button))
         time.sleep(0.3)
 
     def move(self, point):
-        self.x("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
+        self.pointer_to(*point)
         time.sleep(0.2)
 
     def drag(self, start, end, steps=12):
@@ -307,7 +315,7 @@ class Session:
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
-            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+            self.pointer_to(x, y)
             time.sleep(0.03)
         self.x("xdotool", "mouseup", "1")
         time.sleep(0.3)
