@@ -5,6 +5,7 @@
 
 #include "palettes/skPartPalette.h"
 #include "palettes/skWindowPro2Palette.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Strings.h"
 
