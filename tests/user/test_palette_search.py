@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The parts palette's keyword search as a user runs it: the search button under the folder lists,
-a keyword typed into the search dialog, the found part's thumbnail alone in the grid and the
-results kept in the catalogue's SEARCH/SEARCH.TXT."""
+a keyword typed into the search dialog, the three chairs found side by side in the grid (the folder
+shown before held one) and the results kept in the catalogue's SEARCH/SEARCH.TXT."""
 
 import os
 import shutil
@@ -10,7 +10,8 @@ import screens
 import usersession
 from usersession import UserCase, main, wait_until
 
-KEYWORD = "stacking"
+KEYWORD = "chair"
+FOUND = ["Chair.m3d", "ChairArm.m3d", "ChairStacking.m3d"]
 # The search button's centre in the parts palette (pixels from the palette's corner).
 SEARCH_BUTTON = (11 + 34, 163 + 13)
 
@@ -23,6 +24,15 @@ def search_files(roots):
             if os.path.basename(folder) == "SEARCH" and "SEARCH.TXT" in files:
                 found.append(os.path.join(folder, "SEARCH.TXT"))
     return found
+
+
+def columns(cells):
+    """The distinct left edges of the drawn blocks (a picture and its title share one)."""
+    lefts = []
+    for cell in sorted(cells, key=lambda c: c.x):
+        if not lefts or cell.x - lefts[-1] > 20:
+            lefts.append(cell.x)
+    return lefts
 
 
 class PaletteSearch(UserCase):
@@ -51,10 +61,11 @@ class PaletteSearch(UserCase):
                 path = written()[0]
                 with open(path, encoding="cp932") as f:
                     lines = f.read().splitlines()
-                self.assertEqual(lines[:2], [KEYWORD, "1"], f"unexpected search file {lines}")
-                self.assertTrue(lines[2].endswith("ChairStacking.m3d"), f"unexpected result {lines}")
-                _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "found")
-                self.assertEqual(len(cells), 1, f"the grid shows {len(cells)} thumbnails, not the one found")
+                self.assertEqual(lines[:2], [KEYWORD, "3"], f"unexpected search file {lines}")
+                self.assertEqual(sorted(line.split("\\")[-1] for line in lines[2:]), FOUND, f"unexpected results {lines}")
+                # Each found part is a column of picture and title.
+                s.wait_picture("the grid to show the three parts found", "found",
+                               lambda p: len(columns(screens.thumbnails(p, main_window, screens.PARTS_GRID))) == 3, 20)
             finally:
                 # The shipped catalogue is left as it was.
                 for path in written():
