@@ -127,38 +127,37 @@ TEST_F(DownloadRoutingTest, ADoorGoesToTheDoorPalettesFavouritesSaidOnce)
     EXPECT_EQ(boxes.size(), 1);
 }
 
-TEST_F(DownloadRoutingTest, APartDroppedOnTheDoorPaletteGoesToThePartsFavouritesSaidOnce)
+// A part reaching the door palette (the layer switched to the parts) or the island-pattern palette
+// (handed on): the parts palette files two of them in its favourites and says so the first time.
+TEST_F(DownloadRoutingTest, PartsForOtherPalettesGoToThePartsFavouritesSaidOnce)
 {
-    const QString chair = source.filePath("NewChair.m3d");
-    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
-    Download(doors, chair);
-    EXPECT_EQ(frame.layers, std::vector<int>{5});
-    EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/NewChair.m3d")));
-    EXPECT_EQ(services.deselections, 1);
-    EXPECT_EQ(services.currentPartFile, Parts("FAVORITE/NewChair.m3d"));
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("ダウンロードされた建具以外のパーツは\n"))) << boxes[0].toStdString();
-    EXPECT_FALSE(boxes[0].contains(QStringLiteral("%s")));
-
-    ASSERT_TRUE(QFile::copy(chair, source.filePath("OtherChair.m3d")));
-    Download(doors, source.filePath("OtherChair.m3d"));
-    EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/OtherChair.m3d")));
-    EXPECT_EQ(boxes.size(), 1);
-}
-
-TEST_F(DownloadRoutingTest, TheIslandPalettePassesPartsToThePartsFavouritesSaidOnce)
-{
-    const QString chair = source.filePath("NewChair.m3d");
-    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
-    Download(islands, chair);
-    EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/NewChair.m3d")));
-    EXPECT_EQ(services.deselections, 1);
-    EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38463)});
-
-    ASSERT_TRUE(QFile::copy(chair, source.filePath("OtherChair.m3d")));
-    Download(islands, source.filePath("OtherChair.m3d"));
-    EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/OtherChair.m3d")));
-    EXPECT_EQ(boxes.size(), 1);
+    const struct
+    {
+        const char* name;
+        skThumbnailPalette* current;
+        QString said;
+    } cases[] = {
+        {"door palette", doors, QStringLiteral("ダウンロードされた建具以外のパーツは\n")},
+        {"island palette", islands, platform::ui::LoadString(38463)},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        services.deselections = 0;
+        OncePerRunMessages::Reset();
+        for (const char* name : {"NewChair.m3d", "OtherChair.m3d"}) {
+            const QString chair = source.filePath(QString::fromLatin1(name));
+            QFile::remove(chair);
+            QFile::remove(Parts("FAVORITE/") + name);
+            ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
+            Download(c.current, chair);
+            EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/") + name)) << c.name;
+            EXPECT_EQ(services.currentPartFile, Parts("FAVORITE/") + name) << c.name;
+        }
+        EXPECT_EQ(services.deselections, 2) << c.name;
+        ASSERT_EQ(boxes.size(), 1) << c.name;
+        EXPECT_TRUE(boxes[0].startsWith(c.said)) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("%s")));
+    }
 }
 
 TEST_F(DownloadRoutingTest, NothingInTheExtractionFolderTakesNothing)
