@@ -104,6 +104,15 @@ TEST_F(DownloadRoutingTest, APartStaysWithThePartsPaletteInTheFolderShown)
     EXPECT_TRUE(QFileInfo::exists(Parts("Chair/Meeting/Stacking/NewChair.m3d")));
     EXPECT_TRUE(frame.layers.empty());
     EXPECT_TRUE(boxes.isEmpty());
+
+    // With search results shown the favourites take it, not the search folder.
+    parts->SearchParts(QStringLiteral("chair"));
+    ASSERT_TRUE(parts->IsSearchListShown());
+    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), source.filePath("Found.m3d")));
+    Download(parts, source.filePath("Found.m3d"));
+    EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/Found.m3d")));
+    EXPECT_FALSE(QFileInfo::exists(Parts("SEARCH/Found.m3d")));
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(DownloadRoutingTest, ADoorGoesToTheDoorPalettesFavouritesSaidOnce)
