@@ -72,8 +72,8 @@ void skThumbnailPalette::RouteDownload(skThumbnailPalette* target, bool switched
         services.UpdateAllViews();
         if (skThumbnailPalette* parts = services.GetPartsPalette())
             parts->TakeDownloadedParts();
-        OncePerRunMessages::Show(kPartsFiledString,
-                                 FormatTableString(kPartsFiledString, {m_host.GetLayerName(skLayoutPalette::kSinglePartsLayer)}), window());
+        const QString layer = m_host.GetLayerName(skLayoutPalette::kSinglePartsLayer);
+        OncePerRunMessages::Show(kPartsFiledString, FormatTableString(kPartsFiledString, {layer}), window());
     }
 }
 

@@ -33,7 +33,7 @@ namespace {
 constexpr unsigned kSearchTitleString = 38280;    // "のパーツファイル検索"
 constexpr unsigned kProgressCaptionString = 34416; // "パーツ検索"
 constexpr unsigned kProgressTextString = 38112;    // "検索中..."
-constexpr unsigned kProgressCountString = 36364;   // "%d個のファイルを検索... %d 個のパーツがみつかりました"
+constexpr unsigned kProgressCountString = 36364;   // files searched, parts found
 constexpr unsigned kNothingFoundString = 38359;
 constexpr unsigned kNoMemoryString = 38484;
 constexpr int kMaxSearchResults = 999; // the search stops once more were found
@@ -49,14 +49,14 @@ constexpr char16_t kHalfWidthVoiced = 0xFF9E, kHalfWidthSemiVoiced = 0xFF9F;
 
 // The full-width katakana that a following half-width (semi-)voiced mark turns into another
 // letter: the voiced one is the next code point, the semi-voiced one the one after it.
-bool TakesVoicedMark(char16_t kana)
-{
-    return (kana >= u'カ' && kana <= u'ト' && kana != u'ッ') || (kana >= u'ハ' && kana <= u'ホ' && (kana - u'ハ') % 3 == 0);
-}
-
 bool TakesSemiVoicedMark(char16_t kana)
 {
     return kana >= u'ハ' && kana <= u'ホ' && (kana - u'ハ') % 3 == 0;
+}
+
+bool TakesVoicedMark(char16_t kana)
+{
+    return (kana >= u'カ' && kana <= u'ト' && kana != u'ッ') || TakesSemiVoicedMark(kana);
 }
 
 // Full-width forms: ASCII and half-width katakana, a half-width voiced mark joined to its letter.
@@ -182,14 +182,17 @@ void skThumbnailPalette::SearchParts(const QString& keyword)
     if (words.isEmpty() || !m_grid)
         return;
     m_lastKeyword = keyword;
+    m_searchResults.clear();
+    // The first folder list's search entry shows the (empty) results.
     if (QComboBox* list = GetFolderList(0)) {
         RemoveSearchEntry();
         const QSignalBlocker block(list);
         list->addItem(SearchEntryText());
         list->setCurrentIndex(list->count() - 1);
+        OnFolderLevelChanged(0);
+    } else {
+        ShowSearchResults();
     }
-    m_searchResults.clear();
-    OnFolderLevelChanged(0);
 
     std::unique_ptr<IPaletteProgress> progress = Services().CreateProgress();
     if (!progress) {
@@ -245,7 +248,8 @@ bool skThumbnailPalette::SearchFolder(const QStringList& words, const QString& f
     for (const QFileInfo& entry : entries) {
         if (progress && scanned > 0) {
             progress->SetPos(int(qint64(scanned) * 100 / std::max(1, m_progressTotal)));
-            progress->SetStatus(FormatTableString(kProgressCountString, {QString::number(scanned), QString::number(found)}));
+            progress->SetStatus(
+                FormatTableString(kProgressCountString, {QString::number(scanned), QString::number(found)}));
             QCoreApplication::processEvents();
         }
         if (found > kMaxSearchResults || (progress && progress->IsCancelled()))

@@ -136,8 +136,8 @@ TEST_F(SearchTest, ResultsFillTheGridTheSearchEntryAndTheSearchFile)
     CTitledPicsWnd& grid = *palette->GetGrid();
     ASSERT_EQ(grid.GetCount(), 3);
     // The titles are the parts' names.
-    EXPECT_EQ(grid.GetItemTitle(int(palette->GetSearchResults().indexOf(Parts("Chair/Meeting/Stacking/ChairStacking.m3d")))),
-              QStringLiteral("スタッキングチェア"));
+    const qsizetype stacking = palette->GetSearchResults().indexOf(Parts("Chair/Meeting/Stacking/ChairStacking.m3d"));
+    EXPECT_EQ(grid.GetItemTitle(int(stacking)), QStringLiteral("スタッキングチェア"));
     QComboBox* first = palette->GetFolderList(0);
     EXPECT_EQ(first->currentText(), QStringLiteral("検索結果：Chair"));
     EXPECT_TRUE(palette->IsSearchListShown());
@@ -220,7 +220,8 @@ TEST_F(SearchTest, ASearchStopsAfterAThousandResultsOrWhenCancelled)
 {
     const QString folder = Parts("Chair/Meeting/Stacking");
     for (int i = 0; i < 1010; ++i)
-        ASSERT_TRUE(QFile::copy(folder + "/ChairStacking.m3d", folder + QStringLiteral("/Copy%1.m3d").arg(i, 4, 10, QChar('0'))));
+        ASSERT_TRUE(QFile::copy(folder + "/ChairStacking.m3d",
+                                folder + QStringLiteral("/Copy%1.m3d").arg(i, 4, 10, QChar('0'))));
     Open();
     QElapsedTimer timer;
     timer.start();
