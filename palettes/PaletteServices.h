@@ -17,6 +17,22 @@ class skDoorMaster;
 class skFolder;
 class skLayoutMaster;
 class skPartMaster;
+class skThumbnailPalette;
+
+// A modeless progress window of a long palette operation: bar, caption and text set by its user,
+// who polls the cancelled flag. Destroying it closes the window.
+class IPaletteProgress
+{
+public:
+    virtual ~IPaletteProgress() = default;
+    virtual void SetRange(int low, int high) = 0;
+    virtual void SetPos(int pos) = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual void SetStatus(const QString& text) = 0;
+    virtual bool IsCancelled() const = 0;
+    // The window, enabled while the main window is disabled; null when it has none.
+    virtual QWidget* Window() = 0;
+};
 
 // The element input modes the tool buttons of the element palettes start.
 enum class ElementInput {
@@ -130,6 +146,12 @@ public:
     virtual bool WasUnderlaySizeCorrected() const { return false; }
     virtual void LaunchWizard(const QString& wizard, const QString& file) { (void)wizard, (void)file; }
     virtual void UpdateAllViews() {}
+    // Clears the document's selection (the views are not updated).
+    virtual void DeselectAll() {}
+    // The main frame's parts palette (layer 5); null without one.
+    virtual skThumbnailPalette* GetPartsPalette() const { return nullptr; }
+    // A progress window shown centred above the mouse pointer; null when it cannot be made.
+    virtual std::unique_ptr<IPaletteProgress> CreateProgress() { return nullptr; }
     // Downloads a dropped part link into the application's extraction folder (archives unpacked)
     // with the main window disabled meanwhile; true when a part file arrived there.
     virtual bool DownloadToExtractFolder(const QString& url) { (void)url; return false; }

@@ -162,8 +162,7 @@ void skThumbnailPalette::InitPalette()
 
     if (!m_searchButton && (m_searchButton = ReplaceWithBitmapButton(kSearchButton))) {
         m_searchButton->LoadBitmapSet(698, 701, 0, 777, 699);
-        // The keyword search is not offered yet: the button's click stays with the palette.
-        MapNotify(kSearchButton, platform::ui::Notify::Clicked, [] {});
+        MapNotify(kSearchButton, platform::ui::Notify::Clicked, [this] { OnSearchButton(); });
     }
 
     if (GetDocument())
@@ -256,8 +255,13 @@ void skThumbnailPalette::ReadSearchFile()
             break;
         if (read == 0)
             m_lastKeyword = line;
-        else if (read >= 2 && !line.isEmpty())
-            m_searchResults << platform::paths::toFileSystemPath(line);
+        else if (read >= 2 && !line.isEmpty()) {
+            // A result that points outside the tree (a damaged or foreign file) is dropped: the
+            // part commands would act on it.
+            const QString path = platform::paths::toFileSystemPath(line);
+            if (IsInsideTree(path))
+                m_searchResults << path;
+        }
         ++read;
     }
     if (read == 0)
@@ -401,7 +405,9 @@ void skThumbnailPalette::RemoveSearchEntry()
     if (!list)
         return;
     const QString search = platform::ui::LoadString(kSearchResultsString);
-    for (int i = 0; i < list->count(); ++i)
+    // The tree's own folders come first; the search folder among them has the same caption.
+    const skFolder* tree = GetFolderTree();
+    for (int i = tree ? tree->CountChildren() : 0; i < list->count(); ++i)
         if (list->itemText(i).startsWith(search)) {
             list->removeItem(i);
             return;

@@ -5,15 +5,18 @@
 // thumbnail palette (parts, small items, doors and windows, wiring, element palettes).
 #pragma once
 
+#include "core/PartFileHost.h"
 #include "palettes/IFramePalette.h"
 #include "palettes/skPaletteBase.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
 
 class CCorbelDoc;
 class CTitledPicsWnd;
+class IPaletteProgress;
 class IPaletteServices;
 class QComboBox;
 class QMenu;
@@ -22,7 +25,7 @@ class skFolder;
 class skPrimitive;
 class skPrimitiveList;
 
-class skThumbnailPalette : public skPaletteBase, public IFramePalette
+class skThumbnailPalette : public skPaletteBase, public IFramePalette, public IStepPalette
 {
     Q_OBJECT
 public:
@@ -65,12 +68,39 @@ public:
     // Moves the part files of the extraction folder into the folder shown (keep-current-folder
     // set and no search results shown) or else the favourites, and selects the first (40020).
     virtual void TakeDownloadedParts();
-    // Grid notification 9: a dropped link's parts are in the extraction folder.
+    // Grid notification 9: a dropped link's parts are in the extraction folder. The palette of
+    // the current work step, or the one the part's kind calls for, takes them.
     void OnDownloadStored();
+
+    // --- keyword search over the palette's whole folder tree ---
+    // Search button 1445: asks for the keyword, then searches.
+    void OnSearchButton();
+    // Searches for the keyword as typed: the results become the grid's content, the first
+    // folder list's search entry and the search folder's "SEARCH.TXT".
+    void SearchParts(const QString& keyword);
+    // Searches one folder (its path ending in a separator) and those below it, counting the part
+    // files seen and the results; stops past 999 results or when the progress is cancelled.
+    virtual bool SearchFolder(const QStringList& words, const QString& folder, int& scanned, int& found,
+                              IPaletteProgress* progress);
+    // The keyword form that comparisons use: full-width, hiragana and upper case, the ideographic
+    // space turned into a space, trimmed.
+    static QString NormalizeSearchText(const QString& text);
+    // The words of a normalised text, split at spaces and tabs.
+    static QStringList SplitSearchWords(const QString& normalized);
+    // Whether the text, normalised, contains every word.
+    static bool MatchSearchWords(const QString& text, const QStringList& words);
+    // Whether the words match the part file's properties (or, without a properties block, what
+    // its model says).
+    static bool MatchPartProperties(const QStringList& words, const QString& path);
+    // Writes the keyword, the count and the results into the search folder's "SEARCH.TXT".
+    bool WriteSearchFile();
+    const QString& GetLastKeyword() const { return m_lastKeyword; }
 
     void SelectFavoriteFolder();
     void RemoveSearchEntry();
-    bool IsFolderComboVisible() const;
+    bool IsFolderComboVisible() const override;
+    // --- IStepPalette ---
+    Kind GetPaletteKind() const override { return Kind::Thumbnail; }
     // The folder of the current folder lists (file-system form).
     QString GetCurrentFolderPath();
     // The folder-level change of list 1 to 3.
@@ -166,6 +196,13 @@ protected:
     void CreateGrid();
     void PlaceFolderControls(int x, int y0, int step, int width, int dropHeight, int searchY, int gridY);
     void ReadSearchFile();
+    // The search's entry for a matching file (a door and window pair gives its pair path), the
+    // picture of an entry and the title of a found file.
+    virtual QString SearchEntryOf(const QString& file) const { return file; }
+    virtual QString PicturePathOf(const QString& entry) const { return entry; }
+    virtual QString SearchItemTitle(const QString& file) const;
+    // Whether a path lies inside the palette's folder tree (links followed).
+    bool IsInsideTree(const QString& path);
     QString SearchEntryText() const;
 
     // The guard of picks and part commands: nothing while the 3D scene is rebuilt or another
@@ -199,9 +236,19 @@ protected:
     bool m_filled = false;
 
 private:
+    // A found part shown at once in the grid (none when the file cannot be opened).
+    void AddSearchItem(const QString& file, const QString& entry);
+    // The routing of OnDownloadStored once the taking palette is known.
+    void RouteDownload(skThumbnailPalette* target, bool switched);
+    // Takes the downloaded parts with keep-current-folder set for the duration.
+    void TakeDownloadedPartsHere();
     void FillCombosFrom(int firstLevel, const QString* previousTexts);
     void RunPartFileCommand(unsigned id);
 
     std::unique_ptr<skFolder> m_tree;
     bool m_treeBuilt = false;
+    // While a search runs: the tree's folder and the folders searched (a link back up the tree
+    // is searched once).
+    QString m_searchRoot;
+    QSet<QString> m_searchedFolders;
 };

@@ -1,7 +1,14 @@
 // The taking of parts that a dropped link brought into the application's extraction folder.
 #include "palettes/CTitledPicsWnd.h"
+#include "palettes/OncePerRunMessages.h"
+#include "palettes/PaletteHost.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/PaletteText.h"
+#include "palettes/skLayoutPalette.h"
 #include "palettes/skThumbnailPalette.h"
+
+#include "core/ExtractedPartLayer.h"
+#include "core/ModelServices.h"
 
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"
@@ -9,12 +16,69 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// Where downloaded parts were filed, each said once in a run.
+constexpr unsigned kDoorsFiledString = 38454;
+constexpr unsigned kPartsFiledString = 38458;
+constexpr unsigned kIslandForwardedString = 38463;
+
+} // namespace
+
 void skThumbnailPalette::OnDownloadStored()
 {
     HidePropertyWindow();
-    if (!AcceptsDownloads())
+    // The palette of the current work step takes the parts unless their kind calls for the
+    // door and window layer or the parts layer.
+    IPartFileHost* host = ModelServices::PartFileHost();
+    IStepPalette* current = host ? host->GetActiveStepPalette() : this;
+    int switched = 0;
+    IStepPalette* chosen = SwitchLayerForExtractedPart(current, switched);
+    RouteDownload(dynamic_cast<skThumbnailPalette*>(chosen), switched != 0);
+}
+
+void skThumbnailPalette::RouteDownload(skThumbnailPalette* target, bool switched)
+{
+    if (!target || !target->AcceptsDownloads())
         return;
-    // The parts land in the folder shown, kept for the duration.
+    IPaletteServices& services = Services();
+    if (target->GetPaletteKind() == Kind::WindowPro2) {
+        if (!switched) {
+            target->TakeDownloadedPartsHere();
+            return;
+        }
+        target->TakeDownloadedParts();
+        OncePerRunMessages::Show(kDoorsFiledString, window());
+        return;
+    }
+    if (qobject_cast<skLayoutPalette*>(this)) {
+        // The island patterns take no parts: the parts palette files them.
+        services.DeselectAll();
+        services.UpdateAllViews();
+        if (skThumbnailPalette* parts = services.GetPartsPalette(); parts && parts != this) {
+            parts->m_downloadForwarded = true;
+            parts->OnDownloadStored();
+        }
+        return;
+    }
+    if (m_downloadForwarded) {
+        TakeDownloadedParts();
+        m_downloadForwarded = false;
+        OncePerRunMessages::Show(kIslandForwardedString, window());
+    } else if (!switched) {
+        TakeDownloadedPartsHere();
+    } else {
+        services.DeselectAll();
+        services.UpdateAllViews();
+        if (skThumbnailPalette* parts = services.GetPartsPalette())
+            parts->TakeDownloadedParts();
+        const QString layer = m_host.GetLayerName(skLayoutPalette::kSinglePartsLayer);
+        OncePerRunMessages::Show(kPartsFiledString, FormatTableString(kPartsFiledString, {layer}), window());
+    }
+}
+
+void skThumbnailPalette::TakeDownloadedPartsHere()
+{
     const bool keep = m_keepCurrentFolder;
     m_keepCurrentFolder = true;
     TakeDownloadedParts();

@@ -80,6 +80,13 @@ QString skWindowPro2Palette::BasePath(const QString& entry)
     return QString(entry).remove(QLatin1Char('?'));
 }
 
+QString skWindowPro2Palette::SearchEntryOf(const QString& file) const
+{
+    QString pairPath;
+    FindPartner(file, pairPath);
+    return pairPath;
+}
+
 QStringList skWindowPro2Palette::ExistingFilesOf(const QString& entryPath) const
 {
     QStringList files;

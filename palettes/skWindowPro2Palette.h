@@ -26,6 +26,7 @@ public:
     static QString BasePath(const QString& entry);
     static bool IsPairPath(const QString& entry) { return entry.contains(QLatin1Char('?')); }
 
+    Kind GetPaletteKind() const override { return Kind::WindowPro2; }
     void FillPictures() override;
     void ShowSearchResults() override;
     void OnPick(bool drag) override;
@@ -34,6 +35,9 @@ public:
 protected:
     int FolderTreeLayer() const override { return 4; }
     unsigned SizeTextFormat() const override { return 36322; }
+    // A found model of a pair stands for the pair, shown with the left file's picture.
+    QString SearchEntryOf(const QString& file) const override;
+    QString PicturePathOf(const QString& entry) const override { return LeftPath(entry); }
     void LayoutControls() override;
     QStringList ExistingFilesOf(const QString& entryPath) const override;
     // The fitting registration dialog on the entry's file, or on both files of a pair.

@@ -3,16 +3,23 @@
 #include "app/folders/CLayerData.h"
 #include "app/folders/DataFolders.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/ShellDialogs.h"
 #include "app/program/PlanWindows.h"
 #include "app/services/DownloadedParts.h"
 #include "app/shell/CCorbelApp.h"
+#include "core/ModelServices.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
 #include "palettes/skWindowPro2Palette.h"
+#include "platform/m3d/ModelFileAccess.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 #include "propwin/CPropWin.h"
+#include "uikit/WindowHelpers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +27,14 @@
 AppPaletteServices::AppPaletteServices(CCorbelApp& app, PlanWindows& windows)
     : PlanPaletteServices(windows.Modes()), m_app(app), m_windows(windows)
 {
+    ModelServices::SetPartFileHost(this);
 }
 
-AppPaletteServices::~AppPaletteServices() = default;
+AppPaletteServices::~AppPaletteServices()
+{
+    if (ModelServices::PartFileHost() == this)
+        ModelServices::SetPartFileHost(nullptr);
+}
 
 CPropWin& AppPaletteServices::PropertyWindow()
 {
@@ -230,13 +242,88 @@ void AppPaletteServices::ChangeLayer(int layer)
         frame->ChangeLayer(layer, false);
         return;
     }
+    if (SetCurrentLayer(layer, true))
+        SelectLayerTab(layer);
+}
+
+bool AppPaletteServices::SetCurrentLayer(int layer, bool clearSelection)
+{
     CCorbelDoc* doc = GetDocument();
-    if (doc && !doc->SetCurrentLayer(layer, true))
-        return;
+    return !doc || doc->SetCurrentLayer(layer, clearSelection);
+}
+
+bool AppPaletteServices::SelectLayerTab(int layer)
+{
+    CMainFrame* frame = m_windows.Frame();
+    if (!frame)
+        return false;
     if (skLayerTab* tab = frame->GetLayerTab())
         tab->SelectTab(m_app.GetLayers().GetLayerIndex(layer));
     frame->ChangeLayer(layer, true);
     frame->UpdateAllBars(false);
+    return true;
+}
+
+IStepPalette* AppPaletteServices::GetActiveStepPalette()
+{
+    CMainFrame* frame = m_windows.Frame();
+    return frame ? dynamic_cast<IStepPalette*>(frame->GetActiveStepPalette()) : nullptr;
+}
+
+CCWSDKApi& AppPaletteServices::GetModelLibrary()
+{
+    return ModelFileAccess();
+}
+
+void AppPaletteServices::DeselectAll()
+{
+    CCorbelDoc* doc = GetDocument();
+    if (skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr)
+        list->DeselectAll(nullptr);
+}
+
+skThumbnailPalette* AppPaletteServices::GetPartsPalette() const
+{
+    CMainFrame* frame = m_windows.Frame();
+    return frame ? dynamic_cast<skThumbnailPalette*>(frame->GetPalette(PaletteId::Part)) : nullptr;
+}
+
+namespace {
+
+// The progress dialog as the palettes see it.
+class PaletteProgressDialog : public IPaletteProgress
+{
+public:
+    explicit PaletteProgressDialog(QWidget* parent) : m_dialog(parent) {}
+    bool Create(QWidget* parent)
+    {
+        if (!m_dialog.Create(parent))
+            return false;
+        PlaceWindowNear(QCursor::pos(), &m_dialog);
+        m_dialog.show();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void SetRange(int low, int high) override { m_dialog.SetRange(low, high); }
+    void SetPos(int pos) override { m_dialog.SetPos(pos); }
+    void SetCaption(const QString& caption) override { m_dialog.setWindowTitle(caption); }
+    void SetStatus(const QString& text) override { m_dialog.SetStatus(text); }
+    bool IsCancelled() const override { return m_dialog.IsCancelled(); }
+    QWidget* Window() override { return &m_dialog; }
+
+private:
+    skProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<IPaletteProgress> AppPaletteServices::CreateProgress()
+{
+    QWidget* parent = GetMainWindow();
+    auto progress = std::make_unique<PaletteProgressDialog>(parent);
+    if (!progress->Create(parent))
+        return nullptr;
+    return progress;
 }
 
 void AppPaletteServices::SetAssistStep(int step)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/program/PlanPaletteServices.h"
+#include "core/PartFileHost.h"
 
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@ class CCorbelApp;
 class CPropWin;
 class PlanWindows;
 
-class AppPaletteServices : public PlanPaletteServices
+// It is also the part file helpers' host (the model library, the extraction folder and the layer
+// switch of downloaded parts), installed with it.
+class AppPaletteServices : public PlanPaletteServices, public IPartFileHost
 {
 public:
     AppPaletteServices(CCorbelApp& app, PlanWindows& windows);
@@ -31,6 +34,10 @@ public:
     QWidget* GetMainWindow() const override;
     void EnableMainWindow(bool enable) override;
     void ChangeLayer(int layer) override;
+    void DeselectAll() override;
+    skThumbnailPalette* GetPartsPalette() const override;
+    // The program's progress dialog.
+    std::unique_ptr<IPaletteProgress> CreateProgress() override;
     void SetAssistStep(int step) override;
     void ShowPropertyWindow(const QString& path, int x, int y) override;
     void HidePropertyWindow() override;
@@ -43,8 +50,14 @@ public:
     QString FileExtractedParts() override;
     QString GetCurrentPartFile() const override { return m_currentPartFile; }
     void SetCurrentPartFile(const QString& path) override { m_currentPartFile = path; }
+    // --- IPartFileHost ---
+    CCWSDKApi& GetModelLibrary() override;
     // The application's extraction folder; empty before start-up made the temporary folders.
-    QString GetExtractFolder() const;
+    QString GetExtractFolder() const override;
+    void EndExtractWait() override { EnableMainWindow(true); }
+    bool SetCurrentLayer(int layer, bool clearSelection) override;
+    bool SelectLayerTab(int layer) override;
+    IStepPalette* GetActiveStepPalette() override;
     // The part property window, made with its folders on first use.
     CPropWin& PropertyWindow();
 

@@ -11,6 +11,7 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/PartFileTransfer.h"
+#include "palettes/skThumbnailPalette.h"
 #include "palettes/ThumbnailCache.h"
 #include "parts/island/skLayoutMaster.h"
 #include "parts/master/skPartMaster.h"
@@ -66,9 +67,47 @@ public:
     ICustomEventSink* sink = nullptr;
 };
 
+// What the progress windows of an operation were told.
+struct ProgressLog
+{
+    int made = 0;
+    std::vector<int> positions;
+    QString caption, status;
+    int cancelAfter = -1; // cancelled once the bar was set that often (never when negative)
+};
+
+// A progress window without a window, writing into a log.
+class RecordingProgress : public IPaletteProgress
+{
+public:
+    explicit RecordingProgress(ProgressLog& log) : m_log(log) { ++log.made; }
+    void SetRange(int, int) override {}
+    void SetPos(int pos) override { m_log.positions.push_back(pos); }
+    void SetCaption(const QString& text) override { m_log.caption = text; }
+    void SetStatus(const QString& text) override { m_log.status = text; }
+    bool IsCancelled() const override
+    {
+        return m_log.cancelAfter >= 0 && int(m_log.positions.size()) >= m_log.cancelAfter;
+    }
+    QWidget* Window() override { return nullptr; }
+
+private:
+    ProgressLog& m_log;
+};
+
 class RecordingServices : public IPaletteServices
 {
 public:
+    void DeselectAll() override { ++deselections; }
+    skThumbnailPalette* GetPartsPalette() const override { return partsPalette; }
+    std::unique_ptr<IPaletteProgress> CreateProgress() override
+    {
+        if (!progressAvailable)
+            return nullptr;
+        progress.positions.clear();
+        return std::make_unique<RecordingProgress>(progress);
+    }
+
     CCorbelDoc* GetDocument() const override { return document; }
     QString GetLayerFolder(int layer) const override
     {
@@ -187,6 +226,10 @@ public:
     QStringList downloads, takenInto;
     bool downloadAnswer = true, registrationDialog = true;
     QString extract, currentPartFile;
+    int deselections = 0;
+    skThumbnailPalette* partsPalette = nullptr;
+    bool progressAvailable = true;
+    ProgressLog progress;
 };
 
 class ModelApplication : public IModelApplication

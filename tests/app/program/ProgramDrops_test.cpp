@@ -7,9 +7,14 @@
 #include "app/program/PlanWindows.h"
 #include "app/program/TessaroProgram.h"
 
+#include "core/ExtractedPartLayer.h"
+#include "core/ModelServices.h"
+#include "core/PartFileHost.h"
+
 #include "document/CCorbelDoc.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/skBitmapButton.h"
+#include "palettes/skThumbnailPalette.h"
 #include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
 #include "platform/registry/ApplicationKey.h"
@@ -185,6 +190,28 @@ TEST_F(ProgramDropsTest, PartFilesDroppedOnTheFrameArePlacedWhereDroppedOverTheP
     EXPECT_EQ(Parts().size(), 1u);
     EXPECT_TRUE(frame().isEnabled());
     PaletteServices::Set(previous);
+}
+
+// The program answers the part file helpers: the palette of the current work step, and for a door
+// model in the extraction folder the switch to the door layer and its palette.
+TEST_F(ProgramDropsTest, ADownloadedDoorModelSwitchesToTheDoorPalette)
+{
+    IPartFileHost* host = ModelServices::PartFileHost();
+    ASSERT_NE(host, nullptr);
+    PaletteServices::Get().ChangeLayer(5);
+    auto* parts = dynamic_cast<IStepPalette*>(frame().GetPalette(PaletteId::Part));
+    auto* doors = dynamic_cast<IStepPalette*>(frame().GetPalette(PaletteId::WindowPro2));
+    ASSERT_TRUE(parts && doors);
+    EXPECT_EQ(host->GetActiveStepPalette(), parts);
+    const QString extract = host->GetExtractFolder();
+    ASSERT_TRUE(QDir().mkpath(extract));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_BIN_DIR "/data/fit/DoorDouble.M3D"), extract + "/DoorDouble.M3D"));
+    int switched = 0;
+    EXPECT_EQ(SwitchLayerForExtractedPart(parts, switched), doors);
+    EXPECT_EQ(switched, 1);
+    EXPECT_EQ(doc().GetCurrentLayer(), 4);
+    EXPECT_EQ(doors->GetPaletteKind(), IStepPalette::Kind::WindowPro2);
+    QFile::remove(extract + "/DoorDouble.M3D");
 }
 
 } // namespace
