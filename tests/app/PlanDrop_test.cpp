@@ -195,7 +195,7 @@ TEST_F(PlanDropTest, APartLinkIsDownloadedUnpackedAndPlaced)
     ASSERT_TRUE(part.open(QIODevice::ReadOnly));
     QTemporaryDir served;
     lhatest::Writer archive;
-    archive.file("Chair/chair.m3d", part.readAll()).file("readme.txt", "read me");
+    archive.packed("Chair/chair.m3d", part.readAll()).file("readme.txt", "read me");
     ASSERT_TRUE(archive.save(served.filePath("chair.lzh")));
     WebTestServer server({"--root", served.path()});
     ASSERT_GT(server.Port(), 0);
