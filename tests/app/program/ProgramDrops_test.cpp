@@ -17,6 +17,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageBox.h"
 #include "view3d/View3DWindow.h"
+#include "view3d/skViewFrame.h"
 
 #include <QDir>
 #include <QDropEvent>
