@@ -60,8 +60,9 @@ class Window3D(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             frame, view, shown = self.open_3d(s, main_window)
-            s.focus(frame)
-            s.key("alt+v", "c")  # 表示 > 柱・壁・床の色・模様変更
+            s.click(view.centre())  # the keyboard to the 3D window
+            screens.settle(s, 0.5)
+            s.key("alt+c")  # 表示 > 柱・壁・床の色・模様変更 by its key
             palette = s.wait_window("the colour palette", lambda w: w.name == PALETTE, 20)
             listed = s.wait_picture("the palette to list its samples", "colour-palette",
                                     lambda p: all(sample_at(p, palette, c) for c in SAMPLES.values()))
