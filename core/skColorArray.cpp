@@ -308,9 +308,9 @@ int skColorArray::AddColor(int kind, const QString& fileName, const QString& nam
         skMaterialRecord record;
         QString storedName;
         const QString path = platform::paths::toFileSystemPath(fileName, host->GetColorFolder());
-        // An unreadable sample leaves the record and name as they were: the table
-        // still gains an entry for the file, as the dialog expects one.
-        host->ReadColorSampleFile(path, storedName, record);
+        // A sample that cannot be read names no colour: no entry without its record.
+        if (!host->ReadColorSampleFile(path, storedName, record))
+            return -1;
         const int found = FindColorMaterial(record, storedName);
         return found >= 0 ? found : AddColorMaterial(record, storedName, fileName, host->HasView3D());
     }

@@ -72,7 +72,7 @@ public:
     int AddTexture(const QString& fileName, const QString& name);
     int AddMaterialFile(const QString& fileName, const QString& name);
     // The colour dialog's entry point: the index of an equal entry, else a new
-    // one; -1 for an unknown kind.
+    // one; -1 for an unknown kind or a colour sample that cannot be read.
     int AddColor(int kind, const QString& fileName, const QString& name);
 
     CTypedPtrArray<CObArray, skColor*> m_colors;

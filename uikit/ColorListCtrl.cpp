@@ -92,7 +92,21 @@ void CColorListCtrl::InitColumns()
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setColumnWidth(0, kPictureColumnWidth);
+    m_columnsSet = true;
+    FitNameColumn();
+}
+
+void CColorListCtrl::FitNameColumn()
+{
     setColumnWidth(1, std::max(0, viewport()->width() - verticalScrollBar()->sizeHint().width() - 40));
+}
+
+void CColorListCtrl::resizeEvent(QResizeEvent* event)
+{
+    // A list that was not shown yet learns its viewport's width only now.
+    QTreeWidget::resizeEvent(event);
+    if (m_columnsSet)
+        FitNameColumn();
 }
 
 void CColorListCtrl::AddItem(std::unique_ptr<ColorListItem> record)

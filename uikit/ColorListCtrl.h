@@ -43,4 +43,13 @@ public:
 
     // A text that fits the width: whole characters followed by "..." when it is too wide.
     static QString CutToWidth(const QString& text, const QFontMetrics& metrics, int width);
+
+protected:
+    // The name column follows the list's width once the columns are set up.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitNameColumn();
+
+    bool m_columnsSet = false;
 };

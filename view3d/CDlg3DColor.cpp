@@ -10,6 +10,7 @@
 #include "parts/folders/skFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "uikit/ColorListCtrl.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
@@ -18,14 +19,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMouseEvent>
 
 namespace {
 
 constexpr unsigned kColourEntry = 39048;  // "色"
 constexpr unsigned kTextureEntry = 39049; // "模様(テクスチャ)"
-constexpr int kSecondText = Qt::UserRole + 1;
 constexpr int kBitmapHeader = 14;
 
 QStringList filesOf(const QString& folder, const QString& suffix)
@@ -68,14 +67,11 @@ QString CDlg3DColor::SampleFolder() const
 
 bool CDlg3DColor::OnInitDialog()
 {
-    m_list = new QListWidget;
-    m_list->setViewMode(QListView::IconMode);
-    m_list->setMovement(QListView::Static);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list = new CColorListCtrl;
     ReplaceDlgItem(IDC_LIST, m_list);
     m_list->viewport()->installEventFilter(this);
     CDialog::OnInitDialog();
+    m_list->InitColumns();
     if (auto* kinds = GetDlgItemAs<QComboBox>(IDC_KIND)) {
         kinds->addItem(platform::ui::LoadString(kColourEntry));
         kinds->addItem(platform::ui::LoadString(kTextureEntry));
@@ -118,7 +114,7 @@ void CDlg3DColor::FillList()
 {
     if (!m_list)
         return;
-    m_list->clear();
+    m_list->clear(); // the rows take their records with them
     const auto* folders = GetDlgItemAs<QComboBox>(IDC_FOLDER);
     const int tab = folders ? folders->currentIndex() : -1;
     if (tab < 0 || tab >= m_tabs.size())
@@ -126,7 +122,6 @@ void CDlg3DColor::FillList()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = QDir(SampleFolder()).filePath(m_tabs[tab]);
     const int side = m_textureMode ? 32 : 64;
-    m_list->setIconSize(QSize(side, side));
     const std::pair<QString, int> kinds[] = {{QStringLiteral("cwc"), ColourSample},
                                              {QStringLiteral("bmp"), TexturePicture},
                                              {QStringLiteral("mtb"), MaterialFile}};
@@ -137,9 +132,12 @@ void CDlg3DColor::FillList()
             const QImage picture = ReadSampleBitmap(QDir(folder).filePath(file));
             if (picture.isNull())
                 continue;
-            auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture.scaled(side, side))), QFileInfo(file).completeBaseName(), m_list);
-            item->setData(Qt::UserRole, kind);
-            item->setData(kSecondText, m_tabs[tab] + QLatin1Char('\\') + file);
+            auto record = std::make_unique<ColorListItem>();
+            record->name = QFileInfo(file).completeBaseName();
+            record->picture = picture.scaled(side, side);
+            record->secondText = m_tabs[tab] + QLatin1Char('\\') + file;
+            record->placement = kind;
+            m_list->AddItem(std::move(record));
         }
     }
     QApplication::restoreOverrideCursor();
@@ -171,16 +169,16 @@ skPrimitive* CDlg3DColor::HitObject(const QPoint& viewPoint, platform::engine3d:
 
 bool CDlg3DColor::DropSample(int row, const QPoint& viewPoint)
 {
-    const QListWidgetItem* item = m_list ? m_list->item(row) : nullptr;
+    const ColorListItem* record = m_list ? m_list->ItemAt(row) : nullptr;
     skColorArray* table = AppColorTable::Table();
     platform::engine3d::Handle object;
-    skPrimitive* primitive = item && table ? HitObject(viewPoint, object) : nullptr;
+    skPrimitive* primitive = record && table ? HitObject(viewPoint, object) : nullptr;
     CCorbelDoc* doc = document();
     skPrimitiveList* list = doc ? doc->GetPrimitiveList() : nullptr;
     if (!primitive || !list)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int index = table->AddColor(item->data(Qt::UserRole).toInt(), item->data(kSecondText).toString(), item->text());
+    const int index = table->AddColor(record->placement, record->secondText, record->name);
     bool done = false;
     if (index >= 0) {
         // One undo step: the object is replaced by a clone with the face's new sample.
@@ -231,12 +229,8 @@ bool CDlg3DColor::PickSample(const QPoint& viewPoint)
     if (tab < 0)
         return false;
     ShowKind(textures, tab);
-    for (int row = 0; row < m_list->count(); ++row)
-        if (m_list->item(row)->text() == name) {
-            m_list->setCurrentRow(row);
-            return true;
-        }
-    return false;
+    m_list->SelectByName(name);
+    return m_list->GetSelectedItem() != nullptr;
 }
 
 bool CDlg3DColor::eventFilter(QObject* watched, QEvent* event)
@@ -250,7 +244,7 @@ bool CDlg3DColor::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && m_dragRow >= 0 && !m_dragging &&
                    (mouse->globalPosition().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
             m_dragging = true;
-            m_list->setCurrentRow(m_dragRow);
+            m_list->setCurrentItem(m_list->topLevelItem(m_dragRow));
             grabMouse(m_textureMode ? Qt::DragCopyCursor : Qt::DragMoveCursor);
             return true;
         }

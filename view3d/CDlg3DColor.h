@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-class QListWidget;
+class CColorListCtrl;
 class skViewFrame;
 
 class CDlg3DColor : public CDialog
@@ -29,7 +29,7 @@ public:
 
     void EnableControls(bool enable);
     bool IsTextureMode() const { return m_textureMode; }
-    QListWidget* List() const { return m_list; }
+    CColorListCtrl* List() const { return m_list; }
     // Fills the folder combo and the list for the kind and the folder entry.
     void ShowKind(bool textures, int folder);
 
@@ -54,7 +54,7 @@ private:
     void EndCapture();
 
     QPointer<skViewFrame> m_frame;
-    QListWidget* m_list = nullptr;
+    CColorListCtrl* m_list = nullptr;
     QStringList m_tabs;
     bool m_textureMode = false;
     bool m_dragging = false;

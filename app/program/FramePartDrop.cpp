@@ -16,15 +16,24 @@
 #include <QStringList>
 #include <QWidget>
 
-FramePartDrop::FramePartDrop(CCorbelApp& app, PlanWindows& windows, QWidget& frame)
-    : QObject(&frame), m_app(app), m_windows(windows), m_frame(frame)
+#include <algorithm>
+
+FramePartDrop::FramePartDrop(CCorbelApp& app, PlanWindows& windows, QWidget& frame, CoveringWindows covering)
+    : QObject(&frame), m_app(app), m_windows(windows), m_frame(frame), m_covering(std::move(covering))
 {
 }
 
-void FramePartDrop::Install(CCorbelApp& app, PlanWindows& windows, QWidget& frame)
+void FramePartDrop::Install(CCorbelApp& app, PlanWindows& windows, QWidget& frame, CoveringWindows covering)
 {
     frame.setAcceptDrops(true);
-    frame.installEventFilter(new FramePartDrop(app, windows, frame));
+    frame.installEventFilter(new FramePartDrop(app, windows, frame, std::move(covering)));
+}
+
+bool FramePartDrop::Covered(const QList<QWidget*>& windows, QPoint globalPoint)
+{
+    return std::any_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+        return window && window->isVisible() && window->frameGeometry().contains(globalPoint);
+    });
 }
 
 bool FramePartDrop::TakesLayer(int layer, int layer2Variant)
@@ -58,7 +67,9 @@ bool FramePartDrop::eventFilter(QObject* watched, QEvent* event)
         if (!Takes(drop->mimeData()))
             return false;
         drop->acceptProposedAction();
-        Drop(DropClassifier::Classify(*drop->mimeData()).files, m_frame.mapToGlobal(drop->position().toPoint()));
+        const QPoint globalPoint = m_frame.mapToGlobal(drop->position().toPoint());
+        if (!(m_covering && Covered(m_covering(), globalPoint)))
+            Drop(DropClassifier::Classify(*drop->mimeData()).files, globalPoint);
         return true;
     }
     return QObject::eventFilter(watched, event);

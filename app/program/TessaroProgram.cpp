@@ -7,6 +7,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
+#include "view3d/skViewFrame.h"
 #include "exchange/dxf/DxfCommands.h"
 #include "planview/commands/ClipboardCommands.h"
 #include "reports/commands/TableCommands.h"
@@ -95,7 +96,14 @@ bool TessaroProgram::Start()
     }
     if (CMainFrame* frame = m_windows.Frame()) {
         LayoutDrop::Install(m_app, *frame);
-        FramePartDrop::Install(m_app, m_windows, *frame);
+        FramePartDrop::Install(m_app, m_windows, *frame, [this] {
+            QList<QWidget*> covering;
+            if (View3DWindow* window = m_windows.Window3D())
+                covering << window->Frame();
+            for (int slot = 0; slot < TableWindows::Count; ++slot)
+                covering << m_tableWindows.Window(TableWindows::Slot(slot));
+            return covering;
+        });
         MultiFileHost multiFile{[frame] { return static_cast<QWidget*>(frame); },
                                 [this](const QString& path) { return m_app.OpenDocumentFile(path); },
                                 [this] { m_app.OnFileNew(); }, [this] { return m_app.GetDocumentFilter(); },

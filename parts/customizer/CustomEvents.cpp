@@ -27,6 +27,15 @@ void FillConvertM3DData(tagCUSTOMEVENT& record, std::int32_t direction, const QB
     record.Value6 = std::uint64_t(bytes.size());
 }
 
+void FillDownloadM3DData(tagCUSTOMEVENT& record, std::uint64_t window, const QString& link, const QByteArray& bytes)
+{
+    record.Result = 0;
+    record.Window = window;
+    record.Value1 = reinterpret_cast<std::uint64_t>(bytes.constData());
+    record.Value6 = std::uint64_t(bytes.size());
+    SetText(record.Text1, link);
+}
+
 void FillFreeData(tagCUSTOMEVENT& record)
 {
     record.Value1 = record.Value2;
@@ -34,12 +43,12 @@ void FillFreeData(tagCUSTOMEVENT& record)
 
 } // namespace CustomEvent
 
-bool ConvertModelDataThroughCustomizer(ICustomEventSink& sink, std::int32_t direction, const QByteArray& bytes,
-                                       QByteArray& converted)
+namespace {
+
+// The answer of a raised 92 or 93: the plug-in's bytes (Value2, Value7) when it set the result;
+// its buffer is then handed back through FreeData.
+bool takeConvertedBytes(ICustomEventSink& sink, tagCUSTOMEVENT& record, QByteArray& converted)
 {
-    tagCUSTOMEVENT record;
-    CustomEvent::FillConvertM3DData(record, direction, bytes);
-    sink.RaiseEvent(record, CustomEvent::ConvertM3DData);
     if (!record.Result)
         return false;
     // A plug-in that answers without bytes, or with more than a byte array holds, converted
@@ -51,6 +60,26 @@ bool ConvertModelDataThroughCustomizer(ICustomEventSink& sink, std::int32_t dire
     CustomEvent::FillFreeData(record);
     sink.RaiseEvent(record, CustomEvent::FreeData);
     return usable;
+}
+
+} // namespace
+
+bool ConvertModelDataThroughCustomizer(ICustomEventSink& sink, std::int32_t direction, const QByteArray& bytes,
+                                       QByteArray& converted)
+{
+    tagCUSTOMEVENT record;
+    CustomEvent::FillConvertM3DData(record, direction, bytes);
+    sink.RaiseEvent(record, CustomEvent::ConvertM3DData);
+    return takeConvertedBytes(sink, record, converted);
+}
+
+bool PassDownloadedModelThroughCustomizer(ICustomEventSink& sink, std::uint64_t window, const QString& link,
+                                          const QByteArray& bytes, QByteArray& converted)
+{
+    tagCUSTOMEVENT record;
+    CustomEvent::FillDownloadM3DData(record, window, link, bytes);
+    sink.RaiseEvent(record, CustomEvent::DownloadM3DData);
+    return takeConvertedBytes(sink, record, converted);
 }
 
 void CustomizerPluginHost::RaiseArrangeParts(std::uint64_t objectId)

@@ -18,6 +18,7 @@ enum Number : int {
     DeleteParts = 16,
     CutParts = 18,
     NewDocumentMenu = 29,
+    DownloadM3DData = 92,
     ConvertM3DData = 93,
     FreeData = 98,
 };
@@ -33,7 +34,10 @@ void FillObjectEvent(tagCUSTOMEVENT& record, std::uint64_t objectId);
 // Event 93: Result = 0, Param7 = the direction, Value1 = the bytes' address, Value6 = their count.
 // The bytes must outlive the raising.
 void FillConvertM3DData(tagCUSTOMEVENT& record, std::int32_t direction, const QByteArray& bytes);
-// Event 98 after 93: Value1 = the buffer the plug-in handed back in Value2.
+// Event 92: Result = 0, Window = the plan view, Value1 = the bytes' address, Value6 = their count,
+// Text1 = the link they were fetched from. The bytes must outlive the raising.
+void FillDownloadM3DData(tagCUSTOMEVENT& record, std::uint64_t window, const QString& link, const QByteArray& bytes);
+// Event 98 after 92 or 93: Value1 = the buffer the plug-in handed back in Value2.
 void FillFreeData(tagCUSTOMEVENT& record);
 
 } // namespace CustomEvent
@@ -51,6 +55,11 @@ public:
 // converted (then `converted` is left alone).
 bool ConvertModelDataThroughCustomizer(ICustomEventSink& sink, std::int32_t direction, const QByteArray& bytes,
                                        QByteArray& converted);
+
+// The model bytes of a part fetched from a link through OnDownloadM3DData and, when a plug-in
+// answered with bytes of its own, FreeData; as ConvertModelDataThroughCustomizer otherwise.
+bool PassDownloadedModelThroughCustomizer(ICustomEventSink& sink, std::uint64_t window, const QString& link,
+                                          const QByteArray& bytes, QByteArray& converted);
 
 // The model's plug-in host: every event it raises goes through a record to the sink.
 class CustomizerPluginHost : public IPluginHost

@@ -51,6 +51,16 @@ bool plugInsAllow(CCorbelView& view, const QString& file)
     return record.Result != 0;
 }
 
+// The plan view's host as the sink of the model's customizer events.
+class PlanViewEventSink : public ICustomEventSink
+{
+public:
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        PlanViewHost::Get().RaiseEvent(record, eventNumber);
+    }
+};
+
 } // namespace
 
 bool TakesDrop(DropClassifier::DropKind kind, int layer)
@@ -81,16 +91,24 @@ bool HandleDrop(CCorbelView& view, const DropClassifier::DropData& drop, QPoint 
         return true;
     const QString file = host.FileExtractedParts();
     if (!file.isEmpty())
-        PlacePartFile(view, file, view.ClientToModel(clientPoint.x(), clientPoint.y()), true);
+        PlacePartFile(view, file, view.ClientToModel(clientPoint.x(), clientPoint.y()), true,
+                      downloaded ? drop.link : QString());
     return true;
 }
 
-bool PlacePartFile(CCorbelView& view, const QString& file, const skPoint& point, bool dropped)
+bool PlacePartFile(CCorbelView& view, const QString& file, const skPoint& point, bool dropped, const QString& link)
 {
     CCorbelDoc* document = view.GetDocument();
     if (!document || !QFileInfo(file).isFile() || !plugInsAllow(view, file))
         return false;
-    skPartInputMode placing(std::make_unique<skPartMaster>(file), 0, 0, document->GetCurrentLayer(), 0, 0.0, 0.0);
+    auto master = std::make_unique<skPartMaster>(file);
+    if (!link.isEmpty()) {
+        PlanViewEventSink plugIns;
+        QByteArray converted;
+        if (PassDownloadedModelThroughCustomizer(plugIns, std::uint64_t(view.winId()), link, master->ModelBytes, converted))
+            master->ModelBytes = converted;
+    }
+    skPartInputMode placing(std::move(master), 0, 0, document->GetCurrentLayer(), 0, 0.0, 0.0);
     return placing.PlaceNow(&view, point, dropped) != 0;
 }
 

@@ -24,8 +24,10 @@ bool HandleDrop(CCorbelView& view, const DropClassifier::DropData& drop, QPoint 
 
 // Places a part of the model file on the current layer of the view's document in one undo step:
 // a dropped part with the centre of its plan box on the point, snapped unless the snap mode is
-// none; otherwise at the point exactly. False when there is no document, the file is missing or
-// a plug-in refused it (event 76).
-bool PlacePartFile(CCorbelView& view, const QString& file, const skPoint& point, bool dropped);
+// none; otherwise at the point exactly. A part fetched from a link (`link` not empty) hands its
+// model bytes to the plug-ins first (event 92), which may replace them. False when there is no
+// document, the file is missing or a plug-in refused it (event 76).
+bool PlacePartFile(CCorbelView& view, const QString& file, const skPoint& point, bool dropped,
+                   const QString& link = QString());
 
 } // namespace PartDrop

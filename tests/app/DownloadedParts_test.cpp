@@ -150,6 +150,30 @@ TEST_F(DownloadedPartsTest, ASelfExtractingArchiveIsReadPastItsProgram)
     EXPECT_FALSE(QFile::exists(dir.filePath("CHAIR.EXE")));
 }
 
+// Compressed members behind a program stub: the sound ones are unpacked, the one whose bytes
+// fail their CRC is not kept.
+TEST_F(DownloadedPartsTest, CompressedMembersAreUnpackedAndADamagedOneIsNotKept)
+{
+    QByteArray desk;
+    for (int i = 0; i < 20000; ++i)
+        desk += char(i % 251);
+    const QByteArray bad(3000, 'b');
+    QByteArray archive = lhatest::Writer().packed("Parts/desk.m3d", desk).packed("bad.m3d", bad).packed("chair.m3d", "chair").bytes();
+    const QByteArray codes = lhatest::Lh5Encoder::encode(bad);
+    const qsizetype at = archive.indexOf(codes);
+    ASSERT_GT(at, 0);
+    archive[at + codes.size() / 2] = char(archive[at + codes.size() / 2] ^ 0x01);
+
+    Unpacked unpacked;
+    ASSERT_TRUE(UnpackArchive(save("setup.exe", "MZ" + QByteArray(3000, '\x90') + archive), extract, unpacked));
+    EXPECT_EQ(entries(extract), QStringList({"chair.m3d", "desk.m3d"}));
+    EXPECT_EQ(readFile(extract + "/desk.m3d"), desk);
+    EXPECT_EQ(readFile(extract + "/chair.m3d"), "chair");
+    EXPECT_EQ(unpacked.partFiles, 2);
+    ASSERT_EQ(unpacked.problems.size(), 1);
+    EXPECT_TRUE(unpacked.problems.first().startsWith("bad.m3d")) << unpacked.problems.first().toStdString();
+}
+
 TEST_F(DownloadedPartsTest, StoringADownloadReplacesAndAlwaysRemovesIt)
 {
     ASSERT_TRUE(writeFile(extract + "/desk.m3d", "old"));

@@ -1,6 +1,7 @@
 /* A customizer plug-in for the host's tests: answers a spread of events the way a plug-in
    author writes them against the documented prototypes. */
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #define EXPORT __attribute__((visibility("default")))
@@ -87,3 +88,27 @@ EXPORT uint64_t OnGetResourceString(int32_t number, const uint16_t* text)
 static uint64_t g_lastObject;
 EXPORT void OnArrangeParts(uint64_t objectId) { g_lastObject = objectId; }
 EXPORT uint64_t TestLastObject(void) { return g_lastObject; }
+
+/* A model fetched from a link is replaced by "DL " and the link (narrow); only the low byte of
+   the answer counts. Links of other hosts keep their bytes. */
+static int g_freed;
+EXPORT int32_t OnDownloadM3DData(uint64_t window, uint64_t bytes, uint64_t size, const char* link, uint64_t* out,
+                                 uint64_t* outSize)
+{
+    (void)window;
+    if (!link || !bytes || size == 0 || strncmp(link, "http://127.0.0.1:", 17) != 0)
+        return 0;
+    const size_t n = strlen(link);
+    char* copy = (char*)malloc(n + 3);
+    memcpy(copy, "DL ", 3);
+    memcpy(copy + 3, link, n);
+    *out = (uint64_t)(uintptr_t)copy;
+    *outSize = n + 3;
+    return 0x101;
+}
+EXPORT void FreeData(uint64_t buffer)
+{
+    free((void*)(uintptr_t)buffer);
+    ++g_freed;
+}
+EXPORT int TestFreed(void) { return g_freed; }

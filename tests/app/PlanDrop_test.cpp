@@ -1,11 +1,14 @@
 // Parts dropped on the real plan view from other programs (real drop events): part files and
 // part links fetched from the local web server, unpacked, filed and placed at the drop point;
 // the layers that take drops; a plug-in refusing the part; the main window enabled again on
-// every way out.
+// every way out; a plug-in replacing a downloaded part's model bytes.
 #include "../planview/PlacingFixture.h"
 #include "WebTestServer.h"
 
+#include "app/customizer/CustomizerHost.h"
+#include "app/customizer/LoadCustomizers.h"
 #include "app/services/DownloadedParts.h"
+#include "parts/master/skPartMaster.h"
 #include "parts/part/skPart.h"
 #include "planview/commands/PartDrop.h"
 #include "platform/lha/LhaTestWriter.h"
@@ -16,6 +19,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <dlfcn.h>
 
 using namespace plantest;
 
@@ -60,6 +65,7 @@ public:
     void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
     {
         RecordingViewHost::RaiseEvent(record, eventNumber);
+        plugIns.RaiseEvent(record, eventNumber);
         if (eventNumber == 76)
             record.Result = allowParts ? 1 : 0;
     }
@@ -68,6 +74,7 @@ public:
     QString extract, favorites, temp;
     bool allowParts = true;
     bool wasEnabledWhileFiling = true;
+    CustomizerHost plugIns; // none loaded unless a test loads them
 };
 
 class PlanDropTest : public PlacingViewTest
@@ -115,10 +122,11 @@ protected:
         part.GetAnchorOffset(offset, 8);
         return skPoint(part.m_position.x + offset.x, part.m_position.y + offset.y);
     }
-    bool Events76() const
+    int Events(int number) const
     {
-        return std::any_of(host.events.begin(), host.events.end(), [](auto& e) { return e.first == 76; });
+        return int(std::count_if(host.events.begin(), host.events.end(), [&](auto& e) { return e.first == number; }));
     }
+    bool Events76() const { return Events(76) > 0; }
 
     QTemporaryDir dir;
     DropHost host;
@@ -187,7 +195,7 @@ TEST_F(PlanDropTest, APartLinkIsDownloadedUnpackedAndPlaced)
     ASSERT_TRUE(part.open(QIODevice::ReadOnly));
     QTemporaryDir served;
     lhatest::Writer archive;
-    archive.file("Chair/chair.m3d", part.readAll()).file("readme.txt", "read me");
+    archive.packed("Chair/chair.m3d", part.readAll()).file("readme.txt", "read me");
     ASSERT_TRUE(archive.save(served.filePath("chair.lzh")));
     WebTestServer server({"--root", served.path()});
     ASSERT_GT(server.Port(), 0);
@@ -208,6 +216,45 @@ TEST_F(PlanDropTest, APartLinkIsDownloadedUnpackedAndPlaced)
     EXPECT_TRUE(QFileInfo::exists(host.favorites + "/chair.m3d"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("chair.lzh"))) << "the download is removed";
     EXPECT_TRUE(host.mainWindow.isEnabled());
+    EXPECT_EQ(Events(92), 1) << "the downloaded model goes to the plug-ins";
+    EXPECT_EQ(Events(98), 0) << "nothing to free without a plug-in's answer";
+}
+
+TEST_F(PlanDropTest, APlugInReplacesTheModelOfADownloadedPartOnly)
+{
+    if (!resources.Loaded())
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    QDir(dir.path()).mkpath("program/Customizer");
+    ASSERT_TRUE(QFile::copy(PLUGIN_A, dir.filePath("program/Customizer/a.so")));
+    ASSERT_EQ(LoadCustomizers(host.plugIns, dir.filePath("program"), {}).loaded.size(), 1);
+    const auto freed = reinterpret_cast<int (*)()>(dlsym(host.plugIns.Modules().front()->handle, "TestFreed"));
+    ASSERT_NE(freed, nullptr);
+    const QByteArray model = skPartMaster(kPartFile).ModelBytes;
+    ASSERT_FALSE(model.isEmpty());
+    QTemporaryDir served;
+    ASSERT_TRUE(QFile::copy(kPartFile, served.filePath(QStringLiteral("desk.m3d"))));
+    WebTestServer server({"--root", served.path()});
+    ASSERT_GT(server.Port(), 0);
+
+    // The link reaches the plug-in as narrow text; its answer replaces the model's bytes and its
+    // buffer is handed back.
+    const QString url = QStringLiteral("http://127.0.0.1:%1/root/desk.m3d").arg(server.Port());
+    auto link = Link(url);
+    ASSERT_TRUE(Drop(*link, QPoint(60, 70)));
+    ASSERT_EQ(Parts().size(), 1u);
+    EXPECT_EQ(Parts().front()->GetMaster()->ModelBytes, "DL " + url.toLatin1());
+    EXPECT_EQ(Events(92), 1);
+    EXPECT_EQ(Events(98), 1);
+    EXPECT_EQ(freed(), 1);
+    EXPECT_TRUE(host.mainWindow.isEnabled());
+
+    // A dropped part file is no download: its bytes stay and the plug-in is not asked.
+    auto files = Files({kPartFile});
+    ASSERT_TRUE(Drop(*files, QPoint(120, 40)));
+    ASSERT_EQ(Parts().size(), 2u);
+    EXPECT_EQ(Parts().back()->GetMaster()->ModelBytes, model);
+    EXPECT_EQ(Events(92), 1);
+    EXPECT_EQ(freed(), 1);
 }
 
 } // namespace

@@ -297,6 +297,10 @@ TEST_F(ColorArrayTest, LookupsAndAppends)
     EXPECT_EQ(table.GetAt(blue)->m_materialHandle, 101);
     EXPECT_EQ(host.sampleReads.back(), host.folder("color") + QStringLiteral("/blue.cwc"));
     EXPECT_EQ(table.AddColor(skColor::KindColor, QStringLiteral("blue.cwc"), QString()), blue);
+    // A sample that cannot be read adds nothing.
+    const qsizetype size = table.GetSize();
+    EXPECT_EQ(table.AddColor(skColor::KindColor, QStringLiteral("missing.cwc"), QStringLiteral("missing")), -1);
+    EXPECT_EQ(table.GetSize(), size);
 
     // Engine materials for every plain colour once the defaults are set.
     host.engineMaterials.clear();

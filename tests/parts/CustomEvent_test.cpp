@@ -130,6 +130,9 @@ TEST(CustomEventRecord, WithoutPluginsNothingIsConvertedOrChanged)
     EXPECT_FALSE(ConvertModelDataThroughCustomizer(sink, CustomEvent::Storing, "model", converted));
     EXPECT_EQ(converted, "untouched");
     EXPECT_EQ(sink.raised, 1); // event 93 only: no FreeData without an answer
+    EXPECT_FALSE(PassDownloadedModelThroughCustomizer(sink, 7, QStringLiteral("http://host/desk.m3d"), "model", converted));
+    EXPECT_EQ(converted, "untouched");
+    EXPECT_EQ(sink.raised, 2); // event 92 only
 }
 
 TEST_F(PluginTest, ObjectEventsCarryTheWholeId)

@@ -226,6 +226,29 @@ TEST(ColorListCtrlTest, RowsOwnTheirRecordsAndSelectByName)
     EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
+// Set up before the list is shown, the columns still fit the width it is shown at: no sideways
+// scrolling.
+TEST(ColorListCtrlTest, TheNameColumnFollowsTheWidthTheListIsShownAt)
+{
+    CColorListCtrl list;
+    list.InitColumns();
+    list.resize(150, 300);
+    for (int i = 0; i < 30; ++i) {
+        auto record = std::make_unique<ColorListItem>();
+        record->name = QStringLiteral("sample %1").arg(i);
+        list.AddItem(std::move(record));
+    }
+    list.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.columnWidth(0), CColorListCtrl::kPictureColumnWidth);
+    EXPECT_GT(list.columnWidth(1), 0);
+    EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
+    list.resize(260, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
+    EXPECT_GT(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width() - 60);
+}
+
 TEST(ColorListCtrlTest, LongNamesAreCutWithDots)
 {
     const QFontMetrics metrics(QApplication::font());

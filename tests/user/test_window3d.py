@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The 3D window opened from the View menu shows the layout and turns with a drag; its diagnostic
 menu (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
-one holds under it."""
+one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
+view colours the face it lands on."""
 
 import screens
 from usersession import UserCase, main
@@ -54,6 +55,51 @@ class Window3D(UserCase):
             objects, shapes = tree_rows(s.shot("object-tree", tree))
             self.assertGreater(objects, 1, "the tree shows no objects below the root")
             self.assertGreater(shapes, 0, "the tree shows no shapes under the objects")
+
+    def test_the_colour_palette_lists_the_samples_and_one_colours_a_face(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            frame, view, shown = self.open_3d(s, main_window)
+            s.click(view.centre())  # the keyboard to the 3D window
+            screens.settle(s, 0.5)
+            s.key("alt+c")  # 表示 > 柱・壁・床の色・模様変更 by its key
+            palette = s.wait_window("the colour palette", lambda w: w.name == PALETTE, 20)
+            listed = s.wait_picture("the palette to list its samples", "colour-palette",
+                                    lambda p: all(sample_at(p, palette, c) for c in SAMPLES.values()))
+            red = sample_at(listed, palette, SAMPLES["red"])
+            self.assertLess(reddish(shown, view.box()), 0.002, "the room is red before any sample")
+            s.drag(red, view.centre())
+            s.focus(frame)
+            coloured = s.wait_picture("the face under the drop to turn red", "3d-window-red",
+                                      lambda p: reddish(p, view.box()) > 0.01)
+            self.assertGreater(reddish(coloured, view.box()), 0.01)
+
+
+# The colour palette and the pictures of three of its basic samples in the list.
+PALETTE = "色・模様パレット"
+SAMPLES = {"red": bytes.fromhex("c02020"), "blue": bytes.fromhex("2040c0"), "green": bytes.fromhex("309030")}
+
+
+def sample_at(picture, window, colour):
+    """The centre of a sample picture of the colour in the window (a 16 x 16 block at least), or None."""
+    x0, y0, w, h = window.box()
+    for y in range(y0 + 8, y0 + h - 8, 4):
+        for x in range(x0 + 8, x0 + w - 8, 4):
+            if bytes(picture.pixel(x, y)) == colour and all(
+                    bytes(picture.pixel(x + dx, y + dy)) == colour for dx in (-8, 8) for dy in (-8, 8)):
+                return (x, y)
+    return None
+
+
+def reddish(picture, box):
+    """The share of the box's pixels that are clearly red, lit or shaded."""
+    red = total = 0
+    for _, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            r, g, b = row[i], row[i + 1], row[i + 2]
+            total += 1
+            red += r > 90 and r > 2 * g and r > 2 * b
+    return red / total if total else 0.0
 
 
 # The object tree's icons: only the object's cube has its shaded side; both have the pale face.

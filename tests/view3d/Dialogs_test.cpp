@@ -8,6 +8,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "uikit/ColorListCtrl.h"
 #include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
@@ -459,16 +460,24 @@ TEST_F(DialogsTest, ColourPaletteListsTheSamplesOfItsTabsAndSkipsBrokenFiles)
     CDlg3DColor* palette = frame.ColorPalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(frame.IsColorPaletteVisible());
-    ASSERT_EQ(palette->List()->count(), 1) << "files that are no complete bitmap are left out";
-    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("赤"));
-    EXPECT_EQ(palette->List()->iconSize(), QSize(64, 64));
+    CColorListCtrl* list = palette->List();
+    ASSERT_EQ(list->topLevelItemCount(), 1) << "files that are no complete bitmap are left out";
+    const ColorListItem* red = list->ItemAt(0);
+    EXPECT_EQ(red->name, QStringLiteral("赤"));
+    EXPECT_EQ(red->picture.size(), QSize(64, 64));
+    EXPECT_EQ(red->secondText, QStringLiteral("01基本\\赤.cwc"));
+    EXPECT_EQ(red->placement, CDlg3DColor::ColourSample);
     palette->ShowKind(true, 0);
-    ASSERT_EQ(palette->List()->count(), 2);
-    EXPECT_EQ(palette->List()->item(0)->text(), QStringLiteral("オーク")) << "pictures first, then materials";
-    EXPECT_EQ(palette->List()->item(1)->text(), QStringLiteral("ナラ"));
-    EXPECT_EQ(palette->List()->iconSize(), QSize(32, 32));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->ItemAt(0)->name, QStringLiteral("オーク")) << "pictures first, then materials";
+    EXPECT_EQ(list->ItemAt(0)->placement, CDlg3DColor::TexturePicture);
+    EXPECT_EQ(list->ItemAt(1)->name, QStringLiteral("ナラ"));
+    EXPECT_EQ(list->ItemAt(1)->placement, CDlg3DColor::MaterialFile);
+    EXPECT_EQ(list->ItemAt(1)->picture.size(), QSize(32, 32));
+    list->SelectByName(QStringLiteral("ナラ"));
+    EXPECT_EQ(list->GetSelectedItem(), list->ItemAt(1));
     palette->ShowKind(false, 5);
-    EXPECT_EQ(palette->List()->count(), 0) << "a tab beyond the list shows nothing";
+    EXPECT_EQ(list->topLevelItemCount(), 0) << "a tab beyond the list shows nothing";
     EXPECT_FALSE(palette->DropSample(7, {10, 10})) << "a row beyond the list drops nothing";
     ASSERT_TRUE(frame.ExecuteCommand(40066));
     EXPECT_FALSE(frame.IsColorPaletteVisible());

@@ -1,7 +1,8 @@
 // The running program offscreen as plug-ins and dropped files reach it: a part file placed at a
 // plan point through the host API (exactly there, neither snapped nor centred), bitmap buttons
 // made and deleted, input modes started with the command's result, and part files dropped on the
-// main frame filed and placed where they were dropped over the plan, the frame usable again.
+// main frame filed and placed where they were dropped over the plan, the frame usable again, and
+// ignored over the 3D window.
 #include "app/hostapi/IKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/PlanWindows.h"
@@ -20,6 +21,8 @@
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageBox.h"
+#include "view3d/View3DWindow.h"
+#include "view3d/skViewFrame.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -188,6 +191,23 @@ TEST_F(ProgramDropsTest, PartFilesDroppedOnTheFrameArePlacedWhereDroppedOverTheP
     doc().State().m_nCurrentLayer = 5;
     EXPECT_FALSE(drop(overPlan, {QUrl::fromLocalFile(m_dir.filePath("notes.txt"))}));
     EXPECT_EQ(Parts().size(), 1u);
+    EXPECT_TRUE(frame().isEnabled());
+
+    // Over the 3D window the drop is ignored: nothing filed, nothing placed; once it is hidden the
+    // same point takes parts again.
+    frame().SendCommand(32897);
+    View3DWindow* window = program->Windows().Window3D();
+    ASSERT_TRUE(window && window->IsWindow());
+    QWidget* window3D = window->Frame();
+    window3D->setGeometry(QRect(frame().mapToGlobal(overPlan) - QPoint(50, 50), QSize(200, 150)));
+    ASSERT_TRUE(window3D->frameGeometry().contains(frame().mapToGlobal(overPlan)));
+    filing.copied.clear();
+    EXPECT_TRUE(drop(overPlan, part));
+    EXPECT_TRUE(filing.copied.isEmpty());
+    EXPECT_EQ(Parts().size(), 1u);
+    window3D->hide();
+    EXPECT_TRUE(drop(overPlan, part));
+    EXPECT_EQ(Parts().size(), 2u);
     EXPECT_TRUE(frame().isEnabled());
     PaletteServices::Set(previous);
 }

@@ -198,3 +198,44 @@ TEST(LhaReader, FindsTheArchiveBehindASelfExtractingProgram)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].content, "chair");
 }
+
+// Compressed members: lhasa's lha tests the archive; the reader unpacks every member (one of them
+// longer than a block) and refuses a member whose unpacked bytes fail its CRC, reading the next.
+TEST(LhaReader, ReadsCompressedMembersAndRefusesADamagedOne)
+{
+    QByteArray big;
+    for (int i = 0; i < 70000; ++i)
+        big += char((i * 7919) >> 3 ^ i);
+    const QByteArray small = "chair\r\n";
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("PACKED.LZH"));
+    ASSERT_TRUE(lhatest::Writer().packed("Parts/big.m3d", big).packed("small.txt", small).save(archive));
+    EXPECT_EQ(runLha(QStringLiteral("t"), archive), QString());
+
+    Reader reader(archive);
+    QString error;
+    const auto read = readAll(reader, error);
+    EXPECT_EQ(error, QString());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].member.method, QByteArray("-lh5-"));
+    EXPECT_EQ(read[0].member.size, big.size());
+    EXPECT_LT(read[0].member.compressedSize, big.size() + 100);
+    EXPECT_EQ(read[0].content, big);
+    EXPECT_EQ(read[1].content, small);
+
+    // One bit changed in the middle of the first member's codes changes one unpacked byte.
+    QByteArray damaged = lhatest::Writer().packed("bad.m3d", big).packed("good.m3d", small).bytes();
+    const QByteArray codes = lhatest::Lh5Encoder::encode(big);
+    const qsizetype at = damaged.indexOf(codes);
+    ASSERT_GT(at, 0);
+    damaged[at + codes.size() / 2] = char(damaged[at + codes.size() / 2] ^ 0x10);
+    Reader second(damaged);
+    ASSERT_TRUE(second.next());
+    EXPECT_FALSE(second.readContent([](QByteArrayView) { return true; }));
+    EXPECT_TRUE(second.error().contains(QStringLiteral("CRC"))) << second.error().toStdString();
+    const auto good = second.next();
+    ASSERT_TRUE(good);
+    QByteArray content;
+    EXPECT_TRUE(second.readContent([&](QByteArrayView piece) { content += piece; return true; }));
+    EXPECT_EQ(content, small);
+}

@@ -1,8 +1,10 @@
 #pragma once
-// A small LHA writer for the tests: level-2 headers, stored (-lh0-) content,
-// folders, symbolic links and Unix modes, names as given (CP932 bytes). The
-// tests check what it writes with lhasa's lha.
+// A small LHA writer for the tests: level-2 headers, stored (-lh0-) or
+// compressed (-lh5-, literals only) content, folders, symbolic links and Unix
+// modes, names as given (CP932 bytes). The tests check what it writes with
+// lhasa's lha.
 
+#include "Lh5TestEncoder.h"
 #include "platform/lha/LhaCrc.h"
 
 #include <QByteArray>
@@ -21,6 +23,8 @@ public:
     {
         return member("-lh0-", path, content, mode);
     }
+    // A file compressed with -lh5-.
+    Writer &packed(const QByteArray &path, const QByteArray &content) { return member("-lh5-", path, content, 0100644); }
     Writer &folder(const QByteArray &path) { return member("-lhd-", path, {}, 040755); }
     // lha keeps a link as a folder entry named "name|target".
     Writer &link(const QByteArray &path, const QByteArray &target)
@@ -75,10 +79,11 @@ private:
         extension(ext, 0x50, modeBytes);
         put16(ext, 0); // no further extension
 
+        const QByteArray body = method[3] == '5' ? Lh5Encoder::encode(content) : content;
         QByteArray h;
         put16(h, 0); // total header size, below
         h += QByteArray(method, 5);
-        put32(h, std::uint32_t(content.size()));
+        put32(h, std::uint32_t(body.size()));
         put32(h, std::uint32_t(content.size()));
         put32(h, 1700000000); // a fixed time
         h += char(0x20);
@@ -90,7 +95,7 @@ private:
             h += '\0'; // a size whose low byte is 0 would read as the end mark
         h[0] = char(h.size() & 0xFF);
         h[1] = char((h.size() >> 8) & 0xFF);
-        m_bytes += h + content;
+        m_bytes += h + body;
         return *this;
     }
 
