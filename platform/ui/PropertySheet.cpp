@@ -2,17 +2,38 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertyPage.h"
+#include "platform/ui/ResourceSource.h"
 #include "platform/ui/Strings.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
+
+namespace {
+
+// The header band's picture from the current resource module; null without one.
+QLabel* makeHeaderPicture(unsigned id, QWidget* header)
+{
+    const ResourceSource* source = currentResourceSource();
+    const platform::resource::Picture* picture =
+        id && source ? source->picture(platform::resource::PictureKind::Bitmap, id) : nullptr;
+    QPixmap pixmap;
+    if (!picture || !pixmap.loadFromData(picture->bytes))
+        return nullptr;
+    auto* label = new QLabel(header);
+    label->setObjectName(QStringLiteral("headerBitmap"));
+    label->setPixmap(pixmap);
+    return label;
+}
+
+}  // namespace
 
 CPropertySheet::CPropertySheet(unsigned nIDCaption, QWidget* pParentWnd, unsigned iSelectPage)
     : CPropertySheet(LoadString(nIDCaption), pParentWnd, iSelectPage)
@@ -73,15 +94,19 @@ bool CPropertySheet::build()
         auto* header = new QFrame(this);
         header->setAutoFillBackground(true);
         header->setBackgroundRole(QPalette::Base);
-        auto* headerLayout = new QVBoxLayout(header);
+        auto* headerLayout = new QHBoxLayout(header);
+        auto* texts = new QVBoxLayout;
         m_headerTitle = new QLabel(header);
         QFont bold = m_headerTitle->font();
         bold.setBold(true);
         m_headerTitle->setFont(bold);
         m_headerSubTitle = new QLabel(header);
         m_headerSubTitle->setWordWrap(true);
-        headerLayout->addWidget(m_headerTitle);
-        headerLayout->addWidget(m_headerSubTitle);
+        texts->addWidget(m_headerTitle);
+        texts->addWidget(m_headerSubTitle);
+        headerLayout->addLayout(texts, 1);
+        if (QLabel* picture = makeHeaderPicture(m_headerBitmap, header))
+            headerLayout->addWidget(picture, 0, Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(header);
     } else {
         m_tabs = new QTabBar(this);

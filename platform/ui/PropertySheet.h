@@ -39,6 +39,9 @@ public:
     bool SetActivePage(int nPage);
 
     void SetWizardMode() { m_bWizard = true; }
+    // The picture (a bitmap of the current resource module) at the right of a wizard's header
+    // band; set before the sheet is built.
+    void SetHeaderBitmap(unsigned nIDBitmap) { m_headerBitmap = nIDBitmap; }
     bool IsWizard() const { return m_bWizard; }
     void SetWizardButtons(unsigned flags);
     void SetFinishText(const QString& text);
@@ -84,5 +87,6 @@ private:
     QStackedWidget* m_stack = nullptr;
     QLabel* m_headerTitle = nullptr;
     QLabel* m_headerSubTitle = nullptr;
+    unsigned m_headerBitmap = 0;
     std::vector<std::pair<unsigned, QPushButton*>> m_buttons;
 };
