@@ -239,6 +239,14 @@ void AppPaletteServices::ChangeLayer(int layer)
     frame->UpdateAllBars(false);
 }
 
+void AppPaletteServices::LaunchWizard(const QString& wizard, const QString& file)
+{
+    if (CMainFrame* frame = m_windows.Frame()) {
+        const int kind = CMainFrame::WizardKind(wizard);
+        frame->LaunchWizard(kind, kind < 0 ? wizard : QString(), file);
+    }
+}
+
 void AppPaletteServices::SetAssistStep(int step)
 {
     if (CMainFrame* frame = m_windows.Frame())

@@ -32,6 +32,9 @@ public:
     void EnableMainWindow(bool enable) override;
     void ChangeLayer(int layer) override;
     void SetAssistStep(int step) override;
+    // A wizard of the program folder by its name, or any other program by its path, started
+    // with the file as its argument (none when empty).
+    void LaunchWizard(const QString& wizard, const QString& file) override;
     void ShowPropertyWindow(const QString& path, int x, int y) override;
     void HidePropertyWindow() override;
     // The content edition registers parts; the others follow the setting PartRegistration of

@@ -3,13 +3,17 @@
 #include "MainFrameFixture.h"
 
 #include "app/mainframe/WizardLink.h"
+#include "document/DocumentHost.h"
 #include "platform/ui/WizardMessage.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace mainframetest;
 
@@ -67,6 +71,99 @@ TEST(WizardLinkArguments, AreTheArgumentTheKeyAndTheWindowEachOfItsOwn)
               (QStringList{QStringLiteral("-R:Software\\Korvath\\Tessaro"), QStringLiteral("-H:1234")}));
     EXPECT_EQ(WizardLink::WizardArguments(QStringLiteral("/data/a b.m3d"), QStringLiteral("K\\T"), 7),
               (QStringList{QStringLiteral("/data/a b.m3d"), QStringLiteral("-R:K\\T"), QStringLiteral("-H:7")}));
+}
+
+// The palettes name the wizard they start; any other name is a program's path.
+TEST(WizardLinkArguments, TheWizardsAreKnownByTheirProgramNames)
+{
+    const std::pair<const char*, int> cases[] = {{"Partwell", 0}, {"Optara", 1},  {"Carvelle", 2},
+                                                 {"carvelle", -1}, {"Wizard/Carvelle", -1}, {"", -1},
+                                                 {"/opt/tools/Partwell.sh", -1}};
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(CMainFrame::WizardKind(QString::fromLatin1(name)), kind) << name;
+}
+
+TEST_F(MainFrameTest, AWizardEndsTheInputModeAndTheEditionOfType2StartsNone)
+{
+    struct ModeHost : IDocumentHost
+    {
+        void SetSelectMode() override { ++selectModes; }
+        int selectModes = 0;
+    } host;
+    DocumentHost::Set(&host);
+    CMainFrame& f = Build();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
+
+    app.edition = 2;
+    const int before = host.selectModes;
+    f.SendCommand(40102);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(host.selectModes, before);
+    EXPECT_TRUE(f.GetWizardLink().SocketPath().isEmpty()) << "nothing was started";
+
+    app.edition = 0;
+    f.SendCommand(40102);
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(host.selectModes, before + 1);
+    ASSERT_TRUE(finished.wait(5000));
+
+    // Without a document there is no mode to end.
+    app.document = nullptr;
+    f.LaunchWizard(2, QString(), QString());
+    EXPECT_EQ(host.selectModes, before + 1);
+    ASSERT_TRUE(finished.wait(5000));
+    DocumentHost::Set(nullptr);
+}
+
+// The socket's folder is this user's alone; a process of another user that reaches the socket
+// all the same (here one that keeps the right to pass file permissions) is refused by its
+// credentials, and its answer changes nothing.
+TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "sending as another user needs root to start a process under another uid";
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    CMainFrame& f = Build();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    f.LaunchWizard(2, QString(), QString());
+    const QString socket = f.GetWizardLink().SocketPath();
+    ASSERT_FALSE(socket.isEmpty());
+    f.ChangeLayer(3, false);
+    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
+    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+
+    // The user "nobody" connects, sends the cabinet's answer and waits until it is dropped (the
+    // drop may come before or while it sends).
+    static const char script[] =
+        "import socket, sys\n"
+        "c = socket.socket(socket.AF_UNIX)\n"
+        "c.connect(sys.argv[1])\n"
+        "try:\n"
+        "    c.sendall(bytes.fromhex(sys.argv[2]))\n"
+        "    c.settimeout(10)\n"
+        "    while c.recv(16): pass\n"
+        "except (BrokenPipeError, ConnectionResetError):\n"
+        "    pass\n";
+    QProcess other;
+    other.start(QStringLiteral("/usr/bin/setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QStringLiteral("--inh-caps=+dac_override"), QStringLiteral("--ambient-caps=+dac_override"),
+                 QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(script), socket,
+                 QString::fromLatin1(wizardmessage::encode(2053, 1).toHex())});
+    ASSERT_TRUE(refused.wait(5000)) << other.readAllStandardError().constData();
+    EXPECT_TRUE(refused.last().value(0).toString().contains(QStringLiteral("another user")));
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().constData();
+    QTest::qWait(100);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(f.GetCurrentLayer(), 3);
+
+    // The same answer from this user is taken.
+    sendRaw(socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(f.GetCurrentLayer(), 5);
 }
 
 TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
