@@ -2,13 +2,15 @@
 """Quillet started as the 3D window starts it, on a saved layout, against the local HTTPS stand-in
 of the service: the member signs in on the start dialog, uploads to the open member area, and
 the service receives the converted archive; closing the start dialog ends Quillet, which leaves
-the handed-over scene to its owner (only the main dialog's end removes it)."""
+the handed-over scene to its owner (only the main dialog's end removes it). A new user's sign-up
+wizard shows its header picture beside the page's title."""
 
 import json
 import os
 import subprocess
 import tempfile
 
+import screens
 import usersession
 from usersession import UserCase, main, wait_until
 
@@ -18,6 +20,12 @@ QUILLET = os.path.join(BIN, "Quillet", "Quillet")
 FIXTURE = os.path.join(os.path.dirname(BIN), "tests", "quillet_scene_fixture")
 SERVER = os.path.join(HERE, "..", "converter", "service", "aerie_server.py")
 START_TITLE = "エアリーサーバーへの登録・管理"
+SIGN_UP_TITLE = "エアリー「プロエリア」サービスの利用登録"
+# The start dialog's template size and its sign-up button (dialog units).
+START_SIZE = (370, 267)
+SIGN_UP_BUTTON = (290, 126, 70, 14)
+# The two colours of the sign-up wizard's header picture (its figure and its badge).
+HEADER_FIGURE, HEADER_BADGE = (0x3B, 0x6E, 0xA5), (0x3F, 0x9A, 0x3F)
 
 
 class Service:
@@ -56,23 +64,47 @@ def find_window(s, title, process):
     return None
 
 
+def count_near(picture, colour, box, tolerance=24):
+    """How many pixels of the box lie within tolerance of the colour in every channel."""
+    count = 0
+    for _, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            if all(abs(row[i + c] - colour[c]) <= tolerance for c in range(3)):
+                count += 1
+    return count
+
+
+def start_quillet(s, service):
+    """Quillet started as the 3D window starts it, on a saved layout, with the service's settings;
+    answers the process, its log file and the scene's path."""
+    env = s.env()  # makes the profile's folders
+    config = os.path.join(s.profile, "config", "tessaro")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+        f.write("[Software\\Korvath\\Aerie\\Converter]\n"
+                f'"ServiceHost"="127.0.0.1:{service.port}"\n'
+                f'"ServiceCaFile"="{os.path.join(service.work, "ca.pem")}"\n')
+    scene = os.path.join(s.profile, "temp", "無題-1.m3d")
+    subprocess.run([FIXTURE, scene], check=True, timeout=60)
+    log = open(os.path.join(s.shots, "quillet.log"), "ab")
+    quillet = subprocess.Popen([QUILLET, scene, "0", "/DELETE", "/REG", "Software\\Korvath\\Tessaro"],
+                               env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    return quillet, log, scene
+
+
+def end_quillet(quillet, log):
+    if quillet.poll() is None:
+        quillet.kill()
+        quillet.wait(timeout=10)
+    log.close()
+
+
 class QuilletUpload(UserCase):
     def test_a_member_signs_in_and_uploads_the_handed_over_layout(self):
         service = Service()
         try:
             with self.session() as s:
-                env = s.env()
-                config = os.path.join(s.profile, "config", "tessaro")
-                os.makedirs(config, exist_ok=True)
-                with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                    f.write("[Software\\Korvath\\Aerie\\Converter]\n"
-                            f'"ServiceHost"="127.0.0.1:{service.port}"\n'
-                            f'"ServiceCaFile"="{os.path.join(service.work, "ca.pem")}"\n')
-                scene = os.path.join(s.profile, "temp", "無題-1.m3d")
-                subprocess.run([FIXTURE, scene], check=True, timeout=60)
-                log = open(os.path.join(s.shots, "quillet.log"), "ab")
-                quillet = subprocess.Popen([QUILLET, scene, "0", "/DELETE", "/REG", "Software\\Korvath\\Tessaro"],
-                                           env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+                quillet, log, scene = start_quillet(s, service)
                 try:
                     start = wait_until("the start dialog", lambda: find_window(s, START_TITLE, quillet), 60)
                     s.focus(start)
@@ -110,10 +142,38 @@ class QuilletUpload(UserCase):
                     quillet.wait(timeout=30)
                     self.assertTrue(os.path.exists(scene), "the start dialog's close removed the scene")
                 finally:
-                    if quillet.poll() is None:
-                        quillet.kill()
-                        quillet.wait(timeout=10)
-                    log.close()
+                    end_quillet(quillet, log)
+        finally:
+            service.stop()
+
+    def test_a_new_user_sees_the_sign_up_wizard_with_its_header_picture(self):
+        service = Service()
+        try:
+            with self.session() as s:
+                quillet, log, _ = start_quillet(s, service)
+                try:
+                    start = wait_until("the start dialog", lambda: find_window(s, START_TITLE, quillet), 60)
+                    s.focus(start)
+                    # A member area opens the sign-in and sign-up controls.
+                    s.key("Down")
+                    x, y, w, h = screens.template_box(start, START_SIZE, SIGN_UP_BUTTON)
+                    s.click((x + w // 2, y + h // 2))
+                    wizard = wait_until("the sign-up wizard", lambda: find_window(s, SIGN_UP_TITLE, quillet), 30)
+                    shown = s.shot("sign-up-wizard", wizard)
+                    # The header band: the page's title at its left, the picture at its right.
+                    band = (shown.width // 2, 0, shown.width // 2, shown.height // 4)
+                    self.assertGreater(count_near(shown, HEADER_FIGURE, band), 300, "no header picture's figure")
+                    self.assertGreater(count_near(shown, HEADER_BADGE, band), 60, "no header picture's badge")
+                    self.assertEqual(count_near(shown, HEADER_FIGURE, (0, 0, shown.width // 2, shown.height // 4)),
+                                     0, "the picture stands at the right of the title")
+                    s.focus(wizard)
+                    s.key("Escape")
+                    wait_until("the wizard to close", lambda: find_window(s, SIGN_UP_TITLE, quillet) is None, 30)
+                    s.focus(start)
+                    s.key("Escape")
+                    quillet.wait(timeout=30)
+                finally:
+                    end_quillet(quillet, log)
         finally:
             service.stop()
 
