@@ -2,7 +2,8 @@
 """Quillet started as the 3D window starts it, on a saved layout, against the local HTTPS stand-in
 of the service: the member signs in on the start dialog, uploads to the open member area, and
 the service receives the converted archive; closing the start dialog ends Quillet, which leaves
-the handed-over scene to its owner (only the main dialog's end removes it). A new user's sign-up
+the handed-over scene to its owner (only the main dialog's end removes it). Without a keyring the
+remembered password goes to a file of the user's alone, and the user is told so. A new user's sign-up
 wizard shows its header picture beside the page's title."""
 
 import json
@@ -21,6 +22,7 @@ FIXTURE = os.path.join(os.path.dirname(BIN), "tests", "quillet_scene_fixture")
 SERVER = os.path.join(HERE, "..", "converter", "service", "aerie_server.py")
 START_TITLE = "エアリーサーバーへの登録・管理"
 SIGN_UP_TITLE = "エアリー「プロエリア」サービスの利用登録"
+NOTICE_TITLE = "スマートフォンで見る／エアリー"
 # The start dialog's template size and its sign-up button (dialog units).
 START_SIZE = (370, 267)
 SIGN_UP_BUTTON = (290, 126, 70, 14)
@@ -78,6 +80,7 @@ def start_quillet(s, service):
     """Quillet started as the 3D window starts it, on a saved layout, with the service's settings;
     answers the process, its log file and the scene's path."""
     env = s.env()  # makes the profile's folders
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # a desktop without a keyring
     config = os.path.join(s.profile, "config", "tessaro")
     os.makedirs(config, exist_ok=True)
     with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
@@ -110,12 +113,22 @@ class QuilletUpload(UserCase):
                     s.focus(start)
                     shown = s.shot("start-dialog", start)
                     self.assertGreater(shown.colours(), 8, "the start dialog shows nothing")
-                    # The member's open area, then the mail address and password; Enter signs in.
+                    # The member's open area, then the mail address and password, kept; Enter signs in.
                     s.key("Down")
                     s.key("Tab")
                     s.type("taro@example.jp")
                     s.key("Tab")
                     s.type("abcd1234")
+                    s.key("Tab", "space")
+                    s.key("Return")
+                    # No keyring answers: the password goes to a file of the user's alone, and the
+                    # user is told so.
+                    notice = wait_until("the password file's notice", lambda: find_window(s, NOTICE_TITLE, quillet), 60)
+                    stored = os.path.join(s.profile, "config", "korvath", "quillet", "credentials.json")
+                    self.assertTrue(os.path.exists(stored), "the password was not kept")
+                    self.assertEqual(os.stat(stored).st_mode & 0o777, 0o600)
+                    s.shot("password-file-notice", notice)
+                    s.focus(notice)
                     s.key("Return")
                     upload = wait_until("the upload dialog",
                                         lambda: find_window(s, "オープンエリアに登録する", quillet), 60)
