@@ -55,6 +55,14 @@ private:
     QString m_root;
 };
 
+// Starts a stand-in cabinet wizard; the path of the socket its answers go to.
+QString launchCabinetWizard(CMainFrame& frame, const QTemporaryDir& folder)
+{
+    fakeWizard(folder, QStringLiteral("Wizard/Carvelle"));
+    frame.LaunchWizard(2, QString(), QString());
+    return frame.GetWizardLink().SocketPath();
+}
+
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -126,9 +134,7 @@ TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
         GTEST_SKIP() << "setpriv (util-linux) is not installed";
     CMainFrame& f = Build();
-    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
-    f.LaunchWizard(2, QString(), QString());
-    const QString socket = f.GetWizardLink().SocketPath();
+    const QString socket = launchCabinetWizard(f, app.folder);
     ASSERT_FALSE(socket.isEmpty());
     f.ChangeLayer(3, false);
     QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
@@ -232,9 +238,7 @@ TEST_F(MainFrameTest, AWizardThatCannotStartLeavesTheFrameEnabled)
 TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecordsAreRefused)
 {
     CMainFrame& f = Build();
-    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
-    f.LaunchWizard(2, QString(), QString());
-    const QString socket = f.GetWizardLink().SocketPath();
+    const QString socket = launchCabinetWizard(f, app.folder);
     ASSERT_FALSE(socket.isEmpty());
     f.ChangeLayer(3, false);
     QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
@@ -281,9 +285,7 @@ TEST_F(MainFrameTest, AnAnswersDataBlockReachesThePlugInsWhole)
                              : QByteArray();
     };
     CMainFrame& f = Build();
-    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
-    f.LaunchWizard(2, QString(), QString());
-    const QString socket = f.GetWizardLink().SocketPath();
+    const QString socket = launchCabinetWizard(f, app.folder);
     ASSERT_FALSE(socket.isEmpty());
     QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
     QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);

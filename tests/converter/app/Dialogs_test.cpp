@@ -62,6 +62,15 @@ private:
     platform::ui::MessageBoxHandler m_previous;
 };
 
+// The start dialog's sign-in of the service's first member, the password kept or not.
+bool signInAsTaro(CDlgAerieStart& start, int remember)
+{
+    start.m_mailAddress = "taro@example.jp";
+    start.m_password = "abcd1234";
+    start.m_rememberPassword = remember;
+    return start.LoginForArea();
+}
+
 class QuilletDialogs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -302,10 +311,7 @@ TEST_F(QuilletDialogs, StartDialogAreasAndSignIn)
 
     EXPECT_FALSE(start.LoginForArea());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("メールアドレスとパスワードを入力してください。")});
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 0;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 0));
     EXPECT_EQ(theApp().account.accessCode, QStringLiteral("AC1001"));
     int remember = -1;
     QString mail, password;
@@ -321,10 +327,7 @@ TEST_F(QuilletDialogs, PasswordChangeKeepsTheUsersChoice)
     Boxes boxes;
     CDlgAerieStart start;
     ASSERT_TRUE(start.Create());
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 0;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 0));
     CDlgUserManager manager(&start);
     ASSERT_TRUE(manager.Create());
     EXPECT_EQ(manager.GetDlgItemText(1104), QStringLiteral("365 日 / MAX 50 件"));
@@ -359,10 +362,7 @@ TEST_F(QuilletDialogs, MailAddressChangeReachesBothDialogsAndTheSettings)
     Boxes boxes;
     CDlgAerieStart start;
     ASSERT_TRUE(start.Create());
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 1;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 1));
     boxes.texts.clear();  // where no keyring answers, the file store's notice
     CDlgUserManager manager(&start);
     ASSERT_TRUE(manager.Create());
@@ -393,14 +393,10 @@ TEST_F(QuilletDialogs, APasswordKeptInTheFileStoreIsToldOnce)
     credentials::SetKeyringAllowed(false);
     CDlgAerieStart start;
     ASSERT_TRUE(start.Create());
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 0;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 0));
     EXPECT_TRUE(boxes.texts.isEmpty());
 
-    start.m_rememberPassword = 1;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 1));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("パスワードを保管するキーリングが見つからないため、パスワードはあなただけが"
                                              "読めるファイルに保存しました。\r\n") +
