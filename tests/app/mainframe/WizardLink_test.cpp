@@ -63,6 +63,19 @@ QString launchCabinetWizard(CMainFrame& frame, const QTemporaryDir& folder)
     return frame.GetWizardLink().SocketPath();
 }
 
+// A frame on layer 3 with a stand-in cabinet wizard running, and the answers it takes and refuses.
+struct AnsweringFrame
+{
+    AnsweringFrame(CMainFrame& frame, const QTemporaryDir& folder)
+        : socket(launchCabinetWizard(frame, folder)), messages(&frame.GetWizardLink(), &WizardLink::wizardMessage),
+          refused(&frame.GetWizardLink(), &WizardLink::refused)
+    {
+        frame.ChangeLayer(3, false);
+    }
+    QString socket;
+    QSignalSpy messages, refused;
+};
+
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -134,11 +147,8 @@ TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
         GTEST_SKIP() << "setpriv (util-linux) is not installed";
     CMainFrame& f = Build();
-    const QString socket = launchCabinetWizard(f, app.folder);
-    ASSERT_FALSE(socket.isEmpty());
-    f.ChangeLayer(3, false);
-    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
-    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+    AnsweringFrame a(f, app.folder);
+    ASSERT_FALSE(a.socket.isEmpty());
 
     // The user "nobody" connects, sends the cabinet's answer and waits until it is dropped (the
     // drop may come before or while it sends).
@@ -156,19 +166,19 @@ TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
     other.start(QStringLiteral("/usr/bin/setpriv"),
                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                  QStringLiteral("--inh-caps=+dac_override"), QStringLiteral("--ambient-caps=+dac_override"),
-                 QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(script), socket,
+                 QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(script), a.socket,
                  QString::fromLatin1(wizardmessage::encode(2053, 1).toHex())});
-    ASSERT_TRUE(refused.wait(5000)) << other.readAllStandardError().constData();
-    EXPECT_TRUE(refused.last().value(0).toString().contains(QStringLiteral("another user")));
+    ASSERT_TRUE(a.refused.wait(5000)) << other.readAllStandardError().constData();
+    EXPECT_TRUE(a.refused.last().value(0).toString().contains(QStringLiteral("another user")));
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().constData();
     QTest::qWait(100);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(a.messages.isEmpty());
     EXPECT_EQ(f.GetCurrentLayer(), 3);
 
     // The same answer from this user is taken.
-    sendRaw(socket, wizardmessage::encode(2053, 1));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 5);
 }
 
@@ -238,34 +248,31 @@ TEST_F(MainFrameTest, AWizardThatCannotStartLeavesTheFrameEnabled)
 TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecordsAreRefused)
 {
     CMainFrame& f = Build();
-    const QString socket = launchCabinetWizard(f, app.folder);
-    ASSERT_FALSE(socket.isEmpty());
-    f.ChangeLayer(3, false);
-    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
-    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+    AnsweringFrame a(f, app.folder);
+    ASSERT_FALSE(a.socket.isEmpty());
 
-    sendRaw(socket, wizardmessage::encode(2053, 7));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 7));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 3); // ignored
 
     for (const QByteArray& bad : {QByteArray("KVWZ\x05\x08"), QByteArray("XXXX") + wizardmessage::encode(2053, 1).mid(4),
                                   wizardmessage::encode(2053, 1) + "more"}) {
-        sendRaw(socket, bad);
+        sendRaw(a.socket, bad);
         if (bad.size() < wizardmessage::kRecordSize) {
             QTest::qWait(100);
             continue;
         }
-        ASSERT_TRUE(refused.wait(3000));
+        ASSERT_TRUE(a.refused.wait(3000));
     }
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(a.messages.size(), 1);
     EXPECT_EQ(f.GetCurrentLayer(), 3);
 
-    sendRaw(socket, wizardmessage::encode(2053, 1));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 5);
     EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), app.layers.GetLayerIndex(5));
-    sendRaw(socket, wizardmessage::encode(2053, 0));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 0));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 12);
 }
 
