@@ -16,25 +16,6 @@
 
 using namespace platform::ui;
 
-namespace {
-
-// The header band's picture from the current resource module; null without one.
-QLabel* makeHeaderPicture(unsigned id, QWidget* header)
-{
-    const ResourceSource* source = currentResourceSource();
-    const platform::resource::Picture* picture =
-        id && source ? source->picture(platform::resource::PictureKind::Bitmap, id) : nullptr;
-    QPixmap pixmap;
-    if (!picture || !pixmap.loadFromData(picture->bytes))
-        return nullptr;
-    auto* label = new QLabel(header);
-    label->setObjectName(QStringLiteral("headerBitmap"));
-    label->setPixmap(pixmap);
-    return label;
-}
-
-}  // namespace
-
 CPropertySheet::CPropertySheet(unsigned nIDCaption, QWidget* pParentWnd, unsigned iSelectPage)
     : CPropertySheet(LoadString(nIDCaption), pParentWnd, iSelectPage)
 {
@@ -52,6 +33,14 @@ CPropertySheet::~CPropertySheet()
             page->setParent(nullptr);
             page->m_pSheet = nullptr;
         }
+}
+
+void CPropertySheet::SetHeaderBitmap(unsigned nIDBitmap)
+{
+    const ResourceSource* source = currentResourceSource();
+    const platform::resource::Picture* picture =
+        source ? source->picture(platform::resource::PictureKind::Bitmap, nIDBitmap) : nullptr;
+    m_headerBitmap = picture ? QImage::fromData(picture->bytes) : QImage();
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
@@ -105,8 +94,12 @@ bool CPropertySheet::build()
         texts->addWidget(m_headerTitle);
         texts->addWidget(m_headerSubTitle);
         headerLayout->addLayout(texts, 1);
-        if (QLabel* picture = makeHeaderPicture(m_headerBitmap, header))
+        if (!m_headerBitmap.isNull()) {
+            auto* picture = new QLabel(header);
+            picture->setObjectName(QStringLiteral("headerBitmap"));
+            picture->setPixmap(QPixmap::fromImage(m_headerBitmap));
             headerLayout->addWidget(picture, 0, Qt::AlignRight | Qt::AlignVCenter);
+        }
         layout->addWidget(header);
     } else {
         m_tabs = new QTabBar(this);

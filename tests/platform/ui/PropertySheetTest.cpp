@@ -197,8 +197,8 @@ TEST_F(PropertySheetTest, EnterInAPageIsTheSheetsOkAndEscapeItsCancel)
 
 }  // namespace
 
-// A wizard's header band shows the page's title and, at its right, the header bitmap; a number
-// without a bitmap, or a sheet with tabs, shows none.
+// A wizard's header band shows the page's title and, at its right, the header bitmap (from the
+// resources or as loaded); a number without a bitmap, or a sheet with tabs, shows none.
 TEST_F(PropertySheetTest, AWizardsHeaderShowsItsBitmapBesideThePagesTitle)
 {
     QImage image(49, 49, QImage::Format_RGB32);
@@ -235,4 +235,14 @@ TEST_F(PropertySheetTest, AWizardsHeaderShowsItsBitmapBesideThePagesTitle)
         ASSERT_TRUE(other.Create());
         EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("headerBitmap")), nullptr) << wizard;
     }
+
+    // A picture the program loaded itself.
+    CPropertySheet loaded(57344);
+    NumberPage page(203, log);
+    loaded.AddPage(&page);
+    loaded.SetWizardMode();
+    loaded.SetHeaderBitmap(image);
+    ASSERT_TRUE(loaded.Create());
+    ASSERT_NE(loaded.findChild<QLabel*>(QStringLiteral("headerBitmap")), nullptr);
+    EXPECT_EQ(loaded.findChild<QLabel*>(QStringLiteral("headerBitmap"))->pixmap().size(), QSize(49, 49));
 }
