@@ -1,10 +1,7 @@
 #include "Wizerd/Carvelle/MainSheet.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPixmap>
 #include <QPointer>
 #include <QWindow>
 
@@ -16,8 +13,9 @@ constexpr unsigned kArrangeUndoCommand = 1005;
 } // namespace
 
 CMainSheet::CMainSheet(qint64 ownerWindow, const QImage &headerBitmap)
-    : CPropertySheet(kSheetCaption, nullptr, 0), m_ownerWindow(ownerWindow), m_headerBitmap(headerBitmap)
+    : CPropertySheet(kSheetCaption, nullptr, 0), m_ownerWindow(ownerWindow)
 {
+    SetHeaderBitmap(headerBitmap);
     qApp->installEventFilter(this);
 }
 
@@ -67,31 +65,6 @@ void CMainSheet::showEvent(QShowEvent *event)
             windowHandle()->setTransientParent(owner);
         }
     }
-    placeHeaderBitmap();
-}
-
-void CMainSheet::resizeEvent(QResizeEvent *event)
-{
-    CPropertySheet::resizeEvent(event);
-    placeHeaderBitmap();
-}
-
-void CMainSheet::placeHeaderBitmap()
-{
-    if (m_headerBitmap.isNull())
-        return;
-    // The header strip is the sheet's first frame; the bitmap sits at its right.
-    auto *header = findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!header)
-        return;
-    if (!m_headerLabel) {
-        m_headerLabel = new QLabel(header);
-        m_headerLabel->setPixmap(QPixmap::fromImage(m_headerBitmap));
-        m_headerLabel->resize(m_headerBitmap.size());
-        m_headerLabel->show();
-    }
-    m_headerLabel->move(header->width() - m_headerBitmap.width() - 8,
-                        (header->height() - m_headerBitmap.height()) / 2);
 }
 
 } // namespace carvelle

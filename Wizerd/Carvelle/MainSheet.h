@@ -10,8 +10,6 @@
 
 #include <QImage>
 
-class QLabel;
-
 namespace carvelle {
 
 class CMainSheet : public CPropertySheet
@@ -36,17 +34,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void placeHeaderBitmap();
-
     CArrangeItemPage m_arrangePage;
     CSelectColorPage m_colorPage;
     CFinishPage m_finishPage;
     qint64 m_ownerWindow;
-    QImage m_headerBitmap;
-    QLabel *m_headerLabel = nullptr;
 };
 
 } // namespace carvelle

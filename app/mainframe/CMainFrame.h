@@ -58,6 +58,9 @@ public:
     // wizards of the program folder's Wizard/; any other kind: `program`); the frame stays
     // disabled until it ends.
     void LaunchWizard(int kind, const QString& program, const QString& argument);
+    // The kind of the wizard whose program has that name ("Partwell", "Optara", "Carvelle"); -1
+    // for any other name.
+    static int WizardKind(const QString& name);
     // A wizard's answer: (2053, 1) and (2053, 0) show the favourites of the parts and the
     // partition layers.
     // Any other answer raises customizer event 102 with its data; lParam 10 shows the current

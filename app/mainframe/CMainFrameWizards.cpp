@@ -4,6 +4,7 @@
 #include "app/mainframe/WizardLink.h"
 
 #include "app/folders/CLayerData.h"
+#include "document/DocumentHost.h"
 #include "platform/ui/WizardMessage.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
@@ -61,15 +62,30 @@ void CMainFrame::MapWizardCommands()
     const std::pair<unsigned, int> commands[] = {
         {kPartitionWizardCommand, 0}, {kDeskChairWizardCommand, 1}, {kCabinetWizardCommand, 2}};
     for (const auto& [command, kind] : commands) {
-        MapCommand(command, [this, kind = kind] { LaunchWizard(kind, QString(), QString()); });
+        MapCommand(command, [this, kind = kind] {
+            // The edition of type 2 offers no wizards.
+            if (m_app.GetEditionType() != 2)
+                LaunchWizard(kind, QString(), QString());
+        });
         MapUpdate(command, [this, kind = kind](CCmdUI* ui) {
             ui->Enable(QFileInfo::exists(QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))));
         });
     }
 }
 
+int CMainFrame::WizardKind(const QString& name)
+{
+    for (int kind = 0; kind < 3; ++kind)
+        if (QLatin1String(kWizardPrograms[kind]) == QStringLiteral("Wizard/") + name)
+            return kind;
+    return -1;
+}
+
 void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& argument)
 {
+    // Whatever input mode runs ends before the wizard's part can arrive.
+    if (m_app.GetDocument())
+        DocumentHost::Get().SetSelectMode();
     const QString path = kind >= 0 && kind <= 2
                              ? QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))
                              : program;

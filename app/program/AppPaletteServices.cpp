@@ -326,6 +326,14 @@ std::unique_ptr<IPaletteProgress> AppPaletteServices::CreateProgress()
     return progress;
 }
 
+void AppPaletteServices::LaunchWizard(const QString& wizard, const QString& file)
+{
+    if (CMainFrame* frame = m_windows.Frame()) {
+        const int kind = CMainFrame::WizardKind(wizard);
+        frame->LaunchWizard(kind, kind < 0 ? wizard : QString(), file);
+    }
+}
+
 void AppPaletteServices::SetAssistStep(int step)
 {
     if (CMainFrame* frame = m_windows.Frame())

@@ -39,6 +39,9 @@ public:
     // The program's progress dialog.
     std::unique_ptr<IPaletteProgress> CreateProgress() override;
     void SetAssistStep(int step) override;
+    // A wizard of the program folder by its name, or any other program by its path, started
+    // with the file as its argument (none when empty).
+    void LaunchWizard(const QString& wizard, const QString& file) override;
     void ShowPropertyWindow(const QString& path, int x, int y) override;
     void HidePropertyWindow() override;
     // The content edition registers parts; the others follow the setting PartRegistration of

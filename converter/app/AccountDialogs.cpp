@@ -2,6 +2,7 @@
 
 #include "converter/app/StartDialog.h"
 #include "converter/app/DialogHelpers.h"
+#include "converter/app/PasswordStoreNotice.h"
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/DataExchange.h"
@@ -39,7 +40,7 @@ void keepCredentials(const QString& mail, const QString& password)
     int remember = 0;
     QString storedMail, storedPassword;
     theApp().ReadLoginSettings(remember, storedMail, storedPassword);
-    theApp().WriteLoginSettings(remember, mail, password);
+    TellPasswordFileStoreOnce(theApp().WriteLoginSettings(remember, mail, password));
 }
 
 }  // namespace

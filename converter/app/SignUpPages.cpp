@@ -25,6 +25,7 @@ constexpr unsigned kSignUpConfirm = 1096;
 constexpr unsigned kSignUpHelp = 1029;
 constexpr unsigned kSignUpTitle = 115;
 constexpr unsigned kSignUpSentTitle = 116;
+constexpr unsigned kSignUpHeaderBitmap = 145;
 constexpr unsigned kNoMail = 125;
 constexpr unsigned kNoPassword = 126;
 constexpr unsigned kRegistering = 127;
@@ -133,5 +134,6 @@ int RunSignUpWizard(QWidget* parent)
     sheet.AddPage(&page);
     sheet.AddPage(&finish);
     sheet.SetWizardMode();
+    sheet.SetHeaderBitmap(kSignUpHeaderBitmap);
     return sheet.DoModal();
 }

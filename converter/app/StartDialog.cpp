@@ -5,6 +5,7 @@
 #include "converter/app/QuilletResources.h"
 #include "converter/app/DataDialogs.h"
 #include "converter/app/DialogHelpers.h"
+#include "converter/app/PasswordStoreNotice.h"
 #include "converter/app/SignUpPages.h"
 #include "converter/app/WaitDialog.h"
 #include "converter/service/HelpPages.h"
@@ -137,7 +138,7 @@ bool CDlgAerieStart::LoginForArea()
     CQuilletApp& app = theApp();
     if (!app.Login(m_mailAddress, m_password, app.account))
         return false;
-    app.WriteLoginSettings(m_rememberPassword, m_mailAddress, m_password);
+    TellPasswordFileStoreOnce(app.WriteLoginSettings(m_rememberPassword, m_mailAddress, m_password));
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertyPage.h"
+#include "platform/ui/ResourceSource.h"
 #include "platform/ui/Strings.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -31,6 +33,14 @@ CPropertySheet::~CPropertySheet()
             page->setParent(nullptr);
             page->m_pSheet = nullptr;
         }
+}
+
+void CPropertySheet::SetHeaderBitmap(unsigned nIDBitmap)
+{
+    const ResourceSource* source = currentResourceSource();
+    const platform::resource::Picture* picture =
+        source ? source->picture(platform::resource::PictureKind::Bitmap, nIDBitmap) : nullptr;
+    m_headerBitmap = picture ? QImage::fromData(picture->bytes) : QImage();
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
@@ -73,15 +83,23 @@ bool CPropertySheet::build()
         auto* header = new QFrame(this);
         header->setAutoFillBackground(true);
         header->setBackgroundRole(QPalette::Base);
-        auto* headerLayout = new QVBoxLayout(header);
+        auto* headerLayout = new QHBoxLayout(header);
+        auto* texts = new QVBoxLayout;
         m_headerTitle = new QLabel(header);
         QFont bold = m_headerTitle->font();
         bold.setBold(true);
         m_headerTitle->setFont(bold);
         m_headerSubTitle = new QLabel(header);
         m_headerSubTitle->setWordWrap(true);
-        headerLayout->addWidget(m_headerTitle);
-        headerLayout->addWidget(m_headerSubTitle);
+        texts->addWidget(m_headerTitle);
+        texts->addWidget(m_headerSubTitle);
+        headerLayout->addLayout(texts, 1);
+        if (!m_headerBitmap.isNull()) {
+            auto* picture = new QLabel(header);
+            picture->setObjectName(QStringLiteral("headerBitmap"));
+            picture->setPixmap(QPixmap::fromImage(m_headerBitmap));
+            headerLayout->addWidget(picture, 0, Qt::AlignRight | Qt::AlignVCenter);
+        }
         layout->addWidget(header);
     } else {
         m_tabs = new QTabBar(this);

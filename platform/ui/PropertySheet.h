@@ -5,6 +5,7 @@
 #include "platform/ui/CmdTarget.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 
 #include <vector>
@@ -39,6 +40,10 @@ public:
     bool SetActivePage(int nPage);
 
     void SetWizardMode() { m_bWizard = true; }
+    // The picture at the right of a wizard's header band: a bitmap of the current resource
+    // module, or a picture the program loaded itself; set before the sheet is built.
+    void SetHeaderBitmap(unsigned nIDBitmap);
+    void SetHeaderBitmap(const QImage& picture) { m_headerBitmap = picture; }
     bool IsWizard() const { return m_bWizard; }
     void SetWizardButtons(unsigned flags);
     void SetFinishText(const QString& text);
@@ -84,5 +89,6 @@ private:
     QStackedWidget* m_stack = nullptr;
     QLabel* m_headerTitle = nullptr;
     QLabel* m_headerSubTitle = nullptr;
+    QImage m_headerBitmap;
     std::vector<std::pair<unsigned, QPushButton*>> m_buttons;
 };

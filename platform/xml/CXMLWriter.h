@@ -26,10 +26,11 @@ public:
     // Starts a new document with the processing instruction (target "xml": the XML declaration,
     // always version 1.0 in UTF-8) and the root element; returns the root.
     XmlNode* CreateDocument(const QString& rootName, const QString& target, const QString& data);
-    XmlNode* AddChild(XmlNode* parent, const QString& name);
-    void SetNodeAttribute(XmlNode* node, const QString& name, const QString& value);
+    // These three work on the element alone, whichever document holds it.
+    static XmlNode* AddChild(XmlNode* parent, const QString& name);
+    static void SetNodeAttribute(XmlNode* node, const QString& name, const QString& value);
     // The element's content becomes the one text (its child elements are dropped).
-    void SetNodeText(XmlNode* node, const QString& text);
+    static void SetNodeText(XmlNode* node, const QString& text);
     XmlNode* Root() const { return m_root.get(); }
 
     // The document as UTF-8 bytes (empty before CreateDocument).

@@ -58,6 +58,7 @@ public:
     QString GetAppName() const override { return QStringLiteral("テッサロ"); }
     ICustomEventSink* GetCustomizer() const override { return customizer; }
     CCorbelDoc* GetDocument() const override { return document; }
+    int GetEditionType() const override { return edition; }
     CCmdTarget* GetAppCommandTarget() override { return ownCommandTarget ? &appTarget : nullptr; }
     void OnFileNew() override { ++newDocuments; }
     void WriteLog(const QString& line) override { log << line; }
@@ -99,6 +100,7 @@ public:
     QTemporaryDir folder;
     ICustomEventSink* customizer = nullptr;
     CCorbelDoc* document = nullptr;
+    int edition = 0;
     CCmdTarget appTarget;
     bool ownCommandTarget = true;
     int newDocuments = 0;

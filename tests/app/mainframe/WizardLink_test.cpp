@@ -3,13 +3,17 @@
 #include "MainFrameFixture.h"
 
 #include "app/mainframe/WizardLink.h"
+#include "document/DocumentHost.h"
 #include "platform/ui/WizardMessage.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace mainframetest;
 
@@ -51,6 +55,27 @@ private:
     QString m_root;
 };
 
+// Starts a stand-in cabinet wizard; the path of the socket its answers go to.
+QString launchCabinetWizard(CMainFrame& frame, const QTemporaryDir& folder)
+{
+    fakeWizard(folder, QStringLiteral("Wizard/Carvelle"));
+    frame.LaunchWizard(2, QString(), QString());
+    return frame.GetWizardLink().SocketPath();
+}
+
+// A frame on layer 3 with a stand-in cabinet wizard running, and the answers it takes and refuses.
+struct AnsweringFrame
+{
+    AnsweringFrame(CMainFrame& frame, const QTemporaryDir& folder)
+        : socket(launchCabinetWizard(frame, folder)), messages(&frame.GetWizardLink(), &WizardLink::wizardMessage),
+          refused(&frame.GetWizardLink(), &WizardLink::refused)
+    {
+        frame.ChangeLayer(3, false);
+    }
+    QString socket;
+    QSignalSpy messages, refused;
+};
+
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -67,6 +92,94 @@ TEST(WizardLinkArguments, AreTheArgumentTheKeyAndTheWindowEachOfItsOwn)
               (QStringList{QStringLiteral("-R:Software\\Korvath\\Tessaro"), QStringLiteral("-H:1234")}));
     EXPECT_EQ(WizardLink::WizardArguments(QStringLiteral("/data/a b.m3d"), QStringLiteral("K\\T"), 7),
               (QStringList{QStringLiteral("/data/a b.m3d"), QStringLiteral("-R:K\\T"), QStringLiteral("-H:7")}));
+}
+
+// The palettes name the wizard they start; any other name is a program's path.
+TEST(WizardLinkArguments, TheWizardsAreKnownByTheirProgramNames)
+{
+    const std::pair<const char*, int> cases[] = {{"Partwell", 0}, {"Optara", 1},  {"Carvelle", 2},
+                                                 {"carvelle", -1}, {"Wizard/Carvelle", -1}, {"", -1},
+                                                 {"/opt/tools/Partwell.sh", -1}};
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(CMainFrame::WizardKind(QString::fromLatin1(name)), kind) << name;
+}
+
+TEST_F(MainFrameTest, AWizardEndsTheInputModeAndTheEditionOfType2StartsNone)
+{
+    struct ModeHost : IDocumentHost
+    {
+        void SetSelectMode() override { ++selectModes; }
+        int selectModes = 0;
+    } host;
+    DocumentHost::Set(&host);
+    CMainFrame& f = Build();
+    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
+    QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
+
+    app.edition = 2;
+    const int before = host.selectModes;
+    f.SendCommand(40102);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(host.selectModes, before);
+    EXPECT_TRUE(f.GetWizardLink().SocketPath().isEmpty()) << "nothing was started";
+
+    app.edition = 0;
+    f.SendCommand(40102);
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(host.selectModes, before + 1);
+    ASSERT_TRUE(finished.wait(5000));
+
+    // Without a document there is no mode to end.
+    app.document = nullptr;
+    f.LaunchWizard(2, QString(), QString());
+    EXPECT_EQ(host.selectModes, before + 1);
+    ASSERT_TRUE(finished.wait(5000));
+    DocumentHost::Set(nullptr);
+}
+
+// The socket's folder is this user's alone; a process of another user that reaches the socket
+// all the same (here one that keeps the right to pass file permissions) is refused by its
+// credentials, and its answer changes nothing.
+TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "sending as another user needs root to start a process under another uid";
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv")))
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    CMainFrame& f = Build();
+    AnsweringFrame a(f, app.folder);
+    ASSERT_FALSE(a.socket.isEmpty());
+
+    // The user "nobody" connects, sends the cabinet's answer and waits until it is dropped (the
+    // drop may come before or while it sends).
+    static const char script[] =
+        "import socket, sys\n"
+        "c = socket.socket(socket.AF_UNIX)\n"
+        "c.connect(sys.argv[1])\n"
+        "try:\n"
+        "    c.sendall(bytes.fromhex(sys.argv[2]))\n"
+        "    c.settimeout(10)\n"
+        "    while c.recv(16): pass\n"
+        "except (BrokenPipeError, ConnectionResetError):\n"
+        "    pass\n";
+    QProcess other;
+    other.start(QStringLiteral("/usr/bin/setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QStringLiteral("--inh-caps=+dac_override"), QStringLiteral("--ambient-caps=+dac_override"),
+                 QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(script), a.socket,
+                 QString::fromLatin1(wizardmessage::encode(2053, 1).toHex())});
+    ASSERT_TRUE(a.refused.wait(5000)) << other.readAllStandardError().constData();
+    EXPECT_TRUE(a.refused.last().value(0).toString().contains(QStringLiteral("another user")));
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().constData();
+    QTest::qWait(100);
+    EXPECT_TRUE(a.messages.isEmpty());
+    EXPECT_EQ(f.GetCurrentLayer(), 3);
+
+    // The same answer from this user is taken.
+    sendRaw(a.socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(a.messages.wait(3000));
+    EXPECT_EQ(f.GetCurrentLayer(), 5);
 }
 
 TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
@@ -135,36 +248,31 @@ TEST_F(MainFrameTest, AWizardThatCannotStartLeavesTheFrameEnabled)
 TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecordsAreRefused)
 {
     CMainFrame& f = Build();
-    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
-    f.LaunchWizard(2, QString(), QString());
-    const QString socket = f.GetWizardLink().SocketPath();
-    ASSERT_FALSE(socket.isEmpty());
-    f.ChangeLayer(3, false);
-    QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
-    QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
+    AnsweringFrame a(f, app.folder);
+    ASSERT_FALSE(a.socket.isEmpty());
 
-    sendRaw(socket, wizardmessage::encode(2053, 7));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 7));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 3); // ignored
 
     for (const QByteArray& bad : {QByteArray("KVWZ\x05\x08"), QByteArray("XXXX") + wizardmessage::encode(2053, 1).mid(4),
                                   wizardmessage::encode(2053, 1) + "more"}) {
-        sendRaw(socket, bad);
+        sendRaw(a.socket, bad);
         if (bad.size() < wizardmessage::kRecordSize) {
             QTest::qWait(100);
             continue;
         }
-        ASSERT_TRUE(refused.wait(3000));
+        ASSERT_TRUE(a.refused.wait(3000));
     }
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(a.messages.size(), 1);
     EXPECT_EQ(f.GetCurrentLayer(), 3);
 
-    sendRaw(socket, wizardmessage::encode(2053, 1));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 1));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 5);
     EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), app.layers.GetLayerIndex(5));
-    sendRaw(socket, wizardmessage::encode(2053, 0));
-    ASSERT_TRUE(messages.wait(3000));
+    sendRaw(a.socket, wizardmessage::encode(2053, 0));
+    ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 12);
 }
 
@@ -184,9 +292,7 @@ TEST_F(MainFrameTest, AnAnswersDataBlockReachesThePlugInsWhole)
                              : QByteArray();
     };
     CMainFrame& f = Build();
-    fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
-    f.LaunchWizard(2, QString(), QString());
-    const QString socket = f.GetWizardLink().SocketPath();
+    const QString socket = launchCabinetWizard(f, app.folder);
     ASSERT_FALSE(socket.isEmpty());
     QSignalSpy messages(&f.GetWizardLink(), &WizardLink::wizardMessage);
     QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);

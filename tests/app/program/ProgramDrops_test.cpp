@@ -2,9 +2,10 @@
 // plan point through the host API (exactly there, neither snapped nor centred), bitmap buttons
 // made and deleted, input modes started with the command's result, and part files dropped on the
 // main frame filed and placed where they were dropped over the plan, the frame usable again, and
-// ignored over the 3D window.
+// ignored over the 3D window; a palette starting a wizard program with its file.
 #include "app/hostapi/IKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/WizardLink.h"
 #include "app/program/PlanWindows.h"
 #include "app/program/TessaroProgram.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -232,6 +234,31 @@ TEST_F(ProgramDropsTest, ADownloadedDoorModelSwitchesToTheDoorPalette)
     EXPECT_EQ(doc().GetCurrentLayer(), 4);
     EXPECT_EQ(doors->GetPaletteKind(), IStepPalette::Kind::WindowPro2);
     QFile::remove(extract + "/DoorDouble.M3D");
+}
+
+// A palette names a wizard of the program folder, or gives any other program's path; the frame
+// waits while it runs, and it gets the palette's file, the application key and the frame.
+TEST_F(ProgramDropsTest, APaletteStartsAWizardProgramWithItsFile)
+{
+    const QString wizard = m_dir.filePath(QStringLiteral("tools/wizard"));
+    QDir().mkpath(QFileInfo(wizard).path());
+    QFile script(wizard);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QSignalSpy finished(&frame().GetWizardLink(), &WizardLink::wizardFinished);
+    PaletteServices::Get().LaunchWizard(wizard, QStringLiteral("/data/a b.m3d"));
+    EXPECT_FALSE(frame().isEnabled());
+    ASSERT_TRUE(finished.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().isEnabled());
+    QFile arguments(wizard + QStringLiteral(".args"));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("/data/a b.m3d"), QStringLiteral("-R:") + platform::registry::applicationKeyPath(),
+                           QStringLiteral("-H:%1").arg(qint64(frame().winId()))}));
 }
 
 } // namespace

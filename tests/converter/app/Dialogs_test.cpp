@@ -13,6 +13,7 @@
 #include "converter/app/UploadDialog.h"
 #include "converter/job/UploadArchive.h"
 #include "converter/service/AerieServer.h"
+#include "converter/service/CredentialStore.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "core/ShellLauncher.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/ResourceSource.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +61,15 @@ public:
 private:
     platform::ui::MessageBoxHandler m_previous;
 };
+
+// The start dialog's sign-in of the service's first member, the password kept or not.
+bool signInAsTaro(CDlgAerieStart& start, int remember)
+{
+    start.m_mailAddress = "taro@example.jp";
+    start.m_password = "abcd1234";
+    start.m_rememberPassword = remember;
+    return start.LoginForArea();
+}
 
 class QuilletDialogs : public ::testing::Test {
 protected:
@@ -299,10 +311,7 @@ TEST_F(QuilletDialogs, StartDialogAreasAndSignIn)
 
     EXPECT_FALSE(start.LoginForArea());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("メールアドレスとパスワードを入力してください。")});
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 0;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 0));
     EXPECT_EQ(theApp().account.accessCode, QStringLiteral("AC1001"));
     int remember = -1;
     QString mail, password;
@@ -318,10 +327,7 @@ TEST_F(QuilletDialogs, PasswordChangeKeepsTheUsersChoice)
     Boxes boxes;
     CDlgAerieStart start;
     ASSERT_TRUE(start.Create());
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 0;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 0));
     CDlgUserManager manager(&start);
     ASSERT_TRUE(manager.Create());
     EXPECT_EQ(manager.GetDlgItemText(1104), QStringLiteral("365 日 / MAX 50 件"));
@@ -356,10 +362,8 @@ TEST_F(QuilletDialogs, MailAddressChangeReachesBothDialogsAndTheSettings)
     Boxes boxes;
     CDlgAerieStart start;
     ASSERT_TRUE(start.Create());
-    start.m_mailAddress = "taro@example.jp";
-    start.m_password = "abcd1234";
-    start.m_rememberPassword = 1;
-    ASSERT_TRUE(start.LoginForArea());
+    ASSERT_TRUE(signInAsTaro(start, 1));
+    boxes.texts.clear();  // where no keyring answers, the file store's notice
     CDlgUserManager manager(&start);
     ASSERT_TRUE(manager.Create());
     whenModal<CDlgChangeMailAddress>([](CDlgChangeMailAddress& change) {
@@ -378,6 +382,30 @@ TEST_F(QuilletDialogs, MailAddressChangeReachesBothDialogsAndTheSettings)
     EXPECT_EQ(mail, QStringLiteral("jiro@example.jp"));
     EXPECT_EQ(remember, 1);
     EXPECT_EQ(theApp().Login("jiro@example.jp", "abcd1234", theApp().account), 1);
+}
+
+// Where no keyring answers, a remembered password goes to a file only the user can read, and
+// the user is told so the first time only; a password not kept says nothing.
+TEST_F(QuilletDialogs, APasswordKeptInTheFileStoreIsToldOnce)
+{
+    AerieServer server;
+    Boxes boxes;
+    credentials::SetKeyringAllowed(false);
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    ASSERT_TRUE(signInAsTaro(start, 0));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    ASSERT_TRUE(signInAsTaro(start, 1));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("パスワードを保管するキーリングが見つからないため、パスワードはあなただけが"
+                                             "読めるファイルに保存しました。\r\n") +
+                                  QDir::toNativeSeparators(credentials::FallbackFile()));
+    EXPECT_EQ(QFile::permissions(credentials::FallbackFile()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(start.LoginForArea());
+    EXPECT_EQ(boxes.texts.size(), 1) << "told once";
+    credentials::SetKeyringAllowed(true);
 }
 
 TEST_F(QuilletDialogs, FoldersFromTheService)
@@ -559,7 +587,12 @@ TEST_F(QuilletDialogs, SignUpRegistersThenWaitsForTheAccount)
     sheet.AddPage(&page);
     sheet.AddPage(&finish);
     sheet.SetWizardMode();
+    sheet.SetHeaderBitmap(145);
     ASSERT_TRUE(sheet.Create());
+    // The header picture is Quillet's own.
+    auto* picture = sheet.findChild<QLabel*>(QStringLiteral("headerBitmap"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(49, 49));
     const std::tuple<const char*, const char*, const char*, QString> cases[] = {
         {"", "", "", QStringLiteral("メールアドレスを入力してください。")},
         {"a@example.jp", "", "", QStringLiteral("パスワードを入力してください。")},

@@ -9,6 +9,8 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QBuffer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -194,3 +196,53 @@ TEST_F(PropertySheetTest, EnterInAPageIsTheSheetsOkAndEscapeItsCancel)
 }
 
 }  // namespace
+
+// A wizard's header band shows the page's title and, at its right, the header bitmap (from the
+// resources or as loaded); a number without a bitmap, or a sheet with tabs, shows none.
+TEST_F(PropertySheetTest, AWizardsHeaderShowsItsBitmapBesideThePagesTitle)
+{
+    QImage image(49, 49, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x60, 0x90));
+    QBuffer buffer(&resources.pictures[145].bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    shape.m_strHeaderTitle = QStringLiteral(u"サービスを利用するための登録を行います。");
+
+    CPropertySheet sheet(57344);
+    sheet.AddPage(&shape);
+    sheet.SetWizardMode();
+    sheet.SetHeaderBitmap(145);
+    ASSERT_TRUE(sheet.Create());
+    sheet.show();
+    auto* picture = sheet.findChild<QLabel*>(QStringLiteral("headerBitmap"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pixmap().toImage().pixelColor(24, 24), QColor(0x30, 0x60, 0x90));
+    // The picture stands at the right of the title, above the page.
+    const QRect pictureArea(picture->mapTo(&sheet, QPoint()), picture->size());
+    const auto* title = sheet.findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), shape.m_strHeaderTitle);
+    EXPECT_GE(pictureArea.left(), title->mapTo(&sheet, QPoint()).x() + title->sizeHint().width());
+    EXPECT_LE(pictureArea.bottom(), shape.mapTo(&sheet, QPoint()).y());
+
+    for (const bool wizard : {true, false}) {
+        CPropertySheet other(57344);
+        NumberPage page(202, log);
+        other.AddPage(&page);
+        if (wizard)
+            other.SetWizardMode();
+        other.SetHeaderBitmap(wizard ? 146 : 145);
+        ASSERT_TRUE(other.Create());
+        EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("headerBitmap")), nullptr) << wizard;
+    }
+
+    // A picture the program loaded itself.
+    CPropertySheet loaded(57344);
+    NumberPage page(203, log);
+    loaded.AddPage(&page);
+    loaded.SetWizardMode();
+    loaded.SetHeaderBitmap(image);
+    ASSERT_TRUE(loaded.Create());
+    ASSERT_NE(loaded.findChild<QLabel*>(QStringLiteral("headerBitmap")), nullptr);
+    EXPECT_EQ(loaded.findChild<QLabel*>(QStringLiteral("headerBitmap"))->pixmap().size(), QSize(49, 49));
+}
