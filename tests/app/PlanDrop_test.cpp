@@ -44,9 +44,10 @@ public:
             copied += QFile::copy(file, QDir(extract).filePath(QFileInfo(file).fileName())) ? 1 : 0;
         return copied;
     }
-    QString FileExtractedParts() override
+    QString FileExtractedParts(DropClassifier::PartArrival arrival) override
     {
         wasEnabledWhileFiling = mainWindow.isEnabled();
+        arrivals.push_back(arrival);
         QString first;
         for (const QString& name : QDir(extract).entryList({"*.m3d"}, QDir::Files)) {
             const QString target = QDir(favorites).filePath(name);
@@ -68,6 +69,7 @@ public:
     QString extract, favorites, temp;
     bool allowParts = true;
     bool wasEnabledWhileFiling = true;
+    std::vector<DropClassifier::PartArrival> arrivals;
 };
 
 class PlanDropTest : public PlacingViewTest
@@ -142,6 +144,7 @@ TEST_F(PlanDropTest, APartFileIsFiledAndPlacedCentredOnTheDropPoint)
     EXPECT_TRUE(Events76());
     EXPECT_FALSE(host.wasEnabledWhileFiling);
     EXPECT_TRUE(host.mainWindow.isEnabled());
+    EXPECT_EQ(host.arrivals, std::vector{DropClassifier::PartArrival::PlanFileDrop});
     // One undo step takes it away.
     document->OnEditUndo();
     EXPECT_TRUE(Parts().empty());
@@ -207,6 +210,7 @@ TEST_F(PlanDropTest, APartLinkIsDownloadedUnpackedAndPlaced)
     EXPECT_NEAR(Centre(*Parts().front()).y, expected.y, 1e-6);
     EXPECT_TRUE(QFileInfo::exists(host.favorites + "/chair.m3d"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("chair.lzh"))) << "the download is removed";
+    EXPECT_EQ(host.arrivals, std::vector{DropClassifier::PartArrival::PlanDownload});
     EXPECT_TRUE(host.mainWindow.isEnabled());
 }
 
