@@ -8,6 +8,8 @@
 #include "app/program/PlanWindows.h"
 #include "app/program/TessaroProgram.h"
 
+#include "../WebTestServer.h"
+
 #include "core/ExtractedPartLayer.h"
 #include "core/ModelServices.h"
 #include "core/PartFileHost.h"
@@ -275,6 +277,26 @@ TEST_F(ProgramDropsTest, ADoorDroppedOnThePartsLayerSwitchesToTheDoorLayerWithIt
     EXPECT_EQ(messages, QStringList{Note(38459)});
 }
 
+// On its own layer a part dropped on the frame goes to the folder the palette shows, quietly; one
+// dropped on the plan goes to the favourites.
+TEST_F(ProgramDropsTest, APartDroppedOnItsOwnLayerGoesToTheFolderShownFromTheFrame)
+{
+    PaletteServices::Get().ChangeLayer(5);
+    auto* parts = dynamic_cast<skThumbnailPalette*>(frame().GetPalette(PaletteId::Part));
+    ASSERT_TRUE(parts);
+    const QString shown = parts->GetCurrentFolderPath();
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(shown.contains(QLatin1String("FAVORITE")));
+    const QPoint centre = view()->rect().center();
+    ASSERT_TRUE(Drop(frame(), view()->mapTo(&frame(), centre), {Dropped(kPartFile, "Shown.m3d")}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(shown).filePath("Shown.m3d")));
+    ASSERT_TRUE(Drop(*view(), centre, {Dropped(kPartFile, "Favourite.m3d")}));
+    EXPECT_TRUE(QFileInfo::exists(Catalogue("parts/FAVORITE/Favourite.m3d")));
+    EXPECT_EQ(doc().GetCurrentLayer(), 5);
+    EXPECT_EQ(Parts().size(), 2u);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 // A part dropped on the plan while the door layer is current goes to the parts layer's favourites
 // and is placed there, with the note naming that layer.
 TEST_F(ProgramDropsTest, APartDroppedOnTheDoorLayerGoesToThePartsLayer)
@@ -287,6 +309,40 @@ TEST_F(ProgramDropsTest, APartDroppedOnTheDoorLayerGoesToThePartsLayer)
     ASSERT_EQ(Parts().size(), 1u);
     EXPECT_EQ(Parts().front()->m_layer, 5);
     EXPECT_EQ(messages, QStringList{Note(38466, QStringLiteral("備品"))});
+    EXPECT_TRUE(frame().isEnabled());
+}
+
+// Part links dropped on the plan are downloaded and routed the same way, with the download's
+// own notes: a door from the parts layer goes to the door layer, a chair from the door layer to
+// the parts layer, where it is placed.
+TEST_F(ProgramDropsTest, PartLinksDroppedOnThePlanAreRoutedWithTheDownloadNotes)
+{
+    QTemporaryDir served;
+    ASSERT_TRUE(QFile::copy(kDoorFile, served.filePath("LinkedDoor.M3D")));
+    ASSERT_TRUE(QFile::copy(kPartFile, served.filePath("LinkedChair.m3d")));
+    WebTestServer server({"--root", served.path()});
+    ASSERT_GT(server.Port(), 0);
+    auto dropLink = [&](const QString& name) {
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("http://127.0.0.1:%1/root/%2").arg(server.Port()).arg(name))});
+        QDragEnterEvent enter(view()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view(), &enter);
+        QDropEvent drop(view()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view(), &drop);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return drop.isAccepted();
+    };
+    PaletteServices::Get().ChangeLayer(5);
+    ASSERT_TRUE(dropLink("LinkedDoor.M3D"));
+    EXPECT_EQ(doc().GetCurrentLayer(), 4);
+    EXPECT_TRUE(QFileInfo::exists(Catalogue("fit/FAVORITE/LinkedDoor.M3D")));
+    EXPECT_TRUE(Parts().empty());
+    ASSERT_TRUE(dropLink("LinkedChair.m3d"));
+    EXPECT_EQ(doc().GetCurrentLayer(), 5);
+    EXPECT_TRUE(QFileInfo::exists(Catalogue("parts/FAVORITE/LinkedChair.m3d")));
+    EXPECT_EQ(Parts().size(), 1u);
+    EXPECT_EQ(messages, (QStringList{Note(38456), Note(38464, QStringLiteral("備品"))}));
     EXPECT_TRUE(frame().isEnabled());
 }
 
