@@ -91,10 +91,14 @@ protected:
     // it was taken.
     bool Drop(QWidget& target, QPoint at, const QStringList& files)
     {
-        QMimeData data;
         QList<QUrl> urls;
         for (const QString& file : files)
             urls << QUrl::fromLocalFile(file);
+        return DropUrls(target, at, urls);
+    }
+    bool DropUrls(QWidget& target, QPoint at, const QList<QUrl>& urls)
+    {
+        QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&target, &enter);
@@ -323,15 +327,8 @@ TEST_F(ProgramDropsTest, PartLinksDroppedOnThePlanAreRoutedWithTheDownloadNotes)
     WebTestServer server({"--root", served.path()});
     ASSERT_GT(server.Port(), 0);
     auto dropLink = [&](const QString& name) {
-        QMimeData data;
-        data.setUrls({QUrl(QStringLiteral("http://127.0.0.1:%1/root/%2").arg(server.Port()).arg(name))});
-        QDragEnterEvent enter(view()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view(), &enter);
-        QDropEvent drop(view()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view(), &drop);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        return drop.isAccepted();
+        const QUrl link(QStringLiteral("http://127.0.0.1:%1/root/%2").arg(server.Port()).arg(name));
+        return DropUrls(*view(), view()->rect().center(), {link});
     };
     PaletteServices::Get().ChangeLayer(5);
     ASSERT_TRUE(dropLink("LinkedDoor.M3D"));
