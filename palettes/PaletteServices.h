@@ -5,6 +5,8 @@
 // without one every palette works on the defaults (no document, no folders, nothing started).
 #pragma once
 
+#include "planview/commands/DropClassifier.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -164,9 +166,10 @@ public:
     }
     // Copies dropped part model files into the extraction folder; how many were copied.
     virtual int CopyToExtractFolder(const QStringList& files) { (void)files; return 0; }
-    // Files the parts of the extraction folder into the palette of the current step; the part
-    // file to place, empty when none is to be placed.
-    virtual QString FileExtractedParts() { return {}; }
+    // Files the parts of the extraction folder, which came in the given way, into the palette of
+    // the current step or the one their kind calls for; the part file to place, empty when none
+    // is to be placed.
+    virtual QString FileExtractedParts(DropClassifier::PartArrival arrival) { (void)arrival; return {}; }
     // The application's current part file: the one a palette filed last.
     virtual QString GetCurrentPartFile() const { return {}; }
     virtual void SetCurrentPartFile(const QString& path) { (void)path; }

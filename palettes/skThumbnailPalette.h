@@ -68,6 +68,8 @@ public:
     // Moves the part files of the extraction folder into the folder shown (keep-current-folder
     // set and no search results shown) or else the favourites, and selects the first (40020).
     virtual void TakeDownloadedParts();
+    // Takes them with keep-current-folder set for the duration: into the folder shown.
+    void TakeDownloadedPartsHere();
     // Grid notification 9: a dropped link's parts are in the extraction folder. The palette of
     // the current work step, or the one the part's kind calls for, takes them.
     void OnDownloadStored();
@@ -240,8 +242,6 @@ private:
     void AddSearchItem(const QString& file, const QString& entry);
     // The routing of OnDownloadStored once the taking palette is known.
     void RouteDownload(skThumbnailPalette* target, bool switched);
-    // Takes the downloaded parts with keep-current-folder set for the duration.
-    void TakeDownloadedPartsHere();
     void FillCombosFrom(int firstLevel, const QString* previousTexts);
     void RunPartFileCommand(unsigned id);
 

@@ -5,6 +5,8 @@
 // one the view works alone (no frame, no plug-ins, no commands).
 #pragma once
 
+#include "planview/commands/DropClassifier.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -89,10 +91,10 @@ public:
     virtual bool DownloadToExtractFolder(const QString& url) { (void)url; return false; }
     // Copies the dropped part model files into the extraction folder; how many were copied.
     virtual int CopyToExtractFolder(const QStringList& files) { (void)files; return 0; }
-    // Files the parts of the extraction folder into the palette that takes them (the layer
-    // switched where the part calls for it, with its message once per run); the part file to
-    // place, empty when nothing is to be placed.
-    virtual QString FileExtractedParts() { return {}; }
+    // Files the parts of the extraction folder, which came in the given way, into the palette
+    // that takes them (the layer switched where the part calls for it, with its message once per
+    // run); the part file to place, empty when nothing is to be placed.
+    virtual QString FileExtractedParts(DropClassifier::PartArrival arrival) { (void)arrival; return {}; }
 };
 
 namespace PlanViewHost {

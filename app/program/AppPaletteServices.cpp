@@ -11,7 +11,6 @@
 #include "document/CCorbelDoc.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
-#include "palettes/skWindowPro2Palette.h"
 #include "platform/m3d/ModelFileAccess.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
@@ -117,20 +116,6 @@ int AppPaletteServices::CopyToExtractFolder(const QStringList& files)
             && CopyReplacing(file, QDir(extract).filePath(QFileInfo(file).fileName())))
             ++copied;
     return copied;
-}
-
-QString AppPaletteServices::FileExtractedParts()
-{
-    CMainFrame* frame = m_windows.Frame();
-    auto* palette = frame ? dynamic_cast<skThumbnailPalette*>(frame->GetActiveStepPalette()) : nullptr;
-    if (!palette || !palette->AcceptsDownloads())
-        return {};
-    m_currentPartFile.clear();
-    palette->TakeDownloadedParts();
-    // Doors and windows are filed, not placed.
-    if (dynamic_cast<skWindowPro2Palette*>(palette))
-        return {};
-    return m_currentPartFile;
 }
 
 int AppPaletteServices::TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved)

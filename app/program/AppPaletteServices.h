@@ -50,7 +50,10 @@ public:
     bool DownloadToExtractFolder(const QString& url) override;
     int TakeExtractedParts(const QString& folder, QString& firstPath, QStringList& notMoved) override;
     int CopyToExtractFolder(const QStringList& files) override;
-    QString FileExtractedParts() override;
+    // The receiving palette chosen by the part's kind (the layer switched when the palette of
+    // the current step does not fit), the island palette's parts passed to the parts layer, and
+    // where they were filed said once per run in the words of the way they came.
+    QString FileExtractedParts(DropClassifier::PartArrival arrival) override;
     QString GetCurrentPartFile() const override { return m_currentPartFile; }
     void SetCurrentPartFile(const QString& path) override { m_currentPartFile = path; }
     // --- IPartFileHost ---

@@ -84,7 +84,7 @@ void FramePartDrop::Drop(const QStringList& files, QPoint globalPoint)
         const WaitCursor wait;
         m_frame.setEnabled(false);
         if (services.CopyToExtractFolder(files) > 0)
-            file = services.FileExtractedParts();
+            file = services.FileExtractedParts(DropClassifier::PartArrival::FrameFileDrop);
         m_frame.setEnabled(true);
     }
     CCorbelView* view = m_windows.View();

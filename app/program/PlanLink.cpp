@@ -235,7 +235,7 @@ int PlanLink::CopyToExtractFolder(const QStringList& files)
     return PaletteServices::Get().CopyToExtractFolder(files);
 }
 
-QString PlanLink::FileExtractedParts()
+QString PlanLink::FileExtractedParts(DropClassifier::PartArrival arrival)
 {
-    return PaletteServices::Get().FileExtractedParts();
+    return PaletteServices::Get().FileExtractedParts(arrival);
 }

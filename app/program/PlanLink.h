@@ -53,7 +53,7 @@ public:
     bool GetArcVariantDialog() const override;
     bool DownloadToExtractFolder(const QString& url) override;
     int CopyToExtractFolder(const QStringList& files) override;
-    QString FileExtractedParts() override;
+    QString FileExtractedParts(DropClassifier::PartArrival arrival) override;
 
     // --- IDocumentHost: the view, the modes and the frame ---
     bool GetFirstViewTransform(ViewTransform& view) const override;

@@ -27,4 +27,7 @@ bool IsPartFileName(const QString& path);
 
 DropData Classify(const QMimeData& data);
 
+// How parts came into the extraction folder: each way has its own notes of where they were filed.
+enum class PartArrival { PlanDownload, PlanFileDrop, FrameFileDrop };
+
 } // namespace DropClassifier

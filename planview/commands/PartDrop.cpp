@@ -89,7 +89,8 @@ bool HandleDrop(CCorbelView& view, const DropClassifier::DropData& drop, QPoint 
     const MainWindowDisabled disabled(mainWindow);
     if (!downloaded && host.CopyToExtractFolder(drop.files) == 0)
         return true;
-    const QString file = host.FileExtractedParts();
+    const QString file = host.FileExtractedParts(downloaded ? DropClassifier::PartArrival::PlanDownload
+                                                            : DropClassifier::PartArrival::PlanFileDrop);
     if (!file.isEmpty())
         PlacePartFile(view, file, view.ClientToModel(clientPoint.x(), clientPoint.y()), true,
                       downloaded ? drop.link : QString());

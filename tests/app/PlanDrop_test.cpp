@@ -49,9 +49,10 @@ public:
             copied += QFile::copy(file, QDir(extract).filePath(QFileInfo(file).fileName())) ? 1 : 0;
         return copied;
     }
-    QString FileExtractedParts() override
+    QString FileExtractedParts(DropClassifier::PartArrival arrival) override
     {
         wasEnabledWhileFiling = mainWindow.isEnabled();
+        arrivals.push_back(arrival);
         QString first;
         for (const QString& name : QDir(extract).entryList({"*.m3d"}, QDir::Files)) {
             const QString target = QDir(favorites).filePath(name);
@@ -75,6 +76,7 @@ public:
     bool allowParts = true;
     bool wasEnabledWhileFiling = true;
     CustomizerHost plugIns; // none loaded unless a test loads them
+    std::vector<DropClassifier::PartArrival> arrivals;
 };
 
 class PlanDropTest : public PlacingViewTest
@@ -150,6 +152,7 @@ TEST_F(PlanDropTest, APartFileIsFiledAndPlacedCentredOnTheDropPoint)
     EXPECT_TRUE(Events76());
     EXPECT_FALSE(host.wasEnabledWhileFiling);
     EXPECT_TRUE(host.mainWindow.isEnabled());
+    EXPECT_EQ(host.arrivals, std::vector{DropClassifier::PartArrival::PlanFileDrop});
     // One undo step takes it away.
     document->OnEditUndo();
     EXPECT_TRUE(Parts().empty());
@@ -215,6 +218,7 @@ TEST_F(PlanDropTest, APartLinkIsDownloadedUnpackedAndPlaced)
     EXPECT_NEAR(Centre(*Parts().front()).y, expected.y, 1e-6);
     EXPECT_TRUE(QFileInfo::exists(host.favorites + "/chair.m3d"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("chair.lzh"))) << "the download is removed";
+    EXPECT_EQ(host.arrivals, std::vector{DropClassifier::PartArrival::PlanDownload});
     EXPECT_TRUE(host.mainWindow.isEnabled());
     EXPECT_EQ(Events(92), 1) << "the downloaded model goes to the plug-ins";
     EXPECT_EQ(Events(98), 0) << "nothing to free without a plug-in's answer";
