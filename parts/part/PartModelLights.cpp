@@ -11,8 +11,8 @@ int CreateObjectLights(platform::engine3d::IEngine3D& engine, platform::engine3d
         engine.EngineGetObjectName(object, name);
         engine.EngineSetLight(light, definition.record, name);
         engine.EngineAttachLight(object, light);
-        if (definition.on == 1)
-            engine.EngineSwitchLight(light, true);
+        // Lights this engine creates start switched on: a definition that is not on turns it off.
+        engine.EngineSwitchLight(light, definition.on == 1);
         return 1;
     }
     if (!recursive)

@@ -17,7 +17,7 @@ using parttest::PartTest;
 class PartModelLightsTest : public PartTest
 {
 protected:
-    PartModelLightsTest() : scope(engine) {}
+    PartModelLightsTest() : scope(engine), sceneLights(Lights().size()) {}
     ~PartModelLightsTest() override { ModelState::SetObjectLightSwitch(false); }
 
     Handle Object(Handle parent, const std::string& name)
@@ -44,8 +44,12 @@ protected:
         return lights;
     }
 
+    // The lights besides the scene's own.
+    std::size_t ModelLights() { return Lights().size() - sceneLights; }
+
     RecordingEngine engine;
     ElementEngineScope scope;
+    std::size_t sceneLights = 0;
 };
 
 TEST_F(PartModelLightsTest, AnObjectWithALightHidesItsChildrensLights)
@@ -54,7 +58,7 @@ TEST_F(PartModelLightsTest, AnObjectWithALightHidesItsChildrensLights)
     DefineLight(root, 0.5f, 1);
     DefineLight(Object(root, "bulb"), 1.0f, 1);
     EXPECT_EQ(CreateObjectLights(engine, root, true), 1);
-    ASSERT_EQ(Lights().size(), 1u);
+    ASSERT_EQ(ModelLights(), 1u);
     const int light = engine.EngineGetAttachedLight(root);
     ASSERT_GE(light, 0);
     LightRecord record;
@@ -77,7 +81,7 @@ TEST_F(PartModelLightsTest, ChildrenAreSearchedInOrderOnlyWhenRecursive)
     DefineLight(right, 1.0f, 0); // defined off
     Object(root, "top");
     EXPECT_EQ(CreateObjectLights(engine, root, false), 0);
-    EXPECT_TRUE(Lights().empty());
+    EXPECT_EQ(ModelLights(), 0u);
     EXPECT_EQ(CreateObjectLights(engine, root, true), 2);
     EXPECT_EQ(engine.EngineIsLightOn(engine.EngineGetAttachedLight(left)), 1);
     EXPECT_EQ(engine.EngineIsLightOn(engine.EngineGetAttachedLight(right)), 0);
