@@ -276,10 +276,9 @@ int GetElapsedMonthsAtClosing(const skPart& part, AccountingDate date, std::int3
 std::int32_t GetCurrentResidualValue(const skPart& part, AccountingDate date)
 {
     switch (part.m_depreciationMethod) {
-    case LeaseInterest: case LeaseEvenInterest:
-        return StoredYen(std::int64_t(part.m_acquisitionPrice) - GetAccumulatedDepreciation(part, date));
-    case LeaseNoInterest:
-        return StoredYen(std::int64_t(GetLeaseTotal(part)) - GetAccumulatedDepreciation(part, date));
+    case LeaseInterest: case LeaseEvenInterest: case LeaseNoInterest:
+        // What is left of a lease treated as a purchase is its asset's balance.
+        return GetLeaseAssetBalance(part, date);
     case StraightLine: case DecliningBalance: case LumpSum:
         break;
     default:

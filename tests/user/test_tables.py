@@ -59,11 +59,7 @@ class Tables(UserCase):
                 f.write(f'[{KEY}\\AttrTable]\n"OriginalCost"=dword:00000001\n"BookValue"=dword:00000001\n'
                         '"Output"=dword:00000000\n')
             main_window = screens.start_to_plan(s)
-            room = screens.room_of(s.shot("plan"), main_window)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            screens.place_part(s, main_window, screens.FOLDER_DESK, at, False, "desk")
+            at = screens.place_desk_in_room(s, main_window)
             s.click(at)
             screens.settle(s)
             screens.menu(s, main_window, "alt+e", "o")
