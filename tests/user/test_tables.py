@@ -32,21 +32,15 @@ def save_table_as_csv(s, table, path):
         return list(csv.reader(f))
 
 
-def show_third_page(s, sheet):
-    """Clicks along the tab row from its left end until the page below has changed twice."""
+def show_depreciation_page(s, sheet):
+    """Clicks the third of the sheet's four tabs, 償却/リース, and sees the page below change."""
     page = (10, 50, sheet.width - 20, sheet.height // 2)
     before = s.shot("sheet-page", sheet)
-    changes = 0
-    for dx in range(20, sheet.width - 20, 15):
-        s.click((sheet.x + dx, sheet.y + 22))
-        screens.settle(s, 0.3)
-        now = s.shot("tab-click", sheet)
-        if now.changed(before, page)[0] > 0.02:
-            changes += 1
-            before = now
-            if changes == 2:
-                return
-    raise AssertionError("no click on the tab row showed the third page")
+    s.click((sheet.x + sheet.width * 61 // 100, sheet.y + 22))
+    screens.settle(s, 0.5)
+    shown = s.shot("depreciation-tab", sheet)
+    if shown.changed(before, page)[0] < 0.02:
+        raise AssertionError("the click on the 償却/リース tab left the page as it was")
 
 
 class Tables(UserCase):
@@ -65,7 +59,7 @@ class Tables(UserCase):
             screens.menu(s, main_window, "alt+e", "o")
             sheet = s.wait_window("the part's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
             screens.settle(s, 0.5)
-            show_third_page(s, sheet)  # 償却/リース
+            show_depreciation_page(s, sheet)
             s.key("alt+o", "ctrl+a")  # 取得価額
             s.type(str(PRICE))
             s.key("alt+m", "Down")  # 減価償却: 定額法
