@@ -14,7 +14,8 @@ namespace {
 // Months beyond this are not stepped through: only a damaged date or term gets there.
 constexpr std::int64_t kMaxLeaseMonths = 120000;
 
-// h and its code at the last closing before a date (today for a date with a 0 part).
+// The lease's months up to the last closing before a date (today for a date with a 0 part), with
+// the result code of GetElapsedMonthsAtClosing.
 int monthsAtClosing(const skPart& part, AccountingDate date, std::int32_t& months)
 {
     std::int32_t closingMonth = 3, closingDay = 31;
@@ -22,7 +23,7 @@ int monthsAtClosing(const skPart& part, AccountingDate date, std::int32_t& month
     return GetElapsedMonthsAtClosing(part, OrToday(date), closingMonth, closingDay, months);
 }
 
-// Interest plus principal spread over the months passed: (total / term) × months.
+// A total spread evenly over the term, for the months up to the last closing: (total / term) × months.
 std::int64_t spreadOverTerm(const skPart& part, std::int64_t total, AccountingDate date)
 {
     std::int32_t months = 0;
@@ -36,7 +37,8 @@ std::int64_t spreadOverTerm(const skPart& part, std::int64_t total, AccountingDa
     }
 }
 
-// The interest method's liability: the price paid off by the fee month by month, interest added.
+// The interest method's liability: the price paid off by the fee month by month, interest added;
+// kept in the stored range month by month, so that a damaged rate cannot overflow it.
 std::int64_t interestMethodLiability(const skPart& part, AccountingDate date)
 {
     std::int32_t months = 0;
@@ -45,7 +47,7 @@ std::int64_t interestMethodLiability(const skPart& part, AccountingDate date)
     const std::int64_t fee = GetMonthlyLeaseFee(part);
     std::int64_t liability = part.m_acquisitionPrice;
     for (std::int64_t month = 0; month < std::min<std::int64_t>(months, kMaxLeaseMonths); ++month)
-        liability = liability - fee + TruncatedYen(double(liability) * part.m_leaseInterestRate / 12);
+        liability = StoredYen(liability - fee + TruncatedYen(double(liability) * part.m_leaseInterestRate / 12));
     return liability;
 }
 
