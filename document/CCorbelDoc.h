@@ -254,7 +254,7 @@ public:
     // asked, kept as the defaults of new layouts).
     void OnDrawingProperties();
     // The settlement date the depreciation and lease figures use.
-    void GetSettleMonthDay(std::int32_t& month, std::int32_t& day) const;
+    void GetSettleMonthDay(std::int32_t& month, std::int32_t& day) const override;
 
     // --- state ---
     CCorbelDocState& State() { return *m_state; }

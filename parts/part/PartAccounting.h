@@ -1,6 +1,7 @@
 // The depreciation and lease figures a part shows through its attribute
-// codes come from the accounting side, which installs itself here; without it
-// those codes show nothing and a lease keeps its interest rate.
+// codes come from the accounting side installed here: the parts' own
+// (PartDepreciation.h) unless another is set; with none installed those codes
+// show nothing and a lease keeps its interest rate.
 #pragma once
 
 #include <QString>

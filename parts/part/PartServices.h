@@ -31,6 +31,12 @@ public:
     virtual bool GetPartOption2() const = 0;
     // Customizer event 26: the table numbers changed.
     virtual void RaiseTableNumbersChanged() = 0;
+    // The fiscal year's closing month and day of the accounting figures.
+    virtual void GetSettleMonthDay(std::int32_t& month, std::int32_t& day) const
+    {
+        month = 3;
+        day = 31;
+    }
 };
 
 class IPartApplication

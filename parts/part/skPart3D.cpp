@@ -2,10 +2,12 @@
 // the part's plan box and height, and the translucent footprint on the floor
 // under it. The master's model is loaded once from its bytes and duplicated
 // for every further part of that master.
+#include "parts/part/PartModelLights.h"
 #include "parts/part/PartServices.h"
 #include "parts/part/skPart.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelServices.h"
 #include "elements/engine/ElementEngine.h"
 #include "elements/polygon/skPolygon.h"
 #include "parts/master/skPartMaster.h"
@@ -119,6 +121,8 @@ int skPart::PlaceModel(ElementEngine& engine, std::int32_t node)
                                    int(master->ModelBytes.size()), master->Name1, master->Number1));
         std::string name;
         model = engine.LoadModelFromMemory(name, node, master->ModelBytes);
+        if (model >= 0 && ModelState::ObjectLightSwitch())
+            CreateObjectLights(engine.Engine(), model, true);
     }
     if (model < 0)
         return 0;

@@ -3,6 +3,7 @@
 // formats and units, sizes and areas, the same-product test and the
 // application of attribute change records.
 #include "parts/part/PartAccounting.h"
+#include "parts/part/PartDepreciation.h"
 #include "parts/part/PartServices.h"
 #include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-IPartAccounting* g_accounting = nullptr;
+IPartAccounting* g_accounting = &DefaultPartAccounting();
 
 const QString kEmpty;
 const QString kMaker = QStringLiteral("MAKER");

@@ -1,5 +1,6 @@
 #include "parts/sheets/DepreciationFields.h"
 
+#include "parts/part/PartDepreciation.h"
 #include "parts/sheets/PartSheetFields.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
@@ -7,7 +8,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include <array>
 
 namespace DepreciationFields {
 
@@ -15,12 +15,9 @@ bool IsLease(std::int32_t method) { return method >= 5 && method <= 8; }
 
 void FillMethodCombo(QComboBox* combo)
 {
-    static const std::array<const char16_t*, 9> kNames{
-        u"--", u"減価償却: 定額法", u"減価償却: 定率法", u"減価償却: 一括償却", u"全額経費", u"リース: 賃貸借処理",
-        u"リース: 売買処理（原則法）", u"リース: 売買処理（簡便法: 利息非控除）", u"リース: 売買処理（簡便法: 利息定額配分）"};
     combo->clear();
-    for (const char16_t* name : kNames)
-        combo->addItem(QString::fromUtf16(name));
+    for (std::int32_t method = 0; method <= PartDepreciation::LeaseEvenInterest; ++method)
+        combo->addItem(PartDepreciation::GetDepreciationMethodName(true, method, true));
 }
 
 void Exchange(CDataExchange* pDX, DepreciationTerms& terms)

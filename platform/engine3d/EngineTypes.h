@@ -78,6 +78,15 @@ struct LightRecord {
 };
 static_assert(sizeof(LightRecord) == 84);
 
+// A light source defined on a model object: the light's position, direction, colour, spot and
+// further values as a LightRecord, and whether it starts switched on (1).
+constexpr int kObjectLightBlock = 9951;
+struct ObjectLightDefinition {
+    LightRecord record;
+    std::int32_t on = 0;
+};
+static_assert(sizeof(ObjectLightDefinition) == 88);
+
 // Camera by eye and direction (ordinals 1704/1706): the orbit centre lies `distance`
 // along the unit view direction. The view angle is vertical, in degrees; writing 0 keeps
 // the angle the camera had (a parallel projection is chosen separately).

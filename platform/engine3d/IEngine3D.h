@@ -230,6 +230,10 @@ public:
     virtual int EngineAttachLight(Handle object, int light) = 0;     // a model light follows its object
     virtual int EngineGetAttachedLight(Handle object) = 0;           // -1 when none
     virtual int EngineDetachLight(Handle object) = 0;
+    // 9951: the light source a model object carries, kept in its user-data block
+    // kObjectLightBlock (ObjectLightDefinition's bytes). kNoBlock when it carries none (or a
+    // block of another size), kNoGroup for an unknown object.
+    virtual int EngineGetObjectLight(Handle object, ObjectLightDefinition& definition) = 0;
     // 2325 / 2326 (path, -1, 0): every light written to / read from a settings file:
     // section [MLT] with number=<count>, then [Light<i>] with name, kind, on, option and the
     // twenty values. Reading replaces the lights; kNotFound for a missing or damaged file.

@@ -1060,6 +1060,20 @@ int SceneEngine::EngineDetachLight(Handle object)
     return kOk;
 }
 
+int SceneEngine::EngineGetObjectLight(Handle object, ObjectLightDefinition& definition)
+{
+    Lock lock(m_mutex);
+    onCall("EngineGetObjectLight", {double(object)});
+    const SceneNode* n = liveNode(object);
+    if (!n)
+        return kNoGroup;
+    const auto it = n->userData.find(kObjectLightBlock);
+    if (it == n->userData.end() || it->second.size() != sizeof(ObjectLightDefinition))
+        return kNoBlock;
+    std::memcpy(&definition, it->second.data(), sizeof definition);
+    return kOk;
+}
+
 // --- camera ----------------------------------------------------------------------------
 
 int SceneEngine::EngineGetCamera(CameraView& view)

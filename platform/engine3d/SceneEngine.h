@@ -115,6 +115,7 @@ public:
     int EngineAttachLight(Handle object, int light) override;
     int EngineGetAttachedLight(Handle object) override;
     int EngineDetachLight(Handle object) override;
+    int EngineGetObjectLight(Handle object, ObjectLightDefinition& definition) override;
 
     int EngineGetCamera(CameraView& view) override;
     int EngineSetCamera(const CameraView& view) override;

@@ -239,7 +239,7 @@ void ComputeLocationTotals(const skPrimitiveList& list, std::vector<AreaCostLoca
             location.storageSize += part.GetStorageSize();
             location.currentStorage += part.GetCurrentStorage();
             location.power += part.GetWatt();
-            location.leaseMonthly += MonthlyLeaseFee(part);
+            location.leaseMonthly += AccountingFigure(part, CodeMonthlyLeaseFee);
             location.originalCost += part.m_acquisitionPrice;
             location.unleased += AccountingFigure(part, CodeRemainingLease);
             location.leaseAsset += AccountingFigure(part, CodeLeaseAsset);

@@ -138,7 +138,7 @@ std::vector<Cell> ItemCells(int item, skPart& part, const PartPlaceIndex& places
     }
     case S::LeaseTerm: return {NumberCell(part.m_leaseMonths, 0, IDS_MONTHS)};
     case S::LeaseRate: return {NumberCell(part.m_leaseRate, 3, IDS_PERCENT)};
-    case S::LeaseMonthly: return {NumberCell(MonthlyLeaseFee(part), 0, IDS_YEN)};
+    case S::LeaseMonthly: return {NumberCell(AccountingFigure(part, CodeMonthlyLeaseFee), 0, IDS_YEN)};
     case S::LeaseTotal: return {NumberCell(AccountingFigure(part, CodeLeaseTotal), 0, IDS_YEN)};
     case S::LeaseRestTerm: return {NumberCell(AccountingFigure(part, CodeRemainingMonths), 0, IDS_MONTHS)};
     case S::Unlease: return {NumberCell(AccountingFigure(part, CodeRemainingLease), 0, IDS_YEN)};

@@ -1,5 +1,5 @@
-// The accounting figures of a part the tables show: the monthly lease fee worked here, the dated
-// figures from the accounting side (nothing without it), all clamped to the stored 32-bit range.
+// The accounting figures of a part the tables show, from the accounting side the parts have
+// installed (nothing without one), in the stored 32-bit range.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@ class skPart;
 // The attribute codes of the dated figures.
 enum PartAccountingCode : std::int32_t {
     CodeBookValue = 28,
+    CodeMonthlyLeaseFee = 34,
     CodeLeaseTotal = 35,
     CodeRemainingMonths = 36,
     CodeRemainingLease = 37,
@@ -17,7 +18,5 @@ enum PartAccountingCode : std::int32_t {
     CodeLeaseLiability = 40,
 };
 
-// 100 yen for every started 10,000 of the acquisition price times the lease rate (percent).
-std::int32_t MonthlyLeaseFee(const skPart& part);
 // The figure at today's date; 0 without the accounting side.
 std::int32_t AccountingFigure(const skPart& part, PartAccountingCode code);

@@ -30,12 +30,18 @@ public:
     bool GetPartOption1() const override { return workSnaps; }
     bool GetPartOption2() const override { return movableSnaps; }
     void RaiseTableNumbersChanged() override { ++tableEvents; }
+    void GetSettleMonthDay(std::int32_t& month, std::int32_t& day) const override
+    {
+        month = settleMonth;
+        day = settleDay;
+    }
 
     std::vector<skPartMaster*> masters;
     bool tableNumbers = true;
     bool workAreas = false, movableAreas = false, solidAreas = false;
     bool workSnaps = false, movableSnaps = false;
     int tableEvents = 0;
+    std::int32_t settleMonth = 3, settleDay = 31;
 };
 
 class PartApplication : public modeltest::TestApplication, public IPartApplication

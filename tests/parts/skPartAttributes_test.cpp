@@ -125,9 +125,10 @@ TEST_F(PartAttributesTest, AttributeCodesGiveTheirTextsAndUnits)
     }
     document.tableNumbers = false;
     EXPECT_EQ(part->GetAttrText(99), QString());
-    SetPartAccounting(before);
+    SetPartAccounting(nullptr);
     EXPECT_EQ(part->GetAttrText(28), QString()) << "no accounting side, no figure";
     EXPECT_EQ(part->GetAttrDisplayText(28), QString());
+    SetPartAccounting(before);
 }
 
 TEST_F(PartAttributesTest, NamedValuesWinOverTheMasterEvenWhenEmpty)

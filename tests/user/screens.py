@@ -512,6 +512,16 @@ def place_part(session, main, folder, at, turn, name):
     return before, session.shot(f"{name}-placed")
 
 
+def place_desk_in_room(session, main):
+    """A desk placed in the middle of the wizard's room, on the parts layer; its point."""
+    room = room_of(session.shot("plan"), main)
+    choose_layer(session, main, LAYER_PARTS)
+    choose_single_parts(session, main)
+    at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+    place_part(session, main, FOLDER_DESK, at, False, "desk")
+    return at
+
+
 def first_session_layout(session, main):
     """The README's first session on the wizard's room: a door and a window in its walls, two desks
     (one turned) and a chair."""

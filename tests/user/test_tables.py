@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""The wizard's room listed in the floor list from the tools menu, saved as CSV from the table's own menu."""
+"""The wizard's room listed in the floor list from the tools menu, saved as CSV from the table's own menu.
+A desk given a price and straight-line depreciation on its property sheet's 償却/リース page shows its
+book value in the parts attribute table (ツール > パーツ属性一覧表), saved as CSV."""
 
 import csv
 import os
@@ -8,7 +10,79 @@ import screens
 from usersession import UserCase, main, wait_until
 
 
+KEY = "Software\\Korvath\\Tessaro"
+PRICE = 500000
+
+
+def save_table_as_csv(s, table, path):
+    """ファイル > 表をCSV形式で保存, the path typed into the file dialog's name field; the rows read back."""
+    s.focus(table)
+    s.key("alt+f")
+    screens.settle(s, 0.5)
+    s.key("a")
+    dialog = s.wait_window("the CSV save dialog", lambda w: w.id != table.id and not screens.is_main(w)
+                           and w.width > 300, 30)
+    screens.settle(s, 0.5)
+    s.key("ctrl+a")
+    s.type(path)
+    s.key("Return")
+    s.wait_gone("the CSV save dialog to close", dialog, 30)
+    wait_until(f"the CSV file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
+    with open(path, newline="", encoding="cp932") as f:
+        return list(csv.reader(f))
+
+
+def show_depreciation_page(s, sheet):
+    """Clicks the third of the sheet's four tabs, 償却/リース, and sees the page below change."""
+    page = (10, 50, sheet.width - 20, sheet.height // 2)
+    before = s.shot("sheet-page", sheet)
+    s.click((sheet.x + sheet.width * 61 // 100, sheet.y + 22))
+    screens.settle(s, 0.5)
+    shown = s.shot("depreciation-tab", sheet)
+    if shown.changed(before, page)[0] < 0.02:
+        raise AssertionError("the click on the 償却/リース tab left the page as it was")
+
+
 class Tables(UserCase):
+    def test_a_desks_book_value_in_the_attribute_table(self):
+        with self.session() as s:
+            registry = os.path.join(s.profile, "config", "tessaro", "registry.ini")
+            os.makedirs(os.path.dirname(registry), exist_ok=True)
+            # The attribute table's columns: acquisition price and book value.
+            with open(registry, "w", encoding="utf-8") as f:
+                f.write(f'[{KEY}\\AttrTable]\n"OriginalCost"=dword:00000001\n"BookValue"=dword:00000001\n'
+                        '"Output"=dword:00000000\n')
+            main_window = screens.start_to_plan(s)
+            at = screens.place_desk_in_room(s, main_window)
+            s.click(at)
+            screens.settle(s)
+            screens.menu(s, main_window, "alt+e", "o")
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+            screens.settle(s, 0.5)
+            show_depreciation_page(s, sheet)
+            s.key("alt+o", "ctrl+a")  # 取得価額
+            s.type(str(PRICE))
+            s.key("alt+m", "Down")  # 減価償却: 定額法
+            s.key("alt+u", "ctrl+a")  # 耐用年数
+            s.type("5")
+            s.shot("depreciation-page", sheet)
+            s.key("Return")
+            s.wait_gone("the part's property sheet to close", sheet, 20)
+            screens.settle(s)
+
+            screens.menu(s, main_window, "alt+t", "n")  # ツール > パーツ属性一覧表
+            dialog = s.wait_window("the attribute table dialog", lambda w: w.name == "パーツ属性一覧表", 20)
+            screens.settle(s, 0.5)
+            s.key("Return")
+            table = s.wait_window("the attribute table window", lambda w: w.name == "パーツ属性一覧表"
+                                  and w.id != dialog.id, 30)
+            screens.settle(s)
+            s.shot("attribute-table", table)
+            rows = save_table_as_csv(s, table, os.path.join(s.profile, "home", "attributes.csv"))
+            # Bought today: no closing has passed, the book value is the whole price.
+            self.assertIn(["500,000円", "500,000円"], [row[-2:] for row in rows[1:]],
+                          f"no row shows the desk's price and book value: {rows}")
+
     def test_floor_list_saved_as_csv(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
@@ -24,23 +98,7 @@ class Tables(UserCase):
             screens.settle(s)
             s.shot("floor-list", table)
 
-            # ファイル > 表をCSV形式で保存, the path typed into the file dialog's name field.
-            path = os.path.join(s.profile, "home", "floors.csv")
-            s.focus(table)
-            s.key("alt+f")
-            screens.settle(s, 0.5)
-            s.key("a")
-            dialog = s.wait_window("the CSV save dialog", lambda w: w.id != table.id and not screens.is_main(w)
-                                   and w.width > 300, 30)
-            screens.settle(s, 0.5)
-            s.key("ctrl+a")
-            s.type(path)
-            s.key("Return")
-            s.wait_gone("the CSV save dialog to close", dialog, 30)
-            wait_until(f"the CSV file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
-
-            with open(path, newline="", encoding="cp932") as f:
-                rows = list(csv.reader(f))
+            rows = save_table_as_csv(s, table, os.path.join(s.profile, "home", "floors.csv"))
             self.assertGreaterEqual(len(rows), 2, f"the floor list holds no floor: {rows}")
             self.assertEqual(rows[0][:3], ["床名称１", "床名称２", "床面積"], f"unexpected headings {rows[0]}")
             area = rows[1][2]
