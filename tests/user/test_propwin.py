@@ -24,12 +24,10 @@ class PropertyWindow(UserCase):
             window = s.wait_window("the part property window", lambda w: w.name == TITLE, 20)
             self.assertEqual((window.width, window.height), (625, 180), "the window is not the narrow form")
             self.assertLess(window.x - cells[0].centre()[0], 300, "the window is not beside the palette")
-            screens.settle(s, 0.5)
-            first = s.shot("property-window", window)
             texts = (172, 5, 440, 150)
-            self.assertGreater(first.colours(texts), 8, "the window shows no texts")
-            preview = first.colours(PREVIEW)
-            self.assertGreater(preview, 8, "the preview shows no model")
+            # The model comes into the preview shaded once it has loaded; a busy machine takes a while.
+            first = s.wait_picture("the texts and the shaded model", "property-window",
+                                   lambda p: p.colours(texts) > 8 and p.colours(PREVIEW) > 8, 15, window)
             time.sleep(1.0)
             later = s.shot("property-window-turned", window)
             turned, _ = first.changed(later, PREVIEW)
