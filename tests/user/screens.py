@@ -7,9 +7,11 @@ no window of its own, its place follows from the dialog template's layout scaled
 
 import os
 import re
+import shutil
 import subprocess
 import time
 
+import usersession
 from usersession import UserFailure, Window, wait_until
 
 WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィザード サイズ指定", "新規作成ウィザード 環境指定",
@@ -54,6 +56,18 @@ def answer_wizard(session, seconds=30):
         settle(session, 0.5)
         session.shot("wizard-page", page)
         next_page(session, page)
+
+
+def own_catalogue(s):
+    """A copy of the program's catalogue as the user's common data folder, so that the saved part
+    lands in the case's profile; answers its folder."""
+    data = os.path.join(s.profile, "data")
+    shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
+    config = os.path.join(s.profile, "config", "tessaro")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+        f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+    return data
 
 
 def start_to_plan(session, *arguments):

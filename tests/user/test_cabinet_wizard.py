@@ -6,10 +6,8 @@ first and ends the wizard."""
 
 import glob
 import os
-import shutil
 
 import screens
-import usersession
 from usersession import UserCase, main, wait_until
 
 WIZARD_TITLE = "キャビネット作成ウィザード"
@@ -35,18 +33,6 @@ def wizard_window(s, wizard, what, match, seconds=30):
         windows = [s.window_info(int(wid)) for wid in ids if int(wid) != wizard.id]
         return next((w for w in windows if w and match(w)), None)
     return wait_until(what, found, seconds)
-
-
-def own_catalogue(s):
-    """A copy of the program's catalogue as the user's common data folder, so that the saved part
-    lands in the case's profile; answers its folder."""
-    data = os.path.join(s.profile, "data")
-    shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
-    config = os.path.join(s.profile, "config", "tessaro")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-        f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
-    return data
 
 
 class CabinetWizard(UserCase):
@@ -89,7 +75,7 @@ class CabinetWizard(UserCase):
 
     def test_a_coloured_cabinet_saved_into_the_favourites_shows_in_the_parts_palette(self):
         with self.session() as s:
-            data = own_catalogue(s)
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             # The parts palette before: its first folder's thumbnails (the catalogue has no favourites).
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)

@@ -9,7 +9,6 @@ import subprocess
 import tempfile
 
 import screens
-import usersession
 from usersession import UserCase, main, wait_until
 
 TITLE = "改廃差分の作成"
@@ -34,12 +33,7 @@ def lha_members(path):
 class Distribution(UserCase):
     def test_a_package_carries_what_changed_since_the_record(self):
         with self.session() as s:
-            data = os.path.join(s.profile, "data")
-            shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
-            config = os.path.join(s.profile, "config", "tessaro")
-            os.makedirs(config, exist_ok=True)
-            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             home = os.path.join(s.profile, "home")
 

@@ -7,10 +7,8 @@ import csv
 import hashlib
 import io
 import os
-import shutil
 
 import screens
-import usersession
 from usersession import UserCase, main, wait_until
 
 EDITED_FILE = "Desk1200x700.m3d"
@@ -52,12 +50,7 @@ class PartAttributes(UserCase):
     def test_an_edited_name_goes_back_into_its_part_file(self):
         with self.session() as s:
             # The catalogue is a copy of the program's own, named as the user's common data folder.
-            data = os.path.join(s.profile, "data")
-            shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
-            config = os.path.join(s.profile, "config", "tessaro")
-            os.makedirs(config, exist_ok=True)
-            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             home = os.path.join(s.profile, "home")
             exported = os.path.join(home, "attributes.csv")
