@@ -1,5 +1,5 @@
 // The tables of a large layout, built and written as CSV: the attribute table with every column
-// for 10,000 parts, the area and cost table on its three zone levels (20, 200 and 1,000 zones)
+// for 10,000 parts (also loaded into a table window's grid and drawn), the area and cost table on its three zone levels (20, 200 and 1,000 zones)
 // and the floor and zone lists of 1,000 floors and 1,000 zones over 10,000 parts.
 #include "support/BenchLayout.h"
 
@@ -14,17 +14,29 @@
 #include "reports/lists/ZoneListTable.h"
 #include "reports/table/TableText.h"
 #include "reports/table/skTable.h"
+#include "reports/window/skTableChild.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using benchlayout::app;
 using benchlayout::Layout;
 
 constexpr int kParts = 10000;
 // The parts' grid (100 columns, 1.5 m apart from y = 10 m) is tiled by the floors and zones.
 constexpr double kLeft = -750.0, kBottom = 9250.0, kWidth = 150000.0, kHeight = 150000.0;
+
+// One application for the whole run, with widgets: the attribute table is also shown in its grid.
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication instance(argc, argv);
+    return instance;
+}
 
 skPolygon Tile(int column, int row, int columns, int rows)
 {
@@ -77,6 +89,25 @@ void AttributeTableOfEveryColumn(benchmark::State& state)
     Report(state, table);
 }
 BENCHMARK(AttributeTableOfEveryColumn)->Unit(benchmark::kMillisecond);
+
+void AttributeTableShownInItsWindow(benchmark::State& state)
+{
+    app();
+    Layout layout(kParts, 0, 0);
+    AttrTableSettings attributes;
+    attributes.items.fill(1);
+    attributes.output = AttrTableSettings::AllParts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<skTable> table = BuildAttrTable(*layout.document, TableSettings(), attributes, true);
+        skTableChild child;
+        child.resize(1200, 800);
+        state.ResumeTiming();
+        child.SetTable(table.release());
+        benchmark::DoNotOptimize(child.grab());
+    }
+}
+BENCHMARK(AttributeTableShownInItsWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void AreaCostTableOnThreeLevels(benchmark::State& state)
 {
