@@ -154,7 +154,7 @@ bool skThumbnailPalette::MatchPartProperties(const QStringList& words, const QSt
         PartModelSummary model;
         if (!ReadPartModelSummary(path, model))
             return false;
-        // The attribute's fields: name, product number, a third text and the specification.
+        // The attribute's fields: name, product number, a third text and the 仕様 text.
         texts = {model.fields[0], model.fields[3], model.maker, model.fields[1], model.loadText};
         if (words.size() == 1)
             texts << model.fields[2];
