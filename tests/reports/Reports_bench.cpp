@@ -2,6 +2,7 @@
 // for 10,000 parts (also loaded into a table window's grid and drawn), the area and cost table on its three zone levels (20, 200 and 1,000 zones)
 // and the floor and zone lists of 1,000 floors and 1,000 zones over 10,000 parts.
 #include "support/BenchLayout.h"
+#include "support/BenchWidgetsApp.h"
 
 #include "elements/floor/skFloor.h"
 #include "elements/zone/skZone.h"
@@ -16,27 +17,18 @@
 #include "reports/table/skTable.h"
 #include "reports/window/skTableChild.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Widgets: the attribute table is also shown in its grid.
+using benchwidgets::app;
 
 using benchlayout::Layout;
 
 constexpr int kParts = 10000;
 // The parts' grid (100 columns, 1.5 m apart from y = 10 m) is tiled by the floors and zones.
 constexpr double kLeft = -750.0, kBottom = 9250.0, kWidth = 150000.0, kHeight = 150000.0;
-
-// One application for the whole run, with widgets: the attribute table is also shown in its grid.
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 skPolygon Tile(int column, int row, int columns, int rows)
 {
@@ -74,13 +66,19 @@ void Report(benchmark::State& state, const std::unique_ptr<skTable>& table)
     state.counters["csv_bytes"] = double(SeparatedText(*table, ',').size());
 }
 
+AttrTableSettings EveryColumnOfAllParts()
+{
+    AttrTableSettings attributes;
+    attributes.items.fill(1);
+    attributes.output = AttrTableSettings::AllParts;
+    return attributes;
+}
+
 void AttributeTableOfEveryColumn(benchmark::State& state)
 {
     app();
     Layout layout(kParts, 0, 0);
-    AttrTableSettings attributes;
-    attributes.items.fill(1);
-    attributes.output = AttrTableSettings::AllParts;
+    const AttrTableSettings attributes = EveryColumnOfAllParts();
     std::unique_ptr<skTable> table;
     for (auto _ : state) {
         table = BuildAttrTable(*layout.document, TableSettings(), attributes, true);
@@ -94,9 +92,7 @@ void AttributeTableShownInItsWindow(benchmark::State& state)
 {
     app();
     Layout layout(kParts, 0, 0);
-    AttrTableSettings attributes;
-    attributes.items.fill(1);
-    attributes.output = AttrTableSettings::AllParts;
+    const AttrTableSettings attributes = EveryColumnOfAllParts();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<skTable> table = BuildAttrTable(*layout.document, TableSettings(), attributes, true);

@@ -7,24 +7,17 @@
 #include "document/search/DrawingPartsSearch.h"
 #include "document/search/skPartsSearchPropInfo.h"
 #include "parts/part/skPart.h"
+#include "support/BenchWidgetsApp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+using benchwidgets::app;
 
 void BM_AttributeSearchInTheDrawing(benchmark::State& state)
 {
