@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCheckBoxSize = 13;
@@ -70,7 +72,10 @@ void CHtmlCtrl::Navigate2(const QString& address)
 
 void CHtmlCtrl::ClearCheckedItems()
 {
-    m_checkedItems.clear();
+    // The document keeps the pictures of boxes clicked so far, also across pages: a box that
+    // was checked is drawn unchecked again, or the next page would show it ticked.
+    for (const QString& item : std::exchange(m_checkedItems, {}))
+        redrawCheckBox(item);
 }
 
 void CHtmlCtrl::OnBeforeNavigate2(const QString& address)

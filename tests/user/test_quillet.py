@@ -34,8 +34,10 @@ HEADER_FIGURE, HEADER_BADGE = (0x3B, 0x6E, 0xA5), (0x3F, 0x9A, 0x3F)
 class Service:
     """aerie_server.py on a free port of 127.0.0.1, with the CA it made."""
 
-    def __init__(self):
+    def __init__(self, items=()):
         self.work = tempfile.mkdtemp(prefix="quillet-service-")
+        with open(os.path.join(self.work, "items.json"), "w", encoding="utf-8") as f:
+            json.dump(list(items), f, ensure_ascii=False)
         self.process = subprocess.Popen(["/usr/bin/python3", SERVER, self.work, "good"], stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True, start_new_session=True)
         self.port = 0
@@ -78,11 +80,11 @@ def count_near(picture, colour, box, tolerance=24):
 
 
 @contextlib.contextmanager
-def quillet_at_start(case):
-    """The service stand-in and Quillet started as the 3D window starts it, on a saved layout,
-    with the service's settings; yields the service, the session, Quillet's process, its start
-    dialog (focused) and the scene's path."""
-    service = Service()
+def quillet_at_start(case, items=()):
+    """The service stand-in (holding the items given) and Quillet started as the 3D window starts
+    it, on a saved layout, with the service's settings; yields the service, the session, Quillet's
+    process, its start dialog (focused) and the scene's path."""
+    service = Service(items)
     try:
         with case.session() as s:
             env = s.env()  # makes the profile's folders
@@ -98,6 +100,7 @@ def quillet_at_start(case):
             log = open(os.path.join(s.shots, "quillet.log"), "ab")
             quillet = subprocess.Popen([QUILLET, scene, "0", "/DELETE", "/REG", "Software\\Korvath\\Tessaro"],
                                        env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+            s.program = quillet  # the session's windows are Quillet's
             try:
                 start = wait_until("the start dialog", lambda: find_window(s, START_TITLE, quillet), 60)
                 s.focus(start)
@@ -178,6 +181,126 @@ class QuilletUpload(UserCase):
             s.focus(start)
             s.key("Escape")
             quillet.wait(timeout=30)
+
+
+# Two items of the member's own folder, each with a thumbnail of its own colour.
+MEMBER_ITEMS = [
+    {"name": "会議室A", "user": "taro", "area": 1, "access_code": "AC1001", "colour": [230, 20, 160]},
+    {"name": "受付", "user": "hanako", "area": 1, "access_code": "AC1001", "colour": [20, 170, 200]},
+]
+DATA_TITLE = "登録済み3Dデータの管理-クローズドエリア"
+# The data dialog's template size, its list and buttons (dialog units).
+DATA_SIZE = (440, 300)
+DATA_LIST = (8, 106, 424, 166)
+DELETE_BUTTON, CHANGE_BUTTON, FOLDER_BUTTON = (8, 280, 56, 14), (68, 280, 56, 14), (184, 45, 56, 14)
+MANAGE_BUTTON = (76, 222, 110, 14)
+# The folder dialog's template size and buttons.
+FOLDER_SIZE = (365, 168)
+NEW_FOLDER_BUTTON, DELETE_FOLDER_BUTTON, QR_BUTTON = (270, 16, 82, 14), (270, 48, 82, 14), (270, 80, 82, 14)
+# The QR code dialog's template size, its preview and its save button.
+QR_SIZE = (252, 167)
+QR_PREVIEW, QR_SAVE = (7, 56, 112, 105), (143, 112, 102, 16)
+
+
+def press(s, window, size, box):
+    x, y, w, h = screens.template_box(window, size, box)
+    s.click((x + w // 2, y + h // 2))
+
+
+def colour_box(picture, colour, box):
+    """The bounds of the pixels of the colour inside the box, or None."""
+    xs, ys = [], []
+    for y, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            if all(abs(row[i + c] - colour[c]) <= 12 for c in range(3)):
+                xs.append(box[0] + i // 3)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else None
+
+
+def check_box_beside(picture, thumb, listed):
+    """The centre of the check box in the row of the thumbnail: the run of at least 9 columns with
+    dark pixels left of it (the table's rules are one or two columns wide)."""
+    band = (listed[0], thumb[1], thumb[0] - listed[0], 20)
+    dark = [False] * band[2]
+    for _, row in picture.rows(band):
+        for i in range(band[2]):
+            if sum(row[3 * i:3 * i + 3]) < 3 * 120:
+                dark[i] = True
+    run = 0
+    for i, here in enumerate(dark + [False]):
+        if here:
+            run += 1
+            continue
+        if run >= 9:
+            return (band[0] + i - run // 2 - 1, thumb[1] + 8)
+        run = 0
+    raise usersession.UserFailure("no check box beside the thumbnail")
+
+
+def ticked(picture, centre):
+    """Whether the check box around the centre shows its tick (dark pixels inside its frame)."""
+    return screens.dark_box(picture, (centre[0] - 3, centre[1] - 3, 7, 7), level=120) is not None
+
+
+def requests_of(service, mode):
+    return [r for r in service.requests() if r.get("fields", {}).get("mode") == mode]
+
+
+def sign_in_to_the_closed_area(s, start):
+    s.key("Down", "Down", "Tab")
+    s.type("taro@example.jp")
+    s.key("Tab")
+    s.type("abcd1234")
+    press(s, start, START_SIZE, MANAGE_BUTTON)
+
+
+class QuilletData(UserCase):
+    def test_a_member_changes_and_deletes_uploaded_data(self):
+        with quillet_at_start(self, MEMBER_ITEMS) as (service, s, quillet, start, _):
+            sign_in_to_the_closed_area(s, start)
+            data = wait_until("the data dialog", lambda: find_window(s, DATA_TITLE, quillet), 60)
+            s.focus(data)
+            listed = screens.template_box(data, DATA_SIZE, DATA_LIST)
+            shown = s.wait_picture("both items listed with their thumbnails", "listed",
+                                   lambda p: all(colour_box(p, i["colour"], listed) for i in MEMBER_ITEMS), 30)
+            # The first item's data name changed.
+            first = MEMBER_ITEMS[0]
+            box = check_box_beside(shown, colour_box(shown, first["colour"], listed), listed)
+            s.click(box)
+            s.wait_picture("the first item ticked", "ticked", lambda p: ticked(p, box), 10)
+            press(s, data, DATA_SIZE, CHANGE_BUTTON)
+            edit = wait_until("the change dialog", lambda: find_window(s, "データの変更", quillet), 30)
+            s.focus(edit)
+            s.shot("change-dialog", edit)
+            s.key("Tab", "ctrl+a")
+            s.type("Meeting B")
+            s.key("Return")
+            changed = wait_until("the change", lambda: requests_of(service, "setitempro"), 30)[-1]["fields"]
+            self.assertEqual((changed["title"], changed["user"]), ("Meeting B", "taro"))
+            told = s.wait_window("the change's result", lambda w: w.id not in (start.id, data.id), 30)
+            s.focus(told)
+            s.key("Return")
+            s.wait_gone("the change's result", told)
+            # The list made again, with no box ticked; the second item deleted, the first kept.
+            s.focus(data)
+            shown = s.wait_picture("the list shown again without ticks", "listed-again",
+                                   lambda p: all(colour_box(p, i["colour"], listed) for i in MEMBER_ITEMS)
+                                   and not ticked(p, box), 30)
+            second = MEMBER_ITEMS[1]
+            s.click(check_box_beside(shown, colour_box(shown, second["colour"], listed), listed))
+            press(s, data, DATA_SIZE, DELETE_BUTTON)
+            confirm = s.wait_window("the delete's question", lambda w: w.id not in (start.id, data.id), 30)
+            s.shot("delete-question", confirm)
+            s.focus(confirm)
+            s.key("Return")
+            deleted = wait_until("the delete", lambda: requests_of(service, "deleteexpro"), 30)[-1]["fields"]
+            self.assertEqual(deleted["fileid"].split("_")[0], "101", "not the second item was deleted")
+            s.wait_picture("the list without the deleted item", "after-delete",
+                           lambda p: colour_box(p, first["colour"], listed) and not colour_box(p, second["colour"], listed),
+                           30)
+            s.key("Escape")
+            s.wait_gone("the data dialog", data)
 
 
 if __name__ == "__main__":

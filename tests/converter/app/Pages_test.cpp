@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,23 @@ TEST(HtmlCtrl, LinksBecomeChecksNotificationsAndCommands)
     ASSERT_EQ(commands.size(), 2);
     EXPECT_EQ(commands[0][0].toUInt(), 7u);
     EXPECT_EQ(commands[1][0].toUInt(), 9u);
+}
+
+TEST(HtmlCtrl, APageMadeAgainShowsItsBoxesUnchecked)
+{
+    CHtmlCtrl view;
+    const QString page = "<a href=\"chb:12\"><img src=\"check:12\"></a>";
+    const auto shown = [&] { return view.document()->resource(QTextDocument::ImageResource, QUrl("check:12")).value<QImage>(); };
+    view.WriteHtml(page);
+    view.OnBeforeNavigate2("chb:12");
+    const QImage ticked = shown();
+    view.OnBeforeNavigate2("chb:12");
+    const QImage unticked = shown();
+    ASSERT_NE(ticked, unticked);
+    view.OnBeforeNavigate2("chb:12");
+    view.ClearCheckedItems();
+    view.WriteHtml(page);
+    EXPECT_EQ(shown(), unticked);
 }
 
 TEST(HtmlCtrl, ShowsOnlyPicturesOfTheWeb)

@@ -9,6 +9,10 @@ items in memory and speaks the service's scripts and modes with the service's re
 CP932; uploaded archives are opened with zipfile and must hold 300_iphonetemp/house.aer and
 property.txt, the thumbnail must be a PNG.
 
+<work>/items.json, when present at the start, holds items already uploaded: a list of
+{"name", "user", "area" (0 the free area, 1 a member's), "access_code", "colour": [r, g, b]};
+each gets an 80 × 60 thumbnail of its colour.
+
 Every request is appended to <work>/requests.jsonl (path, headers, the raw body in base64,
 the decoded fields and files). <work>/behave.json, when present, holds a list of what the next
 requests get instead of their answer ({"status": 404}, {"redirect": url}, {"stall": seconds},
@@ -26,8 +30,10 @@ import ssl
 import sys
 import threading
 import time
+import struct
 import urllib.parse
 import zipfile
+import zlib
 from xml.sax.saxutils import escape as esc
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -114,6 +120,28 @@ def list_text(items, with_codes=False, host=""):
             out += "<accesscode>%s</accesscode><free>%s</free>" % (item["access_code"], item["free"])
         out += "<thumb>https://%s/thumbs/%s.png</thumb><size>%s</size></item>" % (host, item["id"], item["size"])
     return (out + "</list>").encode("cp932")
+
+
+def solid_png(width, height, colour):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes(colour) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def seed_items():
+    path = os.path.join(WORK, "items.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        for seed in json.load(f):
+            item_id = str(NEXT_ID[0])
+            NEXT_ID[0] += 1
+            THUMBS[item_id] = solid_png(80, 60, seed["colour"])
+            ITEMS.append({"id": item_id, "name": seed["name"], "user": seed["user"], "area": seed["area"],
+                          "access_code": seed["access_code"], "free": "0" if seed["area"] else "1",
+                          "size": 4096, "regtime": "2026/12/01 10:00:00"})
 
 
 def check_upload(files):
@@ -397,6 +425,7 @@ class ProxyHandler(socketserver.BaseRequestHandler):
 
 def main():
     make_certificates()
+    seed_items()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(WORK, "server.pem"))
