@@ -4,7 +4,9 @@ of the service: the member signs in on the start dialog, uploads to the open mem
 the service receives the converted archive; closing the start dialog ends Quillet, which leaves
 the handed-over scene to its owner (only the main dialog's end removes it). Without a keyring the
 remembered password goes to a file of the user's alone, and the user is told so. A new user's sign-up
-wizard shows its header picture beside the page's title."""
+wizard shows its header picture beside the page's title. A member lists, changes and deletes the
+uploaded data, makes, renames and deletes a folder, and shows and saves a folder's QR code,
+which zbarimg reads back."""
 
 import contextlib
 import json
@@ -196,7 +198,8 @@ DELETE_BUTTON, CHANGE_BUTTON, FOLDER_BUTTON = (8, 280, 56, 14), (68, 280, 56, 14
 MANAGE_BUTTON = (76, 222, 110, 14)
 # The folder dialog's template size and buttons.
 FOLDER_SIZE = (365, 168)
-NEW_FOLDER_BUTTON, DELETE_FOLDER_BUTTON, QR_BUTTON = (270, 16, 82, 14), (270, 48, 82, 14), (270, 80, 82, 14)
+NEW_FOLDER_BUTTON, RENAME_FOLDER_BUTTON = (270, 16, 82, 14), (270, 32, 82, 14)
+DELETE_FOLDER_BUTTON, QR_BUTTON = (270, 48, 82, 14), (270, 80, 82, 14)
 # The QR code dialog's template size, its preview and its save button.
 QR_SIZE = (252, 167)
 QR_PREVIEW, QR_SAVE = (7, 56, 112, 105), (143, 112, 102, 16)
@@ -241,6 +244,12 @@ def check_box_beside(picture, thumb, listed):
 def ticked(picture, centre):
     """Whether the check box around the centre shows its tick (dark pixels inside its frame)."""
     return screens.dark_box(picture, (centre[0] - 3, centre[1] - 3, 7, 7), level=120) is not None
+
+
+def read_qr(path):
+    """The text of the QR code in the picture, read by zbarimg; empty when it finds none."""
+    read = subprocess.run(["zbarimg", "-q", "--raw", "-Sbinary", path], capture_output=True, timeout=30)
+    return read.stdout.decode("cp932", errors="replace").rstrip("\n") if read.returncode == 0 else ""
 
 
 def requests_of(service, mode):
@@ -301,6 +310,70 @@ class QuilletData(UserCase):
                            30)
             s.key("Escape")
             s.wait_gone("the data dialog", data)
+
+
+    def test_a_member_manages_folders_and_makes_a_folders_qr_code(self):
+        with quillet_at_start(self) as (service, s, quillet, start, _):
+            sign_in_to_the_closed_area(s, start)
+            data = wait_until("the data dialog", lambda: find_window(s, DATA_TITLE, quillet), 60)
+            s.focus(data)
+            press(s, data, DATA_SIZE, FOLDER_BUTTON)
+            folders = wait_until("the folder dialog", lambda: find_window(s, "フォルダの選択", quillet), 30)
+            s.focus(folders)
+            s.shot("folders", folders)
+            # A new folder: its name, then its access code is shown.
+            press(s, folders, FOLDER_SIZE, NEW_FOLDER_BUTTON)
+            name = wait_until("the folder name dialog", lambda: find_window(s, "フォルダ名の入力", quillet), 30)
+            s.focus(name)
+            s.type("Showroom")
+            s.key("Return")
+            created = wait_until("the new folder", lambda: requests_of(service, "create"), 30)[-1]["fields"]
+            self.assertEqual(created["folder_name"], "Showroom")
+            code = wait_until("the new folder's access code", lambda: find_window(s, "エアリーにアップロードする", quillet), 30)
+            s.shot("access-code", code)
+            s.focus(code)
+            s.key("Return")
+            s.wait_gone("the access code", code)
+            # The new folder, selected, renamed.
+            s.focus(folders)
+            press(s, folders, FOLDER_SIZE, RENAME_FOLDER_BUTTON)
+            name = wait_until("the rename dialog", lambda: find_window(s, "フォルダ名の変更", quillet), 30)
+            s.focus(name)
+            s.key("ctrl+a")
+            s.type("Showroom 2")
+            s.key("Return")
+            renamed = wait_until("the rename", lambda: requests_of(service, "rename"), 30)[-1]["fields"]
+            self.assertEqual((renamed["access_code"], renamed["folder_name"]), ("AC100", "Showroom 2"))
+            # Its QR code, shown and saved: both read back to the folder's access code.
+            s.focus(folders)
+            press(s, folders, FOLDER_SIZE, QR_BUTTON)
+            qr = wait_until("the QR code dialog", lambda: find_window(s, "QRコードを作成", quillet), 30)
+            s.focus(qr)
+            shown = s.wait_picture("the QR code shown", "qr-code", lambda p: read_qr(p.path), 10, window=qr)
+            self.assertEqual(read_qr(shown.path).splitlines()[0], "AC100")
+            press(s, qr, QR_SIZE, QR_SAVE)
+            saved = os.path.join(s.profile, "home", "showroom.png")
+            screens.type_into_file_dialog(s, "the save dialog", saved)
+            wait_until("the saved QR code", lambda: os.path.exists(saved), 10)
+            self.assertEqual(read_qr(saved), read_qr(shown.path))
+            s.focus(qr)
+            s.key("Escape")
+            s.wait_gone("the QR code dialog", qr)
+            # The folder deleted after the question.
+            s.focus(folders)
+            press(s, folders, FOLDER_SIZE, DELETE_FOLDER_BUTTON)
+            question = s.wait_window("the delete's question",
+                                     lambda w: w.id not in (start.id, data.id, folders.id), 30)
+            s.shot("delete-question", question)
+            s.focus(question)
+            s.key("Return")
+            deleted = wait_until("the delete", lambda: requests_of(service, "delete"), 30)[-1]["fields"]
+            self.assertEqual(deleted["access_code"], "AC100")
+            s.wait_gone("the delete's question", question)
+            for window in (folders, data, start):
+                s.focus(window)
+                s.key("Escape")
+            quillet.wait(timeout=30)
 
 
 if __name__ == "__main__":
