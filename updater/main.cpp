@@ -6,6 +6,7 @@
 // messages to standard error and, with both editions installed, takes PRO 3.
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/ResourceSource.h"
 #include "updater/ContentUpdater.h"
 #include "updater/UpdaterResources.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
             && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::ui::InstallQtTranslations();
     platform::ui::setResourceSource(&updater::UpdaterResources());
 
     QStringList arguments = app.arguments().mid(1);

@@ -3,6 +3,7 @@
 #include "app/program/ProgramPictures.h"
 #include "app/program/TessaroProgram.h"
 #include "app/program/UnattendedMessages.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    platform::ui::InstallQtTranslations();
     CCorbelApp::Options options = TessaroProgram::CommandLineOptions();
     const QString pictures = ProgramPictures::TakeFolderOption(options.arguments);
     // Pictures are made of the layout given, without the start menu.
