@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Part files dragged from another program onto the plan: a desk is filed in the parts layer's
-favourites and placed where it was dropped; a door dropped on the parts layer switches to the
-fittings layer, says so once and is filed in that layer's favourites."""
+"""Part files and links dragged from other programs onto the plan and the palette: a desk is filed
+in the parts layer's favourites and placed where it was dropped; a door dropped on the parts layer
+switches to the fittings layer, says so and is filed in that layer's favourites; a chair's link
+from a browser, dropped on the fittings layer, is downloaded, filed and placed on the parts layer;
+a file dropped on the palette is filed and not placed."""
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -11,6 +14,7 @@ import screens
 from usersession import UserCase, UserFailure, main, wait_until
 
 DRAG_SOURCE = os.environ["TESSARO_DRAG_SOURCE"]
+WEB_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "web", "test_server.py")
 # The drag source's window, as it places itself (there is no window manager to move it).
 SOURCE_POINT = (100, 60)
 
@@ -33,6 +37,19 @@ def drag_in(s, path, target):
         if source.poll() is None:
             source.kill()
     return outcome.strip() == "dropped"
+
+
+@contextlib.contextmanager
+def web_server(root):
+    """The download tests' web server serving the folder; yields its port."""
+    server = subprocess.Popen(["/usr/bin/python3", WEB_SERVER, "--root", root], stdout=subprocess.PIPE, text=True,
+                              stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        yield int(server.stdout.readline())
+    finally:
+        server.kill()
+        server.wait(timeout=10)
+        server.stdout.close()
 
 
 def filed(folder, name):
@@ -73,6 +90,43 @@ class Drops(UserCase):
                        lambda: filed(os.path.join(data, "fit"), "DroppedDoor.m3d"), 20)
             self.assertEqual(screens.selected_tab(s.shot("after-door"), main_window).index,
                              screens.LAYER_FITTINGS, "the fittings layer is not the current one")
+
+            # A chair's link from a browser, on the fittings layer: downloaded, told, filed and
+            # placed on the parts layer.
+            served = os.path.join(s.profile, "served")
+            os.makedirs(served)
+            shutil.copy(os.path.join(data, "parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d"),
+                        os.path.join(served, "LinkedDesk.m3d"))
+            at = (target[0] - 250, target[1] + 250)
+            near = (at[0] - 40, at[1] - 40, 80, 80)
+            with web_server(served) as port:
+                self.assertTrue(drag_in(s, f"http://127.0.0.1:{port}/root/LinkedDesk.m3d", at),
+                                "the program did not take the link")
+                told = s.wait_window("the message that the part went to the parts layer",
+                                     lambda w: w.id != main_window.id and w.width < main_window.width // 2, 30)
+                s.key("Return")
+                s.wait_gone("the message", told)
+            wait_until("the linked desk filed in the parts layer's catalogue",
+                       lambda: filed(os.path.join(data, "parts"), "LinkedDesk.m3d"), 20)
+            s.focus(main_window)
+            shown = s.wait_picture("the linked desk placed at the drop point", "after-link",
+                                   lambda p: screens.dark_box(p, near) is not None, 20)
+            self.assertEqual(screens.selected_tab(shown, main_window).index, screens.LAYER_PARTS)
+
+            # A file dropped on the palette is filed in the folder shown, and nothing is placed.
+            chair = os.path.join(s.profile, "temp", "PaletteDesk.m3d")
+            shutil.copy(os.path.join(data, "parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d"), chair)
+            palette = screens.palette_box(shown, main_window)
+            before = s.shot("before-palette-drop")
+            self.assertTrue(drag_in(s, chair, (palette[0] + palette[2] // 2, palette[1] + palette[3] * 3 // 4)),
+                            "the program did not take the file on the palette")
+            wait_until("the file filed in the parts layer's catalogue",
+                       lambda: filed(os.path.join(data, "parts"), "PaletteDesk.m3d"), 20)
+            s.focus(main_window)
+            plan = screens.plan_box(before, main_window)
+            after = s.shot("after-palette-drop")
+            changed = sum(1 for (_, a), (_, b) in zip(before.rows(plan), after.rows(plan)) if a != b)
+            self.assertEqual(changed, 0, "the plan changed after a drop on the palette")
 
 
 if __name__ == "__main__":
