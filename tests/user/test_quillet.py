@@ -4,9 +4,9 @@ of the service: the member signs in on the start dialog, uploads to the open mem
 the service receives the converted archive; closing the start dialog ends Quillet, which leaves
 the handed-over scene to its owner (only the main dialog's end removes it). Without a keyring the
 remembered password goes to a file of the user's alone, and the user is told so. A new user's sign-up
-wizard shows its header picture beside the page's title. A member lists, changes and deletes the
-uploaded data, makes, renames and deletes a folder, and shows and saves a folder's QR code,
-which zbarimg reads back."""
+wizard shows its header picture beside the page's title. A visitor uploads to the free area and
+deletes an item there; a member lists, changes and deletes the uploaded data, makes, renames and deletes a folder, shows and saves a folder's QR code,
+which zbarimg reads back, and uploads to the closed area."""
 
 import contextlib
 import json
@@ -196,6 +196,10 @@ DATA_SIZE = (440, 300)
 DATA_LIST = (8, 106, 424, 166)
 DELETE_BUTTON, CHANGE_BUTTON, FOLDER_BUTTON = (8, 280, 56, 14), (68, 280, 56, 14), (184, 45, 56, 14)
 MANAGE_BUTTON = (76, 222, 110, 14)
+# The upload dialog's template size and its registrant field.
+UPLOAD_SIZE, REGISTRANT_EDIT = (436, 232), (290, 82, 138, 13)
+# The free area's list dialog: template size, list and delete button.
+FREE_SIZE, FREE_LIST, FREE_DELETE = (420, 260), (8, 26, 404, 206), (296, 240, 56, 14)
 # The folder dialog's template size and buttons.
 FOLDER_SIZE = (365, 168)
 NEW_FOLDER_BUTTON, RENAME_FOLDER_BUTTON = (270, 16, 82, 14), (270, 32, 82, 14)
@@ -312,7 +316,7 @@ class QuilletData(UserCase):
             s.wait_gone("the data dialog", data)
 
 
-    def test_a_member_manages_folders_and_makes_a_folders_qr_code(self):
+    def test_a_member_manages_folders_and_uploads_to_the_closed_area(self):
         with quillet_at_start(self) as (service, s, quillet, start, _):
             sign_in_to_the_closed_area(s, start)
             data = wait_until("the data dialog", lambda: find_window(s, DATA_TITLE, quillet), 60)
@@ -370,7 +374,64 @@ class QuilletData(UserCase):
             deleted = wait_until("the delete", lambda: requests_of(service, "delete"), 30)[-1]["fields"]
             self.assertEqual(deleted["access_code"], "AC100")
             s.wait_gone("the delete's question", question)
-            for window in (folders, data, start):
+            for window in (folders, data):
+                s.focus(window)
+                s.key("Escape")
+                s.wait_gone("the dialog to close", window)
+            # The layout uploaded to the member's folder of the closed area.
+            s.focus(start)
+            s.key("Return")
+            upload = wait_until("the upload dialog", lambda: find_window(s, "クローズドエリアに登録する", quillet), 60)
+            s.focus(upload)
+            press(s, upload, UPLOAD_SIZE, REGISTRANT_EDIT)
+            s.type("taro")
+            s.key("Return")
+            sent = wait_until("the upload", lambda: requests_of(service, "uploadpro"), 120)[-1]["fields"]
+            self.assertEqual((sent["title"], sent["access_code"]), ("無題-1", "AC1001"))
+            s.shot("uploaded")
+            s.key("Return")
+            s.wait_gone("the upload dialog", upload)
+            s.focus(start)
+            s.key("Escape")
+            quillet.wait(timeout=30)
+
+
+    def test_a_visitor_uploads_to_the_free_area_and_deletes_an_item_there(self):
+        seeded = {"name": "見本", "user": "guest", "area": 0, "access_code": "FREE100", "colour": [240, 140, 20]}
+        with quillet_at_start(self, [seeded]) as (service, s, quillet, start, _):
+            # The free area is chosen from the start: no sign-in.
+            s.key("Return")
+            upload = wait_until("the upload dialog", lambda: find_window(s, "オープンエリアに登録する", quillet), 60)
+            s.focus(upload)
+            s.type("guest")
+            s.key("Return")
+            sent = wait_until("the upload", lambda: requests_of(service, "upload"), 120)[-1]["fields"]
+            self.assertEqual((sent["title"], sent["user"]), ("無題-1", "guest"))
+            self.assertFalse(requests_of(service, "login"), "the free area asked for a sign-in")
+            s.shot("uploaded")
+            s.key("Return")
+            s.wait_gone("the upload dialog", upload)
+            # The free area's list: the seeded item deleted.
+            s.focus(start)
+            press(s, start, START_SIZE, MANAGE_BUTTON)
+            listing = wait_until("the free area's list",
+                                 lambda: find_window(s, "登録済み3Dデータの管理－オープンエリア（無料で使う）", quillet), 30)
+            s.focus(listing)
+            listed = screens.template_box(listing, FREE_SIZE, FREE_LIST)
+            shown = s.wait_picture("the seeded item listed", "free-list",
+                                   lambda p: colour_box(p, seeded["colour"], listed), 30)
+            box = check_box_beside(shown, colour_box(shown, seeded["colour"], listed), listed)
+            s.click(box)
+            s.wait_picture("the item ticked", "free-ticked", lambda p: ticked(p, box), 10)
+            press(s, listing, FREE_SIZE, FREE_DELETE)
+            question = s.wait_window("the delete's question", lambda w: w.id not in (start.id, listing.id), 30)
+            s.focus(question)
+            s.key("Return")
+            deleted = wait_until("the delete", lambda: requests_of(service, "deleteex"), 30)[-1]["fields"]
+            self.assertEqual(deleted["fileid"].split("_")[0], "100")
+            s.wait_picture("the list without the deleted item", "free-after-delete",
+                           lambda p: not colour_box(p, seeded["colour"], listed), 30)
+            for window in (listing, start):
                 s.focus(window)
                 s.key("Escape")
             quillet.wait(timeout=30)
