@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Part files and links dragged from other programs onto the plan and the palette: a desk is filed
 in the parts layer's favourites and placed where it was dropped; a door dropped on the parts layer
-switches to the fittings layer, says so and is filed in that layer's favourites; a chair's link
+switches to the fittings layer, says so and is filed in that layer's favourites; a desk's link
 from a browser, dropped on the fittings layer, is downloaded, filed and placed on the parts layer;
 a file dropped on the palette is filed and not placed."""
 
@@ -17,6 +17,8 @@ DRAG_SOURCE = os.environ["TESSARO_DRAG_SOURCE"]
 WEB_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "web", "test_server.py")
 # The drag source's window, as it places itself (there is no window manager to move it).
 SOURCE_POINT = (100, 60)
+# The part the cases drag, in the catalogue.
+DESK = os.path.join("parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d")
 
 
 def drag_in(s, path, target):
@@ -52,6 +54,13 @@ def web_server(root):
         server.stdout.close()
 
 
+def answer_note(s, main_window, what):
+    """Waits for the program's note (a box smaller than the main window) and closes it."""
+    told = s.wait_window(what, lambda w: w.id != main_window.id and w.width < main_window.width // 2, 30)
+    s.key("Return")
+    s.wait_gone(what, told)
+
+
 def filed(folder, name):
     return [os.path.join(at, name) for at, _, names in os.walk(folder) if name in names]
 
@@ -70,7 +79,7 @@ class Drops(UserCase):
             self.assertIsNone(screens.dark_box(before, around), "the drop point is not empty")
 
             desk = os.path.join(s.profile, "temp", "DroppedDesk.m3d")
-            shutil.copy(os.path.join(data, "parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d"), desk)
+            shutil.copy(os.path.join(data, DESK), desk)
             self.assertTrue(drag_in(s, desk, target), "the program did not take the desk")
             wait_until("the desk filed in the parts layer's catalogue",
                        lambda: filed(os.path.join(data, "parts"), "DroppedDesk.m3d"), 20)
@@ -82,30 +91,23 @@ class Drops(UserCase):
             shutil.copy(os.path.join(data, "fit", "DoorSingleL.M3D"), door)
             self.assertTrue(drag_in(s, door, (target[0] - 200, target[1] + 200)),
                             "the program did not take the door")
-            told = s.wait_window("the message that the door went to the fittings layer",
-                                 lambda w: w.id != main_window.id and w.width < main_window.width // 2, 20)
-            s.key("Return")
-            s.wait_gone("the message", told)
+            answer_note(s, main_window, "the note that the door went to the fittings layer")
             wait_until("the door filed in the fittings layer's catalogue",
                        lambda: filed(os.path.join(data, "fit"), "DroppedDoor.m3d"), 20)
             self.assertEqual(screens.selected_tab(s.shot("after-door"), main_window).index,
                              screens.LAYER_FITTINGS, "the fittings layer is not the current one")
 
-            # A chair's link from a browser, on the fittings layer: downloaded, told, filed and
+            # A desk's link from a browser, on the fittings layer: downloaded, told, filed and
             # placed on the parts layer.
             served = os.path.join(s.profile, "served")
             os.makedirs(served)
-            shutil.copy(os.path.join(data, "parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d"),
-                        os.path.join(served, "LinkedDesk.m3d"))
+            shutil.copy(os.path.join(data, DESK), os.path.join(served, "LinkedDesk.m3d"))
             at = (target[0] - 250, target[1] + 250)
             near = (at[0] - 40, at[1] - 40, 80, 80)
             with web_server(served) as port:
                 self.assertTrue(drag_in(s, f"http://127.0.0.1:{port}/root/LinkedDesk.m3d", at),
                                 "the program did not take the link")
-                told = s.wait_window("the message that the part went to the parts layer",
-                                     lambda w: w.id != main_window.id and w.width < main_window.width // 2, 30)
-                s.key("Return")
-                s.wait_gone("the message", told)
+                answer_note(s, main_window, "the note that the desk went to the parts layer")
             wait_until("the linked desk filed in the parts layer's catalogue",
                        lambda: filed(os.path.join(data, "parts"), "LinkedDesk.m3d"), 20)
             s.focus(main_window)
@@ -114,11 +116,11 @@ class Drops(UserCase):
             self.assertEqual(screens.selected_tab(shown, main_window).index, screens.LAYER_PARTS)
 
             # A file dropped on the palette is filed in the folder shown, and nothing is placed.
-            chair = os.path.join(s.profile, "temp", "PaletteDesk.m3d")
-            shutil.copy(os.path.join(data, "parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d"), chair)
+            desk = os.path.join(s.profile, "temp", "PaletteDesk.m3d")
+            shutil.copy(os.path.join(data, DESK), desk)
             palette = screens.palette_box(shown, main_window)
             before = s.shot("before-palette-drop")
-            self.assertTrue(drag_in(s, chair, (palette[0] + palette[2] // 2, palette[1] + palette[3] * 3 // 4)),
+            self.assertTrue(drag_in(s, desk, (palette[0] + palette[2] // 2, palette[1] + palette[3] * 3 // 4)),
                             "the program did not take the file on the palette")
             wait_until("the file filed in the parts layer's catalogue",
                        lambda: filed(os.path.join(data, "parts"), "PaletteDesk.m3d"), 20)
