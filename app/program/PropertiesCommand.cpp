@@ -102,7 +102,7 @@ void EditProperties(CCorbelDoc& document, QWidget* parent)
     if (!handler->edit({*list, parent, &defaults, CanLockObjects()}))
         return;
     document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     if (handler->refresh == Refresh::Full)
         document.RefreshViews();

@@ -87,7 +87,7 @@ QByteArray takeBlock(const DocCommandContext& context)
         return {};
     skRect formerly;
     if (context.document.GetPrimitiveList()->DeselectAll(&formerly))
-        DocumentHost::Get().InvalidateModelRect(formerly, false);
+        DocumentHost::Views().InvalidateModelRect(formerly, false);
     context.modes.SetSelectMode();
     return block;
 }
