@@ -13,7 +13,7 @@
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
 #include "document/PasteState.h"
-#include "elements/ceiling/IShellDocument.h"
+#include "elements/shell/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/track/skTrack.h"

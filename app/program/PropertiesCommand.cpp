@@ -10,7 +10,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
-#include "elements/ceiling/ColorIndexButtons.h"
+#include "elements/shell/ColorIndexButtons.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/controlpoint/PointProperties.h"
 #include "elements/dimension/DimensionProperties.h"
