@@ -9,7 +9,7 @@
 #include "document/contents/ContentsFields.h"
 #include "document/DocumentMessages.h"
 #include "document/PartMasterAdoption.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/totals/PartTableNumbering.h"
 
 #include <QFileInfo>

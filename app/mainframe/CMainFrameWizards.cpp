@@ -9,7 +9,7 @@
 #include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "platform/registry/ApplicationKey.h"
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"

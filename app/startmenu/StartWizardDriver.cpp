@@ -7,7 +7,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/ui/MessageBox.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <gtest/gtest.h>
 
