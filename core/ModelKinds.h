@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CObject;
+class skPrimitive;
 
 namespace ModelKind {
 
@@ -120,5 +121,9 @@ constexpr const ClassKind* Find(std::string_view className)
 // root tests classes of the layers above it by name, since it cannot see them; a
 // class that is not registered (not linked into this program) matches nothing.
 bool IsKindOfClass(const CObject* object, std::string_view className);
+
+// Whether the object answers the kind ID or one whose class derives from that kind's class (by
+// the table): how the model root tests for the classes of the layers above it.
+bool IsOfKind(const skPrimitive* object, std::uint32_t id);
 
 } // namespace ModelKind

@@ -1,6 +1,7 @@
 #include "core/PlanDrawIndex.h"
 
 #include "core/GeometryRevision.h"
+#include "core/ModelKinds.h"
 #include "core/skGroup.h"
 #include "core/skPrimitiveList.h"
 
@@ -84,10 +85,10 @@ std::uint8_t PlanDrawIndex::KindsOf(const skPrimitive& object)
     if (found != known.end())
         return found->second;
     std::uint8_t kinds = 0;
-    kinds |= skPrimitiveList::IsA(&object, "skString") ? String : 0;
-    kinds |= skPrimitiveList::IsA(&object, "skFloor") ? Floor : 0;
-    kinds |= skPrimitiveList::IsA(&object, "skWall") ? Wall : 0;
-    kinds |= skPrimitiveList::IsA(&object, "skPart") ? Part : 0;
+    kinds |= ModelKind::IsOfKind(&object, ModelKind::IdString) ? String : 0;
+    kinds |= ModelKind::IsOfKind(&object, ModelKind::IdFloor) ? Floor : 0;
+    kinds |= ModelKind::IsOfKind(&object, ModelKind::IdWall) ? Wall : 0;
+    kinds |= ModelKind::IsOfKind(&object, ModelKind::IdPart) ? Part : 0;
     kinds |= dynamic_cast<const skGroup*>(&object) ? Group : 0;
     known.emplace(runtimeClass, kinds);
     return kinds;

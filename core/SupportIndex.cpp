@@ -1,5 +1,6 @@
 #include "core/SupportIndex.h"
 
+#include "core/ModelKinds.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
@@ -49,8 +50,8 @@ SupportIndex::~SupportIndex() { m_list.m_supportIndex = m_outer; }
 
 bool SupportIndex::Supports(const skPrimitive* object)
 {
-    return (dynamic_cast<const IFloorLevelSource*>(object) && skPrimitiveList::IsA(object, "skFloor")) ||
-           (dynamic_cast<const IPartQueries*>(object) && skPrimitiveList::IsA(object, "skPart"));
+    return (dynamic_cast<const IFloorLevelSource*>(object) && ModelKind::IsOfKind(object, ModelKind::IdFloor)) ||
+           (dynamic_cast<const IPartQueries*>(object) && ModelKind::IsOfKind(object, ModelKind::IdPart));
 }
 
 void SupportIndex::Add(skPrimitive* object)

@@ -1,5 +1,6 @@
 #include "core/skGroup.h"
 
+#include "core/ModelKinds.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
 #include "core/skPrimitiveList.h"
@@ -55,7 +56,7 @@ std::vector<skPrimitive*> skGroup::GetMembers() const
 bool skGroup::HasWallMember() const
 {
     return m_list && m_list->FindFirst([&](skPrimitive* o) {
-        return o->m_group == m_group && o->IsAlive(*m_list) && skPrimitiveList::IsA(o, "skWall");
+        return o->m_group == m_group && o->IsAlive(*m_list) && ModelKind::IsOfKind(o, ModelKind::IdWall);
     });
 }
 
@@ -201,7 +202,7 @@ void skGroup::GetDrawRect(skRect& out) const
     out = m_bounds;
     int count = 1;
     for (skPrimitive* member : GetMembers())
-        if (skPrimitiveList::IsA(member, "skPart")) {
+        if (ModelKind::IsOfKind(member, ModelKind::IdPart)) {
             skRect r;
             member->GetDrawRect(r);
             skPrimitiveList::JoinRect(out, r, count);

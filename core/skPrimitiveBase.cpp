@@ -4,6 +4,7 @@
 
 #include "core/CbsText.h"
 #include "core/GeometryRevision.h"
+#include "core/ModelKinds.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/skDataList.h"
 #include "core/skLayer.h"
@@ -178,7 +179,7 @@ std::int32_t skPrimitive::IsLayerEditable() const
     if (!layer)
         return 0;
     // A group member is edited through its group.
-    if (m_group != 0 && !ModelKind::IsKindOfClass(this, "skGroup"))
+    if (m_group != 0 && !ModelKind::IsOfKind(this, ModelKind::IdGroup))
         return 0;
     return layer->m_editable;
 }
@@ -440,11 +441,11 @@ void skPrimitive::DrawHandleRound(const platform::gdi::Point& point, DC& dc)
 
 int skPrimitive::GetPickCategory(const skPrimitive* object)
 {
-    if (ModelKind::IsKindOfClass(object, "skWall") || ModelKind::IsKindOfClass(object, "skTrack"))
+    if (ModelKind::IsOfKind(object, ModelKind::IdWall) || ModelKind::IsOfKind(object, ModelKind::IdTrack))
         return 1;
-    if (ModelKind::IsKindOfClass(object, "skPillar"))
+    if (ModelKind::IsOfKind(object, ModelKind::IdPillar))
         return 2;
-    if (ModelKind::IsKindOfClass(object, "skFloor"))
+    if (ModelKind::IsOfKind(object, ModelKind::IdFloor))
         return 4;
     return 3;
 }

@@ -1,6 +1,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelKinds.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
@@ -241,7 +242,7 @@ int skPrimitiveList::GetVisibleExtent(skRect& out) const
     const bool allTexts = settings && settings->GetShowAllTexts();
     return unionOf(*this, out,
                    [&](const skPrimitive* o) {
-                       return IsLive(o) && o->IsVisible() && (allTexts || !IsA(o, "skString"));
+                       return IsLive(o) && o->IsVisible() && (allTexts || !ModelKind::IsOfKind(o, ModelKind::IdString));
                    },
                    storedBounds);
 }

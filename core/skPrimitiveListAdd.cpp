@@ -3,6 +3,7 @@
 // 3D object, and the ID index beside the member list.
 #include "core/skPrimitiveList.h"
 
+#include "core/ModelKinds.h"
 #include "core/SupportIndex.h"
 
 #include "core/skGroup.h"
@@ -26,7 +27,7 @@ POSITION skPrimitiveList::FinishAdd(skPrimitive* object, POSITION position, bool
     if (m_supportIndex)
         m_supportIndex->Add(object);
     object->OnAddedToList(*this);
-    if (!gotId || !m_notify || IsA(object, "CPartsTotalData"))
+    if (!gotId || !m_notify || ModelKind::IsOfKind(object, ModelKind::IdPartsTotalData))
         return position;
     auto* application = dynamic_cast<IPrimitiveListApplication*>(ModelServices::Application());
     auto* document = dynamic_cast<IPrimitiveListDocument*>(ModelServices::Document());
@@ -227,14 +228,14 @@ skPrimitive* skPrimitiveList::FindBy3DObjectID(std::int32_t handle) const
 int skPrimitiveList::CountParts() const
 {
     int count = 0;
-    ForEach([&](skPrimitive* object) { count += IsLive(object) && IsA(object, "skPart") ? 1 : 0; });
+    ForEach([&](skPrimitive* object) { count += IsLive(object) && ModelKind::IsOfKind(object, ModelKind::IdPart) ? 1 : 0; });
     return count;
 }
 
 int skPrimitiveList::CountZones() const
 {
     int count = 0;
-    ForEach([&](skPrimitive* object) { count += IsLive(object) && IsA(object, "skZone") ? 1 : 0; });
+    ForEach([&](skPrimitive* object) { count += IsLive(object) && ModelKind::IsOfKind(object, ModelKind::IdZone) ? 1 : 0; });
     return count;
 }
 
@@ -243,7 +244,7 @@ int skPrimitiveList::CountZonesOfLevel(std::int32_t level) const
     int count = 0;
     ForEach([&](skPrimitive* object) {
         auto* zone = dynamic_cast<const IZoneQueries*>(object);
-        count += IsLive(object) && IsA(object, "skZone") && zone && zone->GetZoneLevel() == level ? 1 : 0;
+        count += IsLive(object) && ModelKind::IsOfKind(object, ModelKind::IdZone) && zone && zone->GetZoneLevel() == level ? 1 : 0;
     });
     return count;
 }
@@ -252,7 +253,7 @@ skPrimitive* skPrimitiveList::FindPartByManagementID(const QString& text) const
 {
     return FindFirst([&](skPrimitive* object) {
         auto* part = dynamic_cast<const IPartQueries*>(object);
-        return IsLive(object) && IsA(object, "skPart") && part && part->GetManagementID() == text;
+        return IsLive(object) && ModelKind::IsOfKind(object, ModelKind::IdPart) && part && part->GetManagementID() == text;
     });
 }
 
@@ -261,7 +262,7 @@ void skPrimitiveList::CollectPartConnectionPoints(std::vector<skPoint>& out, con
     if (!ModelServices::Document())
         return;
     ForEach([&](skPrimitive* object) {
-        if (object == skip || !object->IsVisible() || !IsLive(object) || !IsA(object, "skPart"))
+        if (object == skip || !object->IsVisible() || !IsLive(object) || !ModelKind::IsOfKind(object, ModelKind::IdPart))
             return;
         if (auto* part = dynamic_cast<const IPartQueries*>(object))
             part->AppendConnectionPoints(out);
@@ -287,7 +288,7 @@ void skPrimitiveList::ClearProcessedMarks()
 void skPrimitiveList::ClearPartPrices()
 {
     ForEach([&](skPrimitive* object) {
-        if (auto* part = dynamic_cast<IPartQueries*>(object); part && IsA(object, "skPart"))
+        if (auto* part = dynamic_cast<IPartQueries*>(object); part && ModelKind::IsOfKind(object, ModelKind::IdPart))
             part->SetPrice(0.0);
     });
 }

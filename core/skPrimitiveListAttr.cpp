@@ -4,6 +4,7 @@
 // members by changed copies in the newest undo step.
 #include "core/skPrimitiveList.h"
 
+#include "core/ModelKinds.h"
 #include "core/controlpoint/WireLink.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/skPrimitive.h"
@@ -183,7 +184,7 @@ void skPrimitiveList::ReplaceWithPointMoved(skPrimitive* object, int index, cons
     // The parts the end left give up their links to it; the target part takes it.
     bool targetReplaced = false;
     ForEachAt([&](POSITION at, skPrimitive* part) {
-        if (part->IsSelected() || !IsLive(part) || !IsA(part, "skPart") || part->GetControlPointCount() == 0)
+        if (part->IsSelected() || !IsLive(part) || !ModelKind::IsOfKind(part, ModelKind::IdPart) || part->GetControlPointCount() == 0)
             return;
         std::unique_ptr<skPrimitive> copy(part->Clone());
         bool affected = false;

@@ -4,6 +4,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelKinds.h"
 #include "core/PlanDrawIndex.h"
 #include "core/RepairInterfaces.h"
 #include "core/skLayer.h"
@@ -304,7 +305,7 @@ int skPrimitiveList::DrawDragFeedback(const skMatrix2D* matrix, const skPoint& o
         if (!isTopLevel({o, PlanDrawIndex::KindsOf(*o)}) || !IsLive(o) || !o->IsVisible() || o->IsPositionLocked() ||
             !(o->IsSelected() || includeUnselected))
             return;
-        const int style = IsA(o, "skControlPoint") ? 3 : 1;
+        const int style = ModelKind::IsOfKind(o, ModelKind::IdControlPoint) ? 3 : 1;
         o->Draw(view, dc, dim && o->m_layer != currentLayer ? 1 : 0, style, &moved, -1);
     });
     dc.SetROP2(previous);

@@ -4,6 +4,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelKinds.h"
 #include "core/skPrimitive.h"
 #include "core/SupportIndex.h"
 
@@ -23,7 +24,7 @@ bool highestFloor(const List& list, Meets meets, double& level)
     bool found = false;
     list.FindLast([&](skPrimitive* o) {
         auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
-        if (floor && list.IsLive(o) && o->IsVisible() && skPrimitiveList::IsA(o, "skFloor") && meets(o) &&
+        if (floor && list.IsLive(o) && o->IsVisible() && ModelKind::IsOfKind(o, ModelKind::IdFloor) && meets(o) &&
             (!found || floor->GetFloorLevel() > best)) {
             best = floor->GetFloorLevel();
             found = true;
@@ -54,7 +55,7 @@ skPrimitive* skPrimitiveList::FindTopFloorAt(const skPoint& point, double& level
     int number = 0;
     FindLast([&](skPrimitive* o) {
         auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
-        if (!floor || !IsLive(o) || !o->IsVisible() || !IsA(o, "skFloor"))
+        if (!floor || !IsLive(o) || !o->IsVisible() || !ModelKind::IsOfKind(o, ModelKind::IdFloor))
             return false;
         ++number;
         if (o->ContainsPoint(point, kPointTolerance) && floor->GetFloorLevel() > level) {
@@ -80,7 +81,7 @@ bool lowestCeiling(const List& list, Meets meets, double& height, bool wantColor
     double best = 0.0;
     list.FindLast([&](skPrimitive* o) {
         auto* ceiling = dynamic_cast<const ICeilingHeightSource*>(o);
-        if (!ceiling || !list.IsLive(o) || !o->IsVisible() || !skPrimitiveList::IsA(o, "skCeiling") || !meets(o))
+        if (!ceiling || !list.IsLive(o) || !o->IsVisible() || !ModelKind::IsOfKind(o, ModelKind::IdCeiling) || !meets(o))
             return false;
         const double h = ceiling->IsHeightExplicit() ? ceiling->GetBottomHeight() : automatic;
         if (!winner || h < best) {
@@ -139,10 +140,10 @@ bool support(const List& list, const skPoint& point, double& value, const skPrim
         if (!list.IsLive(o) || !o->IsVisible())
             return;
         if (auto* floor = dynamic_cast<const IFloorLevelSource*>(o);
-            floor && skPrimitiveList::IsA(o, "skFloor") && o->ContainsPoint(point, kPointTolerance)) {
+            floor && ModelKind::IsOfKind(o, ModelKind::IdFloor) && o->ContainsPoint(point, kPointTolerance)) {
             offer(floor->GetFloorLevel(), nullptr);
         } else if (auto* candidate = dynamic_cast<const IPartQueries*>(o);
-                   candidate && ignore && skPrimitiveList::IsA(o, "skPart") &&
+                   candidate && ignore && ModelKind::IsOfKind(o, ModelKind::IdPart) &&
                    o->m_id.GetValue() != ignore->m_id.GetValue() && o->m_layer != kCeilingLayer &&
                    !(floorLayerIgnored && o->m_layer == kFloorLayer) && o->ContainsPoint(point, kPointTolerance)) {
             const double top = candidate->GetTopHeight();

@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelKinds.h"
 #include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
@@ -17,10 +18,10 @@ ISnapListAccess*& snapAccess()
     return access;
 }
 
-bool isFloor(const skPrimitive* o) { return skPrimitiveList::IsA(o, "skFloor"); }
+bool isFloor(const skPrimitive* o) { return ModelKind::IsOfKind(o, ModelKind::IdFloor); }
 bool isPillarOrWall(const skPrimitive* o)
 {
-    return skPrimitiveList::IsA(o, "skPillar") || skPrimitiveList::IsA(o, "skWall");
+    return ModelKind::IsOfKind(o, ModelKind::IdPillar) || ModelKind::IsOfKind(o, ModelKind::IdWall);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/LayerNumbers.h"
+#include "core/ModelKinds.h"
 #include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
@@ -226,7 +227,7 @@ int skPrimitiveList::CountGroupMembers(std::int32_t group) const
 int skPrimitiveList::CountFloors() const
 {
     int count = 0;
-    ForEach([&](skPrimitive* o) { count += IsLive(o) && IsA(o, "skFloor") ? 1 : 0; });
+    ForEach([&](skPrimitive* o) { count += IsLive(o) && ModelKind::IsOfKind(o, ModelKind::IdFloor) ? 1 : 0; });
     return count;
 }
 
@@ -357,14 +358,14 @@ TESSARO_FIRST_SELECTED(GetFirstSelectedLight, "sk2DLight")
 skPrimitive* skPrimitiveList::GetFirstSelectedPlainPoly() const
 {
     return FindFirst(
-        [&](skPrimitive* o) { return o->IsSelected() && IsLive(o) && IsA(o, "skPolyline") && o->IsPlainPolyline(); });
+        [&](skPrimitive* o) { return o->IsSelected() && IsLive(o) && ModelKind::IsOfKind(o, ModelKind::IdPolyline) && o->IsPlainPolyline(); });
 }
 
 double skPrimitiveList::SumSelectedPolylineLengths() const
 {
     double sum = 0.0;
     ForEach([&](skPrimitive* o) {
-        if (o->IsSelected() && IsLive(o) && IsA(o, "skPolyline") && !IsA(o, "skPolygon"))
+        if (o->IsSelected() && IsLive(o) && ModelKind::IsOfKind(o, ModelKind::IdPolyline) && !ModelKind::IsOfKind(o, ModelKind::IdPolygon))
             sum += o->GetLength();
     });
     return sum;
@@ -374,7 +375,7 @@ double skPrimitiveList::SumSelectedPolygonAreas() const
 {
     double sum = 0.0;
     ForEach([&](skPrimitive* o) {
-        if (o->IsSelected() && IsLive(o) && IsA(o, "skPolygon"))
+        if (o->IsSelected() && IsLive(o) && ModelKind::IsOfKind(o, ModelKind::IdPolygon))
             sum += std::abs(o->GetArea());
     });
     return sum;
@@ -386,7 +387,7 @@ int skPrimitiveList::HasSelectedWallOrWallGroup() const
                if (!o->IsSelected() || !IsLive(o))
                    return false;
                auto* group = dynamic_cast<const skGroup*>(o);
-               return IsA(o, "skWall") || (group && group->HasWallMember());
+               return ModelKind::IsOfKind(o, ModelKind::IdWall) || (group && group->HasWallMember());
            })
                ? 1
                : 0;
@@ -398,7 +399,7 @@ template <typename List>
 void eachSelectedPlainPoly(const List& list, const std::function<void(skPrimitive*)>& action)
 {
     list.ForEach([&](skPrimitive* o) {
-        if (o->IsSelected() && list.IsLive(o) && skPrimitiveList::IsA(o, "skPolyline") && o->IsPlainPolyline())
+        if (o->IsSelected() && list.IsLive(o) && ModelKind::IsOfKind(o, ModelKind::IdPolyline) && o->IsPlainPolyline())
             action(o);
     });
 }
@@ -423,7 +424,7 @@ int skPrimitiveList::CountSelectedPlainPolySegments() const
     int count = 0;
     eachSelectedPlainPoly(*this, [&](skPrimitive* o) {
         const int points = PlainPolyPointCount(o);
-        count += IsA(o, "skPolygon") ? points : points - 1;
+        count += ModelKind::IsOfKind(o, ModelKind::IdPolygon) ? points : points - 1;
     });
     return count;
 }
@@ -443,12 +444,12 @@ skPrimitive* skPrimitiveList::GetCurrentTrack() const
     auto* settings = dynamic_cast<const IPrimitiveListDocument*>(document);
     if (const std::uint64_t id = settings ? settings->GetCurrentTrackID() : 0) {
         skPrimitive* track = FindByID(std::uint32_t(id), std::uint32_t(id >> 32));
-        return IsA(track, "skTrack") ? track : nullptr;
+        return ModelKind::IsOfKind(track, ModelKind::IdTrack) ? track : nullptr;
     }
     auto* application = dynamic_cast<const IPrimitiveListApplication*>(ModelServices::Application());
     if (application && application->GetMultipleTracks())
         return nullptr;
-    return FindFirst([&](skPrimitive* o) { return IsA(o, "skTrack") && IsLive(o); });
+    return FindFirst([&](skPrimitive* o) { return ModelKind::IsOfKind(o, ModelKind::IdTrack) && IsLive(o); });
 }
 
 int skPrimitiveList::IsLinkedToUnselected(std::uint64_t id) const
@@ -468,12 +469,12 @@ bool skPrimitiveList::IsPickFiltered(const skPrimitive* o) const
     if (!settings)
         return false;
     using F = IPrimitiveListDocument;
-    return (settings->IsPickFiltered(F::PickRooms) && IsA(o, "skRoom")) ||
-           (settings->IsPickFiltered(F::PickFloors) && IsA(o, "skFloor")) ||
-           (settings->IsPickFiltered(F::PickPillars) && IsA(o, "skPillar")) ||
-           (settings->IsPickFiltered(F::PickWalls) && IsA(o, "skWall")) ||
-           (settings->IsPickFiltered(F::PickCeilings) && IsA(o, "skCeiling")) ||
-           (settings->IsPickFiltered(F::PickBeams) && IsA(o, "skBeam"));
+    return (settings->IsPickFiltered(F::PickRooms) && ModelKind::IsOfKind(o, ModelKind::IdRoom)) ||
+           (settings->IsPickFiltered(F::PickFloors) && ModelKind::IsOfKind(o, ModelKind::IdFloor)) ||
+           (settings->IsPickFiltered(F::PickPillars) && ModelKind::IsOfKind(o, ModelKind::IdPillar)) ||
+           (settings->IsPickFiltered(F::PickWalls) && ModelKind::IsOfKind(o, ModelKind::IdWall)) ||
+           (settings->IsPickFiltered(F::PickCeilings) && ModelKind::IsOfKind(o, ModelKind::IdCeiling)) ||
+           (settings->IsPickFiltered(F::PickBeams) && ModelKind::IsOfKind(o, ModelKind::IdBeam));
 }
 
 skPrimitive* skPrimitiveList::FindHandleAt(DC& dc, const ViewTransform& view, const platform::gdi::Point& point,

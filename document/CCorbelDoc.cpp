@@ -9,7 +9,7 @@
 #include "document/contents/ContentsFields.h"
 #include "document/DocumentMessages.h"
 #include "document/PartMasterAdoption.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/totals/PartTableNumbering.h"
 
 #include <QFileInfo>
@@ -130,7 +130,8 @@ void CCorbelDoc::ResetLayerFlags()
 void CCorbelDoc::InitDocument()
 {
     IDocumentHost& host = DocumentHost::Get();
-    host.SetPlainMode();
+    IDocumentViews& views = DocumentHost::Views();
+    views.SetPlainMode();
     // Waiting objects name the old layout's masters.
     ClearPasteList();
     CCorbelDocState& s = *m_state;
@@ -199,9 +200,10 @@ bool CCorbelDoc::OnNewDocument()
     m_damagedPath.clear();
     m_loadWarnings.clear();
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     if (m_bRunStartWizard)
         host.RunStartWizard();
-    host.RefreshBars(true);
+    views.RefreshBars(true);
     RaiseDocumentEvent(EventNewDocument);
     return true;
 }
@@ -243,7 +245,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
         return false;
     }
     if (const std::optional<ViewTransform> view = std::exchange(m_state->m_firstView, std::nullopt))
-        DocumentHost::Get().SetFirstViewTransform(*view);
+        DocumentHost::Views().SetFirstViewTransform(*view);
     AssignMissingIDs();
     return true;
 }
@@ -258,15 +260,16 @@ bool CCorbelDoc::OnOpenDocument(const QString& path)
     if (!ReadStaged([&] { return OpenSharedFile(path, true); }))
         return false;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     // The parts total is stored without its rows: they are made again.
     if (host.GetPartTableNumbering())
         PartTableNumbering::UpdatePartsNewTableNum(*m_state->m_pPrimitiveList, 1);
     SetCurrentLayer(kStartLayer, true);
     m_state->m_Paper.Frame().ForEach([](skPrimitive* object) { object->RecalcExtent(); });
     if (!m_bQuietOpen) {
-        host.RedrawViews();
-        host.SetSelectMode();
-        host.RefreshBars(true);
+        views.RedrawViews();
+        views.SetSelectMode();
+        views.RefreshBars(true);
     }
     m_damagedPath = m_loadWarnings.isEmpty() && !m_loadDamaged ? QString() : path;
     if (!m_loadWarnings.isEmpty())
@@ -295,9 +298,10 @@ void CCorbelDoc::OnCloseDocument()
 
 void CCorbelDoc::DeleteContents()
 {
-    IDocumentHost& host = DocumentHost::Get();
-    host.SetPlainMode();
-    host.Close3DWindow();
+    IDocumentViews& views = DocumentHost::Views();
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
+    views.SetPlainMode();
+    window3D.Close3DWindow();
     ClearPasteList();
     m_state->m_pPrimitiveList->DeleteAll();
     m_state->m_pRaster->Clear();
@@ -348,7 +352,7 @@ bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)
 {
     if (layer < 0 || layer >= skLayer::kLayerCount)
         return false;
-    IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     const int previous = m_state->m_nCurrentLayer;
     if (previous == kFrameLayer && layer != kFrameLayer)
         EndFrameEdit();
@@ -358,7 +362,7 @@ bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)
     MarkCurrentLayer(layer);
     if (previous != kFrameLayer && layer == kFrameLayer)
         BeginFrameEdit();
-    host.RefreshBars(false);
+    views.RefreshBars(false);
     return true;
 }
 
@@ -370,7 +374,7 @@ void CCorbelDoc::ResetLayers()
     for (int i = 0; i <= kLastEditableLayer; ++i)
         GetLayer(i)->m_editable = i == 0 ? 1 : 0;
     MarkCurrentLayer(0);
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
 }
 
 int CCorbelDoc::AddPartMaster(skPartMaster* master)
@@ -433,7 +437,7 @@ bool CCorbelDoc::IsDisplayOn(DisplaySwitch which) const
 
 bool CCorbelDoc::GetFirstViewTransform(ViewTransform& view) const
 {
-    return DocumentHost::Get().GetFirstViewTransform(view);
+    return DocumentHost::Views().GetFirstViewTransform(view);
 }
 
 QString CCorbelDoc::GetFilePropertyText(int n) const

@@ -13,7 +13,7 @@
 #include "document/CCorbelDocState.h"
 #include "document/CSharedDoc.h"
 #include "document/PasteState.h"
-#include "elements/ceiling/IShellDocument.h"
+#include "elements/shell/IShellDocument.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/floor/IFloorDocument.h"
 #include "elements/track/skTrack.h"
@@ -114,8 +114,6 @@ public:
     // The new object takes the old one's place in the current step.
     bool ReplacePrimitive(skPrimitive& old, skPrimitive* replacement);
     skPrimitive* FindPrimitiveBy3DObject(std::int32_t handle) const;
-    // One object drawn in every plan view at once, nothing invalidated (a new object, for one).
-    void DrawPrimitiveInViews(skPrimitive& object);
     // Pane 0 of the main frame's status bar (progress of long edits).
     void SetStatusText(const QString& text);
     // The 3D window or a table window is the active window: the arrow keys are theirs.

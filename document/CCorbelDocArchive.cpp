@@ -108,7 +108,7 @@ void CCorbelDoc::PrepareModelForSave()
     CCorbelDocState& s = *m_state;
     RenumberGroupIds(s.m_pPrimitiveList.get(), &s.m_Paper.Frame());
     s.m_nNextGroup = ModelState::GroupCounter();
-    DocumentHost::Get().ForgetPickedObject();
+    DocumentHost::Views().ForgetPickedObject();
     s.m_pPrimitiveList->PurgeHistory();
     s.m_PartMasters->RemoveUnused(*s.m_pPrimitiveList);
     s.m_DoorMasters.RemoveUnused(s.m_pPrimitiveList.get());

@@ -20,6 +20,7 @@ int CCorbelDoc::BeginFrameEdit()
     CCorbelDocState& s = *m_state;
     skPaper& paper = s.m_Paper;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     paper.m_paperType = host.GetPrinter().GetPaperSize(paper.m_width, paper.m_height, paper.m_portrait);
     s.m_bNoDrawingFrame = 0;
     host.SetFrameEditing(true);
@@ -28,7 +29,7 @@ int CCorbelDoc::BeginFrameEdit()
     // Undo never takes the frame out of the plan.
     s.m_pPrimitiveList->ResetFrameLayerLives();
     paper.ClearFrame();
-    host.RedrawViews();
+    views.RedrawViews();
     return 1;
 }
 
@@ -37,8 +38,9 @@ void CCorbelDoc::EndFrameEdit()
     CCorbelDocState& s = *m_state;
     skPaper& paper = s.m_Paper;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     s.m_pPrimitiveList->DeselectAll(nullptr);
-    host.SetSelectMode();
+    views.SetSelectMode();
     host.SetFrameEditing(false);
     if (paper.m_frameLoaded || m_bEverModified) {
         paper.m_frameLoaded = 1;
@@ -48,8 +50,8 @@ void CCorbelDoc::EndFrameEdit()
         paper.Frame().RecalcExtents();
     }
     s.m_pPrimitiveList->RemoveFrameLayerObjects(nullptr);
-    host.RedrawViews();
-    host.RefreshBars(false);
+    views.RedrawViews();
+    views.RefreshBars(false);
 }
 
 bool CCorbelDoc::SaveDrawingFrameFile(const QString& path)
@@ -59,7 +61,7 @@ bool CCorbelDoc::SaveDrawingFrameFile(const QString& path)
     CCorbelDocState& s = *m_state;
     skPaper& paper = s.m_Paper;
     s.m_pPrimitiveList->DeselectAll(nullptr);
-    DocumentHost::Get().SetSelectMode();
+    DocumentHost::Views().SetSelectMode();
     paper.SetScale(*s.m_pPrimitiveList, s.m_dScale);
     paper.StoreFrameOffset(s.m_dScale);
     const bool saved = paper.SaveFrameFile(path);

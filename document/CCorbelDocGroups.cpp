@@ -50,10 +50,10 @@ void ClearLocks(skPrimitive* object)
 void CCorbelDoc::FinishEdit(bool refreshBars)
 {
     SetModifiedFlag(true);
-    IDocumentHost& host = DocumentHost::Get();
-    host.RedrawViews();
+    IDocumentViews& views = DocumentHost::Views();
+    views.RedrawViews();
     if (refreshBars)
-        host.RefreshBars(false);
+        views.RefreshBars(false);
     UpdateSelectionState();
 }
 

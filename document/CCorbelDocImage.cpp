@@ -297,6 +297,7 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
 {
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     if (!storage.OpenOrCreateStorage(u"CorbelDoc", true))
         throw CArchiveException(CArchiveException::genericException);
     StreamPtr main = openStream(storage, u"CorbelDoc", true);
@@ -313,7 +314,7 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
     s.m_Lights.LoadSaveOle(storage, true, -1);
 
     ViewTransform view;
-    if (!host.GetFirstViewTransform(view))
+    if (!views.GetFirstViewTransform(view))
         view = ViewTransform{0.0, 0.0, 0.0, 0};
     io.Value(s.m_dScale).Value(view.originX).Value(view.originY).Value(view.scale);
 

@@ -37,7 +37,7 @@ bool CCorbelDoc::InflateFloor(skFloor& floor, double distance)
     m_state->m_pPrimitiveList->NextStep();
     ReplacePrimitive(floor, widened.release());
     SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     RefreshViews();
     return true;
 }

@@ -21,7 +21,7 @@ const QString kExtension = QStringLiteral(".Q3D");
 
 bool CCorbelDoc::CanSendMail() const
 {
-    return DocumentHost::Get().CanSendMail() && !DocumentHost::Get().IsAssistStepRunning();
+    return DocumentHost::Get().CanSendMail() && !DocumentHost::Views().IsAssistStepRunning();
 }
 
 QString CCorbelDoc::MailAttachmentName() const

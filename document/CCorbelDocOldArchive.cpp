@@ -306,7 +306,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
 void CCorbelDoc::WriteOldArchive(CArchive& ar)
 {
     CCorbelDocState& s = *m_state;
-    IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     // For this one save only.
     const OldArchiveSchemas schemas;
 
@@ -324,7 +324,7 @@ void CCorbelDoc::WriteOldArchive(CArchive& ar)
     ar.WriteObject(&defaultLights);
     ar << s.m_dScale;
     ViewTransform view{0.0, 0.0, 100.0, 0};
-    host.GetFirstViewTransform(view);
+    views.GetFirstViewTransform(view);
     ar << view.originX << view.originY << view.scale;
 
     skPaper& paper = s.m_Paper;

@@ -53,42 +53,43 @@ void CCorbelDoc::RefreshBatch::Finish()
 
 bool CCorbelDoc::RefreshViewsAndReport()
 {
-    IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     skRect extent;
     list.GetSelectedExtent(extent);
     if (!allZero(extent)) {
         // Only the selection's area is repaired and repainted.
         RepairModel(&extent);
-        host.InvalidateModelRect(extent, true);
-        host.DrawSelectionMarks();
+        views.InvalidateModelRect(extent, true);
+        views.DrawSelectionMarks();
     } else {
         RepairModel(nullptr);
-        host.RedrawViews();
+        views.RedrawViews();
     }
-    if (!host.Has3DWindow())
+    if (!window3D.Has3DWindow())
         return false;
-    host.Begin3DPass();
+    window3D.Begin3DPass();
     list.ForEachAt([&](POSITION, skPrimitive* object) {
         if (object->IsAlive(list)) {
             if (object->m_3DObject == skPrimitive::kNo3DObject) {
-                host.MakeObject3D(*object);
+                window3D.MakeObject3D(*object);
                 if (object->m_3DObject == skPrimitive::kNo3DObject)
                     return; // tried again on the next refresh
             }
             if (object->IsVisible())
-                host.ApplyObjectState(*object);
+                window3D.ApplyObjectState(*object);
             else
-                host.HideObject3D(*object, false);
+                window3D.HideObject3D(*object, false);
         } else if (object->m_3DObject != skPrimitive::kNo3DObject) {
             object->Delete3DObject(&list);
         }
     });
-    host.End3DPass();
+    window3D.End3DPass();
     return true;
 }
 
-void CCorbelDoc::InvalidateRectInViews(const skRect& rect) { DocumentHost::Get().InvalidateModelRect(rect, false); }
+void CCorbelDoc::InvalidateRectInViews(const skRect& rect) { DocumentHost::Views().InvalidateModelRect(rect, false); }
 
 void CCorbelDoc::InvalidatePrimitive(const skPrimitive& object)
 {
@@ -99,33 +100,33 @@ void CCorbelDoc::InvalidatePrimitive(const skPrimitive& object)
 
 void CCorbelDoc::RedrawRectAndSelection(const skRect& rect)
 {
-    IDocumentHost& host = DocumentHost::Get();
-    host.InvalidateModelRect(rect, false);
+    IDocumentViews& views = DocumentHost::Views();
+    views.InvalidateModelRect(rect, false);
     skRect selected;
     m_state->m_pPrimitiveList->GetSelectedExtent(selected);
     if (!allZero(selected))
-        host.InvalidateModelRect(selected, false);
-    host.DrawSelectionMarks();
+        views.InvalidateModelRect(selected, false);
+    views.DrawSelectionMarks();
 }
 
 bool CCorbelDoc::RefreshAll3D()
 {
-    IDocumentHost& host = DocumentHost::Get();
-    return host.Has3DWindow() && host.RefreshAllObjects3D();
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
+    return window3D.Has3DWindow() && window3D.RefreshAllObjects3D();
 }
 
 bool CCorbelDoc::Update3DObject(skPrimitive& object)
 {
-    IDocumentHost& host = DocumentHost::Get();
-    if (!host.Has3DWindow())
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
+    if (!window3D.Has3DWindow())
         return false;
-    host.MakeObject3D(object);
+    window3D.MakeObject3D(object);
     return true;
 }
 
 bool CCorbelDoc::Delete3DObject(skPrimitive& object)
 {
-    if (!DocumentHost::Get().Has3DWindow())
+    if (!DocumentHost::Window3D().Has3DWindow())
         return false;
     object.Delete3DObject(m_state->m_pPrimitiveList.get());
     return true;
@@ -133,22 +134,22 @@ bool CCorbelDoc::Delete3DObject(skPrimitive& object)
 
 bool CCorbelDoc::Update3DObjectsOfLayer()
 {
-    IDocumentHost& host = DocumentHost::Get();
-    if (!host.Has3DWindow())
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
+    if (!window3D.Has3DWindow())
         return false;
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
-    host.Begin3DPass();
+    window3D.Begin3DPass();
     for (skPrimitive* object : list.GetAliveMembers()) {
         if (object->m_layer != kCeilingLayer)
             continue;
         if (object->m_3DObject == skPrimitive::kNo3DObject) {
-            host.MakeObject3D(*object);
+            window3D.MakeObject3D(*object);
             if (object->m_3DObject == skPrimitive::kNo3DObject)
                 continue;
         }
-        host.HideObject3D(*object, true);
+        window3D.HideObject3D(*object, true);
     }
-    host.End3DPass();
+    window3D.End3DPass();
     return true;
 }
 
@@ -170,11 +171,10 @@ skPrimitive* CCorbelDoc::FindPrimitiveBy3DObject(std::int32_t handle) const
     return list.FindFirst([&](skPrimitive* object) { return object->m_3DObject == handle && list.IsLive(object); });
 }
 
-void CCorbelDoc::DrawPrimitiveInViews(skPrimitive& object) { DocumentHost::Get().DrawPrimitiveInViews(object); }
 
-void CCorbelDoc::SetStatusText(const QString& text) { DocumentHost::Get().SetStatusText(text); }
+void CCorbelDoc::SetStatusText(const QString& text) { DocumentHost::Views().SetStatusText(text); }
 
-bool CCorbelDoc::IsOwnWindowActive() const { return DocumentHost::Get().IsOwnWindowActive(); }
+bool CCorbelDoc::IsOwnWindowActive() const { return DocumentHost::Views().IsOwnWindowActive(); }
 
 int CCorbelDoc::CountParts() const
 {

@@ -67,14 +67,14 @@ bool CCorbelDoc::PromptAndSave()
 bool CCorbelDoc::OnFileSave()
 {
     const bool saved = IsReadOnly() || GetPathName().isEmpty() ? PromptAndSave() : DoFileSave();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
     return saved;
 }
 
 bool CCorbelDoc::OnFileSaveAs()
 {
     const bool saved = PromptAndSave();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
     return saved;
 }
 
@@ -85,7 +85,7 @@ bool CCorbelDoc::SaveAsWithSelector(std::int32_t selector)
         SelectorScope scope(m_nSaveFormat, selector);
         saved = PromptAndSave();
     }
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
     return saved;
 }
 

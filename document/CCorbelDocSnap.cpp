@@ -31,18 +31,19 @@ int CCorbelDoc::SnapComboIndex(int mode, bool wallPickOff)
 void CCorbelDoc::OnSnapMode(int mode)
 {
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     if (IsWallSnap(mode) && host.IsWallPickOff())
         return;
     m_state->defaults.m_nSnapMode = mode;
-    host.UpdateStatusBar();
-    host.SelectSnapComboEntry(SnapComboIndex(mode, host.IsWallPickOff()));
+    views.UpdateStatusBar();
+    views.SelectSnapComboEntry(SnapComboIndex(mode, host.IsWallPickOff()));
 }
 
 void CCorbelDoc::OnToggleGrid()
 {
     m_state->m_bShowGrid = m_state->m_bShowGrid ? 0 : 1;
     FinishEdit(true);
-    DocumentHost::Get().UpdateStatusBar();
+    DocumentHost::Views().UpdateStatusBar();
 }
 
 void CCorbelDoc::OnResetGridOrigin()

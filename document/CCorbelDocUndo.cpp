@@ -21,14 +21,14 @@ void CCorbelDoc::SetHistoryObserver(HistoryObserver observer)
 
 bool CCorbelDoc::CanUndo() const
 {
-    const IDocumentHost& host = DocumentHost::Get();
-    return !host.Is3DWindowBusy() && !host.IsAssistStepRunning() && m_selection.canUndo;
+    const IDocumentViews& views = DocumentHost::Views();
+    return !views.Is3DWindowBusy() && !views.IsAssistStepRunning() && m_selection.canUndo;
 }
 
 bool CCorbelDoc::CanRedo() const
 {
-    const IDocumentHost& host = DocumentHost::Get();
-    return !host.Is3DWindowBusy() && !host.IsAssistStepRunning() && m_selection.canRedo;
+    const IDocumentViews& views = DocumentHost::Views();
+    return !views.Is3DWindowBusy() && !views.IsAssistStepRunning() && m_selection.canRedo;
 }
 
 void CCorbelDoc::OnEditUndo()
@@ -56,9 +56,10 @@ void CCorbelDoc::StepHistory(bool redo)
         historyObserver()(*this, redo, redo ? list.GetCurrentStep() : undone);
     RelinkRooms();
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     if (host.GetPartTableNumbering())
         PartTableNumbering::RenumberPartTableNumbers(list);
-    host.RedrawViews();
+    views.RedrawViews();
     UpdateSelectionState();
     RefreshViews();
 }

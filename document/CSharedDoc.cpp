@@ -2,7 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/MemFile.h"

@@ -1,9 +1,9 @@
 // What the document needs of the main program: message boxes, customizer
-// events, the application's layer table, colours and printer, the plan view's
-// transform, the 3D window, the input modes, the drawing-frame templates and
-// the clipboard. The program installs its host at start-up; without one (and
-// for every operation a host leaves alone) the document works headless: no
-// message is shown, no view exists and nothing is printed.
+// events, the application's layer table, colours and printer, the drawing-frame
+// templates and the clipboard (IDocumentHost); the plan views, the input modes and
+// the frame's state (IDocumentViews); the 3D window (IDocument3DWindow). The program installs
+// each part at start-up; without one (and for every operation a host leaves alone) the
+// document works headless: no message is shown, no view exists and nothing is printed.
 #pragma once
 
 #include "core/ModelServices.h"
@@ -59,9 +59,6 @@ public:
     // Whether new parts get table numbers as they enter the drawing.
     virtual bool GetPartTableNumbering() const { return false; }
 
-    // The first plan view: its transform (false without a view) and setting it.
-    virtual bool GetFirstViewTransform(ViewTransform& view) const { (void)view; return false; }
-    virtual void SetFirstViewTransform(const ViewTransform& view) { (void)view; }
     // The drawing-frame editing flag of the application.
     virtual bool IsFrameEditing() const { return false; }
     virtual void SetFrameEditing(bool on) { (void)on; }
@@ -71,50 +68,10 @@ public:
         (void)paper, (void)paperType;
         return false;
     }
-    // The plan views: invalidate a model rectangle in the first view (with the
-    // mode's feedback when asked), draw the selection marks there, redraw every view.
-    virtual void InvalidateModelRect(const skRect& rect, bool feedback) { (void)rect, (void)feedback; }
-    virtual void DrawSelectionMarks() {}
-    virtual void RedrawViews() {}
-    // Draws one object in every plan view at once, without invalidating anything.
-    virtual void DrawPrimitiveInViews(skPrimitive& object) { (void)object; }
-    // Pane 0 of the main frame's status bar shows the text at once (nothing without a frame).
-    virtual void SetStatusText(const QString& text) { (void)text; }
-    // The thread's active window is the 3D window's frame or one of the main frame's table
-    // windows, which keep the arrow keys for themselves.
-    virtual bool IsOwnWindowActive() const { return false; }
-
-    // The 3D window. Without it the document's 3D operations do nothing.
-    virtual bool Has3DWindow() const { return false; }
-    // Rebuilds every visible object inside the scene's root group, window redrawing held off; its result.
-    virtual bool RefreshAllObjects3D() { return false; }
-    // Makes the scene group current and passes the data search path (before a pass).
-    virtual void Begin3DPass() {}
-    // Builds one object's 3D object (its handle set, -2 when it failed).
-    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
-    // Re-applies the stored display state of a shown object.
-    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
-    // Hides an object and its shadow; keep: its stored display state stays.
-    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
-    // Releases the group, updates the scene and redraws the 3D view (after a pass).
-    virtual void End3DPass() {}
-    virtual void Close3DWindow() {}
-    virtual void RefreshBars(bool full) { (void)full; }
-    // Installs the plain input mode (new, open, close) and the select mode (after an open).
-    virtual void SetPlainMode() {}
-    virtual void SetSelectMode() {}
-    // The current mode is the select mode: it forgets the object it picked last (before a save purges it).
-    virtual void ForgetPickedObject() {}
     // The bound file was opened damaged: whether a save may replace it.
     virtual bool ConfirmReplaceDamaged(const QString& path) { (void)path; return true; }
     // Runs the start wizard of a new document.
     virtual void RunStartWizard() {}
-    // What the command update rules read of the frame and the 3D window: the 3D window is busy
-    // (walk-through playing, lighting dialog open), an assist step of the work-step palette runs,
-    // the frame's palette mode (10 while the drawing frame's layer is current).
-    virtual bool Is3DWindowBusy() const { return false; }
-    virtual bool IsAssistStepRunning() const { return false; }
-    virtual int GetPaletteMode() const { return 0; }
     // The layout save dialog: `path` comes in as the proposed name and goes out as the chosen
     // one; layoutOnly is the dialog's "layout data only" answer. False when the user cancelled
     // (and where no dialog can be shown).
@@ -141,11 +98,8 @@ public:
     // The folder of a copy saved in the previous edition's format becomes the layout data folder.
     virtual void SetLayoutDataFolder(const QString& folder) { (void)folder; }
     virtual QString GetOldFormatSaveCaption() const { return {}; }
-    // The snap commands: the application's NoWallPick setting (the wall snaps are unavailable),
-    // the snap combo box of the bars shows entry `index`, the status bar is refreshed.
+    // The snap commands: the application's NoWallPick setting (the wall snaps are unavailable).
     virtual bool IsWallPickOff() const { return false; }
-    virtual void SelectSnapComboEntry(int index) { (void)index; }
-    virtual void UpdateStatusBar() {}
     // Zoom all: the factor of the empty layout's rectangle (setting DefaultZoomEditParam) and
     // whether a drawing-frame thumbnail is being rendered.
     virtual double GetDefaultZoomEditParam() const { return 1.0; }
@@ -156,10 +110,78 @@ public:
     virtual void AddToRecentFileList(const QString& path) { (void)path; }
 };
 
+// The document's requests to the plan views, the current input mode and the main frame's state.
+// The program's plan link answers them.
+class IDocumentViews
+{
+public:
+    virtual ~IDocumentViews() = default;
+
+    // The first plan view: its transform (false without a view) and setting it.
+    virtual bool GetFirstViewTransform(ViewTransform& view) const { (void)view; return false; }
+    virtual void SetFirstViewTransform(const ViewTransform& view) { (void)view; }
+    // The plan views: invalidate a model rectangle in the first view (with the
+    // mode's feedback when asked), draw the selection marks there, redraw every view.
+    virtual void InvalidateModelRect(const skRect& rect, bool feedback) { (void)rect, (void)feedback; }
+    virtual void DrawSelectionMarks() {}
+    virtual void RedrawViews() {}
+    // Pane 0 of the main frame's status bar shows the text at once (nothing without a frame).
+    virtual void SetStatusText(const QString& text) { (void)text; }
+    // The thread's active window is the 3D window's frame or one of the main frame's table
+    // windows, which keep the arrow keys for themselves.
+    virtual bool IsOwnWindowActive() const { return false; }
+    virtual void RefreshBars(bool full) { (void)full; }
+    // Installs the plain input mode (new, open, close) and the select mode (after an open).
+    virtual void SetPlainMode() {}
+    virtual void SetSelectMode() {}
+    // The current mode is the select mode: it forgets the object it picked last (before a save purges it).
+    virtual void ForgetPickedObject() {}
+    // What the command update rules read of the frame and the 3D window: the 3D window is busy
+    // (walk-through playing, lighting dialog open), an assist step of the work-step palette runs,
+    // the frame's palette mode (10 while the drawing frame's layer is current).
+    virtual bool Is3DWindowBusy() const { return false; }
+    virtual bool IsAssistStepRunning() const { return false; }
+    virtual int GetPaletteMode() const { return 0; }
+    // The snap commands: the snap combo box of the bars shows entry `index`, the status bar is
+    // refreshed.
+    virtual void SelectSnapComboEntry(int index) { (void)index; }
+    virtual void UpdateStatusBar() {}
+};
+
+// The document's 3D pass on the 3D window, which answers it. Without an open window the
+// document's 3D operations do nothing.
+class IDocument3DWindow
+{
+public:
+    virtual ~IDocument3DWindow() = default;
+
+    virtual bool Has3DWindow() const { return false; }
+    // Rebuilds every visible object inside the scene's root group, window redrawing held off; its result.
+    virtual bool RefreshAllObjects3D() { return false; }
+    // Makes the scene group current and passes the data search path (before a pass).
+    virtual void Begin3DPass() {}
+    // Builds one object's 3D object (its handle set, -2 when it failed).
+    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
+    // Re-applies the stored display state of a shown object.
+    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
+    // Hides an object and its shadow; keep: its stored display state stays.
+    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
+    // Releases the group, updates the scene and redraws the 3D view (after a pass).
+    virtual void End3DPass() {}
+    virtual void Close3DWindow() {}
+};
+
+// Each part is installed on its own by the program (null: the headless answers again).
 namespace DocumentHost {
 
 // The installed host; a headless one when none is installed.
 IDocumentHost& Get();
 void Set(IDocumentHost* host);
+// The plan views' side; one without views when none is installed.
+IDocumentViews& Views();
+void SetViews(IDocumentViews* views);
+// The 3D window; one that is never open when none is installed.
+IDocument3DWindow& Window3D();
+void SetWindow3D(IDocument3DWindow* window);
 
 } // namespace DocumentHost

@@ -8,6 +8,8 @@
 namespace {
 
 IDocumentHost* g_host = nullptr;
+IDocumentViews* g_views = nullptr;
+IDocument3DWindow* g_window3D = nullptr;
 QString g_last;
 
 void show(const QString& text, IDocumentHost::MessageIcon icon)
@@ -25,6 +27,22 @@ IDocumentHost& DocumentHost::Get()
 }
 
 void DocumentHost::Set(IDocumentHost* host) { g_host = host; }
+
+IDocumentViews& DocumentHost::Views()
+{
+    static IDocumentViews withoutViews;
+    return g_views ? *g_views : withoutViews;
+}
+
+void DocumentHost::SetViews(IDocumentViews* views) { g_views = views; }
+
+IDocument3DWindow& DocumentHost::Window3D()
+{
+    static IDocument3DWindow closed;
+    return g_window3D ? *g_window3D : closed;
+}
+
+void DocumentHost::SetWindow3D(IDocument3DWindow* window) { g_window3D = window; }
 
 QString DocumentMessages::Text(unsigned id, const QString& argument)
 {

@@ -62,6 +62,7 @@ void CCorbelDoc::OnDrawingProperties()
 {
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     const bool office = host.GetEditionType() == 1;
     const QString labels = QDir(host.GetCommonDataFolder()).filePath(QStringLiteral("fprop.ini"));
     skFilePropertyDialog dialog(FileProperties::ReadLabels(labels, office), office);
@@ -79,7 +80,7 @@ void CCorbelDoc::OnDrawingProperties()
         WriteFilePropertyNames();
     // Texts of the drawing frame may show the properties.
     s.m_Paper.Frame().RecalcExtents();
-    host.RedrawViews();
+    views.RedrawViews();
     SetModifiedFlag(true);
 }
 

@@ -145,7 +145,7 @@ bool skPaper::LoadFrameBytes(const QByteArray& bytes)
         AdoptFrame(std::move(read.m_frame), read.m_frameOffsetX, read.m_frameOffsetY);
         read.m_frame = std::make_unique<skPrimitiveList>();
     }
-    DocumentHost::Get().RedrawViews();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RedrawViews();
+    DocumentHost::Views().RefreshBars(false);
     return true;
 }

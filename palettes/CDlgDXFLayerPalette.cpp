@@ -60,8 +60,9 @@ void CDlgDXFLayerPalette::OnItemChanged()
         if (CDxfLayerData* category = categories.FindByName(item->text(0)))
             category->visible = item->checkState(0) == Qt::Checked ? 1 : 0;
     }
-    IDocumentHost& host = DocumentHost::Get();
-    host.RedrawViews();
-    if (host.Has3DWindow())
-        host.RefreshAllObjects3D();
+    IDocumentViews& views = DocumentHost::Views();
+    IDocument3DWindow& window3D = DocumentHost::Window3D();
+    views.RedrawViews();
+    if (window3D.Has3DWindow())
+        window3D.RefreshAllObjects3D();
 }

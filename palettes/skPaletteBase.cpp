@@ -3,7 +3,7 @@
 #include "palettes/PaletteHost.h"
 #include "uikit/bars/PictureFile.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/ui/Strings.h"
 

@@ -7,7 +7,7 @@
 #include "palettes/skBitmapButton.h"
 
 #include "document/CCorbelDoc.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/folders/skFolder.h"
 #include "parts/master/skPartMaster.h"
 #include "platform/paths/FileSystemPath.h"

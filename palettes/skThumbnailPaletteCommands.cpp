@@ -12,7 +12,7 @@
 
 #include "document/CCorbelDoc.h"
 #include "elements/polygon/skPolygon.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/folders/skFolder.h"
 #include "parts/master/skPartMaster.h"
 #include "parts/master/skPartMasterArray.h"

@@ -2,7 +2,7 @@
 
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/VirtualKeys.h"

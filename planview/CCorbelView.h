@@ -133,6 +133,7 @@ public:
     void RedrawModeFeedback() override { RedrawFeedback(); }
     void InvalidateModel(const skRect& rect) override { InvalidateModelRect(rect, true); }
     void RedrawWholePlan() override { RedrawPlan(); }
+    void DrawNewObject(skPrimitive& object) override { DrawPrimitive(object); }
     void ZoomToDrawing() override;
     void Beep() override;
     bool AskPosition(const QString& caption, skPoint& point) override;

@@ -5,7 +5,7 @@
 #include "document/CCorbelDoc.h"
 #include "elements/raster/skRaster.h"
 #include "elements/slope/skRectangleDialog.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/skMoveNumberDialog.h"
 #include "planview/modes/skPositionDialog.h"

@@ -77,7 +77,7 @@ void DocumentCommands::LeaveZoomAreaMode(const DocCommandContext& context)
 
 void DocumentCommands::RedrawViews(const DocCommandContext& context)
 {
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
 }

@@ -1,6 +1,6 @@
 #include "view3d/CustomizerLights.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "view3d/EngineText.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/paths/ReplacingFile.h"
 #include "platform/text/CodePage.h"
 

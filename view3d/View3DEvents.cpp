@@ -1,7 +1,7 @@
 #include "view3d/View3DEvents.h"
 
 #include "view3d/View3DHost.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <QWidget>
 

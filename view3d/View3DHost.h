@@ -1,9 +1,10 @@
 // What the 3D window needs of the application: the settings it reads and writes, the program
 // folder, the edition, the plug-ins' events and the daily log (IView3DHost, which the main
 // frame's application interface extends); and what the main frame asks of the 3D window
-// (IFrame3DWindow, answered by View3DWindow).
+// (IFrame3DWindow, answered by View3DWindow, which also answers the document's 3D pass).
 #pragma once
 
+#include "document/DocumentHost.h"
 #include "uikit/FrameChildWindow.h"
 
 #include <QSize>
@@ -14,7 +15,6 @@
 class ICustomEventSink;
 class QWidget;
 class sk3DViewPointArray;
-class skPrimitive;
 
 // The settings of the 3D window; the application's settings (AppSettings) hold them with the rest.
 struct View3DSettings
@@ -78,24 +78,13 @@ public:
     }
 };
 
-// The 3D window frame.
-class IFrame3DWindow : public IFrameChildWindow
+// The 3D window frame; it also answers the document's 3D pass.
+class IFrame3DWindow : public IFrameChildWindow, public IDocument3DWindow
 {
 public:
     // Creates and shows the 3D window (no preset rectangle).
     virtual void Create3DWindow() = 0;
 
-    // The document's 3D pass on the open window (IDocumentHost forwards here; nothing without
-    // the window): rebuild the changed objects, make the scene group current, build one
-    // object (its handle set, -2 on failure), re-apply its display state, hide it (keep: its
-    // state stays), then release the group and redraw.
-    virtual bool RefreshAllObjects3D() { return false; }
-    virtual void Begin3DPass() {}
-    virtual void MakeObject3D(skPrimitive& object) { (void)object; }
-    virtual void ApplyObjectState(skPrimitive& object) { (void)object; }
-    virtual void HideObject3D(skPrimitive& object, bool keep) { (void)object, (void)keep; }
-    virtual void End3DPass() {}
-    virtual void Close3DWindow() {}
     // The scene saved in the 3D window's own format (the 3D window's save command); without an
     // open window one is opened for the save and closed again.
     virtual void SaveSceneFile() {}

@@ -40,8 +40,8 @@ public:
     void Close();
     skViewFrame* Frame() const { return m_frame.get(); }
 
-    // The document's 3D pass (nothing without the window).
-    bool Has3DWindow() const { return IsWindow(); }
+    // IDocument3DWindow: the document's 3D pass (nothing without the window).
+    bool Has3DWindow() const override { return IsWindow(); }
     bool RefreshAllObjects3D() override;
     void Begin3DPass() override;
     void MakeObject3D(skPrimitive& object) override;

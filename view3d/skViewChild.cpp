@@ -12,7 +12,7 @@
 #include "platform/engine3d/GlEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "view3d/EngineText.h"
 #include "view3d/View3DEvents.h"
 #include "view3d/View3DModelEngine.h"

@@ -4,7 +4,7 @@
 #include "view3d/skViewChild.h"
 
 #include "view3d/View3DHost.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -8,7 +8,7 @@
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/Strings.h"

@@ -13,7 +13,7 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DLight.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"

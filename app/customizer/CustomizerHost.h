@@ -3,7 +3,7 @@
 // each answer written back at once, so for answer slots the last plug-in wins).
 #pragma once
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "app/shell/CCorbelApp.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/folders/CLayerData.h"
 
 #include "app/folders/DataTextFile.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/text/NumberParse.h"
 
 #include <QDir>

@@ -261,7 +261,7 @@ void CKVTSApi::CancelUndoStep()
 void CKVTSApi::UpdateAllViews()
 {
     if (Document())
-        DocumentHost::Get().RedrawViews();
+        DocumentHost::Views().RedrawViews();
 }
 
 std::int32_t CKVTSApi::GetSelectedKindMask()
@@ -500,7 +500,7 @@ void CKVTSApi::SetDocumentOption(std::int32_t type, std::int32_t value)
         state.m_nDocOption4 = value;
         if (value) {
             PartTableNumbering::UpdatePartsNewTableNum(*document->GetPrimitiveList(), 1);
-            DocumentHost::Get().RedrawViews();
+            DocumentHost::Views().RedrawViews();
         }
         return;
     default:

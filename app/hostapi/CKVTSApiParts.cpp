@@ -127,7 +127,7 @@ std::int32_t CKVTSApi::ShowPartProperty(const std::uint32_t* idPairs, std::int32
     if (RunPlugInPartSheet(context, request) != 0)
         return -1;
     document->SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     m_services->UpdateAllBars();
     document->RefreshViews();
     return 0;

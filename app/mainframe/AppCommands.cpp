@@ -113,7 +113,7 @@ void StoreGeneralOptions(const skOptionGeneral& options, AppSettings& s, CCorbel
             for (const QString& name : prompts->valueNames())
                 prompts->deleteValue(name);
     }
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
 }
 
 // The sheet of the general and DB pages; database settings take effect at the next start.

@@ -1,6 +1,6 @@
 #include "app/mainframe/CAboutDlg.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Strings.h"

@@ -18,7 +18,7 @@
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/DialogBar.h"

@@ -9,7 +9,7 @@
 #include "palettes/skThumbnailPalette.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DialogBar.h"
 

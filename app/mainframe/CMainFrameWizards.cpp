@@ -9,7 +9,7 @@
 #include "palettes/PaletteServices.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skThumbnailPalette.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "platform/registry/ApplicationKey.h"
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"
@@ -85,7 +85,7 @@ void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& a
 {
     // Whatever input mode runs ends before the wizard's part can arrive.
     if (m_app.GetDocument())
-        DocumentHost::Get().SetSelectMode();
+        DocumentHost::Views().SetSelectMode();
     const QString path = kind >= 0 && kind <= 2
                              ? QDir(m_app.GetProgramFolder()).filePath(QLatin1String(kWizardPrograms[kind]))
                              : program;

@@ -1,7 +1,7 @@
 #include "app/mainframe/CSplashWnd.h"
 
 #include "uikit/bars/PictureFile.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "app/mainframe/CustomizerMenu.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandAction.h"

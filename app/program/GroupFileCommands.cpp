@@ -138,7 +138,7 @@ void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
     if (document.SetCurrentLayer(layer, false))
         ShowLayerTab(layer);
     document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     document.RefreshViews();
 }

@@ -44,12 +44,12 @@ int EditPartProperties(CCorbelDoc& document, QWidget* mainWindow)
     if (result != platform::ui::IDOK)
         return result;
     document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     document.RefreshViews();
     if (CCorbelApp* app = application(); app && app->GetSettings().partsRealTimeTable) {
         PartTableNumbering::UpdatePartsNewTableNum(*list, 1);
-        DocumentHost::Get().RedrawViews();
+        DocumentHost::Views().RedrawViews();
     }
     return result;
 }

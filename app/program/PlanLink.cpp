@@ -36,8 +36,7 @@ int PlanLink::GetEditionType() const { return m_app.GetEditionType(); }
 void PlanLink::RaiseEvent(tagCUSTOMEVENT& record, int eventNumber)
 {
     // The application raises the events of the document and the view alike.
-    if (&DocumentHost::Get() != this)
-        DocumentHost::Get().RaiseEvent(record, eventNumber);
+    DocumentHost::Get().RaiseEvent(record, eventNumber);
 }
 
 bool PlanLink::GetContinuousInput() const { return m_app.GetSettings().continuousInput != 0; }
@@ -189,8 +188,6 @@ void PlanLink::InvalidateModelRect(const skRect& rect, bool feedback) { m_view.I
 void PlanLink::DrawSelectionMarks() { m_view.DrawSelectionMarks(); }
 
 void PlanLink::RedrawViews() { m_view.RedrawPlan(); }
-
-void PlanLink::DrawPrimitiveInViews(skPrimitive& object) { m_view.DrawPrimitive(object); }
 
 void PlanLink::RefreshBars(bool full) { m_frame.UpdateAllBars(full); }
 

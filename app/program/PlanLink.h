@@ -13,7 +13,7 @@ class PlanModes;
 class View3DWindow;
 class skViewFrame;
 
-class PlanLink : public IPlanViewHost, public IDocumentHost
+class PlanLink : public IPlanViewHost, public IDocumentViews
 {
 public:
     PlanLink(IMainFrameApplication& app, CMainFrame& frame, CCorbelView& view, PlanModes& modes,
@@ -55,13 +55,12 @@ public:
     int CopyToExtractFolder(const QStringList& files) override;
     QString FileExtractedParts(DropClassifier::PartArrival arrival) override;
 
-    // --- IDocumentHost: the view, the modes and the frame ---
+    // --- IDocumentViews: the view, the modes and the frame ---
     bool GetFirstViewTransform(ViewTransform& view) const override;
     void SetFirstViewTransform(const ViewTransform& view) override;
     void InvalidateModelRect(const skRect& rect, bool feedback) override;
     void DrawSelectionMarks() override;
     void RedrawViews() override;
-    void DrawPrimitiveInViews(skPrimitive& object) override;
     void RefreshBars(bool full) override;
     void SetPlainMode() override;
     void SetSelectMode() override;

@@ -7,7 +7,7 @@
 #include "exchange/dxf/DxfCommands.h"
 #include "elements/door/skDoorMaster.h"
 #include "elements/raster/skRaster.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "parts/island/skLayoutMaster.h"
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"

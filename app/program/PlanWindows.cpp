@@ -28,13 +28,17 @@ PlanWindows::PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDo
 
 PlanWindows::~PlanWindows()
 {
+    if (m_3DWindow)
+        DocumentHost::SetWindow3D(nullptr);
     DocumentCommands::Uninstall();
     PrintCommands::SetPreviewPlacer({});
     CCorbelView::SetPaperPainter({});
     LightCustomizer::Set(nullptr);
     PresentationBoard::SetWindows({});
-    if (m_link)
+    if (m_link) {
         PlanViewHost::Set(nullptr);
+        DocumentHost::SetViews(nullptr);
+    }
 }
 
 bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
@@ -53,6 +57,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
                                     [this] { m_view->EraseWalkerMark(); }};
     m_3DWindow = std::make_unique<View3DWindow>(&m_app, Frame(), walker);
     Frame()->Set3DWindow(m_3DWindow.get());
+    DocumentHost::SetWindow3D(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
     // The scene save of the 3D window, also without it open (plug-ins post the command).
@@ -72,6 +77,7 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
     // The view and its modes reach the program, the document's requests reach the view.
     m_link = std::make_unique<PlanLink>(m_app, *Frame(), *m_view, m_modes, m_3DWindow.get());
     PlanViewHost::Set(m_link.get());
+    DocumentHost::SetViews(m_link.get());
     // Plug-ins may decide the default lights of new documents.
     if (ICustomEventSink* sink = m_app.GetCustomizer()) {
         m_lights = std::make_unique<CustomizerLights>(*sink);
@@ -130,9 +136,4 @@ void PlanWindows::ShowMainFrame(bool maximized, int currentLayer)
 CCmdTarget* PlanWindows::ActiveViewTarget() const
 {
     return m_view;
-}
-
-IDocumentHost* PlanWindows::PlanRequests() const
-{
-    return m_link.get();
 }

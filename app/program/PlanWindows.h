@@ -25,7 +25,6 @@ public:
     // Shows the frame with the whole plan of the document in the view.
     void ShowMainFrame(bool maximized, int currentLayer) override;
     CCmdTarget* ActiveViewTarget() const override;
-    IDocumentHost* PlanRequests() const override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
     View3DWindow* Window3D() const { return m_3DWindow.get(); }

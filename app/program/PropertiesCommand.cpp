@@ -10,7 +10,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
-#include "elements/ceiling/ColorIndexButtons.h"
+#include "elements/shell/ColorIndexButtons.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/controlpoint/PointProperties.h"
 #include "elements/dimension/DimensionProperties.h"
@@ -102,7 +102,7 @@ void EditProperties(CCorbelDoc& document, QWidget* parent)
     if (!handler->edit({*list, parent, &defaults, CanLockObjects()}))
         return;
     document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     if (handler->refresh == Refresh::Full)
         document.RefreshViews();

@@ -4,7 +4,7 @@
 
 #include "app/shell/IAppWindows.h"
 #include "document/CCorbelDoc.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MessageBox.h"

@@ -239,37 +239,8 @@ public:
     void SetFrameEditing(bool on) override { m_frameEditing = on; }
     // A new plan once the main window is up: the start wizard (start-up runs it itself).
     void RunStartWizard() override;
-    // The document's 3D pass goes to the main frame's 3D window while it is open.
-    bool Has3DWindow() const override { return Open3DWindow() != nullptr; }
-    bool RefreshAllObjects3D() override;
-    void Begin3DPass() override;
-    void MakeObject3D(skPrimitive& object) override;
-    void ApplyObjectState(skPrimitive& object) override;
-    void HideObject3D(skPrimitive& object, bool keep) override;
-    void End3DPass() override;
-    void Close3DWindow() override;
-    // The plan view, its modes and the frame's state: handed to the windows' plan side
-    // (CCorbelAppViews.cpp); without it the answers of a program without a view.
-    bool GetFirstViewTransform(ViewTransform& view) const override;
-    void SetFirstViewTransform(const ViewTransform& view) override;
-    void InvalidateModelRect(const skRect& rect, bool feedback) override;
-    void DrawSelectionMarks() override;
-    void RedrawViews() override;
     bool CanSendMail() const override;
     bool SendMailWithAttachment(const QString& path) override;
-    void DrawPrimitiveInViews(skPrimitive& object) override;
-    void SetStatusText(const QString& text) override;
-    bool IsOwnWindowActive() const override;
-    void RefreshBars(bool full) override;
-    using IModelApplication::RefreshBars; // the model's own request, answered by its base
-    void SetPlainMode() override;
-    void SetSelectMode() override;
-    void ForgetPickedObject() override;
-    bool Is3DWindowBusy() const override;
-    bool IsAssistStepRunning() const override;
-    int GetPaletteMode() const override;
-    void SelectSnapComboEntry(int index) override;
-    void UpdateStatusBar() override;
 
     // Writes the settings that changed since they were last written; the running program does
     // this every few seconds, so a crash loses nothing older.
@@ -282,9 +253,6 @@ private:
     void MakeUserDataFolder();
     void InitDataFolders();
     StartResult OpenFirstDocument();
-    // The main frame's 3D window when it is open, else null.
-    IFrame3DWindow* Open3DWindow() const;
-    IDocumentHost& PlanSide() const;
 
     Options m_options;
     IAppWindows* m_windows = nullptr;

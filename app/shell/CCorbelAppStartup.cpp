@@ -8,7 +8,7 @@
 #include "app/shell/IAppWindows.h"
 #include "core/skColor.h"
 #include "document/CCorbelDoc.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"

@@ -9,7 +9,6 @@
 
 class CCmdTarget;
 class CCorbelDoc;
-class IDocumentHost;
 
 class IAppWindows
 {
@@ -34,7 +33,4 @@ public:
     virtual int RunStartWizard(CCorbelDoc& document) = 0;
     // The active view's command target (first on the command route), or null without a view.
     virtual CCmdTarget* ActiveViewTarget() const { return nullptr; }
-    // The document's requests to the plan view, the current mode and the frame's state (the view
-    // side of IDocumentHost), or null before the frame and its view exist.
-    virtual IDocumentHost* PlanRequests() const { return nullptr; }
 };

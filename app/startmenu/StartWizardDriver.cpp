@@ -7,7 +7,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <cmath>
 
@@ -231,7 +231,7 @@ int StartWizardDriver::RunStartWizard(CCorbelDoc& document, IStartWizardUi& ui, 
             if (!ui.OpenFile(choice == Sample))
                 continue;
             MakeLayerCurrent(document, ui, kEquipmentLayer);
-            DocumentHost::Get().SetSelectMode();
+            DocumentHost::Views().SetSelectMode();
             return 1;
         default:
             PrepareBlankPlan(document, ui);
@@ -243,7 +243,7 @@ int StartWizardDriver::RunStartWizard(CCorbelDoc& document, IStartWizardUi& ui, 
         document.GetPaper().m_shown = 0;
         MakeLayerCurrent(document, ui, WizardPlan::kWallLayer);
     }
-    DocumentHost::Get().SetSelectMode();
+    DocumentHost::Views().SetSelectMode();
     if (underlay)
         ui.RedrawAssistPalette();
     return 1;

@@ -3,7 +3,7 @@
 #include "app/startmenu/StartMenuHost.h"
 #include "uikit/bars/PictureFile.h"
 #include "palettes/skBitmapButton.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 

@@ -3,9 +3,9 @@
 #include "elements/beam/skBeam.h"
 
 #include "core/persist/ClassWords.h"
-#include "elements/ceiling/DefaultNames.h"
-#include "elements/ceiling/IShellDocument.h"
-#include "elements/ceiling/SlabDraw.h"
+#include "elements/shell/DefaultNames.h"
+#include "elements/shell/IShellDocument.h"
+#include "elements/shell/SlabDraw.h"
 #include "platform/classlib/Exceptions.h"
 
 TESSARO_IMPLEMENT_SERIAL(skBeam, skPolygon, VERSIONABLE_SCHEMA | 25)

@@ -6,8 +6,8 @@
 // pen and the CBS keys of ceilings.
 #pragma once
 
-#include "elements/ceiling/ICeilingColorFollower.h"
-#include "elements/ceiling/ShellAttr.h"
+#include "elements/shell/ICeilingColorFollower.h"
+#include "elements/shell/ShellAttr.h"
 
 class skBeam : public skShellPolygon<kBeamLineWidth>, public ICeilingColorFollower
 {

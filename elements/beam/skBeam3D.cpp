@@ -4,7 +4,7 @@
 #include "elements/beam/skBeam.h"
 
 #include "core/skPrimitiveList.h"
-#include "elements/ceiling/Slab3D.h"
+#include "elements/shell/Slab3D.h"
 
 namespace {
 

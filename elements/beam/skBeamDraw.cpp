@@ -1,7 +1,7 @@
 // The beam's rubber band while a corner is dragged.
 #include "elements/beam/skBeam.h"
 
-#include "elements/ceiling/SlabDraw.h"
+#include "elements/shell/SlabDraw.h"
 #include "platform/gdi/DeviceContext.h"
 
 void skBeam::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int index, const skPoint& point, int)

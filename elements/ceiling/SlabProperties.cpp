@@ -3,8 +3,8 @@
 #include "core/skPrimitiveList.h"
 #include "elements/beam/skBeam.h"
 #include "elements/ceiling/skCeiling.h"
-#include "elements/ceiling/skMultiSlabChangeDialogs.h"
-#include "elements/ceiling/skSlabChangeDialogs.h"
+#include "elements/shell/skMultiSlabChangeDialogs.h"
+#include "elements/shell/skSlabChangeDialogs.h"
 #include "elements/selection/PropertyEdit.h"
 #include "platform/ui/MessageBox.h"
 

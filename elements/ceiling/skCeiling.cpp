@@ -4,11 +4,11 @@
 #include "elements/ceiling/skCeiling.h"
 
 #include "core/persist/ClassWords.h"
-#include "elements/ceiling/DefaultNames.h"
-#include "elements/ceiling/ICeilingColorFollower.h"
-#include "elements/ceiling/IShellDocument.h"
-#include "elements/ceiling/SlabDraw.h"
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/DefaultNames.h"
+#include "elements/shell/ICeilingColorFollower.h"
+#include "elements/shell/IShellDocument.h"
+#include "elements/shell/SlabDraw.h"
+#include "elements/shell/skCeilingAttr.h"
 
 #include <algorithm>
 

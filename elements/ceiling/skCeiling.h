@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/skPrimitiveList.h"
-#include "elements/ceiling/IShellDocument.h"
-#include "elements/ceiling/ShellAttr.h"
-#include "elements/room/IRoomCeiling.h"
+#include "elements/shell/IShellDocument.h"
+#include "elements/shell/ShellAttr.h"
+#include "elements/shell/IRoomCeiling.h"
 
 class skCeiling : public skShellPolygon<kCeilingLineWidth>, public ICeilingHeightSource, public IRoomCeiling
 {

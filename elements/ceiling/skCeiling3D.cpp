@@ -2,7 +2,7 @@
 // lower one carrying the visible ceiling face's colour.
 #include "elements/ceiling/skCeiling.h"
 
-#include "elements/ceiling/Slab3D.h"
+#include "elements/shell/Slab3D.h"
 
 int skCeiling::Set3DData(std::int32_t engineGroup, skPrimitiveList*)
 {

@@ -8,7 +8,7 @@
 // plain values; the opener copies them in and out.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/dimension/skDimension.h"
 #include "elements/string/skTextStyleValues.h"
 

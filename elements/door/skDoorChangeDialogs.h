@@ -4,7 +4,7 @@
 // 0.1 mm to 1000 m for several, the placement height within ±1000 m.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 
 #include <QString>
 

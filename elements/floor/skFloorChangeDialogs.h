@@ -6,9 +6,9 @@
 // and written back into one with every change flag set.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/PenFillPickers.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/floor/skFloorDialogValues.h"
 #include "platform/ui/Dialog.h"
 

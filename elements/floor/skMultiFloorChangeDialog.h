@@ -4,9 +4,9 @@
 // For a sloped first floor it shows the two heights in place of the thickness.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
-#include "elements/ceiling/skMultiPenFillDialog.h"
+#include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/PenFillPickers.h"
+#include "elements/shell/skMultiPenFillDialog.h"
 #include "elements/floor/skFloorDialogValues.h"
 
 class skMultiFloorChangeDialog : public skMultiPenFillDialog<skFloorDialogValues>

@@ -4,7 +4,7 @@
 // of no or negative size cannot be drawn or picked.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/image/skImage.h"
 
 class skImageDialogValues

@@ -7,7 +7,7 @@
 // copies them in and out.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/leader/skLeader.h"
 #include "elements/string/skTextStyleValues.h"
 

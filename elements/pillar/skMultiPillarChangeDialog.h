@@ -2,7 +2,7 @@
 // dialog's values, each group with a change box; the four bands share one box.
 #pragma once
 
-#include "elements/ceiling/skMultiPenFillDialog.h"
+#include "elements/shell/skMultiPenFillDialog.h"
 #include "elements/pillar/skPillarChangeDialogs.h"
 
 class skMultiPillarChangeDialog : public skMultiPenFillDialog<skPillarDialogValues>

@@ -4,7 +4,7 @@
 
 #include "core/persist/ClassWords.h"
 #include "core/skPrimitiveList.h"
-#include "elements/ceiling/IShellDocument.h"
+#include "elements/shell/IShellDocument.h"
 
 #include <algorithm>
 #include <cmath>

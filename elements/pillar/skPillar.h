@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/RepairInterfaces.h"
-#include "elements/ceiling/ShellAttr.h"
+#include "elements/shell/ShellAttr.h"
 
 #include <array>
 

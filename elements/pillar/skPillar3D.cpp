@@ -2,7 +2,7 @@
 // 2 mm proud of every face; and its shadow entry, which builds nothing.
 #include "elements/pillar/skPillar.h"
 
-#include "elements/ceiling/Slab3D.h"
+#include "elements/shell/Slab3D.h"
 
 namespace {
 

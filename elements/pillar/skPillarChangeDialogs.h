@@ -7,10 +7,10 @@
 // OK, out into a clone.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
+#include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/PenFillPickers.h"
 #include "elements/pillar/skPillar.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "elements/pillar/skPillar.h"
 
 #include "core/ColorConvert.h"
-#include "elements/ceiling/SlabDraw.h"
+#include "elements/shell/SlabDraw.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace {

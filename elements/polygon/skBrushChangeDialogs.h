@@ -4,7 +4,7 @@
 // colour shows only with a fill, and choosing one fills an unfilled shape.
 #pragma once
 
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/polygon/skBrushDialogValues.h"
 
 class skBrushChangeDialog : public CDialog, public skBrushDialogValues

@@ -5,7 +5,7 @@
 // width has no control: it is carried through.
 #pragma once
 
-#include "elements/ceiling/PenFillPickers.h"
+#include "elements/shell/PenFillPickers.h"
 #include "elements/selection/SelectionChanges.h"
 #include "platform/ui/Dialog.h"
 

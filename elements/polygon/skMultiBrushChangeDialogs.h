@@ -5,7 +5,7 @@
 // opens without a selection.
 #pragma once
 
-#include "elements/ceiling/skMultiPenFillDialog.h"
+#include "elements/shell/skMultiPenFillDialog.h"
 #include "elements/polygon/skBrushDialogValues.h"
 
 class skMultiBrushChangeDialog : public skMultiPenFillDialog<skBrushDialogValues>

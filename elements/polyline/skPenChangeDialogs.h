@@ -4,8 +4,8 @@
 // value with a change box, the list without "なし").
 #pragma once
 
-#include "elements/ceiling/RectSizeFields.h"
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/RectSizeFields.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/polyline/skPenDialogValues.h"
 
 #include <QString>

@@ -13,9 +13,9 @@
 // the pointer of a link is only the last object it was resolved to.
 #pragma once
 
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/skCeilingAttr.h"
 #include "elements/floor/skFloor.h"
-#include "elements/room/IRoomCeiling.h"
+#include "elements/shell/IRoomCeiling.h"
 #include "elements/wall/IWallDoor.h"
 #include "elements/wall/skWallAttr.h"
 

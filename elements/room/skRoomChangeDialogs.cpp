@@ -1,6 +1,6 @@
 #include "elements/room/skRoomChangeDialogs.h"
 
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/skCeilingAttr.h"
 #include "elements/floor/skFloorAttr.h"
 #include "elements/linepainter/skLineSample.h"
 #include "elements/slope/skRectSample.h"

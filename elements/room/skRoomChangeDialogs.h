@@ -7,7 +7,7 @@
 // and its ceiling settings and reads them back after OK.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
+#include "elements/shell/ColorIndexButtons.h"
 #include "platform/ui/Dialog.h"
 #include "uikit/skFontSetting.h"
 

@@ -5,7 +5,7 @@
 // They hold no model object: the caller copies the values in and out.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/string/skString.h"
 #include "platform/ui/Dialog.h"
 #include "uikit/skFontSetting.h"

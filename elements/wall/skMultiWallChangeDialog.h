@@ -4,7 +4,7 @@
 // record it returns carries the ticked groups only.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/wall/skWallDialogValues.h"
 
 class skMultiWallChangeDialog : public skMultiChangeDialog, public skWallDialogValues

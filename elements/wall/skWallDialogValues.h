@@ -6,7 +6,7 @@
 // entry.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
+#include "elements/shell/ColorIndexButtons.h"
 #include "elements/wall/skWallAttr.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // the several-wire dialog adds the change boxes and lists no empty line.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "elements/polyline/skPenDialogValues.h"
 
 #include "core/controlpoint/WireLink.h"

@@ -3,7 +3,7 @@
 // applied to the selected zones.
 #pragma once
 
-#include "elements/ceiling/skMultiPenFillDialog.h"
+#include "elements/shell/skMultiPenFillDialog.h"
 #include "elements/zone/skSingleZoneChangeDialog.h"
 
 class skMultiZoneChangeDialog : public skMultiPenFillDialog<skZoneDialogValues>

@@ -6,8 +6,8 @@
 // attribute record and written back into one with every change flag set.
 #pragma once
 
-#include "elements/ceiling/PenFillPickers.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/PenFillPickers.h"
+#include "elements/shell/RectSizeFields.h"
 #include "platform/ui/Dialog.h"
 
 #include <QString>

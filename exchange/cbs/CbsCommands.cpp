@@ -52,11 +52,11 @@ void showReadLayout(const DocCommandContext& context)
     ZoomCommands::ZoomAll(context);
     document.SetCurrentLayer(kStartLayer, true);
     document.RecalcGroupRects();
-    IDocumentHost& host = DocumentHost::Get();
-    host.RedrawViews();
-    host.SetSelectMode();
-    host.RefreshBars(true);
-    host.UpdateStatusBar();
+    IDocumentViews& views = DocumentHost::Views();
+    views.RedrawViews();
+    views.SetSelectMode();
+    views.RefreshBars(true);
+    views.UpdateStatusBar();
 }
 
 } // namespace

@@ -48,7 +48,7 @@ bool Import(const DocCommandContext* context, CCorbelDoc& document, const QStrin
             if (context)
                 ZoomCommands::ZoomAll(*context);
             document.SetModifiedFlag(true);
-            DocumentHost::Get().RedrawViews();
+            DocumentHost::Views().RedrawViews();
             document.RefreshViews();
         }
     }

@@ -4,7 +4,7 @@
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "document/SelectionTransfer.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
@@ -87,7 +87,7 @@ QByteArray takeBlock(const DocCommandContext& context)
         return {};
     skRect formerly;
     if (context.document.GetPrimitiveList()->DeselectAll(&formerly))
-        DocumentHost::Get().InvalidateModelRect(formerly, false);
+        DocumentHost::Views().InvalidateModelRect(formerly, false);
     context.modes.SetSelectMode();
     return block;
 }

@@ -73,7 +73,7 @@ void Toggle(const DocCommandContext& context, Switch which)
     default:
         break;
     }
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
 }
@@ -92,8 +92,8 @@ void Map(const DocCommandContext& context)
     }
     context.document.MapCommand(DocCmd::DimOtherLayers, [context] {
         context.document.State().m_bDimOtherLayers = context.document.State().m_bDimOtherLayers ? 0 : 1;
-        DocumentHost::Get().RefreshBars(false);
-        DocumentHost::Get().RedrawViews();
+        DocumentHost::Views().RefreshBars(false);
+        DocumentHost::Views().RedrawViews();
         if (context.view)
             context.view->RedrawPlan();
     });

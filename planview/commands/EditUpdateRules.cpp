@@ -110,7 +110,7 @@ const skPrimitiveList& List(const DocCommandContext& c)
 
 bool Assist()
 {
-    return DocumentHost::Get().IsAssistStepRunning();
+    return DocumentHost::Views().IsAssistStepRunning();
 }
 
 bool ModeMatches(const DocCommandContext& c, const ModeCheckRow& row)
@@ -250,11 +250,11 @@ const std::pair<unsigned, Rule> kSpecialRules[] = {
 bool Meets(const DocCommandContext& c, unsigned conditions)
 {
     const CCorbelDoc::SelectionState& s = c.document.GetSelectionState();
-    const IDocumentHost& host = DocumentHost::Get();
+    const IDocumentViews& views = DocumentHost::Views();
     const auto requires_ = [conditions](Condition bit) { return (conditions & bit) != 0; };
-    if (requires_(NotAssist) && host.IsAssistStepRunning())
+    if (requires_(NotAssist) && views.IsAssistStepRunning())
         return false;
-    if (requires_(NotFrameLayer) && host.GetPaletteMode() == kFramePaletteMode)
+    if (requires_(NotFrameLayer) && views.GetPaletteMode() == kFramePaletteMode)
         return false;
     if (requires_(AnySelected) && s.count <= 0)
         return false;

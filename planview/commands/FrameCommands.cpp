@@ -70,10 +70,10 @@ void CenterOnPaper(const DocCommandContext& context)
         list.MoveSelected(0, centre.x - from.x, centre.y - from.y);
     }
     doc.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
 }
 
 FrameRectInput InitialFrameRect(const skPaper& paper, bool bySize)
@@ -106,7 +106,7 @@ void AddFrameRectangle(const DocCommandContext& context, const FrameRectInput& i
     skPrimitiveList& list = *doc.GetPrimitiveList();
     list.NextStep();
     list.DeselectAll(nullptr);
-    DocumentHost::Get().SetSelectMode();
+    DocumentHost::Views().SetSelectMode();
     const skRect r = FrameRectangle(doc.GetPaper(), doc.GetDrawingScale(), input);
     SkipUsedGroupNumbers(list);
     const skPoint corners[] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
@@ -124,10 +124,10 @@ void AddFrameRectangle(const DocCommandContext& context, const FrameRectInput& i
     group->SelectPrimary();
     list.AddTail(group);
     doc.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
 }
 
 void SetTemplateSaver(std::function<void()> saver)

@@ -56,9 +56,9 @@ void ToggleLayerDisplay(CCorbelDoc& document, int layer)
     document.GetPrimitiveList()->DeselectAll(nullptr);
     document.UpdateSelectionState();
     data->m_visible = data->IsDisplayed() ? 0 : 1;
-    IDocumentHost& host = DocumentHost::Get();
-    host.RefreshBars(false); // the layer tab shows the new state
-    host.RedrawViews();
+    IDocumentViews& views = DocumentHost::Views();
+    views.RefreshBars(false); // the layer tab shows the new state
+    views.RedrawViews();
     document.RefreshViews();
 }
 

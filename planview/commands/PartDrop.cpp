@@ -1,7 +1,7 @@
 #include "planview/commands/PartDrop.h"
 
 #include "document/CCorbelDoc.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/master/skPartMaster.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanViewHost.h"

@@ -178,7 +178,7 @@ void Map(const DocCommandContext& context)
     // Off while an assist step of the work-step palette runs, and while the preview shows.
     for (unsigned id : {kPrint, kPrintMenu, kPrintDirect, kPreview})
         context.document.MapUpdate(id, [](CCmdUI* ui) {
-            ui->Enable(!DocumentHost::Get().IsAssistStepRunning() && !CurrentPreview());
+            ui->Enable(!DocumentHost::Views().IsAssistStepRunning() && !CurrentPreview());
         });
     context.document.MapUpdate(kPrintSetup, [](CCmdUI* ui) { ui->Enable(!CurrentPreview()); });
 }

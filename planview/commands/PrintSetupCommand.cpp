@@ -52,6 +52,7 @@ void OnFilePrintSetup(const DocCommandContext& context)
 {
     CCorbelDoc& doc = context.document;
     IDocumentHost& host = DocumentHost::Get();
+    IDocumentViews& views = DocumentHost::Views();
     AppPrinter& printer = host.GetPrinter();
     skPaper& paper = doc.GetPaper();
     double& scale = doc.State().m_dScale;
@@ -68,7 +69,7 @@ void OnFilePrintSetup(const DocCommandContext& context)
     const int oldCode = paper.m_paperType;
     const int oldPortrait = paper.m_portrait;
     if (dialog.Run() != platform::ui::IDOK) {
-        host.RefreshBars(false);
+        views.RefreshBars(false);
         return;
     }
     printer.Settings().printer = dialog.m_printer.printer;
@@ -99,8 +100,8 @@ void OnFilePrintSetup(const DocCommandContext& context)
     if (automatic)
         FitToDrawing(doc);
     ZoomCommands::ZoomAll(context);
-    host.RedrawViews();
-    host.RefreshBars(false);
+    views.RedrawViews();
+    views.RefreshBars(false);
 }
 
 } // namespace PrintCommands

@@ -55,9 +55,9 @@ QString SelectionCommands::ProgressText(unsigned stringId, int percent)
 void SelectionCommands::Finish(const skRect& redraw)
 {
     m_document.SetModifiedFlag(true);
-    IDocumentHost& host = DocumentHost::Get();
-    host.InvalidateModelRect(redraw, false);
-    host.DrawSelectionMarks();
+    IDocumentViews& views = DocumentHost::Views();
+    views.InvalidateModelRect(redraw, false);
+    views.DrawSelectionMarks();
     PlanViewHost::Get().UpdateAllBars(false);
     m_document.RefreshViews();
 }
@@ -65,7 +65,7 @@ void SelectionCommands::Finish(const skRect& redraw)
 void SelectionCommands::RedrawAllAndRefresh()
 {
     m_document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     m_document.RefreshViews();
 }
@@ -85,8 +85,8 @@ void SelectionCommands::CopyLoop(unsigned progressString, int count,
     }
     list.SelectMarked();
     m_document.SetModifiedFlag(true);
-    DocumentHost::Get().InvalidateModelRect(drawn, false);
-    DocumentHost::Get().DrawSelectionMarks();
+    DocumentHost::Views().InvalidateModelRect(drawn, false);
+    DocumentHost::Views().DrawSelectionMarks();
     m_document.RefreshViews();
     PlanViewHost::Get().UpdateStatusBar();
 }
@@ -219,8 +219,8 @@ void SelectionCommands::RunArrayCopy(const ITransformDialogs::Offsets& values, b
         }
     list.SelectMarked();
     m_document.SetModifiedFlag(true);
-    DocumentHost::Get().InvalidateModelRect(bounds, false);
-    DocumentHost::Get().DrawSelectionMarks();
+    DocumentHost::Views().InvalidateModelRect(bounds, false);
+    DocumentHost::Views().DrawSelectionMarks();
     m_document.RefreshViews();
     view.UpdateStatusBar();
 }
@@ -306,8 +306,8 @@ void SelectionCommands::OnCursorKeyMove(Direction direction)
     list.GetSelectedExtent(before);
     list.MoveSelected(0, offset.x, offset.y);
     m_document.SetModifiedFlag(true);
-    DocumentHost::Get().InvalidateModelRect(before, false);
-    DocumentHost::Get().DrawSelectionMarks();
+    DocumentHost::Views().InvalidateModelRect(before, false);
+    DocumentHost::Views().DrawSelectionMarks();
     m_document.RefreshViews();
 }
 

@@ -131,7 +131,7 @@ void SelectionCommands::DeleteSelectedInStep(CCorbelDoc& document, int notificat
     document.SetModifiedFlag(true);
     if (DocumentHost::Get().GetPartTableNumbering())
         PartTableNumbering::UpdatePartsNewTableNum(list, 1);
-    DocumentHost::Get().InvalidateModelRect(removed, false);
+    DocumentHost::Views().InvalidateModelRect(removed, false);
     PlanViewHost::Get().UpdateAllBars(false);
     document.RefreshViews();
 }
@@ -140,7 +140,7 @@ void SelectionCommands::OnDeselectAll()
 {
     skRect formerly;
     m_document.GetPrimitiveList()->DeselectAll(&formerly);
-    DocumentHost::Get().InvalidateModelRect(formerly, false);
+    DocumentHost::Views().InvalidateModelRect(formerly, false);
     PlanViewHost::Get().UpdateAllBars(false);
 }
 
@@ -161,7 +161,7 @@ void SelectionCommands::OnSelectAll()
     if (skMode* current = m_modes.Current())
         current->EndMode(m_modes.FirstView());
     m_document.GetPrimitiveList()->SelectAllEditable();
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     m_modes.SetSelectMode();
 }
@@ -192,7 +192,7 @@ void SelectionCommands::OnSelectSame(SameKind kind)
             (door && refDoor && door->m_master == refDoor->m_master))
             o->Select();
     });
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
 }
 
 namespace {

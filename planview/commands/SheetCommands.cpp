@@ -92,7 +92,7 @@ void ApplyGridSetting(const DocCommandContext& context, double span, bool show)
     state.m_bShowGrid = show ? 1 : 0;
     context.document.SetModifiedFlag(true);
     DocumentCommands::RedrawViews(context);
-    DocumentHost::Get().UpdateStatusBar();
+    DocumentHost::Views().UpdateStatusBar();
 }
 
 void Map(const DocCommandContext& context)

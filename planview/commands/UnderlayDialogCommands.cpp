@@ -26,7 +26,7 @@ void ChangePicture(const DocCommandContext& context, skRaster& raster, Change ch
     change(raster);
     UnderlayHistory::Record(doc, list.GetCurrentStep(), before, UnderlayHistory::Capture(raster));
     doc.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
 }

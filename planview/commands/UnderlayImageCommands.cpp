@@ -43,7 +43,7 @@ void ChangeUnderlayPicture(const DocCommandContext& context, Change change)
     change(*raster);
     UnderlayHistory::Record(doc, list.GetCurrentStep(), before, UnderlayHistory::Capture(*raster));
     doc.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
 }

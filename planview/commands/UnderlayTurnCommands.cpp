@@ -49,10 +49,10 @@ void Rotate(const DocCommandContext& context, double degrees)
     doc.UpdateSelectionState();
     ZoomCommands::ZoomAll(context);
     doc.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     if (context.view)
         context.view->RedrawPlan();
-    DocumentHost::Get().UpdateStatusBar();
+    DocumentHost::Views().UpdateStatusBar();
 }
 
 void Map(const DocCommandContext& context)

@@ -131,7 +131,7 @@ void SelectionCommands::OnArcDeform()
         return;
     skRect formerly;
     if (m_document.GetPrimitiveList()->DeselectAll(&formerly))
-        DocumentHost::Get().InvalidateModelRect(formerly, false);
+        DocumentHost::Views().InvalidateModelRect(formerly, false);
     PlanViewHost::Get().UpdateAllBars(false);
 }
 

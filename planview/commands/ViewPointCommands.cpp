@@ -112,7 +112,7 @@ void ApplyRoomHeight(const DocCommandContext& context, double height)
     CCorbelDoc& doc = context.document;
     doc.Defaults().m_WallSettings.ceilingHeight = height;
     doc.SetModifiedFlag(true);
-    if (!DocumentHost::Get().Has3DWindow())
+    if (!DocumentHost::Window3D().Has3DWindow())
         return;
     skPrimitiveList& list = *doc.GetPrimitiveList();
     for (skPrimitive* object : list.GetAliveMembers())
@@ -156,9 +156,9 @@ bool StartTrackInput(const DocCommandContext& context)
     }
     skRect cleared;
     if (doc.GetPrimitiveList()->DeselectAll(&cleared) > 0)
-        DocumentHost::Get().InvalidateModelRect(cleared, false);
+        DocumentHost::Views().InvalidateModelRect(cleared, false);
     doc.UpdateSelectionState();
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
     return true;
 }
 

@@ -95,7 +95,7 @@ bool Apply(CCorbelDoc& document, const Entry& entry)
     paper.m_frameOffsetX = read.m_frameOffsetX;
     paper.m_frameOffsetY = read.m_frameOffsetY;
     document.SetModifiedFlag(true);
-    DocumentHost::Get().RedrawViews();
+    DocumentHost::Views().RedrawViews();
     return true;
 }
 

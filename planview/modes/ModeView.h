@@ -19,6 +19,7 @@
 #include <vector>
 
 class CCorbelDoc;
+class skPrimitive;
 class skPrimitiveList;
 
 // A size asked before a rectangle input starts.
@@ -52,6 +53,8 @@ public:
     virtual void InvalidateModel(const skRect& rect) = 0;
     // The whole plan changed.
     virtual void RedrawWholePlan() = 0;
+    // Draws a new object over the plan at once, without invalidating anything.
+    virtual void DrawNewObject(skPrimitive& object) = 0;
     // Zooms to the whole drawing (the objects and the underlay).
     virtual void ZoomToDrawing() = 0;
     virtual void Beep() = 0;

@@ -113,7 +113,6 @@ int skInputWallMode::ExecuteInput(IModeView& view)
     attrs.top = m_top;
     attrs.thickLeft = m_thickLeft;
     attrs.thickRight = m_thickRight;
-    CCorbelDoc* document = view.GetModeDocument();
     const int n = InputPolyline().GetPointCount();
     if (!m_continuous)
         list->DeselectAll(nullptr);
@@ -127,8 +126,7 @@ int skInputWallMode::ExecuteInput(IModeView& view)
         list->AddTail(wall);
         if (!m_continuous)
             i == 0 ? wall->SelectPrimary() : wall->Select();
-        if (document)
-            document->DrawPrimitiveInViews(*wall);
+        view.DrawNewObject(*wall);
     }
     CommitGesture(view, true);
     return m_continuous ? ModeResult::None : ModeResult::SelectMode;

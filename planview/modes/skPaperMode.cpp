@@ -27,7 +27,7 @@ int skPaperMode::BeginMode()
     m_savedSnap = doc->State().defaults.m_nSnapMode;
     m_snapSaved = true;
     doc->State().defaults.m_nSnapMode = kPaperSnapMode;
-    DocumentHost::Get().RefreshBars(false);
+    DocumentHost::Views().RefreshBars(false);
     m_current = m_anchor;
     m_drawn = false;
     return 1;
@@ -39,7 +39,7 @@ void skPaperMode::RestoreSnapMode()
     if (doc && m_snapSaved) {
         doc->State().defaults.m_nSnapMode = m_savedSnap;
         m_snapSaved = false;
-        DocumentHost::Get().RefreshBars(false);
+        DocumentHost::Views().RefreshBars(false);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/settings/AppSettings.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "reports/commands/TableWindows.h"
 #include "reports/table/skTable.h"
 #include "reports/window/skTableChild.h"

@@ -1,7 +1,7 @@
 #include "reports/window/skTableChild.h"
 
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "reports/table/TableFont.h"
 #include "reports/table/TableText.h"
 #include "reports/table/skTable.h"

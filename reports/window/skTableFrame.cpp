@@ -3,7 +3,7 @@
 #include "app/services/NativeClipboard.h"
 #include "app/settings/AppSettings.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBox.h"

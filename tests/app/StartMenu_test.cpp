@@ -7,7 +7,7 @@
 
 #include "elements/ResourceDialogTest.h"
 #include "palettes/skBitmapButton.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryStore.h"

@@ -24,10 +24,10 @@ class ArrangeCommandsTest : public doctest::DocumentTest
 protected:
     ArrangeCommandsTest()
     {
-        DocumentHost::Set(&snapHost);
+        doctest::UseHost(snapHost);
         DocumentCommandMaps::MapArrangeCommands(*document);
     }
-    ~ArrangeCommandsTest() override { DocumentHost::Set(&host); }
+    ~ArrangeCommandsTest() override { doctest::UseHost(host); }
 
     void Run(unsigned id) { ASSERT_TRUE(document->OnCmdMsg(id, nullptr)) << id; }
     skPolyline* Line(double x, bool selected = true)

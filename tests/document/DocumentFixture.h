@@ -15,7 +15,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/ui/MessageBox.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 
 namespace doctest {
 
-class RecordingHost : public IDocumentHost
+class RecordingHost : public IDocumentHost, public IDocumentViews
 {
 public:
     void ShowMessage(const QString& text, MessageIcon) override { messages.append(text); }
@@ -47,7 +47,6 @@ public:
     bool IsFrameEditing() const override { return frameEditing; }
     void SetFrameEditing(bool on) override { frameEditing = on; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
-    void DrawPrimitiveInViews(skPrimitive& object) override { drawnInViews.push_back(&object); }
     bool IsOwnWindowActive() const override { return ownWindowActive; }
     bool GetFirstViewTransform(ViewTransform& view) const override
     {
@@ -64,12 +63,18 @@ public:
     int damagedQuestions = 0;
     bool frameEditing = false;
     QStringList statusTexts;
-    std::vector<skPrimitive*> drawnInViews;
     bool ownWindowActive = false;
     // The plan view's transform the saves write (none: no view), and each one the document set.
     std::optional<ViewTransform> firstView;
     std::vector<ViewTransform> viewsSet;
 };
+
+// Installs the recording host as the document's host and its plan views.
+inline void UseHost(RecordingHost& host)
+{
+    DocumentHost::Set(&host);
+    DocumentHost::SetViews(&host);
+}
 
 class DocumentApplication : public IModelApplication
 {
@@ -87,7 +92,7 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         platform::registry::setMachineDataFolder(machine.path());
-        DocumentHost::Set(&host);
+        UseHost(host);
         DocumentMessages::Clear();
         // Boxes that the model shows on its own are recorded, never shown.
         previousBoxes = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
@@ -107,6 +112,7 @@ protected:
         ModelServices::Reset();
         ModelState::Reset();
         DocumentHost::Set(nullptr);
+        DocumentHost::SetViews(nullptr);
         platform::ui::setMessageBoxHandler(previousBoxes);
         platform::classlib::ResetSchemas();
     }

@@ -33,13 +33,13 @@ public:
 class DrawingPropertiesTest : public DocumentTest
 {
 protected:
-    ~DrawingPropertiesTest() override { DocumentHost::Set(&host); } // the document outlives this host
+    ~DrawingPropertiesTest() override { UseHost(host); } // the document outlives this host
     void SetUp() override
     {
         if (!resources.Load())
             GTEST_SKIP() << "libRes.so is not built in this tree";
         properties.folder = files.path();
-        DocumentHost::Set(&properties);
+        UseHost(properties);
         DocumentCommandMaps::MapDrawingPropertiesCommand(*document);
     }
     // Runs the command; once the dialog shows, `fill` edits it and `button` ends it.

@@ -25,7 +25,7 @@ public:
 class LifecycleTest : public DocumentTest
 {
 protected:
-    LifecycleTest() { DocumentHost::Set(&layers); }
+    LifecycleTest() { UseHost(layers); }
     LayerTableHost layers;
 };
 
@@ -124,7 +124,7 @@ public:
 TEST_F(LifecycleTest, TheOldFormatCopyTellsItsFolderBeforeItIsWritten)
 {
     CopyHost copy;
-    DocumentHost::Set(&copy);
+    UseHost(copy);
     copy.target = path(QStringLiteral("copy.q3d"));
     ASSERT_TRUE(document->OnFileSaveOldFormat());
     EXPECT_EQ(copy.saveEvents, QStringList{files.path() + " before"});
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, TheOldFormatCopyTellsItsFolderBeforeItIsWritten)
     copy.target = path(QStringLiteral("plain.q3d"));
     ASSERT_TRUE(document->OnFileSaveAs());
     EXPECT_EQ(copy.saveEvents.size(), 1);
-    DocumentHost::Set(&layers);
+    UseHost(layers);
 }
 
 // Save As proposes: a new layout "無題" in the documents folder, a titled one its title up to
@@ -158,7 +158,7 @@ TEST_F(LifecycleTest, SaveAsProposesANameTheUserCanKeep)
     ProposalHost proposals;
     proposals.documents = path(QStringLiteral("文書"));
     proposals.sample = path(QStringLiteral("data/sample"));
-    DocumentHost::Set(&proposals);
+    UseHost(proposals);
     document->SetTitle(QString());
     EXPECT_FALSE(document->OnFileSaveAs());
     EXPECT_EQ(proposals.proposed, proposals.documents + QStringLiteral("/無題.Q3D"));
@@ -173,7 +173,7 @@ TEST_F(LifecycleTest, SaveAsProposesANameTheUserCanKeep)
     ASSERT_TRUE(document->DoSave(path(QStringLiteral("own.q3d")), true));
     EXPECT_FALSE(document->OnFileSaveAs());
     EXPECT_EQ(proposals.proposed, path(QStringLiteral("own.q3d")));
-    DocumentHost::Set(&layers);
+    UseHost(layers);
 }
 
 } // namespace

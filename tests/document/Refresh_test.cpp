@@ -13,7 +13,7 @@ using namespace doctest;
 
 namespace {
 
-class SceneHost : public RecordingHost
+class SceneHost : public RecordingHost, public IDocument3DWindow
 {
 public:
     bool Has3DWindow() const override { return window; }
@@ -52,7 +52,13 @@ public:
 class RefreshTest : public DocumentTest
 {
 protected:
-    RefreshTest() { DocumentHost::Set(&scene); }
+    RefreshTest()
+    {
+        DocumentHost::Set(&scene);
+        DocumentHost::SetViews(&scene);
+        DocumentHost::SetWindow3D(&scene);
+    }
+    ~RefreshTest() override { DocumentHost::SetWindow3D(nullptr); }
 
     skPolyline* line(double x, int layer = 5)
     {

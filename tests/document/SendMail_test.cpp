@@ -44,7 +44,7 @@ class SendMailTest : public DocumentTest
 protected:
     SendMailTest()
     {
-        DocumentHost::Set(&mail);
+        UseHost(mail);
         DocumentCommandMaps::MapSendMailCommand(*document);
         add(new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{0, 0}, {1000, 0}}));
     }
@@ -52,7 +52,7 @@ protected:
     {
         if (!mail.attachment.isEmpty())
             QDir(QFileInfo(mail.attachment).path()).removeRecursively();
-        DocumentHost::Set(&host); // the document outlives this host
+        UseHost(host); // the document outlives this host
     }
     bool Enabled()
     {

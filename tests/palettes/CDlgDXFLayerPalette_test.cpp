@@ -32,7 +32,7 @@ protected:
         library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
         source = std::make_unique<platform::ui::LibraryResources>(*library);
         previousSource = platform::ui::setResourceSource(source.get());
-        DocumentHost::Set(&views);
+        doctest::UseHost(views);
         for (const auto& [name, visible] : {std::pair{"壁", 1}, {"文字", 0}, {"家具", 1}}) {
             auto category = std::make_unique<CDxfLayerData>();
             category->id = document->GetCategories().NewCategoryId();
@@ -45,7 +45,7 @@ protected:
     {
         if (source)
             platform::ui::setResourceSource(previousSource);
-        DocumentHost::Set(&host);
+        doctest::UseHost(host);
     }
     static std::vector<std::pair<QString, bool>> Items(CDlgDXFLayerPalette& palette)
     {

@@ -10,7 +10,7 @@
 #include "palettes/StepPalettes.h"
 #include "palettes/WiringPalettes.h"
 #include "palettes/skModeButton.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "PaletteTestHost.h"
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"
 #include "parts/partfile/PartFileBlocks.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/Strings.h"

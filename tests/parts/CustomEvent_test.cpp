@@ -2,7 +2,7 @@
 // plug-in loaded with dlopen that gets whole object IDs, reads the record through its address
 // and converts model bytes, freeing its buffers when told.
 
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 /* A customizer plug-in written in C against the record's header, as a plug-in author would:
    it answers the events whose records the model fills and remembers what it received. */
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -175,7 +175,7 @@ TEST_F(CommandRoutingTest, UndoIsOffWhileThe3DWindowIsBusyOrAnAssistStepRuns)
         bool busy = false;
         bool assist = false;
     } busyHost;
-    DocumentHost::Set(&busyHost);
+    doctest::UseHost(busyHost);
     AddLine(0);
     AddLine(200);
     route.execute(DocCmd::EditUndo);
@@ -187,7 +187,7 @@ TEST_F(CommandRoutingTest, UndoIsOffWhileThe3DWindowIsBusyOrAnAssistStepRuns)
     busyHost.busy = false;
     busyHost.assist = true;
     EXPECT_FALSE(Update(DocCmd::EditUndo).enabled);
-    DocumentHost::Set(&host);
+    doctest::UseHost(host);
 }
 
 TEST_F(CommandRoutingTest, ZoomStepsScrollsAndTheViewHistoryThroughTheRoute)

@@ -34,10 +34,10 @@ class DisplayCommandsTest : public doctest::DocumentTest
 protected:
     DisplayCommandsTest() : scope(viewHost, log), view(document.get(), modes), context{*document, modes, &view}
     {
-        DocumentHost::Set(&editionHost);
+        doctest::UseHost(editionHost);
         DisplayCommands::Map(context);
     }
-    ~DisplayCommandsTest() override { DocumentHost::Set(&host); }
+    ~DisplayCommandsTest() override { doctest::UseHost(host); }
 
     CheckUI Update(unsigned id)
     {

@@ -79,10 +79,10 @@ class EditUpdateRulesTest : public doctest::DocumentTest
 protected:
     EditUpdateRulesTest() : scope(viewHost, log), context{*document, modes, nullptr}
     {
-        DocumentHost::Set(&frameHost);
+        doctest::UseHost(frameHost);
         EditUpdateRules::Map(context);
     }
-    ~EditUpdateRulesTest() override { DocumentHost::Set(&host); }
+    ~EditUpdateRulesTest() override { doctest::UseHost(host); }
 
     ProbeUI Update(unsigned id)
     {

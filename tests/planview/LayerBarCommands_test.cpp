@@ -36,11 +36,11 @@ class LayerBarCommandsTest : public doctest::DocumentTest
 protected:
     LayerBarCommandsTest() : scope(viewHost, log), view(document.get(), modes), context{*document, modes, &view}
     {
-        DocumentHost::Set(&tableHost);
+        doctest::UseHost(tableHost);
         LayerBarCommands::Map(context);
         document->SetCurrentLayer(5, true);
     }
-    ~LayerBarCommandsTest() override { DocumentHost::Set(&host); }
+    ~LayerBarCommandsTest() override { doctest::UseHost(host); }
 
     void Run(unsigned id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
     skPolyline* AddSelectedLine(int layer)

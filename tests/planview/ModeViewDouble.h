@@ -75,6 +75,7 @@ public:
     void RedrawModeFeedback() override { ++feedbackRedraws; }
     void InvalidateModel(const skRect&) override { ++invalidations; }
     void RedrawWholePlan() override { ++planRedraws; }
+    void DrawNewObject(skPrimitive& object) override { drawnObjects.push_back(&object); }
     void ZoomToDrawing() override { ++zooms; }
     void Beep() override { ++beeps; }
     bool AskPosition(const QString& caption, skPoint& point) override
@@ -150,6 +151,7 @@ public:
     int feedbackRedraws = 0;
     int invalidations = 0;
     int planRedraws = 0;
+    std::vector<skPrimitive*> drawnObjects;
     int zooms = 0;
 };
 

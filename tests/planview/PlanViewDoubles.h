@@ -2,7 +2,7 @@
 // answers scripted codes, and a host that records events and posted commands.
 #pragma once
 
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/skMode.h"

@@ -29,7 +29,7 @@ class ZoomCommandsTest : public doctest::DocumentTest
 protected:
     ZoomCommandsTest() : scope(viewHost, log), view(new CCorbelView(document.get(), modes)), bars(view), context{*document, modes, view}
     {
-        DocumentHost::Set(&zoomHost);
+        doctest::UseHost(zoomHost);
         bars.resize(420, 320);
         DocumentCommands::Reset();
         ViewCommands::Map(context);
@@ -38,7 +38,7 @@ protected:
     ~ZoomCommandsTest() override
     {
         DocumentCommands::Reset();
-        DocumentHost::Set(&host);
+        doctest::UseHost(host);
     }
     skPolyline* Line(const skRect& r)
     {

@@ -77,7 +77,7 @@ TEST_F(WallInputTest, RunOfThreePointsGivesTwoWallsSelectedInOneStep)
     EXPECT_EQ(list().GetPrimarySelected(), walls[0]);
     EXPECT_TRUE(walls[1]->IsSelected());
     // Each new wall is drawn in the views as it is made.
-    EXPECT_EQ(doctest::DocumentTest::host.drawnInViews, (std::vector<skPrimitive*>{walls[0], walls[1]}));
+    EXPECT_EQ(view.drawnObjects, (std::vector<skPrimitive*>{walls[0], walls[1]}));
     EXPECT_DOUBLE_EQ(walls[0]->m_thickLeft, 60);
     EXPECT_DOUBLE_EQ(walls[0]->m_thickRight, 40);
     EXPECT_EQ(walls[0]->m_colorLeft, 3);

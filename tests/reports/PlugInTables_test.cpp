@@ -1,6 +1,6 @@
 #include "app/settings/AppSettings.h"
 #include "document/DocumentHost.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "reports/TableTestSupport.h"
 #include "reports/commands/PlugInTables.h"
 #include "reports/commands/TableWindows.h"

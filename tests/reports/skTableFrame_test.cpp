@@ -1,7 +1,7 @@
 #include "app/settings/AppSettings.h"
 #include "document/DocumentHost.h"
 #include "document/LibraryResourcesScope.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "reports/TableTestSupport.h"
 #include "reports/window/TableCsvSave.h"
 #include "reports/window/skTableChild.h"

@@ -4,7 +4,7 @@
 
 #include "view3d/View3DHost.h"
 #include "uikit/bars/CBarButton.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"

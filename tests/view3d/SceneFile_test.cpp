@@ -5,7 +5,7 @@
 
 #include "core/FakeColorTableHost.h"
 #include "core/ShellLauncher.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dContainer.h"
 #include "platform/m3d/M3dModel.h"

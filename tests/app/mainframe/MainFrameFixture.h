@@ -6,7 +6,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/settings/AppSettings.h"
 #include "document/CCorbelDoc.h"
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include "elements/ResourceDialogTest.h"
 

@@ -106,12 +106,12 @@ TEST(WizardLinkArguments, TheWizardsAreKnownByTheirProgramNames)
 
 TEST_F(MainFrameTest, AWizardEndsTheInputModeAndTheEditionOfType2StartsNone)
 {
-    struct ModeHost : IDocumentHost
+    struct ModeViews : IDocumentViews
     {
         void SetSelectMode() override { ++selectModes; }
         int selectModes = 0;
     } host;
-    DocumentHost::Set(&host);
+    DocumentHost::SetViews(&host);
     CMainFrame& f = Build();
     fakeWizard(app.folder, QStringLiteral("Wizard/Carvelle"));
     QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, AWizardEndsTheInputModeAndTheEditionOfType2StartsNone)
     f.LaunchWizard(2, QString(), QString());
     EXPECT_EQ(host.selectModes, before + 1);
     ASSERT_TRUE(finished.wait(5000));
-    DocumentHost::Set(nullptr);
+    DocumentHost::SetViews(nullptr);
 }
 
 // The socket's folder is this user's alone; a process of another user that reaches the socket

@@ -159,7 +159,7 @@ TEST_F(PlanLinkTest, TheFramesStateReachesTheUpdateRules)
     EXPECT_TRUE(doc().CanUndo());
 
     frame().ChangeLayer(1, true);
-    EXPECT_EQ(DocumentHost::Get().GetPaletteMode(), 10) << "the drawing frame's palette";
+    EXPECT_EQ(DocumentHost::Views().GetPaletteMode(), 10) << "the drawing frame's palette";
 }
 
 TEST_F(PlanLinkTest, TheWheelsZoomCommandReachesTheView)

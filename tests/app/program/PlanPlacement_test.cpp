@@ -9,7 +9,7 @@
 #include "document/CDxfLayerData.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/raster/skRaster.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 #include "palettes/ElementPalettes.h"
 #include "palettes/StepPalettes.h"
 #include "app/program/PlanPaletteServices.h"

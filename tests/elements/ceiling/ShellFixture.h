@@ -6,7 +6,7 @@
 #include "elements/ElementFixture.h"
 
 #include "core/skPrimitiveList.h"
-#include "elements/ceiling/IShellDocument.h"
+#include "elements/shell/IShellDocument.h"
 #include "elements/polygon/skPolygon.h"
 
 #include <QStringList>

@@ -6,8 +6,8 @@
 #include "elements/beam/skBeam.h"
 #include "elements/ceiling/SlabProperties.h"
 #include "elements/ceiling/skCeiling.h"
-#include "elements/ceiling/skMultiSlabChangeDialogs.h"
-#include "elements/ceiling/skSlabChangeDialogs.h"
+#include "elements/shell/skMultiSlabChangeDialogs.h"
+#include "elements/shell/skSlabChangeDialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "elements/ceiling/ShellFixture.h"
 
 #include "elements/ceiling/skCeiling.h"
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/skCeilingAttr.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // unticked, changing a value ticks its box, untouched values keep their boxes
 // clear, every value is validated whether ticked or not, and the beam's
 // height-control rule.
-#include "elements/ceiling/skMultiSlabChangeDialogs.h"
+#include "elements/shell/skMultiSlabChangeDialogs.h"
 
 #include "elements/ResourceDialogTest.h"
 #include "uikit/ColorPicker.h"

@@ -1,9 +1,9 @@
 // The ceiling and beam property dialogs built from the resource library: the
 // values shown and read back, the height-control rule, and the thickness range.
-#include "elements/ceiling/skSlabChangeDialogs.h"
+#include "elements/shell/skSlabChangeDialogs.h"
 
 #include "elements/ResourceDialogTest.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "uikit/OwnerDrawButtons.h"
 #include "uikit/ColorPicker.h"
 

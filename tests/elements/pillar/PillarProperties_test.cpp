@@ -3,7 +3,7 @@
 // applied, each a single undo step with the pillar defaults written.
 #include "elements/ShellPropertiesTest.h"
 
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/pillar/PillarProperties.h"
 #include "elements/pillar/skMultiPillarChangeDialog.h"
 #include "elements/pillar/skPillarChangeDialogs.h"

@@ -5,7 +5,7 @@
 #include "elements/pillar/skMultiPillarChangeDialog.h"
 
 #include "elements/ResourceDialogTest.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "uikit/OwnerDrawButtons.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // Cancel and refused values change nothing.
 #include "elements/ShellPropertiesTest.h"
 
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/ellipse/skEllipse.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/polygon/PolygonProperties.h"

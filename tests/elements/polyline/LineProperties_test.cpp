@@ -3,7 +3,7 @@
 // ticked values; each confirmed dialog one undo step with the layer's defaults.
 #include "elements/ShellPropertiesTest.h"
 
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/polyline/LineProperties.h"
 #include "elements/polyline/skPenChangeDialogs.h"

@@ -5,7 +5,7 @@
 #include "elements/room/skRoomChangeDialogs.h"
 
 #include "elements/ResourceDialogTest.h"
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/skCeilingAttr.h"
 #include "elements/floor/skFloorAttr.h"
 #include "elements/wall/skWallAttr.h"
 #include "uikit/OwnerDrawButtons.h"

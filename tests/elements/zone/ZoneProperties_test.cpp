@@ -3,7 +3,7 @@
 // one undo step with the defaults of the zone's level.
 #include "elements/ShellPropertiesTest.h"
 
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/zone/ZoneProperties.h"
 #include "elements/zone/skMultiZoneChangeDialog.h"

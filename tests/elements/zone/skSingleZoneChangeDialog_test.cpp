@@ -6,7 +6,7 @@
 
 #include "core/ModelTestDoubles.h"
 #include "elements/ResourceDialogTest.h"
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 #include "elements/linepainter/LineStyleCombos.h"
 #include "elements/zone/skZoneAttr.h"
 

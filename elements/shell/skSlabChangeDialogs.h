@@ -7,8 +7,8 @@
 // and, after OK, out into a clone.
 #pragma once
 
-#include "elements/ceiling/RectSizeFields.h"
-#include "elements/ceiling/SlabDialogValues.h"
+#include "elements/shell/RectSizeFields.h"
+#include "elements/shell/SlabDialogValues.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 
 #include "uikit/ColorPicker.h"
 #include "uikit/skFontSetting.h"

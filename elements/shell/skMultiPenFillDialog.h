@@ -4,7 +4,7 @@
 // (IDC_LINE_COLOR, IDC_HATCH_STYLE, IDC_FACE_COLOR); the dialog names its three boxes.
 #pragma once
 
-#include "elements/ceiling/skMultiChangeDialog.h"
+#include "elements/shell/skMultiChangeDialog.h"
 #include "platform/ui/DataExchange.h"
 
 template <class Values>

@@ -1,4 +1,4 @@
-#include "elements/ceiling/ColorIndexButtons.h"
+#include "elements/shell/ColorIndexButtons.h"
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"

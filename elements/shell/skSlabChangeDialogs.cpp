@@ -1,4 +1,4 @@
-#include "elements/ceiling/skSlabChangeDialogs.h"
+#include "elements/shell/skSlabChangeDialogs.h"
 
 #include <QComboBox>
 

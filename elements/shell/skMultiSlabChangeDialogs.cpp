@@ -1,4 +1,4 @@
-#include "elements/ceiling/skMultiSlabChangeDialogs.h"
+#include "elements/shell/skMultiSlabChangeDialogs.h"
 
 #include <QComboBox>
 

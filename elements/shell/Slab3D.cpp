@@ -1,4 +1,4 @@
-#include "elements/ceiling/Slab3D.h"
+#include "elements/shell/Slab3D.h"
 
 #include "elements/polygon/skPolygon.h"
 

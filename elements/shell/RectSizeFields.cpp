@@ -1,4 +1,4 @@
-#include "elements/ceiling/RectSizeFields.h"
+#include "elements/shell/RectSizeFields.h"
 
 #include "platform/ui/DataExchange.h"
 #include "uikit/DataExchange.h"

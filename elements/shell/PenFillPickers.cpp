@@ -1,4 +1,4 @@
-#include "elements/ceiling/PenFillPickers.h"
+#include "elements/shell/PenFillPickers.h"
 
 #include "uikit/ColorPicker.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ModelServices.h"
-#include "parts/customizer/tagCUSTOMEVENT.h"
+#include "core/plugin/tagCUSTOMEVENT.h"
 
 #include <QByteArray>
 #include <QString>

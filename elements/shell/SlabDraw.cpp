@@ -1,4 +1,4 @@
-#include "elements/ceiling/SlabDraw.h"
+#include "elements/shell/SlabDraw.h"
 
 #include "core/ColorConvert.h"
 #include "platform/gdi/DeviceContext.h"

@@ -1,4 +1,4 @@
-#include "elements/ceiling/DefaultNames.h"
+#include "elements/shell/DefaultNames.h"
 
 #include "platform/resource/ResourceLibrary.h"
 

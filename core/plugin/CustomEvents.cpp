@@ -1,4 +1,4 @@
-#include "parts/customizer/CustomEvents.h"
+#include "core/plugin/CustomEvents.h"
 
 #include <limits>
 

@@ -5,8 +5,8 @@
 // box (never unticks it); every value is validated at OK, ticked or not.
 #pragma once
 
-#include "elements/ceiling/SlabDialogValues.h"
-#include "elements/ceiling/skMultiPenFillDialog.h"
+#include "elements/shell/SlabDialogValues.h"
+#include "elements/shell/skMultiPenFillDialog.h"
 
 class skMultiSlabChangeDialog : public skMultiPenFillDialog<skSlabDialogValues>
 {

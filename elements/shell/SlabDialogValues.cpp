@@ -1,4 +1,4 @@
-#include "elements/ceiling/SlabDialogValues.h"
+#include "elements/shell/SlabDialogValues.h"
 
 #include "uikit/ComboFillers.h"
 

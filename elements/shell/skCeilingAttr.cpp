@@ -1,4 +1,4 @@
-#include "elements/ceiling/skCeilingAttr.h"
+#include "elements/shell/skCeilingAttr.h"
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/skData.h"

@@ -5,8 +5,8 @@
 // match-ceiling-colour check, added to either dialog by skBeamDialog.
 #pragma once
 
-#include "elements/ceiling/ColorIndexButtons.h"
-#include "elements/ceiling/PenFillPickers.h"
+#include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/PenFillPickers.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 

@@ -1,4 +1,4 @@
-#include "elements/room/IRoomCeiling.h"
+#include "elements/shell/IRoomCeiling.h"
 
 namespace {
 
