@@ -12,24 +12,29 @@ constexpr qsizetype kBlockBytes = 256 * 1024;
 } // namespace
 
 DxfLineSource::DxfLineSource(QIODevice& device, QByteArray head, qint64 limit)
-    : m_device(device), m_buffer(std::move(head)), m_left(std::max<qint64>(0, limit - m_buffer.size()))
+    : m_device(device), m_buffer(std::max(head.size(), kBlockBytes)), m_size(head.size()),
+      m_left(std::max<qint64>(0, limit - head.size()))
 {
+    std::memcpy(m_buffer.data(), head.constData(), std::size_t(head.size()));
 }
 
 bool DxfLineSource::Fill()
 {
     if (m_ended)
         return false;
-    // What is left moves to the front; the block is read behind it.
-    m_buffer.remove(0, m_pos);
+    // What is left moves to the front and the rest of the buffer is filled behind it; a line
+    // longer than the buffer makes it grow.
+    const qsizetype kept = m_size - m_pos;
+    std::memmove(m_buffer.data(), m_buffer.data() + m_pos, std::size_t(kept));
     m_pos = 0;
-    const qsizetype kept = m_buffer.size();
-    const qsizetype wanted = qsizetype(std::min<qint64>(kBlockBytes, m_left));
+    m_size = kept;
+    if (qsizetype(m_buffer.size()) - kept < kBlockBytes / 2)
+        m_buffer.resize(m_buffer.size() * 2);
+    const qsizetype wanted = qsizetype(std::min<qint64>(qsizetype(m_buffer.size()) - kept, m_left));
     if (wanted > 0) {
-        m_buffer.resize(kept + wanted);
-        const qint64 got = m_device.read(m_buffer.data() + kept, wanted);
-        m_buffer.resize(kept + qsizetype(std::max<qint64>(got, 0)));
-        m_left -= std::max<qint64>(got, 0);
+        const qint64 got = std::max<qint64>(m_device.read(m_buffer.data() + kept, wanted), 0);
+        m_size += qsizetype(got);
+        m_left -= got;
         if (got > 0)
             return true;
     }
@@ -40,8 +45,8 @@ bool DxfLineSource::Fill()
 bool DxfLineSource::Next(QByteArrayView& line)
 {
     for (;;) {
-        const char* begin = m_buffer.constData() + m_pos;
-        const qsizetype size = m_buffer.size() - m_pos;
+        const char* begin = m_buffer.data() + m_pos;
+        const qsizetype size = m_size - m_pos;
         const char* end = begin;
         const char* const stop = begin + size;
         while (end != stop && *end != '\n' && *end != '\r')

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <vector>
+
 class QIODevice;
 
 class DxfLineSource
@@ -23,8 +25,9 @@ private:
     bool Fill();
 
     QIODevice& m_device;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer; // the bytes not yet handed out start at m_pos and end at m_size
     qsizetype m_pos = 0;
+    qsizetype m_size = 0;
     qint64 m_left;
     bool m_ended = false;
 };

@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,13 @@ QString PlainMText(const QString& text)
     return out;
 }
 
+// Copies bytes into to, in the room it already has when that is enough.
+void Assign(QByteArray& to, QByteArrayView bytes)
+{
+    to.resize(bytes.size());
+    std::memcpy(to.data(), bytes.data(), std::size_t(bytes.size()));
+}
+
 } // namespace
 
 class DxfReader
@@ -162,7 +170,9 @@ private:
     Group m_lookahead;
     QByteArray m_lookaheadValue;
     bool m_hasLookahead = false;
-    QHash<QByteArray, QString> m_names;
+    // The names met first, by their bytes; a drawing has a few layers and line types.
+    static constexpr std::size_t kKeptNames = 64;
+    std::vector<std::pair<QByteArray, QString>> m_names;
     QHash<QString, const CDxfBlock*> m_blocksByName;
 };
 
@@ -249,13 +259,16 @@ bool DxfReader::NextRecord(Record& record)
             return false;
     } while (group.code != 0);
     const QByteArrayView type = record.Value(group);
-    record.type = m_codec.IsPlain(type) ? type.trimmed().toByteArray() : Text(record, group).trimmed().toUtf8();
+    if (m_codec.IsPlain(type))
+        Assign(record.type, type.trimmed());
+    else
+        record.type = Text(record, group).trimmed().toUtf8();
     record.line = group.line;
     record.Clear();
     while (NextGroup(group, record)) {
         if (group.code == 0) {
             m_lookahead = group;
-            m_lookaheadValue = record.Value(group).toByteArray();
+            Assign(m_lookaheadValue, record.Value(group));
             record.bytes.truncate(group.offset);
             m_hasLookahead = true;
             break;
@@ -268,11 +281,14 @@ bool DxfReader::NextRecord(Record& record)
 QString DxfReader::Name(const Record& r, const Group& group)
 {
     const QByteArrayView bytes = r.Value(group);
-    if (const auto found = m_names.constFind(bytes.toByteArray()); found != m_names.cend())
-        return *found;
-    if (m_names.size() > 4096)
-        m_names.clear(); // a file of endless names decodes each anew
-    return *m_names.insert(bytes.toByteArray(), m_codec.Decode(bytes));
+    for (const auto& [spelling, name] : m_names) {
+        if (spelling == bytes)
+            return name;
+    }
+    QString name = m_codec.Decode(bytes);
+    if (m_names.size() < kKeptNames)
+        m_names.emplace_back(bytes.toByteArray(), name);
+    return name;
 }
 
 bool DxfReader::RealValue(const Record& r, const Group& group, double& out)
