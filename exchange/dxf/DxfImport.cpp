@@ -83,30 +83,34 @@ public:
             break;
         }
         }
-        if (m_made.empty())
+        if (m_count == 0)
             m_list.NextStep();
         Place(*object);
         object->m_displayKey = std::int32_t(CategoryOf(shape.layer));
         object->SetBornAtLast(m_list);
         m_list.AddTail(object);
-        m_made.push_back(object);
+        ++m_count;
     }
 
-    // Moves every object made by offset.
+    // Moves every object made by offset: they are the list's last members.
     void Shift(const skPoint& offset)
     {
-        for (skPrimitive* object : m_made) {
+        int left = m_count;
+        m_list.FindLast([&left, &offset](skPrimitive* object) {
+            if (left-- == 0)
+                return true;
             object->MoveBy(offset.x, offset.y);
             Place(*object);
-        }
+            return false;
+        });
     }
 
-    int Count() const { return int(m_made.size()); }
+    int Count() const { return m_count; }
 
     // Keeps the import: its categories join the document (an empty import still takes its undo step).
     void Keep()
     {
-        if (m_made.empty())
+        if (m_count == 0)
             m_list.NextStep();
         DisplayCategories& categories = m_document.GetCategories();
         for (auto& record : m_newCategories)
@@ -117,9 +121,9 @@ public:
     // Takes every object made back, with its undo step.
     void TakeBack()
     {
-        if (!m_made.empty())
+        if (m_count != 0)
             m_document.OnEditUndo();
-        m_made.clear();
+        m_count = 0;
         m_newCategories.clear();
         m_newIds.clear();
     }
@@ -154,7 +158,7 @@ private:
     skPrimitiveList& m_list;
     std::int32_t m_layer;
     QString m_face;
-    std::vector<skPrimitive*> m_made;
+    int m_count = 0;
     std::vector<std::unique_ptr<CDxfLayerData>> m_newCategories;
     QHash<QString, std::uint32_t> m_newIds;
     std::uint32_t m_nextId = 0;
