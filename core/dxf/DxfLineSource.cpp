@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr qsizetype kBlockBytes = 256 * 1024;
-
-} // namespace
-
 DxfLineSource::DxfLineSource(QIODevice& device, QByteArray head, qint64 limit)
     : m_device(device), m_buffer(std::max(head.size(), kBlockBytes)), m_size(head.size()),
       m_left(std::max<qint64>(0, limit - head.size()))

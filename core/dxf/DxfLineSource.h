@@ -13,6 +13,9 @@ class QIODevice;
 class DxfLineSource
 {
 public:
+    // The bytes read at a time.
+    static constexpr qsizetype kBlockBytes = 256 * 1024;
+
     // head: the bytes already read from the device, which come first. At most limit bytes are
     // read in all (head included); the text ends there.
     DxfLineSource(QIODevice& device, QByteArray head, qint64 limit);

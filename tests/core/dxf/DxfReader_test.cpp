@@ -4,7 +4,9 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -234,5 +236,51 @@ TEST(DxfReader, EmptyAndMinimalFiles)
         CDxfFile file;
         EXPECT_TRUE(file.ReadDxf(bytes)) << bytes.constData();
         EXPECT_TRUE(file.GetEntities().empty());
+    }
+}
+
+// A file is read a block at a time: lines and line ends cut by the block boundaries, a value
+// longer than a block and a header that ends far into the file read as they would whole.
+// Through a taker the entities of the ENTITIES section go on as they are read, linked to their
+// blocks, and are not kept.
+TEST(DxfReader, AFileReadInBlocksReadsAsTheWholeText)
+{
+    QTemporaryDir folder;
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        QByteArray header = Dxf({{"0", "SECTION"}, {"2", "HEADER"}}, eol);
+        for (int i = 0; i < 20000; ++i)
+            header += Dxf({{"9", "$X"}, {"1", "padding"}}, eol);
+        header += Dxf({{"9", "$DWGCODEPAGE"}, {"3", "ANSI_1252"}, {"0", "ENDSEC"}}, eol);
+        QByteArray body = Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "LINE"},
+                               {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}},
+                              eol);
+        for (int i = 0; i < 30000; ++i)
+            body += Dxf({{"0", "LINE"}, {"8", "\xC4"}, {"10", QByteArray::number(i).constData()}}, eol);
+        body += Dxf({{"0", "TEXT"}, {"1", QByteArray(600000, 'x').constData()}, {"0", "INSERT"}, {"2", "B"},
+                     {"0", "ENDSEC"}, {"0", "EOF"}},
+                    eol);
+        QFile out(folder.filePath(QStringLiteral("blocks.dxf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(header + body);
+        out.close();
+
+        CDxfFile file;
+        ASSERT_TRUE(file.ReadDxfFile(out.fileName())) << file.GetError().toStdString();
+        ASSERT_EQ(file.GetEntities().size(), 30002u);
+        EXPECT_EQ(Entity<CDxfLine>(file, 29999)->m_start.x, 29999.0);
+        EXPECT_EQ(Entity<CDxfLine>(file, 29999)->GetLayer(), QStringLiteral("Ä")); // the code page of the far header
+        EXPECT_EQ(Entity<CDxfText>(file, 30000)->m_text.size(), 600000);
+
+        std::vector<std::unique_ptr<CDxfPrimitive>> taken;
+        CDxfFile streamed;
+        ASSERT_TRUE(streamed.ReadDxfFile(out.fileName(), [&taken](std::unique_ptr<CDxfPrimitive> entity) {
+            taken.push_back(std::move(entity));
+            return true;
+        }));
+        EXPECT_TRUE(streamed.GetEntities().empty());
+        ASSERT_EQ(taken.size(), 30002u);
+        EXPECT_EQ(dynamic_cast<const CDxfLine&>(*taken[29999]).m_start.x, 29999.0);
+        EXPECT_EQ(dynamic_cast<const CDxfInsert&>(*taken.back()).m_block, streamed.GetBlocks().front().get());
+        EXPECT_FALSE(streamed.HasLateDefinitions());
     }
 }
