@@ -126,6 +126,7 @@ public:
         m_count = 0;
         m_newCategories.clear();
         m_newIds.clear();
+        m_nextId = 0;
     }
 
 private:
@@ -204,7 +205,7 @@ DxfImportReport ImportWholeFile(PlanBuilder& builder, const QString& path, const
     }
     const double f = options.factor;
     skMatrix2D outer(f, 0.0, 0.0, f, 0.0, 0.0);
-    if (const DxfExtents box = file.CalcExtents(); options.centre && !box.empty) {
+    if (const DxfExtents box = options.centre ? file.CalcExtents() : DxfExtents(); !box.empty) {
         outer.tx = -f * (box.minX + box.maxX) / 2.0;
         outer.ty = -f * (box.minY + box.maxY) / 2.0;
     }

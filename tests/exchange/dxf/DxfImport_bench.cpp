@@ -42,6 +42,8 @@ void DxfImport(benchmark::State& state)
     const int entities = int(state.range(0));
     const QString path = Drawing(entities);
     Layout layout(0, 0, 0);
+    // What the process holds before any import: the libraries, the application and an empty layout.
+    static const double base = PeakMiB();
     for (auto _ : state) {
         state.PauseTiming();
         layout.document->InitDocument();
@@ -53,6 +55,7 @@ void DxfImport(benchmark::State& state)
     state.counters["us_per_entity"] =
         benchmark::Counter(double(entities) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MiB"] = PeakMiB();
+    state.counters["base_MiB"] = base;
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
