@@ -169,6 +169,35 @@ TEST_F(DxfImportTest, TheDrawingComesInTheSameWhereverItDefinesItsLayersAndBlock
     }
 }
 
+// Centring moves every kind of object, texts too, by the one offset that takes the middle of the
+// drawing's extents onto the origin.
+TEST_F(DxfImportTest, CentringMovesEveryObjectByOneOffset)
+{
+    const QString file = write("small.dxf", kSmall);
+    ASSERT_TRUE(ImportDxfFile(*document, file, {1.0, false, 0}).imported);
+    const std::vector<skPrimitive*> plain = alive();
+    ASSERT_TRUE(ImportDxfFile(*document, file, {1.0, true, 0}).imported);
+    const std::vector<skPrimitive*> all = alive();
+    ASSERT_EQ(all.size(), 2 * plain.size());
+    // How far the first point (a text's position) of object i of the second import lies from the first's.
+    auto moved = [&](std::size_t i) {
+        auto first = [](skPrimitive* object) {
+            if (auto* text = dynamic_cast<skString*>(object))
+                return skPoint(text->m_x, text->m_y);
+            return dynamic_cast<skPolyline*>(object)->GetPoint(0);
+        };
+        const skPoint from = first(plain[i]), to = first(all[plain.size() + i]);
+        return skPoint(to.x - from.x, to.y - from.y);
+    };
+    const skPoint offset = moved(0);
+    EXPECT_NE(offset.x, 0.0);
+    EXPECT_NE(offset.y, 0.0);
+    for (std::size_t i = 1; i < plain.size(); ++i) {
+        EXPECT_NEAR(moved(i).x, offset.x, 1e-9) << i;
+        EXPECT_NEAR(moved(i).y, offset.y, 1e-9) << i;
+    }
+}
+
 TEST_F(DxfImportTest, TheLayoutLeavesAsDxfThatEzdxfReadsAndThatComesBackTheSame)
 {
     add(new skPolyline(0, 1, 0, platform::gdi::RGB(255, 0, 0), {skPoint(0, 0), skPoint(1000, 2000)}));
