@@ -1,7 +1,8 @@
 // The DXF import against two independent readers of the same drawing: the benchmark's R2000
 // drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
 // ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
-// the import, and the peak memory (this process's, and each outside program's from GNU time).
+// the import, and the peak memory (this process's, and each outside program's from GNU time);
+// base_MiB is what this process held before its first import (libraries, application, layout).
 #include "support/BenchLayout.h"
 
 #include "exchange/dxf/DxfImport.h"
