@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -99,6 +100,41 @@ QString PlainMText(const QString& text)
         }
     }
     return out;
+}
+
+// A number in the plain form DXF files write ("-12.5", "3", "1.5e-07"), read straight from its
+// bytes; false for any other form, which goes to the general reader. Both read the same digits.
+bool ReadPlainReal(QByteArrayView bytes, double& out)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const bool negative = p != end && *p == '-';
+    const char* const digits = p + (negative ? 1 : 0);
+    auto run = [&end](const char* from) {
+        while (from != end && *from >= '0' && *from <= '9')
+            ++from;
+        return from;
+    };
+    p = run(digits);
+    bool any = p != digits;
+    if (p != end && *p == '.') {
+        const char* const fraction = p + 1;
+        p = run(fraction);
+        any = any || p != fraction;
+    }
+    if (!any)
+        return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* const exponent = p + 1 + (p + 1 != end && p[1] == '-' ? 1 : 0);
+        p = run(exponent);
+        if (p == exponent)
+            return false;
+    }
+    double value = 0.0;
+    if (p != end || std::from_chars(digits, end, value, std::chars_format::general).ec != std::errc())
+        return false;
+    out = negative ? -value : value;
+    return true;
 }
 
 // Copies bytes into to, in the room it already has when that is enough.
@@ -293,6 +329,8 @@ QString DxfReader::Name(const Record& r, const Group& group)
 
 bool DxfReader::RealValue(const Record& r, const Group& group, double& out)
 {
+    if (const QByteArrayView bytes = r.Value(group).trimmed(); ReadPlainReal(bytes, out))
+        return true;
     const platform::text::ParsedDouble value =
         Number<platform::text::ParsedDouble>(r, group, [](QStringView text) { return platform::text::parseDouble(text); });
     if (value.end == 0 || value.outOfRange || !std::isfinite(value.value))

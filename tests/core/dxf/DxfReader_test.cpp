@@ -3,12 +3,15 @@
 #include "core/dxf/DxfEntities.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/text/NumberParse.h"
 
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -282,5 +285,26 @@ TEST(DxfReader, AFileReadInBlocksReadsAsTheWholeText)
         EXPECT_EQ(dynamic_cast<const CDxfLine&>(*taken[29999]).m_start.x, 29999.0);
         EXPECT_EQ(dynamic_cast<const CDxfInsert&>(*taken.back()).m_block, streamed.GetBlocks().front().get());
         EXPECT_FALSE(streamed.HasLateDefinitions());
+    }
+}
+
+// Numbers in every form read as the general number reader reads them: the plain forms straight
+// from their bytes, the others through it.
+TEST(DxfReader, NumbersReadAsTheGeneralReaderReadsThem)
+{
+    for (const char* text : {"1.", ".5", "-.5", "-0", "1E2", "1e+2", "1e-2", "+3", "7x", "  4.25  ", "1e", "2.e3",
+                             "153422.45638920204", "-0.000000000000000000001", "1e-320"}) {
+        CDxfFile file;
+        ASSERT_TRUE(file.ReadDxf(Entities(Dxf({{"0", "POINT"}, {"10", text}})))) << text;
+        const auto* point = Entity<CDxfPoint>(file, 0);
+        ASSERT_NE(point, nullptr) << text;
+        const double expected = platform::text::parseDouble(QString::fromLatin1(text)).value;
+        EXPECT_EQ(point->m_position.x, expected) << text;
+        EXPECT_EQ(std::signbit(point->m_position.x), std::signbit(expected)) << text;
+    }
+    for (const char* text : {"1e999", "-", ".", "e5", "x"}) {
+        CDxfFile file;
+        EXPECT_FALSE(file.ReadDxf(Entities(Dxf({{"0", "POINT"}, {"10", text}})))) << text;
+        EXPECT_TRUE(file.GetError().contains(QStringLiteral("数値ではありません"))) << text;
     }
 }
