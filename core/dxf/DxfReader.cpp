@@ -177,9 +177,9 @@ private:
     // A value as text; names (layers, line types, blocks) are decoded once per spelling.
     QString Text(const Record& r, const Group& group) const { return m_codec.Decode(r.Value(group)); }
     QString Name(const Record& r, const Group& group);
-    // A value as the reader of numbers sees it, blanks around it taken off.
-    template <class Parsed, class Parse>
-    Parsed Number(const Record& r, const Group& group, Parse parse) const;
+    // use's answer for the characters of line, blanks around them taken off.
+    template <class Use>
+    auto WithText(QByteArrayView line, Use use) const;
     QString Shown(const Record& r, const Group& group) const { return Text(r, group).left(40); }
     bool Real(const Record& r, int code, double& out);
     bool Integer(const Record& r, int code, int& out);
@@ -223,16 +223,17 @@ bool DxfReader::Fail(qsizetype line, const QString& what)
     return false;
 }
 
-template <class Parsed, class Parse>
-Parsed DxfReader::Number(const Record& r, const Group& group, Parse parse) const
+template <class Use>
+auto DxfReader::WithText(QByteArrayView line, Use use) const
 {
-    const QByteArrayView bytes = r.Value(group);
-    if (!m_codec.IsPlain(bytes) || bytes.size() > 64)
-        return parse(QStringView(Text(r, group)).trimmed());
-    char16_t wide[64];
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        wide[i] = char16_t(bytes[i]);
-    return parse(QStringView(wide, bytes.size()).trimmed());
+    if (m_codec.IsPlain(line) && line.size() <= 64) {
+        char16_t wide[64];
+        for (qsizetype i = 0; i < line.size(); ++i)
+            wide[i] = char16_t(line[i]);
+        return use(QStringView(wide, line.size()).trimmed());
+    }
+    const QString text = m_codec.Decode(line);
+    return use(QStringView(text).trimmed());
 }
 
 bool DxfReader::NextGroup(Group& group, Record& record)
@@ -250,22 +251,13 @@ bool DxfReader::NextGroup(Group& group, Record& record)
     if (!m_lines.Next(line))
         return false;
     ++m_line;
-    const QByteArrayView codeBytes = line.trimmed();
-    platform::text::ParsedInteger code;
     bool whole = false;
+    const platform::text::ParsedInteger code = WithText(line, [&whole](QStringView text) {
+        const platform::text::ParsedInteger read = platform::text::parseInt(text);
+        whole = !text.isEmpty() && read.end == text.size() && !read.outOfRange;
+        return read;
+    });
     QString badCode;
-    if (m_codec.IsPlain(line) && codeBytes.size() <= 32) {
-        char16_t wide[32];
-        for (qsizetype i = 0; i < codeBytes.size(); ++i)
-            wide[i] = char16_t(codeBytes[i]);
-        code = platform::text::parseInt(QStringView(wide, codeBytes.size()));
-        whole = !codeBytes.isEmpty() && code.end == codeBytes.size() && !code.outOfRange;
-    } else {
-        const QString text = m_codec.Decode(line);
-        const QStringView codeText = QStringView(text).trimmed();
-        code = platform::text::parseInt(codeText);
-        whole = !codeText.isEmpty() && code.end == codeText.size() && !code.outOfRange;
-    }
     if (!whole)
         badCode = m_codec.Decode(line).left(40); // the line goes with the next read
     if (!m_lines.Next(line))
@@ -332,7 +324,7 @@ bool DxfReader::RealValue(const Record& r, const Group& group, double& out)
     if (const QByteArrayView bytes = r.Value(group).trimmed(); ReadPlainReal(bytes, out))
         return true;
     const platform::text::ParsedDouble value =
-        Number<platform::text::ParsedDouble>(r, group, [](QStringView text) { return platform::text::parseDouble(text); });
+        WithText(r.Value(group), [](QStringView text) { return platform::text::parseDouble(text); });
     if (value.end == 0 || value.outOfRange || !std::isfinite(value.value))
         return Fail(group.line, QStringLiteral("数値ではありません (\"%1\")").arg(Shown(r, group)));
     out = value.value;
@@ -342,7 +334,7 @@ bool DxfReader::RealValue(const Record& r, const Group& group, double& out)
 bool DxfReader::IntegerValue(const Record& r, const Group& group, int& out)
 {
     const platform::text::ParsedInteger value =
-        Number<platform::text::ParsedInteger>(r, group, [](QStringView text) { return platform::text::parseInt(text); });
+        WithText(r.Value(group), [](QStringView text) { return platform::text::parseInt(text); });
     if (value.end == 0 || value.outOfRange)
         return Fail(group.line, QStringLiteral("整数ではありません (\"%1\")").arg(Shown(r, group)));
     out = int(value.value);
