@@ -119,6 +119,8 @@ TEST(DxfReader, EncodingsFollowTheVersionAndTheCodePage)
         {Header("AC1032", nullptr), utf8, japanese},
         {Header("AC1009", "ANSI_932"), "\\U+4F1A\\u+8b70\\U+5BA4", japanese},
         {Header("AC1009", "ANSI_932"), "\\U+12", QStringLiteral("\\U+12")}, // too short: kept as written
+        // An escaped line break stays inside its value: the lines around it keep their places.
+        {Header("AC1009", "ANSI_932"), "A\\U+000AB\\U+000D", QStringLiteral("A\nB\r")},
     };
     for (const auto& c : cases) {
         CDxfFile file;
