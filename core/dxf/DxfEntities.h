@@ -10,10 +10,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class DxfWriter;
+class QIODevice;
 class CDxfBlock;
 
 // A point of a DXF entity; w is 1 for positions.
@@ -380,6 +382,15 @@ public:
     bool ReadDxf(const QByteArray& bytes);
     // The file at path, refused above the size limit.
     bool ReadDxfFile(const QString& path);
+    // Takes over an entity of the ENTITIES section; false stops the reading (an error of the taker's).
+    using EntityTaker = std::function<bool(std::unique_ptr<CDxfPrimitive>)>;
+    // Reads the file at path a block at a time, handing every entity of the ENTITIES section to
+    // take as soon as it is read (linked to the blocks read so far) instead of keeping it: the
+    // file's text and its entities are never held whole. The layer table and the blocks are kept.
+    bool ReadDxfFile(const QString& path, const EntityTaker& take);
+    // Whether a TABLES or BLOCKS section came after entities had been handed to a taker, which
+    // then met them without the layers or blocks defined there.
+    bool HasLateDefinitions() const { return m_lateDefinitions; }
     const QString& GetError() const { return m_error; }
     // Entity kinds met in the file that have no class here, with their counts, in first-met order.
     const std::vector<std::pair<QString, int>>& GetSkippedKinds() const { return m_skippedKinds; }
@@ -418,6 +429,9 @@ public:
 
 private:
     friend class DxfReader;
+    // The reading of a text DXF from device (a binary file's text form when binary is set).
+    bool ReadDxfText(QIODevice& device, bool binary, const EntityTaker& take);
+    bool ReadDxfBytes(const QByteArray& bytes, const EntityTaker& take);
     DxfEntityList m_entities;
     std::vector<std::unique_ptr<CDxfBlock>> m_blocks;
     std::vector<DxfLayer> m_layers;
@@ -426,6 +440,7 @@ private:
     DxfVector m_jwOrigin;
     QString m_error;
     std::vector<std::pair<QString, int>> m_skippedKinds;
+    bool m_lateDefinitions = false;
 };
 
 // The DXF layer name of a layer: its number when the document names DXF

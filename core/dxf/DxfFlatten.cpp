@@ -94,35 +94,51 @@ void DxfFlattener::Skip(const QString& kind)
     m_skipped.emplace_back(kind, 1);
 }
 
-bool DxfFlattener::Run(const std::function<void(const DxfShape&)>& sink)
+bool DxfFlattener::Refuse(const CDxfPrimitive& entity)
+{
+    const auto* insert = dynamic_cast<const CDxfInsert*>(&entity);
+    const auto* dimension = dynamic_cast<const CDxfDimension*>(&entity);
+    const QString name = insert ? insert->m_blockName : dimension ? dimension->m_blockName : entity.GetTypeName();
+    m_error = QStringLiteral("ブロック \"%1\" を展開すると図形が %2 個を超えるため、読み込めません。").arg(name).arg(m_budget);
+    return false;
+}
+
+bool DxfFlattener::Walk(const CDxfPrimitive& entity, const std::function<void(DxfShape&)>& sink)
+{
+    if (entity.GetPaperSpace())
+        return true;
+    m_sink = &sink;
+    Context top;
+    top.placement = m_outer;
+    WalkEntity(entity, top);
+    m_sink = nullptr;
+    return !m_stopped;
+}
+
+bool DxfFlattener::Run(const std::function<void(DxfShape&)>& sink)
 {
     // Find the first top-level insertion that takes the drawing over the budget, to name its block.
     std::uint64_t total = 0;
     for (const auto& entity : m_file.GetEntities()) {
-        if (entity->GetPaperSpace())
-            continue;
-        total = AddSat(total, CountEntity(*entity));
-        if (total > m_budget) {
-            const auto* insert = dynamic_cast<const CDxfInsert*>(entity.get());
-            const auto* dimension = dynamic_cast<const CDxfDimension*>(entity.get());
-            const QString name = insert ? insert->m_blockName : dimension ? dimension->m_blockName : entity->GetTypeName();
-            m_error = QStringLiteral("ブロック \"%1\" を展開すると図形が %2 個を超えるため、読み込めません。")
-                          .arg(name)
-                          .arg(m_budget);
-            return false;
-        }
+        if (!entity->GetPaperSpace() && (total = AddSat(total, CountEntity(*entity))) > m_budget)
+            return Refuse(*entity);
     }
-    m_sink = &sink;
-    Context top;
-    top.placement = m_outer;
     for (const auto& entity : m_file.GetEntities()) {
-        if (!entity->GetPaperSpace())
-            WalkEntity(*entity, top);
-        if (m_stopped)
-            break;
+        if (!Walk(*entity, sink))
+            return false;
     }
-    m_sink = nullptr;
-    return !m_stopped;
+    return true;
+}
+
+bool DxfFlattener::Add(const CDxfPrimitive& entity, const std::function<void(DxfShape&)>& sink)
+{
+    if (m_stopped)
+        return false;
+    if (!entity.GetPaperSpace() && (m_total = AddSat(m_total, CountEntity(entity))) > m_budget) {
+        m_stopped = true;
+        return Refuse(entity);
+    }
+    return Walk(entity, sink);
 }
 
 void DxfFlattener::WalkList(const DxfEntityList& list, const Context& context)

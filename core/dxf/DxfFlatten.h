@@ -39,9 +39,14 @@ public:
 
     // The number of shapes the drawing makes, saturating; cycles count nothing.
     std::uint64_t CountShapes();
-    // Hands every shape to sink in drawing order. False with a message when the
-    // drawing makes more shapes than the budget; nothing is handed then.
-    bool Run(const std::function<void(const DxfShape&)>& sink);
+    // Hands every shape to sink in drawing order (the sink may take its points and
+    // text over). False with a message when the drawing makes more shapes than the
+    // budget; nothing is handed then.
+    bool Run(const std::function<void(DxfShape&)>& sink);
+    // Hands the shapes of one more top-level entity to sink, for entities that come one at a time
+    // rather than in the file: false with Run's message when the entities so far would make more
+    // shapes than the budget (nothing of this entity is handed then), or when the walk stops.
+    bool Add(const CDxfPrimitive& entity, const std::function<void(DxfShape&)>& sink);
 
     const QString& GetError() const { return m_error; }
     // The names of blocks whose insertion was cut because it closed a cycle.
@@ -63,6 +68,9 @@ private:
     void WalkEntity(const CDxfPrimitive& entity, const Context& context);
     void WalkBlock(const CDxfBlock& block, const skMatrix2D& placement, const CDxfPrimitive& owner,
                    const Context& context);
+    bool Walk(const CDxfPrimitive& entity, const std::function<void(DxfShape&)>& sink);
+    // The budget's message naming entity's block; false.
+    bool Refuse(const CDxfPrimitive& entity);
     DxfShape Start(const CDxfPrimitive& entity, const Context& context) const;
     void Emit(DxfShape&& shape, const skMatrix2D& transform);
     void Skip(const QString& kind);
@@ -76,7 +84,8 @@ private:
     std::vector<const CDxfBlock*> m_path; // blocks being entered
     std::unordered_map<const CDxfBlock*, std::uint64_t> m_blockCounts;
     std::unordered_map<const CDxfBlock*, int> m_counting; // blocks whose count is being made
+    std::uint64_t m_total = 0;    // shapes of the entities added so far, saturating
     std::uint64_t m_work = 0;     // entities and cells visited, bounded by the budget
     bool m_stopped = false;
-    const std::function<void(const DxfShape&)>* m_sink = nullptr;
+    const std::function<void(DxfShape&)>* m_sink = nullptr;
 };

@@ -1,33 +1,42 @@
 // Reading a DXF file's text into a CDxfFile: the layer table, the blocks and the
 // entities. A group code line that is not a whole number, or a number that is
 // not a finite number where one is expected, ends the reading with a message
-// naming the line; a file that ends early keeps what was read.
+// naming the line; a file that ends early keeps what was read. The text is read
+// a block at a time and decoded value by value: codes and numbers are ASCII in
+// every code page, and only the values that are texts are decoded.
 #include "core/dxf/DxfBinary.h"
 #include "core/dxf/DxfEntities.h"
+#include "core/dxf/DxfLineSource.h"
 #include "core/dxf/DxfTextDecoding.h"
 
 #include "platform/text/BoundedRead.h"
 #include "platform/text/NumberParse.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 struct Group
 {
     int code = 0;
-    QStringView value;
+    qsizetype offset = 0; // of the value in its record's bytes
+    qsizetype size = 0;
     qsizetype line = 0; // of the value, from 1
 };
 
+// A code 0 group and the groups up to the next one; the values' bytes live in the record.
 struct Record
 {
-    QStringView type;
+    QByteArray type;
     qsizetype line = 0;
     std::vector<Group> groups;
+    QByteArray bytes;
 
     const Group* Find(int code) const
     {
@@ -36,6 +45,12 @@ struct Record
                 return &*it;
         }
         return nullptr;
+    }
+    QByteArrayView Value(const Group& group) const { return QByteArrayView(bytes).sliced(group.offset, group.size); }
+    void Clear()
+    {
+        groups.clear();
+        bytes.resize(0); // keeps the capacity for the next record
     }
 };
 
@@ -87,46 +102,114 @@ QString PlainMText(const QString& text)
     return out;
 }
 
+// A number in the plain form DXF files write ("-12.5", "3", "1.5e-07"), read straight from its
+// bytes; false for any other form, which goes to the general reader. Both read the same digits.
+bool ReadPlainReal(QByteArrayView bytes, double& out)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const bool negative = p != end && *p == '-';
+    const char* const digits = p + (negative ? 1 : 0);
+    auto run = [&end](const char* from) {
+        while (from != end && *from >= '0' && *from <= '9')
+            ++from;
+        return from;
+    };
+    p = run(digits);
+    bool any = p != digits;
+    if (p != end && *p == '.') {
+        const char* const fraction = p + 1;
+        p = run(fraction);
+        any = any || p != fraction;
+    }
+    if (!any)
+        return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* const exponent = p + 1 + (p + 1 != end && p[1] == '-' ? 1 : 0);
+        p = run(exponent);
+        if (p == exponent)
+            return false;
+    }
+    double value = 0.0;
+    if (p != end || std::from_chars(digits, end, value, std::chars_format::general).ec != std::errc())
+        return false;
+    out = negative ? -value : value;
+    return true;
+}
+
+// Copies bytes into to, in the room it already has when that is enough.
+void Assign(QByteArray& to, QByteArrayView bytes)
+{
+    to.resize(bytes.size());
+    std::memcpy(to.data(), bytes.data(), std::size_t(bytes.size()));
+}
+
 } // namespace
 
 class DxfReader
 {
 public:
     // binary: the text came from a binary file, whose places are counted in groups rather than lines.
-    DxfReader(CDxfFile& file, const QString& text, bool binary) : m_file(file), m_text(text), m_binary(binary) {}
+    // take, when set, takes the entities of the ENTITIES section as they are read.
+    DxfReader(CDxfFile& file, DxfLineSource& lines, const DxfTextCodec& codec, bool binary,
+              const CDxfFile::EntityTaker& take)
+        : m_file(file), m_lines(lines), m_codec(codec), m_binary(binary), m_take(take)
+    {
+    }
 
     bool Run();
 
 private:
-    bool NextGroup(Group& group);
+    // The next group; its value's bytes are appended to record's.
+    bool NextGroup(Group& group, Record& record);
     // The next record (a code 0 group and the groups up to the next one); false at the end.
     bool NextRecord(Record& record);
     void PushBack(Record record) { m_pending = std::move(record), m_hasPending = true; }
     bool Fail(qsizetype line, const QString& what);
 
-    void ReadSection(QStringView name);
+    void ReadSection(QByteArrayView name);
     // Reads the entity that record starts into list; false when it is no entity kind.
     void ReadEntity(Record& record, DxfEntityList& list);
-    void SkipFollowers(QStringView kind);
+    void SkipFollowers(QByteArrayView kind);
+    // Hands the entities of the ENTITIES section read into list to the taker.
+    void Hand(DxfEntityList& list);
 
+    // A value as text; names (layers, line types, blocks) are decoded once per spelling.
+    QString Text(const Record& r, const Group& group) const { return m_codec.Decode(r.Value(group)); }
+    QString Name(const Record& r, const Group& group);
+    // use's answer for the characters of line, blanks around them taken off.
+    template <class Use>
+    auto WithText(QByteArrayView line, Use use) const;
+    QString Shown(const Record& r, const Group& group) const { return Text(r, group).left(40); }
     bool Real(const Record& r, int code, double& out);
     bool Integer(const Record& r, int code, int& out);
+    bool RealValue(const Record& r, const Group& group, double& out);
+    bool IntegerValue(const Record& r, const Group& group, int& out);
     bool Point(const Record& r, int code, DxfVector& out);
     bool Common(const Record& r, CDxfPrimitive& entity);
-    void CountSkipped(QStringView kind);
+    void CountSkipped(QByteArrayView kind);
     void LinkBlocks();
+    void Link(CDxfPrimitive& entity, const CDxfBlock* container) const;
 
     CDxfFile& m_file;
-    const QString& m_text;
+    DxfLineSource& m_lines;
+    const DxfTextCodec& m_codec;
     bool m_binary;
-    qsizetype m_pos = 0;
+    const CDxfFile::EntityTaker& m_take;
     qsizetype m_line = 0;
     bool m_failed = false;
     bool m_ended = false;
+    bool m_handed = false; // an entity has gone to the taker
     Record m_pending;
     bool m_hasPending = false;
+    // The code 0 group that ended the last record, with its value.
     Group m_lookahead;
+    QByteArray m_lookaheadValue;
     bool m_hasLookahead = false;
+    // The names met first, by their bytes; a drawing has a few layers and line types.
+    static constexpr std::size_t kKeptNames = 64;
+    std::vector<std::pair<QByteArray, QString>> m_names;
+    QHash<QString, const CDxfBlock*> m_blocksByName;
 };
 
 bool DxfReader::Fail(qsizetype line, const QString& what)
@@ -140,40 +223,53 @@ bool DxfReader::Fail(qsizetype line, const QString& what)
     return false;
 }
 
-bool DxfReader::NextGroup(Group& group)
+template <class Use>
+auto DxfReader::WithText(QByteArrayView line, Use use) const
+{
+    if (m_codec.IsPlain(line) && line.size() <= 64) {
+        char16_t wide[64];
+        for (qsizetype i = 0; i < line.size(); ++i)
+            wide[i] = char16_t(line[i]);
+        return use(QStringView(wide, line.size()).trimmed());
+    }
+    const QString text = m_codec.Decode(line);
+    return use(QStringView(text).trimmed());
+}
+
+bool DxfReader::NextGroup(Group& group, Record& record)
 {
     if (m_hasLookahead) {
         group = m_lookahead;
+        group.offset = record.bytes.size();
+        record.bytes += m_lookaheadValue;
         m_hasLookahead = false;
         return true;
     }
     if (m_failed)
         return false;
-    QStringView lines[2];
-    for (QStringView& line : lines) {
-        if (m_pos >= m_text.size())
-            return false; // the text ends, also between a code and its value
-        qsizetype end = m_pos;
-        while (end < m_text.size() && m_text.at(end) != u'\n' && m_text.at(end) != u'\r')
-            ++end;
-        line = QStringView(m_text).sliced(m_pos, end - m_pos);
-        m_pos = end;
-        if (m_pos < m_text.size()) {
-            const bool cr = m_text.at(m_pos) == u'\r';
-            ++m_pos;
-            if (cr && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
-                ++m_pos;
-        }
-        ++m_line;
-    }
-    const QStringView codeText = lines[0].trimmed();
-    const platform::text::ParsedInteger code = platform::text::parseInt(codeText);
-    if (codeText.isEmpty() || code.end != codeText.size() || code.outOfRange) {
-        return Fail(m_line - 1, QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(lines[0].left(40)));
-    }
+    QByteArrayView line;
+    if (!m_lines.Next(line))
+        return false;
+    ++m_line;
+    bool whole = false;
+    const platform::text::ParsedInteger code = WithText(line, [&whole](QStringView text) {
+        const platform::text::ParsedInteger read = platform::text::parseInt(text);
+        whole = !text.isEmpty() && read.end == text.size() && !read.outOfRange;
+        return read;
+    });
+    QString badCode;
+    if (!whole)
+        badCode = m_codec.Decode(line).left(40); // the line goes with the next read
+    if (!m_lines.Next(line))
+        return false; // the text ends, also between a code and its value
+    ++m_line;
+    if (!whole)
+        return Fail(m_line - 1, QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode));
     group.code = int(code.value);
-    group.value = lines[1];
+    group.offset = record.bytes.size();
+    group.size = line.size();
     group.line = m_line;
+    record.bytes += line;
     return true;
 }
 
@@ -186,15 +282,22 @@ bool DxfReader::NextRecord(Record& record)
     }
     Group group;
     do {
-        if (!NextGroup(group))
+        record.Clear();
+        if (!NextGroup(group, record))
             return false;
     } while (group.code != 0);
-    record.type = group.value.trimmed();
+    const QByteArrayView type = record.Value(group);
+    if (m_codec.IsPlain(type))
+        Assign(record.type, type.trimmed());
+    else
+        record.type = Text(record, group).trimmed().toUtf8();
     record.line = group.line;
-    record.groups.clear();
-    while (NextGroup(group)) {
+    record.Clear();
+    while (NextGroup(group, record)) {
         if (group.code == 0) {
             m_lookahead = group;
+            Assign(m_lookaheadValue, record.Value(group));
+            record.bytes.truncate(group.offset);
             m_hasLookahead = true;
             break;
         }
@@ -203,30 +306,51 @@ bool DxfReader::NextRecord(Record& record)
     return !m_failed;
 }
 
+QString DxfReader::Name(const Record& r, const Group& group)
+{
+    const QByteArrayView bytes = r.Value(group);
+    for (const auto& [spelling, name] : m_names) {
+        if (spelling == bytes)
+            return name;
+    }
+    QString name = m_codec.Decode(bytes);
+    if (m_names.size() < kKeptNames)
+        m_names.emplace_back(bytes.toByteArray(), name);
+    return name;
+}
+
+bool DxfReader::RealValue(const Record& r, const Group& group, double& out)
+{
+    if (const QByteArrayView bytes = r.Value(group).trimmed(); ReadPlainReal(bytes, out))
+        return true;
+    const platform::text::ParsedDouble value =
+        WithText(r.Value(group), [](QStringView text) { return platform::text::parseDouble(text); });
+    if (value.end == 0 || value.outOfRange || !std::isfinite(value.value))
+        return Fail(group.line, QStringLiteral("数値ではありません (\"%1\")").arg(Shown(r, group)));
+    out = value.value;
+    return true;
+}
+
+bool DxfReader::IntegerValue(const Record& r, const Group& group, int& out)
+{
+    const platform::text::ParsedInteger value =
+        WithText(r.Value(group), [](QStringView text) { return platform::text::parseInt(text); });
+    if (value.end == 0 || value.outOfRange)
+        return Fail(group.line, QStringLiteral("整数ではありません (\"%1\")").arg(Shown(r, group)));
+    out = int(value.value);
+    return true;
+}
+
 bool DxfReader::Real(const Record& r, int code, double& out)
 {
     const Group* group = r.Find(code);
-    if (!group)
-        return true;
-    const QStringView text = group->value.trimmed();
-    const platform::text::ParsedDouble value = platform::text::parseDouble(text);
-    if (value.end == 0 || value.outOfRange || !std::isfinite(value.value))
-        return Fail(group->line, QStringLiteral("数値ではありません (\"%1\")").arg(group->value.left(40)));
-    out = value.value;
-    return true;
+    return !group || RealValue(r, *group, out);
 }
 
 bool DxfReader::Integer(const Record& r, int code, int& out)
 {
     const Group* group = r.Find(code);
-    if (!group)
-        return true;
-    const QStringView text = group->value.trimmed();
-    const platform::text::ParsedInteger value = platform::text::parseInt(text);
-    if (value.end == 0 || value.outOfRange)
-        return Fail(group->line, QStringLiteral("整数ではありません (\"%1\")").arg(group->value.left(40)));
-    out = int(value.value);
-    return true;
+    return !group || IntegerValue(r, *group, out);
 }
 
 bool DxfReader::Point(const Record& r, int code, DxfVector& out)
@@ -237,12 +361,13 @@ bool DxfReader::Point(const Record& r, int code, DxfVector& out)
 bool DxfReader::Common(const Record& r, CDxfPrimitive& entity)
 {
     if (const Group* layer = r.Find(8))
-        entity.m_layerName = layer->value.toString();
+        entity.m_layerName = Name(r, *layer);
     if (const Group* lineType = r.Find(6))
-        entity.m_lineType = lineType->value.trimmed().toString();
+        entity.m_lineType = Name(r, *lineType).trimmed();
     if (const Group* handle = r.Find(5)) {
         bool ok = false;
-        const qint64 value = handle->value.trimmed().toString().toLongLong(&ok, 16);
+        const qint64 value = m_codec.IsPlain(r.Value(*handle)) ? r.Value(*handle).trimmed().toLongLong(&ok, 16)
+                                                               : Text(r, *handle).trimmed().toLongLong(&ok, 16);
         if (ok)
             entity.m_handle = value;
     }
@@ -250,23 +375,24 @@ bool DxfReader::Common(const Record& r, CDxfPrimitive& entity)
            && Point(r, 210, entity.m_extrusion);
 }
 
-void DxfReader::CountSkipped(QStringView kind)
+void DxfReader::CountSkipped(QByteArrayView kind)
 {
+    const QString text = QString::fromUtf8(kind);
     for (auto& [name, count] : m_file.m_skippedKinds) {
-        if (name == kind) {
+        if (name == text) {
             ++count;
             return;
         }
     }
-    m_file.m_skippedKinds.emplace_back(kind.toString(), 1);
+    m_file.m_skippedKinds.emplace_back(text, 1);
 }
 
 // Skips the records that belong to the record before (an insertion's ATTRIBs) up to its SEQEND.
-void DxfReader::SkipFollowers(QStringView kind)
+void DxfReader::SkipFollowers(QByteArrayView kind)
 {
     Record record;
     while (NextRecord(record)) {
-        if (record.type == u"SEQEND")
+        if (record.type == "SEQEND")
             return;
         if (record.type != kind) {
             PushBack(std::move(record));
@@ -278,18 +404,18 @@ void DxfReader::SkipFollowers(QStringView kind)
 
 void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
 {
-    const QStringView type = r.type;
+    const QByteArrayView type = r.type;
     std::unique_ptr<CDxfPrimitive> made;
-    if (type == u"LINE") {
+    if (type == "LINE") {
         auto e = std::make_unique<CDxfLine>();
         if (Point(r, 10, e->m_start) && Point(r, 11, e->m_end))
             made = std::move(e);
-    } else if (type == u"POINT") {
+    } else if (type == "POINT") {
         auto e = std::make_unique<CDxfPoint>();
         if (Point(r, 10, e->m_position))
             made = std::move(e);
-    } else if (type == u"SOLID" || type == u"TRACE") {
-        std::unique_ptr<CDxfSolid> e = type == u"SOLID" ? std::make_unique<CDxfSolid>() : std::make_unique<CDxfTrace>();
+    } else if (type == "SOLID" || type == "TRACE") {
+        std::unique_ptr<CDxfSolid> e = type == "SOLID" ? std::make_unique<CDxfSolid>() : std::make_unique<CDxfTrace>();
         bool ok = true;
         for (int i = 0; i < 4 && ok; ++i)
             ok = Point(r, 10 + i, e->m_corners[i]);
@@ -298,31 +424,31 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
             e->m_corners[3] = e->m_corners[2];
         if (ok)
             made = std::move(e);
-    } else if (type == u"CIRCLE") {
+    } else if (type == "CIRCLE") {
         auto e = std::make_unique<CDxfCircle>();
         if (Point(r, 10, e->m_center) && Real(r, 40, e->m_radius))
             made = std::move(e);
-    } else if (type == u"ARC") {
+    } else if (type == "ARC") {
         auto e = std::make_unique<CDxfArc>();
         if (Point(r, 10, e->m_center) && Real(r, 40, e->m_radius) && Real(r, 50, e->m_startAngle)
             && Real(r, 51, e->m_endAngle))
             made = std::move(e);
-    } else if (type == u"TEXT") {
+    } else if (type == "TEXT") {
         auto e = std::make_unique<CDxfText>();
         if (const Group* text = r.Find(1))
-            e->m_text = text->value.toString();
+            e->m_text = Text(r, *text);
         if (Point(r, 10, e->m_insertion) && Point(r, 11, e->m_align) && Real(r, 40, e->m_height)
             && Real(r, 50, e->m_rotation) && Integer(r, 72, e->m_hAlign) && Integer(r, 73, e->m_vAlign))
             made = std::move(e);
-    } else if (type == u"MTEXT") {
+    } else if (type == "MTEXT") {
         auto e = std::make_unique<CDxfText>();
         QString text;
         for (const Group& g : r.groups) {
             if (g.code == 3)
-                text += g.value;
+                text += Text(r, g);
         }
         if (const Group* last = r.Find(1))
-            text += last->value;
+            text += Text(r, *last);
         e->m_text = PlainMText(text);
         int attachment = 1;
         DxfVector direction{1.0, 0.0, 0.0, 1.0};
@@ -337,17 +463,15 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
             e->m_align = e->m_insertion;
             made = std::move(e);
         }
-    } else if (type == u"LWPOLYLINE") {
+    } else if (type == "LWPOLYLINE") {
         auto e = std::make_unique<CDxfLWPolyline>();
         CDxfVertex* current = nullptr;
         for (const Group& g : r.groups) {
             if (g.code != 10 && g.code != 20 && g.code != 42 && g.code != 70 && g.code != 38)
                 continue;
-            Record one;
-            one.groups.push_back(g);
             double value = 0.0;
             int flags = 0;
-            if (g.code == 70 ? !Integer(one, 70, flags) : !Real(one, g.code, value))
+            if (g.code == 70 ? !IntegerValue(r, g, flags) : !RealValue(r, g, value))
                 return;
             switch (g.code) {
             case 10:
@@ -373,7 +497,7 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
         for (auto& vertex : e->m_vertices)
             vertex->m_position.z = e->m_elevation;
         made = std::move(e);
-    } else if (type == u"POLYLINE") {
+    } else if (type == "POLYLINE") {
         auto e = std::make_unique<CDxfPolyline>();
         DxfVector elevation;
         if (!Integer(r, 70, e->m_flags) || !Point(r, 10, elevation) || !Common(r, *e))
@@ -381,9 +505,9 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
         e->m_elevation = elevation.z;
         Record v;
         while (NextRecord(v)) {
-            if (v.type == u"SEQEND")
+            if (v.type == "SEQEND")
                 break;
-            if (v.type != u"VERTEX") {
+            if (v.type != "VERTEX") {
                 // The polyline ends without its SEQEND; the record is the next entity.
                 PushBack(std::move(v));
                 break;
@@ -400,11 +524,11 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
         }
         list.push_back(std::move(e));
         return;
-    } else if (type == u"INSERT") {
+    } else if (type == "INSERT") {
         auto e = std::make_unique<CDxfInsert>();
         int attributesFollow = 0;
         if (const Group* name = r.Find(2))
-            e->m_blockName = name->value.toString();
+            e->m_blockName = Name(r, *name);
         if (!Point(r, 10, e->m_insertion) || !Real(r, 41, e->m_scale.x) || !Real(r, 42, e->m_scale.y)
             || !Real(r, 43, e->m_scale.z) || !Real(r, 50, e->m_rotation) || !Integer(r, 70, e->m_columnCount)
             || !Integer(r, 71, e->m_rowCount) || !Real(r, 44, e->m_columnSpacing) || !Real(r, 45, e->m_rowSpacing)
@@ -415,16 +539,16 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
             if (!Common(r, *made))
                 return;
             list.push_back(std::move(made));
-            SkipFollowers(u"ATTRIB");
+            SkipFollowers("ATTRIB");
             return;
         }
-    } else if (type == u"DIMENSION") {
+    } else if (type == "DIMENSION") {
         auto e = std::make_unique<CDxfDimension>();
         int kind = 0;
         if (const Group* name = r.Find(2))
-            e->m_blockName = name->value.toString();
+            e->m_blockName = Name(r, *name);
         if (const Group* text = r.Find(1))
-            e->m_text = text->value.toString();
+            e->m_text = Text(r, *text);
         if (Point(r, 10, e->m_defPoint) && Point(r, 11, e->m_textPoint) && Point(r, 12, e->m_clonePoint)
             && Point(r, 13, e->m_extLine1) && Point(r, 14, e->m_extLine2) && Real(r, 50, e->m_angle)
             && Integer(r, 70, kind)) {
@@ -432,7 +556,7 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
             made = std::move(e);
         }
     } else {
-        if (type != u"SEQEND" && type != u"VERTEX")
+        if (type != "SEQEND" && type != "VERTEX")
             CountSkipped(type);
         return;
     }
@@ -440,87 +564,107 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
         list.push_back(std::move(made));
 }
 
-void DxfReader::ReadSection(QStringView name)
+void DxfReader::Hand(DxfEntityList& list)
 {
+    for (auto& entity : list) {
+        Link(*entity, nullptr);
+        m_handed = true;
+        if (!m_take(std::move(entity))) {
+            m_ended = true; // the taker's own error ends the reading
+            break;
+        }
+    }
+    list.clear();
+}
+
+void DxfReader::ReadSection(QByteArrayView name)
+{
+    if (m_handed && (name == "TABLES" || name == "BLOCKS"))
+        m_file.m_lateDefinitions = true;
     Record record;
     CDxfBlock* block = nullptr;
+    DxfEntityList read;
     while (NextRecord(record)) {
-        if (record.type == u"ENDSEC")
-            return;
-        if (record.type == u"EOF") {
+        if (record.type == "ENDSEC")
+            break;
+        if (record.type == "EOF") {
             m_ended = true;
-            return;
+            break;
         }
-        if (name == u"TABLES") {
-            if (record.type == u"LAYER") {
+        if (name == "TABLES") {
+            if (record.type == "LAYER") {
                 DxfLayer layer;
                 if (const Group* n = record.Find(2))
-                    layer.name = n->value.toString();
+                    layer.name = Name(record, *n);
                 if (const Group* type = record.Find(6))
-                    layer.lineType = type->value.trimmed().toString();
+                    layer.lineType = Name(record, *type).trimmed();
                 if (!Integer(record, 62, layer.color))
                     return;
                 layer.color = std::abs(layer.color); // negative: the layer is off
                 if (!m_file.FindLayer(layer.name))
                     m_file.m_layers.push_back(layer);
             }
-        } else if (name == u"BLOCKS") {
-            if (record.type == u"BLOCK") {
+        } else if (name == "BLOCKS") {
+            if (record.type == "BLOCK") {
                 auto made = std::make_unique<CDxfBlock>();
                 if (const Group* n = record.Find(2))
-                    made->m_blockName = n->value.toString();
+                    made->m_blockName = Name(record, *n);
                 else if (const Group* n3 = record.Find(3))
-                    made->m_blockName = n3->value.toString();
+                    made->m_blockName = Name(record, *n3);
                 if (!Point(record, 10, made->m_basePoint) || !Integer(record, 70, made->m_flags)
                     || !Common(record, *made))
                     return;
                 block = made.get();
+                m_blocksByName.insert(made->m_blockName, block); // the first of a name stands
                 m_file.m_blocks.push_back(std::move(made));
-            } else if (record.type == u"ENDBLK") {
+            } else if (record.type == "ENDBLK") {
                 block = nullptr;
             } else if (block) {
                 ReadEntity(record, block->m_entities);
             }
-        } else if (name == u"ENTITIES") {
-            ReadEntity(record, m_file.m_entities);
+        } else if (name == "ENTITIES") {
+            ReadEntity(record, m_take ? read : m_file.m_entities);
+            if (m_take && !m_failed)
+                Hand(read);
         }
-        if (m_failed)
+        if (m_failed || (m_take && m_ended))
             return;
+    }
+    if (name == "BLOCKS")
+        LinkBlocks(); // the blocks' insertions find every block of the section
+}
+
+void DxfReader::Link(CDxfPrimitive& entity, const CDxfBlock* container) const
+{
+    if (auto* insert = dynamic_cast<CDxfInsert*>(&entity)) {
+        const CDxfBlock* block = m_blocksByName.value(insert->m_blockName);
+        insert->m_block = block != container ? block : nullptr;
+    } else if (auto* dimension = dynamic_cast<CDxfDimension*>(&entity)) {
+        if (!dimension->m_blockName.isEmpty())
+            dimension->m_block = m_blocksByName.value(dimension->m_blockName);
     }
 }
 
 void DxfReader::LinkBlocks()
 {
-    QHash<QString, const CDxfBlock*> byName;
     for (const auto& block : m_file.m_blocks) {
-        if (!byName.contains(block->m_blockName))
-            byName.insert(block->m_blockName, block.get());
+        for (const auto& entity : block->m_entities)
+            Link(*entity, block.get());
     }
-    auto link = [&byName](const DxfEntityList& list, const CDxfBlock* container) {
-        for (const auto& entity : list) {
-            if (auto* insert = dynamic_cast<CDxfInsert*>(entity.get())) {
-                const CDxfBlock* block = byName.value(insert->m_blockName);
-                insert->m_block = block != container ? block : nullptr;
-            } else if (auto* dimension = dynamic_cast<CDxfDimension*>(entity.get())) {
-                if (!dimension->m_blockName.isEmpty())
-                    dimension->m_block = byName.value(dimension->m_blockName);
-            }
-        }
-    };
-    for (const auto& block : m_file.m_blocks)
-        link(block->m_entities, block.get());
-    link(m_file.m_entities, nullptr);
+    for (const auto& entity : m_file.m_entities)
+        Link(*entity, nullptr);
 }
 
 bool DxfReader::Run()
 {
     Record record;
     while (!m_ended && NextRecord(record)) {
-        if (record.type == u"EOF")
+        if (record.type == "EOF")
             break;
-        if (record.type == u"SECTION") {
+        if (record.type == "SECTION") {
             const Group* name = record.Find(2);
-            ReadSection(name ? name->value.trimmed() : QStringView());
+            const QByteArrayView value = name ? record.Value(*name) : QByteArrayView();
+            ReadSection(m_codec.IsPlain(value) ? value.trimmed().toByteArray() : Text(record, *name).trimmed().toUtf8());
         }
     }
     if (m_failed)
@@ -529,30 +673,84 @@ bool DxfReader::Run()
     return true;
 }
 
-bool CDxfFile::ReadDxf(const QByteArray& bytes)
+namespace {
+
+// The head of a text DXF file: its bytes up to where the HEADER section ends, read from device
+// (all of them when the section never ends), and the code its values decode with.
+std::pair<QByteArray, DxfTextCodec> ReadHead(QIODevice& device, qint64 limit)
+{
+    QByteArray head = device.read(std::min<qint64>(limit, 64 * 1024));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return {head.sliced(3), DxfTextCodec::Utf8()};
+    for (;;) {
+        // Only whole lines are scanned while more may come.
+        const qsizetype lastEnd = std::max(head.lastIndexOf('\n'), head.lastIndexOf('\r'));
+        const bool more = !device.atEnd() && head.size() < limit;
+        bool complete = false;
+        const DxfHeaderVariables header =
+            ScanDxfHeader(more ? QByteArrayView(head).first(lastEnd + 1) : QByteArrayView(head), &complete);
+        if (complete || !more)
+            return {head, DxfTextCodec(header)};
+        head += device.read(std::min<qint64>(limit - head.size(), std::max<qint64>(head.size(), 64 * 1024)));
+    }
+}
+
+} // namespace
+
+bool CDxfFile::ReadDxfText(QIODevice& device, bool binary, const EntityTaker& take)
+{
+    auto [head, codec] = ReadHead(device, kMaxFileBytes);
+    DxfLineSource lines(device, std::move(head), kMaxFileBytes);
+    DxfReader reader(*this, lines, codec, binary, take);
+    return reader.Run();
+}
+
+bool CDxfFile::ReadDxfBytes(const QByteArray& bytes, const EntityTaker& take)
 {
     m_error.clear();
     const bool binary = IsBinaryDxf(bytes);
     std::optional<QByteArray> converted;
     if (binary && !(converted = BinaryDxfToText(bytes, kMaxFileBytes, m_error)))
         return false;
-    const QString text = DecodeDxfText(binary ? *converted : bytes);
-    converted.reset(); // the decoded text is all the reader needs
-    DxfReader reader(*this, text, binary);
-    return reader.Run();
+    const QByteArray utf8 = DxfUtf16ToUtf8(bytes);
+    QByteArray text = binary ? std::move(*converted) : !utf8.isNull() ? utf8 : bytes;
+    if (!utf8.isNull())
+        text.prepend("\xEF\xBB\xBF"); // read as UTF-8, as its mark says
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDxfText(buffer, binary, take);
+}
+
+bool CDxfFile::ReadDxf(const QByteArray& bytes)
+{
+    return ReadDxfBytes(bytes, {});
 }
 
 bool CDxfFile::ReadDxfFile(const QString& path)
 {
+    return ReadDxfFile(path, {});
+}
+
+bool CDxfFile::ReadDxfFile(const QString& path, const EntityTaker& take)
+{
+    m_error.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("ファイル %1 を開くことができません").arg(path);
         return false;
     }
+    if (file.size() > kMaxFileBytes) {
+        m_error = QStringLiteral("ファイル %1 は大きすぎて読み込めません").arg(path);
+        return false;
+    }
+    // Binary and UTF-16 files are turned into text whole; a text file is read a block at a time.
+    const QByteArray start = file.peek(22);
+    if (!start.startsWith("\xFF\xFE") && !start.startsWith("\xFE\xFF") && !IsBinaryDxf(start))
+        return ReadDxfText(file, false, take);
     QByteArray bytes;
     switch (platform::text::readBounded(file, kMaxFileBytes, bytes)) {
     case platform::text::BoundedRead::Ok:
-        return ReadDxf(bytes);
+        return ReadDxfBytes(bytes, take);
     case platform::text::BoundedRead::TooLarge:
         m_error = QStringLiteral("ファイル %1 は大きすぎて読み込めません").arg(path);
         return false;

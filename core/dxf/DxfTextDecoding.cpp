@@ -12,7 +12,7 @@ namespace {
 class ByteLines
 {
 public:
-    explicit ByteLines(const QByteArray& bytes) : m_bytes(bytes) {}
+    explicit ByteLines(QByteArrayView bytes) : m_bytes(bytes) {}
     bool Next(QByteArrayView& line)
     {
         if (m_pos >= m_bytes.size())
@@ -20,7 +20,7 @@ public:
         const qsizetype start = m_pos;
         while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
             ++m_pos;
-        line = QByteArrayView(m_bytes).sliced(start, m_pos - start);
+        line = m_bytes.sliced(start, m_pos - start);
         if (m_pos < m_bytes.size()) {
             const bool cr = m_bytes[m_pos] == '\r';
             ++m_pos;
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    const QByteArray& m_bytes;
+    QByteArrayView m_bytes;
     qsizetype m_pos = 0;
 };
 
@@ -49,25 +49,25 @@ int HexDigit(QChar c)
 
 } // namespace
 
-DxfHeaderVariables ScanDxfHeader(const QByteArray& bytes)
+DxfHeaderVariables ScanDxfHeader(QByteArrayView bytes, bool* complete)
 {
     DxfHeaderVariables found;
     ByteLines lines(bytes);
     QByteArrayView line;
     QByteArray variable;
     bool codeLine = true;
+    bool stopped = false;
     int code = -1;
-    while (lines.Next(line)) {
+    while (!stopped && lines.Next(line)) {
         if (codeLine) {
             bool ok = false;
             code = line.trimmed().toInt(&ok);
-            if (!ok)
-                break;
+            stopped = !ok;
         } else {
             const QByteArrayView value = line.trimmed();
             if (code == 0 && (value == "ENDSEC" || value == "EOF"))
-                break;
-            if (code == 9)
+                stopped = true;
+            else if (code == 9)
                 variable = value.toByteArray();
             else if (variable == "$ACADVER" && code == 1)
                 found.acadVer = value.toByteArray();
@@ -76,32 +76,59 @@ DxfHeaderVariables ScanDxfHeader(const QByteArray& bytes)
         }
         codeLine = !codeLine;
     }
+    if (complete)
+        *complete = stopped;
     return found;
 }
 
-QString DecodeDxfText(const QByteArray& bytes)
+DxfTextCodec::DxfTextCodec(const DxfHeaderVariables& header)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                               QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
-        return ExpandDxfUnicodeEscapes(text);
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return ExpandDxfUnicodeEscapes(QString::fromUtf8(QByteArrayView(bytes).sliced(3)));
-    const DxfHeaderVariables header = ScanDxfHeader(bytes);
     // From R2007 on the text is UTF-8 whatever the code page says.
-    if (header.acadVer.size() == 6 && header.acadVer.startsWith("AC") && header.acadVer >= "AC1021")
-        return ExpandDxfUnicodeEscapes(QString::fromUtf8(bytes));
+    if (header.acadVer.size() == 6 && header.acadVer.startsWith("AC") && header.acadVer >= "AC1021") {
+        m_kind = Kind::Utf8;
+        return;
+    }
     if (header.codePage.startsWith("ANSI_") && header.codePage != "ANSI_932") {
         bool ok = false;
         const int number = header.codePage.mid(5).toInt(&ok);
-        if (ok) {
-            if (std::optional<QString> text = platform::text::fromWindowsCodePage(bytes, number))
-                return ExpandDxfUnicodeEscapes(*text);
+        if (ok && platform::text::fromWindowsCodePage("", number)) {
+            m_kind = Kind::CodePage;
+            m_codePage = number;
         }
     }
-    return ExpandDxfUnicodeEscapes(platform::text::fromAnsi(bytes));
+}
+
+bool DxfTextCodec::IsPlain(QByteArrayView line) const
+{
+    for (const char c : line) {
+        if ((c < 0x20 && c != '\t') || c > 0x7E || (m_kind == Kind::Ansi && (c == '\\' || c == '~')))
+            return false;
+    }
+    return true;
+}
+
+QString DxfTextCodec::Decode(QByteArrayView line) const
+{
+    QString text;
+    if (IsPlain(line))
+        text = QString::fromLatin1(line);
+    else if (m_kind == Kind::Utf8)
+        text = QString::fromUtf8(line);
+    else if (std::optional<QString> page; m_kind == Kind::CodePage && (page = platform::text::fromWindowsCodePage(line, m_codePage)))
+        text = *page;
+    else
+        text = platform::text::fromAnsi(line);
+    return ExpandDxfUnicodeEscapes(text);
+}
+
+QByteArray DxfUtf16ToUtf8(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"))
+        return {};
+    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    return text.toUtf8();
 }
 
 QString ExpandDxfUnicodeEscapes(const QString& text)

@@ -9,7 +9,10 @@
 #include "elements/string/skString.h"
 #include "platform/ui/Strings.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -38,6 +41,8 @@ std::uint8_t StringAlignment(int hAlign, int vAlign)
     return code;
 }
 
+// The plan objects of an import, in one undo step opened with the first of them. The display
+// categories of their DXF layers join the document only when the import is kept.
 class PlanBuilder
 {
 public:
@@ -47,17 +52,21 @@ public:
     {
     }
 
-    void Add(const DxfShape& shape)
+    void Add(DxfShape& shape)
     {
         const platform::gdi::COLORREF color = DxfColorToRgb(shape.color);
         const auto style = std::uint8_t(DxfLineTypeToStyle(shape.lineType));
         skPrimitive* object = nullptr;
         switch (shape.kind) {
-        case DxfShape::Line:
+        case DxfShape::Line: {
             if (shape.points.size() < 2)
                 return;
-            object = new skPolyline(m_layer, style, 0, color, shape.points);
+            auto* line = new skPolyline(m_layer, style, 0, color);
+            shape.points.shrink_to_fit();
+            line->m_points = std::move(shape.points);
+            object = line;
             break;
+        }
         case DxfShape::Fill: {
             auto* polygon = new skPolygon(0, color, 0, style, kSolidHatch, 0, color, m_layer);
             for (const skPoint& p : shape.points)
@@ -74,18 +83,60 @@ public:
             break;
         }
         }
-        skRect bounds;
-        object->CalcBounds(bounds, nullptr);
-        object->SetBounds(bounds);
+        if (m_count == 0)
+            m_list.NextStep();
+        Place(*object);
         object->m_displayKey = std::int32_t(CategoryOf(shape.layer));
         object->SetBornAtLast(m_list);
         m_list.AddTail(object);
         ++m_count;
     }
 
+    // Moves every object made by offset: they are the list's last members.
+    void Shift(const skPoint& offset)
+    {
+        int left = m_count;
+        m_list.FindLast([&left, &offset](skPrimitive* object) {
+            if (left-- == 0)
+                return true;
+            object->MoveBy(offset.x, offset.y);
+            Place(*object);
+            return false;
+        });
+    }
+
     int Count() const { return m_count; }
 
+    // Keeps the import: its categories join the document (an empty import still takes its undo step).
+    void Keep()
+    {
+        if (m_count == 0)
+            m_list.NextStep();
+        DisplayCategories& categories = m_document.GetCategories();
+        for (auto& record : m_newCategories)
+            categories.Add(std::move(record));
+        m_newCategories.clear();
+    }
+
+    // Takes every object made back, with its undo step.
+    void TakeBack()
+    {
+        if (m_count != 0)
+            m_document.OnEditUndo();
+        m_count = 0;
+        m_newCategories.clear();
+        m_newIds.clear();
+        m_nextId = 0;
+    }
+
 private:
+    static void Place(skPrimitive& object)
+    {
+        skRect bounds;
+        object.CalcBounds(bounds, nullptr);
+        object.SetBounds(bounds);
+    }
+
     // The display category of a DXF layer, made at its first use. Ids are never
     // handed out twice: an earlier import's objects keep theirs.
     std::uint32_t CategoryOf(const QString& name)
@@ -93,11 +144,15 @@ private:
         DisplayCategories& categories = m_document.GetCategories();
         if (CDxfLayerData* found = categories.FindByName(name))
             return found->id;
+        if (const auto found = m_newIds.constFind(name); found != m_newIds.cend())
+            return *found;
         auto record = std::make_unique<CDxfLayerData>();
         record->id = std::max(categories.NewCategoryId(), m_nextId);
         record->name = name;
         m_nextId = record->id + 1;
-        return categories.Add(std::move(record))->id;
+        m_newIds.insert(name, record->id);
+        m_newCategories.push_back(std::move(record));
+        return m_nextId - 1;
     }
 
     CCorbelDoc& m_document;
@@ -105,6 +160,8 @@ private:
     std::int32_t m_layer;
     QString m_face;
     int m_count = 0;
+    std::vector<std::unique_ptr<CDxfLayerData>> m_newCategories;
+    QHash<QString, std::uint32_t> m_newIds;
     std::uint32_t m_nextId = 0;
 };
 
@@ -116,51 +173,10 @@ QString Counted(const std::vector<std::pair<QString, int>>& kinds)
     return parts.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-bool IsUsableDxfFactor(double factor)
+// What an import left out: the kinds read but not drawn, with their counts, and the blocks cut
+// where they inserted themselves.
+QString LeftOut(const CDxfFile& file, const DxfFlattener& flattener)
 {
-    return std::isfinite(factor) && factor > 0.0;
-}
-
-DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const DxfImportOptions& options)
-{
-    DxfImportReport report;
-    if (!IsUsableDxfFactor(options.factor)) {
-        report.message = QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。");
-        return report;
-    }
-    CDxfFile file;
-    if (!file.ReadDxfFile(path)) {
-        report.message = QStringLiteral("DXFファイル %1 を読み込めません。\n%2").arg(path, file.GetError());
-        return report;
-    }
-    const double f = options.factor;
-    skMatrix2D outer(f, 0.0, 0.0, f, 0.0, 0.0);
-    if (options.centre) {
-        const DxfExtents box = file.CalcExtents();
-        if (!box.empty) {
-            outer.tx = -f * (box.minX + box.maxX) / 2.0;
-            outer.ty = -f * (box.minY + box.maxY) / 2.0;
-        }
-    }
-    DxfFlattener flattener(file, outer);
-    if (flattener.CountShapes() > DxfFlattener::kDefaultBudget) {
-        // Run names the block; nothing is made.
-        flattener.Run([](const DxfShape&) {});
-        report.message = flattener.GetError();
-        return report;
-    }
-    skPrimitiveList& list = *document.GetPrimitiveList();
-    list.NextStep();
-    PlanBuilder builder(document, options.layer);
-    if (!flattener.Run([&builder](const DxfShape& shape) { builder.Add(shape); })) {
-        document.OnEditUndo();
-        report.message = flattener.GetError();
-        return report;
-    }
-    report.imported = true;
-    report.objects = builder.Count();
     std::vector<std::pair<QString, int>> left = file.GetSkippedKinds();
     left.insert(left.end(), flattener.GetSkippedKinds().begin(), flattener.GetSkippedKinds().end());
     QStringList notes;
@@ -169,6 +185,85 @@ DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const D
     if (!flattener.GetCutBlocks().isEmpty())
         notes << QStringLiteral("自分自身を配置するブロックの繰り返しを省きました: %1")
                      .arg(flattener.GetCutBlocks().join(QStringLiteral(", ")));
-    report.message = notes.join(u'\n');
+    return notes.join(u'\n');
+}
+
+QString Unreadable(const QString& path, const CDxfFile& file)
+{
+    return QStringLiteral("DXFファイル %1 を読み込めません。\n%2").arg(path, file.GetError());
+}
+
+// The import of a file whose layers or blocks are defined after its entities: the file is read
+// whole and its entities walked after it.
+DxfImportReport ImportWholeFile(PlanBuilder& builder, const QString& path, const DxfImportOptions& options)
+{
+    DxfImportReport report;
+    CDxfFile file;
+    if (!file.ReadDxfFile(path)) {
+        report.message = Unreadable(path, file);
+        return report;
+    }
+    const double f = options.factor;
+    skMatrix2D outer(f, 0.0, 0.0, f, 0.0, 0.0);
+    if (const DxfExtents box = options.centre ? file.CalcExtents() : DxfExtents(); !box.empty) {
+        outer.tx = -f * (box.minX + box.maxX) / 2.0;
+        outer.ty = -f * (box.minY + box.maxY) / 2.0;
+    }
+    DxfFlattener flattener(file, outer);
+    if (!flattener.Run([&builder](DxfShape& shape) { builder.Add(shape); })) {
+        builder.TakeBack();
+        report.message = flattener.GetError();
+        return report;
+    }
+    builder.Keep();
+    report.imported = true;
+    report.objects = builder.Count();
+    report.message = LeftOut(file, flattener);
     return report;
+}
+
+} // namespace
+
+DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const DxfImportOptions& options)
+{
+    DxfImportReport report;
+    if (!IsUsableDxfFactor(options.factor)) {
+        report.message = QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。");
+        return report;
+    }
+    // Each entity becomes plan objects as soon as it is read and is let go then: neither the
+    // file's text nor its entities are held whole. The centre of the drawing is known only at
+    // the end, so the objects are moved onto the plan origin then.
+    const double f = options.factor;
+    PlanBuilder builder(document, options.layer);
+    CDxfFile file;
+    DxfFlattener flattener(file, skMatrix2D(f, 0.0, 0.0, f, 0.0, 0.0));
+    DxfExtents box;
+    const std::function<void(DxfShape&)> sink = [&builder](DxfShape& shape) { builder.Add(shape); };
+    const bool read = file.ReadDxfFile(path, [&](std::unique_ptr<CDxfPrimitive> entity) {
+        if (options.centre)
+            entity->AddExtents(box, skMatrix2D());
+        return flattener.Add(*entity, sink);
+    });
+    if (!flattener.GetError().isEmpty() || !read) {
+        builder.TakeBack();
+        report.message = flattener.GetError().isEmpty() ? Unreadable(path, file) : flattener.GetError();
+        return report;
+    }
+    if (file.HasLateDefinitions()) {
+        builder.TakeBack();
+        return ImportWholeFile(builder, path, options);
+    }
+    if (options.centre && !box.empty)
+        builder.Shift(skPoint(-f * (box.minX + box.maxX) / 2.0, -f * (box.minY + box.maxY) / 2.0));
+    builder.Keep();
+    report.imported = true;
+    report.objects = builder.Count();
+    report.message = LeftOut(file, flattener);
+    return report;
+}
+
+bool IsUsableDxfFactor(double factor)
+{
+    return std::isfinite(factor) && factor > 0.0;
 }

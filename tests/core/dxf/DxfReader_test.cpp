@@ -3,10 +3,15 @@
 #include "core/dxf/DxfEntities.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/text/NumberParse.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -114,6 +119,8 @@ TEST(DxfReader, EncodingsFollowTheVersionAndTheCodePage)
         {Header("AC1032", nullptr), utf8, japanese},
         {Header("AC1009", "ANSI_932"), "\\U+4F1A\\u+8b70\\U+5BA4", japanese},
         {Header("AC1009", "ANSI_932"), "\\U+12", QStringLiteral("\\U+12")}, // too short: kept as written
+        // An escaped line break stays inside its value: the lines around it keep their places.
+        {Header("AC1009", "ANSI_932"), "A\\U+000AB\\U+000D", QStringLiteral("A\nB\r")},
     };
     for (const auto& c : cases) {
         CDxfFile file;
@@ -234,5 +241,72 @@ TEST(DxfReader, EmptyAndMinimalFiles)
         CDxfFile file;
         EXPECT_TRUE(file.ReadDxf(bytes)) << bytes.constData();
         EXPECT_TRUE(file.GetEntities().empty());
+    }
+}
+
+// A file is read a block at a time: lines and line ends cut by the block boundaries, a value
+// longer than a block and a header that ends far into the file read as they would whole.
+// Through a taker the entities of the ENTITIES section go on as they are read, linked to their
+// blocks, and are not kept.
+TEST(DxfReader, AFileReadInBlocksReadsAsTheWholeText)
+{
+    QTemporaryDir folder;
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        QByteArray header = Dxf({{"0", "SECTION"}, {"2", "HEADER"}}, eol);
+        for (int i = 0; i < 20000; ++i)
+            header += Dxf({{"9", "$X"}, {"1", "padding"}}, eol);
+        header += Dxf({{"9", "$DWGCODEPAGE"}, {"3", "ANSI_1252"}, {"0", "ENDSEC"}}, eol);
+        QByteArray body = Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "LINE"},
+                               {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}},
+                              eol);
+        for (int i = 0; i < 30000; ++i)
+            body += Dxf({{"0", "LINE"}, {"8", "\xC4"}, {"10", QByteArray::number(i).constData()}}, eol);
+        body += Dxf({{"0", "TEXT"}, {"1", QByteArray(600000, 'x').constData()}, {"0", "INSERT"}, {"2", "B"},
+                     {"0", "ENDSEC"}, {"0", "EOF"}},
+                    eol);
+        QFile out(folder.filePath(QStringLiteral("blocks.dxf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(header + body);
+        out.close();
+
+        CDxfFile file;
+        ASSERT_TRUE(file.ReadDxfFile(out.fileName())) << file.GetError().toStdString();
+        ASSERT_EQ(file.GetEntities().size(), 30002u);
+        EXPECT_EQ(Entity<CDxfLine>(file, 29999)->m_start.x, 29999.0);
+        EXPECT_EQ(Entity<CDxfLine>(file, 29999)->GetLayer(), QStringLiteral("Ä")); // the code page of the far header
+        EXPECT_EQ(Entity<CDxfText>(file, 30000)->m_text.size(), 600000);
+
+        std::vector<std::unique_ptr<CDxfPrimitive>> taken;
+        CDxfFile streamed;
+        ASSERT_TRUE(streamed.ReadDxfFile(out.fileName(), [&taken](std::unique_ptr<CDxfPrimitive> entity) {
+            taken.push_back(std::move(entity));
+            return true;
+        }));
+        EXPECT_TRUE(streamed.GetEntities().empty());
+        ASSERT_EQ(taken.size(), 30002u);
+        EXPECT_EQ(dynamic_cast<const CDxfLine&>(*taken[29999]).m_start.x, 29999.0);
+        EXPECT_EQ(dynamic_cast<const CDxfInsert&>(*taken.back()).m_block, streamed.GetBlocks().front().get());
+        EXPECT_FALSE(streamed.HasLateDefinitions());
+    }
+}
+
+// Numbers in every form read as the general number reader reads them: the plain forms straight
+// from their bytes, the others through it.
+TEST(DxfReader, NumbersReadAsTheGeneralReaderReadsThem)
+{
+    for (const char* text : {"1.", ".5", "-.5", "-0", "1E2", "1e+2", "1e-2", "+3", "7x", "  4.25  ", "1e", "2.e3",
+                             "153422.45638920204", "-0.000000000000000000001", "1e-320"}) {
+        CDxfFile file;
+        ASSERT_TRUE(file.ReadDxf(Entities(Dxf({{"0", "POINT"}, {"10", text}})))) << text;
+        const auto* point = Entity<CDxfPoint>(file, 0);
+        ASSERT_NE(point, nullptr) << text;
+        const double expected = platform::text::parseDouble(QString::fromLatin1(text)).value;
+        EXPECT_EQ(point->m_position.x, expected) << text;
+        EXPECT_EQ(std::signbit(point->m_position.x), std::signbit(expected)) << text;
+    }
+    for (const char* text : {"1e999", "-", ".", "e5", "x"}) {
+        CDxfFile file;
+        EXPECT_FALSE(file.ReadDxf(Entities(Dxf({{"0", "POINT"}, {"10", text}})))) << text;
+        EXPECT_TRUE(file.GetError().contains(QStringLiteral("数値ではありません"))) << text;
     }
 }

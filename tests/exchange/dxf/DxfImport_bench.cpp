@@ -1,7 +1,8 @@
 // The DXF import against two independent readers of the same drawing: the benchmark's R2000
 // drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
 // ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
-// the import, and the peak memory (this process's, and each outside program's from GNU time).
+// the import, and the peak memory (this process's, and each outside program's from GNU time);
+// base_MiB is what this process held before its first import (libraries, application, layout).
 #include "support/BenchLayout.h"
 
 #include "exchange/dxf/DxfImport.h"
@@ -42,6 +43,8 @@ void DxfImport(benchmark::State& state)
     const int entities = int(state.range(0));
     const QString path = Drawing(entities);
     Layout layout(0, 0, 0);
+    // What the process holds before any import: the libraries, the application and an empty layout.
+    static const double base = PeakMiB();
     for (auto _ : state) {
         state.PauseTiming();
         layout.document->InitDocument();
@@ -53,6 +56,7 @@ void DxfImport(benchmark::State& state)
     state.counters["us_per_entity"] =
         benchmark::Counter(double(entities) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MiB"] = PeakMiB();
+    state.counters["base_MiB"] = base;
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 

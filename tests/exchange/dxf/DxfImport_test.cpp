@@ -116,6 +116,10 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
         {kSmall, std::nan(""), "倍率"},
         {Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"10", "x"}}), 1.0, "8 行目"},
         {chain, 1.0, "ブロック \"0\""},
+        // Objects made before the expansion passes the budget are taken back with their categories.
+        {QByteArray(chain).insert(chain.indexOf("INSERT\r\n2\r\n0\r\n0\r\nENDSEC"),
+                                  "LINE\r\n8\r\n壁\r\n11\r\n1\r\n0\r\n"),
+         1.0, "ブロック \"0\""},
         {QByteArray("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION", 31), 1.0, "24 バイト目"}, // a binary file cut short
     };
     add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
@@ -129,6 +133,69 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
     const DxfImportReport missing = ImportDxfFile(*document, path("none.dxf"), {1.0, true, 0});
     EXPECT_FALSE(missing.imported);
     EXPECT_TRUE(missing.message.contains(QStringLiteral("none.dxf")));
+}
+
+// The entities become objects as they are read; a drawing that defines its layers and blocks
+// after its entities comes in the same, and centring moves everything onto the plan origin.
+TEST_F(DxfImportTest, TheDrawingComesInTheSameWhereverItDefinesItsLayersAndBlocks)
+{
+    const QByteArray tables = Dxf({{"0", "SECTION"}, {"2", "TABLES"}, {"0", "LAYER"}, {"2", "L"}, {"62", "3"},
+                                   {"0", "ENDSEC"}});
+    const QByteArray blocks = Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "LINE"},
+                                   {"8", "L"}, {"11", "1"}, {"0", "ENDBLK"}, {"0", "ENDSEC"}});
+    const QByteArray entities = Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"8", "L"}, {"11", "10"},
+                                     {"0", "INSERT"}, {"8", "L"}, {"2", "B"}, {"10", "20"}, {"0", "ENDSEC"}});
+    const QByteArray end = Dxf({{"0", "EOF"}});
+    for (const QByteArray& bytes : {tables + blocks + entities + end, entities + blocks + tables + end}) {
+        document->InitDocument();
+        const DxfImportReport report = ImportDxfFile(*document, write("order.dxf", bytes), {2.0, true, 0});
+        ASSERT_TRUE(report.imported) << report.message.toStdString();
+        EXPECT_EQ(report.objects, 2);
+        const std::vector<skPrimitive*> objects = alive();
+        ASSERT_EQ(objects.size(), 2u);
+        // The extents run from 0 to 21 along x: their middle, 10.5, lands on the origin.
+        const double expected[2][2] = {{-21.0, -1.0}, {19.0, 21.0}};
+        for (int i = 0; i < 2; ++i) {
+            auto* line = dynamic_cast<skPolyline*>(objects[std::size_t(i)]);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->GetPoint(0).x, expected[i][0]);
+            EXPECT_EQ(line->GetPoint(1).x, expected[i][1]);
+            EXPECT_EQ(line->m_lineColor, DxfColorToRgb(3)); // BYLAYER from the layer table
+            skRect bounds;
+            line->GetBoundsRect(bounds);
+            EXPECT_EQ(std::max(bounds.x1, bounds.x2), expected[i][1]); // the bounds moved with it
+        }
+        EXPECT_EQ(document->GetCategories().GetCount(), 1);
+    }
+}
+
+// Centring moves every kind of object, texts too, by the one offset that takes the middle of the
+// drawing's extents onto the origin.
+TEST_F(DxfImportTest, CentringMovesEveryObjectByOneOffset)
+{
+    const QString file = write("small.dxf", kSmall);
+    ASSERT_TRUE(ImportDxfFile(*document, file, {1.0, false, 0}).imported);
+    const std::vector<skPrimitive*> plain = alive();
+    ASSERT_TRUE(ImportDxfFile(*document, file, {1.0, true, 0}).imported);
+    const std::vector<skPrimitive*> all = alive();
+    ASSERT_EQ(all.size(), 2 * plain.size());
+    // How far the first point (a text's position) of object i of the second import lies from the first's.
+    auto moved = [&](std::size_t i) {
+        auto first = [](skPrimitive* object) {
+            if (auto* text = dynamic_cast<skString*>(object))
+                return skPoint(text->m_x, text->m_y);
+            return dynamic_cast<skPolyline*>(object)->GetPoint(0);
+        };
+        const skPoint from = first(plain[i]), to = first(all[plain.size() + i]);
+        return skPoint(to.x - from.x, to.y - from.y);
+    };
+    const skPoint offset = moved(0);
+    EXPECT_NE(offset.x, 0.0);
+    EXPECT_NE(offset.y, 0.0);
+    for (std::size_t i = 1; i < plain.size(); ++i) {
+        EXPECT_NEAR(moved(i).x, offset.x, 1e-9) << i;
+        EXPECT_NEAR(moved(i).y, offset.y, 1e-9) << i;
+    }
 }
 
 TEST_F(DxfImportTest, TheLayoutLeavesAsDxfThatEzdxfReadsAndThatComesBackTheSame)
