@@ -50,6 +50,31 @@ inline skRect Grown(skRect r, double d)
     return skRect(r.x1 - d, r.y1 - d, r.x2 + d, r.y2 + d);
 }
 
+// The bounds of a ring's points (empty for no points).
+inline skRect RingBounds(const std::vector<skPoint>& ring)
+{
+    skRect r;
+    if (ring.empty())
+        return r;
+    r = skRect(ring[0].x, ring[0].y, ring[0].x, ring[0].y);
+    for (const skPoint& p : ring)
+        r.ExtendTo(p.x, p.y);
+    return r;
+}
+
+// The bounds of all of a wall's pieces; false for a wall without pieces.
+inline bool PiecesBounds(const IRepairWall& wall, skRect& all)
+{
+    for (int p = 0; p < wall.GetPieceCount(); ++p) {
+        const skRect r = RingBounds(wall.GetPiecePoints(p));
+        if (p == 0)
+            all = r;
+        else
+            skRect::Union(all, r, all);
+    }
+    return wall.GetPieceCount() > 0;
+}
+
 // Unions r into the caller's rectangle, when there is one.
 inline void Unite(skRect* out, skRect r)
 {

@@ -112,6 +112,22 @@ RectGrid cachedBoundsGrid(const Walls& walls)
     return RectGrid::Of(rects);
 }
 
+// The reach of the overlap test around a wall's centre-line bounds.
+constexpr double kOverlapReach = 2.0;
+
+// Marks the overlaps of wall i with the walls near it, afresh.
+void remarkOverlaps(skPrimitiveList& list, const Walls& walls, const std::vector<skRect>& bounds, std::size_t i)
+{
+    IRepairWall& wall = *walls[i].as;
+    if (wall.HasOverlapMarks())
+        walls[i].object->Delete3DObject(&list);
+    wall.ClearOverlapMarks();
+    const skRect reach = repair::Grown(bounds[i], kOverlapReach);
+    for (std::size_t k = 0; k < walls.size(); ++k)
+        if (k != i && RectGrid::Answers(bounds[k], reach))
+            wall.OverlapTestWith(*walls[k].as);
+}
+
 bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 {
     return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
@@ -195,7 +211,6 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
     joinEndPoints(open);
 
     // Overlap marks: segments of two walls on one line within 1.0 of each other.
-    constexpr double kOverlapReach = 2.0;
     const std::vector<skRect> bounds = wallBounds(walls);
     const RectGrid grid = RectGrid::Of(bounds);
     for (std::size_t i = 0; i < walls.size(); ++i) {
@@ -214,6 +229,94 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
                 wall.OverlapTestWith(*walls[std::size_t(other)].as);
     }
     return int(walls.size());
+}
+
+int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
+{
+    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    const auto added = std::find_if(walls.begin(), walls.end(), [&](const auto& w) { return w.object == &object; });
+    if (added == walls.end())
+        return 0;
+    IRepairWall& wall = *added->as;
+
+    // Joints: only those at the new wall's ends change. They are made again
+    // there, among the open walls that end there, in list order.
+    wall.UpdateClosedState();
+    std::vector<skPoint> ends;
+    if (skPoint start, end; wall.GetEndPoints(start, end)) {
+        ends.push_back(start);
+        if (!PointEqual()(start, end))
+            ends.push_back(end);
+    }
+    auto endsThere = [&](const Member<IRepairWall>& other) {
+        skPoint start, end;
+        if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
+            return false;
+        return std::any_of(ends.begin(), ends.end(), [&](const skPoint& p) {
+            return PointEqual()(p, start) || PointEqual()(p, end);
+        });
+    };
+    Walls touched, open;
+    for (const auto& other : walls)
+        if (other.object == &object || endsThere(other))
+            touched.push_back(other);
+    for (const auto& other : touched) {
+        for (const skPoint& p : ends)
+            other.as->FreeEndsAt(p);
+        if (!other.as->IsClosed())
+            open.push_back(other);
+    }
+    joinEndPoints(open);
+
+    // Their outlines, and the overlap marks of the walls near the new one.
+    skRect changed;
+    bool anyPieces = false;
+    auto unitePieces = [&](const IRepairWall& w) {
+        if (skRect pieces; repair::PiecesBounds(w, pieces)) {
+            if (anyPieces)
+                skRect::Union(changed, pieces, changed);
+            else
+                changed = pieces;
+            anyPieces = true;
+        }
+    };
+    auto uniteDrawn = [&](const skPrimitive& w) {
+        skRect drawn;
+        w.GetDrawRect(drawn);
+        repair::Unite(rect, drawn);
+    };
+    for (const auto& other : touched) {
+        unitePieces(*other.as);
+        other.as->BuildOutline();
+        uniteDrawn(*other.object);
+    }
+    const std::vector<skRect> bounds = wallBounds(walls);
+    const std::size_t at = std::size_t(added - walls.begin());
+    for (std::size_t i = 0; i < walls.size(); ++i)
+        if (i == at || RectGrid::Answers(bounds[at], repair::Grown(bounds[i], kOverlapReach))) {
+            remarkOverlaps(*this, walls, bounds, i);
+            uniteDrawn(*walls[i].object);
+        }
+
+    // The new wall's openings (the others' stay), then the pieces of the walls whose outline changed.
+    wall.ClearHoles();
+    skRect wallRect;
+    object.GetBoundsRect(wallRect);
+    for (skPrimitive* door : GetAliveMembers())
+        if (skRect reach; door->GetKindMask() == ModelKind::MaskDoor && wall.GetDoorReach(*door, reach)
+                          && RectGrid::Answers(wallRect, reach))
+            wall.AttachDoor(*door, true);
+    wall.MergeHoles();
+    for (const auto& other : touched) {
+        other.as->CutOpenings();
+        unitePieces(*other.as);
+    }
+
+    int count = int(touched.size());
+    if (!anyPieces)
+        return count;
+    const int segments = RecalcWallConnectionsAround(changed, rect);
+    return count + (segments >= 0 ? segments : RecalcWallConnections(rect, 0));
 }
 
 // --- wires, extents and the refresh after an edit ---
