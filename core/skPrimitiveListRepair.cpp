@@ -238,16 +238,30 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     if (added == walls.end())
         return 0;
     IRepairWall& wall = *added->as;
+    // Walls that left the plan in this step (the one the new wall replaces,
+    // for one) changed it too: around them their neighbours are repaired as well.
+    Walls gone;
+    ForEach([&](skPrimitive* o) {
+        if (o->GetKindMask() == ModelKind::MaskWall && !IsLive(o) && o->IsDeletedInLastStep(*this))
+            if (auto* as = dynamic_cast<IRepairWall*>(o))
+                gone.push_back({o, as});
+    });
 
-    // Joints: only those at the new wall's ends change. They are made again
-    // there, among the open walls that end there, in list order.
+    // Joints: only those at the ends of the new and the gone walls change.
+    // They are made again there, among the open walls that end there, in list order.
     wall.UpdateClosedState();
     std::vector<skPoint> ends;
-    if (skPoint start, end; wall.GetEndPoints(start, end)) {
-        ends.push_back(start);
-        if (!PointEqual()(start, end))
-            ends.push_back(end);
-    }
+    auto addEnds = [&](const IRepairWall& w) {
+        skPoint start, end;
+        if (!w.GetEndPoints(start, end))
+            return;
+        for (const skPoint& p : {start, end})
+            if (std::none_of(ends.begin(), ends.end(), [&](const skPoint& q) { return PointEqual()(p, q); }))
+                ends.push_back(p);
+    };
+    addEnds(wall);
+    for (const auto& w : gone)
+        addEnds(*w.as);
     auto endsThere = [&](const Member<IRepairWall>& other) {
         skPoint start, end;
         if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
@@ -268,7 +282,7 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     }
     joinEndPoints(open);
 
-    // Their outlines, and the overlap marks of the walls near the new one.
+    // Their outlines, and the overlap marks of the walls near the new and the gone ones.
     skRect changed;
     bool anyPieces = false;
     auto unitePieces = [&](const IRepairWall& w) {
@@ -285,15 +299,21 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
         w.GetDrawRect(drawn);
         repair::Unite(rect, drawn);
     };
+    for (const auto& w : gone)
+        unitePieces(*w.as);
     for (const auto& other : touched) {
         unitePieces(*other.as);
         other.as->BuildOutline();
         uniteDrawn(*other.object);
     }
     const std::vector<skRect> bounds = wallBounds(walls);
-    const std::size_t at = std::size_t(added - walls.begin());
+    std::vector<skRect> reaches{repair::Grown(bounds[std::size_t(added - walls.begin())], 0.0)};
+    for (const skRect& r : wallBounds(gone))
+        reaches.push_back(r);
     for (std::size_t i = 0; i < walls.size(); ++i)
-        if (i == at || RectGrid::Answers(bounds[at], repair::Grown(bounds[i], kOverlapReach))) {
+        if (walls[i].object == &object || std::any_of(reaches.begin(), reaches.end(), [&](const skRect& r) {
+                return RectGrid::Answers(r, repair::Grown(bounds[i], kOverlapReach));
+            })) {
             remarkOverlaps(*this, walls, bounds, i);
             uniteDrawn(*walls[i].object);
         }

@@ -1,7 +1,8 @@
 // The repair after a wall joins the list reaches only the walls, doors and
-// edge lines around the new wall, yet leaves the plan as the whole repair
-// would: random plans of joined, crossing, overlapping, bent and closed walls
-// with doors, repaired wall by wall both ways and compared.
+// edge lines around the new wall (and around a wall it replaces), yet leaves
+// the plan as the whole repair would: random plans of joined, crossing,
+// overlapping, bent and closed walls with doors, repaired wall by wall both
+// ways and compared.
 #include "WallFixture.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,25 @@ TEST_F(WallLocalRepairTest, RandomPlansRepairedAroundEachNewWallEqualTheWholeRep
                 repairWhole(); // doors have no repair of their own
                 continue;
             }
-            skWall* added = add(randomWall(random));
+            skWall* added = nullptr;
+            const std::vector<skWall*> walls = liveOf<skWall>();
+            if (!walls.empty() && std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+                // A wall moved: a moved copy takes its place in a new step.
+                skWall* old = walls[std::uniform_int_distribution<std::size_t>(0, walls.size() - 1)(random)];
+                document.list.NextStep();
+                std::unique_ptr<skWall> moved(static_cast<skWall*>(old->Clone()));
+                const double dx = std::uniform_int_distribution<int>(-2, 2)(random) * 500.0;
+                for (skPoint& p : moved->m_points)
+                    p.x += dx;
+                skRect r;
+                moved->CalcBounds(r, nullptr);
+                moved->SetBounds(r);
+                old->ReplaceBy(document.list, moved.get());
+                moved->SetBornAtLast(document.list);
+                added = add(std::move(moved));
+            } else {
+                added = add(randomWall(random));
+            }
             document.list.RepairAfterAdding(*added, nullptr);
             const std::vector<std::string> local = plan();
             repairWhole();
