@@ -398,7 +398,13 @@ bool CCorbelDoc::IsCategoryVisible(std::int32_t displayKey) const
     return m_state->m_Categories.IsVisible(std::uint32_t(displayKey));
 }
 
-void CCorbelDoc::RefreshViews() { RefreshViewsAndReport(); }
+void CCorbelDoc::RefreshViews()
+{
+    if (m_refreshBatches > 0)
+        m_refreshWaiting = true;
+    else
+        RefreshViewsAndReport();
+}
 
 bool CCorbelDoc::IsDisplayOn(DisplaySwitch which) const
 {

@@ -84,6 +84,22 @@ public:
     // With an object that just joined the list and is all that changed, the
     // plan is repaired only around it.
     bool RefreshViewsAndReport(skPrimitive* added = nullptr);
+    // While the objects of a file join the list one by one, the refreshes
+    // they ask for wait; the batch's end runs one, so the plan is repaired
+    // once. A batch left without Finish (a refused file) runs none.
+    class RefreshBatch
+    {
+    public:
+        explicit RefreshBatch(CCorbelDoc& document);
+        ~RefreshBatch();
+        RefreshBatch(const RefreshBatch&) = delete;
+        RefreshBatch& operator=(const RefreshBatch&) = delete;
+        // Ends the batch with the refresh that waits, if any.
+        void Finish();
+
+    private:
+        CCorbelDoc* m_document;
+    };
     bool RefreshAll3D();
     // A model rectangle, or an object's drawing rectangle, repainted in every view.
     void InvalidateRectInViews(const skRect& rect);
@@ -368,6 +384,9 @@ private:
 
     std::unique_ptr<CCorbelDocState> m_state;
     SelectionState m_selection;
+    // Open refresh batches, and whether a refresh waits for their end.
+    int m_refreshBatches = 0;
+    bool m_refreshWaiting = false;
     bool m_bEverModified = false;
     QStringList m_loadWarnings;
     // The last open passed over something that a message of its own reported.

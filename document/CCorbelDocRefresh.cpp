@@ -5,6 +5,7 @@
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +42,30 @@ void CCorbelDoc::RepairAround(skPrimitive& added, skRect* area)
         repair(*m_state->m_pPrimitiveList, area);
 }
 
-void CCorbelDoc::RefreshViewsAfterAdding(skPrimitive& added) { RefreshViewsAndReport(&added); }
+void CCorbelDoc::RefreshViewsAfterAdding(skPrimitive& added)
+{
+    if (m_refreshBatches > 0)
+        m_refreshWaiting = true;
+    else
+        RefreshViewsAndReport(&added);
+}
+
+CCorbelDoc::RefreshBatch::RefreshBatch(CCorbelDoc& document) : m_document(&document) { ++document.m_refreshBatches; }
+
+CCorbelDoc::RefreshBatch::~RefreshBatch()
+{
+    if (m_document && --m_document->m_refreshBatches == 0)
+        m_document->m_refreshWaiting = false;
+}
+
+void CCorbelDoc::RefreshBatch::Finish()
+{
+    CCorbelDoc* document = std::exchange(m_document, nullptr);
+    if (!document || --document->m_refreshBatches > 0 || !document->m_refreshWaiting)
+        return;
+    document->m_refreshWaiting = false;
+    document->RefreshViews();
+}
 
 bool CCorbelDoc::RefreshViewsAndReport(skPrimitive* added)
 {

@@ -147,6 +147,8 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
     if (!head || !list)
         return result;
     const std::vector<skPrimitive*> previous = selectedObjects(*list);
+    // The objects join one by one; the plan is repaired once they all have.
+    CCorbelDoc::RefreshBatch batch(document);
     try {
         if (head->version >= kFirstStorageVersion) {
             const qsizetype sizeAt = head->headEnd;
@@ -162,6 +164,7 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
             result.objects = readArchive(bytes.sliced(head->headEnd, head->previewOffset - head->headEnd),
                                          head->version, document, centre);
         }
+        batch.Finish();
     } catch (const CException&) {
         return result;
     } catch (const std::exception&) {
