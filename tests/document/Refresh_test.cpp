@@ -6,6 +6,7 @@
 #include "document/DocumentCommandMaps.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
 
 using namespace doctest;
@@ -80,6 +81,52 @@ TEST_F(RefreshTest, TheThreeDPassBuildsShowsHidesAndReleases)
     EXPECT_EQ(repairs, 1) << "nothing selected: the whole drawing is repaired";
     EXPECT_EQ(scene.calls, (QStringList{"redraw", "begin", "build 0", "show 10", "build 1000", "hide 11 0", "end"}));
     EXPECT_EQ(gone->m_3DObject, skPrimitive::kNo3DObject);
+}
+
+TEST_F(RefreshTest, ANewWallIsRepairedAroundItAndABatchRefreshesOnceAtItsEnd)
+{
+    scene.window = false;
+    auto wall = [&](skPoint a, skPoint b) {
+        skWall::Attrs attrs;
+        attrs.heightMethod = skWall::HeightManual;
+        attrs.top = 2400;
+        auto* made = new skWall(attrs);
+        made->m_points = {a, b};
+        skRect r;
+        made->CalcBounds(r, nullptr);
+        made->SetBounds(r);
+        add(made);
+        return made;
+    };
+    int repairs = 0;
+    CCorbelDoc::AddModelRepair([&](skPrimitiveList&, skRect*) { ++repairs; });
+    skWall* first = wall({0, 0}, {2000, 0});
+    EXPECT_EQ(repairs, 1);
+    EXPECT_EQ(scene.calls, QStringList{"redraw"});
+    EXPECT_FALSE(first->m_pieces.empty()) << "repaired as it joined";
+    EXPECT_FALSE(first->m_children.empty()) << "with its edge lines";
+
+    scene.calls.clear();
+    {
+        CCorbelDoc::RefreshBatch batch(*document);
+        skWall* second = wall({2000, 0}, {2000, 1000});
+        document->RefreshViews();
+        EXPECT_TRUE(second->m_pieces.empty()) << "waits for the batch's end";
+        EXPECT_EQ(repairs, 1);
+        batch.Finish();
+        EXPECT_FALSE(second->m_pieces.empty());
+        EXPECT_EQ(first->m_endJoint.flag, 1) << "the whole plan repaired once";
+    }
+    EXPECT_EQ(repairs, 2);
+    EXPECT_EQ(scene.calls, QStringList{"redraw"});
+    {
+        CCorbelDoc::RefreshBatch refused(*document);
+        wall({5000, 0}, {6000, 0});
+    }
+    CCorbelDoc::ClearModelRepairs();
+    EXPECT_EQ(repairs, 2) << "a batch left without its end refreshes nothing";
+    document->RefreshViews();
+    EXPECT_EQ(scene.calls, (QStringList{"redraw", "redraw"})) << "and the batches are closed";
 }
 
 TEST_F(RefreshTest, ASelectionRepaintsItsAreaOnlyAndAFailedBuildIsTriedAgain)
