@@ -4,7 +4,7 @@
 // lines of a grid of 3 m rooms, a door in every eighth wall. The "Whole" runs
 // repair the whole plan after every wall, as the document did before, for the
 // ratio in one run.
-#include "core/ModelServices.h"
+#include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/door/DoorMasterBinding.h"
@@ -23,15 +23,6 @@
 namespace {
 
 constexpr double kRoom = 3000.0;
-
-class BenchApplication : public IModelApplication
-{
-public:
-    IModelDocument* GetDocument() const override { return document; }
-    int GetHandleHalfSize() const override { return 3; }
-    double GetRotationStepAngle() const override { return 15.0; }
-    IModelDocument* document = nullptr;
-};
 
 // The document as it was: the whole plan repaired after every new wall.
 class WholeRepairDocument : public CCorbelDoc
@@ -61,7 +52,7 @@ void place(skPrimitiveList& list, skPrimitive* object)
 struct Layout
 {
     QTemporaryDir folder;
-    BenchApplication application;
+    benchmodel::BenchApplication application;
     std::unique_ptr<CCorbelDoc> document;
     std::unique_ptr<skDoorMaster> doorMaster{DoorMasterBinding::MakePlaceholderMaster()};
 
