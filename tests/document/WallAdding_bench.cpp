@@ -3,10 +3,13 @@
 // repairs the plan around the new wall. Sizes 500, 1,000 and 2,000 walls on the
 // lines of a grid of 3 m rooms, a door in every eighth wall. The "Whole" runs
 // repair the whole plan after every wall, as the document did before, for the
-// ratio in one run.
+// ratio in one run. Loading a group file of such a layout, and of as many
+// walls stacked on one line (what a damaged or hostile file may hold), ends
+// with one repair.
 #include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/GroupPartFile.h"
 #include "elements/door/DoorMasterBinding.h"
 #include "elements/door/skDoor.h"
 #include "elements/room/skRoom.h"
@@ -24,11 +27,12 @@ namespace {
 
 constexpr double kRoom = 3000.0;
 
-// The document as it was: the whole plan repaired after every new wall.
+// The document as it was: the whole plan repaired after every new wall, even
+// while a file's objects come in.
 class WholeRepairDocument : public CCorbelDoc
 {
 public:
-    void RefreshViewsAfterAdding(skPrimitive&) override { RefreshViews(); }
+    void RefreshViewsAfterAdding(skPrimitive&) override { RefreshViewsAndReport(); }
 };
 
 QGuiApplication& app()
@@ -150,10 +154,41 @@ void placeRoom(benchmark::State& state, bool whole)
     }
 }
 
+// The layout's walls (or as many on one line) saved as a group file and read into a new layout.
+void loadGroupFile(benchmark::State& state, bool whole, bool stacked)
+{
+    QByteArray bytes;
+    {
+        Layout source(false);
+        if (stacked)
+            for (int i = 0; i < state.range(0); ++i) {
+                auto* wall = new skWall(skWall::Attrs{});
+                wall->m_points = {{0, 0}, {kRoom, 0}};
+                place(source.list(), wall);
+            }
+        else
+            source.AddWalls(int(state.range(0)));
+        source.list().ForEach([](skPrimitive* object) { object->Select(); });
+        bytes = GroupPartFile::Build(*source.document, QByteArray());
+    }
+    Layout target(whole);
+    for (auto _ : state) {
+        if (GroupPartFile::Load(bytes, *target.document, {}).outcome != GroupPartFile::Outcome::Loaded)
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        target.document->OnNewDocument();
+        state.ResumeTiming();
+    }
+}
+
 void BM_AddWallsOneByOne(benchmark::State& state) { addWalls(state, false); }
 void BM_AddWallsOneByOneWhole(benchmark::State& state) { addWalls(state, true); }
 void BM_PlaceRoom(benchmark::State& state) { placeRoom(state, false); }
 void BM_PlaceRoomWhole(benchmark::State& state) { placeRoom(state, true); }
+void BM_LoadGroupFile(benchmark::State& state) { loadGroupFile(state, false, false); }
+void BM_LoadGroupFileWhole(benchmark::State& state) { loadGroupFile(state, true, false); }
+void BM_LoadGroupFileStacked(benchmark::State& state) { loadGroupFile(state, false, true); }
+void BM_LoadGroupFileStackedWhole(benchmark::State& state) { loadGroupFile(state, true, true); }
 
 } // namespace
 
@@ -161,3 +196,7 @@ BENCHMARK(BM_AddWallsOneByOne)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::
 BENCHMARK(BM_AddWallsOneByOneWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaceRoom)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceRoomWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGroupFile)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadGroupFileWhole)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadGroupFileStacked)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadGroupFileStackedWhole)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(1);
