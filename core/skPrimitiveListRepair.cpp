@@ -286,7 +286,8 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     skRect changed;
     bool anyPieces = false;
     auto unitePieces = [&](const IRepairWall& w) {
-        if (skRect pieces; repair::PiecesBounds(w, pieces)) {
+        // (Pieces of a damaged wall, beyond any plan, never join the outline.)
+        if (skRect pieces; repair::PiecesBounds(w, pieces) && RectGrid::IsPlanRect(pieces)) {
             if (anyPieces)
                 skRect::Union(changed, pieces, changed);
             else
