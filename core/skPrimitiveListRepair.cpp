@@ -287,13 +287,14 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     bool anyPieces = false;
     auto unitePieces = [&](const IRepairWall& w) {
         // (Pieces of a damaged wall, beyond any plan, never join the outline.)
-        if (skRect pieces; repair::PiecesBounds(w, pieces) && RectGrid::IsPlanRect(pieces)) {
-            if (anyPieces)
-                skRect::Union(changed, pieces, changed);
-            else
-                changed = pieces;
-            anyPieces = true;
-        }
+        for (int p = 0; p < w.GetPieceCount(); ++p)
+            if (const skRect r = repair::RingBounds(w.GetPiecePoints(p)); RectGrid::IsPlanRect(r)) {
+                if (anyPieces)
+                    skRect::Union(changed, r, changed);
+                else
+                    changed = r;
+                anyPieces = true;
+            }
     };
     auto uniteDrawn = [&](const skPrimitive& w) {
         skRect drawn;
