@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/RepairInterfaces.h"
+#include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 
 #include <cmath>
@@ -41,6 +42,15 @@ inline bool IsUsableRing(const std::vector<skPoint>& ring)
         if (!(std::fabs(p.x) < kFarthest) || !(std::fabs(p.y) < kFarthest))
             return false;
     return true;
+}
+
+// Whether a pillar joins the merged outline of walls and pillars (else it
+// draws its own): on layer 2, not self-intersecting, not solid in its own
+// colour unless flag asks for those too, and usable.
+inline bool JoinsOutline(const Member<IRepairPillar>& pillar, int flag)
+{
+    return pillar.object->m_layer == 2 && !pillar.as->IsSelfIntersecting()
+           && (flag != 0 || !pillar.as->IsSolidInOwnColor()) && IsUsableRing(pillar.as->GetOutlinePoints());
 }
 
 // The rectangle grown by d on every side (normalised).

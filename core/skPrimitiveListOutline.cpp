@@ -285,12 +285,6 @@ private:
     bool m_usedNearest = false;
 };
 
-bool pillarJoins(const Member<IRepairPillar>& pillar, int flag)
-{
-    return pillar.object->m_layer == 2 && !pillar.as->IsSelfIntersecting()
-           && (flag != 0 || !pillar.as->IsSolidInOwnColor()) && repair::IsUsableRing(pillar.as->GetOutlinePoints());
-}
-
 // The polygons of the outline in list order: the walls' usable pieces, then the pillars that join.
 std::vector<Merged> mergedPolygons(const std::vector<Member<IRepairWall>>& walls,
                                    const std::vector<Member<IRepairPillar>>& pillars, int flag)
@@ -301,7 +295,7 @@ std::vector<Merged> mergedPolygons(const std::vector<Member<IRepairWall>>& walls
             if (repair::IsUsableRing(wall.as->GetPiecePoints(p)))
                 merged.push_back({&wall.as->GetPiecePoints(p), &wall.as->GetPieceEdgeFlags(p), wall.object, wall.as});
     for (const auto& pillar : pillars)
-        if (pillarJoins(pillar, flag))
+        if (repair::JoinsOutline(pillar, flag))
             merged.push_back({&pillar.as->GetOutlinePoints(), nullptr, pillar.object, pillar.as});
     return merged;
 }
@@ -336,7 +330,7 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
         wall.object->DeleteChildren();
     for (const auto& pillar : pillars) {
         pillar.object->DeleteChildren();
-        if (!pillarJoins(pillar, flag))
+        if (!repair::JoinsOutline(pillar, flag))
             pillar.as->AddOwnOutline();
     }
     std::vector<Merged> merged = mergedPolygons(walls, pillars, flag);
@@ -355,8 +349,9 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
     const auto pillars = LiveMembers<IRepairPillar>(*this, ModelKind::MaskPillar);
     if (polygonCount(walls, pillars) == 0)
         return 0;
+    // A lone polygon is its own outline, not a union's: the whole repair tells that.
     const std::vector<Merged> merged = mergedPolygons(walls, pillars, 0);
-    if (merged.empty())
+    if (merged.size() < 2)
         return -1;
     std::vector<skRect> mergedBounds;
     mergedBounds.reserve(merged.size());
@@ -379,7 +374,7 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
         skRect wider = window;
         bool widened = false;
         std::vector<Edge> edges;
-        for (const Edge& edge : singleEdges(contoursOf(near, merged.size() == 1))) {
+        for (const Edge& edge : singleEdges(contoursOf(near, false))) {
             const skRect span = spanOf(edge.first, edge.second);
             if (!RectGrid::Answers(span, area))
                 continue;
@@ -416,7 +411,7 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
         for (const auto& wall : walls)
             dropSegments(*wall.object);
         for (const auto& pillar : pillars)
-            if (pillarJoins(pillar, 0))
+            if (repair::JoinsOutline(pillar, 0))
                 dropSegments(*pillar.object);
         return builder.Commit(rect);
     }

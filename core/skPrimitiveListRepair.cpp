@@ -128,6 +128,37 @@ void remarkOverlaps(skPrimitiveList& list, const Walls& walls, const std::vector
             wall.OverlapTestWith(*walls[k].as);
 }
 
+// The walls that left the plan in this step.
+Walls wallsGoneInLastStep(const skPrimitiveList& list)
+{
+    Walls gone;
+    list.ForEach([&](skPrimitive* o) {
+        if (o->GetKindMask() == ModelKind::MaskWall && !list.IsLive(o) && o->IsDeletedInLastStep(list))
+            if (auto* as = dynamic_cast<IRepairWall*>(o))
+                gone.push_back({o, as});
+    });
+    return gone;
+}
+
+// The polygons the merged outline had before a wall joined and the gone ones
+// left (up to two: whether it had one is what matters).
+int outlinePolygonsBefore(const skPrimitiveList& list, const Walls& walls, const skPrimitive& added, const Walls& gone)
+{
+    int count = 0;
+    auto countPieces = [&](const IRepairWall& wall) {
+        for (int p = 0; p < wall.GetPieceCount() && count < 2; ++p)
+            count += repair::IsUsableRing(wall.GetPiecePoints(p)) ? 1 : 0;
+    };
+    for (const auto& wall : walls)
+        if (wall.object != &added)
+            countPieces(*wall.as);
+    for (const auto& wall : gone)
+        countPieces(*wall.as);
+    for (const auto& pillar : LiveMembers<IRepairPillar>(list, ModelKind::MaskPillar))
+        count += count < 2 && repair::JoinsOutline(pillar, 0) ? 1 : 0;
+    return count;
+}
+
 bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 {
     return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
@@ -240,12 +271,10 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     IRepairWall& wall = *added->as;
     // Walls that left the plan in this step (the one the new wall replaces,
     // for one) changed it too: around them their neighbours are repaired as well.
-    Walls gone;
-    ForEach([&](skPrimitive* o) {
-        if (o->GetKindMask() == ModelKind::MaskWall && !IsLive(o) && o->IsDeletedInLastStep(*this))
-            if (auto* as = dynamic_cast<IRepairWall*>(o))
-                gone.push_back({o, as});
-    });
+    const Walls gone = wallsGoneInLastStep(*this);
+    // The outline of a plan of one polygon is that polygon's own, no union's:
+    // a change to such a plan changes all of it.
+    const bool wasLone = outlinePolygonsBefore(*this, walls, object, gone) == 1;
 
     // Joints: only those at the ends of the new and the gone walls change.
     // They are made again there, among the open walls that end there, in list order.
@@ -335,6 +364,8 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     }
 
     int count = int(touched.size());
+    if (wasLone)
+        return count + RecalcWallConnections(rect, 0);
     if (!anyPieces)
         return count;
     const int segments = RecalcWallConnectionsAround(changed, rect);
