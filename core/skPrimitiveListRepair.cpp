@@ -349,19 +349,47 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
             uniteDrawn(*walls[i].object);
         }
 
-    // The new wall's openings (the others' stay), then the pieces of the walls whose outline changed.
-    wall.ClearHoles();
-    skRect wallRect;
-    object.GetBoundsRect(wallRect);
-    for (skPrimitive* door : GetAliveMembers())
-        if (skRect reach; door->GetKindMask() == ModelKind::MaskDoor && wall.GetDoorReach(*door, reach)
-                          && RectGrid::Answers(wallRect, reach))
-            wall.AttachDoor(*door, true);
-    wall.MergeHoles();
-    for (const auto& other : touched) {
-        other.as->CutOpenings();
+    // Openings: the new wall's, and those of the walls under a door that came
+    // or went in this step (a moved wall takes its doors along); the others'
+    // stay. Then the pieces of the walls whose outline or openings changed.
+    std::vector<skPrimitive*> doors, movedDoors;
+    ForEach([&](skPrimitive* o) {
+        if (o->GetKindMask() != ModelKind::MaskDoor)
+            return;
+        const bool live = IsLive(o);
+        if (live)
+            doors.push_back(o);
+        if (live ? o->GetBorn() == GetLastStep() : o->IsDeletedInLastStep(*this))
+            movedDoors.push_back(o);
+    });
+    auto cachedBounds = [](const skPrimitive& o) {
+        skRect r;
+        o.GetBoundsRect(r);
+        return r;
+    };
+    auto under = [&](const Member<IRepairWall>& w, skPrimitive& door) {
+        skRect reach;
+        return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
+    };
+    Walls reopened;
+    for (const auto& other : walls)
+        if (other.object == &object
+            || std::any_of(movedDoors.begin(), movedDoors.end(), [&](skPrimitive* d) { return under(other, *d); }))
+            reopened.push_back(other);
+    for (const auto& other : reopened) {
         unitePieces(*other.as);
+        other.as->ClearHoles();
+        for (skPrimitive* door : doors)
+            if (under(other, *door))
+                other.as->AttachDoor(*door, true);
+        other.as->MergeHoles();
     }
+    for (const Walls* group : {&touched, &reopened})
+        for (const auto& other : *group) {
+            other.as->CutOpenings();
+            unitePieces(*other.as);
+            uniteDrawn(*other.object);
+        }
 
     int count = int(touched.size());
     if (wasLone)
