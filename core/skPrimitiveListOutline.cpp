@@ -94,74 +94,16 @@ EdgeKey edgeKey(const skPoint& a, const skPoint& b)
 using Contours = std::vector<std::vector<skPoint>>;
 using Edge = std::pair<skPoint, skPoint>;
 
-// Drops the vertices where a contour runs straight on (the union leaves one
-// where two figures touch on a straight run).
-void dropStraightVertices(std::vector<skPoint>& ring)
-{
-    for (bool dropped = true; dropped && ring.size() > 3;) {
-        dropped = false;
-        for (std::size_t i = 0; i < ring.size() && ring.size() > 3; ++i) {
-            const skPoint& a = ring[(i + ring.size() - 1) % ring.size()];
-            const skPoint& b = ring[i];
-            const skPoint& c = ring[(i + 1) % ring.size()];
-            const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-            if (ux * vy - uy * vx == 0 && ux * vx + uy * vy > 0) {
-                ring.erase(ring.begin() + std::ptrdiff_t(i));
-                dropped = true;
-            }
-        }
-    }
-}
-
-// Whether the figures fill the left side of the contour's longest edge
-// (just beside its middle).
-bool filledOnLeft(const std::vector<skPoint>& ring, const std::vector<Merged>& merged, const RectGrid& grid)
-{
-    std::size_t longest = 0;
-    double length = -1;
-    forEachEdge(ring, [&](std::size_t i, const skPoint& v, const skPoint& w) {
-        if (const double d = std::hypot(w.x - v.x, w.y - v.y); d > length) {
-            length = d;
-            longest = i;
-        }
-        return false;
-    });
-    if (!(length > 0))
-        return true;
-    const skPoint& v = ring[longest];
-    const skPoint& w = ring[(longest + 1) % ring.size()];
-    constexpr double kBeside = 0.01;
-    const skPoint probe((v.x + w.x) / 2 - (w.y - v.y) / length * kBeside,
-                        (v.y + w.y) / 2 + (w.x - v.x) / length * kBeside);
-    for (int i : grid.Query(skRect(probe.x, probe.y, probe.x, probe.y)))
-        if (ringHolds(*merged[std::size_t(i)].points, probe, 0.0))
-            return true;
-    return false;
-}
-
-// The union of the polygons; a lone polygon of the whole figure is its own
-// contour. Every contour runs with the figure on its left and without
-// straight vertices, so that an edge depends only on the polygons near it
-// (the union orients a contour by a count that polygons far away may change).
+// The union of the polygons; a lone polygon of the whole figure is its own contour.
 Contours contoursOf(const std::vector<Merged>& merged, bool alone)
 {
     if (alone && merged.size() == 1)
         return {*merged[0].points};
     std::vector<PolygonOps::Ring> rings;
     rings.reserve(merged.size());
-    std::vector<skRect> bounds;
-    for (const Merged& m : merged) {
+    for (const Merged& m : merged)
         rings.push_back(*m.points);
-        bounds.push_back(repair::RingBounds(*m.points));
-    }
-    Contours contours = PolygonOps::Union(rings);
-    const RectGrid grid = RectGrid::Of(bounds);
-    for (auto& contour : contours) {
-        dropStraightVertices(contour);
-        if (!filledOnLeft(contour, merged, grid))
-            std::reverse(contour.begin(), contour.end());
-    }
-    return contours;
+    return PolygonOps::Union(rings);
 }
 
 // The contour edges that no other edge of the contours repeats, in contour order.
