@@ -381,7 +381,9 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
             if (span.x1 > inner.x1 && span.y1 > inner.y1 && span.x2 < inner.x2 && span.y2 < inner.y2)
                 edges.push_back(edge);
             else {
-                skRect::Union(wider, Grown(span, kWindowMargin), wider);
+                // Twice as far each time: a long straight run is found in few rounds.
+                const double reach = std::max({kWindowMargin, window.x2 - window.x1, window.y2 - window.y1});
+                skRect::Union(wider, Grown(span, reach), wider);
                 widened = true;
             }
         }

@@ -349,9 +349,9 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
             uniteDrawn(*walls[i].object);
         }
 
-    // Openings: the new wall's, and those of the walls under a door that came
-    // or went in this step (a moved wall takes its doors along); the others'
-    // stay. Then the pieces of the walls whose outline or openings changed.
+    // Openings: the new wall's, and, when walls left in this step, those of
+    // the walls under a door that came or went in it (a moved wall takes its
+    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
     std::vector<skPrimitive*> doors, movedDoors;
     ForEach([&](skPrimitive* o) {
         if (o->GetKindMask() != ModelKind::MaskDoor)
@@ -359,7 +359,7 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
         const bool live = IsLive(o);
         if (live)
             doors.push_back(o);
-        if (live ? o->GetBorn() == GetLastStep() : o->IsDeletedInLastStep(*this))
+        if (!gone.empty() && (live ? o->GetBorn() == GetLastStep() : o->IsDeletedInLastStep(*this)))
             movedDoors.push_back(o);
     });
     auto cachedBounds = [](const skPrimitive& o) {
