@@ -3,7 +3,7 @@
 // repairs the plan around the new wall. Sizes 500, 1,000 and 2,000 walls on the
 // lines of a grid of 3 m rooms, a door in every eighth wall. The "Whole" runs
 // repair the whole plan after every wall, as the document did before, for the
-// ratio in one run. Loading a group file of such a layout, and of as many
+// ratio in one run. Loading a group file of such a layout's walls, and of as many
 // walls stacked on one line (what a damaged or hostile file may hold), ends
 // with one repair.
 #include "core/BenchModel.h"
@@ -168,13 +168,23 @@ void loadGroupFile(benchmark::State& state, bool whole, bool stacked)
             }
         else
             source.AddWalls(int(state.range(0)));
-        source.list().ForEach([](skPrimitive* object) { object->Select(); });
+        // The walls only: the placeholder door master is not the document's to save.
+        source.list().ForEach([](skPrimitive* object) {
+            if (object->GetKindMask() == ModelKind::MaskWall)
+                object->Select();
+        });
         bytes = GroupPartFile::Build(*source.document, QByteArray());
+    }
+    if (bytes.isEmpty()) {
+        state.SkipWithError("save failed");
+        return;
     }
     Layout target(whole);
     for (auto _ : state) {
-        if (GroupPartFile::Load(bytes, *target.document, {}).outcome != GroupPartFile::Outcome::Loaded)
+        if (GroupPartFile::Load(bytes, *target.document, {}).outcome != GroupPartFile::Outcome::Loaded) {
             state.SkipWithError("load failed");
+            break;
+        }
         state.PauseTiming();
         target.document->OnNewDocument();
         state.ResumeTiming();
