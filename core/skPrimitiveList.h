@@ -439,6 +439,15 @@ public:
     void RemoveStaleWireLinks();
     void RecalcExtents();
     int RecalcDependents(skRect* rect);
+    // The repair after one wall joined the list, limited to what it touches:
+    // the joints at its ends, the outlines and overlap marks of the walls
+    // there, its openings, and the merged outline around the changed pieces.
+    // Leaves the plan as the whole repair would (the segments of an owner may
+    // come in another order); answers the walls and segments it remade.
+    int RepairAfterAdding(skPrimitive& wall, skRect* rect);
+    // The merged outline remade where the wall pieces within `changed` were
+    // rebuilt; -1 when that cannot be told there (nothing changed then).
+    int RecalcWallConnectionsAround(const skRect& changed, skRect* rect);
 
     // The plan view's snap list access, installed at start-up (null: the collectors find nothing).
     static ISnapListAccess* SnapAccess();

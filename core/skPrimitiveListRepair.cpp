@@ -112,6 +112,53 @@ RectGrid cachedBoundsGrid(const Walls& walls)
     return RectGrid::Of(rects);
 }
 
+// The reach of the overlap test around a wall's centre-line bounds.
+constexpr double kOverlapReach = 2.0;
+
+// Marks the overlaps of wall i with the walls near it, afresh.
+void remarkOverlaps(skPrimitiveList& list, const Walls& walls, const std::vector<skRect>& bounds, std::size_t i)
+{
+    IRepairWall& wall = *walls[i].as;
+    if (wall.HasOverlapMarks())
+        walls[i].object->Delete3DObject(&list);
+    wall.ClearOverlapMarks();
+    const skRect reach = repair::Grown(bounds[i], kOverlapReach);
+    for (std::size_t k = 0; k < walls.size(); ++k)
+        if (k != i && RectGrid::Answers(bounds[k], reach))
+            wall.OverlapTestWith(*walls[k].as);
+}
+
+// The walls that left the plan in this step.
+Walls wallsGoneInLastStep(const skPrimitiveList& list)
+{
+    Walls gone;
+    list.ForEach([&](skPrimitive* o) {
+        if (o->GetKindMask() == ModelKind::MaskWall && !list.IsLive(o) && o->IsDeletedInLastStep(list))
+            if (auto* as = dynamic_cast<IRepairWall*>(o))
+                gone.push_back({o, as});
+    });
+    return gone;
+}
+
+// The polygons the merged outline had before a wall joined and the gone ones
+// left (up to two: whether it had one is what matters).
+int outlinePolygonsBefore(const skPrimitiveList& list, const Walls& walls, const skPrimitive& added, const Walls& gone)
+{
+    int count = 0;
+    auto countPieces = [&](const IRepairWall& wall) {
+        for (int p = 0; p < wall.GetPieceCount() && count < 2; ++p)
+            count += repair::IsUsableRing(wall.GetPiecePoints(p)) ? 1 : 0;
+    };
+    for (const auto& wall : walls)
+        if (wall.object != &added)
+            countPieces(*wall.as);
+    for (const auto& wall : gone)
+        countPieces(*wall.as);
+    for (const auto& pillar : LiveMembers<IRepairPillar>(list, ModelKind::MaskPillar))
+        count += count < 2 && repair::JoinsOutline(pillar, 0) ? 1 : 0;
+    return count;
+}
+
 bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 {
     return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
@@ -195,7 +242,6 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
     joinEndPoints(open);
 
     // Overlap marks: segments of two walls on one line within 1.0 of each other.
-    constexpr double kOverlapReach = 2.0;
     const std::vector<skRect> bounds = wallBounds(walls);
     const RectGrid grid = RectGrid::Of(bounds);
     for (std::size_t i = 0; i < walls.size(); ++i) {
@@ -214,6 +260,144 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
                 wall.OverlapTestWith(*walls[std::size_t(other)].as);
     }
     return int(walls.size());
+}
+
+int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
+{
+    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    const auto added = std::find_if(walls.begin(), walls.end(), [&](const auto& w) { return w.object == &object; });
+    if (added == walls.end())
+        return 0;
+    IRepairWall& wall = *added->as;
+    // Walls that left the plan in this step (the one the new wall replaces,
+    // for one) changed it too: around them their neighbours are repaired as well.
+    const Walls gone = wallsGoneInLastStep(*this);
+    // The outline of a plan of one polygon is that polygon's own, no union's:
+    // a change to such a plan changes all of it.
+    const bool wasLone = outlinePolygonsBefore(*this, walls, object, gone) == 1;
+
+    // Joints: only those at the ends of the new and the gone walls change.
+    // They are made again there, among the open walls that end there, in list order.
+    wall.UpdateClosedState();
+    std::vector<skPoint> ends;
+    auto addEnds = [&](const IRepairWall& w) {
+        skPoint start, end;
+        if (!w.GetEndPoints(start, end))
+            return;
+        for (const skPoint& p : {start, end})
+            if (std::none_of(ends.begin(), ends.end(), [&](const skPoint& q) { return PointEqual()(p, q); }))
+                ends.push_back(p);
+    };
+    addEnds(wall);
+    for (const auto& w : gone)
+        addEnds(*w.as);
+    auto endsThere = [&](const Member<IRepairWall>& other) {
+        skPoint start, end;
+        if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
+            return false;
+        return std::any_of(ends.begin(), ends.end(), [&](const skPoint& p) {
+            return PointEqual()(p, start) || PointEqual()(p, end);
+        });
+    };
+    Walls touched, open;
+    for (const auto& other : walls)
+        if (other.object == &object || endsThere(other))
+            touched.push_back(other);
+    for (const auto& other : touched) {
+        for (const skPoint& p : ends)
+            other.as->FreeEndsAt(p);
+        if (!other.as->IsClosed())
+            open.push_back(other);
+    }
+    joinEndPoints(open);
+
+    // Their outlines, and the overlap marks of the walls near the new and the gone ones.
+    skRect changed;
+    bool anyPieces = false;
+    auto unitePieces = [&](const IRepairWall& w) {
+        // (Pieces of a damaged wall, beyond any plan, never join the outline.)
+        for (int p = 0; p < w.GetPieceCount(); ++p)
+            if (const skRect r = repair::RingBounds(w.GetPiecePoints(p)); RectGrid::IsPlanRect(r)) {
+                if (anyPieces)
+                    skRect::Union(changed, r, changed);
+                else
+                    changed = r;
+                anyPieces = true;
+            }
+    };
+    auto uniteDrawn = [&](const skPrimitive& w) {
+        skRect drawn;
+        w.GetDrawRect(drawn);
+        repair::Unite(rect, drawn);
+    };
+    for (const auto& w : gone)
+        unitePieces(*w.as);
+    for (const auto& other : touched) {
+        unitePieces(*other.as);
+        other.as->BuildOutline();
+        uniteDrawn(*other.object);
+    }
+    const std::vector<skRect> bounds = wallBounds(walls);
+    std::vector<skRect> reaches{repair::Grown(bounds[std::size_t(added - walls.begin())], 0.0)};
+    for (const skRect& r : wallBounds(gone))
+        reaches.push_back(r);
+    for (std::size_t i = 0; i < walls.size(); ++i)
+        if (walls[i].object == &object || std::any_of(reaches.begin(), reaches.end(), [&](const skRect& r) {
+                return RectGrid::Answers(r, repair::Grown(bounds[i], kOverlapReach));
+            })) {
+            remarkOverlaps(*this, walls, bounds, i);
+            uniteDrawn(*walls[i].object);
+        }
+
+    // Openings: the new wall's, and, when walls left in this step, those of
+    // the walls under a door that came or went in it (a moved wall takes its
+    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
+    std::vector<skPrimitive*> doors, movedDoors;
+    ForEach([&](skPrimitive* o) {
+        if (o->GetKindMask() != ModelKind::MaskDoor)
+            return;
+        const bool live = IsLive(o);
+        if (live)
+            doors.push_back(o);
+        if (!gone.empty() && (live ? o->GetBorn() == GetLastStep() : o->IsDeletedInLastStep(*this)))
+            movedDoors.push_back(o);
+    });
+    auto cachedBounds = [](const skPrimitive& o) {
+        skRect r;
+        o.GetBoundsRect(r);
+        return r;
+    };
+    auto under = [&](const Member<IRepairWall>& w, skPrimitive& door) {
+        skRect reach;
+        return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
+    };
+    Walls reopened;
+    for (const auto& other : walls)
+        if (other.object == &object
+            || std::any_of(movedDoors.begin(), movedDoors.end(), [&](skPrimitive* d) { return under(other, *d); }))
+            reopened.push_back(other);
+    for (const auto& other : reopened) {
+        unitePieces(*other.as);
+        other.as->ClearHoles();
+        for (skPrimitive* door : doors)
+            if (under(other, *door))
+                other.as->AttachDoor(*door, true);
+        other.as->MergeHoles();
+    }
+    for (const Walls* group : {&touched, &reopened})
+        for (const auto& other : *group) {
+            other.as->CutOpenings();
+            unitePieces(*other.as);
+            uniteDrawn(*other.object);
+        }
+
+    int count = int(touched.size());
+    if (wasLone)
+        return count + RecalcWallConnections(rect, 0);
+    if (!anyPieces)
+        return count;
+    const int segments = RecalcWallConnectionsAround(changed, rect);
+    return count + (segments >= 0 ? segments : RecalcWallConnections(rect, 0));
 }
 
 // --- wires, extents and the refresh after an edit ---
