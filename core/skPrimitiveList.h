@@ -539,4 +539,8 @@ private:
 
     friend class SupportIndex;
     SupportIndex* m_supportIndex = nullptr;
+
+    // Whether the merged outline as it stands is the union's of flag 0 (or
+    // there is none): only then may a repair around a change keep the rest.
+    bool m_outlineOfUnion = true;
 };

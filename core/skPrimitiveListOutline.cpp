@@ -6,6 +6,7 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/RepairMembers.h"
+#include "core/geometry/ContourEdges.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/geometry/PolygonOps.h"
 #include "core/geometry/RectGrid.h"
@@ -91,38 +92,33 @@ EdgeKey edgeKey(const skPoint& a, const skPoint& b)
     return {p.first, p.second, r.first, r.second};
 }
 
-using Contours = std::vector<std::vector<skPoint>>;
-using Edge = std::pair<skPoint, skPoint>;
+using Edge = ContourEdges::Edge;
 
-// The union of the polygons; a lone polygon of the whole figure is its own contour.
-Contours contoursOf(const std::vector<Merged>& merged, bool alone)
+// The edges of the outline: those of a lone polygon of the whole figure as it
+// runs, but for the edges it holds twice; else the union's, in the one form
+// that does not depend on what else the union was given.
+std::vector<Edge> outlineEdges(const std::vector<Merged>& merged, bool alone)
 {
-    if (alone && merged.size() == 1)
-        return {*merged[0].points};
-    std::vector<PolygonOps::Ring> rings;
-    rings.reserve(merged.size());
-    for (const Merged& m : merged)
-        rings.push_back(*m.points);
-    return PolygonOps::Union(rings);
-}
-
-// The contour edges that no other edge of the contours repeats, in contour order.
-std::vector<Edge> singleEdges(const Contours& contours)
-{
-    std::map<EdgeKey, int> edgeCount;
-    for (const auto& contour : contours)
-        forEachEdge(contour, [&](std::size_t, const skPoint& v, const skPoint& w) {
+    if (alone && merged.size() == 1) {
+        const std::vector<skPoint>& ring = *merged[0].points;
+        std::map<EdgeKey, int> edgeCount;
+        forEachEdge(ring, [&](std::size_t, const skPoint& v, const skPoint& w) {
             ++edgeCount[edgeKey(v, w)];
             return false;
         });
-    std::vector<Edge> out;
-    for (const auto& contour : contours)
-        forEachEdge(contour, [&](std::size_t, const skPoint& v, const skPoint& w) {
+        std::vector<Edge> out;
+        forEachEdge(ring, [&](std::size_t, const skPoint& v, const skPoint& w) {
             if (edgeCount[edgeKey(v, w)] == 1)
                 out.emplace_back(v, w);
             return false;
         });
-    return out;
+        return out;
+    }
+    std::vector<PolygonOps::Ring> rings;
+    rings.reserve(merged.size());
+    for (const Merged& m : merged)
+        rings.push_back(*m.points);
+    return ContourEdges::Canonical(PolygonOps::Union(rings), rings);
 }
 
 // Places contour edges as outline segments: finds for each the polygon it
@@ -335,11 +331,12 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
     }
     std::vector<Merged> merged = mergedPolygons(walls, pillars, flag);
     std::vector<std::vector<skPoint>> doors = doorOutlines(*this);
+    m_outlineOfUnion = merged.size() != 1 && flag == 0;
     if (merged.empty())
         return 0;
-    const Contours contours = contoursOf(merged, true);
+    const std::vector<Edge> edges = outlineEdges(merged, true);
     OutlineBuilder builder(walls, std::move(merged), std::move(doors));
-    builder.PlaceEdges(singleEdges(contours));
+    builder.PlaceEdges(edges);
     return builder.Commit(rect);
 }
 
@@ -374,7 +371,7 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
         skRect wider = window;
         bool widened = false;
         std::vector<Edge> edges;
-        for (const Edge& edge : singleEdges(contoursOf(near, false))) {
+        for (const Edge& edge : outlineEdges(near, false)) {
             const skRect span = spanOf(edge.first, edge.second);
             if (!RectGrid::Answers(span, area))
                 continue;

@@ -140,25 +140,6 @@ Walls wallsGoneInLastStep(const skPrimitiveList& list)
     return gone;
 }
 
-// The polygons the merged outline had before a wall joined and the gone ones
-// left (up to two: whether it had one is what matters).
-int outlinePolygonsBefore(const skPrimitiveList& list, const Walls& walls, const skPrimitive& added, const Walls& gone)
-{
-    int count = 0;
-    auto countPieces = [&](const IRepairWall& wall) {
-        for (int p = 0; p < wall.GetPieceCount() && count < 2; ++p)
-            count += repair::IsUsableRing(wall.GetPiecePoints(p)) ? 1 : 0;
-    };
-    for (const auto& wall : walls)
-        if (wall.object != &added)
-            countPieces(*wall.as);
-    for (const auto& wall : gone)
-        countPieces(*wall.as);
-    for (const auto& pillar : LiveMembers<IRepairPillar>(list, ModelKind::MaskPillar))
-        count += count < 2 && repair::JoinsOutline(pillar, 0) ? 1 : 0;
-    return count;
-}
-
 bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 {
     return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
@@ -272,9 +253,6 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     // Walls that left the plan in this step (the one the new wall replaces,
     // for one) changed it too: around them their neighbours are repaired as well.
     const Walls gone = wallsGoneInLastStep(*this);
-    // The outline of a plan of one polygon is that polygon's own, no union's:
-    // a change to such a plan changes all of it.
-    const bool wasLone = outlinePolygonsBefore(*this, walls, object, gone) == 1;
 
     // Joints: only those at the ends of the new and the gone walls change.
     // They are made again there, among the open walls that end there, in list order.
@@ -392,7 +370,9 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
         }
 
     int count = int(touched.size());
-    if (wasLone)
+    // The outline of a plan of one polygon is that polygon's own, no union's
+    // (and one made for an export differs too): all of it changes.
+    if (!m_outlineOfUnion)
         return count + RecalcWallConnections(rect, 0);
     if (!anyPieces)
         return count;

@@ -6,6 +6,7 @@
 // ratio in one run. Loading a group file of such a layout's walls, and of as many
 // walls stacked on one line (what a damaged or hostile file may hold), ends
 // with one repair.
+#include "BenchLayout.h"
 #include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -34,15 +34,6 @@ class WholeRepairDocument : public CCorbelDoc
 public:
     void RefreshViewsAfterAdding(skPrimitive&) override { RefreshViewsAndReport(); }
 };
-
-QGuiApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
-    return instance;
-}
 
 void place(skPrimitiveList& list, skPrimitive* object)
 {
@@ -62,7 +53,7 @@ struct Layout
 
     explicit Layout(bool whole) : document(whole ? std::make_unique<WholeRepairDocument>() : std::make_unique<CCorbelDoc>())
     {
-        app();
+        benchlayout::app();
         qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
         application.document = document.get();
         ModelServices::SetApplication(&application);

@@ -55,59 +55,37 @@ std::string derived(const skWall& w)
     return out.str();
 }
 
-// The edge lines of the plan as drawn: each from its lower end, those that
-// continue one another on one line joined, sorted. (The union may split a
-// straight run, or run it the other way, differently when it sees only the
-// figures near a change; what is drawn is the same.)
-std::vector<std::string> drawnEdges(const std::vector<skWall*>& walls)
+// A wall's edge lines, each from its first to its second point with its
+// layer and colour, sorted (a repair around a change appends the lines it
+// makes after those it keeps).
+std::string edgeLines(const skWall& w)
 {
-    using Segment = std::pair<skPoint, skPoint>;
-    auto lower = [](const skPoint& a, const skPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
-    std::vector<Segment> segments;
-    for (const skWall* w : walls)
-        for (const auto& child : w->m_children) {
-            const auto& line = dynamic_cast<const skPolyline&>(*child);
-            skPoint a = line.m_points.at(0), b = line.m_points.at(1);
-            if (lower(b, a))
-                std::swap(a, b);
-            segments.emplace_back(a, b);
-        }
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < segments.size() && !joined; ++i)
-            for (std::size_t k = 0; k < segments.size() && !joined; ++k) {
-                const auto& [a, b] = segments[i];
-                const auto& [c, d] = segments[k];
-                if (i == k || !(b == c) || (b.x - a.x) * (d.y - c.y) != (b.y - a.y) * (d.x - c.x))
-                    continue;
-                segments[i].second = d;
-                segments.erase(segments.begin() + std::ptrdiff_t(k));
-                joined = true;
-            }
-    }
-    std::vector<std::string> out;
-    for (const auto& [a, b] : segments) {
+    std::vector<std::string> lines;
+    for (const auto& child : w.m_children) {
+        const auto& line = dynamic_cast<const skPolyline&>(*child);
         std::ostringstream text;
         text.precision(17);
-        text << a.x << ',' << a.y << ' ' << b.x << ',' << b.y;
-        out.push_back(text.str());
+        text << line.m_points.at(0).x << ',' << line.m_points.at(0).y << ' ' << line.m_points.at(1).x << ','
+             << line.m_points.at(1).y << " layer " << line.m_layer << " colour " << line.m_lineColor << "; ";
+        lines.push_back(text.str());
     }
-    std::sort(out.begin(), out.end());
+    std::sort(lines.begin(), lines.end());
+    std::string out = "edges ";
+    for (const std::string& line : lines)
+        out += line;
     return out;
 }
 
 class WallLocalRepairTest : public walltest::WallTest
 {
 protected:
-    // withEdges: the drawn edge lines too.
-    std::vector<std::string> plan(bool withEdges = true) const
+    std::vector<std::string> plan() const
     {
         std::vector<std::string> out;
-        for (const skWall* w : liveOf<skWall>())
+        for (const skWall* w : liveOf<skWall>()) {
             out.push_back(derived(*w));
-        if (withEdges)
-            for (const std::string& edge : drawnEdges(liveOf<skWall>()))
-                out.push_back(edge);
+            out.push_back(edgeLines(*w));
+        }
         for (const TestDoor* d : liveOf<TestDoor>()) {
             std::ostringstream ids;
             for (std::uint64_t id : d->m_linkedIDs)
@@ -179,7 +157,7 @@ protected:
 
 TEST_F(WallLocalRepairTest, RandomPlansRepairedAroundEachNewWallEqualTheWholeRepair)
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(seed);
         document.list.DeleteAll();
         std::mt19937 random(seed);
@@ -232,12 +210,9 @@ TEST_F(WallLocalRepairTest, PlanBuiltWallByWallEqualsTheSamePlanRepairedWhole)
             skWall* added = add(randomWall(random));
             document.list.RepairAfterAdding(*added, nullptr);
         }
-        // (The edge lines of touching figures may come out otherwise after
-        // many local repairs in a row: the union does not treat edges that
-        // touch alike whatever else it is given.)
-        const std::vector<std::string> local = plan(false);
+        const std::vector<std::string> local = plan();
         repairWhole();
-        EXPECT_EQ(local, plan(false));
+        EXPECT_EQ(local, plan());
     }
 }
 
