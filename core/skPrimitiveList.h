@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/ModelServices.h"
+#include "core/RepairIndex.h"
 #include "core/skDataList.h"
 #include "core/skPrimitive.h"
 #include "core/geometry/skMatrix2D.h"
@@ -531,7 +532,11 @@ private:
     // Additions are followed one by one; removals and outside changes of the
     // member count mark it stale, and it is rebuilt on the next search.
     void IndexAdded(skData* object);
-    void IndexStale() { m_idIndexStale = true; }
+    void IndexStale()
+    {
+        m_idIndexStale = true;
+        m_repairIndex.Stale();
+    }
     void EnsureIndex() const;
     mutable std::unordered_map<std::uint64_t, std::vector<skPrimitive*>> m_idIndex;
     mutable qsizetype m_idIndexCount = 0;
@@ -540,6 +545,8 @@ private:
     friend class SupportIndex;
     SupportIndex* m_supportIndex = nullptr;
 
+    // The walls, doors and pillars where the repair around a new wall finds them.
+    RepairIndex m_repairIndex;
     // Whether the merged outline as it stands is the union's of flag 0 (or
     // there is none): only then may a repair around a change keep the rest.
     bool m_outlineOfUnion = true;

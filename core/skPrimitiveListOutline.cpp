@@ -304,6 +304,33 @@ int polygonCount(const std::vector<Member<IRepairWall>>& walls, const std::vecto
     return polygons;
 }
 
+// The live ones among the entries found, in list order.
+template <class Interface>
+std::vector<Member<Interface>> liveMembers(const skPrimitiveList& list,
+                                          std::vector<const RepairIndex::Entry<Interface>*> found)
+{
+    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+    std::vector<Member<Interface>> out;
+    for (const auto* entry : found)
+        if (list.IsLive(entry->object))
+            out.push_back({entry->object, entry->as});
+    return out;
+}
+
+// The polygons the merged outline has in all, counted up to two.
+int polygonsUpTo2(const skPrimitiveList& list, const RepairIndex& index)
+{
+    int count = 0;
+    for (const RepairIndex::Wall& wall : index.Walls())
+        if (list.IsLive(wall.object))
+            for (int p = 0; p < wall.as->GetPieceCount() && count < 2; ++p)
+                count += repair::IsUsableRing(wall.as->GetPiecePoints(p)) ? 1 : 0;
+    for (const RepairIndex::Pillar& pillar : index.Pillars())
+        if (count < 2 && list.IsLive(pillar.object) && repair::JoinsOutline(Member<IRepairPillar>{pillar.object, pillar.as}, 0))
+            ++count;
+    return count;
+}
+
 std::vector<std::vector<skPoint>> doorOutlines(const skPrimitiveList& list)
 {
     std::vector<std::vector<skPoint>> doors;
@@ -332,6 +359,7 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
     std::vector<Merged> merged = mergedPolygons(walls, pillars, flag);
     std::vector<std::vector<skPoint>> doors = doorOutlines(*this);
     m_outlineOfUnion = merged.size() != 1 && flag == 0;
+    m_repairIndex.SpillsUnknown();
     if (merged.empty())
         return 0;
     const std::vector<Edge> edges = outlineEdges(merged, true);
@@ -342,19 +370,8 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
 
 int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* rect)
 {
-    const auto walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
-    const auto pillars = LiveMembers<IRepairPillar>(*this, ModelKind::MaskPillar);
-    if (polygonCount(walls, pillars) == 0)
-        return 0;
-    // A lone polygon is its own outline, not a union's: the whole repair tells that.
-    const std::vector<Merged> merged = mergedPolygons(walls, pillars, 0);
-    if (merged.size() < 2)
-        return -1;
-    std::vector<skRect> mergedBounds;
-    mergedBounds.reserve(merged.size());
-    for (const Merged& m : merged)
-        mergedBounds.push_back(repair::RingBounds(*m.points));
-
+    m_repairIndex.Update(*this);
+    const RepairIndex& index = m_repairIndex;
     // Outside `area` every contour edge stays as it is: its polygons, the
     // walls that may hold it and the door symbols near it are the same. The
     // edges meeting it come from the union of the polygons meeting a window
@@ -363,10 +380,17 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
     const skRect area = Grown(changed, 2 * kFar);
     skRect window = Grown(area, kWindowMargin);
     for (int round = 0; round < kMaxWindowRounds; ++round) {
+        const auto walls = liveMembers(*this, index.WallsNear(window, true));
+        const auto pillars = liveMembers(*this, index.PillarsNear(window));
         std::vector<Merged> near;
-        for (std::size_t i = 0; i < merged.size(); ++i)
-            if (RectGrid::Answers(mergedBounds[i], window))
-                near.push_back(merged[i]);
+        for (const Merged& m : mergedPolygons(walls, pillars, 0))
+            if (RectGrid::Answers(repair::RingBounds(*m.points), window))
+                near.push_back(m);
+        // A lone polygon is its own outline, not a union's: the whole repair tells that.
+        if (near.size() < 2) {
+            if (const int polygons = polygonsUpTo2(*this, index); polygons < 2)
+                return polygons == 0 ? 0 : -1;
+        }
         const skRect inner = Grown(window, -2 * kFar);
         skRect wider = window;
         bool widened = false;
@@ -392,7 +416,12 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
         for (const auto& wall : walls)
             if (skRect pieces; repair::PiecesBounds(*wall.as, pieces) && RectGrid::Answers(pieces, window))
                 holders.push_back(wall);
-        OutlineBuilder builder(holders, std::move(near), doorOutlines(*this));
+        std::vector<std::vector<skPoint>> doors;
+        for (const RepairIndex::Door* door : index.DoorsNear(window, true))
+            if (door->as && IsLive(door->object))
+                if (auto outline = door->as->GetMaskOutline(); outline.size() >= 2)
+                    doors.push_back(std::move(outline));
+        OutlineBuilder builder(holders, std::move(near), std::move(doors));
         builder.PlaceEdges(edges);
         if (builder.UsedNearest())
             return -1;
@@ -407,12 +436,15 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
                                           }),
                            children.end());
         };
-        for (const auto& wall : walls)
+        for (const auto& wall : liveMembers(*this, index.WallsNear(area, true)))
             dropSegments(*wall.object);
-        for (const auto& pillar : pillars)
+        for (const auto& pillar : liveMembers(*this, index.PillarsNear(area)))
             if (repair::JoinsOutline(pillar, 0))
                 dropSegments(*pillar.object);
-        return builder.Commit(rect);
+        const int count = builder.Commit(rect);
+        for (const RepairIndex::Wall* wall : index.WallsNear(area, true))
+            m_repairIndex.Rebuilt(*wall);
+        return count;
     }
     return -1;
 }

@@ -115,28 +115,53 @@ RectGrid cachedBoundsGrid(const Walls& walls)
 // The reach of the overlap test around a wall's centre-line bounds.
 constexpr double kOverlapReach = 2.0;
 
-// Marks the overlaps of wall i with the walls near it, afresh.
-void remarkOverlaps(skPrimitiveList& list, const Walls& walls, const std::vector<skRect>& bounds, std::size_t i)
+// A wall's centre-line bounds (recomputed, not the cached ones).
+skRect lineBounds(skPrimitive& wall)
 {
-    IRepairWall& wall = *walls[i].as;
-    if (wall.HasOverlapMarks())
-        walls[i].object->Delete3DObject(&list);
-    wall.ClearOverlapMarks();
-    const skRect reach = repair::Grown(bounds[i], kOverlapReach);
-    for (std::size_t k = 0; k < walls.size(); ++k)
-        if (k != i && RectGrid::Answers(bounds[k], reach))
-            wall.OverlapTestWith(*walls[k].as);
+    skRect r;
+    wall.CalcBounds(r, nullptr);
+    r.Normalize();
+    return r;
+}
+
+// The live walls among those found, once each, in list order.
+Walls liveOnce(const skPrimitiveList& list, std::vector<const RepairIndex::Wall*> found)
+{
+    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    Walls out;
+    for (const RepairIndex::Wall* wall : found)
+        if (list.IsLive(wall->object))
+            out.push_back({wall->object, wall->as});
+    return out;
+}
+
+// The walls whose centre-line bounds meet rect.
+std::vector<const RepairIndex::Wall*> wallsMeeting(const RepairIndex& index, const skRect& rect)
+{
+    std::vector<const RepairIndex::Wall*> found = index.WallsNear(rect, false);
+    std::erase_if(found, [&](const auto* w) { return !RectGrid::Answers(lineBounds(*w->object), rect); });
+    return found;
+}
+
+// Marks the overlaps of a wall with the walls near it, afresh.
+void remarkOverlaps(skPrimitiveList& list, const RepairIndex& index, const Member<IRepairWall>& wall)
+{
+    if (wall.as->HasOverlapMarks())
+        wall.object->Delete3DObject(&list);
+    wall.as->ClearOverlapMarks();
+    for (const auto& other : liveOnce(list, wallsMeeting(index, repair::Grown(lineBounds(*wall.object), kOverlapReach))))
+        if (other.object != wall.object)
+            wall.as->OverlapTestWith(*other.as);
 }
 
 // The walls that left the plan in this step.
-Walls wallsGoneInLastStep(const skPrimitiveList& list)
+Walls wallsGoneInLastStep(const skPrimitiveList& list, const RepairIndex& index)
 {
     Walls gone;
-    list.ForEach([&](skPrimitive* o) {
-        if (o->GetKindMask() == ModelKind::MaskWall && !list.IsLive(o) && o->IsDeletedInLastStep(list))
-            if (auto* as = dynamic_cast<IRepairWall*>(o))
-                gone.push_back({o, as});
-    });
+    for (const RepairIndex::Wall& wall : index.Walls())
+        if (wall.object->IsDeletedInLastStep(list) && !list.IsLive(wall.object))
+            gone.push_back({wall.object, wall.as});
     return gone;
 }
 
@@ -152,6 +177,7 @@ bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 
 int skPrimitiveList::UpdateDoorWallFlag(skPrimitive* door)
 {
+    m_repairIndex.SpillsUnknown();
     auto* flagged = dynamic_cast<IRepairDoor*>(door);
     for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
         if (wall.as->AttachDoor(*door, false)) {
@@ -166,6 +192,7 @@ int skPrimitiveList::UpdateDoorWallFlag(skPrimitive* door)
 
 void skPrimitiveList::UpdateAllDoorWallFlags()
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     const RectGrid grid = cachedBoundsGrid(walls);
     for (skPrimitive* door : GetAliveMembers()) {
@@ -184,12 +211,14 @@ void skPrimitiveList::UpdateAllDoorWallFlags()
 
 void skPrimitiveList::AttachDoorToAllWalls(skPrimitive* door)
 {
+    m_repairIndex.SpillsUnknown();
     for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
         wall.as->AttachDoor(*door, true);
 }
 
 void skPrimitiveList::AttachDoorsToWalls()
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     for (const auto& wall : walls)
         wall.as->ClearHoles();
@@ -213,6 +242,7 @@ void skPrimitiveList::RebuildOpenings()
 
 int skPrimitiveList::UpdateWallJoints(skRect* rect)
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     Walls open;
     for (const auto& wall : walls)
@@ -245,14 +275,17 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
 
 int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
 {
-    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
-    const auto added = std::find_if(walls.begin(), walls.end(), [&](const auto& w) { return w.object == &object; });
-    if (added == walls.end())
+    if (!IsLive(&object))
+        return 0;
+    m_repairIndex.Update(*this);
+    const RepairIndex& index = m_repairIndex;
+    const RepairIndex::Wall* added = index.WallOf(object);
+    if (!added)
         return 0;
     IRepairWall& wall = *added->as;
     // Walls that left the plan in this step (the one the new wall replaces,
     // for one) changed it too: around them their neighbours are repaired as well.
-    const Walls gone = wallsGoneInLastStep(*this);
+    const Walls gone = wallsGoneInLastStep(*this, index);
 
     // Joints: only those at the ends of the new and the gone walls change.
     // They are made again there, among the open walls that end there, in list order.
@@ -277,8 +310,12 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
             return PointEqual()(p, start) || PointEqual()(p, end);
         });
     };
+    std::vector<const RepairIndex::Wall*> atEnds{added};
+    for (const skPoint& p : ends)
+        for (const RepairIndex::Wall* other : index.WallsNear(skRect(p.x, p.y, p.x, p.y), false))
+            atEnds.push_back(other);
     Walls touched, open;
-    for (const auto& other : walls)
+    for (const auto& other : liveOnce(*this, atEnds))
         if (other.object == &object || endsThere(other))
             touched.push_back(other);
     for (const auto& other : touched) {
@@ -315,31 +352,21 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
         other.as->BuildOutline();
         uniteDrawn(*other.object);
     }
-    const std::vector<skRect> bounds = wallBounds(walls);
-    std::vector<skRect> reaches{repair::Grown(bounds[std::size_t(added - walls.begin())], 0.0)};
-    for (const skRect& r : wallBounds(gone))
-        reaches.push_back(r);
-    for (std::size_t i = 0; i < walls.size(); ++i)
-        if (walls[i].object == &object || std::any_of(reaches.begin(), reaches.end(), [&](const skRect& r) {
-                return RectGrid::Answers(r, repair::Grown(bounds[i], kOverlapReach));
-            })) {
-            remarkOverlaps(*this, walls, bounds, i);
-            uniteDrawn(*walls[i].object);
-        }
+    std::vector<skRect> reaches{lineBounds(object)};
+    for (const auto& w : gone)
+        reaches.push_back(lineBounds(*w.object));
+    std::vector<const RepairIndex::Wall*> nearChange{added};
+    for (const skRect& r : reaches)
+        for (const RepairIndex::Wall* other : wallsMeeting(index, repair::Grown(r, kOverlapReach)))
+            nearChange.push_back(other);
+    for (const auto& other : liveOnce(*this, nearChange)) {
+        remarkOverlaps(*this, index, other);
+        uniteDrawn(*other.object);
+    }
 
     // Openings: the new wall's, and, when walls left in this step, those of
     // the walls under a door that came or went in it (a moved wall takes its
     // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
-    std::vector<skPrimitive*> doors, movedDoors;
-    ForEach([&](skPrimitive* o) {
-        if (o->GetKindMask() != ModelKind::MaskDoor)
-            return;
-        const bool live = IsLive(o);
-        if (live)
-            doors.push_back(o);
-        if (!gone.empty() && (live ? o->GetBorn() == GetLastStep() : o->IsDeletedInLastStep(*this)))
-            movedDoors.push_back(o);
-    });
     auto cachedBounds = [](const skPrimitive& o) {
         skRect r;
         o.GetBoundsRect(r);
@@ -349,17 +376,26 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
         skRect reach;
         return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
     };
-    Walls reopened;
-    for (const auto& other : walls)
-        if (other.object == &object
-            || std::any_of(movedDoors.begin(), movedDoors.end(), [&](skPrimitive* d) { return under(other, *d); }))
-            reopened.push_back(other);
+    std::vector<const RepairIndex::Wall*> underMoved{added};
+    if (!gone.empty())
+        for (const RepairIndex::Door& door : index.Doors()) {
+            skPrimitive& d = *door.object;
+            const bool moved = IsLive(&d) ? d.GetBorn() == GetLastStep() : d.IsDeletedInLastStep(*this);
+            skRect reach;
+            if (moved && wall.GetDoorReach(d, reach))
+                for (const RepairIndex::Wall* other : index.WallsNear(reach, false))
+                    if (under({other->object, other->as}, d))
+                        underMoved.push_back(other);
+        }
+    Walls reopened = liveOnce(*this, underMoved);
     for (const auto& other : reopened) {
         unitePieces(*other.as);
         other.as->ClearHoles();
-        for (skPrimitive* door : doors)
-            if (under(other, *door))
-                other.as->AttachDoor(*door, true);
+        for (const RepairIndex::Door* door : index.DoorsNear(cachedBounds(*other.object), false))
+            if (IsLive(door->object) && under(other, *door->object)) {
+                other.as->AttachDoor(*door->object, true);
+                m_repairIndex.Rebuilt(*door);
+            }
         other.as->MergeHoles();
     }
     for (const Walls* group : {&touched, &reopened})
@@ -367,6 +403,8 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
             other.as->CutOpenings();
             unitePieces(*other.as);
             uniteDrawn(*other.object);
+            if (const RepairIndex::Wall* rebuilt = index.WallOf(*other.object))
+                m_repairIndex.Rebuilt(*rebuilt);
         }
 
     int count = int(touched.size());

@@ -47,11 +47,13 @@ std::pair<double, double> along(const skPoint& p, const skPoint& a, const skPoin
     return {t, std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::sqrt(length2)};
 }
 
-// The edges cut at every vertex of the contours that lies on them.
-std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours)
+// The edges cut at every vertex of the contours, and every other point given, that lies on them.
+std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours, const std::vector<skPoint>& cuts)
 {
     std::vector<Edge> edges;
     std::unordered_map<PointKey, skPoint, PointKeyHash> vertices;
+    for (const skPoint& p : cuts)
+        vertices.emplace(keyOf(p), p);
     for (const auto& contour : contours)
         for (std::size_t i = 0; i < contour.size(); ++i) {
             const skPoint& v = contour[i];
@@ -72,19 +74,19 @@ std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours)
     for (const auto& [v, w] : edges) {
         const skRect span(std::min(v.x, w.x) - kOnEdge, std::min(v.y, w.y) - kOnEdge, std::max(v.x, w.x) + kOnEdge,
                           std::max(v.y, w.y) + kOnEdge);
-        std::vector<std::pair<double, skPoint>> cuts;
+        std::vector<std::pair<double, skPoint>> on;
         for (int i : grid.Query(span)) {
             const skPoint& p = points[std::size_t(i)];
             if (keyOf(p) == keyOf(v) || keyOf(p) == keyOf(w))
                 continue;
             if (const auto [t, distance] = along(p, v, w); t > 0 && t < 1 && distance <= kOnEdge)
-                cuts.emplace_back(t, p);
+                on.emplace_back(t, p);
         }
-        std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) {
+        std::sort(on.begin(), on.end(), [](const auto& a, const auto& b) {
             return std::tie(a.first, a.second.x, a.second.y) < std::tie(b.first, b.second.x, b.second.y);
         });
         skPoint from = v;
-        for (const auto& cut : cuts) {
+        for (const auto& cut : on) {
             pieces.emplace_back(from, cut.second);
             from = cut.second;
         }
@@ -128,6 +130,8 @@ public:
         m_vertices = RectGrid::Of(points);
         m_edgeGrid = RectGrid::Of(spans);
     }
+
+    const std::vector<skPoint>& Points() const { return m_points; }
 
     skPoint operator()(const skPoint& v) const
     {
@@ -179,7 +183,12 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
     for (auto& contour : contours)
         for (skPoint& v : contour)
             v = snap(v);
-    const std::vector<Edge> all = piecesOf(contours);
+    // Runs are cut where a ring's corner lies on them too (where one wall
+    // ends beside the next), and stay cut there.
+    const std::vector<Edge> all = piecesOf(contours, snap.Points());
+    std::unordered_map<PointKey, char, PointKeyHash> corners;
+    for (const skPoint& p : snap.Points())
+        corners.emplace(keyOf(p), 1);
     std::map<PieceKey, int> count;
     for (const Edge& e : all)
         ++count[pieceKey(e)];
@@ -200,8 +209,9 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
     }
     // The piece that continues piece i straight on through its end, else -1.
     auto through = [&](int i) {
-        const Ends& ends = at[keyOf(pieces[std::size_t(i)].second)];
-        if (ends.starting.size() != 1 || ends.ending.size() != 1)
+        const PointKey end = keyOf(pieces[std::size_t(i)].second);
+        const Ends& ends = at[end];
+        if (ends.starting.size() != 1 || ends.ending.size() != 1 || corners.count(end))
             return -1;
         const int next = ends.starting[0];
         const skPoint& a = pieces[std::size_t(i)].first;

@@ -4,7 +4,9 @@
 // differently when it is given more or fewer polygons around it. Here every
 // edge is cut at each contour vertex that lies on it, the pieces the contours
 // hold twice (either way) are dropped, and pieces that run straight on
-// through a point that no other piece touches are joined again. The edges
+// through a point that no other piece touches are joined again. Edges are
+// cut at the corners of the united rings that lie on them as well: no edge
+// runs on past the figure it came from. The edges
 // keep the union's direction (the figure on their left), so the result
 // around a point depends only on the figure near it.
 #pragma once

@@ -5,8 +5,8 @@
 // repair the whole plan after every wall, as the document did before, for the
 // ratio in one run. Loading a group file of such a layout's walls, and of as many
 // walls stacked on one line (what a damaged or hostile file may hold), ends
-// with one repair.
-#include "BenchLayout.h"
+// with one repair either way.
+#include "support/BenchLayout.h"
 #include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -27,12 +27,12 @@ namespace {
 
 constexpr double kRoom = 3000.0;
 
-// The document as it was: the whole plan repaired after every new wall, even
-// while a file's objects come in.
+// The document as it was: the whole plan repaired after every new wall (a
+// file's objects still wait for the end of their batch).
 class WholeRepairDocument : public CCorbelDoc
 {
 public:
-    void RefreshViewsAfterAdding(skPrimitive&) override { RefreshViewsAndReport(); }
+    void RefreshViewsAfterAdding(skPrimitive&) override { RefreshViews(); }
 };
 
 void place(skPrimitiveList& list, skPrimitive* object)
@@ -172,7 +172,7 @@ void loadGroupFile(benchmark::State& state, bool whole, bool stacked)
     }
     Layout target(whole);
     for (auto _ : state) {
-        if (GroupPartFile::Load(bytes, *target.document, {}).outcome != GroupPartFile::Outcome::Loaded) {
+        if (GroupPartFile::Load(bytes, *target.document).outcome != GroupPartFile::Outcome::Loaded) {
             state.SkipWithError("load failed");
             break;
         }

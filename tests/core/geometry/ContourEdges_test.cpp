@@ -26,27 +26,33 @@ TEST(ContourEdgesTest, AFigureGivesOneSetOfEdgesWhateverItsContours)
     struct Case
     {
         const char* name;
-        Contours contours;
+        Contours contours, rings;
         std::string edges;
     };
     // A 4 x 2 block with a square standing on the middle of its top on one corner.
-    const std::string block = "0,0>4,0 0,2>0,0 1,3>2,2 2,2>0,2 2,2>3,3 2,4>1,3 3,3>2,4 4,0>4,2 4,2>2,2 ";
+    const Contours block{{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{2, 2}, {3, 3}, {2, 4}, {1, 3}}};
+    const std::string blockEdges = "0,0>4,0 0,2>0,0 1,3>2,2 2,2>0,2 2,2>3,3 2,4>1,3 3,3>2,4 4,0>4,2 4,2>2,2 ";
     const Case cases[] = {
         {"a straight run through a point nothing else touches is one edge",
          {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}},
+         {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}},
          "0,0>2,0 0,1>0,0 2,0>2,1 2,1>0,1 "},
-        {"two contours touching at a point",
-         {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {{2, 2}, {3, 3}, {2, 4}, {1, 3}}},
-         block},
+        {"a run is cut where a ring's corner lies on it",
+         {{{0, 0}, {4, 0}, {4, 1}, {0, 1}}},
+         {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {{2, 0}, {4, 0}, {4, 1}, {2, 1}}},
+         "0,0>2,0 0,1>0,0 2,0>4,0 2,1>0,1 4,0>4,1 4,1>2,1 "},
+        {"two contours touching at a point", block, block, blockEdges},
         {"one contour through the touching point twice",
          {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {3, 3}, {2, 4}, {1, 3}, {2, 2}, {0, 2}}},
-         block},
+         block,
+         blockEdges},
         {"a spike is no edge",
          {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 3}, {2, 2}, {0, 2}}},
+         {{{0, 0}, {4, 0}, {4, 2}, {0, 2}}},
          "0,0>4,0 0,2>0,0 4,0>4,2 4,2>0,2 "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(ContourEdges::Canonical(c.contours, c.contours)), c.edges) << c.name;
+        EXPECT_EQ(text(ContourEdges::Canonical(c.contours, c.rings)), c.edges) << c.name;
 }
 
 TEST(ContourEdgesTest, VerticesAreTakenFromTheRings)
