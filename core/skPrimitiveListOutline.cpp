@@ -27,8 +27,10 @@ namespace {
 constexpr double kNear = 0.2;
 constexpr double kFar = 1.0;
 constexpr double kSame = 1e-6;
-// The repair around a change looks this far beyond it first (mm), in at most so many widenings.
-constexpr double kWindowMargin = 1000.0;
+// The repair around a change takes the union this far beyond the polygons
+// there (mm), enough for their edges to lie well inside; in at most so many
+// widenings when an edge reaches beyond.
+constexpr double kWindowMargin = 4 * kFar;
 constexpr int kMaxWindowRounds = 16;
 
 // One polygon of the union with the object it came from.
@@ -378,7 +380,14 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
     // around it, taken when they lie well inside the window (where the two
     // unions agree); an edge reaching the window's border widens the window.
     const skRect area = Grown(changed, 2 * kFar);
-    skRect window = Grown(area, kWindowMargin);
+    // An edge lies on an edge of one of the polygons: the window starts
+    // around all those meeting the area.
+    skRect window = area;
+    for (const Merged& m : mergedPolygons(liveMembers(*this, index.WallsNear(area, true)),
+                                          liveMembers(*this, index.PillarsNear(area)), 0))
+        if (const skRect r = repair::RingBounds(*m.points); RectGrid::Answers(r, area))
+            skRect::Union(window, r, window);
+    window = Grown(window, kWindowMargin);
     for (int round = 0; round < kMaxWindowRounds; ++round) {
         const auto walls = liveMembers(*this, index.WallsNear(window, true));
         const auto pillars = liveMembers(*this, index.PillarsNear(window));
@@ -402,9 +411,8 @@ int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* 
             if (span.x1 > inner.x1 && span.y1 > inner.y1 && span.x2 < inner.x2 && span.y2 < inner.y2)
                 edges.push_back(edge);
             else {
-                // Twice as far each time: a long straight run is found in few rounds.
-                const double reach = std::max({kWindowMargin, window.x2 - window.x1, window.y2 - window.y1});
-                skRect::Union(wider, Grown(span, reach), wider);
+                // Twice as far each round: a long straight run is found in few.
+                skRect::Union(wider, Grown(span, std::ldexp(kWindowMargin, round)), wider);
                 widened = true;
             }
         }
