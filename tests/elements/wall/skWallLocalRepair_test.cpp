@@ -240,4 +240,34 @@ TEST_F(WallLocalRepairTest, FarWallsKeepTheirEdgeLinesAndTheAreaCoversOnlyTheCha
     EXPECT_EQ(local, plan());
 }
 
+TEST_F(WallLocalRepairTest, WallsPutBeforeOthersUndoneOrDroppedAreTakenAsTheListHasThem)
+{
+    add(wall({{0, 0}, {4000, 0}}));
+    add(wall({{4000, 0}, {4000, 3000}}));
+    add(std::make_unique<TestDoor>(skPoint(2000, 0), 800));
+    repairWhole();
+    auto repairedAsWhole = [&](skWall* added) {
+        document.list.RepairAfterAdding(*added, nullptr);
+        const std::vector<std::string> local = plan();
+        repairWhole();
+        EXPECT_EQ(local, plan());
+    };
+    // A wall put at the head of the list comes first in list order: at the
+    // corner it joins before the others.
+    document.list.NextStep();
+    auto head = wall({{8000, 0}, {4000, 0}});
+    head->SetBornAtLast(document.list);
+    skWall* first = head.get();
+    document.list.AddHead(head.release());
+    repairedAsWhole(first);
+    // Undone (and the plan repaired whole, as after every undo), it is not
+    // there for the next wall; then the redo history is dropped.
+    ASSERT_TRUE(document.list.Undo());
+    repairWhole();
+    repairedAsWhole(add(wall({{4000, 3000}, {0, 3000}, {0, 0}})));
+    document.list.NextStep();
+    repairedAsWhole(add(wall({{2000, -2000}, {2000, 2000}})));
+    EXPECT_EQ(liveOf<skWall>().size(), 4u);
+}
+
 } // namespace
