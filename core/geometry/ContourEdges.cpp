@@ -123,6 +123,7 @@ public:
                 const skPoint& v = ring[i];
                 const skPoint& w = ring[(i + 1) % ring.size()];
                 m_points.push_back(v);
+                m_exact.emplace(keyOf(v), v);
                 points.emplace_back(v.x, v.y, v.x, v.y);
                 m_edges.push_back(keyOf(w) < keyOf(v) ? Edge(w, v) : Edge(v, w));
                 spans.emplace_back(v.x, v.y, w.x, w.y);
@@ -135,6 +136,10 @@ public:
 
     skPoint operator()(const skPoint& v) const
     {
+        // Most are ring vertices as they stand.
+        if (const auto exact = m_exact.find(keyOf(v)); exact != m_exact.end() && exact->second.x == v.x
+                                                         && exact->second.y == v.y)
+            return v;
         const skRect near(v.x - kOnEdge, v.y - kOnEdge, v.x + kOnEdge, v.y + kOnEdge);
         const skPoint* nearest = nullptr;
         double best = kOnEdge;
@@ -169,6 +174,7 @@ public:
 
 private:
     std::vector<skPoint> m_points;
+    std::unordered_map<PointKey, skPoint, PointKeyHash> m_exact;
     std::vector<Edge> m_edges;
     RectGrid m_vertices;
     RectGrid m_edgeGrid;

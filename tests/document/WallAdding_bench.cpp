@@ -7,6 +7,7 @@
 // walls stacked on one line (what a damaged or hostile file may hold), ends
 // with one repair either way.
 #include "support/BenchLayout.h"
+#include "support/WallGrid.h"
 #include "core/BenchModel.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -71,31 +72,22 @@ struct Layout
     // turn, each joining the list on its own; a door in every eighth.
     void AddWalls(int walls)
     {
-        const int side = int(std::ceil(std::sqrt(walls / 2.0))) + 1;
         skWall::Attrs attrs;
         attrs.heightMethod = skWall::HeightManual;
         attrs.top = 2400;
-        int made = 0;
-        for (int row = 0; row <= side && made < walls; ++row)
-            for (int col = 0; col < side && made < walls; ++col)
-                for (bool vertical : {false, true}) {
-                    if (made == walls)
-                        break;
-                    const skPoint a = vertical ? skPoint(row * kRoom, col * kRoom) : skPoint(col * kRoom, row * kRoom);
-                    const skPoint b = vertical ? skPoint(a.x, a.y + kRoom) : skPoint(a.x + kRoom, a.y);
-                    if (made % 8 == 0) {
-                        skDoor::Size size;
-                        size.width = 800;
-                        size.depth = 100;
-                        size.height = 2000;
-                        size.angle = vertical ? 90 : 0;
-                        place(list(), new skDoor(doorMaster.get(), 0, 4, 0, {(a.x + b.x) / 2, (a.y + b.y) / 2}, size));
-                    }
-                    auto* wall = new skWall(attrs);
-                    wall->m_points = {a, b};
-                    place(list(), wall);
-                    ++made;
-                }
+        wallgrid::ForEachWall(walls, kRoom, [&](const skPoint& a, const skPoint& b, bool vertical, int made) {
+            if (made % 8 == 0) {
+                skDoor::Size size;
+                size.width = 800;
+                size.depth = 100;
+                size.height = 2000;
+                size.angle = vertical ? 90 : 0;
+                place(list(), new skDoor(doorMaster.get(), 0, 4, 0, {(a.x + b.x) / 2, (a.y + b.y) / 2}, size));
+            }
+            auto* wall = new skWall(attrs);
+            wall->m_points = {a, b};
+            place(list(), wall);
+        });
     }
 };
 
