@@ -63,6 +63,13 @@ public:
     virtual std::int32_t GetCurrentLayer() const = 0;
     // Redraws the changed region of the views and rebuilds changed 3D objects.
     virtual void RefreshViews() = 0;
+    // The same after one object joined the list, when it is all that changed:
+    // a document may repair only around it.
+    virtual void RefreshViewsAfterAdding(skPrimitive& added)
+    {
+        (void)added;
+        RefreshViews();
+    }
     // The document's list of drawing objects; null without one.
     virtual skPrimitiveList* GetPrimitiveList() const { return nullptr; }
     // Marks the document changed since it was last saved.

@@ -38,6 +38,8 @@ public:
     virtual bool GetEndPoints(skPoint& start, skPoint& end) const = 0;
     // Joins this wall (the earlier of the list) with a later one where their free ends meet.
     virtual bool JoinEndsWith(IRepairWall& later) = 0;
+    // Frees the joints of the ends that lie at the point (not those of a closed wall).
+    virtual void FreeEndsAt(const skPoint& point) = 0;
     virtual void BuildOutline() = 0;
     virtual bool HasOverlapMarks() const = 0;
     virtual void ClearOverlapMarks() = 0;

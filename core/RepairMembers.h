@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/RepairInterfaces.h"
+#include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
 
 #include <cmath>
@@ -43,11 +44,45 @@ inline bool IsUsableRing(const std::vector<skPoint>& ring)
     return true;
 }
 
+// Whether a pillar joins the merged outline of walls and pillars (else it
+// draws its own): on layer 2, not self-intersecting, not solid in its own
+// colour unless flag asks for those too, and usable.
+inline bool JoinsOutline(const Member<IRepairPillar>& pillar, int flag)
+{
+    return pillar.object->m_layer == 2 && !pillar.as->IsSelfIntersecting()
+           && (flag != 0 || !pillar.as->IsSolidInOwnColor()) && IsUsableRing(pillar.as->GetOutlinePoints());
+}
+
 // The rectangle grown by d on every side (normalised).
 inline skRect Grown(skRect r, double d)
 {
     r.Normalize();
     return skRect(r.x1 - d, r.y1 - d, r.x2 + d, r.y2 + d);
+}
+
+// The bounds of a ring's points (empty for no points).
+inline skRect RingBounds(const std::vector<skPoint>& ring)
+{
+    skRect r;
+    if (ring.empty())
+        return r;
+    r = skRect(ring[0].x, ring[0].y, ring[0].x, ring[0].y);
+    for (const skPoint& p : ring)
+        r.ExtendTo(p.x, p.y);
+    return r;
+}
+
+// The bounds of all of a wall's pieces; false for a wall without pieces.
+inline bool PiecesBounds(const IRepairWall& wall, skRect& all)
+{
+    for (int p = 0; p < wall.GetPieceCount(); ++p) {
+        const skRect r = RingBounds(wall.GetPiecePoints(p));
+        if (p == 0)
+            all = r;
+        else
+            skRect::Union(all, r, all);
+    }
+    return wall.GetPieceCount() > 0;
 }
 
 // Unions r into the caller's rectangle, when there is one.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/ModelServices.h"
+#include "core/RepairIndex.h"
 #include "core/skDataList.h"
 #include "core/skPrimitive.h"
 #include "core/geometry/skMatrix2D.h"
@@ -439,6 +440,15 @@ public:
     void RemoveStaleWireLinks();
     void RecalcExtents();
     int RecalcDependents(skRect* rect);
+    // The repair after one wall joined the list, limited to what it touches:
+    // the joints at its ends, the outlines and overlap marks of the walls
+    // there, its openings, and the merged outline around the changed pieces.
+    // Leaves the plan as the whole repair would (the segments of an owner may
+    // come in another order); answers the walls and segments it remade.
+    int RepairAfterAdding(skPrimitive& wall, skRect* rect);
+    // The merged outline remade where the wall pieces within `changed` were
+    // rebuilt; -1 when that cannot be told there (nothing changed then).
+    int RecalcWallConnectionsAround(const skRect& changed, skRect* rect);
 
     // The plan view's snap list access, installed at start-up (null: the collectors find nothing).
     static ISnapListAccess* SnapAccess();
@@ -522,7 +532,11 @@ private:
     // Additions are followed one by one; removals and outside changes of the
     // member count mark it stale, and it is rebuilt on the next search.
     void IndexAdded(skData* object);
-    void IndexStale() { m_idIndexStale = true; }
+    void IndexStale()
+    {
+        m_idIndexStale = true;
+        m_repairIndex.Stale();
+    }
     void EnsureIndex() const;
     mutable std::unordered_map<std::uint64_t, std::vector<skPrimitive*>> m_idIndex;
     mutable qsizetype m_idIndexCount = 0;
@@ -530,4 +544,10 @@ private:
 
     friend class SupportIndex;
     SupportIndex* m_supportIndex = nullptr;
+
+    // The walls, doors and pillars where the repair around a new wall finds them.
+    RepairIndex m_repairIndex;
+    // Whether the merged outline as it stands is the union's of flag 0 (or
+    // there is none): only then may a repair around a change keep the rest.
+    bool m_outlineOfUnion = true;
 };

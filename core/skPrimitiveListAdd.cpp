@@ -24,6 +24,7 @@ bool skPrimitiveList::AssignNewID(skPrimitive* object)
 POSITION skPrimitiveList::FinishAdd(skPrimitive* object, POSITION position, bool gotId)
 {
     IndexAdded(object);
+    m_repairIndex.Added(object, position == m_objects.GetTailPosition(), GetCount());
     if (m_supportIndex)
         m_supportIndex->Add(object);
     object->OnAddedToList(*this);
@@ -81,6 +82,7 @@ POSITION skPrimitiveList::AddTailObject(skData* object)
 {
     const POSITION position = skDataList::AddTailObject(object);
     IndexAdded(object);
+    m_repairIndex.Added(dynamic_cast<skPrimitive*>(object), true, GetCount());
     return position;
 }
 

@@ -6,10 +6,12 @@
 #include "core/skPrimitiveList.h"
 
 #include "core/RepairMembers.h"
+#include "core/geometry/ContourEdges.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/geometry/PolygonOps.h"
 #include "core/geometry/RectGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -25,6 +27,11 @@ namespace {
 constexpr double kNear = 0.2;
 constexpr double kFar = 1.0;
 constexpr double kSame = 1e-6;
+// The repair around a change takes the union this far beyond the polygons
+// there (mm), enough for their edges to lie well inside; in at most so many
+// widenings when an edge reaches beyond.
+constexpr double kWindowMargin = 4 * kFar;
+constexpr int kMaxWindowRounds = 16;
 
 // One polygon of the union with the object it came from.
 struct Merged
@@ -41,17 +48,6 @@ bool sameEdge(const skPoint& a, const skPoint& b, const skPoint& v, const skPoin
         return std::fabs(p.x - q.x) <= kSame && std::fabs(p.y - q.y) <= kSame;
     };
     return (near(a, v) && near(b, w)) || (near(a, w) && near(b, v));
-}
-
-skRect boundsOf(const std::vector<skPoint>& ring)
-{
-    skRect r;
-    if (ring.empty())
-        return r;
-    r = skRect(ring[0].x, ring[0].y, ring[0].x, ring[0].y);
-    for (const skPoint& p : ring)
-        r.ExtendTo(p.x, p.y);
-    return r;
 }
 
 skRect spanOf(const skPoint& v, const skPoint& w)
@@ -98,27 +94,52 @@ EdgeKey edgeKey(const skPoint& a, const skPoint& b)
     return {p.first, p.second, r.first, r.second};
 }
 
+using Edge = ContourEdges::Edge;
+
+// The edges of the outline: those of a lone polygon of the whole figure as it
+// runs, but for the edges it holds twice; else the union's, in the one form
+// that does not depend on what else the union was given.
+std::vector<Edge> outlineEdges(const std::vector<Merged>& merged, bool alone)
+{
+    if (alone && merged.size() == 1) {
+        const std::vector<skPoint>& ring = *merged[0].points;
+        std::map<EdgeKey, int> edgeCount;
+        forEachEdge(ring, [&](std::size_t, const skPoint& v, const skPoint& w) {
+            ++edgeCount[edgeKey(v, w)];
+            return false;
+        });
+        std::vector<Edge> out;
+        forEachEdge(ring, [&](std::size_t, const skPoint& v, const skPoint& w) {
+            if (edgeCount[edgeKey(v, w)] == 1)
+                out.emplace_back(v, w);
+            return false;
+        });
+        return out;
+    }
+    std::vector<PolygonOps::Ring> rings;
+    rings.reserve(merged.size());
+    for (const Merged& m : merged)
+        rings.push_back(*m.points);
+    return ContourEdges::Canonical(PolygonOps::Union(rings), rings);
+}
+
+// Places contour edges as outline segments: finds for each the polygon it
+// belongs to and the wall that takes it, then hands them out in edge order.
 class OutlineBuilder
 {
 public:
     OutlineBuilder(const std::vector<Member<IRepairWall>>& walls, std::vector<Merged> merged,
-                   std::vector<std::vector<skPoint>> doors, skRect* rect)
-        : m_walls(walls), m_merged(std::move(merged)), m_doors(std::move(doors)), m_rect(rect),
+                   std::vector<std::vector<skPoint>> doors)
+        : m_walls(walls), m_merged(std::move(merged)), m_doors(std::move(doors)),
           m_polygons(RectGrid::CellFor(bounds(), 100.0)), m_wallPieces(RectGrid::CellFor(bounds(), 100.0)),
           m_doorEdges(100.0)
     {
         for (const Merged& m : m_merged)
-            m_polygons.Add(boundsOf(*m.points));
+            m_polygons.Add(repair::RingBounds(*m.points));
         // Each wall's pieces together, in list order: where a wall may hold a segment.
         for (const auto& wall : m_walls) {
             skRect all;
-            for (int p = 0; p < wall.as->GetPieceCount(); ++p) {
-                const skRect r = boundsOf(wall.as->GetPiecePoints(p));
-                if (p == 0)
-                    all = r;
-                else
-                    skRect::Union(all, r, all);
-            }
+            repair::PiecesBounds(*wall.as, all);
             m_wallPieces.Add(all);
         }
         for (std::size_t d = 0; d < m_doors.size(); ++d)
@@ -129,38 +150,39 @@ public:
             });
     }
 
-    int Run()
+    void PlaceEdges(const std::vector<Edge>& edges)
     {
-        std::vector<std::vector<skPoint>> contours;
-        if (m_merged.size() == 1) {
-            contours.push_back(*m_merged[0].points);
-        } else {
-            std::vector<PolygonOps::Ring> rings;
-            for (const Merged& m : m_merged)
-                rings.push_back(*m.points);
-            contours = PolygonOps::Union(rings);
+        for (const Edge& edge : edges)
+            PlaceEdge(edge.first, edge.second);
+    }
+
+    // Whether an edge went to the polygon nearest to its first point, a
+    // search over every polygon given.
+    bool UsedNearest() const { return m_usedNearest; }
+
+    // Gives the placed segments to their owners; answers their number.
+    int Commit(skRect* rect)
+    {
+        for (const Placement& p : m_placements) {
+            const skRect bounds = p.holder->AddOutlineSegment(p.v, p.w, p.from->object->m_layer, p.from->object->m_group);
+            repair::Unite(rect, bounds);
         }
-        std::map<EdgeKey, int> edgeCount;
-        for (const auto& contour : contours)
-            forEachEdge(contour, [&](std::size_t, const skPoint& v, const skPoint& w) {
-                ++edgeCount[edgeKey(v, w)];
-                return false;
-            });
-        for (const auto& contour : contours)
-            forEachEdge(contour, [&](std::size_t, const skPoint& v, const skPoint& w) {
-                if (edgeCount[edgeKey(v, w)] == 1)
-                    PlaceEdge(v, w);
-                return false;
-            });
-        return m_count;
+        return int(m_placements.size());
     }
 
 private:
+    struct Placement
+    {
+        skPoint v, w;
+        const Merged* from;
+        IOutlineSegmentOwner* holder;
+    };
+
     std::vector<skRect> bounds() const
     {
         std::vector<skRect> out;
         for (const Merged& m : m_merged)
-            out.push_back(boundsOf(*m.points));
+            out.push_back(repair::RingBounds(*m.points));
         return out;
     }
 
@@ -214,6 +236,7 @@ private:
                 return;
             }
         }
+        m_usedNearest = true;
         AddSegment(v, w, NearestTo(v));
     }
 
@@ -246,21 +269,78 @@ private:
                 holder = m_walls[std::size_t(i)].as;
                 break;
             }
-        const skRect bounds = holder->AddOutlineSegment(v, w, from.object->m_layer, from.object->m_group);
-        ++m_count;
-        repair::Unite(m_rect, bounds);
+        m_placements.push_back({v, w, &from, holder});
     }
 
     const std::vector<Member<IRepairWall>>& m_walls;
     std::vector<Merged> m_merged;
     std::vector<std::vector<skPoint>> m_doors;
-    skRect* m_rect;
     RectGrid m_polygons;
     RectGrid m_wallPieces;
     RectGrid m_doorEdges;
     std::vector<std::pair<skPoint, skPoint>> m_doorEdgeList;
-    int m_count = 0;
+    std::vector<Placement> m_placements;
+    bool m_usedNearest = false;
 };
+
+// The polygons of the outline in list order: the walls' usable pieces, then the pillars that join.
+std::vector<Merged> mergedPolygons(const std::vector<Member<IRepairWall>>& walls,
+                                   const std::vector<Member<IRepairPillar>>& pillars, int flag)
+{
+    std::vector<Merged> merged;
+    for (const auto& wall : walls)
+        for (int p = 0; p < wall.as->GetPieceCount(); ++p)
+            if (repair::IsUsableRing(wall.as->GetPiecePoints(p)))
+                merged.push_back({&wall.as->GetPiecePoints(p), &wall.as->GetPieceEdgeFlags(p), wall.object, wall.as});
+    for (const auto& pillar : pillars)
+        if (repair::JoinsOutline(pillar, flag))
+            merged.push_back({&pillar.as->GetOutlinePoints(), nullptr, pillar.object, pillar.as});
+    return merged;
+}
+
+int polygonCount(const std::vector<Member<IRepairWall>>& walls, const std::vector<Member<IRepairPillar>>& pillars)
+{
+    int polygons = int(pillars.size());
+    for (const auto& wall : walls)
+        polygons += wall.as->GetPieceCount();
+    return polygons;
+}
+
+// The live ones among the entries found, in list order.
+template <class Interface>
+std::vector<Member<Interface>> liveMembers(const skPrimitiveList& list,
+                                          std::vector<const RepairIndex::Entry<Interface>*> found)
+{
+    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+    std::vector<Member<Interface>> out;
+    for (const auto* entry : found)
+        if (list.IsLive(entry->object))
+            out.push_back({entry->object, entry->as});
+    return out;
+}
+
+// The polygons the merged outline has in all, counted up to two.
+int polygonsUpTo2(const skPrimitiveList& list, const RepairIndex& index)
+{
+    int count = 0;
+    for (const RepairIndex::Wall& wall : index.Walls())
+        if (list.IsLive(wall.object))
+            for (int p = 0; p < wall.as->GetPieceCount() && count < 2; ++p)
+                count += repair::IsUsableRing(wall.as->GetPiecePoints(p)) ? 1 : 0;
+    for (const RepairIndex::Pillar& pillar : index.Pillars())
+        if (count < 2 && list.IsLive(pillar.object) && repair::JoinsOutline(Member<IRepairPillar>{pillar.object, pillar.as}, 0))
+            ++count;
+    return count;
+}
+
+std::vector<std::vector<skPoint>> doorOutlines(const skPrimitiveList& list)
+{
+    std::vector<std::vector<skPoint>> doors;
+    for (const auto& door : LiveMembers<IRepairDoor>(list, ModelKind::MaskDoor))
+        if (auto outline = door.as->GetMaskOutline(); outline.size() >= 2)
+            doors.push_back(std::move(outline));
+    return doors;
+}
 
 } // namespace
 
@@ -269,35 +349,112 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
     RebuildOpenings();
     const auto walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     const auto pillars = LiveMembers<IRepairPillar>(*this, ModelKind::MaskPillar);
-    int polygons = int(pillars.size());
-    for (const auto& wall : walls)
-        polygons += wall.as->GetPieceCount();
-    if (polygons == 0)
+    if (polygonCount(walls, pillars) == 0)
         return 0;
-
-    std::vector<Merged> merged;
-    for (const auto& wall : walls) {
+    for (const auto& wall : walls)
         wall.object->DeleteChildren();
-        for (int p = 0; p < wall.as->GetPieceCount(); ++p)
-            if (repair::IsUsableRing(wall.as->GetPiecePoints(p)))
-                merged.push_back({&wall.as->GetPiecePoints(p), &wall.as->GetPieceEdgeFlags(p), wall.object, wall.as});
-    }
     for (const auto& pillar : pillars) {
         pillar.object->DeleteChildren();
-        const bool joins = pillar.object->m_layer == 2 && !pillar.as->IsSelfIntersecting()
-                           && (flag != 0 || !pillar.as->IsSolidInOwnColor());
-        if (joins && repair::IsUsableRing(pillar.as->GetOutlinePoints()))
-            merged.push_back({&pillar.as->GetOutlinePoints(), nullptr, pillar.object, pillar.as});
-        else
+        if (!repair::JoinsOutline(pillar, flag))
             pillar.as->AddOwnOutline();
     }
-    std::vector<std::vector<skPoint>> doors;
-    for (const auto& door : LiveMembers<IRepairDoor>(*this, ModelKind::MaskDoor))
-        if (auto outline = door.as->GetMaskOutline(); outline.size() >= 2)
-            doors.push_back(std::move(outline));
+    std::vector<Merged> merged = mergedPolygons(walls, pillars, flag);
+    std::vector<std::vector<skPoint>> doors = doorOutlines(*this);
+    m_outlineOfUnion = merged.size() != 1 && flag == 0;
+    m_repairIndex.SpillsUnknown();
     if (merged.empty())
         return 0;
-    return OutlineBuilder(walls, std::move(merged), std::move(doors), rect).Run();
+    const std::vector<Edge> edges = outlineEdges(merged, true);
+    OutlineBuilder builder(walls, std::move(merged), std::move(doors));
+    builder.PlaceEdges(edges);
+    return builder.Commit(rect);
+}
+
+int skPrimitiveList::RecalcWallConnectionsAround(const skRect& changed, skRect* rect)
+{
+    m_repairIndex.Update(*this);
+    const RepairIndex& index = m_repairIndex;
+    // Outside `area` every contour edge stays as it is: its polygons, the
+    // walls that may hold it and the door symbols near it are the same. The
+    // edges meeting it come from the union of the polygons meeting a window
+    // around it, taken when they lie well inside the window (where the two
+    // unions agree); an edge reaching the window's border widens the window.
+    const skRect area = Grown(changed, 2 * kFar);
+    // An edge lies on an edge of one of the polygons: the window starts
+    // around all those meeting the area.
+    skRect window = area;
+    for (const Merged& m : mergedPolygons(liveMembers(*this, index.WallsNear(area, true)),
+                                          liveMembers(*this, index.PillarsNear(area)), 0))
+        if (const skRect r = repair::RingBounds(*m.points); RectGrid::Answers(r, area))
+            skRect::Union(window, r, window);
+    window = Grown(window, kWindowMargin);
+    for (int round = 0; round < kMaxWindowRounds; ++round) {
+        const auto walls = liveMembers(*this, index.WallsNear(window, true));
+        const auto pillars = liveMembers(*this, index.PillarsNear(window));
+        std::vector<Merged> near;
+        for (const Merged& m : mergedPolygons(walls, pillars, 0))
+            if (RectGrid::Answers(repair::RingBounds(*m.points), window))
+                near.push_back(m);
+        // A lone polygon is its own outline, not a union's: the whole repair tells that.
+        if (near.size() < 2) {
+            if (const int polygons = polygonsUpTo2(*this, index); polygons < 2)
+                return polygons == 0 ? 0 : -1;
+        }
+        const skRect inner = Grown(window, -2 * kFar);
+        skRect wider = window;
+        bool widened = false;
+        std::vector<Edge> edges;
+        for (const Edge& edge : outlineEdges(near, false)) {
+            const skRect span = spanOf(edge.first, edge.second);
+            if (!RectGrid::Answers(span, area))
+                continue;
+            if (span.x1 > inner.x1 && span.y1 > inner.y1 && span.x2 < inner.x2 && span.y2 < inner.y2)
+                edges.push_back(edge);
+            else {
+                // Twice as far each round: a long straight run is found in few.
+                skRect::Union(wider, Grown(span, std::ldexp(kWindowMargin, round)), wider);
+                widened = true;
+            }
+        }
+        if (widened) {
+            window = wider;
+            continue;
+        }
+        std::vector<Member<IRepairWall>> holders;
+        for (const auto& wall : walls)
+            if (skRect pieces; repair::PiecesBounds(*wall.as, pieces) && RectGrid::Answers(pieces, window))
+                holders.push_back(wall);
+        std::vector<std::vector<skPoint>> doors;
+        for (const RepairIndex::Door* door : index.DoorsNear(window, true))
+            if (door->as && IsLive(door->object))
+                if (auto outline = door->as->GetMaskOutline(); outline.size() >= 2)
+                    doors.push_back(std::move(outline));
+        OutlineBuilder builder(holders, std::move(near), std::move(doors));
+        builder.PlaceEdges(edges);
+        if (builder.UsedNearest())
+            return -1;
+        // The old segments meeting the area give way to the new ones.
+        auto dropSegments = [&](skPrimitive& owner) {
+            auto& children = owner.m_children;
+            children.erase(std::remove_if(children.begin(), children.end(),
+                                          [&](const std::unique_ptr<skPrimitive>& child) {
+                                              skRect r;
+                                              child->GetBoundsRect(r);
+                                              return RectGrid::Answers(r, area);
+                                          }),
+                           children.end());
+        };
+        for (const auto& wall : liveMembers(*this, index.WallsNear(area, true)))
+            dropSegments(*wall.object);
+        for (const auto& pillar : liveMembers(*this, index.PillarsNear(area)))
+            if (repair::JoinsOutline(pillar, 0))
+                dropSegments(*pillar.object);
+        const int count = builder.Commit(rect);
+        for (const RepairIndex::Wall* wall : index.WallsNear(area, true))
+            m_repairIndex.Rebuilt(*wall);
+        return count;
+    }
+    return -1;
 }
 
 skPrimitive* skPrimitiveList::FindWallHolding(const std::vector<skPoint>& points) const

@@ -112,6 +112,59 @@ RectGrid cachedBoundsGrid(const Walls& walls)
     return RectGrid::Of(rects);
 }
 
+// The reach of the overlap test around a wall's centre-line bounds.
+constexpr double kOverlapReach = 2.0;
+
+// A wall's centre-line bounds (recomputed, not the cached ones).
+skRect lineBounds(skPrimitive& wall)
+{
+    skRect r;
+    wall.CalcBounds(r, nullptr);
+    r.Normalize();
+    return r;
+}
+
+// The live walls among those found, once each, in list order.
+Walls liveOnce(const skPrimitiveList& list, std::vector<const RepairIndex::Wall*> found)
+{
+    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    Walls out;
+    for (const RepairIndex::Wall* wall : found)
+        if (list.IsLive(wall->object))
+            out.push_back({wall->object, wall->as});
+    return out;
+}
+
+// The walls whose centre-line bounds meet rect.
+std::vector<const RepairIndex::Wall*> wallsMeeting(const RepairIndex& index, const skRect& rect)
+{
+    std::vector<const RepairIndex::Wall*> found = index.WallsNear(rect, false);
+    std::erase_if(found, [&](const auto* w) { return !RectGrid::Answers(lineBounds(*w->object), rect); });
+    return found;
+}
+
+// Marks the overlaps of a wall with the walls near it, afresh.
+void remarkOverlaps(skPrimitiveList& list, const RepairIndex& index, const Member<IRepairWall>& wall)
+{
+    if (wall.as->HasOverlapMarks())
+        wall.object->Delete3DObject(&list);
+    wall.as->ClearOverlapMarks();
+    for (const auto& other : liveOnce(list, wallsMeeting(index, repair::Grown(lineBounds(*wall.object), kOverlapReach))))
+        if (other.object != wall.object)
+            wall.as->OverlapTestWith(*other.as);
+}
+
+// The walls that left the plan in this step.
+Walls wallsGoneInLastStep(const skPrimitiveList& list, const RepairIndex& index)
+{
+    Walls gone;
+    for (const RepairIndex::Wall& wall : index.Walls())
+        if (wall.object->IsDeletedInLastStep(list) && !list.IsLive(wall.object))
+            gone.push_back({wall.object, wall.as});
+    return gone;
+}
+
 bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 {
     return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
@@ -124,6 +177,7 @@ bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
 
 int skPrimitiveList::UpdateDoorWallFlag(skPrimitive* door)
 {
+    m_repairIndex.SpillsUnknown();
     auto* flagged = dynamic_cast<IRepairDoor*>(door);
     for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
         if (wall.as->AttachDoor(*door, false)) {
@@ -138,6 +192,7 @@ int skPrimitiveList::UpdateDoorWallFlag(skPrimitive* door)
 
 void skPrimitiveList::UpdateAllDoorWallFlags()
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     const RectGrid grid = cachedBoundsGrid(walls);
     for (skPrimitive* door : GetAliveMembers()) {
@@ -156,12 +211,14 @@ void skPrimitiveList::UpdateAllDoorWallFlags()
 
 void skPrimitiveList::AttachDoorToAllWalls(skPrimitive* door)
 {
+    m_repairIndex.SpillsUnknown();
     for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
         wall.as->AttachDoor(*door, true);
 }
 
 void skPrimitiveList::AttachDoorsToWalls()
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     for (const auto& wall : walls)
         wall.as->ClearHoles();
@@ -185,6 +242,7 @@ void skPrimitiveList::RebuildOpenings()
 
 int skPrimitiveList::UpdateWallJoints(skRect* rect)
 {
+    m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     Walls open;
     for (const auto& wall : walls)
@@ -195,7 +253,6 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
     joinEndPoints(open);
 
     // Overlap marks: segments of two walls on one line within 1.0 of each other.
-    constexpr double kOverlapReach = 2.0;
     const std::vector<skRect> bounds = wallBounds(walls);
     const RectGrid grid = RectGrid::Of(bounds);
     for (std::size_t i = 0; i < walls.size(); ++i) {
@@ -214,6 +271,151 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
                 wall.OverlapTestWith(*walls[std::size_t(other)].as);
     }
     return int(walls.size());
+}
+
+int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
+{
+    if (!IsLive(&object))
+        return 0;
+    m_repairIndex.Update(*this);
+    const RepairIndex& index = m_repairIndex;
+    const RepairIndex::Wall* added = index.WallOf(object);
+    if (!added)
+        return 0;
+    IRepairWall& wall = *added->as;
+    // Walls that left the plan in this step (the one the new wall replaces,
+    // for one) changed it too: around them their neighbours are repaired as well.
+    const Walls gone = wallsGoneInLastStep(*this, index);
+
+    // Joints: only those at the ends of the new and the gone walls change.
+    // They are made again there, among the open walls that end there, in list order.
+    wall.UpdateClosedState();
+    std::vector<skPoint> ends;
+    auto addEnds = [&](const IRepairWall& w) {
+        skPoint start, end;
+        if (!w.GetEndPoints(start, end))
+            return;
+        for (const skPoint& p : {start, end})
+            if (std::none_of(ends.begin(), ends.end(), [&](const skPoint& q) { return PointEqual()(p, q); }))
+                ends.push_back(p);
+    };
+    addEnds(wall);
+    for (const auto& w : gone)
+        addEnds(*w.as);
+    auto endsThere = [&](const Member<IRepairWall>& other) {
+        skPoint start, end;
+        if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
+            return false;
+        return std::any_of(ends.begin(), ends.end(), [&](const skPoint& p) {
+            return PointEqual()(p, start) || PointEqual()(p, end);
+        });
+    };
+    std::vector<const RepairIndex::Wall*> atEnds{added};
+    for (const skPoint& p : ends)
+        for (const RepairIndex::Wall* other : index.WallsNear(skRect(p.x, p.y, p.x, p.y), false))
+            atEnds.push_back(other);
+    Walls touched, open;
+    for (const auto& other : liveOnce(*this, atEnds))
+        if (other.object == &object || endsThere(other))
+            touched.push_back(other);
+    for (const auto& other : touched) {
+        for (const skPoint& p : ends)
+            other.as->FreeEndsAt(p);
+        if (!other.as->IsClosed())
+            open.push_back(other);
+    }
+    joinEndPoints(open);
+
+    // Their outlines, and the overlap marks of the walls near the new and the gone ones.
+    skRect changed;
+    bool anyPieces = false;
+    auto unitePieces = [&](const IRepairWall& w) {
+        // (Pieces of a damaged wall, beyond any plan, never join the outline.)
+        for (int p = 0; p < w.GetPieceCount(); ++p)
+            if (const skRect r = repair::RingBounds(w.GetPiecePoints(p)); RectGrid::IsPlanRect(r)) {
+                if (anyPieces)
+                    skRect::Union(changed, r, changed);
+                else
+                    changed = r;
+                anyPieces = true;
+            }
+    };
+    auto uniteDrawn = [&](const skPrimitive& w) {
+        skRect drawn;
+        w.GetDrawRect(drawn);
+        repair::Unite(rect, drawn);
+    };
+    for (const auto& w : gone)
+        unitePieces(*w.as);
+    for (const auto& other : touched) {
+        unitePieces(*other.as);
+        other.as->BuildOutline();
+        uniteDrawn(*other.object);
+    }
+    std::vector<skRect> reaches{lineBounds(object)};
+    for (const auto& w : gone)
+        reaches.push_back(lineBounds(*w.object));
+    std::vector<const RepairIndex::Wall*> nearChange{added};
+    for (const skRect& r : reaches)
+        for (const RepairIndex::Wall* other : wallsMeeting(index, repair::Grown(r, kOverlapReach)))
+            nearChange.push_back(other);
+    for (const auto& other : liveOnce(*this, nearChange)) {
+        remarkOverlaps(*this, index, other);
+        uniteDrawn(*other.object);
+    }
+
+    // Openings: the new wall's, and, when walls left in this step, those of
+    // the walls under a door that came or went in it (a moved wall takes its
+    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
+    auto cachedBounds = [](const skPrimitive& o) {
+        skRect r;
+        o.GetBoundsRect(r);
+        return r;
+    };
+    auto under = [&](const Member<IRepairWall>& w, skPrimitive& door) {
+        skRect reach;
+        return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
+    };
+    std::vector<const RepairIndex::Wall*> underMoved{added};
+    if (!gone.empty())
+        for (const RepairIndex::Door& door : index.Doors()) {
+            skPrimitive& d = *door.object;
+            const bool moved = IsLive(&d) ? d.GetBorn() == GetLastStep() : d.IsDeletedInLastStep(*this);
+            skRect reach;
+            if (moved && wall.GetDoorReach(d, reach))
+                for (const RepairIndex::Wall* other : index.WallsNear(reach, false))
+                    if (under({other->object, other->as}, d))
+                        underMoved.push_back(other);
+        }
+    Walls reopened = liveOnce(*this, underMoved);
+    for (const auto& other : reopened) {
+        unitePieces(*other.as);
+        other.as->ClearHoles();
+        for (const RepairIndex::Door* door : index.DoorsNear(cachedBounds(*other.object), false))
+            if (IsLive(door->object) && under(other, *door->object)) {
+                other.as->AttachDoor(*door->object, true);
+                m_repairIndex.Rebuilt(*door);
+            }
+        other.as->MergeHoles();
+    }
+    for (const Walls* group : {&touched, &reopened})
+        for (const auto& other : *group) {
+            other.as->CutOpenings();
+            unitePieces(*other.as);
+            uniteDrawn(*other.object);
+            if (const RepairIndex::Wall* rebuilt = index.WallOf(*other.object))
+                m_repairIndex.Rebuilt(*rebuilt);
+        }
+
+    int count = int(touched.size());
+    // The outline of a plan of one polygon is that polygon's own, no union's
+    // (and one made for an export differs too): all of it changes.
+    if (!m_outlineOfUnion)
+        return count + RecalcWallConnections(rect, 0);
+    if (!anyPieces)
+        return count;
+    const int segments = RecalcWallConnectionsAround(changed, rect);
+    return count + (segments >= 0 ? segments : RecalcWallConnections(rect, 0));
 }
 
 // --- wires, extents and the refresh after an edit ---

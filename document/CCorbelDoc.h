@@ -86,7 +86,9 @@ public:
 
     // --- refresh of the views and the 3D objects ---
     // The plan part, then the 3D part; false when there is no 3D window.
-    bool RefreshViewsAndReport();
+    // With an object that just joined the list and is all that changed, the
+    // plan is repaired only around it.
+    bool RefreshViewsAndReport(skPrimitive* added = nullptr);
     // While the objects of a file join the list one by one, the refreshes
     // they ask for wait; the batch's end runs one, so the plan is repaired
     // once. A batch left without Finish (a refused file) runs none.
@@ -133,6 +135,8 @@ public:
     static void AddModelRepair(ModelRepair repair);
     static void ClearModelRepairs();
     void RepairModel(skRect* area);
+    // The same after one object joined the list: only around it.
+    void RepairAround(skPrimitive& added, skRect* area);
 
     // The selection and command state that the command update handlers read.
     struct SelectionState
@@ -276,6 +280,7 @@ public:
     skPrimitiveIDCreator& GetIDCreator() override { return m_state->m_IDCreator; }
     std::int32_t GetCurrentLayer() const override { return m_state->m_nCurrentLayer; }
     void RefreshViews() override;
+    void RefreshViewsAfterAdding(skPrimitive& added) override;
     skPrimitiveList* GetPrimitiveList() const override { return m_state->m_pPrimitiveList.get(); }
     void SetModifiedFlag() override { SetModifiedFlag(true); }
     bool IsDisplayOn(DisplaySwitch which) const override;

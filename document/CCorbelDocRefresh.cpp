@@ -34,6 +34,21 @@ void CCorbelDoc::RepairModel(skRect* area)
         repair(*m_state->m_pPrimitiveList, area);
 }
 
+void CCorbelDoc::RepairAround(skPrimitive& added, skRect* area)
+{
+    m_state->m_pPrimitiveList->RepairAfterAdding(added, area);
+    for (const ModelRepair& repair : repairs())
+        repair(*m_state->m_pPrimitiveList, area);
+}
+
+void CCorbelDoc::RefreshViewsAfterAdding(skPrimitive& added)
+{
+    if (m_refreshBatches > 0)
+        m_refreshWaiting = true;
+    else
+        RefreshViewsAndReport(&added);
+}
+
 CCorbelDoc::RefreshBatch::RefreshBatch(CCorbelDoc& document) : m_document(&document) { ++document.m_refreshBatches; }
 
 CCorbelDoc::RefreshBatch::~RefreshBatch()
@@ -51,20 +66,28 @@ void CCorbelDoc::RefreshBatch::Finish()
     document->RefreshViews();
 }
 
-bool CCorbelDoc::RefreshViewsAndReport()
+bool CCorbelDoc::RefreshViewsAndReport(skPrimitive* added)
 {
     IDocumentViews& views = DocumentHost::Views();
     IDocument3DWindow& window3D = DocumentHost::Window3D();
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     skRect extent;
     list.GetSelectedExtent(extent);
+    // A new object changes the plan only around it; the rest of the repair
+    // has nothing to do for it.
+    auto repair = [&](skRect* area) {
+        if (!added)
+            RepairModel(area);
+        else
+            RepairAround(*added, area);
+    };
     if (!allZero(extent)) {
         // Only the selection's area is repaired and repainted.
-        RepairModel(&extent);
+        repair(&extent);
         views.InvalidateModelRect(extent, true);
         views.DrawSelectionMarks();
     } else {
-        RepairModel(nullptr);
+        repair(nullptr);
         views.RedrawViews();
     }
     if (!window3D.Has3DWindow())

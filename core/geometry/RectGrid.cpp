@@ -72,16 +72,31 @@ int RectGrid::Add(const skRect& rect)
     return item;
 }
 
-std::vector<int> RectGrid::Query(const skRect& rect) const
+bool RectGrid::QueryRect(const skRect& rect, skRect& q)
 {
-    skRect q = rect;
+    q = rect;
     q.Normalize();
-    std::vector<int> out;
     if (std::isnan(q.x1) || std::isnan(q.x2) || std::isnan(q.y1) || std::isnan(q.y2))
-        return out;
+        return false;
     // Only the drawing's range holds items.
     q = skRect(std::max(q.x1, -kFarthest), std::max(q.y1, -kFarthest), std::min(q.x2, kFarthest),
                std::min(q.y2, kFarthest));
+    return true;
+}
+
+bool RectGrid::Answers(const skRect& item, const skRect& rect)
+{
+    skRect r = item, q;
+    r.Normalize();
+    return IsPlanRect(r) && QueryRect(rect, q) && Meets(r, q);
+}
+
+std::vector<int> RectGrid::Query(const skRect& rect) const
+{
+    skRect q;
+    std::vector<int> out;
+    if (!QueryRect(rect, q))
+        return out;
     if (++m_stamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
@@ -90,8 +105,7 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
         if (m_seen[std::size_t(item)] == m_stamp)
             return;
         m_seen[std::size_t(item)] = m_stamp;
-        const skRect& r = m_rects[std::size_t(item)];
-        if (r.x1 <= q.x2 && q.x1 <= r.x2 && r.y1 <= q.y2 && q.y1 <= r.y2)
+        if (Meets(m_rects[std::size_t(item)], q))
             out.push_back(item);
     };
     for (int item : m_big)

@@ -31,10 +31,15 @@ public:
     int Add(const skRect& rect);
     // Numbers of the items whose rectangles meet rect (edges included), ascending, each once.
     std::vector<int> Query(const skRect& rect) const;
+    // Whether a query of rect answers an item of that rectangle (what Query tests, without a grid).
+    static bool Answers(const skRect& item, const skRect& rect);
     const skRect& Bounds(int item) const { return m_rects[std::size_t(item)]; }
     int Size() const { return int(m_rects.size()); }
 
 private:
+    // The query rectangle normalised and held within the drawing's range; false for NaN.
+    static bool QueryRect(const skRect& rect, skRect& q);
+    static bool Meets(const skRect& r, const skRect& q) { return r.x1 <= q.x2 && q.x1 <= r.x2 && r.y1 <= q.y2 && q.y1 <= r.y2; }
     std::int64_t Cell(double v) const;
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
     static double CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);

@@ -215,8 +215,9 @@ void skWall::OnAddedToList(skPrimitiveList&) { OnListNotify(); }
 
 void skWall::OnListNotify()
 {
+    // The wall is all that changed: only what it touches needs repair.
     if (IModelDocument* document = ModelServices::Document())
-        document->RefreshViews();
+        document->RefreshViewsAfterAdding(*this);
 }
 
 // --- kinds and faces ---

@@ -178,7 +178,7 @@ public:
     void GetVerticalRange(double& bottom, double& top) const;
     // The owner room when it is live in the document's list.
     skPrimitive* FindOwnerRoom() const;
-    // Refreshes the views of the current document.
+    // Refreshes the views of the current document after the wall joined its list.
     void OnListNotify();
 
     // --- linked doors ---
@@ -230,6 +230,7 @@ public:
     bool HasFreeEnd() const override;
     bool GetEndPoints(skPoint& start, skPoint& end) const override;
     bool JoinEndsWith(IRepairWall& later) override;
+    void FreeEndsAt(const skPoint& point) override;
     bool HasOverlapMarks() const override;
     void ClearOverlapMarks() override;
     void OverlapTestWith(const IRepairWall& other) override;

@@ -33,6 +33,17 @@ bool skWall::JoinEndsWith(IRepairWall& later)
     return other && JoinAtEndPoints(*this, *other);
 }
 
+void skWall::FreeEndsAt(const skPoint& point)
+{
+    if (IsClosed() || m_points.empty())
+        return;
+    auto at = [&](const skPoint& end) { return end.x == point.x && end.y == point.y; };
+    if (at(m_points.front()))
+        m_startJoint.flag = 0;
+    if (at(m_points.back()))
+        m_endJoint.flag = 0;
+}
+
 bool skWall::HasOverlapMarks() const { return !m_overlaps.empty(); }
 
 void skWall::ClearOverlapMarks() { m_overlaps.clear(); }

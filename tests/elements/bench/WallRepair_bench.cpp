@@ -8,6 +8,7 @@
 #include "core/skPrimitiveList.h"
 #include "elements/wall/IWallDoor.h"
 #include "elements/wall/skWall.h"
+#include "support/WallGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,30 +52,21 @@ public:
 // turn, until there are `walls`; a door in the middle of every fourth.
 void fill(skPrimitiveList& list, int walls, int doors)
 {
-    const int side = int(std::ceil(std::sqrt(walls / 2.0))) + 1;
     skWall::Attrs attrs;
     attrs.heightMethod = skWall::HeightManual;
     attrs.top = 2400;
     attrs.edgeColor = 0x202020;
     attrs.lineColor = 0x808080;
-    int made = 0;
-    for (int row = 0; row <= side && made < walls; ++row)
-        for (int col = 0; col < side && made < walls; ++col)
-            for (bool vertical : {false, true}) {
-                if (made == walls)
-                    break;
-                const skPoint a = vertical ? skPoint(row * kRoom, col * kRoom) : skPoint(col * kRoom, row * kRoom);
-                const skPoint b = vertical ? skPoint(a.x, a.y + kRoom) : skPoint(a.x + kRoom, a.y);
-                auto* wall = new skWall(attrs);
-                wall->m_points = {a, b};
-                skRect r;
-                wall->CalcBounds(r, nullptr);
-                wall->SetBounds(r);
-                list.AddTail(wall);
-                if (made % 4 == 0 && made / 4 < doors)
-                    list.AddTail(new BenchDoor(skPoint((a.x + b.x) / 2, (a.y + b.y) / 2), vertical ? 90 : 0));
-                ++made;
-            }
+    wallgrid::ForEachWall(walls, kRoom, [&](const skPoint& a, const skPoint& b, bool vertical, int made) {
+        auto* wall = new skWall(attrs);
+        wall->m_points = {a, b};
+        skRect r;
+        wall->CalcBounds(r, nullptr);
+        wall->SetBounds(r);
+        list.AddTail(wall);
+        if (made % 4 == 0 && made / 4 < doors)
+            list.AddTail(new BenchDoor(skPoint((a.x + b.x) / 2, (a.y + b.y) / 2), vertical ? 90 : 0));
+    });
 }
 
 void BM_RepairAfterLoading(benchmark::State& state)
