@@ -29,6 +29,14 @@ HRESULT CompoundFile::flush()
     return StgOk;
 }
 
+HRESULT CompoundFile::writeTo(ImageSink& sink)
+{
+    const HRESULT hr = writeCompoundFile(*m_root, sink);
+    if (Succeeded(hr))
+        m_dirty = false;
+    return hr;
+}
+
 namespace {
 
 std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::shared_ptr<StorageNode> tree,

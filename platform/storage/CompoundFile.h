@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/storage/CfbWriter.h"
 #include "platform/storage/LockBytes.h"
 #include "platform/storage/Mode.h"
 #include "platform/storage/Result.h"
@@ -25,6 +26,9 @@ public:
     void markDirty() { m_dirty = true; }
     // Writes the image into the byte array when something changed.
     HRESULT flush();
+    // Writes the image to the sink as it is made, leaving the byte array as it
+    // was; afterwards the file counts as written until the next change.
+    HRESULT writeTo(ImageSink& sink);
 
 private:
     std::shared_ptr<LockBytes> m_lockBytes;
