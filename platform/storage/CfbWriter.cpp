@@ -59,11 +59,32 @@ std::uint32_t linkSiblings(std::vector<DirEntry>& entries, std::uint32_t first, 
     return top;
 }
 
+// Elements in the tree, the root included.
+std::size_t countEntries(const StorageNode& root)
+{
+    std::size_t count = 1;
+    std::vector<const StorageNode*> pending{&root};
+    while (!pending.empty()) {
+        const StorageNode* node = pending.back();
+        pending.pop_back();
+        count += node->children.size();
+        for (const auto& [name, element] : node->children) {
+            if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element))
+                pending.push_back(storage->get());
+        }
+    }
+    return count;
+}
+
 // Directory entries in breadth-first order: each storage's elements get
 // consecutive numbers, in the order of the name comparison.
 std::vector<DirEntry> buildDirectory(const StorageNode& root)
 {
-    std::vector<DirEntry> entries(1);
+    // Sized once: growing a vector of a large layout's entries step by step
+    // costs more than the walk that counts them.
+    std::vector<DirEntry> entries;
+    entries.reserve(countEntries(root));
+    entries.resize(1);
     entries[0].name = u"Root Entry";
     entries[0].type = RootEntry;
     std::deque<std::pair<const StorageNode*, std::uint32_t>> pending{{&root, 0}};
