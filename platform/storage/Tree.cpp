@@ -39,6 +39,16 @@ void markRemoved(const Element& top)
 
 } // namespace
 
+std::shared_ptr<StorageNode> TreeArena::newStorage()
+{
+    return std::allocate_shared<StorageNode>(std::pmr::polymorphic_allocator<StorageNode>(&m_resource), &m_resource);
+}
+
+std::shared_ptr<StreamNode> TreeArena::newStream()
+{
+    return std::allocate_shared<StreamNode>(std::pmr::polymorphic_allocator<StreamNode>(&m_resource));
+}
+
 bool StorageNode::remove(QStringView name)
 {
     const std::optional<ElementName> key = ElementName::of(name);

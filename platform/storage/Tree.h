@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <variant>
 
 #include <QByteArray>
@@ -25,9 +26,13 @@ struct StreamNode {
 };
 
 struct StorageNode {
+    StorageNode() = default;
+    // The children's links come from the arena.
+    explicit StorageNode(std::pmr::memory_resource* arena) : children(arena) {}
+
     // Keyed by name, in the order of the file's directory tree; an element's
     // name is its key.
-    std::map<ElementName, Element, ElementNameOrder> children;
+    std::pmr::map<ElementName, Element, ElementNameOrder> children;
     bool removed = false;
 
     const Element* find(QStringView name) const;
@@ -37,5 +42,33 @@ struct StorageNode {
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
 };
+
+// Where a compound file's tree lives: its nodes and their links come from one
+// arena that is released at once with the file, not element by element (a
+// saved layout has a few hundred thousand). A node removed from the tree keeps
+// its place until then. The arena must outlive every node made from it.
+class TreeArena {
+public:
+    TreeArena() = default;
+    TreeArena(const TreeArena&) = delete;
+    TreeArena& operator=(const TreeArena&) = delete;
+
+    std::shared_ptr<StorageNode> newStorage();
+    std::shared_ptr<StreamNode> newStream();
+
+private:
+    std::pmr::monotonic_buffer_resource m_resource{64 * 1024};
+};
+
+// A new node from the arena, or from the heap without one.
+template <class Node> std::shared_ptr<Node> newNode(TreeArena* arena);
+template <> inline std::shared_ptr<StorageNode> newNode<StorageNode>(TreeArena* arena)
+{
+    return arena ? arena->newStorage() : std::make_shared<StorageNode>();
+}
+template <> inline std::shared_ptr<StreamNode> newNode<StreamNode>(TreeArena* arena)
+{
+    return arena ? arena->newStream() : std::make_shared<StreamNode>();
+}
 
 } // namespace platform::storage
