@@ -32,10 +32,10 @@ HRESULT CompoundFile::flush()
 
 HRESULT CompoundFile::writeTo(ImageSink& sink)
 {
-    const HRESULT hr = writeCompoundFile(*m_root, sink);
-    if (Succeeded(hr))
-        m_dirty = false;
-    return hr;
+    // Clean first: when the sink fails (or throws) the caller reports it, and closing the file
+    // must not build the whole image in memory after all.
+    m_dirty = false;
+    return writeCompoundFile(*m_root, sink);
 }
 
 namespace {

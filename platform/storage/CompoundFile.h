@@ -30,7 +30,8 @@ public:
     // Writes the image into the byte array when something changed.
     HRESULT flush();
     // Writes the image to the sink as it is made, leaving the byte array as it
-    // was; afterwards the file counts as written until the next change.
+    // was; afterwards the file counts as written until the next change, even
+    // when the sink failed.
     HRESULT writeTo(ImageSink& sink);
 
 private:

@@ -88,10 +88,11 @@ struct Layout
         object->SetBounds(bounds);
         list.AddTail(object);
     }
+    // Layouts live until the process ends, when the statics the model's teardown uses may be
+    // gone already: the document is left to the ending process, only its folder is removed.
     ~Layout()
     {
-        ModelServices::SetApplication(&application);
-        document.reset();
+        (void)document.release();
         ModelServices::Reset();
     }
 };
