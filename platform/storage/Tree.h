@@ -4,6 +4,7 @@
 #include <memory>
 #include <memory_resource>
 #include <variant>
+#include <vector>
 
 #include <QByteArray>
 #include <QStringView>
@@ -57,7 +58,27 @@ public:
     std::shared_ptr<StreamNode> newStream();
 
 private:
-    std::pmr::monotonic_buffer_resource m_resource{64 * 1024};
+    // Bump allocation in blocks of one size, small enough that the heap takes them back and
+    // hands them to the next tree: blocks that doubled on each refill would be fresh pages
+    // from the system, and faulting them in on every save and open costs more than it saves.
+    class Blocks final : public std::pmr::memory_resource {
+    public:
+        Blocks() = default;
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+        ~Blocks() override;
+
+    private:
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+        void do_deallocate(void*, std::size_t, std::size_t) override {}
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+        static constexpr std::size_t BlockSize = 64 * 1024;
+        std::vector<void*> m_blocks;
+        char* m_next = nullptr;
+        std::size_t m_left = 0;
+    };
+    Blocks m_resource;
 };
 
 // A new node from the arena, or from the heap without one.
