@@ -19,6 +19,9 @@ import sys
 SIZES = ("5000/1000/250", "10000/2000/500")
 BENCHMARKS = ("FirstSaveLayout", "SaveLayout", "OpenLayout", "CopyLayoutFile")
 ROUNDS = 3
+# Wall-clock time by default; LAYOUT_BENCH_CLOCK=cpu_time compares the processor time, which a
+# crowded machine moves less (it leaves out the waits for the disk and for a turn on a core).
+CLOCK = os.environ.get("LAYOUT_BENCH_CLOCK", "real_time")
 
 
 def load():
@@ -36,7 +39,7 @@ def run(binary, size):
     times = {}
     for result in json.loads(output)["benchmarks"]:
         if result.get("run_type") == "iteration" and not result.get("error_occurred"):
-            times.setdefault(result["run_name"].split("/")[0], []).append(result["real_time"])
+            times.setdefault(result["run_name"].split("/")[0], []).append(result[CLOCK])
     figures = {}
     # A build without the first-save benchmark saves first in its save benchmark.
     first = times.get("FirstSaveLayout") or times.get("SaveLayout")
@@ -72,7 +75,7 @@ def main():
 
     keys = ("first save", "save", "open", "copy")
     for size in SIZES:
-        print("\n%s (parts/walls/doors), medians of %d" % (size, ROUNDS))
+        print("\n%s (parts/walls/doors), %s, medians of %d" % (size, CLOCK, ROUNDS))
         for build in builds:
             print("  %-6s" % build + "".join("  %s %s" % (key, show(median(build, size, key))) for key in keys))
         copy = median("this", size, "copy")
