@@ -15,6 +15,8 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
+#include "platform/classlib/MemFile.h"
+#include "platform/storage/CompoundFile.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Storage.h"
 
@@ -37,6 +39,44 @@ StreamPtr openStream(CCompoundStorage& storage, QStringView name, bool storing)
     return nullptr;
 }
 
+// The image goes into the archive as the writer makes it, after its int32 length: a large
+// layout is never gathered in memory whole.
+class ArchiveImageSink final : public platform::storage::ImageSink
+{
+public:
+    explicit ArchiveImageSink(CArchive& ar) : m_ar(ar) {}
+    bool begin(std::uint64_t size) override
+    {
+        if (size > std::uint64_t(INT32_MAX))
+            return false;
+        m_ar << std::int32_t(size);
+        return true;
+    }
+    bool write(const char* data, std::size_t size) override
+    {
+        m_ar.Write(data, qint64(size));
+        return true;
+    }
+
+private:
+    CArchive& m_ar;
+};
+
+// The image's bytes where they lie when the archive reads from memory (an opened layout is
+// read whole once), else a copy; the archive moves past them either way.
+std::shared_ptr<platform::storage::MemoryBlock> imageBlock(CArchive& ar, std::int32_t length)
+{
+    auto block = platform::storage::MemoryBlock::allocate(0);
+    if (auto* memory = dynamic_cast<CMemFile*>(ar.GetFile())) {
+        const qint64 at = memory->GetPosition();
+        block->assign(QByteArray::fromRawData(memory->GetData().constData() + at, length));
+        memory->Seek(length, CFile::current);
+    } else {
+        block->assign(ar.ReadBytes(std::uint64_t(length)));
+    }
+    return block;
+}
+
 } // namespace
 
 bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool storing)
@@ -52,14 +92,10 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
                 return false;
             storage.m_flag = IsSavingLayoutOnly() ? 1 : 0;
             WriteStorageTree(storage);
-            storage.m_root->Commit();
-            const std::uint32_t size = storage.GetSize();
-            if (size > std::uint32_t(INT32_MAX) || qsizetype(size) > block->size())
-                return false;
-            ar << std::int32_t(size);
-            ar.Write(block->data(), qint64(size));
+            ArchiveImageSink sink(ar);
+            const bool written = platform::storage::Succeeded(storage.m_root->file()->writeTo(sink));
             storage.Close();
-            return true;
+            return written;
         }
         std::int32_t length = 0;
         ar >> length;
@@ -69,8 +105,8 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
             NoteSkipped(DocumentMessages::Tr("The layout image is cut short."));
             return false;
         }
-        const QByteArray bytes = ar.ReadBytes(std::uint64_t(length));
-        auto block = platform::storage::MemoryBlock::fromBytes(bytes);
+        // The block may lie in the archive's bytes: the storage is closed before they go.
+        const auto block = imageBlock(ar, length);
         if (!storage.OpenOnHGlobal(block))
             return false;
         storage.m_flag = 0; // reading always takes everything the file holds

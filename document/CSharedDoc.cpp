@@ -5,6 +5,7 @@
 #include "core/plugin/CustomEvents.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/File.h"
 #include "platform/classlib/MemFile.h"
 
 #include <QCoreApplication>
@@ -29,24 +30,9 @@ QString folderOf(const QString& path)
     return info.absolutePath();
 }
 
-// Writes every byte to the descriptor; false on any short or failed write.
-bool writeAll(int fd, const QByteArray& bytes)
+bool syncPath(const QString& path, int flags)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-bool syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -54,14 +40,9 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-// The bytes into the existing temporary file, flushed to the disk.
-bool writeTempFile(const QString& path, const QByteArray& bytes)
+bool syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written;
+    return syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace
@@ -122,13 +103,20 @@ bool CSharedDoc::ReadDocument(const QByteArray& bytes)
 
 bool CSharedDoc::WriteDocument(QByteArray& bytes)
 {
+    CMemFile file;
+    if (!WriteDocument(static_cast<CFile&>(file)))
+        return false;
+    bytes = file.Detach();
+    return true;
+}
+
+bool CSharedDoc::WriteDocument(CFile& file)
+{
     QString failure;
     try {
-        CMemFile file;
         CArchive ar(&file, CArchive::store);
         Serialize(ar);
         ar.Close();
-        bytes = file.Detach();
         return true;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -248,12 +236,25 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
         DocumentMessages::Report(DocumentMessages::CannotCreateFile, target);
         return false;
     }
-    QByteArray bytes;
+    // The layout goes into the temporary file as it is written, and reaches the disk before the
+    // target is touched.
+    CFile file;
+    const bool fileOpened = file.Open(temporary, CFile::modeWrite | CFile::modeCreate);
     m_bSaving = true;
-    const bool serialized = WriteDocument(bytes);
+    const bool serialized = fileOpened && WriteDocument(file);
     m_bSaving = false;
-    if (!serialized || !writeTempFile(temporary, bytes)) {
-        if (serialized)
+    bool written = false;
+    if (serialized) {
+        try {
+            file.Close();
+            written = syncPath(temporary, O_RDONLY);
+        } catch (const CException&) {
+        }
+    }
+    file.Abort();
+    if (!written) {
+        // A failed writing has said why.
+        if (serialized || !fileOpened)
             DocumentMessages::Report(DocumentMessages::SaveFailed);
         QFile::remove(temporary);
         return false;

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class CFile;
+
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +74,9 @@ protected:
     bool ReadDocument(const QByteArray& bytes);
     // The document written to bytes; false (after the message) when the archive failed.
     bool WriteDocument(QByteArray& bytes);
+    // The document written into an open file, as it is made; false (after the message) when the
+    // archive or the file failed.
+    bool WriteDocument(CFile& file);
     // The one save in progress stores the layout data only.
     bool IsSavingLayoutOnly() const { return m_bSaving && m_bSaveLayoutOnly; }
 

@@ -36,7 +36,7 @@ struct EntryView {
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    Reader(QByteArrayView bytes, TreeArena* arena) : m_bytes(bytes), m_arena(arena) {}
     std::shared_ptr<StorageNode> read();
 
 private:
@@ -60,6 +60,7 @@ private:
     void buildTree(const std::shared_ptr<StorageNode>& root);
 
     QByteArrayView m_bytes;
+    TreeArena* m_arena;
     std::uint32_t m_sectorSize = 0;
     std::uint64_t m_fileSectors = 0; // sectors that start inside the file
     std::uint32_t m_fatSectorCount = 0;
@@ -282,13 +283,13 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
             if (!ascending && children.contains(e.name))
                 fail("two elements of one storage have the same name");
             if (e.type == StreamEntry) {
-                auto stream = std::make_shared<StreamNode>();
+                auto stream = newNode<StreamNode>(m_arena);
                 stream->data = readStream(e.start, e.size);
                 children.emplace_hint(children.end(), e.name, std::move(stream));
             } else if (e.type == StorageEntry) {
                 if (s.depth >= MaxStorageNesting)
                     fail("storages nested too deeply");
-                auto storage = std::make_shared<StorageNode>();
+                auto storage = newNode<StorageNode>(m_arena);
                 if (e.child != NoStream)
                     storages.push_back({e.child, storage.get(), s.depth + 1});
                 children.emplace_hint(children.end(), e.name, std::move(storage));
@@ -326,18 +327,18 @@ std::shared_ptr<StorageNode> Reader::read()
     }
     m_ownedMiniSectors.assign(m_miniFat.size(), false);
 
-    auto root = std::make_shared<StorageNode>();
+    auto root = newNode<StorageNode>(m_arena);
     buildTree(root);
     return root;
 }
 
 } // namespace
 
-CfbReadResult readCompoundFile(QByteArrayView bytes)
+CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena)
 {
     CfbReadResult result;
     try {
-        result.root = Reader(bytes).read();
+        result.root = Reader(bytes, arena).read();
     } catch (const Corrupt& corrupt) {
         result.hr = corrupt.hr;
         result.message = corrupt.message;

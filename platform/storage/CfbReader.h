@@ -24,6 +24,8 @@ constexpr int MaxStorageNesting = 1000;
 // chain, size and directory link is checked against the bytes, so a truncated
 // or corrupt file gives StgInvalidHeader or StgDocFileCorrupt with a message,
 // never more memory than the bytes can justify.
-CfbReadResult readCompoundFile(QByteArrayView bytes);
+// The tree's nodes come from the arena when one is given, which must then
+// outlive them; from the heap otherwise.
+CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena = nullptr);
 
 } // namespace platform::storage

@@ -1,5 +1,6 @@
 #include "platform/storage/CfbWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -58,11 +59,32 @@ std::uint32_t linkSiblings(std::vector<DirEntry>& entries, std::uint32_t first, 
     return top;
 }
 
+// Elements in the tree, the root included.
+std::size_t countEntries(const StorageNode& root)
+{
+    std::size_t count = 1;
+    std::vector<const StorageNode*> pending{&root};
+    while (!pending.empty()) {
+        const StorageNode* node = pending.back();
+        pending.pop_back();
+        count += node->children.size();
+        for (const auto& [name, element] : node->children) {
+            if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element))
+                pending.push_back(storage->get());
+        }
+    }
+    return count;
+}
+
 // Directory entries in breadth-first order: each storage's elements get
 // consecutive numbers, in the order of the name comparison.
 std::vector<DirEntry> buildDirectory(const StorageNode& root)
 {
-    std::vector<DirEntry> entries(1);
+    // Sized once: growing a vector of a large layout's entries step by step
+    // costs more than the walk that counts them.
+    std::vector<DirEntry> entries;
+    entries.reserve(countEntries(root));
+    entries.resize(1);
     entries[0].name = u"Root Entry";
     entries[0].type = RootEntry;
     std::deque<std::pair<const StorageNode*, std::uint32_t>> pending{{&root, 0}};
@@ -128,11 +150,88 @@ std::uint32_t chainRun(std::vector<std::uint32_t>& table, std::uint32_t first, s
     return first;
 }
 
+// Hands the image to the sink in file order: small pieces gather in a buffer,
+// stream contents larger than the buffer go straight through.
+class SectorOutput {
+public:
+    explicit SectorOutput(ImageSink& sink) : m_sink(sink), m_buffer(BufferSize) {}
+
+    // A zero-filled place for the next n bytes, n at most one sector.
+    char* room(std::size_t n)
+    {
+        if (m_used + n > m_buffer.size() && !flush())
+            return nullptr;
+        char* p = m_buffer.data() + m_used;
+        std::memset(p, 0, n);
+        m_used += n;
+        return p;
+    }
+    bool put(const char* data, std::size_t n)
+    {
+        if (m_used + n <= m_buffer.size()) {
+            std::memcpy(m_buffer.data() + m_used, data, n);
+            m_used += n;
+            return true;
+        }
+        return flush() && (n <= m_buffer.size() ? put(data, n) : m_sink.write(data, n));
+    }
+    bool zeros(std::uint64_t n)
+    {
+        for (; n > 0; n -= std::min<std::uint64_t>(n, SectorSize)) {
+            if (!room(std::min<std::uint64_t>(n, SectorSize)))
+                return false;
+        }
+        return true;
+    }
+    // Sector numbers of a table, little-endian.
+    bool putIds(const std::vector<std::uint32_t>& ids)
+    {
+        for (std::size_t i = 0; i < ids.size(); i += IdsPerSector) {
+            char* p = room(SectorSize);
+            if (!p)
+                return false;
+            for (std::size_t j = 0; j < IdsPerSector && i + j < ids.size(); ++j)
+                put32(p + 4 * j, ids[i + j]);
+        }
+        return true;
+    }
+    bool flush()
+    {
+        const bool ok = m_used == 0 || m_sink.write(m_buffer.data(), m_used);
+        m_used = 0;
+        return ok;
+    }
+
+private:
+    static constexpr std::size_t BufferSize = 256 * 1024;
+    ImageSink& m_sink;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+};
+
+// Collects the image in a byte array.
+class ByteArraySink final : public ImageSink {
+public:
+    explicit ByteArraySink(QByteArray& image) : m_image(image) {}
+    bool begin(std::uint64_t size) override
+    {
+        m_image.reserve(static_cast<qsizetype>(size));
+        return true;
+    }
+    bool write(const char* data, std::size_t size) override
+    {
+        m_image.append(data, static_cast<qsizetype>(size));
+        return true;
+    }
+
+private:
+    QByteArray& m_image;
+};
+
 } // namespace
 
-HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
+HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
 {
-    image.clear();
     std::vector<DirEntry> entries = buildDirectory(root);
 
     // Mini stream: small streams one after the other, each in whole mini sectors.
@@ -198,11 +297,16 @@ HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
     for (std::uint64_t i = 0; i < difatSectors; ++i)
         fat[next++] = DifatSector;
 
-    image = QByteArray(static_cast<qsizetype>((totalSectors + 1) * SectorSize), '\0');
-    char* base = image.data();
-    auto sector = [&](std::uint64_t n) { return base + (n + 1) * SectorSize; };
+    // Every place is known: the sectors go out in file order. Streams were
+    // given their sectors in directory order, so they follow in that order.
+    if (!sink.begin((totalSectors + 1) * SectorSize))
+        return StgWriteFault;
+    SectorOutput out(sink);
 
     // Header.
+    char* base = out.room(HeaderSize);
+    if (!base)
+        return StgWriteFault;
     std::memcpy(base, Signature, sizeof Signature);
     put16(base + OffMinorVersion, MinorVersion);
     put16(base + OffMajorVersion, MajorVersion3);
@@ -219,35 +323,59 @@ HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
     for (std::uint32_t i = 0; i < HeaderDifatEntries; ++i)
         put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? fatStart + i : FreeSector);
 
+    // Directory, padded with unallocated entries.
+    const std::uint64_t entrySlots = dirSectors * (SectorSize / DirectoryEntrySize);
+    const DirEntry unallocated;
+    for (std::uint64_t i = 0; i < entrySlots; ++i) {
+        char* p = out.room(DirectoryEntrySize);
+        if (!p)
+            return StgWriteFault;
+        writeEntry(p, i < entries.size() ? entries[i] : unallocated);
+    }
+
+    if (!out.putIds(miniFat))
+        return StgWriteFault;
+
+    // Stream contents: the mini stream's, each in whole mini sectors, then the
+    // large streams', each in whole sectors.
+    auto putStreams = [&](bool small, std::uint64_t unit) {
+        for (const DirEntry& e : entries) {
+            if (e.type != StreamEntry || e.size == 0 || (e.size < MiniStreamCutoff) != small)
+                continue;
+            if (!out.put(e.data->constData(), e.size) || !out.zeros(ceilDiv(e.size, unit) * unit - e.size))
+                return false;
+        }
+        return true;
+    };
+    if (!putStreams(true, MiniSectorSize) || !out.zeros(miniStreamSectors * SectorSize - miniStreamSize) ||
+        !putStreams(false, SectorSize))
+        return StgWriteFault;
+
+    if (!out.putIds(fat))
+        return StgWriteFault;
+
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
     for (std::uint64_t d = 0; d < difatSectors; ++d) {
-        char* p = sector(difatStart + d);
+        char* p = out.room(SectorSize);
+        if (!p)
+            return StgWriteFault;
         for (std::uint32_t i = 0; i < IdsPerSector - 1; ++i) {
             const std::uint64_t fatIndex = HeaderDifatEntries + d * (IdsPerSector - 1) + i;
             put32(p + 4 * i, fatIndex < fatSectors ? static_cast<std::uint32_t>(fatStart + fatIndex) : FreeSector);
         }
         put32(p + 4 * (IdsPerSector - 1), d + 1 < difatSectors ? static_cast<std::uint32_t>(difatStart + d + 1) : EndOfChain);
     }
+    return out.flush() ? StgOk : StgWriteFault;
+}
 
-    // Directory, padded with unallocated entries.
-    entries.resize(dirSectors * (SectorSize / DirectoryEntrySize));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        writeEntry(sector(dirStart) + i * DirectoryEntrySize, entries[i]);
-
-    // Stream contents.
-    char* miniStream = entries[0].size ? sector(entries[0].start) : nullptr;
-    for (const DirEntry& e : entries) {
-        if (e.type != StreamEntry || e.size == 0)
-            continue;
-        char* target = e.size < MiniStreamCutoff ? miniStream + std::uint64_t(e.start) * MiniSectorSize : sector(e.start);
-        std::memcpy(target, e.data->constData(), e.size);
-    }
-
-    for (std::size_t i = 0; i < miniFat.size(); ++i)
-        put32(sector(miniFatStart) + 4 * i, miniFat[i]);
-    for (std::size_t i = 0; i < fat.size(); ++i)
-        put32(sector(fatStart) + 4 * i, fat[i]);
-    return StgOk;
+HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
+{
+    image.clear();
+    ByteArraySink sink(image);
+    const HRESULT hr = writeCompoundFile(root, sink);
+    if (Failed(hr))
+        image.clear();
+    return hr;
 }
 
 } // namespace platform::storage

@@ -6,8 +6,9 @@
 
 namespace platform::storage {
 
-CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::shared_ptr<StorageNode> root, bool writable)
-    : m_lockBytes(std::move(lockBytes)), m_root(std::move(root)), m_writable(writable)
+CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
+                           std::shared_ptr<StorageNode> root, bool writable)
+    : m_lockBytes(std::move(lockBytes)), m_arena(std::move(arena)), m_root(std::move(root)), m_writable(writable)
 {
 }
 
@@ -29,12 +30,20 @@ HRESULT CompoundFile::flush()
     return StgOk;
 }
 
+HRESULT CompoundFile::writeTo(ImageSink& sink)
+{
+    // Clean first: when the sink fails (or throws) the caller reports it, and closing the file
+    // must not build the whole image in memory after all.
+    m_dirty = false;
+    return writeCompoundFile(*m_root, sink);
+}
+
 namespace {
 
-std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::shared_ptr<StorageNode> tree,
-                                bool writable)
+std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::unique_ptr<TreeArena> arena,
+                                std::shared_ptr<StorageNode> tree, bool writable)
 {
-    auto file = std::make_shared<CompoundFile>(lockBytes, tree, writable);
+    auto file = std::make_shared<CompoundFile>(lockBytes, std::move(arena), tree, writable);
     std::weak_ptr<CompoundFile> weak = file;
     lockBytes->setFlushHook([weak]() {
         const auto alive = weak.lock();
@@ -53,7 +62,9 @@ HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mo
         return StgInvalidPointer;
     if (!canWrite(mode))
         return StgAccessDenied;
-    root = attach(lockBytes, std::make_shared<StorageNode>(), true);
+    auto arena = std::make_unique<TreeArena>();
+    auto tree = arena->newStorage();
+    root = attach(lockBytes, std::move(arena), std::move(tree), true);
     // The byte array holds a valid, empty compound file from the start.
     root->file()->markDirty();
     return root->file()->flush();
@@ -67,10 +78,11 @@ HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode
         return StgInvalidPointer;
     if ((mode & StgmAccessMask) == StgmAccessMask)
         return StgInvalidParameter;
-    CfbReadResult read = readCompoundFile(QByteArrayView(lockBytes->block()->bytes()));
+    auto arena = std::make_unique<TreeArena>();
+    CfbReadResult read = readCompoundFile(QByteArrayView(lockBytes->block()->bytes()), arena.get());
     if (Failed(read.hr))
         return read.hr;
-    root = attach(lockBytes, std::move(read.root), canWrite(mode));
+    root = attach(lockBytes, std::move(arena), std::move(read.root), canWrite(mode));
     return StgOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/storage/CfbWriter.h"
 #include "platform/storage/LockBytes.h"
 #include "platform/storage/Mode.h"
 #include "platform/storage/Result.h"
@@ -16,18 +17,26 @@ class Storage;
 
 class CompoundFile {
 public:
-    CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::shared_ptr<StorageNode> root, bool writable);
+    // The tree was made from the arena, which the file keeps for as long as the tree.
+    CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
+                 std::shared_ptr<StorageNode> root, bool writable);
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
 
     bool writable() const { return m_writable; }
+    TreeArena& arena() { return *m_arena; }
     void markDirty() { m_dirty = true; }
     // Writes the image into the byte array when something changed.
     HRESULT flush();
+    // Writes the image to the sink as it is made, leaving the byte array as it
+    // was; afterwards the file counts as written until the next change, even
+    // when the sink failed.
+    HRESULT writeTo(ImageSink& sink);
 
 private:
     std::shared_ptr<LockBytes> m_lockBytes;
+    std::unique_ptr<TreeArena> m_arena; // before the root, so that it goes after the tree
     std::shared_ptr<StorageNode> m_root;
     bool m_writable;
     bool m_dirty = false;

@@ -12,6 +12,7 @@ QString resultText(HRESULT hr)
     case StgAccessDenied: return QStringLiteral("access denied");
     case StgInsufficientMemory: return QStringLiteral("insufficient memory");
     case StgInvalidPointer: return QStringLiteral("invalid pointer");
+    case StgWriteFault: return QStringLiteral("write fault");
     case StgReadFault: return QStringLiteral("read fault");
     case StgFileAlreadyExists: return QStringLiteral("element already exists");
     case StgInvalidParameter: return QStringLiteral("invalid parameter");

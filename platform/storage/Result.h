@@ -20,6 +20,7 @@ constexpr HRESULT StgFileNotFound = static_cast<HRESULT>(0x80030002u);
 constexpr HRESULT StgAccessDenied = static_cast<HRESULT>(0x80030005u);
 constexpr HRESULT StgInsufficientMemory = static_cast<HRESULT>(0x80030008u);
 constexpr HRESULT StgInvalidPointer = static_cast<HRESULT>(0x80030009u);
+constexpr HRESULT StgWriteFault = static_cast<HRESULT>(0x8003001Du);
 constexpr HRESULT StgReadFault = static_cast<HRESULT>(0x8003001Eu);
 constexpr HRESULT StgFileAlreadyExists = static_cast<HRESULT>(0x80030050u);
 constexpr HRESULT StgInvalidParameter = static_cast<HRESULT>(0x80030057u);

@@ -34,7 +34,7 @@ HRESULT Storage::createElement(QStringView name, Mode mode, std::shared_ptr<Hand
             return StgFileAlreadyExists;
         m_node->remove(name);
     }
-    auto node = std::make_shared<Node>();
+    auto node = newNode<Node>(&m_file->arena());
     m_node->add(name, node);
     m_file->markDirty();
     out = std::make_shared<Handle>(m_file, std::move(node), true);

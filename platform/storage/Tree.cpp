@@ -1,5 +1,8 @@
 #include "platform/storage/Tree.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace platform::storage {
@@ -38,6 +41,48 @@ void markRemoved(const Element& top)
 }
 
 } // namespace
+
+TreeArena::Blocks::~Blocks()
+{
+    for (void* block : m_blocks)
+        std::free(block);
+}
+
+void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
+{
+    // Larger pieces (none of the tree's nodes and links is) get a block of their own.
+    if (bytes > BlockSize / 4) {
+        void* own = std::malloc(bytes);
+        if (!own)
+            throw std::bad_alloc();
+        m_blocks.push_back(own);
+        return own;
+    }
+    const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
+    if (!m_next || skip + bytes > m_left) {
+        void* block = std::malloc(BlockSize);
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.push_back(block);
+        m_next = static_cast<char*>(block);
+        m_left = BlockSize;
+        return do_allocate(bytes, alignment);
+    }
+    char* p = m_next + skip;
+    m_next = p + bytes;
+    m_left -= skip + bytes;
+    return p;
+}
+
+std::shared_ptr<StorageNode> TreeArena::newStorage()
+{
+    return std::allocate_shared<StorageNode>(std::pmr::polymorphic_allocator<StorageNode>(&m_resource), &m_resource);
+}
+
+std::shared_ptr<StreamNode> TreeArena::newStream()
+{
+    return std::allocate_shared<StreamNode>(std::pmr::polymorphic_allocator<StreamNode>(&m_resource));
+}
 
 bool StorageNode::remove(QStringView name)
 {

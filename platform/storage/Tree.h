@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <variant>
+#include <vector>
 
 #include <QByteArray>
 #include <QStringView>
@@ -25,9 +27,13 @@ struct StreamNode {
 };
 
 struct StorageNode {
+    StorageNode() = default;
+    // The children's links come from the arena.
+    explicit StorageNode(std::pmr::memory_resource* arena) : children(arena) {}
+
     // Keyed by name, in the order of the file's directory tree; an element's
     // name is its key.
-    std::map<ElementName, Element, ElementNameOrder> children;
+    std::pmr::map<ElementName, Element, ElementNameOrder> children;
     bool removed = false;
 
     const Element* find(QStringView name) const;
@@ -37,5 +43,53 @@ struct StorageNode {
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
 };
+
+// Where a compound file's tree lives: its nodes and their links come from one
+// arena that is released at once with the file, not element by element (a
+// saved layout has a few hundred thousand). A node removed from the tree keeps
+// its place until then. The arena must outlive every node made from it.
+class TreeArena {
+public:
+    TreeArena() = default;
+    TreeArena(const TreeArena&) = delete;
+    TreeArena& operator=(const TreeArena&) = delete;
+
+    std::shared_ptr<StorageNode> newStorage();
+    std::shared_ptr<StreamNode> newStream();
+
+private:
+    // Bump allocation in blocks of one size, small enough that the heap takes them back and
+    // hands them to the next tree: blocks that doubled on each refill would be fresh pages
+    // from the system, and faulting them in on every save and open costs more than it saves.
+    class Blocks final : public std::pmr::memory_resource {
+    public:
+        Blocks() = default;
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+        ~Blocks() override;
+
+    private:
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+        void do_deallocate(void*, std::size_t, std::size_t) override {}
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+        static constexpr std::size_t BlockSize = 64 * 1024;
+        std::vector<void*> m_blocks;
+        char* m_next = nullptr;
+        std::size_t m_left = 0;
+    };
+    Blocks m_resource;
+};
+
+// A new node from the arena, or from the heap without one.
+template <class Node> std::shared_ptr<Node> newNode(TreeArena* arena);
+template <> inline std::shared_ptr<StorageNode> newNode<StorageNode>(TreeArena* arena)
+{
+    return arena ? arena->newStorage() : std::make_shared<StorageNode>();
+}
+template <> inline std::shared_ptr<StreamNode> newNode<StreamNode>(TreeArena* arena)
+{
+    return arena ? arena->newStream() : std::make_shared<StreamNode>();
+}
 
 } // namespace platform::storage

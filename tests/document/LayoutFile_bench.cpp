@@ -1,6 +1,11 @@
 // Saving and opening a large layout of placed parts (desks of twenty masters
 // with their models), walls and doors in the walls, in the current format.
-// The file size is reported as a counter.
+// The file size is reported as a counter. CopyLayoutFile is the reference: the
+// saved file's bytes read and written again through a synced temporary file.
+// FirstSaveLayout is the first save of its layout, the first of the process
+// when the filter picks one size. One layout of each size serves them all, as
+// building and tearing down a large layout takes far longer than its saves.
+// LayoutFile_bench_compare.py runs this against another build's benchmark.
 #include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
@@ -11,16 +16,20 @@
 #include "elements/wall/skWall.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -79,9 +88,11 @@ struct Layout
         object->SetBounds(bounds);
         list.AddTail(object);
     }
+    // Layouts live until the process ends, when the statics the model's teardown uses may be
+    // gone already: the document is left to the ending process, only its folder is removed.
     ~Layout()
     {
-        document.reset();
+        (void)document.release();
         ModelServices::Reset();
     }
 };
@@ -95,10 +106,22 @@ QGuiApplication& app()
     return instance;
 }
 
-void SaveLayout(benchmark::State& state)
+Layout& layoutFor(const benchmark::State& state)
 {
     app();
-    Layout layout(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<Layout>> layouts;
+    const auto key = std::make_tuple(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    std::unique_ptr<Layout>& layout = layouts[key];
+    if (!layout)
+        layout = std::make_unique<Layout>(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    // The model reaches its document through the application: this size's.
+    ModelServices::SetApplication(&layout->application);
+    return *layout;
+}
+
+void saveEachIteration(benchmark::State& state)
+{
+    Layout& layout = layoutFor(state);
     for (auto _ : state) {
         if (!layout.document->DoSave(layout.path, true))
             state.SkipWithError("save failed");
@@ -107,14 +130,22 @@ void SaveLayout(benchmark::State& state)
     state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
 
+void FirstSaveLayout(benchmark::State& state) { saveEachIteration(state); }
+void SaveLayout(benchmark::State& state) { saveEachIteration(state); }
+
+bool ensureSaved(benchmark::State& state, Layout& layout)
+{
+    if (QFileInfo::exists(layout.path) || layout.document->DoSave(layout.path, false))
+        return true;
+    state.SkipWithError("save failed");
+    return false;
+}
+
 void OpenLayout(benchmark::State& state)
 {
-    app();
-    Layout layout(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-    if (!layout.document->DoSave(layout.path, false)) {
-        state.SkipWithError("save failed");
+    Layout& layout = layoutFor(state);
+    if (!ensureSaved(state, layout))
         return;
-    }
     for (auto _ : state) {
         if (!layout.document->OnOpenDocument(layout.path))
             state.SkipWithError("open failed");
@@ -122,18 +153,29 @@ void OpenLayout(benchmark::State& state)
     state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
 
+void CopyLayoutFile(benchmark::State& state)
+{
+    Layout& layout = layoutFor(state);
+    if (!ensureSaved(state, layout))
+        return;
+    const QString copy = layout.path + QStringLiteral(".copy");
+    for (auto _ : state) {
+        QFile file(layout.path);
+        if (!file.open(QIODevice::ReadOnly) || !platform::paths::WriteFileReplacing(copy, file.readAll()))
+            state.SkipWithError("copy failed");
+    }
+    state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
+}
+
 // Parts, walls, doors.
-BENCHMARK(SaveLayout)
-    ->Args({2500, 500, 125})
-    ->Args({5000, 1000, 250})
-    ->Args({10000, 2000, 500})
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(OpenLayout)
-    ->Args({2500, 500, 125})
-    ->Args({5000, 1000, 250})
-    ->Args({10000, 2000, 500})
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+void layoutSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({2500, 500, 125})->Args({5000, 1000, 250})->Args({10000, 2000, 500})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(FirstSaveLayout)->Apply(layoutSizes)->Iterations(1);
+BENCHMARK(SaveLayout)->Apply(layoutSizes)->Complexity();
+BENCHMARK(OpenLayout)->Apply(layoutSizes)->Complexity();
+BENCHMARK(CopyLayoutFile)->Apply(layoutSizes)->Complexity();
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace doctest;
 
 namespace {
@@ -86,6 +89,62 @@ TEST_F(SharedFileTest, AFailureBetweenWritingAndReplacingKeepsTheTargetAndRemove
     EXPECT_TRUE(failing.HasKeptFile());
     ASSERT_TRUE(failing.OnOpenDocument(target));
     EXPECT_EQ(failing.GetPrimitiveList()->CountAlive(), 1);
+}
+
+// The file size limit stands in for a disk that fills up while the layout is being written.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(SharedFileTest, ADiskThatFillsWhileTheLayoutIsWrittenKeepsTheTargetAndRemovesTheTemporaryFile)
+{
+    const QString target = path(QStringLiteral("plan.q3d"));
+    add(line(0.0));
+    ASSERT_TRUE(document->DoSave(target, true));
+    const QByteArray original = fileBytes(target);
+    // Enough objects that either format passes the limit: the current one in the middle of its image.
+    for (int i = 1; i < 400; ++i)
+        add(line(i * 2000.0));
+    for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
+        document->SetSaveFormatSelector(selector);
+        document->SetModifiedFlag(true);
+        host.messages.clear();
+        {
+            const FileSizeLimit limit(4096);
+            EXPECT_FALSE(document->DoFileSave()) << selector;
+        }
+        ASSERT_EQ(host.messages.size(), 1) << selector;
+        EXPECT_TRUE(host.messages[0].startsWith(DocumentMessages::Text(DocumentMessages::SaveFailed))) << selector;
+        EXPECT_TRUE(document->IsModified()) << selector;
+        EXPECT_EQ(fileBytes(target), original) << selector;
+        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plan.q3d")}) << selector;
+    }
+    // Without the limit the same layout saves and reads back whole.
+    document->SetSaveFormatSelector(SaveFormatCurrent);
+    ASSERT_TRUE(document->DoFileSave());
+    CCorbelDoc reader;
+    application.document = &reader;
+    ASSERT_TRUE(reader.OnOpenDocument(target));
+    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 400);
+    application.document = document.get();
 }
 
 // A drawing object that cannot be written, as a door whose catalogue entry is gone.

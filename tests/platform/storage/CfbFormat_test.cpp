@@ -176,3 +176,49 @@ TEST(CfbFormat, ManyElementsSpanDirectoryAndMiniFatSectors)
         flat[QStringLiteral("DataList/Data.%1/Wall").arg(i)] = pattern(i % 300 + 1, i % 7 + 1);
     EXPECT_EQ(firstDifference(roundTrip(flat), withStorages(flat)), "");
 }
+
+namespace {
+
+// Keeps what the writer hands over, in pieces, and refuses once it has taken `limit` bytes.
+struct PieceSink final : ImageSink {
+    std::uint64_t announced = 0;
+    QByteArray bytes;
+    int pieces = 0;
+    qsizetype limit = -1;
+    bool begin(std::uint64_t size) override
+    {
+        announced = size;
+        return true;
+    }
+    bool write(const char* data, std::size_t size) override
+    {
+        if (limit >= 0 && bytes.size() + qsizetype(size) > limit)
+            return false;
+        bytes.append(data, qsizetype(size));
+        ++pieces;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(CfbFormat, StreamedImageIsTheImageInFileOrderAndStopsWhenTheSinkRefuses)
+{
+    Flat flat{{u"Huge"_qs, pattern(3 * 1024 * 1024, 5)}};
+    for (int i = 0; i < 3000; ++i)
+        flat[QStringLiteral("List/Data.%1/Main").arg(i)] = pattern(i % 700 + 1, i % 5 + 1);
+    const std::shared_ptr<StorageNode> tree = treeOf(flat);
+    QByteArray image;
+    ASSERT_EQ(writeCompoundFile(*tree, image), StgOk);
+
+    PieceSink streamed;
+    ASSERT_EQ(writeCompoundFile(*tree, streamed), StgOk);
+    EXPECT_EQ(streamed.announced, std::uint64_t(image.size()));
+    EXPECT_GT(streamed.pieces, 2); // handed over as it was made, not gathered first
+    EXPECT_TRUE(streamed.bytes == image);
+
+    PieceSink refusing;
+    refusing.limit = image.size() / 2;
+    EXPECT_EQ(writeCompoundFile(*tree, refusing), StgWriteFault);
+    EXPECT_LE(refusing.bytes.size(), refusing.limit);
+}

@@ -201,3 +201,29 @@ TEST(StorageTree, ImageInTheBlockFollowsChanges)
     EXPECT_EQ(copy->Commit(), StgOk);
     EXPECT_EQ(other->block()->bytes(), block->bytes());
 }
+
+TEST(StorageTree, HandlesKeepTheTreeAndItsArenaAfterTheRootIsDropped)
+{
+    std::shared_ptr<LockBytes> lockBytes;
+    LockBytes::CreateOnMemoryBlock(nullptr, lockBytes);
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(createDocfileOnLockBytes(lockBytes, RW | StgmCreate, root), StgOk);
+    std::shared_ptr<Storage> sub;
+    ASSERT_EQ(root->CreateStorage(u"Sub", RW, sub), StgOk);
+    std::shared_ptr<Stream> s;
+    ASSERT_EQ(sub->CreateStream(u"Data", RW, s), StgOk);
+    // A replaced element stays readable through its handle as removed.
+    std::shared_ptr<Stream> replaced;
+    ASSERT_EQ(sub->CreateStream(u"Old", RW, replaced), StgOk);
+    ASSERT_EQ(sub->CreateStream(u"Old", RW | StgmCreate, s), StgOk);
+    root.reset();
+    lockBytes.reset();
+    sub.reset();
+
+    ASSERT_TRUE(s->WriteBytes(QByteArray(5000, 'y')));
+    ASSERT_EQ(s->Seek(0, SeekOrigin::Set), StgOk);
+    QByteArray back;
+    ASSERT_TRUE(s->ReadBytes(5000, back));
+    EXPECT_EQ(back, QByteArray(5000, 'y'));
+    EXPECT_FALSE(replaced->WriteByte(1));
+}
