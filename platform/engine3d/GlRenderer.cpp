@@ -105,6 +105,17 @@ void GlRenderer::prepare(const RenderState& state)
     }
 }
 
+GLenum GlRenderer::casterFront(const DrawInstance& d, bool fromAbove) const
+{
+    // The faces of a closed caster that face the light cover its whole shadow. Flattened
+    // along the light they keep the winding they have seen from the light's side; seen from
+    // below the floor that winding turns over.
+    const int winding = m_list.batches()[std::size_t(d.batch)].mesh->outsideWinding;
+    if (!winding)
+        return 0;
+    return ((winding > 0) != d.mirrored) == fromAbove ? GL_CCW : GL_CW;
+}
+
 GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewProjection,
                                   const std::optional<QMatrix4x4>& flatten)
 {
@@ -132,11 +143,11 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         return (winding > 0) != d.mirrored ? GL_CCW : GL_CW;
     };
     // Appends the runs of the batch's instances that pass, one for each way they are drawn.
-    const auto runOf = [&](int batch, auto&& passes, std::vector<Run>& runs, bool cull) {
+    const auto runOf = [&](int batch, auto&& passes, std::vector<Run>& runs, auto&& frontOf) {
         for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
             Run run{batch, int(m_order.size()), 0, wanted};
             for (int i : m_list.batches()[std::size_t(batch)].instances)
-                if (passes(std::size_t(i)) && (cull ? front(std::size_t(i)) : 0) == wanted)
+                if (passes(std::size_t(i)) && frontOf(std::size_t(i)) == wanted)
                     m_order.push_back(i);
             run.count = int(m_order.size()) - run.first;
             if (run.count)
@@ -149,8 +160,9 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         const DrawBatch::Kind kind = batches[std::size_t(b)].kind;
         // A picture whose black parts cut holes lets the inside show.
         const bool holes = (m_looks[std::size_t(b)].textureFlags & 6) == 2;
+        const bool cull = kind == DrawBatch::Opaque && !holes;
         runOf(b, isShown, kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire,
-              kind == DrawBatch::Opaque && !holes);
+              [&](std::size_t i) { return cull ? front(i) : GLenum(0); });
     }
     // See-through faces, farthest first, so that each blends over what lies behind it.
     std::vector<std::pair<float, int>> far;
@@ -169,17 +181,19 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
     if (flatten) {
         // A caster out of sight may throw its shadow into it: its flattened box decides.
         const float floor = *m_list.floorHeight();
+        const bool above = camera.parallel() ? direction.z() < 0 : eye.z() > floor;
         for (int b = 0; b < int(batches.size()); ++b) {
             if (batches[std::size_t(b)].kind != DrawBatch::Opaque || batches[std::size_t(b)].mesh->indices.empty())
                 continue;
-            runOf(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, p.receivers, true);
-            runOf(b,
-                  [&](std::size_t i) {
-                      const DrawInstance& d = instances[i];
-                      return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
-                             (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
-                  },
-                  p.casters, true);
+            runOf(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, p.receivers, front);
+            runOf(
+                b,
+                [&](std::size_t i) {
+                    const DrawInstance& d = instances[i];
+                    return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
+                           (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
+                },
+                p.casters, [&](std::size_t i) { return casterFront(instances[i], above); });
         }
     }
     const auto& records = m_list.records();

@@ -67,6 +67,9 @@ private:
     };
 
     void prepare(const RenderState& state);
+    // The winding of a caster's faces that its flattened shadow keeps (0: both sides), drawn
+    // onto a floor seen from above or from below.
+    GLenum casterFront(const DrawInstance& d, bool fromAbove) const;
     // What the view may show, by pass, with the drawing order uploaded.
     Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten);
     void drawScene(const RenderState& state, const Camera& camera);

@@ -170,6 +170,20 @@ TEST_F(GlShadowsTest, OverlappingShadowsDarkenLikeOne)
     EXPECT_NEAR(both, alone, 2);
 }
 
+TEST_F(GlShadowsTest, AFloatingBoxCastsItsWholeShadowWhicheverSidesTheEyeSees)
+{
+    // A box from 200 to 600 mm above the floor over x -900..-700: its top throws its shadow
+    // over x -300..-100 (pixels 54 to 61), its bottom over -700..-500 (42 to 48) and the
+    // sides between. Seen from above, the eye sees the top only; the shadow is whole all the
+    // same.
+    shape(IEngine3D::Box, {-800, 0, 400}, {200, 400, 400}, 0x0000FF);
+    const auto [plain, shadowed] = pictures();
+    const int y = kSize / 2;
+    for (const int x : {44, 51, 58})
+        EXPECT_GT(darkening(plain, shadowed, x, y), 40) << x;
+    EXPECT_LT(darkening(plain, shadowed, 63, y), 5);
+}
+
 TEST_F(GlPicturesTest, EdgesAreSmoothedUnlessTheOptionTurnsItOff)
 {
     // A black box turned 20 degrees on white: across its slanting sides rows pass from white
