@@ -8,8 +8,6 @@ namespace platform::engine3d {
 
 namespace {
 
-// The share of the light a shadow takes from the floor.
-constexpr float kShadowStrength = 0.5f;
 constexpr int kPictureUnit = 0;  // the texture unit of faces' pictures
 
 QVector3D rgbVector(std::uint32_t rgb)
@@ -60,6 +58,9 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
         gl->glUseProgram(p->id);
         gl->glUniform1i(p->picture, kPictureUnit);
     }
+    gl->glUseProgram(m_faces.id);
+    gl->glUniform1i(m_faces.shadowMask, kShadowMaskUnit);
+    gl->glUniform1f(m_faces.shadowStrength, kShadowStrength);
     gl->glUseProgram(0);
 }
 
@@ -70,6 +71,8 @@ GlRenderer::~GlRenderer()
     for (const GlProgram* p : {&m_faces, &m_flat, &m_silhouettes, &m_background})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
+    m_gl->glDeleteFramebuffers(1, &m_mask.framebuffer);
+    m_gl->glDeleteTextures(1, &m_mask.texture);
     m_gl->glDeleteBuffers(1, &m_streamBuffer);
     m_gl->glDeleteTextures(1, &m_backgroundTexture);
     m_gl->glDeleteVertexArrays(1, &m_emptyVao);
@@ -80,6 +83,7 @@ void GlRenderer::abandon()
     m_gl = nullptr;
     m_resources.abandon();
     m_faces = m_flat = m_silhouettes = m_background = GlProgram{};
+    m_mask = ShadowMask{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
     m_streamCapacity = 0;
 }
@@ -142,18 +146,6 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
             return 0;
         return (winding > 0) != d.mirrored ? GL_CCW : GL_CW;
     };
-    // Appends the runs of the batch's instances that pass, one for each way they are drawn.
-    const auto runOf = [&](int batch, auto&& passes, std::vector<Run>& runs, auto&& frontOf) {
-        for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
-            Run run{batch, int(m_order.size()), 0, wanted};
-            for (int i : m_list.batches()[std::size_t(batch)].instances)
-                if (passes(std::size_t(i)) && frontOf(std::size_t(i)) == wanted)
-                    m_order.push_back(i);
-            run.count = int(m_order.size()) - run.first;
-            if (run.count)
-                runs.push_back(run);
-        }
-    };
     const auto isShown = [&](std::size_t i) { return bool(shown[i]); };
     const auto& batches = m_list.batches();
     for (int b = 0; b < int(batches.size()); ++b) {
@@ -161,8 +153,8 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         // A picture whose black parts cut holes lets the inside show.
         const bool holes = (m_looks[std::size_t(b)].textureFlags & 6) == 2;
         const bool cull = kind == DrawBatch::Opaque && !holes;
-        runOf(b, isShown, kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire,
-              [&](std::size_t i) { return cull ? front(i) : GLenum(0); });
+        appendRuns(b, isShown, [&](std::size_t i) { return cull ? front(i) : GLenum(0); },
+                   kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire);
     }
     // See-through faces, farthest first, so that each blends over what lies behind it.
     std::vector<std::pair<float, int>> far;
@@ -185,17 +177,23 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         for (int b = 0; b < int(batches.size()); ++b) {
             if (batches[std::size_t(b)].kind != DrawBatch::Opaque || batches[std::size_t(b)].mesh->indices.empty())
                 continue;
-            runOf(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, p.receivers, front);
-            runOf(
+            appendRuns(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, front, p.receivers);
+            appendRuns(
                 b,
                 [&](std::size_t i) {
                     const DrawInstance& d = instances[i];
                     return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
                            (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
                 },
-                p.casters, [&](std::size_t i) { return casterFront(instances[i], above); });
+                [&](std::size_t i) { return casterFront(instances[i], above); }, p.casters);
         }
     }
+    uploadOrder();
+    return p;
+}
+
+void GlRenderer::uploadOrder()
+{
     const auto& records = m_list.records();
     m_stream.resize(m_order.size());
     for (std::size_t k = 0; k < m_order.size(); ++k)
@@ -208,7 +206,6 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         m_gl->glBufferData(GL_ARRAY_BUFFER, m_streamCapacity, nullptr, GL_STREAM_DRAW);
     }
     m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_stream.data());
-    return p;
 }
 
 void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing)
@@ -298,7 +295,7 @@ void GlRenderer::pointInstances(int first)
         {4, offsetof(InstanceRecord, model)},      {4, offsetof(InstanceRecord, model) + 16},
         {4, offsetof(InstanceRecord, model) + 32}, {4, offsetof(InstanceRecord, model) + 48},
         {4, offsetof(InstanceRecord, diffuse)},    {4, offsetof(InstanceRecord, specular)},
-        {3, offsetof(InstanceRecord, glow)},
+        {4, offsetof(InstanceRecord, glow)},
     };
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
     const std::size_t base = std::size_t(first) * sizeof(InstanceRecord);
@@ -361,13 +358,17 @@ void GlRenderer::setLights(const RenderState& state)
 void GlRenderer::draw(const RenderState& state, const Frame& frame)
 {
     m_drawCalls = 0;
+    if (ready()) {
+        // Before the frame's target is set up: the shadows' mask may be drawn into its own.
+        prepare(state);
+        m_shadowWay = chooseShadows(state);
+    }
     const QVector3D bg = rgbVector(state.background);
     m_gl->glViewport(-frame.x, -frame.y, frame.width, frame.height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ready())
         return;
-    prepare(state);
     if (state.backgroundImage)
         drawBackground(*state.backgroundImage, state.backgroundSerial);
     if (state.samples > 1)
@@ -433,9 +434,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     const bool lines = state.shadingMode == 0;
     const bool outlines = state.outlineEdges && !lines && !state.quickDrawing;
     std::optional<QMatrix4x4> flatten;
-    if (!lines && !state.quickDrawing && state.shadowLevel > 0 && m_list.floorHeight())
-        if (const std::optional<QVector3D> light = shadowLight(state.scene))
-            flatten = shadowMatrix(*light, *m_list.floorHeight());
+    if (m_shadowWay == ShadowWay::Stencil)
+        flatten = shadowMatrix(*shadowLight(state.scene), *m_list.floorHeight());
     const Plan p = plan(camera, viewProjection, flatten);
 
     for (const GlProgram* program : {&m_faces, &m_flat, &m_silhouettes}) {
@@ -468,7 +468,9 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         }
     };
     offsetFaces(true);
+    setShadowMask(m_shadowWay == ShadowWay::Mask, state.samples > 1);
     drawRuns(m_faces, p.opaque, Range::Triangles, state.quickDrawing);
+    setShadowMask(false, false);
     offsetFaces(false);
     if (flatten)
         drawShadows(p, viewProjection, *flatten, outlines);
@@ -488,43 +490,6 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         const QVector4D black(0, 0, 0, 1);
         drawLines(faces, Range::Edges, &black);
     }
-}
-
-void GlRenderer::drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten,
-                             bool offsetFaces)
-{
-    m_gl->glUseProgram(m_flat.id);
-    m_gl->glUniform1i(m_flat.useFlatColor, 1);
-    // The floor's visible pixels are marked in the stencil: its faces again, at the depth
-    // (and offset) they were drawn at, without colour.
-    m_gl->glEnable(GL_STENCIL_TEST);
-    m_gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    m_gl->glDepthMask(GL_FALSE);
-    m_gl->glDepthFunc(GL_LEQUAL);
-    if (offsetFaces) {
-        m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
-        m_gl->glPolygonOffset(1, 1);
-    }
-    drawRuns(m_flat, plan.receivers, Range::Triangles);
-    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    m_gl->glDepthFunc(GL_LESS);
-    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The casters flattened onto the floor darken marked pixels, each once: a darkened pixel
-    // leaves the mark.
-    m_gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
-    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    m_gl->glDisable(GL_DEPTH_TEST);
-    blendOver();
-    m_gl->glUniform4f(m_flat.flatColor, 0, 0, 0, kShadowStrength);
-    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, (viewProjection * flatten).constData());
-    drawRuns(m_flat, plan.casters, Range::Triangles);
-    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, viewProjection.constData());
-    m_gl->glDisable(GL_BLEND);
-    m_gl->glEnable(GL_DEPTH_TEST);
-    m_gl->glDepthMask(GL_TRUE);
-    m_gl->glDisable(GL_STENCIL_TEST);
 }
 
 }  // namespace platform::engine3d

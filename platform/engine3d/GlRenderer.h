@@ -44,6 +44,9 @@ public:
     // On (as it starts): one call per batch, and what the view cannot show passed over. Off:
     // one call per instance and nothing passed over, to measure what batching gains.
     void setBatching(bool on) { m_batching = on; }
+    // On (as it starts): floor shadows of a scene that stays still come from a mask kept
+    // between frames. Off: every frame flattens the casters over the floor's pixels.
+    void setKeptShadows(bool on) { m_keepShadows = on; }
     int lastDrawCalls() const { return m_drawCalls; }
 
 private:
@@ -58,6 +61,19 @@ private:
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
         std::vector<Run> receivers, casters;          // the floor, and what casts shadows on it
     };
+    // The shadows' mask: the casters flattened onto the floor and drawn from above, kept for
+    // the scene, light and floor it was drawn for.
+    struct ShadowMask {
+        GLuint texture = 0, framebuffer = 0;
+        int width = 0, height = 0;
+        QVector4D area;  // its lower left corner on the floor, and 1 / its size
+        bool drawn = false, empty = true;
+        quint64 revision = 0;
+        QVector3D light;
+        float floorHeight = 0;
+    };
+    // How a frame darkens the floor.
+    enum class ShadowWay { None, Stencil, Mask };
     enum class Range { Triangles, Segments, Edges, SegmentsAndEdges, Silhouettes };
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
@@ -73,7 +89,30 @@ private:
     // What the view may show, by pass, with the drawing order uploaded.
     Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten);
     void drawScene(const RenderState& state, const Camera& camera);
+    // The way shadows are drawn this frame, the mask drawn first where a still scene wants it.
+    ShadowWay chooseShadows(const RenderState& state);
+    bool maskFits(const QVector3D& light, float floor) const;
+    void drawShadowMask(const QVector3D& light, float floor);
+    // The faces' uniforms for the floor's mask: on for the floor's faces, or off.
+    void setShadowMask(bool on, bool smooth);
     void drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten, bool offsetFaces);
+    // Appends to m_order the batch's instances that pass, and their runs to `runs`: one for
+    // each winding `frontOf` gives them.
+    template <class Passes, class FrontOf>
+    void appendRuns(int batch, Passes&& passes, FrontOf&& frontOf, std::vector<Run>& runs)
+    {
+        for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
+            Run run{batch, int(m_order.size()), 0, wanted};
+            for (int i : m_list.batches()[std::size_t(batch)].instances)
+                if (passes(std::size_t(i)) && frontOf(std::size_t(i)) == wanted)
+                    m_order.push_back(i);
+            run.count = int(m_order.size()) - run.first;
+            if (run.count)
+                runs.push_back(run);
+        }
+    }
+    // Uploads m_order's records to the instance stream.
+    void uploadOrder();
     void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing = false);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
@@ -84,6 +123,9 @@ private:
     // Blending that lays colour over the frame and leaves it opaque.
     void blendOver();
     void drawBackground(const QImage& picture, quint64 serial);
+
+    static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
+    static constexpr int kShadowMaskUnit = 1;       // the texture unit of the shadows' mask
 
     QOpenGLFunctions_3_3_Core* m_gl;
     GlProgram m_faces, m_flat, m_silhouettes, m_background;
@@ -99,6 +141,10 @@ private:
     GLuint m_emptyVao = 0;
     int m_maxViewport = 0;
     bool m_batching = true;
+    bool m_keepShadows = true;
+    ShadowMask m_mask;
+    ShadowWay m_shadowWay = ShadowWay::None;
+    quint64 m_lastRevision = 0;  // of the scene the last frame drew
     int m_drawCalls = 0;
 };
 

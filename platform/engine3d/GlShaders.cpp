@@ -18,6 +18,7 @@ const char* const kVertexBlock = R"(Vertex {
     flat vec4 diffuse;   // and the opacity
     flat vec4 specular;  // and the shininess
     flat vec3 glow;
+    flat float receives;  // 1 on the floor, which shadows fall on
 })";
 
 const char* const kVertexMain = R"(
@@ -29,7 +30,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iDiffuse;
 layout(location = 9) in vec4 iSpecular;
-layout(location = 10) in vec3 iGlow;
+layout(location = 10) in vec4 iGlow;
 uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -42,7 +43,8 @@ void main() {
     v.color = aColor;
     v.diffuse = iDiffuse;
     v.specular = iSpecular;
-    v.glow = iGlow;
+    v.glow = iGlow.rgb;
+    v.receives = iGlow.a;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -66,6 +68,14 @@ uniform vec3 uLightPosition[8];
 uniform vec2 uLightSpot[8];
 uniform vec3 uLightAttenuation[8];
 uniform float uDiffuseBoost;
+// Floor shadows from a mask drawn from above: it covers the floor's plane from the corner
+// uShadowArea.xy, 1 / its size in .zw.
+uniform bool uShadowed;
+uniform sampler2D uShadowMask;
+uniform vec4 uShadowArea;
+uniform float uFloorHeight;
+uniform float uShadowStrength;
+uniform bool uShadowSmooth;  // four samples a pixel, where the frame is multisampled
 out vec4 fragColor;
 
 vec2 planarCoord(vec3 n) {
@@ -74,7 +84,22 @@ vec2 planarCoord(vec3 n) {
     return p / uTileSize;
 }
 
+// What of this pixel the shadows cover, where the line of sight through it meets the
+// floor's plane: as flattened casters drawn over the frame would cover it.
+float shadowCover() {
+    vec3 d = uParallel ? uViewDirection : v.position - uEye;
+    vec3 p = abs(d.z) > 1e-6 ? v.position + d * ((uFloorHeight - v.position.z) / d.z) : v.position;
+    vec2 c = (p.xy - uShadowArea.xy) * uShadowArea.zw;
+    if (!uShadowSmooth) return texture(uShadowMask, c).r;
+    vec2 dx = dFdx(c), dy = dFdy(c);
+    return 0.25 * (texture(uShadowMask, c - 0.125 * dx - 0.375 * dy).r +
+                   texture(uShadowMask, c + 0.375 * dx - 0.125 * dy).r +
+                   texture(uShadowMask, c - 0.375 * dx + 0.125 * dy).r +
+                   texture(uShadowMask, c + 0.125 * dx + 0.375 * dy).r);
+}
+
 void main() {
+    float shadow = uShadowed ? shadowCover() : 0.0;
     vec3 n = normalize(v.normal);
     vec3 toEye = uParallel ? -uViewDirection : normalize(uEye - v.position);
     if (dot(n, toEye) < 0.0) n = -n;  // faces are lit from whichever side is seen
@@ -108,6 +133,7 @@ void main() {
         color += strength * uLightColor[i] * (base.rgb * diffuse + v.specular.rgb * specular * 0.5);
     }
     fragColor = vec4(min(color, vec3(1.0)), base.a);
+    if (v.receives > 0.5) fragColor.rgb *= 1.0 - uShadowStrength * shadow;
 }
 )";
 
@@ -135,6 +161,7 @@ void pass(int i) {
     v.diffuse = near[i].diffuse;
     v.specular = near[i].specular;
     v.glow = near[i].glow;
+    v.receives = near[i].receives;
     gl_Position = gl_in[i].gl_Position;
     EmitVertex();
 }
@@ -248,6 +275,12 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
     p.diffuseBoost = at("uDiffuseBoost");
     p.useFlatColor = at("uUseFlatColor");
     p.flatColor = at("uFlatColor");
+    p.shadowed = at("uShadowed");
+    p.shadowMask = at("uShadowMask");
+    p.shadowArea = at("uShadowArea");
+    p.floorHeight = at("uFloorHeight");
+    p.shadowStrength = at("uShadowStrength");
+    p.shadowSmooth = at("uShadowSmooth");
     return p;
 }
 

@@ -21,6 +21,8 @@ struct GlProgram {
         lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
     // Lines and shadows: one colour for all, or each instance's own.
     GLint useFlatColor, flatColor;
+    // Faces: the floor darkened by the shadows' mask.
+    GLint shadowed, shadowMask, shadowArea, floorHeight, shadowStrength, shadowSmooth;
 };
 
 enum class ShaderKind {

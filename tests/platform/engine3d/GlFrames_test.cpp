@@ -59,12 +59,14 @@ protected:
     }
 
     // The share of pixels whose colour differs from the reference's by more than a little.
-    double differingShare(const QString& reference)
+    // Written anew from the frame with shadows flattened over it, when asked.
+    double differingShare(const QString& reference, bool keptShadows)
     {
         QImage image;
+        engine.setKeptShadows(keptShadows);
         EXPECT_EQ(engine.EngineRenderImage(kWidth, kHeight, image), kOk);
         const QString path = QStringLiteral(TESSARO_TEST_DATA "/engine3d/") + reference;
-        if (qEnvironmentVariableIsSet("TESSARO_WRITE_REFERENCE"))
+        if (!keptShadows && qEnvironmentVariableIsSet("TESSARO_WRITE_REFERENCE"))
             image.save(path);
         const QImage expected(path);
         EXPECT_EQ(expected.size(), image.size()) << path.toStdString();
@@ -103,6 +105,8 @@ TEST_F(GlFramesTest, AFloorWithEdgesAndShadowsLooksAsItDid)
         SCOPED_TRACE(c.reference);
         engine.EngineSetOption(kOptionAntialias, c.samples);
         engine.EngineSetOrbit(c.orbit);
-        EXPECT_LT(differingShare(c.reference), 0.005);
+        // Shadows flattened over the frame, and from the mask a still scene keeps.
+        EXPECT_LT(differingShare(c.reference, false), 0.005);
+        EXPECT_LT(differingShare(c.reference, true), 0.005);
     }
 }
