@@ -43,6 +43,7 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
 {
     m_faces = buildProgram(gl, ShaderKind::Faces);
     m_flat = buildProgram(gl, ShaderKind::Flat);
+    m_edges = buildProgram(gl, ShaderKind::Edges);
     m_silhouettes = buildProgram(gl, ShaderKind::Silhouettes);
     m_background = buildProgram(gl, ShaderKind::Background);
     GLint viewport[2] = {};
@@ -50,7 +51,7 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
     m_maxViewport = std::min(viewport[0], viewport[1]);
     gl->glGenVertexArrays(1, &m_emptyVao);
     gl->glGenBuffers(1, &m_streamBuffer);
-    if (!m_faces.id || !m_flat.id || !m_silhouettes.id || !m_background.id) {
+    if (!m_faces.id || !m_flat.id || !m_edges.id || !m_silhouettes.id || !m_background.id) {
         m_faces.id = 0;  // not ready
         return;
     }
@@ -68,7 +69,7 @@ GlRenderer::~GlRenderer()
 {
     if (!m_gl)
         return;  // abandoned with its context
-    for (const GlProgram* p : {&m_faces, &m_flat, &m_silhouettes, &m_background})
+    for (const GlProgram* p : {&m_faces, &m_flat, &m_edges, &m_silhouettes, &m_background})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
     m_gl->glDeleteFramebuffers(1, &m_mask.framebuffer);
@@ -82,7 +83,7 @@ void GlRenderer::abandon()
 {
     m_gl = nullptr;
     m_resources.abandon();
-    m_faces = m_flat = m_silhouettes = m_background = GlProgram{};
+    m_faces = m_flat = m_edges = m_silhouettes = m_background = GlProgram{};
     m_mask = ShadowMask{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
     m_streamCapacity = 0;
@@ -218,6 +219,7 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
         const GpuMesh& mesh = *look.mesh;
         GLenum mode = GL_LINES;
         GLsizei first = mesh.triangles, count = 0;
+        GLuint vao = mesh.vao;
         switch (range) {
         case Range::Triangles:
             mode = GL_TRIANGLES;
@@ -228,23 +230,21 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
             count = mesh.segments;
             break;
         case Range::Edges:
-            first += mesh.segments;
+            first = 0;
             count = mesh.edges;
-            break;
-        case Range::SegmentsAndEdges:
-            count = mesh.segments + mesh.edges;
+            vao = mesh.edgeVao;
             break;
         case Range::Silhouettes:
             mode = GL_LINES_ADJACENCY;
-            first += mesh.segments + mesh.edges;
+            first += mesh.segments;
             count = mesh.silhouettes;
             break;
         }
         if (!count)
             continue;
-        if (mesh.vao != boundVao) {
-            m_gl->glBindVertexArray(mesh.vao);
-            boundVao = mesh.vao;
+        if (vao != boundVao) {
+            m_gl->glBindVertexArray(vao);
+            boundVao = vao;
         }
         if (run.front != front) {
             // Culling leaves lines alone, so runs of edges may share their faces' setting.
@@ -269,18 +269,22 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
                 m_gl->glUniform1i(program.textureFlags, look.textureFlags);
             }
         }
+        if (&program == &m_edges)
+            m_gl->glUniform1i(program.hideBack, m_hideEdges && run.front);
         const auto offset = reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
-        if (m_batching) {
-            pointInstances(run.first);
-            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, run.count);
+        const auto drawInstances = [&](int from, int instances) {
+            pointInstances(from);
+            if (range == Range::Edges)
+                m_gl->glDrawArraysInstanced(mode, first, count, instances);
+            else
+                m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, instances);
             ++m_drawCalls;
-            continue;
-        }
-        for (int k = 0; k < run.count; ++k) {
-            pointInstances(run.first + k);
-            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, 1);
-            ++m_drawCalls;
-        }
+        };
+        if (m_batching)
+            drawInstances(run.first, run.count);
+        else
+            for (int k = 0; k < run.count; ++k)
+                drawInstances(run.first + k, 1);
     }
     m_gl->glDisable(GL_CULL_FACE);
 }
@@ -305,17 +309,24 @@ void GlRenderer::pointInstances(int first)
                                     reinterpret_cast<void*>(base + a.offset));
 }
 
-void GlRenderer::drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color)
+void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide)
 {
-    for (const GlProgram* p : {&m_flat, &m_silhouettes}) {
+    for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(p->id);
         m_gl->glUniform1i(p->useFlatColor, color != nullptr);
         if (color)
             m_gl->glUniform4f(p->flatColor, color->x(), color->y(), color->z(), color->w());
     }
-    drawRuns(m_flat, runs, range);
-    if (range == Range::Edges || range == Range::SegmentsAndEdges)
-        drawRuns(m_silhouettes, runs, Range::Silhouettes);
+    if (lines != Lines::Edges)
+        drawRuns(m_flat, runs, Range::Segments);
+    if (lines == Lines::Segments)
+        return;
+    m_hideEdges = hide;
+    m_gl->glUseProgram(m_edges.id);
+    m_gl->glUniform1f(m_edges.shortest, hide ? kShortestEdge : 0);
+    drawRuns(m_edges, runs, Range::Edges);
+    m_hideEdges = false;
+    drawRuns(m_silhouettes, runs, Range::Silhouettes);
 }
 
 void GlRenderer::setLights(const RenderState& state)
@@ -438,13 +449,15 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         flatten = shadowMatrix(*shadowLight(state.scene), *m_list.floorHeight());
     const Plan p = plan(camera, viewProjection, flatten);
 
-    for (const GlProgram* program : {&m_faces, &m_flat, &m_silhouettes}) {
+    for (const GlProgram* program : {&m_faces, &m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(program->id);
         m_gl->glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.constData());
         m_gl->glUniform3f(program->eye, eye.x(), eye.y(), eye.z());
         m_gl->glUniform3f(program->viewDirection, direction.x(), direction.y(), direction.z());
         m_gl->glUniform1i(program->parallel, camera.parallel());
     }
+    m_gl->glUseProgram(m_edges.id);
+    m_gl->glUniform2f(m_edges.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
     setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
@@ -454,8 +467,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     faces.insert(faces.end(), p.translucent.begin(), p.translucent.end());
     if (lines) {
         // Line drawing: every instance's edges and segments in its own colour.
-        drawLines(faces, Range::SegmentsAndEdges, nullptr);
-        drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
+        drawLines(faces, Lines::SegmentsAndEdges, nullptr);
+        drawLines(p.wire, Lines::SegmentsAndEdges, nullptr);
         return;
     }
     // With outline edges on, the faces sit a little behind their edges.
@@ -484,11 +497,12 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     m_gl->glDisable(GL_BLEND);
     // Line shapes, and transparent groups as the edges of their faces, in their own colours;
     // outline edges in black.
-    drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
-    drawLines(faces, Range::Segments, nullptr);
+    drawLines(p.wire, Lines::SegmentsAndEdges, nullptr);
+    drawLines(faces, Lines::Segments, nullptr);
     if (outlines) {
         const QVector4D black(0, 0, 0, 1);
-        drawLines(faces, Range::Edges, &black);
+        // Over faces, the edges hidden behind them and those too short to see are passed over.
+        drawLines(faces, Lines::Edges, &black, true);
     }
 }
 

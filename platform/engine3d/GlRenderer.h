@@ -74,7 +74,8 @@ private:
     };
     // How a frame darkens the floor.
     enum class ShadowWay { None, Stencil, Mask };
-    enum class Range { Triangles, Segments, Edges, SegmentsAndEdges, Silhouettes };
+    enum class Range { Triangles, Segments, Edges, Silhouettes };
+    enum class Lines { Segments, Edges, SegmentsAndEdges };
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
         GLuint texture = 0;
@@ -116,9 +117,10 @@ private:
     void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing = false);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
-    // Lines in the instances' own colours, or all in `color`: the ranges given, and the
-    // silhouettes when the edges are among them.
-    void drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color);
+    // Lines in the instances' own colours, or all in `color`: the segments, the edges with
+    // the silhouettes, or both; `hide` passes over the edges hidden behind a closed surface's
+    // faces (drawn) and those too short to see.
+    void drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide = false);
     void setLights(const RenderState& state);
     // Blending that lays colour over the frame and leaves it opaque.
     void blendOver();
@@ -126,9 +128,12 @@ private:
 
     static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
     static constexpr int kShadowMaskUnit = 1;       // the texture unit of the shadows' mask
+    // Edges over faces shorter than this many pixels are passed over: at most a pixel at a
+    // corner, where the longer edges that meet there are drawn.
+    static constexpr float kShortestEdge = 1;
 
     QOpenGLFunctions_3_3_Core* m_gl;
-    GlProgram m_faces, m_flat, m_silhouettes, m_background;
+    GlProgram m_faces, m_flat, m_edges, m_silhouettes, m_background;
     GlResources m_resources;
     DrawList m_list;
     std::vector<BatchLook> m_looks;  // per batch of the list
@@ -142,6 +147,7 @@ private:
     int m_maxViewport = 0;
     bool m_batching = true;
     bool m_keepShadows = true;
+    bool m_hideEdges = false;  // while drawLines draws edges over faces
     ShadowMask m_mask;
     ShadowWay m_shadowWay = ShadowWay::None;
     quint64 m_lastRevision = 0;  // of the scene the last frame drew

@@ -26,12 +26,6 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec4 aColor;
-// The instance's record, one per instance.
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iDiffuse;
-layout(location = 9) in vec4 iSpecular;
-layout(location = 10) in vec4 iGlow;
-uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // The cofactors of the placement turn normals as its inverse transpose does, up to a
@@ -46,6 +40,58 @@ void main() {
     v.glow = iGlow.rgb;
     v.receives = iGlow.a;
     gl_Position = uViewProjection * world;
+}
+)";
+
+// The instance's record, one per instance (from kInstanceAttribute on).
+const char* const kInstanceInputs = R"(
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iDiffuse;
+layout(location = 9) in vec4 iSpecular;
+layout(location = 10) in vec4 iGlow;
+uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
+)";
+
+// Both ends of an edge read both its ends, so that they agree on whether it is passed over:
+// then both lie beyond the right of the view.
+const char* const kEdgesMain = R"(
+layout(location = 0) in vec3 aFrom;
+layout(location = 1) in vec3 aTo;
+layout(location = 2) in vec3 aFaceA;
+layout(location = 3) in vec3 aFaceB;
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uParallel;
+uniform bool uHideBack;
+uniform vec2 uHalfViewport;  // pixels
+uniform float uShortest;     // pixels
+void main() {
+    vec4 from = iModel * vec4(aFrom, 1.0), to = iModel * vec4(aTo, 1.0);
+    vec4 world = (gl_VertexID & 1) == 0 ? from : to;
+    v.position = world.xyz;
+    v.normal = vec3(0.0);
+    v.texCoord = vec2(0.0);
+    v.color = vec4(1.0);
+    v.diffuse = iDiffuse;
+    v.specular = iSpecular;
+    v.glow = iGlow.rgb;
+    v.receives = iGlow.a;
+    vec4 a = uViewProjection * from, b = uViewProjection * to;
+    gl_Position = (gl_VertexID & 1) == 0 ? a : b;
+    bool hidden = false;
+    if (uHideBack) {
+        // Normals turn with the placement's cofactors, whose sign follows its determinant.
+        mat3 m = mat3(iModel);
+        mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        float turn = sign(dot(m[0], cross(m[1], m[2])));
+        vec3 toEye = uParallel ? -uViewDirection : uEye - from.xyz;
+        hidden = turn * dot(cofactors * aFaceA, toEye) < 0.0 && turn * dot(cofactors * aFaceB, toEye) < 0.0;
+    }
+    if (uShortest > 0.0 && a.w > 0.0 && b.w > 0.0) {
+        vec2 d = (a.xy / a.w - b.xy / b.w) * uHalfViewport;
+        hidden = hidden || dot(d, d) < uShortest * uShortest;
+    }
+    if (hidden) gl_Position = vec4(2.0, 0.0, 0.0, 1.0);
 }
 )";
 
@@ -241,7 +287,9 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
         shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
                    compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
     } else {
-        shaders.push_back(compile(gl, GL_VERTEX_SHADER, {kVersion, "out ", kVertexBlock, " v;\n", kVertexMain}));
+        shaders.push_back(compile(gl, GL_VERTEX_SHADER,
+                                  {kVersion, "out ", kVertexBlock, " v;\n", kInstanceInputs,
+                                   kind == ShaderKind::Edges ? kEdgesMain : kVertexMain}));
         const char* fragment = kind == ShaderKind::Faces ? kFacesMain : kFlatMain;
         shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", fragment}));
         if (kind == ShaderKind::Silhouettes)
@@ -275,6 +323,9 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
     p.diffuseBoost = at("uDiffuseBoost");
     p.useFlatColor = at("uUseFlatColor");
     p.flatColor = at("uFlatColor");
+    p.hideBack = at("uHideBack");
+    p.halfViewport = at("uHalfViewport");
+    p.shortest = at("uShortest");
     p.shadowed = at("uShadowed");
     p.shadowMask = at("uShadowMask");
     p.shadowArea = at("uShadowArea");
