@@ -86,6 +86,35 @@ TEST_F(GlPicturesTest, OutlineEdgesDrawAFlatFacesOutlineAndNoLineAcrossIt)
     EXPECT_EQ(outlined, 4 * 56);
 }
 
+TEST_F(GlPicturesTest, EdgesBehindASeeThroughBoxShowAndThoseBehindASolidOneDoNot)
+{
+    // Seen from above at an angle, a box's back edges lie behind its faces: a solid box hides
+    // them, a see-through one shows them (three more edges' worth of dark pixels), and a
+    // mirrored solid one hides them as the plain one does.
+    const Handle box = shape(IEngine3D::Box, {0, 0, 0}, {1000, 800, 600}, 0xFFFFFF);
+    engine.EngineSetOutlineEdges(true);
+    engine.EngineSetOrbit({30, -60, {0, 0, 0}, 30, 0, 5000, ""});
+    const auto black = [&] {
+        const QImage image = picture();
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                count += qGray(image.pixel(x, y)) < 160;
+        return count;
+    };
+    const int solid = black();
+    EXPECT_GT(solid, 150);
+    engine.EnginePlaceModel(box, {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}});
+    EXPECT_NEAR(black(), solid, solid / 20);
+    engine.EnginePlaceModel(box, {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+    const Handle glass = engine.EngineCreateMaterial();
+    MaterialRecord record = MaterialRecord::fromRgb(0xFFFFFF);
+    record.values[12] = 0.4f;
+    engine.EngineSetMaterial(glass, record, "glass");
+    engine.EngineSetTransparency(box, glass, -1);
+    EXPECT_GT(black(), solid + solid / 5);
+}
+
 TEST_F(GlPicturesTest, ASmoothShapeShowsItsSilhouetteOnly)
 {
     // A sphere of 1000 mm in a view 2000 mm across: its rim lies about 31 pixels from the centre.
