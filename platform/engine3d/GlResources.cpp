@@ -21,16 +21,22 @@ struct EdgeVertex {
     Vec3f from, to, faceA, faceB;
 };
 
-void pointAttribute(QOpenGLFunctions_3_3_Core* gl, GLuint location, GLint size, GLenum type, GLsizei stride,
-                    std::size_t offset)
-{
-    gl->glEnableVertexAttribArray(location);
-    gl->glVertexAttribPointer(location, size, type, type != GL_FLOAT, stride, reinterpret_cast<void*>(offset));
-}
+struct Attribute {
+    GLint size;
+    GLenum type;  // bytes are normalised
+    std::size_t offset;
+};
 
-// The instance records' attributes, whose place the drawing gives for each call.
-void enableInstances(QOpenGLFunctions_3_3_Core* gl)
+// The bound array's vertex attributes from 0 on, from the bound buffer; then the instance
+// records' attributes, whose place the drawing gives for each call.
+void pointAttributes(QOpenGLFunctions_3_3_Core* gl, GLsizei stride, std::initializer_list<Attribute> attributes)
 {
+    GLuint location = 0;
+    for (const Attribute& a : attributes) {
+        gl->glEnableVertexAttribArray(location);
+        gl->glVertexAttribPointer(location++, a.size, a.type, a.type != GL_FLOAT, stride,
+                                  reinterpret_cast<void*>(a.offset));
+    }
     for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
         gl->glEnableVertexAttribArray(a);
         gl->glVertexAttribDivisor(a, 1);
@@ -107,12 +113,11 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
         indices.insert(indices.end(), range->begin(), range->end());
     m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                        GL_STATIC_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    pointAttribute(m_gl, 0, 3, GL_FLOAT, stride, offsetof(Vertex, position));
-    pointAttribute(m_gl, 1, 3, GL_FLOAT, stride, offsetof(Vertex, normal));
-    pointAttribute(m_gl, 2, 2, GL_FLOAT, stride, offsetof(Vertex, texCoord));
-    pointAttribute(m_gl, 3, 4, GL_UNSIGNED_BYTE, stride, offsetof(Vertex, color));
-    enableInstances(m_gl);
+    pointAttributes(m_gl, GLsizei(sizeof(Vertex)),
+                    {{3, GL_FLOAT, offsetof(Vertex, position)},
+                     {3, GL_FLOAT, offsetof(Vertex, normal)},
+                     {2, GL_FLOAT, offsetof(Vertex, texCoord)},
+                     {4, GL_UNSIGNED_BYTE, offsetof(Vertex, color)}});
 
     // The edges, with their faces turned outward where the surface is closed (and left
     // without where it is not, so that none is hidden).
@@ -130,12 +135,11 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.edgeVbo);
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeVertices.size() * sizeof(EdgeVertex)), edgeVertices.data(),
                        GL_STATIC_DRAW);
-    const auto edgeStride = GLsizei(sizeof(EdgeVertex));
-    pointAttribute(m_gl, 0, 3, GL_FLOAT, edgeStride, offsetof(EdgeVertex, from));
-    pointAttribute(m_gl, 1, 3, GL_FLOAT, edgeStride, offsetof(EdgeVertex, to));
-    pointAttribute(m_gl, 2, 3, GL_FLOAT, edgeStride, offsetof(EdgeVertex, faceA));
-    pointAttribute(m_gl, 3, 3, GL_FLOAT, edgeStride, offsetof(EdgeVertex, faceB));
-    enableInstances(m_gl);
+    pointAttributes(m_gl, GLsizei(sizeof(EdgeVertex)),
+                    {{3, GL_FLOAT, offsetof(EdgeVertex, from)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, to)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, faceA)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, faceB)}});
     m_gl->glBindVertexArray(0);
     g.triangles = GLsizei(mesh->indices.size());
     g.segments = GLsizei(mesh->lines.size());

@@ -21,6 +21,26 @@ const char* const kVertexBlock = R"(Vertex {
     flat float receives;  // 1 on the floor, which shadows fall on
 })";
 
+// The instance's record, one per instance (from kInstanceAttribute on).
+const char* const kInstanceInputs = R"(
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iDiffuse;
+layout(location = 9) in vec4 iSpecular;
+layout(location = 10) in vec4 iGlow;
+uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
+// Hands a vertex on with its instance's look.
+void handOn(vec4 world, vec3 normal, vec2 texCoord, vec4 color) {
+    v.position = world.xyz;
+    v.normal = normal;
+    v.texCoord = texCoord;
+    v.color = color;
+    v.diffuse = iDiffuse;
+    v.specular = iSpecular;
+    v.glow = iGlow.rgb;
+    v.receives = iGlow.a;
+}
+)";
+
 const char* const kVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,26 +51,11 @@ void main() {
     // The cofactors of the placement turn normals as its inverse transpose does, up to a
     // scale and, for a mirrored placement, a sign that lighting either side makes no matter.
     mat3 m = mat3(iModel);
-    v.normal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
-    v.position = world.xyz;
-    v.texCoord = aTexCoord;
-    v.color = aColor;
-    v.diffuse = iDiffuse;
-    v.specular = iSpecular;
-    v.glow = iGlow.rgb;
-    v.receives = iGlow.a;
+    handOn(world, mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal, aTexCoord, aColor);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The instance's record, one per instance (from kInstanceAttribute on).
-const char* const kInstanceInputs = R"(
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iDiffuse;
-layout(location = 9) in vec4 iSpecular;
-layout(location = 10) in vec4 iGlow;
-uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
-)";
 
 // Both ends of an edge read both its ends, so that they agree on whether it is passed over:
 // then both lie beyond the right of the view.
@@ -67,15 +72,7 @@ uniform vec2 uHalfViewport;  // pixels
 uniform float uShortest;     // pixels
 void main() {
     vec4 from = iModel * vec4(aFrom, 1.0), to = iModel * vec4(aTo, 1.0);
-    vec4 world = (gl_VertexID & 1) == 0 ? from : to;
-    v.position = world.xyz;
-    v.normal = vec3(0.0);
-    v.texCoord = vec2(0.0);
-    v.color = vec4(1.0);
-    v.diffuse = iDiffuse;
-    v.specular = iSpecular;
-    v.glow = iGlow.rgb;
-    v.receives = iGlow.a;
+    handOn((gl_VertexID & 1) == 0 ? from : to, vec3(0.0), vec2(0.0), vec4(1.0));
     vec4 a = uViewProjection * from, b = uViewProjection * to;
     gl_Position = (gl_VertexID & 1) == 0 ? a : b;
     bool hidden = false;

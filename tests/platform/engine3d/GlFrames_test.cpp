@@ -4,6 +4,7 @@
 // along edges. TESSARO_WRITE_REFERENCE=1 writes the pictures anew (after a change meant to
 // alter them, looked at first).
 #include "platform/engine3d/GlEngine.h"
+#include "EngineTestLights.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,7 @@ protected:
             engine.EngineSetObjectColor(ball, engine.EngineCreateMaterial(), 0xA000A0);
         }
         box({2700, -1700, 1200}, {200, 200, 2400}, {}, 0x0000FF);
-        LightRecord light;
-        std::string name;
-        const int first = engine.EngineFirstLight();
-        engine.EngineGetLight(first, light, name);
-        light.values[6] = 0.5f;
-        light.values[7] = 0.3f;
-        light.values[8] = -0.8f;
-        engine.EngineSetLight(first, light, name);
+        engine3d_test::aimFirstLight(engine, {0.5f, 0.3f, -0.8f});
         engine.EngineSetOption(kOptionShadow, 1);
         engine.EngineSetOutlineEdges(true);
     }

@@ -2,6 +2,7 @@
 // faces and the silhouette of smooth shapes, never the triangles' diagonals; floor shadows
 // stay on the floor and darken it once however many overlap.
 #include "platform/engine3d/GlEngine.h"
+#include "EngineTestLights.h"
 
 #include <gtest/gtest.h>
 
@@ -145,14 +146,7 @@ protected:
     {
         GlPicturesTest::SetUp();
         shape(IEngine3D::Box, {0, 0, -25}, {2000, 2000, 50}, 0xFFFFFF);
-        LightRecord light;
-        std::string name;
-        const int first = engine.EngineFirstLight();
-        engine.EngineGetLight(first, light, name);
-        light.values[6] = 0.7071f;
-        light.values[7] = 0;
-        light.values[8] = -0.7071f;
-        engine.EngineSetLight(first, light, name);
+        engine3d_test::aimFirstLight(engine, {0.7071f, 0, -0.7071f});
         topView(4000);
     }
 
@@ -291,13 +285,7 @@ TEST_F(GlPicturesTest, AParallelFitFillsTheViewWithTheSceneAndLightsAFloorEvenly
     }
     // Seen from straight above under a light from straight above, whose glint a view from
     // one eye point would show in the middle of the floor, the floor is one even colour.
-    LightRecord light;
-    std::string name;
-    const int first = engine.EngineFirstLight();
-    engine.EngineGetLight(first, light, name);
-    light.values[6] = light.values[7] = 0;
-    light.values[8] = -1;
-    engine.EngineSetLight(first, light, name);
+    engine3d_test::aimFirstLight(engine, {0, 0, -1});
     engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 20000, ""});
     engine.EngineFitView(0, 0, 0.95f);
     QImage image;
