@@ -2,7 +2,8 @@
 // distinct models on a floor, drawn offscreen at 1024 x 768. The arguments: batching (one
 // call per batch of instances, what the view cannot show passed over) on or off, so that
 // both ways are measured in one run; outline edges on or off; floor shadows on or off; the
-// samples a pixel (0: no smoothing). A second benchmark moves a model before each frame.
+// samples a pixel (0: no smoothing). A second benchmark moves a model before each frame, or
+// before every second one.
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -123,10 +124,12 @@ BENCHMARK(BM_OfficeFloor)
     ->UseRealTime()
     ->MinTime(3);
 
-// Editing the floor with everything on: each frame follows a model turned a little, so that
-// what the renderer keeps between frames of a still scene is made again.
+// Editing the floor with everything on: a model is turned a little before every frame, or
+// before every second one, so that what the renderer keeps between frames of a still scene
+// is made again (the second frame after an edit finds the scene still).
 void BM_OfficeFloorEdited(benchmark::State& state)
 {
+    const int framesPerEdit = int(state.range(0));
     startApplication();
     GlEngine engine;
     std::vector<Handle> nodes;
@@ -138,13 +141,19 @@ void BM_OfficeFloorEdited(benchmark::State& state)
     QImage image;
     int frame = 0;
     for (auto _ : state) {
-        ++frame;
-        engine.EnginePlaceModel(nodes[std::size_t(frame % 2000)], placement(frame % 2000, float(frame % 7)));
+        if (++frame % framesPerEdit == 0)
+            engine.EnginePlaceModel(nodes[std::size_t(frame % 2000)], placement(frame % 2000, float(frame % 7)));
         engine.EngineRenderImage(1024, 768, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OfficeFloorEdited)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_OfficeFloorEdited)
+    ->ArgName("frames_per_edit")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 }  // namespace
