@@ -151,6 +151,7 @@ private:
     ShadowMask m_mask;
     ShadowWay m_shadowWay = ShadowWay::None;
     quint64 m_lastRevision = 0;  // of the scene the last frame drew
+    int m_stillFrames = 0;       // frames since, that drew it unchanged
     int m_drawCalls = 0;
 };
 

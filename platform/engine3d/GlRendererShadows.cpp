@@ -1,7 +1,9 @@
 // Floor shadows. While the scene changes, each frame marks the floor's pixels in the stencil
 // and darkens them under the casters flattened along the light. Once it has stayed still for
-// a frame, the flattened casters are drawn once from above into a mask that the floor's faces
-// read as they are drawn, until the scene, the light or the floor changes.
+// two frames, the flattened casters are drawn once from above into a mask that the floor's
+// faces read as they are drawn, until the scene, the light or the floor changes. (Drawing the
+// mask costs about a frame's shadows: a scene edited every frame or every second frame keeps
+// flattening its casters.)
 #include "platform/engine3d/GlRenderer.h"
 
 #include <algorithm>
@@ -15,12 +17,14 @@ namespace {
 // (millimetres) over a small floor.
 constexpr int kMaskTexels = 2048;
 constexpr float kFinestTexel = 1;
+// Frames a scene stays still before its shadows' mask is drawn.
+constexpr int kStillFrames = 2;
 
 }  // namespace
 
 GlRenderer::ShadowWay GlRenderer::chooseShadows(const RenderState& state)
 {
-    const bool still = m_list.revision() == m_lastRevision;
+    m_stillFrames = m_list.revision() == m_lastRevision ? m_stillFrames + 1 : 0;
     m_lastRevision = m_list.revision();
     if (state.shadingMode == 0 || state.quickDrawing || state.shadowLevel <= 0 || !m_list.floorHeight())
         return ShadowWay::None;
@@ -31,7 +35,7 @@ GlRenderer::ShadowWay GlRenderer::chooseShadows(const RenderState& state)
     if (!m_keepShadows)
         return ShadowWay::Stencil;
     if (!maskFits(*light, floor)) {
-        if (!still)
+        if (m_stillFrames < kStillFrames)
             return ShadowWay::Stencil;
         drawShadowMask(*light, floor);
     }

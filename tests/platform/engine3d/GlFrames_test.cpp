@@ -99,8 +99,10 @@ TEST_F(GlFramesTest, AFloorWithEdgesAndShadowsLooksAsItDid)
         SCOPED_TRACE(c.reference);
         engine.EngineSetOption(kOptionAntialias, c.samples);
         engine.EngineSetOrbit(c.orbit);
-        // Shadows flattened over the frame, and from the mask a still scene keeps.
+        // Shadows flattened over the frame, and from the mask a still scene keeps (drawn by
+        // its third still frame).
         EXPECT_LT(differingShare(c.reference, false), 0.005);
+        differingShare(c.reference, true);
         EXPECT_LT(differingShare(c.reference, true), 0.005);
     }
 }

@@ -210,30 +210,30 @@ TEST_F(GlShadowsTest, AFloatingBoxCastsItsWholeShadowWhicheverSidesTheEyeSees)
 TEST_F(GlShadowsTest, AStillScenesShadowsFollowAMovedCasterAndTheLight)
 {
     // A post at x -500 throws its shadow toward +x, over the floor's middle (pixel 64). The
-    // first frame after a change flattens the casters over it, the next one takes the
-    // shadows from the mask a still scene keeps: both show them where they now fall.
+    // first frames after a change flatten the casters over it, the later ones take the
+    // shadows from the mask a still scene keeps: all show them where they now fall.
     const Handle post = shape(IEngine3D::Box, {-500, 0, 400}, {200, 200, 800}, 0x0000FF);
     engine.EngineSetOption(kOptionShadow, 1);
     // How much darker a floor pixel is than the floor's far corner, where no shadow falls.
     const auto shade = [](const QImage& image, int x, int y) {
         return qGray(image.pixel(90, 90)) - qGray(image.pixel(x, y));
     };
-    const auto twice = [&](auto&& check) {
-        for (int frame = 0; frame < 2; ++frame) {
+    const auto frames = [&](auto&& check) {
+        for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);
             check(picture());
         }
     };
-    twice([&](const QImage& image) { EXPECT_GT(shade(image, 64, 64), 40); });
+    frames([&](const QImage& image) { EXPECT_GT(shade(image, 64, 64), 40); });
     // Moved 600 mm along y (pixel 45): the old shadow goes with it.
     engine.EnginePlaceModel(post, {{0, 600, 0}, {0, 0, 0}, {1, 1, 1}});
-    twice([&](const QImage& image) {
+    frames([&](const QImage& image) {
         EXPECT_LT(shade(image, 64, 64), 5);
         EXPECT_GT(shade(image, 64, 45), 40);
     });
     // The light turned toward -x: the shadow falls on the other side (x -800, pixel 38).
     engine3d_test::aimFirstLight(engine, {-0.7071f, 0, -0.7071f});
-    twice([&](const QImage& image) {
+    frames([&](const QImage& image) {
         EXPECT_LT(shade(image, 64, 45), 5);
         EXPECT_GT(shade(image, 38, 45), 40);
     });
