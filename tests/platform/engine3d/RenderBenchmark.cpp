@@ -2,8 +2,8 @@
 // distinct models on a floor, drawn offscreen at 1024 x 768. The arguments: batching (one
 // call per batch of instances, what the view cannot show passed over) on or off, so that
 // both ways are measured in one run; outline edges on or off; floor shadows on or off; the
-// samples a pixel (0: no smoothing). A second benchmark moves a model before each frame, or
-// before every second one.
+// samples a pixel (0: no smoothing). A second benchmark moves a model before every frame, or
+// every second or third one.
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -124,9 +124,9 @@ BENCHMARK(BM_OfficeFloor)
     ->UseRealTime()
     ->MinTime(3);
 
-// Editing the floor with everything on: a model is turned a little before every frame, or
-// before every second one, so that what the renderer keeps between frames of a still scene
-// is made again (the second frame after an edit finds the scene still).
+// Editing the floor with everything on: a model is turned a little before every frame, every
+// second or every third one, so that what the renderer keeps between frames of a still scene
+// is made again as often as it can be.
 void BM_OfficeFloorEdited(benchmark::State& state)
 {
     const int framesPerEdit = int(state.range(0));
@@ -152,6 +152,7 @@ BENCHMARK(BM_OfficeFloorEdited)
     ->ArgName("frames_per_edit")
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3);
