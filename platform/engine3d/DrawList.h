@@ -21,7 +21,8 @@ struct InstanceRecord {
     std::array<float, 4> diffuse;   // and the opacity
     std::array<float, 4> specular;  // and the shininess
     // What the face gives off whatever the lights: its emissive colour, a tenth of its
-    // ambient colour and the highlight's glow; and nothing.
+    // ambient colour and the highlight's glow; and 1 for a part of the floor, which shadows
+    // fall on, else 0.
     std::array<float, 4> glow;
 };
 static_assert(sizeof(InstanceRecord) == 28 * sizeof(float));
@@ -51,6 +52,8 @@ public:
     const std::vector<InstanceRecord>& records() const { return m_records; }
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const Bounds& bounds() const { return m_bounds; }
+    // The scene revision the list was built from.
+    quint64 revision() const { return m_revision; }
     // The height shadows are flattened onto; none without a floor.
     std::optional<float> floorHeight() const { return m_floorHeight; }
 

@@ -65,6 +65,13 @@ void GlEngine::setBatching(bool on)
         m_renderer->setBatching(on);
 }
 
+void GlEngine::setKeptShadows(bool on)
+{
+    m_keptShadows = on;
+    if (m_renderer)
+        m_renderer->setKeptShadows(on);
+}
+
 int GlEngine::lastDrawCalls() const
 {
     return m_renderer ? m_renderer->lastDrawCalls() : 0;
@@ -102,6 +109,7 @@ int GlEngine::bindSurface(QWindow* window, int, int)
     }
     m_renderer = std::make_unique<GlRenderer>(gl);
     m_renderer->setBatching(m_batching);
+    m_renderer->setKeptShadows(m_keptShadows);
     m_target = std::make_unique<RenderTarget>(gl);
     if (!m_renderer->ready()) {
         m_error = QStringLiteral("the shaders do not build");

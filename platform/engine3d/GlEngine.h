@@ -32,6 +32,9 @@ public:
     // Drawing with one call per batch of instances and passing over what the view cannot
     // show (on, as it starts), or one call per instance, everything drawn (off): for measuring.
     void setBatching(bool on);
+    // Floor shadows of a still scene drawn once into a mask and kept (on, as it starts), or
+    // flattened over the floor every frame (off): for measuring and comparing the two.
+    void setKeptShadows(bool on);
     // Draw calls of the last frame, or the last tile of a picture.
     int lastDrawCalls() const;
 
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<RenderTarget> m_target;
     QString m_error;
     bool m_batching = true;
+    bool m_keptShadows = true;
 };
 
 }  // namespace platform::engine3d

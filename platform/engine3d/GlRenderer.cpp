@@ -8,8 +8,6 @@ namespace platform::engine3d {
 
 namespace {
 
-// The share of the light a shadow takes from the floor.
-constexpr float kShadowStrength = 0.5f;
 constexpr int kPictureUnit = 0;  // the texture unit of faces' pictures
 
 QVector3D rgbVector(std::uint32_t rgb)
@@ -45,6 +43,7 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
 {
     m_faces = buildProgram(gl, ShaderKind::Faces);
     m_flat = buildProgram(gl, ShaderKind::Flat);
+    m_edges = buildProgram(gl, ShaderKind::Edges);
     m_silhouettes = buildProgram(gl, ShaderKind::Silhouettes);
     m_background = buildProgram(gl, ShaderKind::Background);
     GLint viewport[2] = {};
@@ -52,7 +51,7 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
     m_maxViewport = std::min(viewport[0], viewport[1]);
     gl->glGenVertexArrays(1, &m_emptyVao);
     gl->glGenBuffers(1, &m_streamBuffer);
-    if (!m_faces.id || !m_flat.id || !m_silhouettes.id || !m_background.id) {
+    if (!m_faces.id || !m_flat.id || !m_edges.id || !m_silhouettes.id || !m_background.id) {
         m_faces.id = 0;  // not ready
         return;
     }
@@ -60,6 +59,9 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
         gl->glUseProgram(p->id);
         gl->glUniform1i(p->picture, kPictureUnit);
     }
+    gl->glUseProgram(m_faces.id);
+    gl->glUniform1i(m_faces.shadowMask, kShadowMaskUnit);
+    gl->glUniform1f(m_faces.shadowStrength, kShadowStrength);
     gl->glUseProgram(0);
 }
 
@@ -67,9 +69,11 @@ GlRenderer::~GlRenderer()
 {
     if (!m_gl)
         return;  // abandoned with its context
-    for (const GlProgram* p : {&m_faces, &m_flat, &m_silhouettes, &m_background})
+    for (const GlProgram* p : {&m_faces, &m_flat, &m_edges, &m_silhouettes, &m_background})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
+    m_gl->glDeleteFramebuffers(1, &m_mask.framebuffer);
+    m_gl->glDeleteTextures(1, &m_mask.texture);
     m_gl->glDeleteBuffers(1, &m_streamBuffer);
     m_gl->glDeleteTextures(1, &m_backgroundTexture);
     m_gl->glDeleteVertexArrays(1, &m_emptyVao);
@@ -79,7 +83,8 @@ void GlRenderer::abandon()
 {
     m_gl = nullptr;
     m_resources.abandon();
-    m_faces = m_flat = m_silhouettes = m_background = GlProgram{};
+    m_faces = m_flat = m_edges = m_silhouettes = m_background = GlProgram{};
+    m_mask = ShadowMask{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
     m_streamCapacity = 0;
 }
@@ -103,6 +108,17 @@ void GlRenderer::prepare(const RenderState& state)
         }
         m_looks.push_back(look);
     }
+}
+
+GLenum GlRenderer::casterFront(const DrawInstance& d, bool fromAbove) const
+{
+    // The faces of a closed caster that face the light cover its whole shadow. Flattened
+    // along the light they keep the winding they have seen from the light's side; seen from
+    // below the floor that winding turns over.
+    const int winding = m_list.batches()[std::size_t(d.batch)].mesh->outsideWinding;
+    if (!winding)
+        return 0;
+    return ((winding > 0) != d.mirrored) == fromAbove ? GL_CCW : GL_CW;
 }
 
 GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewProjection,
@@ -131,26 +147,15 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
             return 0;
         return (winding > 0) != d.mirrored ? GL_CCW : GL_CW;
     };
-    // Appends the runs of the batch's instances that pass, one for each way they are drawn.
-    const auto runOf = [&](int batch, auto&& passes, std::vector<Run>& runs, bool cull) {
-        for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
-            Run run{batch, int(m_order.size()), 0, wanted};
-            for (int i : m_list.batches()[std::size_t(batch)].instances)
-                if (passes(std::size_t(i)) && (cull ? front(std::size_t(i)) : 0) == wanted)
-                    m_order.push_back(i);
-            run.count = int(m_order.size()) - run.first;
-            if (run.count)
-                runs.push_back(run);
-        }
-    };
     const auto isShown = [&](std::size_t i) { return bool(shown[i]); };
     const auto& batches = m_list.batches();
     for (int b = 0; b < int(batches.size()); ++b) {
         const DrawBatch::Kind kind = batches[std::size_t(b)].kind;
         // A picture whose black parts cut holes lets the inside show.
         const bool holes = (m_looks[std::size_t(b)].textureFlags & 6) == 2;
-        runOf(b, isShown, kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire,
-              kind == DrawBatch::Opaque && !holes);
+        const bool cull = kind == DrawBatch::Opaque && !holes;
+        appendRuns(b, isShown, [&](std::size_t i) { return cull ? front(i) : GLenum(0); },
+                   kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire);
     }
     // See-through faces, farthest first, so that each blends over what lies behind it.
     std::vector<std::pair<float, int>> far;
@@ -169,19 +174,27 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
     if (flatten) {
         // A caster out of sight may throw its shadow into it: its flattened box decides.
         const float floor = *m_list.floorHeight();
+        const bool above = camera.parallel() ? direction.z() < 0 : eye.z() > floor;
         for (int b = 0; b < int(batches.size()); ++b) {
             if (batches[std::size_t(b)].kind != DrawBatch::Opaque || batches[std::size_t(b)].mesh->indices.empty())
                 continue;
-            runOf(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, p.receivers, true);
-            runOf(b,
-                  [&](std::size_t i) {
-                      const DrawInstance& d = instances[i];
-                      return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
-                             (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
-                  },
-                  p.casters, true);
+            appendRuns(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, front, p.receivers);
+            appendRuns(
+                b,
+                [&](std::size_t i) {
+                    const DrawInstance& d = instances[i];
+                    return !d.receivesShadows && d.bounds.max.z > floor + 1 &&
+                           (!m_batching || frustum.mayShow(placedBounds(d.bounds, *flatten)));
+                },
+                [&](std::size_t i) { return casterFront(instances[i], above); }, p.casters);
         }
     }
+    uploadOrder();
+    return p;
+}
+
+void GlRenderer::uploadOrder()
+{
     const auto& records = m_list.records();
     m_stream.resize(m_order.size());
     for (std::size_t k = 0; k < m_order.size(); ++k)
@@ -194,7 +207,6 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         m_gl->glBufferData(GL_ARRAY_BUFFER, m_streamCapacity, nullptr, GL_STREAM_DRAW);
     }
     m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_stream.data());
-    return p;
 }
 
 void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing)
@@ -207,6 +219,7 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
         const GpuMesh& mesh = *look.mesh;
         GLenum mode = GL_LINES;
         GLsizei first = mesh.triangles, count = 0;
+        GLuint vao = mesh.vao;
         switch (range) {
         case Range::Triangles:
             mode = GL_TRIANGLES;
@@ -217,23 +230,21 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
             count = mesh.segments;
             break;
         case Range::Edges:
-            first += mesh.segments;
+            first = 0;
             count = mesh.edges;
-            break;
-        case Range::SegmentsAndEdges:
-            count = mesh.segments + mesh.edges;
+            vao = mesh.edgeVao;
             break;
         case Range::Silhouettes:
             mode = GL_LINES_ADJACENCY;
-            first += mesh.segments + mesh.edges;
+            first += mesh.segments;
             count = mesh.silhouettes;
             break;
         }
         if (!count)
             continue;
-        if (mesh.vao != boundVao) {
-            m_gl->glBindVertexArray(mesh.vao);
-            boundVao = mesh.vao;
+        if (vao != boundVao) {
+            m_gl->glBindVertexArray(vao);
+            boundVao = vao;
         }
         if (run.front != front) {
             // Culling leaves lines alone, so runs of edges may share their faces' setting.
@@ -258,18 +269,22 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
                 m_gl->glUniform1i(program.textureFlags, look.textureFlags);
             }
         }
+        if (&program == &m_edges)
+            m_gl->glUniform1i(program.hideBack, m_hideEdges && run.front);
         const auto offset = reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
-        if (m_batching) {
-            pointInstances(run.first);
-            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, run.count);
+        const auto drawInstances = [&](int from, int instances) {
+            pointInstances(from);
+            if (range == Range::Edges)
+                m_gl->glDrawArraysInstanced(mode, first, count, instances);
+            else
+                m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, instances);
             ++m_drawCalls;
-            continue;
-        }
-        for (int k = 0; k < run.count; ++k) {
-            pointInstances(run.first + k);
-            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, 1);
-            ++m_drawCalls;
-        }
+        };
+        if (m_batching)
+            drawInstances(run.first, run.count);
+        else
+            for (int k = 0; k < run.count; ++k)
+                drawInstances(run.first + k, 1);
     }
     m_gl->glDisable(GL_CULL_FACE);
 }
@@ -284,7 +299,7 @@ void GlRenderer::pointInstances(int first)
         {4, offsetof(InstanceRecord, model)},      {4, offsetof(InstanceRecord, model) + 16},
         {4, offsetof(InstanceRecord, model) + 32}, {4, offsetof(InstanceRecord, model) + 48},
         {4, offsetof(InstanceRecord, diffuse)},    {4, offsetof(InstanceRecord, specular)},
-        {3, offsetof(InstanceRecord, glow)},
+        {4, offsetof(InstanceRecord, glow)},
     };
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
     const std::size_t base = std::size_t(first) * sizeof(InstanceRecord);
@@ -294,17 +309,24 @@ void GlRenderer::pointInstances(int first)
                                     reinterpret_cast<void*>(base + a.offset));
 }
 
-void GlRenderer::drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color)
+void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide)
 {
-    for (const GlProgram* p : {&m_flat, &m_silhouettes}) {
+    for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(p->id);
         m_gl->glUniform1i(p->useFlatColor, color != nullptr);
         if (color)
             m_gl->glUniform4f(p->flatColor, color->x(), color->y(), color->z(), color->w());
     }
-    drawRuns(m_flat, runs, range);
-    if (range == Range::Edges || range == Range::SegmentsAndEdges)
-        drawRuns(m_silhouettes, runs, Range::Silhouettes);
+    if (lines != Lines::Edges)
+        drawRuns(m_flat, runs, Range::Segments);
+    if (lines == Lines::Segments)
+        return;
+    m_hideEdges = hide;
+    m_gl->glUseProgram(m_edges.id);
+    m_gl->glUniform1f(m_edges.shortest, hide ? kShortestEdge : 0);
+    drawRuns(m_edges, runs, Range::Edges);
+    m_hideEdges = false;
+    drawRuns(m_silhouettes, runs, Range::Silhouettes);
 }
 
 void GlRenderer::setLights(const RenderState& state)
@@ -347,13 +369,17 @@ void GlRenderer::setLights(const RenderState& state)
 void GlRenderer::draw(const RenderState& state, const Frame& frame)
 {
     m_drawCalls = 0;
+    if (ready()) {
+        // Before the frame's target is set up: the shadows' mask may be drawn into its own.
+        prepare(state);
+        m_shadowWay = chooseShadows(state);
+    }
     const QVector3D bg = rgbVector(state.background);
     m_gl->glViewport(-frame.x, -frame.y, frame.width, frame.height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ready())
         return;
-    prepare(state);
     if (state.backgroundImage)
         drawBackground(*state.backgroundImage, state.backgroundSerial);
     if (state.samples > 1)
@@ -419,18 +445,19 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     const bool lines = state.shadingMode == 0;
     const bool outlines = state.outlineEdges && !lines && !state.quickDrawing;
     std::optional<QMatrix4x4> flatten;
-    if (!lines && !state.quickDrawing && state.shadowLevel > 0 && m_list.floorHeight())
-        if (const std::optional<QVector3D> light = shadowLight(state.scene))
-            flatten = shadowMatrix(*light, *m_list.floorHeight());
+    if (m_shadowWay == ShadowWay::Stencil)
+        flatten = shadowMatrix(*shadowLight(state.scene), *m_list.floorHeight());
     const Plan p = plan(camera, viewProjection, flatten);
 
-    for (const GlProgram* program : {&m_faces, &m_flat, &m_silhouettes}) {
+    for (const GlProgram* program : {&m_faces, &m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(program->id);
         m_gl->glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.constData());
         m_gl->glUniform3f(program->eye, eye.x(), eye.y(), eye.z());
         m_gl->glUniform3f(program->viewDirection, direction.x(), direction.y(), direction.z());
         m_gl->glUniform1i(program->parallel, camera.parallel());
     }
+    m_gl->glUseProgram(m_edges.id);
+    m_gl->glUniform2f(m_edges.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
     setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
@@ -440,8 +467,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     faces.insert(faces.end(), p.translucent.begin(), p.translucent.end());
     if (lines) {
         // Line drawing: every instance's edges and segments in its own colour.
-        drawLines(faces, Range::SegmentsAndEdges, nullptr);
-        drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
+        drawLines(faces, Lines::SegmentsAndEdges, nullptr);
+        drawLines(p.wire, Lines::SegmentsAndEdges, nullptr);
         return;
     }
     // With outline edges on, the faces sit a little behind their edges.
@@ -454,7 +481,9 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         }
     };
     offsetFaces(true);
+    setShadowMask(m_shadowWay == ShadowWay::Mask, state.samples > 1);
     drawRuns(m_faces, p.opaque, Range::Triangles, state.quickDrawing);
+    setShadowMask(false, false);
     offsetFaces(false);
     if (flatten)
         drawShadows(p, viewProjection, *flatten, outlines);
@@ -468,49 +497,13 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     m_gl->glDisable(GL_BLEND);
     // Line shapes, and transparent groups as the edges of their faces, in their own colours;
     // outline edges in black.
-    drawLines(p.wire, Range::SegmentsAndEdges, nullptr);
-    drawLines(faces, Range::Segments, nullptr);
+    drawLines(p.wire, Lines::SegmentsAndEdges, nullptr);
+    drawLines(faces, Lines::Segments, nullptr);
     if (outlines) {
         const QVector4D black(0, 0, 0, 1);
-        drawLines(faces, Range::Edges, &black);
+        // Over faces, the edges hidden behind them and those too short to see are passed over.
+        drawLines(faces, Lines::Edges, &black, true);
     }
-}
-
-void GlRenderer::drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten,
-                             bool offsetFaces)
-{
-    m_gl->glUseProgram(m_flat.id);
-    m_gl->glUniform1i(m_flat.useFlatColor, 1);
-    // The floor's visible pixels are marked in the stencil: its faces again, at the depth
-    // (and offset) they were drawn at, without colour.
-    m_gl->glEnable(GL_STENCIL_TEST);
-    m_gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    m_gl->glDepthMask(GL_FALSE);
-    m_gl->glDepthFunc(GL_LEQUAL);
-    if (offsetFaces) {
-        m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
-        m_gl->glPolygonOffset(1, 1);
-    }
-    drawRuns(m_flat, plan.receivers, Range::Triangles);
-    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    m_gl->glDepthFunc(GL_LESS);
-    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The casters flattened onto the floor darken marked pixels, each once: a darkened pixel
-    // leaves the mark.
-    m_gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
-    m_gl->glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    m_gl->glDisable(GL_DEPTH_TEST);
-    blendOver();
-    m_gl->glUniform4f(m_flat.flatColor, 0, 0, 0, kShadowStrength);
-    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, (viewProjection * flatten).constData());
-    drawRuns(m_flat, plan.casters, Range::Triangles);
-    m_gl->glUniformMatrix4fv(m_flat.viewProjection, 1, GL_FALSE, viewProjection.constData());
-    m_gl->glDisable(GL_BLEND);
-    m_gl->glEnable(GL_DEPTH_TEST);
-    m_gl->glDepthMask(GL_TRUE);
-    m_gl->glDisable(GL_STENCIL_TEST);
 }
 
 }  // namespace platform::engine3d

@@ -44,6 +44,9 @@ public:
     // On (as it starts): one call per batch, and what the view cannot show passed over. Off:
     // one call per instance and nothing passed over, to measure what batching gains.
     void setBatching(bool on) { m_batching = on; }
+    // On (as it starts): floor shadows of a scene that stays still come from a mask kept
+    // between frames. Off: every frame flattens the casters over the floor's pixels.
+    void setKeptShadows(bool on) { m_keepShadows = on; }
     int lastDrawCalls() const { return m_drawCalls; }
 
 private:
@@ -58,7 +61,21 @@ private:
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
         std::vector<Run> receivers, casters;          // the floor, and what casts shadows on it
     };
-    enum class Range { Triangles, Segments, Edges, SegmentsAndEdges, Silhouettes };
+    // The shadows' mask: the casters flattened onto the floor and drawn from above, kept for
+    // the scene, light and floor it was drawn for.
+    struct ShadowMask {
+        GLuint texture = 0, framebuffer = 0;
+        int width = 0, height = 0;
+        QVector4D area;  // its lower left corner on the floor, and 1 / its size
+        bool drawn = false, empty = true;
+        quint64 revision = 0;
+        QVector3D light;
+        float floorHeight = 0;
+    };
+    // How a frame darkens the floor.
+    enum class ShadowWay { None, Stencil, Mask };
+    enum class Range { Triangles, Segments, Edges, Silhouettes };
+    enum class Lines { Segments, Edges, SegmentsAndEdges };
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
         GLuint texture = 0;
@@ -67,23 +84,56 @@ private:
     };
 
     void prepare(const RenderState& state);
+    // The winding of a caster's faces that its flattened shadow keeps (0: both sides), drawn
+    // onto a floor seen from above or from below.
+    GLenum casterFront(const DrawInstance& d, bool fromAbove) const;
     // What the view may show, by pass, with the drawing order uploaded.
     Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten);
     void drawScene(const RenderState& state, const Camera& camera);
+    // The way shadows are drawn this frame, the mask drawn first where a still scene wants it.
+    ShadowWay chooseShadows(const RenderState& state);
+    bool maskFits(const QVector3D& light, float floor) const;
+    void drawShadowMask(const QVector3D& light, float floor);
+    // The faces' uniforms for the floor's mask: on for the floor's faces, or off.
+    void setShadowMask(bool on, bool smooth);
     void drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten, bool offsetFaces);
+    // Appends to m_order the batch's instances that pass, and their runs to `runs`: one for
+    // each winding `frontOf` gives them.
+    template <class Passes, class FrontOf>
+    void appendRuns(int batch, Passes&& passes, FrontOf&& frontOf, std::vector<Run>& runs)
+    {
+        for (const GLenum wanted : {GLenum(0), GLenum(GL_CCW), GLenum(GL_CW)}) {
+            Run run{batch, int(m_order.size()), 0, wanted};
+            for (int i : m_list.batches()[std::size_t(batch)].instances)
+                if (passes(std::size_t(i)) && frontOf(std::size_t(i)) == wanted)
+                    m_order.push_back(i);
+            run.count = int(m_order.size()) - run.first;
+            if (run.count)
+                runs.push_back(run);
+        }
+    }
+    // Uploads m_order's records to the instance stream.
+    void uploadOrder();
     void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing = false);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
-    // Lines in the instances' own colours, or all in `color`: the ranges given, and the
-    // silhouettes when the edges are among them.
-    void drawLines(const std::vector<Run>& runs, Range range, const QVector4D* color);
+    // Lines in the instances' own colours, or all in `color`: the segments, the edges with
+    // the silhouettes, or both; `hide` passes over the edges hidden behind a closed surface's
+    // faces (drawn) and those too short to see.
+    void drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide = false);
     void setLights(const RenderState& state);
     // Blending that lays colour over the frame and leaves it opaque.
     void blendOver();
     void drawBackground(const QImage& picture, quint64 serial);
 
+    static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
+    static constexpr int kShadowMaskUnit = 1;       // the texture unit of the shadows' mask
+    // Edges over faces shorter than this many pixels are passed over: at most a pixel at a
+    // corner, where the longer edges that meet there are drawn.
+    static constexpr float kShortestEdge = 1;
+
     QOpenGLFunctions_3_3_Core* m_gl;
-    GlProgram m_faces, m_flat, m_silhouettes, m_background;
+    GlProgram m_faces, m_flat, m_edges, m_silhouettes, m_background;
     GlResources m_resources;
     DrawList m_list;
     std::vector<BatchLook> m_looks;  // per batch of the list
@@ -96,6 +146,12 @@ private:
     GLuint m_emptyVao = 0;
     int m_maxViewport = 0;
     bool m_batching = true;
+    bool m_keepShadows = true;
+    bool m_hideEdges = false;  // while drawLines draws edges over faces
+    ShadowMask m_mask;
+    ShadowWay m_shadowWay = ShadowWay::None;
+    quint64 m_lastRevision = 0;  // of the scene the last frame drew
+    int m_stillFrames = 0;       // frames since, that drew it unchanged
     int m_drawCalls = 0;
 };
 

@@ -15,6 +15,34 @@ struct Vertex {
     std::uint8_t color[4];
 };
 
+// A vertex of an edge always shown. Both carry the whole edge, so that they agree on whether
+// it is hidden.
+struct EdgeVertex {
+    Vec3f from, to, faceA, faceB;
+};
+
+struct Attribute {
+    GLint size;
+    GLenum type;  // bytes are normalised
+    std::size_t offset;
+};
+
+// The bound array's vertex attributes from 0 on, from the bound buffer; then the instance
+// records' attributes, whose place the drawing gives for each call.
+void pointAttributes(QOpenGLFunctions_3_3_Core* gl, GLsizei stride, std::initializer_list<Attribute> attributes)
+{
+    GLuint location = 0;
+    for (const Attribute& a : attributes) {
+        gl->glEnableVertexAttribArray(location);
+        gl->glVertexAttribPointer(location++, a.size, a.type, a.type != GL_FLOAT, stride,
+                                  reinterpret_cast<void*>(a.offset));
+    }
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
+        gl->glEnableVertexAttribArray(a);
+        gl->glVertexAttribDivisor(a, 1);
+    }
+}
+
 }  // namespace
 
 GlResources::~GlResources()
@@ -39,6 +67,8 @@ void GlResources::free(GpuMesh& m)
     m_gl->glDeleteVertexArrays(1, &m.vao);
     m_gl->glDeleteBuffers(1, &m.vbo);
     m_gl->glDeleteBuffers(1, &m.ebo);
+    m_gl->glDeleteVertexArrays(1, &m.edgeVao);
+    m_gl->glDeleteBuffers(1, &m.edgeVbo);
 }
 
 const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
@@ -50,6 +80,8 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
         m_gl->glGenVertexArrays(1, &g.vao);
         m_gl->glGenBuffers(1, &g.vbo);
         m_gl->glGenBuffers(1, &g.ebo);
+        m_gl->glGenVertexArrays(1, &g.edgeVao);
+        m_gl->glGenBuffers(1, &g.edgeVbo);
     }
     g.source = mesh;
     g.hasTexCoords = mesh->texCoords.size() == mesh->positions.size() * 2;
@@ -77,28 +109,41 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     m_gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     std::vector<std::uint32_t> indices = mesh->indices;
-    for (const auto* range : {&mesh->lines, &mesh->edges.fixed, &mesh->edges.silhouette})
+    for (const auto* range : {&mesh->lines, &mesh->edges.silhouette})
         indices.insert(indices.end(), range->begin(), range->end());
     m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                        GL_STATIC_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    m_gl->glEnableVertexAttribArray(0);
-    m_gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    m_gl->glEnableVertexAttribArray(1);
-    m_gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    m_gl->glEnableVertexAttribArray(2);
-    m_gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
-    m_gl->glEnableVertexAttribArray(3);
-    m_gl->glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    // The instance records, whose place the drawing gives for each call.
-    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
-        m_gl->glEnableVertexAttribArray(a);
-        m_gl->glVertexAttribDivisor(a, 1);
+    pointAttributes(m_gl, GLsizei(sizeof(Vertex)),
+                    {{3, GL_FLOAT, offsetof(Vertex, position)},
+                     {3, GL_FLOAT, offsetof(Vertex, normal)},
+                     {2, GL_FLOAT, offsetof(Vertex, texCoord)},
+                     {4, GL_UNSIGNED_BYTE, offsetof(Vertex, color)}});
+
+    // The edges, with their faces turned outward where the surface is closed (and left
+    // without where it is not, so that none is hidden).
+    const FeatureEdges& e = mesh->edges;
+    std::vector<EdgeVertex> edgeVertices(e.fixed.size());
+    const float out = float(mesh->outsideWinding);
+    const auto outward = [out](const Vec3f& n) { return Vec3f{n.x * out, n.y * out, n.z * out}; };
+    for (std::size_t i = 0; i + 1 < e.fixed.size(); i += 2) {
+        const Vec3f from = mesh->positions[e.fixed[i]], to = mesh->positions[e.fixed[i + 1]];
+        const bool known = i + 1 < e.fixedFaces.size();
+        const Vec3f a = known ? outward(e.fixedFaces[i]) : Vec3f{}, b = known ? outward(e.fixedFaces[i + 1]) : Vec3f{};
+        edgeVertices[i] = edgeVertices[i + 1] = {from, to, a, b};
     }
+    m_gl->glBindVertexArray(g.edgeVao);
+    m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.edgeVbo);
+    m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeVertices.size() * sizeof(EdgeVertex)), edgeVertices.data(),
+                       GL_STATIC_DRAW);
+    pointAttributes(m_gl, GLsizei(sizeof(EdgeVertex)),
+                    {{3, GL_FLOAT, offsetof(EdgeVertex, from)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, to)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, faceA)},
+                     {3, GL_FLOAT, offsetof(EdgeVertex, faceB)}});
     m_gl->glBindVertexArray(0);
     g.triangles = GLsizei(mesh->indices.size());
     g.segments = GLsizei(mesh->lines.size());
-    g.edges = GLsizei(mesh->edges.fixed.size());
+    g.edges = GLsizei(edgeVertices.size());
     g.silhouettes = GLsizei(mesh->edges.silhouette.size());
     return g;
 }

@@ -15,9 +15,13 @@ namespace platform::engine3d {
 struct GpuMesh {
     std::weak_ptr<const MeshData> source;
     GLuint vao = 0, vbo = 0, ebo = 0;
-    // Ranges of the index buffer, one after the other: triangles, line segments, the edges
-    // always shown, the smooth edges with their neighbours (four indices each).
-    GLsizei triangles = 0, segments = 0, edges = 0, silhouettes = 0;
+    // Ranges of the index buffer, one after the other: triangles, line segments, the smooth
+    // edges with their neighbours (four indices each).
+    GLsizei triangles = 0, segments = 0, silhouettes = 0;
+    // The edges always shown, in buffers of their own: two vertices each, with the faces
+    // that meet there (GlShaders.h).
+    GLuint edgeVao = 0, edgeVbo = 0;
+    GLsizei edges = 0;  // vertices
     bool hasTexCoords = false, hasColors = false;
 };
 

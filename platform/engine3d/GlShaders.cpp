@@ -18,32 +18,77 @@ const char* const kVertexBlock = R"(Vertex {
     flat vec4 diffuse;   // and the opacity
     flat vec4 specular;  // and the shininess
     flat vec3 glow;
+    flat float receives;  // 1 on the floor, which shadows fall on
 })";
+
+// The instance's record, one per instance (from kInstanceAttribute on).
+const char* const kInstanceInputs = R"(
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iDiffuse;
+layout(location = 9) in vec4 iSpecular;
+layout(location = 10) in vec4 iGlow;
+uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
+// Hands a vertex on with its instance's look.
+void handOn(vec4 world, vec3 normal, vec2 texCoord, vec4 color) {
+    v.position = world.xyz;
+    v.normal = normal;
+    v.texCoord = texCoord;
+    v.color = color;
+    v.diffuse = iDiffuse;
+    v.specular = iSpecular;
+    v.glow = iGlow.rgb;
+    v.receives = iGlow.a;
+}
+)";
 
 const char* const kVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec4 aColor;
-// The instance's record, one per instance.
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iDiffuse;
-layout(location = 9) in vec4 iSpecular;
-layout(location = 10) in vec3 iGlow;
-uniform mat4 uViewProjection;  // shadows: with the flattening onto the floor
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // The cofactors of the placement turn normals as its inverse transpose does, up to a
     // scale and, for a mirrored placement, a sign that lighting either side makes no matter.
     mat3 m = mat3(iModel);
-    v.normal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
-    v.position = world.xyz;
-    v.texCoord = aTexCoord;
-    v.color = aColor;
-    v.diffuse = iDiffuse;
-    v.specular = iSpecular;
-    v.glow = iGlow;
+    handOn(world, mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal, aTexCoord, aColor);
     gl_Position = uViewProjection * world;
+}
+)";
+
+
+// Both ends of an edge read both its ends, so that they agree on whether it is passed over:
+// then both lie beyond the right of the view.
+const char* const kEdgesMain = R"(
+layout(location = 0) in vec3 aFrom;
+layout(location = 1) in vec3 aTo;
+layout(location = 2) in vec3 aFaceA;
+layout(location = 3) in vec3 aFaceB;
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uParallel;
+uniform bool uHideBack;
+uniform vec2 uHalfViewport;  // pixels
+uniform float uShortest;     // pixels
+void main() {
+    vec4 from = iModel * vec4(aFrom, 1.0), to = iModel * vec4(aTo, 1.0);
+    handOn((gl_VertexID & 1) == 0 ? from : to, vec3(0.0), vec2(0.0), vec4(1.0));
+    vec4 a = uViewProjection * from, b = uViewProjection * to;
+    gl_Position = (gl_VertexID & 1) == 0 ? a : b;
+    bool hidden = false;
+    if (uHideBack) {
+        // Normals turn with the placement's cofactors, whose sign follows its determinant.
+        mat3 m = mat3(iModel);
+        mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        float turn = sign(dot(m[0], cross(m[1], m[2])));
+        vec3 toEye = uParallel ? -uViewDirection : uEye - from.xyz;
+        hidden = turn * dot(cofactors * aFaceA, toEye) < 0.0 && turn * dot(cofactors * aFaceB, toEye) < 0.0;
+    }
+    if (uShortest > 0.0 && a.w > 0.0 && b.w > 0.0) {
+        vec2 d = (a.xy / a.w - b.xy / b.w) * uHalfViewport;
+        hidden = hidden || dot(d, d) < uShortest * uShortest;
+    }
+    if (hidden) gl_Position = vec4(2.0, 0.0, 0.0, 1.0);
 }
 )";
 
@@ -66,6 +111,14 @@ uniform vec3 uLightPosition[8];
 uniform vec2 uLightSpot[8];
 uniform vec3 uLightAttenuation[8];
 uniform float uDiffuseBoost;
+// Floor shadows from a mask drawn from above: it covers the floor's plane from the corner
+// uShadowArea.xy, 1 / its size in .zw.
+uniform bool uShadowed;
+uniform sampler2D uShadowMask;
+uniform vec4 uShadowArea;
+uniform float uFloorHeight;
+uniform float uShadowStrength;
+uniform bool uShadowSmooth;  // four samples a pixel, where the frame is multisampled
 out vec4 fragColor;
 
 vec2 planarCoord(vec3 n) {
@@ -74,7 +127,22 @@ vec2 planarCoord(vec3 n) {
     return p / uTileSize;
 }
 
+// What of this pixel the shadows cover, where the line of sight through it meets the
+// floor's plane: as flattened casters drawn over the frame would cover it.
+float shadowCover() {
+    vec3 d = uParallel ? uViewDirection : v.position - uEye;
+    vec3 p = abs(d.z) > 1e-6 ? v.position + d * ((uFloorHeight - v.position.z) / d.z) : v.position;
+    vec2 c = (p.xy - uShadowArea.xy) * uShadowArea.zw;
+    if (!uShadowSmooth) return texture(uShadowMask, c).r;
+    vec2 dx = dFdx(c), dy = dFdy(c);
+    return 0.25 * (texture(uShadowMask, c - 0.125 * dx - 0.375 * dy).r +
+                   texture(uShadowMask, c + 0.375 * dx - 0.125 * dy).r +
+                   texture(uShadowMask, c - 0.375 * dx + 0.125 * dy).r +
+                   texture(uShadowMask, c + 0.125 * dx + 0.375 * dy).r);
+}
+
 void main() {
+    float shadow = uShadowed ? shadowCover() : 0.0;
     vec3 n = normalize(v.normal);
     vec3 toEye = uParallel ? -uViewDirection : normalize(uEye - v.position);
     if (dot(n, toEye) < 0.0) n = -n;  // faces are lit from whichever side is seen
@@ -108,6 +176,7 @@ void main() {
         color += strength * uLightColor[i] * (base.rgb * diffuse + v.specular.rgb * specular * 0.5);
     }
     fragColor = vec4(min(color, vec3(1.0)), base.a);
+    if (v.receives > 0.5) fragColor.rgb *= 1.0 - uShadowStrength * shadow;
 }
 )";
 
@@ -135,6 +204,7 @@ void pass(int i) {
     v.diffuse = near[i].diffuse;
     v.specular = near[i].specular;
     v.glow = near[i].glow;
+    v.receives = near[i].receives;
     gl_Position = gl_in[i].gl_Position;
     EmitVertex();
 }
@@ -214,7 +284,9 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
         shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
                    compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
     } else {
-        shaders.push_back(compile(gl, GL_VERTEX_SHADER, {kVersion, "out ", kVertexBlock, " v;\n", kVertexMain}));
+        shaders.push_back(compile(gl, GL_VERTEX_SHADER,
+                                  {kVersion, "out ", kVertexBlock, " v;\n", kInstanceInputs,
+                                   kind == ShaderKind::Edges ? kEdgesMain : kVertexMain}));
         const char* fragment = kind == ShaderKind::Faces ? kFacesMain : kFlatMain;
         shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", fragment}));
         if (kind == ShaderKind::Silhouettes)
@@ -248,6 +320,15 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
     p.diffuseBoost = at("uDiffuseBoost");
     p.useFlatColor = at("uUseFlatColor");
     p.flatColor = at("uFlatColor");
+    p.hideBack = at("uHideBack");
+    p.halfViewport = at("uHalfViewport");
+    p.shortest = at("uShortest");
+    p.shadowed = at("uShadowed");
+    p.shadowMask = at("uShadowMask");
+    p.shadowArea = at("uShadowArea");
+    p.floorHeight = at("uFloorHeight");
+    p.shadowStrength = at("uShadowStrength");
+    p.shadowSmooth = at("uShadowSmooth");
     return p;
 }
 

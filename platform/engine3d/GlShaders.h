@@ -9,6 +9,9 @@ namespace platform::engine3d {
 
 inline constexpr int kMaxLights = 8;
 inline constexpr GLuint kInstanceAttribute = 4;  // to 10
+// The edges' vertices, in attributes 0 to 3: the edge's two ends (the first vertex of a pair
+// stands at the first), and the unit normals of the two faces that meet there, outward (zero
+// where there is no such face).
 
 // A program and the places of its uniforms (-1 where it has none of that name).
 struct GlProgram {
@@ -21,11 +24,19 @@ struct GlProgram {
         lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
     // Lines and shadows: one colour for all, or each instance's own.
     GLint useFlatColor, flatColor;
+    // Edges: those between two faces turned away are hidden; those shorter than uShortest
+    // pixels too.
+    GLint hideBack, halfViewport, shortest;
+    // Faces: the floor darkened by the shadows' mask.
+    GLint shadowed, shadowMask, shadowArea, floorHeight, shadowStrength, shadowSmooth;
 };
 
 enum class ShaderKind {
     Faces,        // lit faces with their pictures
     Flat,         // lines, shadows and stencil marks in one colour
+    Edges,        // the edges always shown, in one colour: those of a closed surface between two
+                  // faces turned away from the eye, and those too short to see, passed over
+                  // where asked
     Silhouettes,  // smooth edges where the surface turns away, in one colour
     Background,   // a picture over the whole output
 };

@@ -23,6 +23,8 @@ Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - 
 double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec at(const std::vector<Vec3f>& p, std::uint32_t i) { return {p[i].x, p[i].y, p[i].z}; }
 
+Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
 Vec unit(const Vec& v)
 {
     const double len = std::sqrt(dot(v, v));
@@ -86,6 +88,11 @@ FeatureEdges featureEdges(const std::vector<Vec3f>& positions, const std::vector
         }
     }
     std::sort(sides.begin(), sides.end(), [](const Side& l, const Side& r) { return l.key < r.key; });
+    const auto faceOf = [&](const Side& s) {
+        const Vec a = at(positions, s.a);
+        const Vec n = unit(cross(at(positions, s.b) - a, at(positions, s.opposite) - a));
+        return Vec3f{float(n.x), float(n.y), float(n.z)};
+    };
 
     const bool hasNormals = normals.size() == positions.size();
     const auto sameNormal = [&](std::uint32_t i, std::uint32_t j) {
@@ -103,6 +110,7 @@ FeatureEdges featureEdges(const std::vector<Vec3f>& positions, const std::vector
         if (end - first != 2) {
             // An open border, or an edge that more than two faces share.
             edges.fixed.insert(edges.fixed.end(), {u.a, u.b});
+            edges.fixedFaces.insert(edges.fixedFaces.end(), {end - first == 1 ? faceOf(u) : Vec3f{}, Vec3f{}});
             edges.closed = false;
             first = end;
             continue;
@@ -121,9 +129,10 @@ FeatureEdges featureEdges(const std::vector<Vec3f>& positions, const std::vector
         const double opening = dot(across(u.opposite), across(v.opposite));
         const bool crease = opening > creaseOpening, diagonal = opening < flatOpening;
         const bool smooth = sameNormal(u.a, va) && sameNormal(u.b, vb);
-        if (crease || (!diagonal && !smooth))
+        if (crease || (!diagonal && !smooth)) {
             edges.fixed.insert(edges.fixed.end(), {u.a, u.b});
-        else if (!diagonal)
+            edges.fixedFaces.insert(edges.fixedFaces.end(), {faceOf(u), faceOf(v)});
+        } else if (!diagonal)
             edges.silhouette.insert(edges.silhouette.end(), {u.opposite, u.a, u.b, v.opposite});
         first = end;
     }

@@ -17,6 +17,11 @@ inline constexpr float kCreaseDegrees = 60;
 
 struct FeatureEdges {
     std::vector<std::uint32_t> fixed;  // pairs of vertex indices, always drawn
+    // Per fixed edge the unit normals of the two faces that meet at it, as their triangles
+    // wind (counter-clockwise); zero for a face that is not there (an open border) or where
+    // more than two faces meet. An edge between two faces turned away from an eye outside a
+    // closed surface is hidden.
+    std::vector<Vec3f> fixedFaces;
     // Per smooth edge four vertex indices: the corner opposite the edge in one triangle, the
     // edge's two ends, the opposite corner in the other triangle (line-adjacency order).
     std::vector<std::uint32_t> silhouette;

@@ -258,6 +258,10 @@ protected:
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
+    // The most pixels a picture handed over or drawn may have on a side.
+    static constexpr int kMaxImageSide = 16384;
+    // The light a new scene starts with.
+    static LightRecord defaultLight();
 
     bool ownsDrawing() const { return std::this_thread::get_id() == m_drawThread; }
     RenderState renderState() const;

@@ -342,6 +342,8 @@ TEST_F(GlEngineTest, BatchingDrawsTheSamePictureInFewerCalls)
     engine.EngineSetOption(kOptionShadow, 1);
     engine.EngineSetOutlineEdges(true);
     engine.EngineSetOrbit({35, -70, {0, 0, 0}, 40, 0, 5000, ""});
+    // Shadows flattened over every frame, batch by batch, as a scene that changes has them.
+    engine.setKeptShadows(false);
 
     const QImage batched = picture();
     const int batchedCalls = engine.lastDrawCalls();

@@ -2,6 +2,7 @@
 // faces and the silhouette of smooth shapes, never the triangles' diagonals; floor shadows
 // stay on the floor and darken it once however many overlap.
 #include "platform/engine3d/GlEngine.h"
+#include "EngineTestLights.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,35 @@ TEST_F(GlPicturesTest, OutlineEdgesDrawAFlatFacesOutlineAndNoLineAcrossIt)
     EXPECT_EQ(outlined, 4 * 56);
 }
 
+TEST_F(GlPicturesTest, EdgesBehindASeeThroughBoxShowAndThoseBehindASolidOneDoNot)
+{
+    // Seen from above at an angle, a box's back edges lie behind its faces: a solid box hides
+    // them, a see-through one shows them (three more edges' worth of dark pixels), and a
+    // mirrored solid one hides them as the plain one does.
+    const Handle box = shape(IEngine3D::Box, {0, 0, 0}, {1000, 800, 600}, 0xFFFFFF);
+    engine.EngineSetOutlineEdges(true);
+    engine.EngineSetOrbit({30, -60, {0, 0, 0}, 30, 0, 5000, ""});
+    const auto black = [&] {
+        const QImage image = picture();
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                count += qGray(image.pixel(x, y)) < 160;
+        return count;
+    };
+    const int solid = black();
+    EXPECT_GT(solid, 150);
+    engine.EnginePlaceModel(box, {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}});
+    EXPECT_NEAR(black(), solid, solid / 20);
+    engine.EnginePlaceModel(box, {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+    const Handle glass = engine.EngineCreateMaterial();
+    MaterialRecord record = MaterialRecord::fromRgb(0xFFFFFF);
+    record.values[12] = 0.4f;
+    engine.EngineSetMaterial(glass, record, "glass");
+    engine.EngineSetTransparency(box, glass, -1);
+    EXPECT_GT(black(), solid + solid / 5);
+}
+
 TEST_F(GlPicturesTest, ASmoothShapeShowsItsSilhouetteOnly)
 {
     // A sphere of 1000 mm in a view 2000 mm across: its rim lies about 31 pixels from the centre.
@@ -116,14 +146,7 @@ protected:
     {
         GlPicturesTest::SetUp();
         shape(IEngine3D::Box, {0, 0, -25}, {2000, 2000, 50}, 0xFFFFFF);
-        LightRecord light;
-        std::string name;
-        const int first = engine.EngineFirstLight();
-        engine.EngineGetLight(first, light, name);
-        light.values[6] = 0.7071f;
-        light.values[7] = 0;
-        light.values[8] = -0.7071f;
-        engine.EngineSetLight(first, light, name);
+        engine3d_test::aimFirstLight(engine, {0.7071f, 0, -0.7071f});
         topView(4000);
     }
 
@@ -168,6 +191,52 @@ TEST_F(GlShadowsTest, OverlappingShadowsDarkenLikeOne)
     const int both = darkening(plain, shadowed, 55, y), alone = darkening(plain, shadowed, 70, y);
     EXPECT_GT(alone, 40);
     EXPECT_NEAR(both, alone, 2);
+}
+
+TEST_F(GlShadowsTest, AFloatingBoxCastsItsWholeShadowWhicheverSidesTheEyeSees)
+{
+    // A box from 200 to 600 mm above the floor over x -900..-700: its top throws its shadow
+    // over x -300..-100 (pixels 54 to 61), its bottom over -700..-500 (42 to 48) and the
+    // sides between. Seen from above, the eye sees the top only; the shadow is whole all the
+    // same.
+    shape(IEngine3D::Box, {-800, 0, 400}, {200, 400, 400}, 0x0000FF);
+    const auto [plain, shadowed] = pictures();
+    const int y = kSize / 2;
+    for (const int x : {44, 51, 58})
+        EXPECT_GT(darkening(plain, shadowed, x, y), 40) << x;
+    EXPECT_LT(darkening(plain, shadowed, 63, y), 5);
+}
+
+TEST_F(GlShadowsTest, AStillScenesShadowsFollowAMovedCasterAndTheLight)
+{
+    // A post at x -500 throws its shadow toward +x, over the floor's middle (pixel 64). The
+    // first frames after a change flatten the casters over it, the later ones take the
+    // shadows from the mask a still scene keeps: all show them where they now fall.
+    const Handle post = shape(IEngine3D::Box, {-500, 0, 400}, {200, 200, 800}, 0x0000FF);
+    engine.EngineSetOption(kOptionShadow, 1);
+    // How much darker a floor pixel is than the floor's far corner, where no shadow falls.
+    const auto shade = [](const QImage& image, int x, int y) {
+        return qGray(image.pixel(90, 90)) - qGray(image.pixel(x, y));
+    };
+    const auto frames = [&](auto&& check) {
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            check(picture());
+        }
+    };
+    frames([&](const QImage& image) { EXPECT_GT(shade(image, 64, 64), 40); });
+    // Moved 600 mm along y (pixel 45): the old shadow goes with it.
+    engine.EnginePlaceModel(post, {{0, 600, 0}, {0, 0, 0}, {1, 1, 1}});
+    frames([&](const QImage& image) {
+        EXPECT_LT(shade(image, 64, 64), 5);
+        EXPECT_GT(shade(image, 64, 45), 40);
+    });
+    // The light turned toward -x: the shadow falls on the other side (x -800, pixel 38).
+    engine3d_test::aimFirstLight(engine, {-0.7071f, 0, -0.7071f});
+    frames([&](const QImage& image) {
+        EXPECT_LT(shade(image, 64, 45), 5);
+        EXPECT_GT(shade(image, 38, 45), 40);
+    });
 }
 
 TEST_F(GlPicturesTest, EdgesAreSmoothedUnlessTheOptionTurnsItOff)
@@ -248,13 +317,7 @@ TEST_F(GlPicturesTest, AParallelFitFillsTheViewWithTheSceneAndLightsAFloorEvenly
     }
     // Seen from straight above under a light from straight above, whose glint a view from
     // one eye point would show in the middle of the floor, the floor is one even colour.
-    LightRecord light;
-    std::string name;
-    const int first = engine.EngineFirstLight();
-    engine.EngineGetLight(first, light, name);
-    light.values[6] = light.values[7] = 0;
-    light.values[8] = -1;
-    engine.EngineSetLight(first, light, name);
+    engine3d_test::aimFirstLight(engine, {0, 0, -1});
     engine.EngineSetOrbit({90, -90, {0, 0, 0}, 30, 0, 20000, ""});
     engine.EngineFitView(0, 0, 0.95f);
     QImage image;

@@ -41,6 +41,23 @@ TEST(MeshEdges, ABoxShowsItsTwelveEdgesAndAnOpeningItsOutlineWithoutDiagonals)
     EXPECT_NEAR(fixedLength(box, axisAligned), 12, 1e-4);
     EXPECT_TRUE(axisAligned);
     EXPECT_TRUE(box.edges.silhouette.empty());
+    // Each edge knows its two faces, turned outward by the box's winding: the edge's middle
+    // lies on the outer side of both, away from the box's centre.
+    ASSERT_EQ(box.edges.fixedFaces.size(), box.edges.fixed.size());
+    ASSERT_NE(box.outsideWinding, 0);
+    const Vec3f centre{(box.bounds.min.x + box.bounds.max.x) / 2, (box.bounds.min.y + box.bounds.max.y) / 2,
+                       (box.bounds.min.z + box.bounds.max.z) / 2};
+    for (std::size_t i = 0; i < box.edges.fixed.size(); i += 2) {
+        const Vec3f p = box.positions[box.edges.fixed[i]], q = box.positions[box.edges.fixed[i + 1]];
+        const Vec3f a = box.edges.fixedFaces[i], b = box.edges.fixedFaces[i + 1];
+        const auto out = [&](const Vec3f& n) {
+            return float(box.outsideWinding) * (n.x * ((p.x + q.x) / 2 - centre.x) + n.y * ((p.y + q.y) / 2 - centre.y) +
+                                                n.z * ((p.z + q.z) / 2 - centre.z));
+        };
+        EXPECT_GT(out(a), 0.1f) << i;
+        EXPECT_GT(out(b), 0.1f) << i;
+        EXPECT_NEAR(a.x * b.x + a.y * b.y + a.z * b.z, 0, 1e-5) << i;
+    }
 
     // The front and back faces are split into cells around the opening: the cells' shared
     // sides and diagonals are not edges. What is left: the box's twelve edges, the opening's
@@ -67,6 +84,12 @@ TEST(MeshEdges, FlatFacesShowTheirOutlineHoweverTheirTrianglesWind)
         const FeatureEdges edges =
             featureEdges(c.positions, std::vector<Vec3f>(c.positions.size(), Vec3f{0, 0, 1}), c.triangles);
         EXPECT_EQ(edges.fixed.size(), 8u);  // the four sides
+        // Each a border of one face in the plane z = 0: its normal and none for the other side.
+        ASSERT_EQ(edges.fixedFaces.size(), 8u);
+        for (std::size_t i = 0; i < 8; i += 2) {
+            EXPECT_NEAR(std::abs(edges.fixedFaces[i].z), 1, 1e-6);
+            EXPECT_EQ(edges.fixedFaces[i + 1], (Vec3f{}));
+        }
         EXPECT_TRUE(edges.silhouette.empty());
     }
 }

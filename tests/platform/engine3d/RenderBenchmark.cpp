@@ -2,7 +2,8 @@
 // distinct models on a floor, drawn offscreen at 1024 x 768. The arguments: batching (one
 // call per batch of instances, what the view cannot show passed over) on or off, so that
 // both ways are measured in one run; outline edges on or off; floor shadows on or off; the
-// samples a pixel (0: no smoothing).
+// samples a pixel (0: no smoothing). A second benchmark moves a model before every frame, or
+// every second or third one.
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dBuilder.h"
 
@@ -35,20 +36,29 @@ m3d::M3dModel furniture(int n)
     return model;
 }
 
-void BM_OfficeFloor(benchmark::State& state)
+// Where the i-th model stands, turned a further `turn` degrees.
+Placement placement(int i, float turn)
 {
-    const bool batching = state.range(0) != 0, edges = state.range(1) != 0, shadows = state.range(2) != 0;
-    const int samples = int(state.range(3));
+    return {{float(i % 50) * 1800, float(i / 50) * 1500, 0}, {0, 0, float((i * 90) % 360) + turn}, {1, 1, 1}};
+}
+
+// The application an engine needs, made before the first.
+void startApplication()
+{
     int argc = 1;
     char name[] = "engine3d_render_benchmark";
     char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
+}
 
-    GlEngine engine;
+// The floor's 2,000 placed models (their nodes returned) and its ground, seen from above at
+// an angle; false without OpenGL.
+bool buildOfficeFloor(GlEngine& engine, std::vector<Handle>& nodes, benchmark::State& state)
+{
     if (engine.EngineBindOffscreen(1024, 768) != kOk) {
         state.SkipWithError(("no OpenGL: " + engine.lastError()).toStdString().c_str());
-        return;
+        return false;
     }
     std::vector<Handle> masters;
     for (int n = 0; n < 50; ++n)
@@ -59,15 +69,26 @@ void BM_OfficeFloor(benchmark::State& state)
         const Handle node = engine.EngineCreateChildGroup(floor);
         engine.EngineSelectModel(engine.EngineCopyModel(masters[std::size_t(i % 50)]), 1);
         engine.EngineInsertSelected(node);
-        engine.EnginePlaceModel(node, {{float(i % 50) * 1800, float(i / 50) * 1500, 0},
-                                       {0, 0, float((i * 90) % 360)},
-                                       {1, 1, 1}});
+        engine.EnginePlaceModel(node, placement(i, 0));
+        nodes.push_back(node);
     }
     const Handle ground = engine.EngineCreateChildGroup(kTop);
     engine.EnginePlaceShape(ground, engine.EngineCreateShape(ground, IEngine3D::Box), {45000, 30000, -25}, {0, 0, 0},
                             {92000, 62000, 50});
     engine.EngineSetObjectColor(ground, engine.EngineCreateMaterial(), 0xC0C0C0);
     engine.EngineSetOrbit({35, -60, {45000, 30000, 0}, 40, 0, 90000, ""});
+    return true;
+}
+
+void BM_OfficeFloor(benchmark::State& state)
+{
+    const bool batching = state.range(0) != 0, edges = state.range(1) != 0, shadows = state.range(2) != 0;
+    const int samples = int(state.range(3));
+    startApplication();
+    GlEngine engine;
+    std::vector<Handle> nodes;
+    if (!buildOfficeFloor(engine, nodes, state))
+        return;
     engine.setBatching(batching);
     engine.EngineSetOption(kOptionAntialias, samples);
     engine.EngineSetOutlineEdges(edges);
@@ -99,6 +120,39 @@ BENCHMARK(BM_OfficeFloor)
     ->Args({0, 0, 0, 4})
     ->Args({1, 1, 1, 4})
     ->Args({0, 1, 1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
+
+// Editing the floor with everything on: a model is turned a little before every frame, every
+// second or every third one, so that what the renderer keeps between frames of a still scene
+// is made again as often as it can be.
+void BM_OfficeFloorEdited(benchmark::State& state)
+{
+    const int framesPerEdit = int(state.range(0));
+    startApplication();
+    GlEngine engine;
+    std::vector<Handle> nodes;
+    if (!buildOfficeFloor(engine, nodes, state))
+        return;
+    engine.EngineSetOption(kOptionAntialias, 4);
+    engine.EngineSetOutlineEdges(true);
+    engine.EngineSetOption(kOptionShadow, 1);
+    QImage image;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % framesPerEdit == 0)
+            engine.EnginePlaceModel(nodes[std::size_t(frame % 2000)], placement(frame % 2000, float(frame % 7)));
+        engine.EngineRenderImage(1024, 768, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OfficeFloorEdited)
+    ->ArgName("frames_per_edit")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3);
