@@ -14,16 +14,16 @@ using ContourEdges::Edge;
 using ContourEdges::kOnEdge;
 
 // Points as keys, to a millionth of a millimetre.
-using PointKey = std::pair<long long, long long>;
-PointKey keyOf(const skPoint& p)
+using SnappedKey = std::pair<long long, long long>;
+SnappedKey keyOf(const skPoint& p)
 {
     auto q = [](double v) { return std::llround(v * 1e6); };
     return {q(p.x), q(p.y)};
 }
 
-struct PointKeyHash
+struct SnappedKeyHash
 {
-    std::size_t operator()(const PointKey& k) const
+    std::size_t operator()(const SnappedKey& k) const
     {
         return std::size_t(std::uint64_t(k.first) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.second));
     }
@@ -33,7 +33,7 @@ struct PointKeyHash
 using PieceKey = std::tuple<long long, long long, long long, long long>;
 PieceKey pieceKey(const Edge& e)
 {
-    PointKey a = keyOf(e.first), b = keyOf(e.second);
+    SnappedKey a = keyOf(e.first), b = keyOf(e.second);
     if (b < a)
         std::swap(a, b);
     return {a.first, a.second, b.first, b.second};
@@ -51,7 +51,7 @@ std::pair<double, double> along(const skPoint& p, const skPoint& a, const skPoin
 std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours, const std::vector<skPoint>& cuts)
 {
     std::vector<Edge> edges;
-    std::unordered_map<PointKey, skPoint, PointKeyHash> vertices;
+    std::unordered_map<SnappedKey, skPoint, SnappedKeyHash> vertices;
     for (const skPoint& p : cuts)
         vertices.emplace(keyOf(p), p);
     for (const auto& contour : contours)
@@ -174,7 +174,7 @@ public:
 
 private:
     std::vector<skPoint> m_points;
-    std::unordered_map<PointKey, skPoint, PointKeyHash> m_exact;
+    std::unordered_map<SnappedKey, skPoint, SnappedKeyHash> m_exact;
     std::vector<Edge> m_edges;
     RectGrid m_vertices;
     RectGrid m_edgeGrid;
@@ -192,7 +192,7 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
     // Runs are cut where a ring's corner lies on them too (where one wall
     // ends beside the next), and stay cut there.
     const std::vector<Edge> all = piecesOf(contours, snap.Points());
-    std::unordered_map<PointKey, char, PointKeyHash> corners;
+    std::unordered_map<SnappedKey, char, SnappedKeyHash> corners;
     for (const skPoint& p : snap.Points())
         corners.emplace(keyOf(p), 1);
     std::map<PieceKey, int> count;
@@ -208,14 +208,14 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
     {
         std::vector<int> starting, ending;
     };
-    std::unordered_map<PointKey, Ends, PointKeyHash> at;
+    std::unordered_map<SnappedKey, Ends, SnappedKeyHash> at;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         at[keyOf(pieces[i].first)].starting.push_back(int(i));
         at[keyOf(pieces[i].second)].ending.push_back(int(i));
     }
     // The piece that continues piece i straight on through its end, else -1.
     auto through = [&](int i) {
-        const PointKey end = keyOf(pieces[std::size_t(i)].second);
+        const SnappedKey end = keyOf(pieces[std::size_t(i)].second);
         const Ends& ends = at[end];
         if (ends.starting.size() != 1 || ends.ending.size() != 1 || corners.count(end))
             return -1;
