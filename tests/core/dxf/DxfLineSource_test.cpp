@@ -1,17 +1,48 @@
 // The lines of a DXF text read a block at a time: line ends cut by a block boundary, lines
-// longer than a block, the last line without an end, and the reading limit.
+// longer than a block, the last line without an end, and the reading limit; from a file and
+// from a device that does not tell its size.
 #include "core/dxf/DxfLineSource.h"
 
 #include <QBuffer>
+
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<QByteArray> Lines(QByteArray text, QByteArray head = {}, qint64 limit = 1 << 30)
+// A device that tells nothing of what is to come, as a pipe does: the source starts with no room
+// and grows it as the text comes.
+class PipeLike : public QIODevice
 {
-    QBuffer device(&text);
-    device.open(QIODevice::ReadOnly);
+public:
+    explicit PipeLike(const QByteArray& text) : m_text(text) {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 n = std::min<qint64>(most, m_text.size() - m_read);
+        std::memcpy(data, m_text.constData() + m_read, std::size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_text;
+    qint64 m_read = 0;
+};
+
+std::vector<QByteArray> Lines(QByteArray text, QByteArray head = {}, qint64 limit = 1 << 30,
+                              bool pipe = false)
+{
+    QBuffer file(&text);
+    PipeLike piped(text);
+    QIODevice& device = pipe ? static_cast<QIODevice&>(piped) : file;
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     DxfLineSource source(device, std::move(head), limit);
     std::vector<QByteArray> lines;
     QByteArrayView line;
@@ -39,8 +70,9 @@ TEST(DxfLineSource, LinesAcrossBlockBoundaries)
         {"", {}},
         {"\r\n", {""}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Lines(c.text), c.lines) << c.text.left(20).toStdString();
+    for (const bool pipe : {false, true})
+        for (const auto& c : cases)
+            EXPECT_EQ(Lines(c.text, {}, 1 << 30, pipe), c.lines) << c.text.left(20).toStdString();
     // The head given comes first; the reading stops at the limit.
     EXPECT_EQ(Lines("c\nd\n", "a\nb", 1 << 30), (std::vector<QByteArray>{"a", "bc", "d"}));
     EXPECT_EQ(Lines("0123456789", {}, 4), (std::vector<QByteArray>{"0123"}));
