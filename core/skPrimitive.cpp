@@ -47,8 +47,8 @@ skPrimitive::skPrimitive(std::int32_t layer, std::int32_t group) : m_layer(layer
 }
 
 skPrimitive::skPrimitive(const skPrimitive& other)
-    : skData(other), m_layer(other.m_layer), m_displayKey(other.m_displayKey), m_group(other.m_group),
-      m_bounds(other.m_bounds), m_shown(other.m_shown), m_valueA(other.m_valueA), m_placing(other.m_placing),
+    : skData(other), m_bounds(other.m_bounds), m_layer(other.m_layer), m_displayKey(other.m_displayKey),
+      m_group(other.m_group), m_shown(other.m_shown), m_valueA(other.m_valueA), m_placing(other.m_placing),
       m_activeHandle(other.m_activeHandle), m_valueB(other.m_valueB), m_valueC(other.m_valueC),
       m_locked(other.m_locked), m_positionLocked(other.m_positionLocked), m_marker(other.m_marker)
 {

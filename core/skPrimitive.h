@@ -16,6 +16,7 @@
 #include "core/geometry/skMatrix2D.h"
 #include "core/geometry/skPoint.h"
 #include "core/skPrimitiveID.h"
+#include "core/skPrimitiveLean.h"
 #include "core/geometry/skRect.h"
 
 #include "platform/gdi/Types.h"
@@ -333,30 +334,30 @@ public:
     // The layer as the oldest format numbers it.
     static std::int32_t OldFormatLayer(std::int32_t layer);
 
-    // Fields, in order after skData's.
+    // Fields after skData's, in an order that leaves no gaps between them: the
+    // members most objects leave empty first, then the bounds and the scalars.
     skPrimitiveID m_id;
-    std::vector<std::uint64_t> m_linkedIDs;
+    LeanVector<std::uint64_t> m_linkedIDs;
+    LeanVector<std::unique_ptr<skControlPoint>> m_controlPoints;
+    LeanVector<std::unique_ptr<skPrimitive>> m_children;
+    LeanText m_key;
+    skRect m_bounds;
     std::uint32_t m_status = 0;
     std::int32_t m_layer = -1;
     std::int32_t m_displayKey = -1;
     std::int32_t m_group = 0;
-    skRect m_bounds;
     std::int32_t m_shown = 1;
     std::int32_t m_3DObject = kNo3DObject;
     std::int32_t m_3DObject2 = kNo3DObject;
-    std::vector<std::unique_ptr<skControlPoint>> m_controlPoints;
+    std::int32_t m_3DObject3 = kNo3DObject;
     std::int32_t m_valueA = 0;
     std::int32_t m_placing = 0;
     std::int32_t m_activeHandle = -1;
-    std::vector<std::unique_ptr<skPrimitive>> m_children;
     std::int32_t m_valueB = 1;
     std::int32_t m_valueC = 0;
-    std::int32_t m_3DObject3 = kNo3DObject;
     std::uint8_t m_locked = 0;
     std::uint8_t m_positionLocked = 0;
     std::uint8_t m_marker = 0;
-    skRect m_extraRect; // zero at construction; never read, copied or stored here
-    QString m_key;
 
 private:
     // The base geometry: the connection points are mapped point by point

@@ -16,6 +16,7 @@
 #include "core/RepairIndex.h"
 #include "core/skDataList.h"
 #include "core/skPrimitive.h"
+#include "core/skPrimitiveListIdIndex.h"
 #include "core/geometry/skMatrix2D.h"
 #include "core/geometry/skPoint.h"
 #include "core/geometry/skRect.h"
@@ -28,7 +29,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class SnapList;
@@ -538,7 +538,7 @@ private:
         m_repairIndex.Stale();
     }
     void EnsureIndex() const;
-    mutable std::unordered_map<std::uint64_t, std::vector<skPrimitive*>> m_idIndex;
+    mutable IdIndex m_idIndex;
     mutable qsizetype m_idIndexCount = 0;
     mutable bool m_idIndexStale = false;
 

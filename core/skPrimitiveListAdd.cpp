@@ -177,7 +177,7 @@ void skPrimitiveList::IndexAdded(skData* data)
         return;
     }
     if (auto* object = dynamic_cast<skPrimitive*>(data))
-        m_idIndex[object->m_id.GetValue()].push_back(object);
+        m_idIndex.Add(object->m_id.GetValue(), object);
     ++m_idIndexCount;
 }
 
@@ -185,7 +185,7 @@ void skPrimitiveList::ReindexObject(skPrimitive* object)
 {
     // The entry under the old ID stays behind; searches check the ID they find.
     if (!m_idIndexStale && object)
-        m_idIndex[object->m_id.GetValue()].push_back(object);
+        m_idIndex.Add(object->m_id.GetValue(), object);
 }
 
 void skPrimitiveList::EnsureIndex() const
@@ -194,8 +194,8 @@ void skPrimitiveList::EnsureIndex() const
     // added or removed from outside: the index is rebuilt.
     if (!m_idIndexStale && m_idIndexCount == GetCount())
         return;
-    m_idIndex.clear();
-    ForEach([&](skPrimitive* object) { m_idIndex[object->m_id.GetValue()].push_back(object); });
+    m_idIndex.Reset(std::size_t(GetCount()));
+    ForEach([&](skPrimitive* object) { m_idIndex.Add(object->m_id.GetValue(), object); });
     m_idIndexCount = GetCount();
     m_idIndexStale = false;
 }
@@ -204,14 +204,12 @@ skPrimitive* skPrimitiveList::FindByID(std::uint32_t low, std::uint32_t high) co
 {
     EnsureIndex();
     const std::uint64_t id = MakeObjectID(low, high);
-    const auto bucket = m_idIndex.find(id);
-    if (bucket == m_idIndex.end())
-        return nullptr;
     std::vector<skPrimitive*> alive;
-    for (skPrimitive* object : bucket->second)
+    m_idIndex.ForEach(id, [&](skPrimitive* object) {
         if (object->m_id.GetValue() == id && object->IsAlive(*this) &&
             std::find(alive.begin(), alive.end(), object) == alive.end())
             alive.push_back(object);
+    });
     if (alive.size() <= 1)
         return alive.empty() ? nullptr : alive.front();
     // Several live objects with one ID break the document's rule; the first in list order answers.

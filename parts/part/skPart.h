@@ -305,6 +305,8 @@ public:
     double m_solidAreaBase = 0.0;
     double m_solidArea = 0.0;
     std::int32_t m_solidAreaValid = 0;
+    // Where the pin mark was last drawn, in plan units (zero until then; not copied or stored).
+    skRect m_extraRect;
 
 private:
     // One named value set on the part itself.
