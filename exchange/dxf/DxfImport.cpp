@@ -58,22 +58,14 @@ public:
         const auto style = std::uint8_t(DxfLineTypeToStyle(shape.lineType));
         skPrimitive* object = nullptr;
         switch (shape.kind) {
-        case DxfShape::Line: {
+        case DxfShape::Line:
             if (shape.points.size() < 2)
                 return;
-            auto* line = new skPolyline(m_layer, style, 0, color);
-            shape.points.shrink_to_fit();
-            line->m_points = std::move(shape.points);
-            object = line;
+            object = TakePoints(new skPolyline(m_layer, style, 0, color), shape);
             break;
-        }
-        case DxfShape::Fill: {
-            auto* polygon = new skPolygon(0, color, 0, style, kSolidHatch, 0, color, m_layer);
-            for (const skPoint& p : shape.points)
-                polygon->AddPoint(p);
-            object = polygon;
+        case DxfShape::Fill:
+            object = TakePoints(new skPolygon(0, color, 0, style, kSolidHatch, 0, color, m_layer), shape);
             break;
-        }
         case DxfShape::Text: {
             if (!std::isfinite(shape.height) || shape.height <= 0.0)
                 return;
@@ -130,6 +122,14 @@ public:
     }
 
 private:
+    // The shape's points become the object's, with no spare room: a plan holds many of them.
+    static skPolyline* TakePoints(skPolyline* object, DxfShape& shape)
+    {
+        shape.points.shrink_to_fit();
+        object->m_points = std::move(shape.points);
+        return object;
+    }
+
     static void Place(skPrimitive& object)
     {
         skRect bounds;

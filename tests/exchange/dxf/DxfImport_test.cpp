@@ -70,7 +70,12 @@ TEST_F(DxfImportTest, ADrawingComesInAsOneUndoStepWithItsLayersAsCategories)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, QStringLiteral("受付"));
     EXPECT_EQ(text->m_height, 3000.0);
-    EXPECT_NE(dynamic_cast<skPolygon*>(objects[3]), nullptr);
+    auto* point = dynamic_cast<skPolygon*>(objects[3]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetPointCount(), 4);
+    skRect mark;
+    point->GetBoundsRect(mark);
+    EXPECT_NEAR(mark.x1 + mark.x2, 8000.0, 1e-6) << "a point is a small square around it, bounds included";
 
     DisplayCategories& categories = document->GetCategories();
     ASSERT_EQ(categories.GetCount(), 3);
