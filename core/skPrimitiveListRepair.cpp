@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <unordered_map>
+#include <unordered_set>
 
 using repair::LiveMembers;
 using repair::Member;
@@ -171,6 +172,195 @@ bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
            != nullptr;
 }
 
+// Whether a wall's centre line still lies where the index filed it (a wall
+// turned or moved in place since it joined does not).
+bool stillFiled(const RepairIndex::Wall* wall)
+{
+    const skRect line = lineBounds(*wall->object);
+    const skRect& key = wall->key;
+    // (A line that is no number stays where it was filed.)
+    return !(line.x1 < key.x1 || line.y1 < key.y1 || line.x2 > key.x2 || line.y2 > key.y2);
+}
+
+// The live walls that joined the list in its last step.
+std::vector<const RepairIndex::Wall*> bornInLastStep(const skPrimitiveList& list, const RepairIndex& index)
+{
+    std::vector<const RepairIndex::Wall*> born;
+    for (const RepairIndex::Wall& wall : index.Walls())
+        if (wall.object->GetBorn() == list.GetLastStep() && list.IsLive(wall.object))
+            born.push_back(&wall);
+    return born;
+}
+
+// The repair around the walls added and those that left the plan in the
+// last step: the joints at their ends, the outlines and overlap marks of the
+// walls there, the openings of the walls under a door that moved, and the
+// merged outline around the changed pieces. Leaves the plan as the whole
+// repair would when it was whole before the step.
+int repairAround(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion,
+                 const std::vector<const RepairIndex::Wall*>& added, skRect* rect)
+{
+    // Walls that left the plan in this step (those the new walls replace,
+    // for one) changed it too: around them their neighbours are repaired as well.
+    const Walls gone = wallsGoneInLastStep(list, index);
+    if (added.empty() && gone.empty())
+        return 0;
+
+    // Joints: only those at the ends of the new and the gone walls change.
+    // They are made again there, among the open walls that end there, in list order.
+    for (const RepairIndex::Wall* wall : added)
+        wall->as->UpdateClosedState();
+    std::vector<skPoint> ends;
+    std::unordered_set<skPoint, PointKey, PointEqual> atEnd;
+    auto addEnds = [&](const IRepairWall& w) {
+        skPoint start, end;
+        if (!w.GetEndPoints(start, end))
+            return;
+        for (const skPoint& p : {start, end})
+            if (atEnd.insert(p).second)
+                ends.push_back(p);
+    };
+    for (const RepairIndex::Wall* wall : added)
+        addEnds(*wall->as);
+    for (const auto& w : gone)
+        addEnds(*w.as);
+    std::unordered_set<const skPrimitive*> isAdded;
+    for (const RepairIndex::Wall* wall : added)
+        isAdded.insert(wall->object);
+    auto endsThere = [&](const Member<IRepairWall>& other) {
+        skPoint start, end;
+        if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
+            return false;
+        return atEnd.count(start) > 0 || atEnd.count(end) > 0;
+    };
+    std::vector<const RepairIndex::Wall*> atEnds = added;
+    for (const skPoint& p : ends)
+        for (const RepairIndex::Wall* other : index.WallsNear(skRect(p.x, p.y, p.x, p.y), false))
+            atEnds.push_back(other);
+    Walls touched, open;
+    for (const auto& other : liveOnce(list, atEnds))
+        if (isAdded.count(other.object) > 0 || endsThere(other))
+            touched.push_back(other);
+    for (const auto& other : touched) {
+        for (const skPoint& p : ends)
+            other.as->FreeEndsAt(p);
+        if (!other.as->IsClosed())
+            open.push_back(other);
+    }
+    joinEndPoints(open);
+
+    // Their outlines, and the overlap marks of the walls near the new and the gone ones.
+    skRect changed;
+    bool anyPieces = false;
+    auto unitePieces = [&](const IRepairWall& w) {
+        // (Pieces of a damaged wall, beyond any plan, never join the outline.)
+        for (int p = 0; p < w.GetPieceCount(); ++p)
+            if (const skRect r = repair::RingBounds(w.GetPiecePoints(p)); RectGrid::IsPlanRect(r)) {
+                if (anyPieces)
+                    skRect::Union(changed, r, changed);
+                else
+                    changed = r;
+                anyPieces = true;
+            }
+    };
+    auto uniteDrawn = [&](const skPrimitive& w) {
+        skRect drawn;
+        w.GetDrawRect(drawn);
+        repair::Unite(rect, drawn);
+    };
+    for (const auto& w : gone)
+        unitePieces(*w.as);
+    for (const auto& other : touched) {
+        unitePieces(*other.as);
+        other.as->BuildOutline();
+        uniteDrawn(*other.object);
+    }
+    std::vector<skRect> reaches;
+    for (const RepairIndex::Wall* wall : added)
+        reaches.push_back(lineBounds(*wall->object));
+    for (const auto& w : gone)
+        reaches.push_back(lineBounds(*w.object));
+    std::vector<const RepairIndex::Wall*> nearChange = added;
+    for (const skRect& r : reaches)
+        for (const RepairIndex::Wall* other : wallsMeeting(index, repair::Grown(r, kOverlapReach)))
+            nearChange.push_back(other);
+    for (const auto& other : liveOnce(list, nearChange)) {
+        remarkOverlaps(list, index, other);
+        uniteDrawn(*other.object);
+    }
+
+    // Openings: the new walls', and, when walls left in this step, those of
+    // the walls under a door that came or went in it (a moved wall takes its
+    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
+    auto cachedBounds = [](const skPrimitive& o) {
+        skRect r;
+        o.GetBoundsRect(r);
+        return r;
+    };
+    auto under = [&](const Member<IRepairWall>& w, skPrimitive& door) {
+        skRect reach;
+        return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
+    };
+    std::vector<const RepairIndex::Wall*> underMoved = added;
+    if (!gone.empty())
+        for (const RepairIndex::Door& door : index.Doors()) {
+            skPrimitive& d = *door.object;
+            const bool moved = list.IsLive(&d) ? d.GetBorn() == list.GetLastStep() : d.IsDeletedInLastStep(list);
+            skRect reach;
+            if (moved && gone.front().as->GetDoorReach(d, reach))
+                for (const RepairIndex::Wall* other : index.WallsNear(reach, false))
+                    if (under({other->object, other->as}, d))
+                        underMoved.push_back(other);
+        }
+    Walls reopened = liveOnce(list, underMoved);
+    for (const auto& other : reopened) {
+        unitePieces(*other.as);
+        other.as->ClearHoles();
+        for (const RepairIndex::Door* door : index.DoorsNear(cachedBounds(*other.object), false))
+            if (list.IsLive(door->object) && under(other, *door->object)) {
+                other.as->AttachDoor(*door->object, true);
+                index.Rebuilt(*door);
+            }
+        other.as->MergeHoles();
+    }
+    for (const Walls* group : {&touched, &reopened})
+        for (const auto& other : *group) {
+            other.as->CutOpenings();
+            unitePieces(*other.as);
+            uniteDrawn(*other.object);
+            if (const RepairIndex::Wall* rebuilt = index.WallOf(*other.object))
+                index.Rebuilt(*rebuilt);
+        }
+
+    int count = int(touched.size());
+    // The outline of a plan of one polygon is that polygon's own, no union's
+    // (and one made for an export differs too): all of it changes.
+    if (!outlineOfUnion)
+        return count + list.RecalcWallConnections(rect, 0);
+    if (!anyPieces)
+        return count;
+    const int segments = list.RecalcWallConnectionsAround(changed, rect);
+    return count + (segments >= 0 ? segments : list.RecalcWallConnections(rect, 0));
+}
+
+// The repair around the walls that joined or left the list in its last step
+// (what placing or editing a room changes); the whole repair when undo or
+// redo left no one step that tells the change.
+int repairLastStep(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion, skRect* rect)
+{
+    if (list.GetCurrentStep() != list.GetLastStep())
+        return list.UpdateWallJoints(rect) + list.RecalcWallConnections(rect, 0);
+    index.Update(list);
+    std::vector<const RepairIndex::Wall*> born = bornInLastStep(list, index);
+    // A wall of the step turned or moved after it joined is filed anew.
+    if (!std::all_of(born.begin(), born.end(), stillFiled)) {
+        index.Stale();
+        index.Update(list);
+        born = bornInLastStep(list, index);
+    }
+    return repairAround(list, index, outlineOfUnion, born, rect);
+}
+
 } // namespace
 
 // --- doors in walls ---
@@ -278,144 +468,10 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     if (!IsLive(&object))
         return 0;
     m_repairIndex.Update(*this);
-    const RepairIndex& index = m_repairIndex;
-    const RepairIndex::Wall* added = index.WallOf(object);
+    const RepairIndex::Wall* added = m_repairIndex.WallOf(object);
     if (!added)
         return 0;
-    IRepairWall& wall = *added->as;
-    // Walls that left the plan in this step (the one the new wall replaces,
-    // for one) changed it too: around them their neighbours are repaired as well.
-    const Walls gone = wallsGoneInLastStep(*this, index);
-
-    // Joints: only those at the ends of the new and the gone walls change.
-    // They are made again there, among the open walls that end there, in list order.
-    wall.UpdateClosedState();
-    std::vector<skPoint> ends;
-    auto addEnds = [&](const IRepairWall& w) {
-        skPoint start, end;
-        if (!w.GetEndPoints(start, end))
-            return;
-        for (const skPoint& p : {start, end})
-            if (std::none_of(ends.begin(), ends.end(), [&](const skPoint& q) { return PointEqual()(p, q); }))
-                ends.push_back(p);
-    };
-    addEnds(wall);
-    for (const auto& w : gone)
-        addEnds(*w.as);
-    auto endsThere = [&](const Member<IRepairWall>& other) {
-        skPoint start, end;
-        if (other.as->IsClosed() || !other.as->GetEndPoints(start, end))
-            return false;
-        return std::any_of(ends.begin(), ends.end(), [&](const skPoint& p) {
-            return PointEqual()(p, start) || PointEqual()(p, end);
-        });
-    };
-    std::vector<const RepairIndex::Wall*> atEnds{added};
-    for (const skPoint& p : ends)
-        for (const RepairIndex::Wall* other : index.WallsNear(skRect(p.x, p.y, p.x, p.y), false))
-            atEnds.push_back(other);
-    Walls touched, open;
-    for (const auto& other : liveOnce(*this, atEnds))
-        if (other.object == &object || endsThere(other))
-            touched.push_back(other);
-    for (const auto& other : touched) {
-        for (const skPoint& p : ends)
-            other.as->FreeEndsAt(p);
-        if (!other.as->IsClosed())
-            open.push_back(other);
-    }
-    joinEndPoints(open);
-
-    // Their outlines, and the overlap marks of the walls near the new and the gone ones.
-    skRect changed;
-    bool anyPieces = false;
-    auto unitePieces = [&](const IRepairWall& w) {
-        // (Pieces of a damaged wall, beyond any plan, never join the outline.)
-        for (int p = 0; p < w.GetPieceCount(); ++p)
-            if (const skRect r = repair::RingBounds(w.GetPiecePoints(p)); RectGrid::IsPlanRect(r)) {
-                if (anyPieces)
-                    skRect::Union(changed, r, changed);
-                else
-                    changed = r;
-                anyPieces = true;
-            }
-    };
-    auto uniteDrawn = [&](const skPrimitive& w) {
-        skRect drawn;
-        w.GetDrawRect(drawn);
-        repair::Unite(rect, drawn);
-    };
-    for (const auto& w : gone)
-        unitePieces(*w.as);
-    for (const auto& other : touched) {
-        unitePieces(*other.as);
-        other.as->BuildOutline();
-        uniteDrawn(*other.object);
-    }
-    std::vector<skRect> reaches{lineBounds(object)};
-    for (const auto& w : gone)
-        reaches.push_back(lineBounds(*w.object));
-    std::vector<const RepairIndex::Wall*> nearChange{added};
-    for (const skRect& r : reaches)
-        for (const RepairIndex::Wall* other : wallsMeeting(index, repair::Grown(r, kOverlapReach)))
-            nearChange.push_back(other);
-    for (const auto& other : liveOnce(*this, nearChange)) {
-        remarkOverlaps(*this, index, other);
-        uniteDrawn(*other.object);
-    }
-
-    // Openings: the new wall's, and, when walls left in this step, those of
-    // the walls under a door that came or went in it (a moved wall takes its
-    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
-    auto cachedBounds = [](const skPrimitive& o) {
-        skRect r;
-        o.GetBoundsRect(r);
-        return r;
-    };
-    auto under = [&](const Member<IRepairWall>& w, skPrimitive& door) {
-        skRect reach;
-        return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
-    };
-    std::vector<const RepairIndex::Wall*> underMoved{added};
-    if (!gone.empty())
-        for (const RepairIndex::Door& door : index.Doors()) {
-            skPrimitive& d = *door.object;
-            const bool moved = IsLive(&d) ? d.GetBorn() == GetLastStep() : d.IsDeletedInLastStep(*this);
-            skRect reach;
-            if (moved && wall.GetDoorReach(d, reach))
-                for (const RepairIndex::Wall* other : index.WallsNear(reach, false))
-                    if (under({other->object, other->as}, d))
-                        underMoved.push_back(other);
-        }
-    Walls reopened = liveOnce(*this, underMoved);
-    for (const auto& other : reopened) {
-        unitePieces(*other.as);
-        other.as->ClearHoles();
-        for (const RepairIndex::Door* door : index.DoorsNear(cachedBounds(*other.object), false))
-            if (IsLive(door->object) && under(other, *door->object)) {
-                other.as->AttachDoor(*door->object, true);
-                m_repairIndex.Rebuilt(*door);
-            }
-        other.as->MergeHoles();
-    }
-    for (const Walls* group : {&touched, &reopened})
-        for (const auto& other : *group) {
-            other.as->CutOpenings();
-            unitePieces(*other.as);
-            uniteDrawn(*other.object);
-            if (const RepairIndex::Wall* rebuilt = index.WallOf(*other.object))
-                m_repairIndex.Rebuilt(*rebuilt);
-        }
-
-    int count = int(touched.size());
-    // The outline of a plan of one polygon is that polygon's own, no union's
-    // (and one made for an export differs too): all of it changes.
-    if (!m_outlineOfUnion)
-        return count + RecalcWallConnections(rect, 0);
-    if (!anyPieces)
-        return count;
-    const int segments = RecalcWallConnectionsAround(changed, rect);
-    return count + (segments >= 0 ? segments : RecalcWallConnections(rect, 0));
+    return repairAround(*this, m_repairIndex, m_outlineOfUnion, {added}, rect);
 }
 
 // --- wires, extents and the refresh after an edit ---
@@ -451,12 +507,18 @@ int skPrimitiveList::RecalcDependents(skRect* rect)
 {
     const bool wall = HasSelectedWallOrWallGroup() != 0;
     const bool room = isLiveSelectedOf(*this, ModelKind::MaskRoom);
+    const bool pillarOrDoor =
+        isLiveSelectedOf(*this, ModelKind::MaskPillar) || isLiveSelectedOf(*this, ModelKind::MaskDoor);
     int count = 0;
-    if (!rect || wall || room)
-        count += UpdateWallJoints(rect);
-    if (!rect || wall || room || isLiveSelectedOf(*this, ModelKind::MaskPillar)
-        || isLiveSelectedOf(*this, ModelKind::MaskDoor))
-        count += RecalcWallConnections(rect, 0);
+    if (rect && room && !wall && !pillarOrDoor) {
+        // A room changed only its own walls, in its step: the plan is repaired around them.
+        count += repairLastStep(*this, m_repairIndex, m_outlineOfUnion, rect);
+    } else {
+        if (!rect || wall || room)
+            count += UpdateWallJoints(rect);
+        if (!rect || wall || room || pillarOrDoor)
+            count += RecalcWallConnections(rect, 0);
+    }
     const bool group = FindFirst([&](skPrimitive* o) {
                            return dynamic_cast<skGroup*>(o) && o->IsSelected() && IsLive(o);
                        }) != nullptr;

@@ -25,6 +25,14 @@ public:
     bool IsRoomWallLocked() const override { return roomWallLock; }
     bool IsFreeWallLocked() const override { return freeWallLock; }
     void RedrawRectAndSelection(const skRect& rect) override { redrawn.push_back(rect); }
+    // Repairs around each wall that joins the list, as the program's document does, when asked.
+    void RefreshViewsAfterAdding(skPrimitive& added) override
+    {
+        if (repairAroundAdded)
+            list.RepairAfterAdding(added, nullptr);
+        else
+            RefreshViews();
+    }
 
     bool GetDimOtherLayers() const override { return false; }
     bool GetShowAllTexts() const override { return true; }
@@ -37,6 +45,7 @@ public:
     void RemoveOrphanContentsSets(const skPrimitiveList&) override {}
 
     mutable skPrimitiveList list;
+    bool repairAroundAdded = false;
     bool roomWallLock = false;
     bool freeWallLock = false;
     double ceilingHeight = 2600.0;

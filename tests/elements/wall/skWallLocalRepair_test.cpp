@@ -2,8 +2,11 @@
 // edge lines around the new wall (and around a wall it replaces), yet leaves
 // the plan as the whole repair would: random plans of joined, crossing,
 // overlapping, bent and closed walls with doors, repaired wall by wall both
-// ways and compared.
+// ways and compared. So does the refresh after a room is placed, moved or
+// turned: it repairs around the walls of the room's step only.
 #include "WallFixture.h"
+
+#include "elements/room/skRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,41 @@ protected:
         return made;
     }
 
+    // A room of a few half cells on the grid, placed as the room input mode
+    // does: in a new step the room joins the list and builds its walls.
+    skRoom* placeRoom(std::mt19937& random)
+    {
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        return placeRoom(pick(12) * 500.0, pick(12) * 500.0, 500.0 * (1 + pick(6)), 500.0 * (1 + pick(6)));
+    }
+    skRoom* placeRoom(double x, double y, double w, double h)
+    {
+        skPolygon outline(0, 0x102030, 1, 0, 6, 0, 0x405060, 2);
+        outline.m_points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        skFloor::Values values;
+        values.thickness = 100;
+        auto room = std::make_unique<skRoom>(outline, values);
+        room->MakeAreaPositive();
+        skRect r;
+        room->CalcBounds(r, nullptr);
+        room->SetBounds(r);
+        document.list.NextStep();
+        room->SetBornAtLast(document.list);
+        return add(std::move(room));
+    }
+
+    // The document's refresh after a room's edit: the room is the selection,
+    // and the plan is repaired where it is; answers the area to repaint.
+    skRect refreshFor(skPrimitive& room)
+    {
+        document.list.DeselectAll(nullptr);
+        room.Select();
+        skRect area;
+        document.list.GetSelectedExtent(area);
+        document.list.RecalcDependents(&area);
+        return area;
+    }
+
     // A door across a grid line with a mask outline of its own.
     std::unique_ptr<TestDoor> randomDoor(std::mt19937& random)
     {
@@ -216,6 +254,50 @@ TEST_F(WallLocalRepairTest, PlanBuiltWallByWallEqualsTheSamePlanRepairedWhole)
     }
 }
 
+TEST_F(WallLocalRepairTest, RoomsPlacedMovedAndTurnedInRandomPlansAreRepairedAsWhole)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        document.list.DeleteAll();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        for (int i = 0; i < 24; ++i) {
+            if (pick(5) == 0)
+                add(randomDoor(random));
+            else
+                add(randomWall(random));
+        }
+        repairWhole();
+        // Half the plans have each wall repaired around as it joins; in the
+        // others (walls that joined in a batch) the room's refresh alone repairs them.
+        document.repairAroundAdded = seed % 2 == 0;
+        skRoom* room = nullptr;
+        for (int step = 0; step < 8; ++step) {
+            SCOPED_TRACE(step);
+            switch (room ? pick(3) : 0) {
+            case 0:
+                room = placeRoom(random);
+                break;
+            case 1: // moved as a selection is: a moved copy builds its walls anew
+                document.list.DeselectAll(nullptr);
+                room->Select();
+                document.list.NextStep();
+                document.list.MoveSelected(0, (pick(5) - 2) * 500.0, (pick(3) - 1) * 500.0);
+                room = liveOf<skRoom>().back();
+                break;
+            default: // turned in place: its walls turn after they joined the list
+                document.list.NextStep();
+                room->RotateCosSinAt(0.0, 1.0, room->m_points[0]);
+                break;
+            }
+            refreshFor(*room);
+            const std::vector<std::string> local = plan();
+            repairWhole();
+            ASSERT_EQ(local, plan());
+        }
+    }
+}
+
 TEST_F(WallLocalRepairTest, FarWallsKeepTheirEdgeLinesAndTheAreaCoversOnlyTheChange)
 {
     // Two rooms of four walls far apart; a wall added to the first touches
@@ -238,6 +320,30 @@ TEST_F(WallLocalRepairTest, FarWallsKeepTheirEdgeLinesAndTheAreaCoversOnlyTheCha
     const std::vector<std::string> local = plan();
     repairWhole();
     EXPECT_EQ(local, plan());
+}
+
+TEST_F(WallLocalRepairTest, ARoomsRefreshLeavesFarWallsAloneAndAfterAnUndoRepairsWhole)
+{
+    add(wall({{100000, 0}, {104000, 0}}));
+    add(wall({{104000, 0}, {104000, 3000}}));
+    add(wall({{0, 0}, {4000, 0}}));
+    repairWhole();
+    const skPrimitive* farEdge = liveOf<skWall>()[0]->m_children.at(0).get();
+    auto repairedAsWhole = [&] {
+        const std::vector<std::string> local = plan();
+        repairWhole();
+        EXPECT_EQ(local, plan());
+    };
+    skRoom* first = placeRoom(1000, 0, 2000, 2000);
+    const skRect area = refreshFor(*first);
+    EXPECT_EQ(liveOf<skWall>()[0]->m_children.at(0).get(), farEdge) << "the far walls' edge lines are not remade";
+    EXPECT_LT(area.x2, 50000.0);
+    repairedAsWhole();
+    // Undone, the last step no longer tells what changed: the plan is repaired whole.
+    refreshFor(*placeRoom(2000, 1000, 2000, 2000));
+    ASSERT_TRUE(document.list.Undo());
+    refreshFor(*first);
+    repairedAsWhole();
 }
 
 TEST_F(WallLocalRepairTest, WallsPutBeforeOthersUndoneOrDroppedAreTakenAsTheListHasThem)
