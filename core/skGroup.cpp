@@ -33,13 +33,13 @@ void drawFrame(platform::gdi::DeviceContext& dc, const ViewTransform& view, cons
 skGroup::skGroup() = default;
 
 skGroup::skGroup(skPrimitiveList* list, std::int32_t layer, const QString& name)
-    : skPrimitive(layer, ModelState::GroupCounter()), m_list(list), m_name(name)
+    : skMappedPrimitive(layer, ModelState::GroupCounter()), m_list(list), m_name(name)
 {
     ModelState::SetGroupCounter(ModelState::GroupCounter() + 1);
     RecomputeBounds();
 }
 
-skGroup::skGroup(const skGroup& other) : skPrimitive(other), m_list(other.m_list) {}
+skGroup::skGroup(const skGroup& other) : skMappedPrimitive(other), m_list(other.m_list) {}
 
 std::vector<skPrimitive*> skGroup::GetMembers() const
 {
@@ -133,14 +133,6 @@ void skGroup::CalcBounds(skRect& out, const skMatrix2D* matrix)
     // A group without members has empty bounds, not an inverted rectangle.
     if (count == 0)
         out = skRect();
-}
-
-template <typename Op>
-void skGroup::Forward(Op op)
-{
-    for (skPrimitive* member : GetMembers())
-        op(member);
-    RecomputeBounds();
 }
 
 std::array<skPoint, 4> skGroup::Corners() const
@@ -291,44 +283,25 @@ void skGroup::DrawVertexDragFeedback(const ViewTransform& view, DC& dc, int inde
 
 std::uint32_t skGroup::GetKindId() const { return ModelKind::IdGroup; }
 
-// Geometry: every operation goes to the members, then the bounds follow them.
-void skGroup::MoveFromTo(const skPoint& f, const skPoint& t) { Forward([&](skPrimitive* m) { m->MoveFromTo(f, t); }); }
-void skGroup::MoveFromToXY(double x1, double y1, double x2, double y2) { Forward([&](skPrimitive* m) { m->MoveFromToXY(x1, y1, x2, y2); }); }
-void skGroup::MoveByPoint(const skPoint& o) { Forward([&](skPrimitive* m) { m->MoveByPoint(o); }); }
-void skGroup::MoveByVector(const skPoint& o) { Forward([&](skPrimitive* m) { m->MoveByVector(o); }); }
-void skGroup::MoveBy(double dx, double dy) { Forward([&](skPrimitive* m) { m->MoveBy(dx, dy); }); }
-void skGroup::RotateDirAt(const skPoint& d, const skPoint& c) { Forward([&](skPrimitive* m) { m->RotateDirAt(d, c); }); }
-void skGroup::RotateCosSinAtXY(double c, double s, double cx, double cy) { Forward([&](skPrimitive* m) { m->RotateCosSinAtXY(c, s, cx, cy); }); }
-void skGroup::RotateDirAtXY(const skPoint& d, double cx, double cy) { Forward([&](skPrimitive* m) { m->RotateDirAtXY(d, cx, cy); }); }
-void skGroup::RotateCosSinAt(double c, double s, const skPoint& p) { Forward([&](skPrimitive* m) { m->RotateCosSinAt(c, s, p); }); }
-void skGroup::RotateDir(const skPoint& d) { Forward([&](skPrimitive* m) { m->RotateDir(d); }); }
-void skGroup::RotateCosSin(double c, double s) { Forward([&](skPrimitive* m) { m->RotateCosSin(c, s); }); }
-void skGroup::RotateAt(double a, const skPoint& c) { Forward([&](skPrimitive* m) { m->RotateAt(a, c); }); }
-void skGroup::RotateAtXY(double a, double cx, double cy) { Forward([&](skPrimitive* m) { m->RotateAtXY(a, cx, cy); }); }
-void skGroup::Rotate(double a) { Forward([&](skPrimitive* m) { m->Rotate(a); }); }
-void skGroup::MirrorLineABC(double a, double b, double c) { Forward([&](skPrimitive* m) { m->MirrorLineABC(a, b, c); }); }
-void skGroup::MirrorLine(const skPoint& p1, const skPoint& p2) { Forward([&](skPrimitive* m) { m->MirrorLine(p1, p2); }); }
-void skGroup::MirrorLineXY(double x1, double y1, double x2, double y2) { Forward([&](skPrimitive* m) { m->MirrorLineXY(x1, y1, x2, y2); }); }
-void skGroup::ReflectAt(const skPoint& p) { Forward([&](skPrimitive* m) { m->ReflectAt(p); }); }
-void skGroup::ReflectAtXY(double x, double y) { Forward([&](skPrimitive* m) { m->ReflectAtXY(x, y); }); }
-void skGroup::ReflectOrigin() { Forward([&](skPrimitive* m) { m->ReflectOrigin(); }); }
-void skGroup::MirrorAtX(double x0) { Forward([&](skPrimitive* m) { m->MirrorAtX(x0); }); }
-void skGroup::FlipX() { Forward([&](skPrimitive* m) { m->FlipX(); }); }
-void skGroup::MirrorAtY(double y0) { Forward([&](skPrimitive* m) { m->MirrorAtY(y0); }); }
-void skGroup::FlipY() { Forward([&](skPrimitive* m) { m->FlipY(); }); }
-void skGroup::ScalePositionAt(double f, const skPoint& c) { Forward([&](skPrimitive* m) { m->ScalePositionAt(f, c); }); }
-void skGroup::ScalePositionAtXY(double f, double cx, double cy) { Forward([&](skPrimitive* m) { m->ScalePositionAtXY(f, cx, cy); }); }
-void skGroup::ScalePosition(double f) { Forward([&](skPrimitive* m) { m->ScalePosition(f); }); }
-void skGroup::ScaleXYAt(const skPoint& f, const skPoint& c) { Forward([&](skPrimitive* m) { m->ScaleXYAt(f, c); }); }
-void skGroup::ScaleXYAtXY(const skPoint& f, double cx, double cy) { Forward([&](skPrimitive* m) { m->ScaleXYAtXY(f, cx, cy); }); }
-void skGroup::ScaleXYVector(const skPoint& f) { Forward([&](skPrimitive* m) { m->ScaleXYVector(f); }); }
-void skGroup::ScaleXYAtPoint(double sx, double sy, const skPoint& c) { Forward([&](skPrimitive* m) { m->ScaleXYAtPoint(sx, sy, c); }); }
-void skGroup::ScaleXYAtXYXY(double sx, double sy, double cx, double cy) { Forward([&](skPrimitive* m) { m->ScaleXYAtXYXY(sx, sy, cx, cy); }); }
-void skGroup::ScaleXY(double sx, double sy) { Forward([&](skPrimitive* m) { m->ScaleXY(sx, sy); }); }
-void skGroup::ScaleAt(double f, const skPoint& c) { Forward([&](skPrimitive* m) { m->ScaleAt(f, c); }); }
-void skGroup::ScaleAtXY(double f, double cx, double cy) { Forward([&](skPrimitive* m) { m->ScaleAtXY(f, cx, cy); }); }
-void skGroup::Scale(double f) { Forward([&](skPrimitive* m) { m->Scale(f); }); }
-void skGroup::Transform(const skMatrix2D& t) { Forward([&](skPrimitive* m) { m->Transform(t); }); }
+void skGroup::ApplyMap(const PlanMap& map)
+{
+    switch (map.slot) {
+    case 108:
+        ScaleAt(map.factors.x, map.centre);
+        return;
+    case 113: skPrimitive::OffsetByPoint(map.offset); return;
+    case 114: skPrimitive::OffsetByVector(map.offset); return;
+    case 115: skPrimitive::OffsetBackByPoint(map.offset); return;
+    case 116: skPrimitive::OffsetBackByVector(map.offset); return;
+    case 117: skPrimitive::MultiplyBy(map.factors.x); return;
+    case 118: skPrimitive::DivideBy(map.divisor); return;
+    default:
+        break;
+    }
+    for (skPrimitive* member : GetMembers())
+        map.CallOn(*member);
+    RecomputeBounds();
+}
 
 int skGroup::CollectSnapEdges(SnapList& snap, const skRect& rect)
 {

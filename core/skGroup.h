@@ -4,7 +4,7 @@
 // with a dotted frame and corner handles by which it can be rotated.
 #pragma once
 
-#include "core/skPrimitive.h"
+#include "core/skMappedPrimitive.h"
 #include "platform/gdi/Objects.h"
 
 #include <array>
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-class skGroup : public skPrimitive
+class skGroup : public skMappedPrimitive
 {
     TESSARO_DECLARE_SERIAL(skGroup)
 public:
@@ -41,43 +41,6 @@ public:
                                 int argument) override;                                 // 64
     std::uint32_t GetKindId() const override;                                           // 68
     void SetPointAt(int index, const skPoint& point) override;                          // 74
-    void MoveFromTo(const skPoint& from, const skPoint& to) override;                   // 75
-    void MoveFromToXY(double x1, double y1, double x2, double y2) override;              // 76
-    void MoveByPoint(const skPoint& offset) override;                                   // 77
-    void MoveByVector(const skPoint& offset) override;                                  // 78
-    void MoveBy(double dx, double dy) override;                                         // 79
-    void RotateDirAt(const skPoint& direction, const skPoint& centre) override;         // 80
-    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;           // 81
-    void RotateDirAtXY(const skPoint& direction, double cx, double cy) override;        // 82
-    void RotateCosSinAt(double c, double s, const skPoint& centre) override;            // 83
-    void RotateDir(const skPoint& direction) override;                                  // 84
-    void RotateCosSin(double c, double s) override;                                     // 85
-    void RotateAt(double angle, const skPoint& centre) override;                        // 86
-    void RotateAtXY(double angle, double cx, double cy) override;                       // 87
-    void Rotate(double angle) override;                                                 // 88
-    void MirrorLineABC(double a, double b, double c) override;                          // 89
-    void MirrorLine(const skPoint& p1, const skPoint& p2) override;                     // 90
-    void MirrorLineXY(double x1, double y1, double x2, double y2) override;             // 91
-    void ReflectAt(const skPoint& point) override;                                      // 92
-    void ReflectAtXY(double x, double y) override;                                      // 93
-    void ReflectOrigin() override;                                                      // 94
-    void MirrorAtX(double x0) override;                                                 // 95
-    void FlipX() override;                                                              // 96
-    void MirrorAtY(double y0) override;                                                 // 97
-    void FlipY() override;                                                              // 98
-    void ScalePositionAt(double factor, const skPoint& centre) override;                // 99
-    void ScalePositionAtXY(double factor, double cx, double cy) override;               // 100
-    void ScalePosition(double factor) override;                                         // 101
-    void ScaleXYAt(const skPoint& factors, const skPoint& centre) override;             // 102
-    void ScaleXYAtXY(const skPoint& factors, double cx, double cy) override;            // 103
-    void ScaleXYVector(const skPoint& factors) override;                                // 104
-    void ScaleXYAtPoint(double sx, double sy, const skPoint& centre) override;          // 105
-    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;            // 106
-    void ScaleXY(double sx, double sy) override;                                        // 107
-    void ScaleAt(double factor, const skPoint& centre) override;                        // 109
-    void ScaleAtXY(double factor, double cx, double cy) override;                       // 110
-    void Scale(double factor) override;                                                 // 111
-    void Transform(const skMatrix2D& matrix) override;                                  // 112
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;                  // 168
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;                 // 170
     bool Affects3D() const override;                                                    // 187
@@ -94,9 +57,14 @@ public:
     skPrimitiveList* m_list = nullptr;
     QString m_name;
 
+protected:
+    // Slots 75 to 112 are passed to every member (slot 108 as slot 109); the
+    // group's bounds follow. Slots 113 to 118 move the group's own connection
+    // points, as they do any drawing object's.
+    void ApplyMap(const PlanMap& map) override;
+    bool TakesVoidMaps() const override { return true; }
+
 private:
-    template <typename Op>
-    void Forward(Op op);
     // The corner-drag rotation in radians; false when it does nothing.
     bool CornerRotation(int index, const skPoint& point, double& angle) const;
     std::array<skPoint, 4> Corners() const;

@@ -1,9 +1,12 @@
 // A drawing object whose in-place geometry (slots 75 to 118) is one mapping of
 // its defining points. Each slot describes what it does as a PlanMap (the point
 // mapping, and for the classes that carry an angle or a height, the turn, the
-// mirrored angle and the height factor) and hands it to ApplyMap, which the
-// class fills once. The transformed copies (slots 119 to 164) are the base's:
-// a duplicate to which the in-place slot is applied.
+// mirrored angle and the height factor, with the arguments of the call as they
+// were given) and hands it to ApplyMap, which the class fills once. A class whose
+// arithmetic is its own computes from those arguments; a class that stands for
+// others (a group) passes the call on with PlanMap::CallOn. The transformed
+// copies (slots 119 to 164) are the base's: a duplicate to which the in-place
+// slot is applied.
 #pragma once
 
 #include "core/skPrimitive.h"
@@ -25,6 +28,34 @@ struct PlanMap
 
     Kind kind = Offset;
     int slot = 0; // the slot that was called
+
+    // The arguments of the call as they were given; what a slot does not take
+    // keeps its default.
+    // 75, 76: the move's ends; 90, 91: the two points of the mirror line.
+    skPoint from, to;
+    // 77 to 79 and 113 to 116: the offset (115 and 116 move back by it).
+    skPoint offset;
+    // 80 to 85: the cosine and sine as given (unclamped, not normalised);
+    // 86 to 88: those of the angle.
+    skPoint direction{1.0, 0.0};
+    // 86 to 88: the angle in radians.
+    double angle = 0.0;
+    // 89: the line a x + b y + c = 0.
+    double a = 0.0, b = 0.0, c = 0.0;
+    // Turns, point reflections and scales: the fixed point; 95 and 97: the
+    // mirror axis's x and y (0 for 96 and 98).
+    skPoint centre;
+    // Scales: sx and sy (the factor twice for the uniform ones); the point
+    // reflections (-1, -1) and the axis mirrors (-1, 1) and (1, -1).
+    skPoint factors{1.0, 1.0};
+    // 112: the matrix.
+    skMatrix2D matrix;
+    // 118: the divisor.
+    double divisor = 1.0;
+    // ScaleAtEx's flag; set for every other slot.
+    int extra = 1;
+
+    // What the call does to a point.
     std::function<skPoint(const skPoint&)> point;
     // Rotation: the turn in radians (atan2 of the sine and cosine given).
     double turn = 0.0;
@@ -33,10 +64,15 @@ struct PlanMap
     // Scale: the factor on lengths across the text direction (1 for the
     // scales that move positions only); sx and sy of the point map.
     double heightFactor = 1.0;
-    // ScaleAtEx's flag; set for every other slot.
-    int extra = 1;
 
     skPoint Apply(const skPoint& p) const { return point(p); }
+    // A mirror across no line (89 with a = b = 0) and a division by zero move
+    // nothing; most classes are not even told of them (see TakesVoidMaps).
+    bool HasNoLine() const { return slot == 89 && a == 0.0 && b == 0.0; }
+    bool DividesByZero() const { return slot == 118 && divisor == 0.0; }
+    bool IsVoid() const { return HasNoLine() || DividesByZero(); }
+    // Calls the same slot with the same arguments on another object.
+    void CallOn(skPrimitive& target) const;
 };
 
 class skMappedPrimitive : public skPrimitive
@@ -110,10 +146,15 @@ protected:
     // Applies the mapping to the object's defining points and whatever
     // follows them, and leaves the bounds recomputed.
     virtual void ApplyMap(const PlanMap& map) = 0;
+    // Whether ApplyMap is also given the maps that move nothing (PlanMap::IsVoid);
+    // without, the object stays as it is, bounds included.
+    virtual bool TakesVoidMaps() const { return false; }
 
 private:
-    void Offset(int slot, double dx, double dy);
-    void Turn(int slot, double c, double s, double cx, double cy);
-    void Reflect(int slot, double x, double y);
-    void ScaleBy(int slot, double sx, double sy, double cx, double cy, double heightFactor, int extra = 1);
+    void Dispatch(const PlanMap& map);
+    void Offset(PlanMap map, double dx, double dy);
+    void Turn(PlanMap map);
+    void Reflect(PlanMap map);
+    void MirrorAcross(PlanMap map);
+    void ScaleBy(PlanMap map, double heightFactor);
 };

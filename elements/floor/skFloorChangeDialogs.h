@@ -29,7 +29,7 @@ public:
     explicit skSingleFloorChangeDialog(QWidget* parent = nullptr);
 
     void SetAttr(const skFloorAttr& attr) { ReadAttr(attr, HasSlope()); }
-    void GetAttr(skFloorAttr& attr) const { WriteAttr(attr, Changes{}, HasSlope()); }
+    void GetAttr(skFloorAttr& attr) const { WriteAttr(attr, Changes{}, HasSlope(), Scope::Floor); }
 
 protected:
     skSingleFloorChangeDialog(unsigned templateId, QWidget* parent);

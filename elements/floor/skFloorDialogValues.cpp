@@ -33,14 +33,16 @@ void skFloorDialogValues::ReadAttr(const skFloorAttr& attr, bool withShape)
     }
 }
 
-void skFloorDialogValues::WriteAttr(skFloorAttr& attr, const Changes& changes, bool withShape) const
+void skFloorDialogValues::WriteAttr(skFloorAttr& attr, const Changes& changes, bool withShape, Scope scope) const
 {
     auto put = [](bool changed, std::int32_t& flag, auto& field, const auto& value) {
         flag = changed ? 1 : 0;
         if (changed)
             field = value;
     };
-    attr.m_lineStyle = m_lineStyle;
+    const bool wholeFloor = scope == Scope::Floor;
+    if (wholeFloor || changes.lineColor)
+        attr.m_lineStyle = m_lineStyle;
     attr.m_lineStyleValid = 0;
     attr.m_lineWidthValid = 0;
     attr.m_hatchWidthValid = 0;
@@ -52,13 +54,15 @@ void skFloorDialogValues::WriteAttr(skFloorAttr& attr, const Changes& changes, b
     put(changes.height, attr.m_heightValid, attr.m_height, m_height);
     put(changes.thickness, attr.m_thicknessValid, attr.m_thickness, m_thickness);
     put(changes.color3D, attr.m_colorUpperValid, attr.m_colorUpper, m_color3D);
-    put(changes.color3D, attr.m_colorLowerValid, attr.m_colorLower, m_color3D);
+    if (wholeFloor)
+        put(changes.color3D, attr.m_colorLowerValid, attr.m_colorLower, m_color3D);
     put(changes.nameDisplay, attr.m_nameDisplayValid, attr.m_nameDisplay, std::int32_t(m_nameDisplay));
     attr.m_fontValid = changes.font ? 1 : 0;
     if (changes.font) {
         attr.SetLabelFont(m_font);
     }
-    put(changes.seats, attr.m_seatsValid, attr.m_seats, std::int32_t(m_seats));
+    if (wholeFloor)
+        put(changes.seats, attr.m_seatsValid, attr.m_seats, std::int32_t(m_seats));
     if (skRectangleAttr* slope = withShape ? SlopeOf(attr) : nullptr) {
         put(changes.height, slope->m_heightValid, slope->m_height, m_height);
         put(changes.height2, slope->m_height2Valid, slope->m_height2, m_height2);

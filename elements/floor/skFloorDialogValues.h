@@ -57,9 +57,14 @@ protected:
     // withShape: a rectangle record of the slab shape sets the sloped flag and gives the heights and
     // thickness; otherwise the flag is cleared.
     void ReadAttr(const skFloorAttr& attr, bool withShape);
+    // What of the record a dialog writes besides its changes: a floor's dialog the carried line
+    // style, the 3D colour into both halves and the seats; a room's, which shows neither the lower
+    // colour nor the seats, the line style with the plan display only and the 3D colour into the
+    // upper half, the rest left as the record has it.
+    enum class Scope { Floor, Room };
     // The carried line style goes in with its flag cleared, and the line width and hatch width flags
-    // are cleared, so those stay as they are on the floor. The 3D colour goes into both halves.
-    void WriteAttr(skFloorAttr& attr, const Changes& changes, bool withShape) const;
+    // are cleared, so those stay as they are on the floor.
+    void WriteAttr(skFloorAttr& attr, const Changes& changes, bool withShape, Scope scope) const;
     // The names (the first limited to 100 characters when asked, the second always), the name
     // display and the seats.
     void ExchangeNamesAndSeats(CDataExchange* pDX, bool limitName1);

@@ -37,7 +37,7 @@ void skMultiFloorChangeDialog::GetAttr(skFloorAttr& attr) const
     changes.nameDisplay = m_changeNameDisplay != 0;
     changes.font = m_changeFont != 0;
     changes.seats = m_changeSeats != 0;
-    WriteAttr(attr, changes, true);
+    WriteAttr(attr, changes, true, Scope::Floor);
 }
 
 bool skMultiFloorChangeDialog::OnInitDialog()

@@ -12,7 +12,7 @@
 // leaves the cached bounds recomputed.
 #pragma once
 
-#include "core/skPrimitive.h"
+#include "core/skMappedPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "platform/gdi/Objects.h"
 
@@ -21,7 +21,7 @@
 
 class LinePainter;
 
-class skPolyline : public skPrimitive, public IPolylinePoints
+class skPolyline : public skMappedPrimitive, public IPolylinePoints
 {
     TESSARO_DECLARE_SERIAL(skPolyline)
 public:
@@ -70,49 +70,6 @@ public:
     std::uint32_t GetKindMask() const override;                                         // 67
     std::uint32_t GetKindId() const override;                                           // 68
     void SetPointAt(int index, const skPoint& point) override;                          // 74
-    void MoveFromTo(const skPoint& from, const skPoint& to) override;                   // 75
-    void MoveFromToXY(double x1, double y1, double x2, double y2) override;              // 76
-    void MoveByPoint(const skPoint& offset) override;                                   // 77
-    void MoveByVector(const skPoint& offset) override;                                  // 78
-    void MoveBy(double dx, double dy) override;                                         // 79
-    void RotateDirAt(const skPoint& direction, const skPoint& centre) override;         // 80
-    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;           // 81
-    void RotateDirAtXY(const skPoint& direction, double cx, double cy) override;        // 82
-    void RotateCosSinAt(double c, double s, const skPoint& centre) override;            // 83
-    void RotateDir(const skPoint& direction) override;                                  // 84
-    void RotateCosSin(double c, double s) override;                                     // 85
-    void RotateAt(double angle, const skPoint& centre) override;                        // 86
-    void RotateAtXY(double angle, double cx, double cy) override;                       // 87
-    void Rotate(double angle) override;                                                 // 88
-    void MirrorLineABC(double a, double b, double c) override;                          // 89
-    void MirrorLine(const skPoint& p1, const skPoint& p2) override;                     // 90
-    void MirrorLineXY(double x1, double y1, double x2, double y2) override;             // 91
-    void ReflectAt(const skPoint& point) override;                                      // 92
-    void ReflectAtXY(double x, double y) override;                                      // 93
-    void ReflectOrigin() override;                                                      // 94
-    void MirrorAtX(double x0) override;                                                 // 95
-    void FlipX() override;                                                              // 96
-    void MirrorAtY(double y0) override;                                                 // 97
-    void FlipY() override;                                                              // 98
-    void ScalePositionAt(double factor, const skPoint& centre) override;                // 99
-    void ScalePositionAtXY(double factor, double cx, double cy) override;               // 100
-    void ScalePosition(double factor) override;                                         // 101
-    void ScaleXYAt(const skPoint& factors, const skPoint& centre) override;             // 102
-    void ScaleXYAtXY(const skPoint& factors, double cx, double cy) override;            // 103
-    void ScaleXYVector(const skPoint& factors) override;                                // 104
-    void ScaleXYAtPoint(double sx, double sy, const skPoint& centre) override;          // 105
-    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;            // 106
-    void ScaleXY(double sx, double sy) override;                                        // 107
-    void ScaleAt(double factor, const skPoint& centre) override;                        // 109
-    void ScaleAtXY(double factor, double cx, double cy) override;                       // 110
-    void Scale(double factor) override;                                                 // 111
-    void Transform(const skMatrix2D& matrix) override;                                  // 112
-    void OffsetByPoint(const skPoint& point) override;                                  // 113
-    void OffsetByVector(const skPoint& vector) override;                                // 114
-    void OffsetBackByPoint(const skPoint& point) override;                              // 115
-    void OffsetBackByVector(const skPoint& vector) override;                            // 116
-    void MultiplyBy(double factor) override;                                            // 117
-    void DivideBy(double divisor) override;                                             // 118
     int CollectSnapSegments(SnapList& snap, const skRect& rect, const skMatrix2D* matrix, int kind,
                             int flag) override;                                         // 167
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;                  // 168
@@ -214,6 +171,13 @@ protected:
     void WritePenRecord(CMemFile& block, const QByteArray& extra) const;
     void WritePointRecord(CMemFile& block, std::uint8_t closed, std::uint8_t filled) const;
 
+    // The in-place transforms (slots 75 to 118): the points mapped, a division
+    // by zero leaving them as they are; slot 108 is slot 109 with its flag dropped.
+    void ApplyMap(const PlanMap& map) override;
+    bool TakesVoidMaps() const override { return true; }
+    // Where a transform takes a point: the reflections and axis mirrors as the
+    // scales by -1 that they are, the others as the map says.
+    static skPoint MapPoint(const PlanMap& map, const skPoint& point);
     // After every mapping of the points, before the bounds: for classes whose
     // derived points follow the others (the leader's landing line).
     virtual void OnPointsMapped() {}

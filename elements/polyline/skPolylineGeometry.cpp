@@ -15,13 +15,6 @@ namespace {
 constexpr double kShortestGuide = 300.0;
 constexpr int kMappedKind = 255;
 
-skPoint rotated(const skPoint& p, double c, double s, double cx, double cy)
-{
-    const double x = p.x - cx;
-    const double y = p.y - cy;
-    return skPoint(cx + x * c - y * s, cy + x * s + y * c);
-}
-
 skPoint scaled(const skPoint& p, double sx, double sy, double cx, double cy)
 {
     return skPoint(cx + sx * (p.x - cx), cy + sy * (p.y - cy));
@@ -169,87 +162,28 @@ void skPolyline::SetPointAt(int index, const skPoint& point)
     RecomputeBounds();
 }
 
-void skPolyline::MoveFromTo(const skPoint& from, const skPoint& to) { MoveBy(to.x - from.x, to.y - from.y); }
-void skPolyline::MoveFromToXY(double x1, double y1, double x2, double y2) { MoveBy(x2 - x1, y2 - y1); }
-void skPolyline::MoveByPoint(const skPoint& offset) { MoveBy(offset.x, offset.y); }
-void skPolyline::MoveByVector(const skPoint& offset) { MoveBy(offset.x, offset.y); }
-void skPolyline::OffsetByPoint(const skPoint& point) { MoveBy(point.x, point.y); }
-void skPolyline::OffsetByVector(const skPoint& vector) { MoveBy(vector.x, vector.y); }
-void skPolyline::OffsetBackByPoint(const skPoint& point) { MoveBy(-point.x, -point.y); }
-void skPolyline::OffsetBackByVector(const skPoint& vector) { MoveBy(-vector.x, -vector.y); }
-
-void skPolyline::MoveBy(double dx, double dy)
+skPoint skPolyline::MapPoint(const PlanMap& map, const skPoint& p)
 {
-    MapPoints([&](const skPoint& p) { return skPoint(p.x + dx, p.y + dy); });
+    switch (map.kind) {
+    case PlanMap::PointReflection:
+    case PlanMap::MirrorX:
+    case PlanMap::MirrorY:
+        return scaled(p, map.factors.x, map.factors.y, map.centre.x, map.centre.y);
+    default:
+        return map.Apply(p);
+    }
 }
 
-void skPolyline::RotateCosSinAtXY(double c, double s, double cx, double cy)
+void skPolyline::ApplyMap(const PlanMap& map)
 {
-    MapPoints([&](const skPoint& p) { return rotated(p, c, s, cx, cy); });
-}
-
-void skPolyline::RotateDirAt(const skPoint& d, const skPoint& centre) { RotateCosSinAtXY(d.x, d.y, centre.x, centre.y); }
-void skPolyline::RotateDirAtXY(const skPoint& d, double cx, double cy) { RotateCosSinAtXY(d.x, d.y, cx, cy); }
-void skPolyline::RotateCosSinAt(double c, double s, const skPoint& centre) { RotateCosSinAtXY(c, s, centre.x, centre.y); }
-void skPolyline::RotateDir(const skPoint& d) { RotateCosSinAtXY(d.x, d.y, 0, 0); }
-void skPolyline::RotateCosSin(double c, double s) { RotateCosSinAtXY(c, s, 0, 0); }
-void skPolyline::RotateAt(double angle, const skPoint& centre) { RotateAtXY(angle, centre.x, centre.y); }
-void skPolyline::RotateAtXY(double angle, double cx, double cy) { RotateCosSinAtXY(std::cos(angle), std::sin(angle), cx, cy); }
-void skPolyline::Rotate(double angle) { RotateAtXY(angle, 0, 0); }
-
-void skPolyline::MirrorLineABC(double a, double b, double c)
-{
-    MapPoints([&](skPoint p) {
-        MirrorPointAboutLineABC(p, a, b, c);
-        return p;
-    });
-}
-
-void skPolyline::MirrorLine(const skPoint& p1, const skPoint& p2) { MirrorLineXY(p1.x, p1.y, p2.x, p2.y); }
-
-void skPolyline::MirrorLineXY(double x1, double y1, double x2, double y2)
-{
-    MapPoints([&](skPoint p) {
-        MirrorPointAboutLine(p, x1, y1, x2, y2);
-        return p;
-    });
-}
-
-void skPolyline::ReflectAt(const skPoint& point) { ReflectAtXY(point.x, point.y); }
-void skPolyline::ReflectAtXY(double x, double y) { ScaleXYAtXYXY(-1, -1, x, y); }
-void skPolyline::ReflectOrigin() { ScaleXYAtXYXY(-1, -1, 0, 0); }
-void skPolyline::MirrorAtX(double x0) { ScaleXYAtXYXY(-1, 1, x0, 0); }
-void skPolyline::FlipX() { ScaleXYAtXYXY(-1, 1, 0, 0); }
-void skPolyline::MirrorAtY(double y0) { ScaleXYAtXYXY(1, -1, 0, y0); }
-void skPolyline::FlipY() { ScaleXYAtXYXY(1, -1, 0, 0); }
-void skPolyline::ScalePositionAt(double f, const skPoint& c) { ScaleXYAtXYXY(f, f, c.x, c.y); }
-void skPolyline::ScalePositionAtXY(double f, double cx, double cy) { ScaleXYAtXYXY(f, f, cx, cy); }
-void skPolyline::ScalePosition(double f) { ScaleXYAtXYXY(f, f, 0, 0); }
-void skPolyline::ScaleAt(double f, const skPoint& c) { ScaleXYAtXYXY(f, f, c.x, c.y); }
-void skPolyline::ScaleAtXY(double f, double cx, double cy) { ScaleXYAtXYXY(f, f, cx, cy); }
-void skPolyline::Scale(double f) { ScaleXYAtXYXY(f, f, 0, 0); }
-void skPolyline::MultiplyBy(double f) { ScaleXYAtXYXY(f, f, 0, 0); }
-void skPolyline::ScaleXYAt(const skPoint& f, const skPoint& c) { ScaleXYAtXYXY(f.x, f.y, c.x, c.y); }
-void skPolyline::ScaleXYAtXY(const skPoint& f, double cx, double cy) { ScaleXYAtXYXY(f.x, f.y, cx, cy); }
-void skPolyline::ScaleXYAtPoint(double sx, double sy, const skPoint& c) { ScaleXYAtXYXY(sx, sy, c.x, c.y); }
-void skPolyline::ScaleXYVector(const skPoint& f) { ScaleXYAtXYXY(f.x, f.y, 0, 0); }
-void skPolyline::ScaleXY(double sx, double sy) { ScaleXYAtXYXY(sx, sy, 0, 0); }
-
-void skPolyline::ScaleXYAtXYXY(double sx, double sy, double cx, double cy)
-{
-    MapPoints([&](const skPoint& p) { return scaled(p, sx, sy, cx, cy); });
-}
-
-void skPolyline::Transform(const skMatrix2D& matrix)
-{
-    MapPoints([&](const skPoint& p) { return mapped(&matrix, p); });
-}
-
-void skPolyline::DivideBy(double divisor)
-{
-    if (divisor == 0)
+    // What a class does with ScaleAt, it does with ScaleAtEx.
+    if (map.slot == 108) {
+        ScaleAt(map.factors.x, map.centre);
         return;
-    MapPoints([&](const skPoint& p) { return skPoint(p.x / divisor, p.y / divisor); });
+    }
+    if (map.DividesByZero())
+        return;
+    MapPoints([&](const skPoint& p) { return MapPoint(map, p); });
 }
 
 // --- snapping ---

@@ -55,21 +55,14 @@ void ExchangeThickness(CDataExchange* pDX, unsigned id, double& value)
 
 } // namespace
 
-skSingleRoomChangeDialog::skSingleRoomChangeDialog(QWidget* parent) : CDialog(IDD, parent) {}
+skSingleRoomChangeDialog::skSingleRoomChangeDialog(QWidget* parent) : CDialog(IDD, parent)
+{
+    m_thickness = 100.0;
+}
 
 void skSingleRoomChangeDialog::SetFloorAttr(const skFloorAttr& attr)
 {
-    m_lineStyle = attr.m_lineStyle;
-    m_lineColor = std::uint32_t(attr.m_lineColor);
-    m_hatchStyle = attr.m_hatchStyle;
-    m_hatchColor = std::uint32_t(attr.m_hatchColor);
-    m_name1 = attr.m_name1;
-    m_name2 = attr.m_name2;
-    m_floorHeight = attr.m_height;
-    m_floorThickness = attr.m_thickness;
-    m_floorColor = attr.m_colorUpper;
-    m_nameDisplay = attr.m_nameDisplay;
-    m_font = attr.GetLabelFont();
+    ReadAttr(attr, false);
     m_planBox = attr.m_hatchStyleValid && attr.m_hatchWidthValid && attr.m_hatchColorValid;
     m_namesBox = attr.m_name1Valid && attr.m_name2Valid && attr.m_nameDisplayValid && attr.m_fontValid;
     m_floorBox = attr.m_heightValid && attr.m_thicknessValid && attr.m_colorUpperValid && attr.m_colorLowerValid;
@@ -77,32 +70,11 @@ void skSingleRoomChangeDialog::SetFloorAttr(const skFloorAttr& attr)
 
 void skSingleRoomChangeDialog::GetFloorAttr(skFloorAttr& attr) const
 {
-    attr.m_lineStyleValid = 0;
-    attr.m_lineWidthValid = 0;
-    attr.m_hatchWidthValid = 0;
-    const std::int32_t plan = m_planBox ? 1 : 0;
-    attr.m_lineColorValid = attr.m_hatchStyleValid = attr.m_hatchColorValid = plan;
-    if (plan) {
-        attr.m_lineStyle = m_lineStyle;
-        attr.m_lineColor = std::int32_t(m_lineColor);
-        attr.m_hatchStyle = std::uint8_t(m_hatchStyle);
-        attr.m_hatchColor = std::int32_t(m_hatchColor);
-    }
-    const std::int32_t names = m_namesBox ? 1 : 0;
-    attr.m_name1Valid = attr.m_name2Valid = attr.m_nameDisplayValid = attr.m_fontValid = names;
-    if (names) {
-        attr.m_name1 = m_name1;
-        attr.m_name2 = m_name2;
-        attr.m_nameDisplay = m_nameDisplay;
-        attr.SetLabelFont(m_font);
-    }
-    const std::int32_t floor = m_floorBox ? 1 : 0;
-    attr.m_heightValid = attr.m_thicknessValid = attr.m_colorUpperValid = floor;
-    if (floor) {
-        attr.m_height = m_floorHeight;
-        attr.m_thickness = m_floorThickness;
-        attr.m_colorUpper = m_floorColor;
-    }
+    Changes changes;
+    changes.lineColor = changes.hatchStyle = changes.hatchColor = m_planBox != 0;
+    changes.name1 = changes.name2 = changes.nameDisplay = changes.font = m_namesBox != 0;
+    changes.height = changes.thickness = changes.color3D = m_floorBox != 0;
+    WriteAttr(attr, changes, false, Scope::Room);
 }
 
 void skSingleRoomChangeDialog::GetCeilingAttr(skCeilingAttr& attr) const
@@ -270,8 +242,8 @@ void skSingleRoomChangeDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_name2, kMaxNameLength);
     DDX_CBIndex(pDX, IDC_NAME_DISPLAY, m_nameDisplay);
     DDX_Check(pDX, IDC_FLOOR_BOX, m_floorBox);
-    DDX_Text(pDX, IDC_FLOOR_HEIGHT, m_floorHeight);
-    ExchangeThickness(pDX, IDC_FLOOR_THICKNESS, m_floorThickness);
+    DDX_Text(pDX, IDC_FLOOR_HEIGHT, m_height);
+    ExchangeThickness(pDX, IDC_FLOOR_THICKNESS, m_thickness);
     DDX_Check(pDX, IDC_CEILING_BOX, m_ceilingBox);
     ExchangeMethod(pDX, IDC_CEILING_METHOD, m_ceilingMethod);
     DDX_Text(pDX, IDC_CEILING_BOTTOM, m_ceilingBottom);
@@ -292,7 +264,7 @@ void skSingleRoomChangeDialog::DoDataExchange(CDataExchange* pDX)
     }
     DDX_Check(pDX, IDC_PLACEMENT_BOX, m_placementBox);
     DDX_Radio(pDX, IDC_PLACEMENT_CENTRE, m_placement);
-    m_colors.Exchange(pDX, {&m_floorColor, &m_ceilingColor, &m_insideColor, &m_outsideColor, &m_bandColor[0],
+    m_colors.Exchange(pDX, {&m_color3D, &m_ceilingColor, &m_insideColor, &m_outsideColor, &m_bandColor[0],
                             &m_bandColor[1], &m_bandColor[2], &m_bandColor[3]});
 }
 

@@ -4,9 +4,12 @@
 // and the walls, whose sub-groups (colours, thickness, height, the four bands
 // of the inner side, the placement) have change boxes of their own. It holds
 // plain values: the opener fills them from the room's floor and wall records
-// and its ceiling settings and reads them back after OK.
+// and its ceiling settings and reads them back after OK. The plan display, the
+// names and the floor are a floor dialog's values, which a room's floor record
+// takes as a floor's does but for the lower 3D colour and the seats.
 #pragma once
 
+#include "elements/floor/skFloorDialogValues.h"
 #include "elements/shell/ColorIndexButtons.h"
 #include "platform/ui/Dialog.h"
 #include "uikit/skFontSetting.h"
@@ -24,7 +27,7 @@ class skLineSample;
 class skRectSample;
 class skWallAttr;
 
-class skSingleRoomChangeDialog : public CDialog
+class skSingleRoomChangeDialog : public CDialog, public skFloorDialogValues
 {
 public:
     static constexpr unsigned IDD = 1771;
@@ -76,16 +79,13 @@ public:
     static constexpr unsigned IDC_PLACEMENT_BOX = 1825;
     static constexpr unsigned IDC_PLACEMENT_CENTRE = 1775; // the outline is the walls' centre line
     static constexpr unsigned IDC_PLACEMENT_OUTSIDE = 1774; // the walls stand outside the outline
-    static constexpr int kMaxNameLength = 100;
-    static constexpr double kMinThickness = 1.0;
-    static constexpr double kMaxThickness = 1000000.0;
 
     explicit skSingleRoomChangeDialog(QWidget* parent = nullptr);
 
     // The plan display, names and floor values; each group's box ticked when the record flags all of it.
     void SetFloorAttr(const skFloorAttr& attr);
     // Each ticked group's values with their flags set, an unticked group's flags cleared. The line
-    // style, line width and hatch width flags are always cleared; the lower 3D colour is left alone.
+    // style, line width and hatch width flags are always cleared; the lower 3D colour and the seats are left alone.
     void GetFloorAttr(skFloorAttr& attr) const;
     // With the ceiling box ticked: height method, bottom height, thickness and the 3D colour (both colours).
     void GetCeilingAttr(skCeilingAttr& attr) const;
@@ -94,23 +94,10 @@ public:
     // The same fields and the sub-boxes as group flags; the outer bands, the length and the reverse flag stay.
     void GetWallAttr(skWallAttr& attr) const;
 
-    // Plan display.
+    // The boxes of the plan display, the room names and the floor.
     int m_planBox = 1;
-    std::uint8_t m_lineStyle = 0; // carried through unchanged
-    std::uint32_t m_lineColor = 0;
-    int m_hatchStyle = 0;
-    std::uint32_t m_hatchColor = 0;
-    // Room names.
     int m_namesBox = 1;
-    QString m_name1;
-    QString m_name2;
-    int m_nameDisplay = 0;
-    LabelFont m_font;
-    // Floor.
     int m_floorBox = 1;
-    std::int32_t m_floorColor = 0;
-    double m_floorHeight = 0.0;
-    double m_floorThickness = 100.0;
     // Ceiling.
     int m_ceilingBox = 1;
     std::int32_t m_ceilingColor = 0;

@@ -114,8 +114,7 @@ void skTrack::RemovePoints(int index, int count)
         PreviousViewCone = std::move(ViewCone);
         m_activeHandle = -1;
     }
-    for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
-        RebuildViewPoint(i);
+    RebuildEachViewPoint();
 }
 
 void skTrack::MoveActiveHandle(const skPoint& point)
@@ -129,65 +128,52 @@ void skTrack::MoveActiveHandle(const skPoint& point)
 
 // --- whole-track transforms ----------------------------------------------------------------
 
-void skTrack::MoveBy(double dx, double dy)
+void skTrack::MirrorHeadings(double lineRadians)
 {
-    skPolyline::MoveBy(dx, dy);
-    SyncViewPointPositions();
-}
-
-void skTrack::RotateCosSinAtXY(double c, double s, double cx, double cy)
-{
-    skPolyline::RotateCosSinAtXY(c, s, cx, cy);
-    TurnHeadings(std::atan2(s, c));
-    SyncViewPointPositions();
-}
-
-void skTrack::MirrorLineABC(double a, double b, double c)
-{
-    skPolyline::MirrorLineABC(a, b, c);
-    const double m = std::atan2(-a, b); // the line runs along (b, -a)
     for (const auto& camera : ViewPoints)
-        SetHeading(*camera, 2 * m - std::atan2(camera->Direction[1], camera->Direction[0]));
-    SyncViewPointPositions();
+        SetHeading(*camera, 2 * lineRadians - std::atan2(camera->Direction[1], camera->Direction[0]));
 }
 
-void skTrack::MirrorLineXY(double x1, double y1, double x2, double y2)
+void skTrack::RebuildEachViewPoint()
 {
-    skPolyline::MirrorLineXY(x1, y1, x2, y2);
-    const double m = std::atan2(y2 - y1, x2 - x1);
-    for (const auto& camera : ViewPoints)
-        SetHeading(*camera, 2 * m - std::atan2(camera->Direction[1], camera->Direction[0]));
-    SyncViewPointPositions();
+    for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
+        RebuildViewPoint(i);
 }
 
-void skTrack::ScaleXYAtXYXY(double sx, double sy, double cx, double cy)
+void skTrack::ApplyMap(const PlanMap& map)
 {
-    skPolyline::ScaleXYAtXYXY(sx, sy, cx, cy);
-    if (std::abs(sx) == 1.0 && std::abs(sy) == 1.0) {
-        // A reflection: the cameras turn with the track.
-        for (const auto& camera : ViewPoints) {
-            camera->Direction[0] *= sx;
-            camera->Direction[1] *= sy;
+    skPolyline::ApplyMap(map);
+    // ScaleAtEx has come back as ScaleAt, cameras and all.
+    if (map.slot == 108)
+        return;
+    switch (map.kind) {
+    case PlanMap::Offset:
+        break;
+    case PlanMap::Rotation:
+        TurnHeadings(map.turn);
+        break;
+    case PlanMap::MirrorLine:
+        // The line a x + b y + c = 0 runs along (b, -a).
+        MirrorHeadings(map.slot == 89 ? std::atan2(-map.a, map.b)
+                                      : std::atan2(map.to.y - map.from.y, map.to.x - map.from.x));
+        break;
+    case PlanMap::Matrix:
+        RebuildEachViewPoint();
+        return;
+    default:
+        // Reflections and axis mirrors, scales and the division.
+        if (map.slot != 118 && std::abs(map.factors.x) == 1.0 && std::abs(map.factors.y) == 1.0) {
+            // A reflection: the cameras turn with the track.
+            for (const auto& camera : ViewPoints) {
+                camera->Direction[0] *= map.factors.x;
+                camera->Direction[1] *= map.factors.y;
+            }
+            break;
         }
-        SyncViewPointPositions();
+        RebuildEachViewPoint();
         return;
     }
-    for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
-        RebuildViewPoint(i);
-}
-
-void skTrack::Transform(const skMatrix2D& matrix)
-{
-    skPolyline::Transform(matrix);
-    for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
-        RebuildViewPoint(i);
-}
-
-void skTrack::DivideBy(double divisor)
-{
-    skPolyline::DivideBy(divisor);
-    for (int i = 0; i < ViewPoints.GetSize() && i < int(m_points.size()); ++i)
-        RebuildViewPoint(i);
+    SyncViewPointPositions();
 }
 
 skTrackIDArray* ITrackDocument::OpenTrackIDs()

@@ -53,13 +53,6 @@ public:
     std::uint32_t GetKindId() const override;
     void SetActiveHandle(std::int32_t index) override;
     void SetPointAt(int index, const skPoint& point) override;
-    void MoveBy(double dx, double dy) override;
-    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;
-    void MirrorLineABC(double a, double b, double c) override;
-    void MirrorLineXY(double x1, double y1, double x2, double y2) override;
-    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;
-    void Transform(const skMatrix2D& matrix) override;
-    void DivideBy(double divisor) override;
     void MoveActiveHandle(const skPoint& point) override;
     // The vertices' handles, then the active camera's cone as handle -1 (the camera's direction).
     skPrimitive* HitTestHandle(DC& dc, const ViewTransform& view, const platform::gdi::Point& point,
@@ -96,12 +89,23 @@ public:
     std::unique_ptr<skPolygon> ViewCone;
     std::unique_ptr<skPolygon> PreviousViewCone;
 
+protected:
+    // The polyline's transforms, the cameras following: moved, turned and
+    // mirrored with the track (the point reflections and axis mirrors flip
+    // their directions), rebuilt from the geometry by the other scales, the
+    // matrix and the division.
+    void ApplyMap(const PlanMap& map) override;
+
 private:
     // The grip square at a device point in the handle colour of vertex index (yellow when active).
     void DrawActiveGrip(const platform::gdi::Point& at, int index, DC& dc) const;
     // The heading (degrees) and distance of vertex i's camera from the geometry.
     void GeometryOf(int index, double& heading, double& distance) const;
     void TurnHeadings(double radians);
+    // Each camera's heading mirrored across a line of that direction (radians).
+    void MirrorHeadings(double lineRadians);
+    // Each camera rebuilt from the geometry where the track has a vertex for it.
+    void RebuildEachViewPoint();
     void SetHeading(sk3DViewPoint& camera, double radians);
 };
 

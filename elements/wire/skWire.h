@@ -58,14 +58,6 @@ public:
     // Ties the start (index 0) or the end (any other index) to the object (or none) at the point.
     void SetPointAtEx(int index, const skPoint& point, skPrimitive* target) override;
     void SetPointAt(int index, const skPoint& point) override;
-    // The transforms the polyline passes all others to; each maps the recorded ends too.
-    void MoveBy(double dx, double dy) override;
-    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;
-    void MirrorLineABC(double a, double b, double c) override;
-    void MirrorLineXY(double x1, double y1, double x2, double y2) override;
-    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;
-    void Transform(const skMatrix2D& matrix) override;
-    void DivideBy(double divisor) override;
     // Every segment and every point, as candidates of kind 16.
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;
@@ -113,9 +105,8 @@ private:
     // What the older formats keep of the wire: a free wire of its pen and points with its object
     // ID and its number, which the connection points name.
     skWire(const skWire& wire, OlderImageCopy);
-    // Applies the polyline transform to the recorded ends, as it is applied to the points.
-    template <class Op>
-    void TransformEnds(const Op& op);
+    // The polyline's transforms, which map the recorded ends as they map the points.
+    void ApplyMap(const PlanMap& map) override;
     // The recorded ends from the first and the last point (after loading).
     void RecordEndsFromPoints();
     // The device points of the plan points with rounded corners where a horizontal and a

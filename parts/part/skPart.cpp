@@ -16,7 +16,7 @@ skPart::skPart() { m_attrDisp.ResetToDefaults(-1); }
 
 skPart::skPart(skPartMaster* master, std::int32_t reverse, std::int32_t layer, skPrimitive* owner, double angle,
                double bottomHeight)
-    : skPrimitive(layer, 0), m_angle(angle), m_bottomHeight(bottomHeight), m_reverse(reverse), m_pMaster(master)
+    : skMappedPrimitive(layer, 0), m_angle(angle), m_bottomHeight(bottomHeight), m_reverse(reverse), m_pMaster(master)
 {
     (void)owner; // parts belong to no owner of their own; the base keeps the group
     m_attrDisp.ResetToDefaults(layer);
@@ -29,7 +29,7 @@ skPart::skPart(skPartMaster* master, std::int32_t reverse, std::int32_t layer, s
 }
 
 skPart::skPart(const skPart& source)
-    : skPrimitive(source), IPartQueries(), IPartMasterUser(), IRepairPart(), m_masterIndex(source.m_masterIndex), m_position(source.m_position),
+    : skMappedPrimitive(source), IPartQueries(), IPartMasterUser(), IRepairPart(), m_masterIndex(source.m_masterIndex), m_position(source.m_position),
       m_angle(source.m_angle), m_bottomHeight(source.m_bottomHeight), m_reverse(source.m_reverse),
       m_attribText(source.m_attribText), m_watt(source.m_watt), m_price(source.m_price),
       m_currentStorage(source.m_currentStorage), m_acquisitionPrice(source.m_acquisitionPrice),

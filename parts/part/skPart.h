@@ -13,7 +13,7 @@
 #include "core/CPrimitiveData.h"
 #include "core/RepairInterfaces.h"
 #include "core/skAttrDisp.h"
-#include "core/skPrimitive.h"
+#include "core/skMappedPrimitive.h"
 #include "core/skPrimitiveList.h"
 #include "elements/floor/FloorTotals.h"
 #include "elements/zone/skZone.h"
@@ -29,7 +29,7 @@ struct PartAttrChange;
 struct PartSheetContext;
 class skPartMaster;
 
-class skPart : public skPrimitive,
+class skPart : public skMappedPrimitive,
               public IPartQueries,
               public IPartMasterUser,
               public IRepairPart,
@@ -79,49 +79,6 @@ public:
     std::uint32_t GetKindId() const override;                                            // 68
     bool HasHatch() const override;                                                      // 69
     void SetPointAt(int index, const skPoint& point) override;                           // 74
-    void MoveFromTo(const skPoint& from, const skPoint& to) override;                    // 75
-    void MoveFromToXY(double x1, double y1, double x2, double y2) override;              // 76
-    void MoveByPoint(const skPoint& offset) override;                                    // 77
-    void MoveByVector(const skPoint& offset) override;                                   // 78
-    void MoveBy(double dx, double dy) override;                                          // 79
-    void RotateDirAt(const skPoint& direction, const skPoint& centre) override;          // 80
-    void RotateCosSinAtXY(double c, double s, double cx, double cy) override;            // 81
-    void RotateDirAtXY(const skPoint& direction, double cx, double cy) override;         // 82
-    void RotateCosSinAt(double c, double s, const skPoint& centre) override;             // 83
-    void RotateDir(const skPoint& direction) override;                                   // 84
-    void RotateCosSin(double c, double s) override;                                      // 85
-    void RotateAt(double angle, const skPoint& centre) override;                         // 86
-    void RotateAtXY(double angle, double cx, double cy) override;                        // 87
-    void Rotate(double angle) override;                                                  // 88
-    void MirrorLineABC(double a, double b, double c) override;                           // 89
-    void MirrorLine(const skPoint& p1, const skPoint& p2) override;                      // 90
-    void MirrorLineXY(double x1, double y1, double x2, double y2) override;              // 91
-    void ReflectAt(const skPoint& point) override;                                       // 92
-    void ReflectAtXY(double x, double y) override;                                       // 93
-    void ReflectOrigin() override;                                                       // 94
-    void MirrorAtX(double x0) override;                                                  // 95
-    void FlipX() override;                                                               // 96
-    void MirrorAtY(double y0) override;                                                  // 97
-    void FlipY() override;                                                               // 98
-    void ScalePositionAt(double factor, const skPoint& centre) override;                 // 99
-    void ScalePositionAtXY(double factor, double cx, double cy) override;                // 100
-    void ScalePosition(double factor) override;                                          // 101
-    void ScaleXYAt(const skPoint& factors, const skPoint& centre) override;              // 102
-    void ScaleXYAtXY(const skPoint& factors, double cx, double cy) override;             // 103
-    void ScaleXYVector(const skPoint& factors) override;                                 // 104
-    void ScaleXYAtPoint(double sx, double sy, const skPoint& centre) override;           // 105
-    void ScaleXYAtXYXY(double sx, double sy, double cx, double cy) override;             // 106
-    void ScaleXY(double sx, double sy) override;                                         // 107
-    void ScaleAt(double factor, const skPoint& centre) override;                         // 109
-    void ScaleAtXY(double factor, double cx, double cy) override;                        // 110
-    void Scale(double factor) override;                                                  // 111
-    void Transform(const skMatrix2D& matrix) override;                                   // 112
-    void OffsetByPoint(const skPoint& point) override;                                   // 113
-    void OffsetByVector(const skPoint& vector) override;                                 // 114
-    void OffsetBackByPoint(const skPoint& point) override;                               // 115
-    void OffsetBackByVector(const skPoint& vector) override;                             // 116
-    void MultiplyBy(double factor) override;                                             // 117
-    void DivideBy(double divisor) override;                                              // 118
     int Set3DData(std::int32_t engineGroup, skPrimitiveList* list) override;             // 166
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;                   // 168
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;                  // 170
@@ -308,6 +265,13 @@ public:
     // Where the pin mark was last drawn, in plan units (zero until then; not copied or stored).
     skRect m_extraRect;
 
+protected:
+    // The in-place transforms (slots 75 to 118) move the position; turns and
+    // mirrors change the angle (a mirror also the mirror flag and the origin
+    // corner), the scales of objects the width and depth scales.
+    void ApplyMap(const PlanMap& map) override;
+    bool TakesVoidMaps() const override { return true; }
+
 private:
     // One named value set on the part itself.
     void SetNamedValue(const QString& key, std::int16_t type, std::int32_t intValue, double doubleValue,
@@ -318,6 +282,8 @@ private:
     void Recompute();
     void RotatePosition(double c, double s, double cx, double cy);
     void AddAngle(double degrees);
+    // A turn by a cosine and sine (clamped) or, from slot 86 on, by an angle.
+    void Turn(const PlanMap& map);
     void Mirror(const skPoint& mirroredCorner, double mirroredAngle);
     void ScaleBy(double sx, double sy, double cx, double cy);
     // The corner-drag turn in degrees for a handle dragged to a point; false when nothing turns.

@@ -56,59 +56,20 @@ void skPart::RotatePosition(double c, double s, double cx, double cy)
     m_position = skPoint(cx + x * c - y * s, cy + x * s + y * c);
 }
 
-void skPart::MoveBy(double dx, double dy)
+void skPart::Turn(const PlanMap& map)
 {
-    m_position.x += dx;
-    m_position.y += dy;
-    Recompute();
-}
-void skPart::MoveByPoint(const skPoint& offset) { MoveBy(offset.x, offset.y); }
-void skPart::MoveByVector(const skPoint& offset) { MoveBy(offset.x, offset.y); }
-void skPart::OffsetByPoint(const skPoint& point) { MoveBy(point.x, point.y); }
-void skPart::OffsetByVector(const skPoint& vector) { MoveBy(vector.x, vector.y); }
-void skPart::OffsetBackByPoint(const skPoint& point) { MoveBy(-point.x, -point.y); }
-void skPart::OffsetBackByVector(const skPoint& vector) { MoveBy(-vector.x, -vector.y); }
-void skPart::MoveFromTo(const skPoint& from, const skPoint& to) { MoveBy(to.x - from.x, to.y - from.y); }
-void skPart::MoveFromToXY(double x1, double y1, double x2, double y2) { MoveBy(x2 - x1, y2 - y1); }
-
-void skPart::RotateAtXY(double angle, double cx, double cy)
-{
-    RotatePosition(std::cos(angle), std::sin(angle), cx, cy);
-    AddAngle(angle * kDegrees);
-    Recompute();
-}
-void skPart::Rotate(double angle) { RotateAtXY(angle, 0.0, 0.0); }
-void skPart::RotateAt(double angle, const skPoint& centre) { RotateAtXY(angle, centre.x, centre.y); }
-
-void skPart::RotateCosSinAtXY(double c, double s, double cx, double cy)
-{
-    c = std::clamp(c, -1.0, 1.0);
-    s = std::clamp(s, -1.0, 1.0);
+    const double cx = map.centre.x, cy = map.centre.y;
+    if (map.slot >= 86) {
+        RotatePosition(map.direction.x, map.direction.y, cx, cy);
+        AddAngle(map.angle * kDegrees);
+        return;
+    }
+    const double c = std::clamp(map.direction.x, -1.0, 1.0);
+    const double s = std::clamp(map.direction.y, -1.0, 1.0);
     RotatePosition(c, s, cx, cy);
     const double turn = std::acos(c) * kDegrees;
     AddAngle(s < 0.0 ? -turn : turn);
-    Recompute();
 }
-void skPart::RotateCosSin(double c, double s) { RotateCosSinAtXY(c, s, 0.0, 0.0); }
-void skPart::RotateCosSinAt(double c, double s, const skPoint& centre) { RotateCosSinAtXY(c, s, centre.x, centre.y); }
-void skPart::RotateDir(const skPoint& direction) { RotateCosSinAtXY(direction.x, direction.y, 0.0, 0.0); }
-void skPart::RotateDirAt(const skPoint& direction, const skPoint& centre)
-{
-    RotateCosSinAtXY(direction.x, direction.y, centre.x, centre.y);
-}
-void skPart::RotateDirAtXY(const skPoint& direction, double cx, double cy)
-{
-    RotateCosSinAtXY(direction.x, direction.y, cx, cy);
-}
-
-void skPart::ReflectAtXY(double x, double y)
-{
-    m_position = skPoint(2.0 * x - m_position.x, 2.0 * y - m_position.y);
-    m_angle = plus180(m_angle);
-    Recompute();
-}
-void skPart::ReflectAt(const skPoint& point) { ReflectAtXY(point.x, point.y); }
-void skPart::ReflectOrigin() { ReflectAtXY(0.0, 0.0); }
 
 // After a mirror the corner that was bottom right becomes the part's origin.
 void skPart::Mirror(const skPoint& mirroredCorner, double mirroredAngle)
@@ -118,41 +79,6 @@ void skPart::Mirror(const skPoint& mirroredCorner, double mirroredAngle)
     m_reverse = m_reverse ? 0 : 1;
     Recompute();
 }
-
-void skPart::MirrorLineXY(double x1, double y1, double x2, double y2)
-{
-    skPoint corner;
-    GetLowerRightCorner(corner);
-    MirrorPointAboutLine(corner, x1, y1, x2, y2);
-    Mirror(corner, MirrorAngleAboutLine(m_angle, x1, y1, x2, y2));
-}
-void skPart::MirrorLine(const skPoint& p1, const skPoint& p2) { MirrorLineXY(p1.x, p1.y, p2.x, p2.y); }
-
-void skPart::MirrorLineABC(double a, double b, double c)
-{
-    if (a == 0.0 && b == 0.0)
-        return;
-    skPoint corner;
-    GetLowerRightCorner(corner);
-    MirrorPointAboutLineABC(corner, a, b, c);
-    Mirror(corner, MirrorAngleAboutLineABC(m_angle, a, b, c));
-}
-
-void skPart::MirrorAtX(double x0)
-{
-    skPoint corner;
-    GetLowerRightCorner(corner);
-    Mirror(skPoint(2.0 * x0 - corner.x, corner.y), 180.0 - m_angle);
-}
-void skPart::FlipX() { MirrorAtX(0.0); }
-
-void skPart::MirrorAtY(double y0)
-{
-    skPoint corner;
-    GetLowerRightCorner(corner);
-    Mirror(skPoint(corner.x, 2.0 * y0 - corner.y), -m_angle);
-}
-void skPart::FlipY() { MirrorAtY(0.0); }
 
 // Stretches along the plan's axes reach the part through its own axes: at a
 // quarter turn the plan's x runs along the part's depth. At other angles each
@@ -175,38 +101,47 @@ void skPart::ScaleBy(double sx, double sy, double cx, double cy)
     Recompute();
 }
 
-void skPart::Scale(double factor) { ScaleBy(factor, factor, 0.0, 0.0); }
-void skPart::ScalePosition(double factor) { ScaleBy(factor, factor, 0.0, 0.0); }
-void skPart::ScaleAt(double factor, const skPoint& centre) { ScaleBy(factor, factor, centre.x, centre.y); }
-void skPart::ScaleAtXY(double factor, double cx, double cy) { ScaleBy(factor, factor, cx, cy); }
-void skPart::ScalePositionAt(double factor, const skPoint& centre) { ScaleBy(factor, factor, centre.x, centre.y); }
-void skPart::ScalePositionAtXY(double factor, double cx, double cy) { ScaleBy(factor, factor, cx, cy); }
-void skPart::ScaleXY(double sx, double sy) { ScaleBy(sx, sy, 0.0, 0.0); }
-void skPart::ScaleXYVector(const skPoint& factors) { ScaleBy(factors.x, factors.y, 0.0, 0.0); }
-void skPart::ScaleXYAt(const skPoint& factors, const skPoint& centre)
+void skPart::ApplyMap(const PlanMap& map)
 {
-    ScaleBy(factors.x, factors.y, centre.x, centre.y);
-}
-void skPart::ScaleXYAtXY(const skPoint& factors, double cx, double cy) { ScaleBy(factors.x, factors.y, cx, cy); }
-void skPart::ScaleXYAtPoint(double sx, double sy, const skPoint& centre) { ScaleBy(sx, sy, centre.x, centre.y); }
-void skPart::ScaleXYAtXYXY(double sx, double sy, double cx, double cy) { ScaleBy(sx, sy, cx, cy); }
-
-void skPart::Transform(const skMatrix2D& matrix)
-{
-    matrix.TransformPointInPlace(m_position);
-    Recompute();
-}
-
-void skPart::MultiplyBy(double factor)
-{
-    m_position = skPoint(m_position.x * factor, m_position.y * factor);
-    Recompute();
-}
-
-void skPart::DivideBy(double divisor)
-{
-    if (divisor != 0.0)
-        m_position = skPoint(m_position.x / divisor, m_position.y / divisor);
+    skPoint corner;
+    switch (map.kind) {
+    case PlanMap::Offset:
+    case PlanMap::Matrix:
+        m_position = map.Apply(m_position);
+        break;
+    case PlanMap::Rotation:
+        Turn(map);
+        break;
+    case PlanMap::PointReflection:
+        m_position = map.Apply(m_position);
+        m_angle = plus180(m_angle);
+        break;
+    case PlanMap::MirrorLine:
+        if (map.HasNoLine())
+            return;
+        GetLowerRightCorner(corner);
+        Mirror(map.Apply(corner), map.mirrorAngle(m_angle));
+        return;
+    case PlanMap::MirrorX:
+        GetLowerRightCorner(corner);
+        Mirror(skPoint(2.0 * map.centre.x - corner.x, corner.y), 180.0 - m_angle);
+        return;
+    case PlanMap::MirrorY:
+        GetLowerRightCorner(corner);
+        Mirror(skPoint(corner.x, 2.0 * map.centre.y - corner.y), -m_angle);
+        return;
+    case PlanMap::Scale:
+        if (map.slot <= 111) {
+            ScaleBy(map.factors.x, map.factors.y, map.centre.x, map.centre.y);
+            return;
+        }
+        // Multiplying and dividing move the position only; a zero divisor leaves it.
+        if (map.slot == 117)
+            m_position = skPoint(m_position.x * map.factors.x, m_position.y * map.factors.y);
+        else if (!map.DividesByZero())
+            m_position = map.Apply(m_position);
+        break;
+    }
     Recompute();
 }
 
