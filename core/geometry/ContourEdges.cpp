@@ -159,7 +159,10 @@ std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours, co
     std::vector<Edge> pieces;
     pieces.reserve(edges.size());
     std::vector<std::pair<double, skPoint>> on;
-    for (const auto& [v, w] : edges) {
+    for (const Edge& edge : edges) {
+        // Named references, not a structured binding: lambdas below take them.
+        const skPoint& v = edge.first;
+        const skPoint& w = edge.second;
         const skRect span(std::min(v.x, w.x) - kOnEdge, std::min(v.y, w.y) - kOnEdge, std::max(v.x, w.x) + kOnEdge,
                           std::max(v.y, w.y) + kOnEdge);
         const SnappedKey kv = keyOf(v), kw = keyOf(w);
