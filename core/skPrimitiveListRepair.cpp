@@ -507,15 +507,16 @@ int skPrimitiveList::RecalcDependents(skRect* rect)
 {
     const bool wall = HasSelectedWallOrWallGroup() != 0;
     const bool room = isLiveSelectedOf(*this, ModelKind::MaskRoom);
-    const bool openings = isLiveSelectedOf(*this, ModelKind::MaskPillar) || isLiveSelectedOf(*this, ModelKind::MaskDoor);
+    const bool pillarOrDoor =
+        isLiveSelectedOf(*this, ModelKind::MaskPillar) || isLiveSelectedOf(*this, ModelKind::MaskDoor);
     int count = 0;
-    if (rect && room && !wall && !openings) {
+    if (rect && room && !wall && !pillarOrDoor) {
         // A room changed only its own walls, in its step: the plan is repaired around them.
         count += repairLastStep(*this, m_repairIndex, m_outlineOfUnion, rect);
     } else {
         if (!rect || wall || room)
             count += UpdateWallJoints(rect);
-        if (!rect || wall || room || openings)
+        if (!rect || wall || room || pillarOrDoor)
             count += RecalcWallConnections(rect, 0);
     }
     const bool group = FindFirst([&](skPrimitive* o) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -47,41 +47,129 @@ std::pair<double, double> along(const skPoint& p, const skPoint& a, const skPoin
     return {t, std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::sqrt(length2)};
 }
 
-// The edges cut at every vertex of the contours, and every other point given, that lies on them.
+// Points filed in a grid of square cells over their extent, about two cells a
+// point, each cell's points together: the points in a rectangle are those of
+// the cells it meets that lie within it. Points beyond any plan are left out.
+class PointGrid
+{
+public:
+    explicit PointGrid(const std::vector<skPoint>& points) : m_points(points)
+    {
+        std::vector<int> filed;
+        filed.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const skPoint& p = points[i];
+            if (!RectGrid::IsPlanRect(skRect(p.x, p.y, p.x, p.y)))
+                continue;
+            if (filed.empty())
+                m_extent = skRect(p.x, p.y, p.x, p.y);
+            else
+                m_extent.ExtendTo(p.x, p.y);
+            filed.push_back(int(i));
+        }
+        if (filed.empty())
+            return;
+        const double width = m_extent.x2 - m_extent.x1, height = m_extent.y2 - m_extent.y1;
+        const double cells = 2.0 * double(filed.size());
+        m_cell = std::max(std::sqrt(width * height / cells), std::max(width, height) / cells);
+        if (!(m_cell > 0))
+            m_cell = 1.0;
+        m_columns = int(width / m_cell) + 1;
+        m_rows = int(height / m_cell) + 1;
+        // Each cell's points from m_start[cell] on, in the order given.
+        m_start.assign(std::size_t(m_columns) * std::size_t(m_rows) + 1, 0);
+        std::vector<std::size_t> cellOf(filed.size());
+        for (std::size_t k = 0; k < filed.size(); ++k) {
+            const skPoint& p = points[std::size_t(filed[k])];
+            cellOf[k] = std::size_t(Row(p.y)) * std::size_t(m_columns) + std::size_t(Column(p.x));
+            ++m_start[cellOf[k] + 1];
+        }
+        for (std::size_t c = 1; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        m_filed.resize(filed.size());
+        std::vector<int> next(m_start.begin(), m_start.end() - 1);
+        for (std::size_t k = 0; k < filed.size(); ++k)
+            m_filed[std::size_t(next[cellOf[k]]++)] = filed[k];
+    }
+
+    // Visits the number of every point within r (edges included), in no set order.
+    template <class Visit>
+    void ForEachIn(const skRect& r, Visit visit) const
+    {
+        // (Nothing either for a rectangle that is no number.)
+        if (m_filed.empty()
+            || !(r.x1 <= m_extent.x2 && r.x2 >= m_extent.x1 && r.y1 <= m_extent.y2 && r.y2 >= m_extent.y1))
+            return;
+        auto take = [&](int i) {
+            const skPoint& p = m_points[std::size_t(i)];
+            if (p.x >= r.x1 && p.x <= r.x2 && p.y >= r.y1 && p.y <= r.y2)
+                visit(i);
+        };
+        const int c1 = Column(r.x1), c2 = Column(r.x2), r1 = Row(r.y1), r2 = Row(r.y2);
+        if (double(c2 - c1 + 1) * double(r2 - r1 + 1) > double(m_filed.size())) {
+            for (int i : m_filed)
+                take(i);
+            return;
+        }
+        for (int row = r1; row <= r2; ++row) {
+            const std::size_t first = std::size_t(row) * std::size_t(m_columns);
+            for (int k = m_start[first + std::size_t(c1)]; k < m_start[first + std::size_t(c2) + 1]; ++k)
+                take(m_filed[std::size_t(k)]);
+        }
+    }
+
+private:
+    int Column(double x) const { return int(std::clamp((x - m_extent.x1) / m_cell, 0.0, double(m_columns - 1))); }
+    int Row(double y) const { return int(std::clamp((y - m_extent.y1) / m_cell, 0.0, double(m_rows - 1))); }
+
+    const std::vector<skPoint>& m_points;
+    skRect m_extent;
+    double m_cell = 1.0;
+    int m_columns = 0, m_rows = 0;
+    std::vector<int> m_start;
+    std::vector<int> m_filed;
+};
+
+// The edges cut at every vertex of the contours, and every other point given,
+// that lies on them. Of points with one key only the first given counts.
 std::vector<Edge> piecesOf(const std::vector<std::vector<skPoint>>& contours, const std::vector<skPoint>& cuts)
 {
+    std::vector<skPoint> points = cuts;
     std::vector<Edge> edges;
-    std::unordered_map<SnappedKey, skPoint, SnappedKeyHash> vertices;
-    for (const skPoint& p : cuts)
-        vertices.emplace(keyOf(p), p);
     for (const auto& contour : contours)
         for (std::size_t i = 0; i < contour.size(); ++i) {
             const skPoint& v = contour[i];
             const skPoint& w = contour[(i + 1) % contour.size()];
-            vertices.emplace(keyOf(v), v);
+            points.push_back(v);
             if (keyOf(v) != keyOf(w))
                 edges.emplace_back(v, w);
         }
-    std::vector<skPoint> points;
-    std::vector<skRect> rects;
-    for (const auto& [key, p] : vertices) {
-        points.push_back(p);
-        rects.emplace_back(p.x, p.y, p.x, p.y);
-    }
-    const RectGrid grid = RectGrid::Of(rects);
+    const PointGrid grid(points);
+    // Whether no point given before point i has its key (points of one key lie within a millionth).
+    auto firstOfKey = [&](int i, const SnappedKey& key) {
+        const skPoint& p = points[std::size_t(i)];
+        constexpr double kKeyReach = 2e-6;
+        bool first = true;
+        grid.ForEachIn(skRect(p.x - kKeyReach, p.y - kKeyReach, p.x + kKeyReach, p.y + kKeyReach), [&](int j) {
+            first = first && !(j < i && keyOf(points[std::size_t(j)]) == key);
+        });
+        return first;
+    };
 
     std::vector<Edge> pieces;
+    pieces.reserve(edges.size());
+    std::vector<std::pair<double, skPoint>> on;
     for (const auto& [v, w] : edges) {
         const skRect span(std::min(v.x, w.x) - kOnEdge, std::min(v.y, w.y) - kOnEdge, std::max(v.x, w.x) + kOnEdge,
                           std::max(v.y, w.y) + kOnEdge);
-        std::vector<std::pair<double, skPoint>> on;
-        for (int i : grid.Query(span)) {
+        const SnappedKey kv = keyOf(v), kw = keyOf(w);
+        on.clear();
+        grid.ForEachIn(span, [&](int i) {
             const skPoint& p = points[std::size_t(i)];
-            if (keyOf(p) == keyOf(v) || keyOf(p) == keyOf(w))
-                continue;
             if (const auto [t, distance] = along(p, v, w); t > 0 && t < 1 && distance <= kOnEdge)
-                on.emplace_back(t, p);
-        }
+                if (const SnappedKey key = keyOf(p); key != kv && key != kw && firstOfKey(i, key))
+                    on.emplace_back(t, p);
+        });
         std::sort(on.begin(), on.end(), [](const auto& a, const auto& b) {
             return std::tie(a.first, a.second.x, a.second.y) < std::tie(b.first, b.second.x, b.second.y);
         });
@@ -108,63 +196,103 @@ bool crossing(const Edge& e, const Edge& f, skPoint& at)
     return true;
 }
 
+// Whether point p lies in the square of kOnEdge around v (edges included).
+bool nearTo(const skPoint& p, const skPoint& v)
+{
+    return p.x >= v.x - kOnEdge && p.x <= v.x + kOnEdge && p.y >= v.y - kOnEdge && p.y <= v.y + kOnEdge;
+}
+
 // Takes every contour vertex from the rings themselves: a ring vertex near it
 // (the nearest), else the crossing of the first two ring edges through it (in
 // the order of their points), which the union rounds one way or another
-// depending on the pair it happened to cut.
+// depending on the pair it happened to cut. Most are ring vertices as they
+// stand; the others are searched for together, in one pass over the rings.
 class RingSnap
 {
 public:
-    explicit RingSnap(const std::vector<std::vector<skPoint>>& rings) : m_vertices(1.0), m_edgeGrid(1.0)
+    explicit RingSnap(const std::vector<std::vector<skPoint>>& rings) : m_rings(rings)
     {
-        std::vector<skRect> points, spans;
         for (const auto& ring : rings)
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                const skPoint& v = ring[i];
-                const skPoint& w = ring[(i + 1) % ring.size()];
-                m_points.push_back(v);
-                m_exact.emplace(keyOf(v), v);
-                points.emplace_back(v.x, v.y, v.x, v.y);
-                m_edges.push_back(keyOf(w) < keyOf(v) ? Edge(w, v) : Edge(v, w));
-                spans.emplace_back(v.x, v.y, w.x, w.y);
-            }
-        m_vertices = RectGrid::Of(points);
-        m_edgeGrid = RectGrid::Of(spans);
+            m_points.insert(m_points.end(), ring.begin(), ring.end());
+        m_exact.reserve(m_points.size());
+        for (const skPoint& p : m_points)
+            m_exact.emplace(keyOf(p), p);
     }
 
     const std::vector<skPoint>& Points() const { return m_points; }
+    // Whether a ring vertex has the key.
+    bool IsCorner(const SnappedKey& key) const { return m_exact.count(key) > 0; }
 
-    skPoint operator()(const skPoint& v) const
+    void Snap(std::vector<std::vector<skPoint>>& contours) const
     {
-        // Most are ring vertices as they stand.
-        if (const auto exact = m_exact.find(keyOf(v)); exact != m_exact.end() && exact->second.x == v.x
-                                                         && exact->second.y == v.y)
-            return v;
-        const skRect near(v.x - kOnEdge, v.y - kOnEdge, v.x + kOnEdge, v.y + kOnEdge);
-        const skPoint* nearest = nullptr;
-        double best = kOnEdge;
-        for (int i : m_vertices.Query(near)) {
-            const skPoint& p = m_points[std::size_t(i)];
-            const double d = std::hypot(p.x - v.x, p.y - v.y);
-            if (d < best || (d == best && nearest && std::tie(p.x, p.y) < std::tie(nearest->x, nearest->y))) {
-                best = d;
-                nearest = &p;
-            }
+        std::vector<skPoint*> odd;
+        for (auto& contour : contours)
+            for (skPoint& v : contour)
+                if (const auto exact = m_exact.find(keyOf(v));
+                    exact == m_exact.end() || exact->second.x != v.x || exact->second.y != v.y)
+                    odd.push_back(&v);
+        if (odd.empty())
+            return;
+        std::vector<skPoint> at;
+        at.reserve(odd.size());
+        for (const skPoint* v : odd)
+            at.push_back(*v);
+        const PointGrid grid(at);
+        auto around = [](const skRect& r) {
+            return skRect(r.x1 - 2 * kOnEdge, r.y1 - 2 * kOnEdge, r.x2 + 2 * kOnEdge, r.y2 + 2 * kOnEdge);
+        };
+        // The nearest ring vertex closer than kOnEdge (of equal ones the first in coordinate order).
+        std::vector<const skPoint*> nearest(at.size(), nullptr);
+        std::vector<double> best(at.size(), kOnEdge);
+        for (const skPoint& p : m_points) {
+            if (!RectGrid::IsPlanRect(skRect(p.x, p.y, p.x, p.y)))
+                continue;
+            grid.ForEachIn(around(skRect(p.x, p.y, p.x, p.y)), [&](int i) {
+                const std::size_t k = std::size_t(i);
+                if (!nearTo(p, at[k]))
+                    return;
+                const double d = std::hypot(p.x - at[k].x, p.y - at[k].y);
+                const bool before = nearest[k] && std::tie(p.x, p.y) < std::tie(nearest[k]->x, nearest[k]->y);
+                if (d < best[k] || (d == best[k] && before)) {
+                    best[k] = d;
+                    nearest[k] = &p;
+                }
+            });
         }
-        if (nearest)
-            return *nearest;
-        std::vector<Edge> through;
-        for (int i : m_edgeGrid.Query(near)) {
-            const Edge& e = m_edges[std::size_t(i)];
-            const auto [t, distance] = along(v, e.first, e.second);
-            if (t >= 0 && t <= 1 && distance <= kOnEdge)
-                through.push_back(e);
-        }
-        auto order = [](const Edge& a, const Edge& b) {
+        // Else the ring edges through it.
+        std::vector<std::vector<Edge>> through(at.size());
+        if (std::find(nearest.begin(), nearest.end(), nullptr) != nearest.end())
+            for (const auto& ring : m_rings)
+                for (std::size_t e = 0; e < ring.size(); ++e) {
+                    const skPoint& v = ring[e];
+                    const skPoint& w = ring[(e + 1) % ring.size()];
+                    skRect span(v.x, v.y, w.x, w.y);
+                    span.Normalize();
+                    if (!RectGrid::IsPlanRect(span))
+                        continue;
+                    const Edge edge = keyOf(w) < keyOf(v) ? Edge(w, v) : Edge(v, w);
+                    grid.ForEachIn(around(span), [&](int i) {
+                        const skPoint& p = at[std::size_t(i)];
+                        const skRect near(p.x - kOnEdge, p.y - kOnEdge, p.x + kOnEdge, p.y + kOnEdge);
+                        if (nearest[std::size_t(i)] || !RectGrid::Answers(span, near))
+                            return;
+                        const auto [t, distance] = along(p, edge.first, edge.second);
+                        if (t >= 0 && t <= 1 && distance <= kOnEdge)
+                            through[std::size_t(i)].push_back(edge);
+                    });
+                }
+        for (std::size_t k = 0; k < at.size(); ++k)
+            *odd[k] = nearest[k] ? *nearest[k] : crossingNear(at[k], through[k]);
+    }
+
+private:
+    // The crossing of the first two edges (in the order of their points) within kOnEdge of v, else v.
+    static skPoint crossingNear(const skPoint& v, std::vector<Edge>& through)
+    {
+        std::sort(through.begin(), through.end(), [](const Edge& a, const Edge& b) {
             return std::tie(a.first.x, a.first.y, a.second.x, a.second.y)
                    < std::tie(b.first.x, b.first.y, b.second.x, b.second.y);
-        };
-        std::sort(through.begin(), through.end(), order);
+        });
         for (std::size_t i = 0; i < through.size(); ++i)
             for (std::size_t k = i + 1; k < through.size(); ++k)
                 if (skPoint at; crossing(through[i], through[k], at) && std::hypot(at.x - v.x, at.y - v.y) <= kOnEdge)
@@ -172,12 +300,9 @@ public:
         return v;
     }
 
-private:
+    const std::vector<std::vector<skPoint>>& m_rings;
     std::vector<skPoint> m_points;
     std::unordered_map<SnappedKey, skPoint, SnappedKeyHash> m_exact;
-    std::vector<Edge> m_edges;
-    RectGrid m_vertices;
-    RectGrid m_edgeGrid;
 };
 
 } // namespace
@@ -186,40 +311,48 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
                                           const std::vector<std::vector<skPoint>>& rings)
 {
     const RingSnap snap(rings);
-    for (auto& contour : contours)
-        for (skPoint& v : contour)
-            v = snap(v);
+    snap.Snap(contours);
     // Runs are cut where a ring's corner lies on them too (where one wall
     // ends beside the next), and stay cut there.
     const std::vector<Edge> all = piecesOf(contours, snap.Points());
-    std::unordered_map<SnappedKey, char, SnappedKeyHash> corners;
-    for (const skPoint& p : snap.Points())
-        corners.emplace(keyOf(p), 1);
-    std::map<PieceKey, int> count;
-    for (const Edge& e : all)
-        ++count[pieceKey(e)];
+    // The pieces the contours hold once.
+    std::vector<std::pair<PieceKey, int>> keyed;
+    keyed.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        keyed.emplace_back(pieceKey(all[i]), int(i));
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<char> once(all.size(), 0);
+    for (std::size_t a = 0, b = 0; a < keyed.size(); a = b) {
+        for (b = a + 1; b < keyed.size() && keyed[b].first == keyed[a].first;)
+            ++b;
+        if (b - a == 1)
+            once[std::size_t(keyed[a].second)] = 1;
+    }
     std::vector<Edge> pieces;
-    for (const Edge& e : all)
-        if (count[pieceKey(e)] == 1)
-            pieces.push_back(e);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (once[i])
+            pieces.push_back(all[i]);
 
-    // The pieces that start and that end at each point.
+    // How many pieces start and end at each point, and the first that starts there.
     struct Ends
     {
-        std::vector<int> starting, ending;
+        int starting = 0, ending = 0, first = -1;
     };
     std::unordered_map<SnappedKey, Ends, SnappedKeyHash> at;
+    at.reserve(2 * pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        at[keyOf(pieces[i].first)].starting.push_back(int(i));
-        at[keyOf(pieces[i].second)].ending.push_back(int(i));
+        Ends& start = at[keyOf(pieces[i].first)];
+        if (start.starting++ == 0)
+            start.first = int(i);
+        ++at[keyOf(pieces[i].second)].ending;
     }
     // The piece that continues piece i straight on through its end, else -1.
     auto through = [&](int i) {
         const SnappedKey end = keyOf(pieces[std::size_t(i)].second);
         const Ends& ends = at[end];
-        if (ends.starting.size() != 1 || ends.ending.size() != 1 || corners.count(end))
+        if (ends.starting != 1 || ends.ending != 1 || snap.IsCorner(end))
             return -1;
-        const int next = ends.starting[0];
+        const int next = ends.first;
         const skPoint& a = pieces[std::size_t(i)].first;
         const skPoint& p = pieces[std::size_t(i)].second;
         const skPoint& c = pieces[std::size_t(next)].second;
