@@ -194,17 +194,18 @@ std::vector<const RepairIndex::Wall*> bornInLastStep(const skPrimitiveList& list
 
 // The repair around the walls added and those that left the plan in the
 // last step: the joints at their ends, the outlines and overlap marks of the
-// walls there, the openings of the walls under a door that moved, and the
+// walls there, the openings of the walls under a door that came or went in
+// the step (when walls left in it, or always with doorsOfStep), and the
 // merged outline around the changed pieces. Leaves the plan as the whole
 // repair would when it was whole before the step.
 int repairAround(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion,
-                 const std::vector<const RepairIndex::Wall*>& added, skRect* rect)
+                 const std::vector<const RepairIndex::Wall*>& added, bool doorsOfStep, skRect* rect)
 {
+    if (index.Walls().empty())
+        return 0;
     // Walls that left the plan in this step (those the new walls replace,
     // for one) changed it too: around them their neighbours are repaired as well.
     const Walls gone = wallsGoneInLastStep(list, index);
-    if (added.empty() && gone.empty())
-        return 0;
 
     // Joints: only those at the ends of the new and the gone walls change.
     // They are made again there, among the open walls that end there, in list order.
@@ -289,9 +290,10 @@ int repairAround(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion,
         uniteDrawn(*other.object);
     }
 
-    // Openings: the new walls', and, when walls left in this step, those of
-    // the walls under a door that came or went in it (a moved wall takes its
-    // doors along); the others' stay. Then the pieces of the walls whose outline or openings changed.
+    // Openings: the new walls', and, when walls left in this step (a moved
+    // wall takes its doors along), those of the walls under a door that came
+    // or went in it; the others' stay. Then the pieces of the walls whose
+    // outline or openings changed.
     auto cachedBounds = [](const skPrimitive& o) {
         skRect r;
         o.GetBoundsRect(r);
@@ -302,12 +304,12 @@ int repairAround(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion,
         return w.as->GetDoorReach(door, reach) && RectGrid::Answers(cachedBounds(*w.object), reach);
     };
     std::vector<const RepairIndex::Wall*> underMoved = added;
-    if (!gone.empty())
+    if (doorsOfStep || !gone.empty())
         for (const RepairIndex::Door& door : index.Doors()) {
             skPrimitive& d = *door.object;
             const bool moved = list.IsLive(&d) ? d.GetBorn() == list.GetLastStep() : d.IsDeletedInLastStep(list);
             skRect reach;
-            if (moved && gone.front().as->GetDoorReach(d, reach))
+            if (moved && index.Walls().front().as->GetDoorReach(d, reach))
                 for (const RepairIndex::Wall* other : index.WallsNear(reach, false))
                     if (under({other->object, other->as}, d))
                         underMoved.push_back(other);
@@ -332,6 +334,8 @@ int repairAround(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnion,
                 index.Rebuilt(*rebuilt);
         }
 
+    if (touched.empty() && reopened.empty() && gone.empty())
+        return 0; // nothing changed
     int count = int(touched.size());
     // The outline of a plan of one polygon is that polygon's own, no union's
     // (and one made for an export differs too): all of it changes.
@@ -358,7 +362,7 @@ int repairLastStep(skPrimitiveList& list, RepairIndex& index, bool outlineOfUnio
         index.Update(list);
         born = bornInLastStep(list, index);
     }
-    return repairAround(list, index, outlineOfUnion, born, rect);
+    return repairAround(list, index, outlineOfUnion, born, true, rect);
 }
 
 } // namespace
@@ -471,7 +475,7 @@ int skPrimitiveList::RepairAfterAdding(skPrimitive& object, skRect* rect)
     const RepairIndex::Wall* added = m_repairIndex.WallOf(object);
     if (!added)
         return 0;
-    return repairAround(*this, m_repairIndex, m_outlineOfUnion, {added}, rect);
+    return repairAround(*this, m_repairIndex, m_outlineOfUnion, {added}, false, rect);
 }
 
 // --- wires, extents and the refresh after an edit ---

@@ -65,6 +65,10 @@ TEST(ContourEdgesTest, VerticesAreTakenFromTheRings)
     const std::string edges = text(ContourEdges::Canonical(contours, rings));
     EXPECT_EQ(edges, "0,9>9,9 0,11>0,9 9,0>11,0 9,9>9,0 9,11>0,11 9,20>9,11 11,0>11,9 11,9>20,9 11,11>11,20 "
                      "11,20>9,20 20,9>20,11 20,11>11,11 ");
+    // A vertex the union placed within reach of a ring's corner is that corner.
+    const Contours square{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    EXPECT_EQ(text(ContourEdges::Canonical({{{0, 0}, {10.0004, 0.0003}, {10, 10}, {0, 10}}}, square)),
+              "0,0>10,0 0,10>0,0 10,0>10,10 10,10>0,10 ");
 }
 
 } // namespace

@@ -344,6 +344,14 @@ TEST_F(WallLocalRepairTest, ARoomsRefreshLeavesFarWallsAloneAndAfterAnUndoRepair
     ASSERT_TRUE(document.list.Undo());
     refreshFor(*first);
     repairedAsWhole();
+    // A door that came in the room's step opens the far wall it stands in.
+    skRoom* far = placeRoom(50000, 0, 2000, 2000);
+    auto door = std::make_unique<TestDoor>(skPoint(102000, 0), 800);
+    door->SetBornAtLast(document.list);
+    add(std::move(door));
+    refreshFor(*far);
+    EXPECT_FALSE(liveOf<skWall>()[0]->m_holes.empty());
+    repairedAsWhole();
 }
 
 TEST_F(WallLocalRepairTest, WallsPutBeforeOthersUndoneOrDroppedAreTakenAsTheListHasThem)
