@@ -3,46 +3,17 @@
 // from a device that does not tell its size.
 #include "core/dxf/DxfLineSource.h"
 
-#include <QBuffer>
-
-#include <algorithm>
-#include <cstring>
+#include "support/WatchedDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A device that tells nothing of what is to come, as a pipe does: the source starts with no room
-// and grows it as the text comes.
-class PipeLike : public QIODevice
-{
-public:
-    explicit PipeLike(const QByteArray& text) : m_text(text) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 0; }
-
-protected:
-    qint64 readData(char* data, qint64 most) override
-    {
-        const qint64 n = std::min<qint64>(most, m_text.size() - m_read);
-        std::memcpy(data, m_text.constData() + m_read, std::size_t(n));
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_text;
-    qint64 m_read = 0;
-};
-
 std::vector<QByteArray> Lines(QByteArray text, QByteArray head = {}, qint64 limit = 1 << 30,
                               bool pipe = false)
 {
-    QBuffer file(&text);
-    PipeLike piped(text);
-    QIODevice& device = pipe ? static_cast<QIODevice&>(piped) : file;
-    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // A pipe tells nothing of what is to come: the source starts with no room and grows it.
+    WatchedDevice device(text, pipe);
     DxfLineSource source(device, std::move(head), limit);
     std::vector<QByteArray> lines;
     QByteArrayView line;
