@@ -1,6 +1,8 @@
 // libFuzzer target: the part-file block readers over arbitrary bytes. The input is parsed in
 // memory by every block codec, then put as every block a reader takes into one part file, which
-// every reader of a part master (with its key/value data), a catalogue entry and the shape blocks reads.
+// one reader reads: a reader of a part master (with its key/value data), of a catalogue entry or of
+// the shape blocks, picked by the input's last byte. Each reader opens and parses the whole file, so
+// one reader an input keeps the target fast enough to be fuzzed under the sanitizers.
 
 #include "elements/door/skDoorMaster.h"
 #include "parts/master/skPartMaster.h"
@@ -65,21 +67,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(PartFileWith(bytes));
     file.close();
     skPartMaster master;
-    ReadPartProperties(path, master);
-    ReadPartFileInfo(path, master);
-    ReadPartSizeBlock(path, master);
-    ReadPartMovableAreaBlock(path, master);
-    ReadPartWorkAreaBlock(path, master);
-    ReadPartSolidAreaBlock(path, master);
-    ReadPartDataBlock(path, master);
-    ReadPartPickPointBlock(path, master);
     skDoorMaster entry;
-    ReadPartRecordProperties(path, entry);
     QString maker, name1, name2, number1, number2, spec, sizeInfo;
     double price = 0, width = 0, depth = 0, height = 0;
-    ReadPartPropertyFields(path, maker, name1, name2, number1, number2, spec, price, width, depth, height, sizeInfo);
-    ReadPartPropertyStrings(path, name1);
-    ReadPartBathMergeBlock(path, surfaces);
-    ReadPartOutlineBlock(kind, path, front, back);
+    constexpr int readers = 13;
+    switch (size ? data[size - 1] % readers : 0) {
+    case 0: ReadPartProperties(path, master); break;
+    case 1: ReadPartFileInfo(path, master); break;
+    case 2: ReadPartSizeBlock(path, master); break;
+    case 3: ReadPartMovableAreaBlock(path, master); break;
+    case 4: ReadPartWorkAreaBlock(path, master); break;
+    case 5: ReadPartSolidAreaBlock(path, master); break;
+    case 6: ReadPartDataBlock(path, master); break;
+    case 7: ReadPartPickPointBlock(path, master); break;
+    case 8: ReadPartRecordProperties(path, entry); break;
+    case 9:
+        ReadPartPropertyFields(path, maker, name1, name2, number1, number2, spec, price, width, depth, height,
+                               sizeInfo);
+        break;
+    case 10: ReadPartPropertyStrings(path, name1); break;
+    case 11: ReadPartBathMergeBlock(path, surfaces); break;
+    default: ReadPartOutlineBlock(kind, path, front, back); break;
+    }
     return 0;
 }
