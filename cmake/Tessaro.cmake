@@ -3,7 +3,9 @@
 
 set(TESSARO_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 set(TESSARO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test suite")
-set(TESSARO_FUZZ_MIN_EXECS 100 CACHE STRING "Inputs a second below which a fuzzer fails")
+# Under the sanitizers a two-core CI machine runs a target three to four times slower than a
+# workstation; a reader that turned slow by an order of magnitude still falls below this.
+set(TESSARO_FUZZ_MIN_EXECS 50 CACHE STRING "Inputs a second below which a fuzzer fails")
 
 if(TESSARO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

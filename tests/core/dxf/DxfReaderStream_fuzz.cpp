@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr std::uint64_t kBudget = 20000;
+// Small beside the import's, as in the reader's target: an input's time grows with it.
+constexpr std::uint64_t kBudget = 2000;
 
 struct Tally
 {

@@ -7,12 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+// Small beside the import's: a few bytes of block arrays reach any budget, and the
+// time an input takes grows with it, not the paths it reaches.
+constexpr std::uint64_t kBudget = 2000;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CDxfFile file;
     if (file.ReadDxf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))) {
         file.CalcExtents();
-        DxfFlattener flattener(file, skMatrix2D(), 20000);
+        DxfFlattener flattener(file, skMatrix2D(), kBudget);
         std::size_t shapes = 0;
         flattener.Run([&shapes](const DxfShape&) { ++shapes; });
         (void)file.WriteDxf();
