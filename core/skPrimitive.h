@@ -301,6 +301,10 @@ public:
     virtual void SetFaceColor(const skFacePick& pick);                    // 199
     virtual std::int32_t GetFaceColor(std::int32_t engineObject) const;   // 200
     virtual void OnScaleChanged();                                        // 201
+    // Beyond the numbered slots: the points of a polyline-family object, 0 for
+    // any other. A plan holds many polylines; an interface of their own would
+    // make each one pointer larger.
+    virtual int GetPointCount() const;
 
     // --- non-virtual helpers ---
     // Appends a connection point; the object owns it from then on.

@@ -356,6 +356,8 @@ std::int32_t skPrimitive::GetFaceColor(std::int32_t) const { return kNoColor; }
 
 void skPrimitive::OnScaleChanged() {}
 
+int skPrimitive::GetPointCount() const { return 0; }
+
 // --- non-virtual helpers ---
 
 void skPrimitive::AppendControlPoint(skControlPoint* controlPoint) { m_controlPoints.emplace_back(controlPoint); }

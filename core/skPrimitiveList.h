@@ -136,13 +136,6 @@ public:
     virtual void SetProcessedMark(std::int32_t value) = 0;
 };
 
-class IPolylinePoints // skPolyline and its family
-{
-public:
-    virtual ~IPolylinePoints() = default;
-    virtual int GetPointCount() const = 0;
-};
-
 class ILayoutOutline // skLayout
 {
 public:

@@ -408,8 +408,7 @@ void eachSelectedPlainPoly(const List& list, const std::function<void(skPrimitiv
 
 int skPrimitiveList::PlainPolyPointCount(const skPrimitive* object)
 {
-    auto* points = dynamic_cast<const IPolylinePoints*>(object);
-    return points ? points->GetPointCount() : 0;
+    return object ? object->GetPointCount() : 0;
 }
 
 int skPrimitiveList::CountSelectedPlainPolys() const

@@ -263,8 +263,7 @@ void RebuildColorFollowingBeams()
     std::vector<std::pair<POSITION, skPrimitive*>> beams;
     list->ForEachAt([&](POSITION at, skPrimitive* object) {
         auto* follower = dynamic_cast<const ICeilingColorFollower*>(object);
-        auto* points = dynamic_cast<const IPolylinePoints*>(object);
-        if (follower && follower->FollowsCeilingColor() && points && points->GetPointCount() > 0 &&
+        if (follower && follower->FollowsCeilingColor() && object->GetPointCount() > 0 &&
             list->IsLive(object) && object->IsVisible())
             beams.emplace_back(at, object);
     });

@@ -25,7 +25,7 @@ skPolyline::skPolyline() = default;
 
 skPolyline::skPolyline(std::int32_t layer, std::uint8_t lineStyle, std::uint8_t lineWidth, COLORREF lineColor,
                        std::int32_t group)
-    : skMappedPrimitive(layer, group), m_lineStyle(lineStyle), m_lineWidth(lineWidth), m_lineColor(lineColor)
+    : skMappedPrimitive(layer, group), m_lineColor(lineColor), m_lineStyle(lineStyle), m_lineWidth(lineWidth)
 {
 }
 
@@ -38,10 +38,9 @@ skPolyline::skPolyline(std::int32_t layer, std::uint8_t lineStyle, std::uint8_t 
 }
 
 skPolyline::skPolyline(const skPolyline& other)
-    : skMappedPrimitive(other), IPolylinePoints(other), m_lineStartStyle(other.m_lineStartStyle),
-      m_lineStartSize(other.m_lineStartSize), m_lineEndStyle(other.m_lineEndStyle),
-      m_lineEndSize(other.m_lineEndSize), m_lineStyle(other.m_lineStyle), m_lineWidth(other.m_lineWidth),
-      m_lineColor(other.m_lineColor), m_points(other.m_points)
+    : skMappedPrimitive(other), m_lineStartStyle(other.m_lineStartStyle), m_lineStartSize(other.m_lineStartSize),
+      m_lineEndSize(other.m_lineEndSize), m_lineColor(other.m_lineColor), m_lineEndStyle(other.m_lineEndStyle),
+      m_lineStyle(other.m_lineStyle), m_lineWidth(other.m_lineWidth), m_points(other.m_points)
 {
 }
 

@@ -21,7 +21,7 @@
 
 class LinePainter;
 
-class skPolyline : public skMappedPrimitive, public IPolylinePoints
+class skPolyline : public skMappedPrimitive
 {
     TESSARO_DECLARE_SERIAL(skPolyline)
 public:
@@ -122,7 +122,6 @@ public:
     virtual int GetMinPointCount() const;
     virtual bool CanInsertVertex() const;
 
-    // IPolylinePoints
     int GetPointCount() const override { return int(m_points.size()); }
 
     // --- non-virtual operations ---
@@ -138,15 +137,16 @@ public:
     // The box of the points, grown by margin on every side.
     skRect PointBox(double margin) const;
 
-    // Fields, in order after the drawing object's.
-    std::int32_t m_finePattern = 0;
+    // Fields after the drawing object's, in an order that leaves no gaps: the
+    // first byte fills the end of the drawing object's fields.
     std::uint8_t m_lineStartStyle = 0;
+    std::int32_t m_finePattern = 0;
     float m_lineStartSize = 0.0f;
-    std::uint8_t m_lineEndStyle = 0;
     float m_lineEndSize = 0.0f;
+    COLORREF m_lineColor = 0;
+    std::uint8_t m_lineEndStyle = 0;
     std::uint8_t m_lineStyle = 0;
     std::uint8_t m_lineWidth = 0;
-    COLORREF m_lineColor = 0;
     std::vector<skPoint> m_points;
 
 protected:

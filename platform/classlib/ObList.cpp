@@ -3,6 +3,8 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,43 @@ struct CObList::Node
     Node* pPrev;
     CObject* data;
 };
+
+// A block's nodes follow its head in the same allocation.
+struct CObList::Block
+{
+    Block* next;
+    std::size_t size;
+    Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+};
+
+namespace {
+constexpr std::size_t kFirstBlockNodes = 4;
+constexpr std::size_t kLargestBlockNodes = 1024;
+} // namespace
+
+CObList::Node* CObList::NewNode()
+{
+    if (!m_pNodeFree) {
+        const std::size_t size = m_pBlocks ? std::min(m_pBlocks->size * 2, kLargestBlockNodes) : kFirstBlockNodes;
+        auto* block = static_cast<Block*>(::operator new(sizeof(Block) + size * sizeof(Node)));
+        block->next = m_pBlocks;
+        block->size = size;
+        m_pBlocks = block;
+        Node* nodes = block->Nodes();
+        for (std::size_t i = 0; i < size; ++i)
+            nodes[i].pNext = i + 1 < size ? &nodes[i + 1] : nullptr;
+        m_pNodeFree = nodes;
+    }
+    return std::exchange(m_pNodeFree, m_pNodeFree->pNext);
+}
+
+void CObList::FreeNode(Node* node)
+{
+    node->pNext = m_pNodeFree;
+    m_pNodeFree = node;
+    if (--m_nCount == 0)
+        RemoveAll();
+}
 
 CObList::~CObList()
 {
@@ -29,7 +68,8 @@ CObList::Node* CObList::NodeAt(POSITION position)
 
 POSITION CObList::Link(Node* prev, Node* next, CObject* object)
 {
-    Node* node = new Node{next, prev, object};
+    Node* node = NewNode();
+    *node = Node{next, prev, object};
     (prev ? prev->pNext : m_pNodeHead) = node;
     (next ? next->pPrev : m_pNodeTail) = node;
     ++m_nCount;
@@ -91,9 +131,9 @@ void CObList::AddTail(const CObList& other)
 
 void CObList::RemoveAll()
 {
-    while (m_pNodeHead)
-        delete std::exchange(m_pNodeHead, m_pNodeHead->pNext);
-    m_pNodeTail = nullptr;
+    while (m_pBlocks)
+        ::operator delete(std::exchange(m_pBlocks, m_pBlocks->next));
+    m_pNodeHead = m_pNodeTail = m_pNodeFree = nullptr;
     m_nCount = 0;
 }
 
@@ -136,8 +176,7 @@ void CObList::RemoveAt(POSITION position)
     Node* node = NodeAt(position);
     (node->pPrev ? node->pPrev->pNext : m_pNodeHead) = node->pNext;
     (node->pNext ? node->pNext->pPrev : m_pNodeTail) = node->pPrev;
-    delete node;
-    --m_nCount;
+    FreeNode(node);
 }
 
 POSITION CObList::InsertBefore(POSITION position, CObject* object)

@@ -58,10 +58,19 @@ public:
 
 private:
     struct Node;
+    struct Block;
     static Node* NodeAt(POSITION position);
     POSITION Link(Node* prev, Node* next, CObject* object);
+    // Nodes come from blocks of the list's own, each twice the last up to a
+    // limit, and an unlinked node waits on the free chain for the next link;
+    // the blocks go when the list empties. A plan of many objects so spends 24
+    // bytes on each link instead of a heap block.
+    Node* NewNode();
+    void FreeNode(Node* node);
 
     Node* m_pNodeHead = nullptr;
     Node* m_pNodeTail = nullptr;
+    Node* m_pNodeFree = nullptr;
+    Block* m_pBlocks = nullptr;
     qsizetype m_nCount = 0;
 };

@@ -24,7 +24,7 @@
 // A box of the plan that draws its tag, style, colour and dimmed flag as a
 // text call. It also answers what the list reads of the polyline family
 // (length, area, point count, plainness) and a grip when one is set.
-class TestBox : public skPrimitive, public IPolylinePoints
+class TestBox : public skPrimitive
 {
     TESSARO_DECLARE_SERIAL(TestBox)
 public:

@@ -7,7 +7,9 @@
 
 #include <QList>
 
+#include <list>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -148,6 +150,53 @@ TEST(Containers, ListPositions)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_THROW(list.GetHead(), CInvalidArgException);
     EXPECT_THROW(list.RemoveTail(), CInvalidArgException);
+}
+
+// The list takes its links from blocks and reuses unlinked ones: a long run of
+// links and unlinks at random places, emptying the list now and then, keeps the
+// same members in the same order as a standard list.
+TEST(Containers, ListReusesItsLinksInOrder)
+{
+    std::vector<TestPoint> points(64);
+    CObList list;
+    std::list<CObject*> expected;
+    std::mt19937 random(7);
+    const auto members = [&list] {
+        std::vector<CObject*> order;
+        for (POSITION p = list.GetHeadPosition(); p;)
+            order.push_back(list.GetNext(p));
+        return order;
+    };
+    for (int step = 0; step < 20500; ++step) {
+        if (step % 1000 == 998)
+            ASSERT_EQ(members(), std::vector<CObject*>(expected.begin(), expected.end())) << step;
+        const std::size_t at = expected.empty() ? 0 : random() % expected.size();
+        POSITION position = list.FindIndex(qsizetype(at));
+        auto it = std::next(expected.begin(), std::ptrdiff_t(at));
+        CObject* object = &points[random() % points.size()];
+        switch (step % 1000 == 999 ? 3 : random() % 3) {
+        case 0:
+            list.InsertBefore(position, object);
+            expected.insert(position ? it : expected.begin(), object);
+            break;
+        case 1:
+            list.InsertAfter(position, object);
+            expected.insert(position ? std::next(it) : expected.end(), object);
+            break;
+        case 2:
+            if (position) {
+                list.RemoveAt(position);
+                expected.erase(it);
+            }
+            break;
+        default:
+            list.RemoveAll();
+            expected.clear();
+        }
+        ASSERT_EQ(list.GetCount(), qsizetype(expected.size()));
+    }
+    EXPECT_EQ(members(), std::vector<CObject*>(expected.begin(), expected.end()));
+    EXPECT_GT(expected.size(), 100u);
 }
 
 } // namespace
