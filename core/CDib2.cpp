@@ -2,7 +2,7 @@
 
 #include "core/CTwain.h"
 #include "core/DibFunctions.h"
-#include "platform/ui/MessageBox.h"
+#include "core/ModelServices.h"
 
 #include <new>
 
@@ -55,7 +55,7 @@ bool CDib2::SetFromGlobalDib(QByteArray dib)
         }
         SetPlane(std::move(header), std::move(rows), 0);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox(IDS_OUT_OF_MEMORY, platform::ui::MB_ICONSTOP);
+        ModelServices::ShowMessage(IDS_OUT_OF_MEMORY, ModelMessage::Stop);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "core/ModelServices.h"
 
 #include "core/skLayer.h"
+#include "platform/resource/ResourceLibrary.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ State& state()
 
 } // namespace
 
+QString IModelApplication::GetString(unsigned id) const
+{
+    return platform::resource::loadString(id);
+}
+
 namespace ModelServices {
 
 IModelApplication* Application() { return services().application; }
@@ -54,6 +60,24 @@ int HandleHalfSize()
 {
     const IModelApplication* application = Application();
     return application ? application->GetHandleHalfSize() : 0;
+}
+
+QString String(unsigned id)
+{
+    const IModelApplication* application = Application();
+    return application ? application->GetString(id) : platform::resource::loadString(id);
+}
+
+void ShowMessage(const QString& text, ModelMessage icon)
+{
+    if (IModelApplication* application = Application())
+        application->ShowMessage(text, icon, 0);
+}
+
+void ShowMessage(unsigned textId, ModelMessage icon)
+{
+    if (IModelApplication* application = Application())
+        application->ShowMessage(application->GetString(textId), icon, textId);
 }
 
 IPluginHost* PluginHost() { return services().pluginHost; }

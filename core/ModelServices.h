@@ -106,6 +106,13 @@ struct PartLabelDefaults
     std::int32_t pluginMode = 0;         // the mode a customizer set through the host API
 };
 
+// The icon of a message the model gives the user (numbered as the window layer's box icons).
+enum class ModelMessage : unsigned {
+    Notice = 0x0,
+    Stop = 0x10,
+    Warning = 0x30,
+};
+
 // The running application.
 class IModelApplication
 {
@@ -132,6 +139,15 @@ public:
     virtual QString GetTempWorkFolder() const { return {}; }
     // Brings the main frame's tool bars and palettes up to date after an edit.
     virtual void RefreshBars() {}
+    // The text of string `id`. The default reads the resource library the program installed
+    // (empty without one), as a program without windows does.
+    virtual QString GetString(unsigned id) const;
+    // Tells the user `text` in a box with an OK button; `helpId` names its help topic (0 none).
+    // The default, without windows, tells no one.
+    virtual void ShowMessage(const QString& text, ModelMessage icon, unsigned helpId)
+    {
+        (void)text, (void)icon, (void)helpId;
+    }
 };
 
 // The customizer plug-in host; absent when no plug-in is loaded.
@@ -199,6 +215,13 @@ IModelDocument* Document();
 skPrimitiveList* DocumentList();
 // Half the side of a selection handle in logical units; 0 without an application.
 int HandleHalfSize();
+// The text of string `id` as the application gives it; without an application, the installed
+// resource library's (empty without one).
+QString String(unsigned id);
+// A message box through the application; nothing is shown without one.
+void ShowMessage(const QString& text, ModelMessage icon);
+// The same with the text of string `id`, which also names the box's help topic.
+void ShowMessage(unsigned textId, ModelMessage icon);
 
 IPluginHost* PluginHost();
 void SetPluginHost(IPluginHost* host);

@@ -1,8 +1,8 @@
 #include "core/ShellOpen.h"
 
+#include "core/ModelServices.h"
 #include "core/RegistryHelpers.h"
 #include "core/ShellLauncher.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -62,7 +62,7 @@ bool openWithMessage(const QString& path, const QString& extension, unsigned not
     const int result = ShellOpenByExtension(path, extension);
     if (result == ShellOpenStarted)
         return true;
-    AfxMessageBox(result == ShellOpenStartFailed ? notShown : notInstalled, platform::ui::MB_OK);
+    ModelServices::ShowMessage(result == ShellOpenStartFailed ? notShown : notInstalled, ModelMessage::Notice);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "core/SymbolFiles.h"
 
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Strings.h"
+#include "core/ModelServices.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ void SaveXmlFile(const QString& rootName, const std::function<void(IXmlWriter&, 
         saved = document->SaveXML(path);
     }
     if (!saved)
-        AfxMessageBox(platform::ui::LoadString(kIdsSaveFailed), platform::ui::MB_ICONEXCLAMATION);
+        ModelServices::ShowMessage(ModelServices::String(kIdsSaveFailed), ModelMessage::Warning);
 }
 
 } // namespace SymbolFiles

@@ -4,7 +4,6 @@
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
-#include "platform/ui/Strings.h"
 
 TESSARO_IMPLEMENT_SERIAL(skAttrDisp, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -18,7 +17,7 @@ constexpr std::int32_t kNumberDisplayItem = 99;
 
 } // namespace
 
-skAttrDisp::skAttrDisp() : m_fontName(platform::ui::LoadString(IDS_PROPORTIONAL_GOTHIC)) {}
+skAttrDisp::skAttrDisp() : m_fontName(ModelServices::String(IDS_PROPORTIONAL_GOTHIC)) {}
 
 skAttrDisp::skAttrDisp(const skAttrDisp& other) : CObject() { *this = other; }
 
@@ -51,7 +50,7 @@ void skAttrDisp::ResetToDefaults(int kind)
     m_style = defaults.style;
     if (kind == kPartKindNumbered && defaults.partNumbering && defaults.pluginMode != 2)
         m_display2 = kNumberDisplayItem;
-    m_fontName = defaults.fontName.isEmpty() ? platform::ui::LoadString(IDS_FIXED_GOTHIC) : defaults.fontName;
+    m_fontName = defaults.fontName.isEmpty() ? ModelServices::String(IDS_FIXED_GOTHIC) : defaults.fontName;
     m_size = 315.0;
     m_position = defaults.position;
     m_extra = 0;

@@ -12,8 +12,6 @@
 #include "platform/storage/Stream.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Strings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -235,7 +233,7 @@ bool skColor::LoadSaveOleSub(int index, CCompoundStorage& storage, bool save)
             QString fileName = m_fileName;
             if (storage.m_version == 25) {
                 const qsizetype slash = fileName.indexOf(u'\\');
-                fileName = platform::ui::LoadString(IDS_FAVOURITES_FOLDER) + (slash < 0 ? fileName : fileName.mid(slash));
+                fileName = ModelServices::String(IDS_FAVOURITES_FOLDER) + (slash < 0 ? fileName : fileName.mid(slash));
             }
             stream->WriteInt32(m_kind);
             storage.WriteText(*stream, m_name);
@@ -373,8 +371,8 @@ void skColor::ResolveName()
 void skColor::SetBaseDefault()
 {
     MakeMaterialFromRGB(0xCCCCCC, m_material);
-    m_name = platform::ui::LoadString(IDS_DEFAULT_COLOR_NAME);
-    m_fileName = platform::ui::LoadString(IDS_DEFAULT_COLOR_FILE);
+    m_name = ModelServices::String(IDS_DEFAULT_COLOR_NAME);
+    m_fileName = ModelServices::String(IDS_DEFAULT_COLOR_FILE);
 }
 
 skMaterialRecord skColor::DefaultMaterial(int n)
@@ -415,8 +413,8 @@ void skColor::SetToDefault(int n)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         // The user is told what to do, with the file that is missing.
-        AfxMessageBox(platform::ui::LoadString(IDS_STARTUP_FILE_MISSING) + QStringLiteral("\n[%1]").arg(path),
-                      platform::ui::MB_ICONSTOP);
+        ModelServices::ShowMessage(ModelServices::String(IDS_STARTUP_FILE_MISSING) + QStringLiteral("\n[%1]").arg(path),
+                                   ModelMessage::Stop);
         return;
     }
     const std::uint32_t size = bitmapFileSize(file);

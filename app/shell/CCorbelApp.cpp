@@ -9,6 +9,7 @@
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
+#include "platform/ui/Strings.h"
 
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
@@ -119,6 +120,20 @@ PartLabelDefaults CCorbelApp::GetPartLabelDefaults() const
     defaults.fontName = m_settings.defaultPartsFontname;
     defaults.backgroundColor = std::int32_t(m_settings.dispPartsStringDefaultBkColor);
     return defaults;
+}
+
+QString CCorbelApp::GetString(unsigned id) const
+{
+    return platform::ui::LoadString(id);
+}
+
+// The model's icons are the window layer's box icons.
+static_assert(unsigned(ModelMessage::Stop) == platform::ui::MB_ICONSTOP &&
+              unsigned(ModelMessage::Warning) == platform::ui::MB_ICONEXCLAMATION);
+
+void CCorbelApp::ShowMessage(const QString& text, ModelMessage icon, unsigned helpId)
+{
+    AfxMessageBox(text, platform::ui::MB_OK | unsigned(icon), helpId);
 }
 
 int CCorbelApp::LookupCatalogueNumber(int kind, int number) const

@@ -153,6 +153,9 @@ public:
     }
     double GetRotationStepAngle() const override { return m_settings.clickAngle; }
     PartLabelDefaults GetPartLabelDefaults() const override;
+    // The model's texts and boxes come from the window layer, as every window's do.
+    QString GetString(unsigned id) const override;
+    void ShowMessage(const QString& text, ModelMessage icon, unsigned helpId) override;
     QString GetProgramFolder() const override { return m_options.programFolder; }
 
     // IMainFrameApplication

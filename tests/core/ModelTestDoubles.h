@@ -13,6 +13,7 @@
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "support/ArchiveBytes.h"
+#include "support/WindowLayerApplication.h"
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Stream.h"
@@ -62,7 +63,7 @@ public:
     skPrimitiveList* list = nullptr;
 };
 
-class TestApplication : public IModelApplication
+class TestApplication : public WindowLayerApplication
 {
 public:
     IModelDocument* GetDocument() const override { return document; }

@@ -12,6 +12,7 @@
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "platform/gdi/RecordingDC.h"
+#include "support/WindowLayerApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ public:
     std::uint64_t trackId = 0;
 };
 
-class TestApplication : public IModelApplication, public IPrimitiveListApplication
+class TestApplication : public WindowLayerApplication, public IPrimitiveListApplication
 {
 public:
     IModelDocument* GetDocument() const override { return document; }

@@ -4,6 +4,8 @@
 #include "core/ShellLauncher.h"
 #include "core/ShellOpen.h"
 
+#include "ModelTestDoubles.h"
+
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/RecordResources.h"
 #include "platform/registry/RegistryStore.h"
@@ -48,8 +50,8 @@ TEST(CommandArguments, ARealProgramStartsAndAMissingOneDoesNot)
     EXPECT_EQ(LaunchCommandWithFile(QString(), QStringLiteral("x")), ShellOpenStartFailed);
 }
 
-// A user and a machine registry of their own, and recorders in place of the
-// program starter, the desktop and the message box.
+// A user and a machine registry of their own, an application that shows its boxes,
+// and recorders in place of the program starter, the desktop and the message box.
 class ShellOpenTest : public ::testing::Test
 {
 protected:
@@ -70,9 +72,11 @@ protected:
             boxes << request.text;
             return int(platform::ui::IDOK);
         });
+        ModelServices::SetApplication(&application);
     }
     void TearDown() override
     {
+        ModelServices::SetApplication(nullptr);
         ShellLauncher::Reset();
         platform::ui::setMessageBoxHandler(previousBox);
         qputenv("XDG_CONFIG_HOME", savedConfig);
@@ -88,6 +92,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    modeltest::TestApplication application;
     QByteArray savedConfig;
     platform::ui::MessageBoxHandler previousBox;
     std::vector<QStringList> started;

@@ -15,6 +15,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "support/ArchiveBytes.h"
+#include "support/WindowLayerApplication.h"
 #include "platform/storage/Stream.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ skColor* defaultEntry(int n)
     return c;
 }
 
-class FakeDocument : public IModelDocument, public IModelApplication {
+class FakeDocument : public IModelDocument, public WindowLayerApplication {
 public:
     skLayer* GetLayer(int) const override { return nullptr; }
     bool IsCategoryVisible(std::int32_t) const override { return true; }
@@ -93,6 +94,8 @@ protected:
         resources.strings[38183] = QStringLiteral(u"デフォルト色");
         resources.strings[36706] = QStringLiteral(u"01基本\\29ﾃﾞﾌｫﾙﾄ色.cwc");
         resources.strings[38175] = QStringLiteral(u"99お気に入り");
+        // The model reads the recorded texts and shows its boxes through the application.
+        ModelServices::SetApplication(&application);
     }
     void TearDown() override
     {
@@ -159,6 +162,7 @@ protected:
 
     RecordResources resources;
     MessageRecorder boxes;
+    FakeDocument application;
     FakeColorTableHost host;
     skDataList list;
 };

@@ -2,6 +2,7 @@
 // colour name table, and both stored forms with the embedded texture files.
 
 #include "FakeColorTableHost.h"
+#include "ModelTestDoubles.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/RecordResources.h"
 
@@ -53,8 +54,12 @@ protected:
         resources.strings[38183] = QStringLiteral(u"デフォルト色");
         resources.strings[36706] = QStringLiteral(u"01基本\\29ﾃﾞﾌｫﾙﾄ色.cwc");
         resources.strings[38175] = QStringLiteral(u"99お気に入り");
+        // The model reads the recorded texts and shows its boxes through the application.
+        ModelServices::SetApplication(&application);
     }
+    void TearDown() override { ModelServices::SetApplication(nullptr); }
     RecordResources resources;
+    modeltest::TestApplication application;
     FakeColorTableHost host;
     MessageRecorder boxes;
 };

@@ -16,6 +16,7 @@
 #include "platform/storage/MemoryBlock.h"
 #include "platform/ui/MessageBox.h"
 #include "core/plugin/CustomEvents.h"
+#include "support/WindowLayerApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ inline void UseHost(RecordingHost& host)
     DocumentHost::SetViews(&host);
 }
 
-class DocumentApplication : public IModelApplication
+class DocumentApplication : public WindowLayerApplication
 {
 public:
     IModelDocument* GetDocument() const override { return document; }

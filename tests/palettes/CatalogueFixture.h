@@ -19,6 +19,7 @@
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MessageBox.h"
+#include "support/WindowLayerApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -232,7 +233,7 @@ public:
     ProgressLog progress;
 };
 
-class ModelApplication : public IModelApplication
+class ModelApplication : public WindowLayerApplication
 {
 public:
     IModelDocument* GetDocument() const override { return document; }

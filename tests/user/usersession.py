@@ -216,6 +216,22 @@ class Session:
         self.program = subprocess.Popen([self.executable, *arguments], env=self.env(), stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
 
+    def own_program_folder(self, files):
+        """Points the session at a program folder of its own: the build's files seen through links,
+        the executable copied (so that the program takes the folder for its own) and each name of
+        `files` written with its text in place of the build's file."""
+        built = os.path.dirname(os.path.realpath(self.executable))
+        folder = os.path.join(self.profile, "program")
+        os.makedirs(folder)
+        for name in os.listdir(built):
+            if name != "tessaro" and name not in files:
+                os.symlink(os.path.join(built, name), os.path.join(folder, name))
+        shutil.copy2(os.path.join(built, "tessaro"), os.path.join(folder, "tessaro"))
+        for name, text in files.items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8-sig", newline="") as f:
+                f.write(text)
+        self.executable = os.path.join(folder, "tessaro")
+
     def program_running(self):
         return self.program is not None and self.program.poll() is None
 

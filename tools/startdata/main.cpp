@@ -18,6 +18,7 @@
 #include "parts/part/skPart.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
+#include "platform/ui/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,8 @@ public:
     double GetRotationStepAngle() const override { return 15.0; }
     QString GetProgramFolder() const override { return m_folder; }
     QString GetCommonDataFolder() const override { return QDir(m_folder).filePath(QStringLiteral("data")); }
+    // The model's texts (default names and fonts) from the resources installed for the windows.
+    QString GetString(unsigned id) const override { return platform::ui::LoadString(id); }
     const skDoorMasterArray& GetFittingCatalogue() const override { return fittings; }
     int LookupCatalogueNumber(int, int) const override { return -1; }
 
