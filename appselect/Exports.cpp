@@ -5,7 +5,7 @@
 #include "appselect/QuaysideApp.h"
 #include "appselect/QuaysideStrings.h"
 #include "appselect/SelectDialogs.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>

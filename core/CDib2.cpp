@@ -1,7 +1,7 @@
 #include "core/CImage.h"
 
 #include "core/CTwain.h"
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 #include "core/ModelServices.h"
 
 #include <new>

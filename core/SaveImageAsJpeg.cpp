@@ -1,5 +1,5 @@
 #include "core/CImage.h"
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 
 #include "platform/image/CxImage.h"
 #include "platform/paths/ReplacingFile.h"

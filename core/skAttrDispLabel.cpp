@@ -3,7 +3,7 @@
 // positions 1 and 3), measured in plan units and drawn on a context.
 #include "core/skAttrDisp.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/LogFont.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontEngine.h"

@@ -2,7 +2,7 @@
 // geometric slots (skPrimitiveGeometry.cpp) and persistence (skPrimitive.cpp).
 #include "core/skPrimitive.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/GeometryRevision.h"
 #include "core/ModelKinds.h"
 #include "core/controlpoint/skControlPoint.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppColorTable.h"
 #include "core/LayerNumbers.h"
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/skColorArray.h"
 #include "core/skPrimitive.h"
 #include "document/DocumentHost.h"

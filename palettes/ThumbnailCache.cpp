@@ -1,6 +1,6 @@
 #include "palettes/ThumbnailCache.h"
 
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 #include "parts/partfile/PartFileBlocks.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "palettes/skLayoutHelp.h"
 
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 #include "core/skPrimitiveList.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/island/PlaceCode.h"

@@ -1,6 +1,6 @@
 #include "planview/PlanGrid.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "planview/ViewTransform.h"
 #include "platform/gdi/PainterDC.h"
 

@@ -1,7 +1,7 @@
 #include "uikit/DataExchange.h"
 #include "uikit/ReadNumber.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "platform/text/AnsiLength.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/NumberParse.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ui/WaitCursor.h"
 #include "core/ModelServices.h"
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 #include "document/CCorbelDoc.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 
 #include "core/AppColorTable.h"
 #include "core/ModelServices.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/track/skTrack.h"

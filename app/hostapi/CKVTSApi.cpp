@@ -8,7 +8,7 @@
 #include "app/hostapi/PartInfoRecords.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/ModelServices.h"
-#include "core/ShellOpen.h"
+#include "core/util/ShellOpen.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"

@@ -5,7 +5,7 @@
 #include "app/mainframe/IdleBarUpdate.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "document/CCorbelDoc.h"
 #include "palettes/IFramePalette.h"
 #include "palettes/SnapKinds.h"

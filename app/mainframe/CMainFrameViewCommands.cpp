@@ -4,8 +4,8 @@
 
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
-#include "core/ShellLauncher.h"
-#include "core/ShellOpen.h"
+#include "core/util/ShellLauncher.h"
+#include "core/util/ShellOpen.h"
 #include "palettes/skToolBarEdit.h"
 #include "platform/ini/ProfileFile.h"
 #include "platform/ui/CmdUI.h"

@@ -1,7 +1,7 @@
 #include "app/pictures/PlanPictureCommands.h"
 
 #include "app/mainframe/MainFrameServices.h"
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "planview/CCorbelView.h"

@@ -3,7 +3,7 @@
 #include "app/mainframe/MainFrameServices.h"
 #include "app/services/ExchangeApp.h"
 #include "core/ModelServices.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"

@@ -4,7 +4,7 @@
 #include "app/mainframe/FramePalettes.h"
 #include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "palettes/skLayoutPalette.h"

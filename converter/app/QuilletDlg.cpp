@@ -9,7 +9,7 @@
 #include "converter/job/ProgressWindow.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "platform/text/AnsiLength.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"

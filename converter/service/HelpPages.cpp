@@ -1,7 +1,7 @@
 #include "converter/service/HelpPages.h"
 
-#include "core/ShellLauncher.h"
-#include "core/ShellOpen.h"
+#include "core/util/ShellLauncher.h"
+#include "core/util/ShellOpen.h"
 #include "platform/registry/RegistryKey.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The import and export of storage-contents and extended-information files.
 #include "document/contents/CContentsSetManager.h"
 
-#include "core/CsvFields.h"
+#include "core/util/CsvFields.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentMessages.h"

@@ -1,6 +1,6 @@
 #include "document/contents/CCsvTable.h"
 
-#include "core/CsvFields.h"
+#include "core/util/CsvFields.h"
 #include "document/contents/CStorageContentsField.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/TextFile.h"

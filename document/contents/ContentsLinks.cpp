@@ -1,6 +1,6 @@
 #include "document/contents/ContentsLinks.h"
 
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "platform/paths/FileSystemPath.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // written. XML and DXF are the polygon's.
 #include "elements/beam/skBeam.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "elements/ceiling/skCeiling.h"
 
 void skBeam::WriteCbsSection(CFile& writer)

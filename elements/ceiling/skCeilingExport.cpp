@@ -2,8 +2,8 @@
 // share) and the XML element; DXF is the polygon's.
 #include "elements/ceiling/skCeiling.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 
 void WriteCeilingCbsKeys(CFile& writer, std::int32_t heightMethod, double height, double thickness)
 {

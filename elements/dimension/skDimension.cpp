@@ -1,7 +1,7 @@
 #include "elements/dimension/skDimension.h"
 
 #include "core/LogFont.h"
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "platform/gdi/FontEngine.h"
 

@@ -1,6 +1,6 @@
 #include "elements/dimension/skDimension.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/linepainter/LinePainter.h"
 #include "elements/polyline/skPolyline.h"
 #include "platform/gdi/DeviceContext.h"

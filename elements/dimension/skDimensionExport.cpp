@@ -1,7 +1,7 @@
 #include "elements/dimension/skDimension.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"

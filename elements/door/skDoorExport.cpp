@@ -3,7 +3,7 @@
 // and hand, no master number, and its size as the scale's reference.
 #include "elements/door/skDoor.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/skPrimitiveID.h"
 #include "elements/symbol/skSymbol.h"
 

@@ -2,7 +2,7 @@
 // the redraw rectangle, the rubber band of a dragged vertex and the snap edges.
 #include "elements/floor/skFloor.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/LogFont.h"
 #include "core/skPrimitiveList.h"
 #include "elements/slope/skShape.h"

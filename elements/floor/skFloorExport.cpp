@@ -3,8 +3,8 @@
 // as its outline.
 #include "elements/floor/skFloor.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 #include "elements/slope/skShape.h"
 #include "platform/ui/Strings.h"
 

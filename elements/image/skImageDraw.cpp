@@ -3,7 +3,7 @@
 // handles of the selection; the outline of a corner being dragged.
 #include "elements/image/skImage.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/linepainter/LinePainter.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/image/CxImage.h"

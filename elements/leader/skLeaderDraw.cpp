@@ -1,6 +1,6 @@
 #include "elements/leader/skLeader.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/linepainter/LinePainter.h"
 #include "platform/gdi/DeviceContext.h"
 

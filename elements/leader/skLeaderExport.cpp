@@ -1,7 +1,7 @@
 #include "elements/leader/skLeader.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 #include "elements/string/skString.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "elements/linepainter/LinePainter.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/ModelServices.h"
 #include "platform/gdi/DeviceContext.h"
 

@@ -3,7 +3,7 @@
 // dotted preview, and the grips.
 #include "elements/pillar/skPillar.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/shell/SlabDraw.h"
 #include "platform/gdi/DeviceContext.h"
 

@@ -2,8 +2,8 @@
 // DXF through its children when it has any.
 #include "elements/pillar/skPillar.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 
 void skPillar::WriteCbsSection(CFile& writer)
 {

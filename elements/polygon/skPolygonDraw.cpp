@@ -2,7 +2,7 @@
 // painter, the grips, the hatch painter and the rubber band of a dragged vertex.
 #include "elements/polygon/skPolygon.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/linepainter/LinePainter.h"
 #include "platform/gdi/DeviceContext.h"
 

@@ -1,8 +1,8 @@
 // The polygon's exchange output: the polyline's, closed, with its hatch.
 #include "elements/polygon/skPolygon.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/Color.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // accessors, point access, the rectangle operations and the measures.
 #include "elements/polyline/skPolyline.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/persist/ClassWords.h"
 #include "elements/polyline/RectangleShape.h"

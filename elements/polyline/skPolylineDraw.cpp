@@ -2,7 +2,7 @@
 // the grips and the rubber band of a dragged vertex.
 #include "elements/polyline/skPolyline.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/geometry/Geometry2D.h"
 #include "elements/linepainter/LinePainter.h"
 #include "platform/gdi/DeviceContext.h"

@@ -2,8 +2,8 @@
 // part's 2D symbol, its DXF entity, its XML element and the symbol file.
 #include "elements/polyline/skPolyline.h"
 
-#include "core/ColorConvert.h"
-#include "core/CbsText.h"
+#include "core/util/ColorConvert.h"
+#include "core/util/CbsText.h"
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfEntities.h"
 #include "core/SymbolFiles.h"

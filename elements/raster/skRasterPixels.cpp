@@ -1,7 +1,7 @@
 // Changing the pixels in place: mirroring and tinting.
 #include "elements/raster/skRaster.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/image/DibPixels.h"
 
 #include <QGuiApplication>

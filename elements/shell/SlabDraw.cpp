@@ -1,6 +1,6 @@
 #include "elements/shell/SlabDraw.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace SlabDraw {

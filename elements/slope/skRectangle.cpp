@@ -3,7 +3,7 @@
 // placement.
 #include "elements/slope/skRectangle.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "elements/polyline/skPolyline.h"

@@ -1,6 +1,6 @@
 #include "elements/string/skString.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/skAttrDisp.h"
 #include "platform/gdi/DeviceContext.h"
 

@@ -1,7 +1,7 @@
 // The symbol on the plan and in print: opening bands, rectangles, lines, arcs and the label.
 #include "elements/symbol/skSymbol.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/skMappedPrimitive.h"
 #include "platform/gdi/DeviceContext.h"

@@ -1,7 +1,7 @@
 // The symbol's XML element and DXF entities.
 #include "elements/symbol/skSymbol.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
 #include "core/geometry/Geometry2D.h"
 #include "elements/polyline/skPolyline.h"

@@ -2,7 +2,7 @@
 
 #include "elements/linepainter/LineStyleCombos.h"
 #include "core/ModelServices.h"
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "elements/track/skTrack.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/Strings.h"

@@ -1,6 +1,6 @@
 #include "elements/viewpoint/sk2DLight.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/viewpoint/sk3DLight.h"
 #include "platform/gdi/DeviceContext.h"

@@ -2,7 +2,7 @@
 // snap candidates it offers.
 #include "elements/wall/skWall.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // colour), its XML element and its DXF entities.
 #include "elements/wall/skWall.h"
 
-#include "core/CbsText.h"
-#include "core/ColorConvert.h"
+#include "core/util/CbsText.h"
+#include "core/util/ColorConvert.h"
 #include "core/skPrimitiveID.h"
 
 void skWall::WriteCbsSection(CFile& writer)

@@ -1,7 +1,7 @@
 // The wire's CBS section: the polyline's keys, then its type and corner radius.
 #include "elements/wire/skWire.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "platform/text/NumberFormat.h"
 
 void skWire::WriteCbsSection(CFile& writer)

@@ -2,7 +2,7 @@
 // XML element under the name "zone" with the zone's attributes.
 #include "elements/zone/skZone.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 
 void skZone::WriteCbsSection(CFile& writer)
 {

@@ -1,6 +1,6 @@
 #include "exchange/cbs/CbsValues.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "platform/text/NumberParse.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "exchange/cbs/CbsWriter.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"

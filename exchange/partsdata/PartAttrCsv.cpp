@@ -1,7 +1,7 @@
 #include "exchange/partsdata/PartAttrCsv.h"
 
 #include "core/CPrimitiveData.h"
-#include "core/CsvFields.h"
+#include "core/util/CsvFields.h"
 #include "core/skPrimitiveList.h"
 #include "exchange/cbs/skCbsFile.h"
 #include "exchange/partsdata/PartsFolders.h"

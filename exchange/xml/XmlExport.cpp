@@ -1,7 +1,7 @@
 #include "exchange/xml/XmlExport.h"
 
-#include "core/CBase64.h"
-#include "core/MD5HexString.h"
+#include "core/util/CBase64.h"
+#include "core/util/MD5HexString.h"
 #include "core/XmlDocumentWriter.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"

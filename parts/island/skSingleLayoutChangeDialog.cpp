@@ -1,6 +1,6 @@
 #include "parts/island/skSingleLayoutChangeDialog.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "parts/island/skLayout.h"
 #include "parts/master/skPartMaster.h"

@@ -3,7 +3,7 @@
 #include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveID.h"
 #include "core/skPrimitiveList.h"

@@ -1,6 +1,6 @@
 #include "parts/sheets/PartSheetFields.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/skAttrDisp.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/DataExchange.h"

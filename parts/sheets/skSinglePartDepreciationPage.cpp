@@ -1,6 +1,6 @@
 #include "parts/sheets/skSinglePartDepreciationPage.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/PartAttrChange.h"
 #include "parts/part/PartAccounting.h"
 #include "parts/part/skPart.h"

@@ -1,6 +1,6 @@
 #include "planview/dialogs/CArcRadiusDialog.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Strings.h"

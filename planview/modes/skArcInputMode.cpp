@@ -1,6 +1,6 @@
 #include "planview/modes/skArcInputMode.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/geometry/Geometry2D.h"
 #include "core/skPrimitiveList.h"
 #include "elements/polygon/skPolygon.h"

@@ -1,6 +1,6 @@
 #include "planview/pictures/PlanPictures.h"
 
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "planview/CCorbelView.h"

@@ -1,6 +1,6 @@
 #include "reports/attributes/AttrTable.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/zone/skZone.h"

@@ -1,6 +1,6 @@
 #include "reports/lists/TableNumbers.h"
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 
 #include <cmath>
 

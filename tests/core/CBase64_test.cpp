@@ -1,7 +1,7 @@
 // Base64 text and the MD5 digest that the XML export writes before it.
 
-#include "core/CBase64.h"
-#include "core/MD5HexString.h"
+#include "core/util/CBase64.h"
+#include "core/util/MD5HexString.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FakeColorTableHost.h"
 #include "platform/ui/MessageRecorder.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/Color.h"
 
 #include <gtest/gtest.h>

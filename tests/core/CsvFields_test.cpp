@@ -1,6 +1,6 @@
 // The comma-separated field reader and writer of the CSV imports and exports.
 
-#include "core/CsvFields.h"
+#include "core/util/CsvFields.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // line-type names and layer names.
 #include "ModelTestDoubles.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfEntities.h"
 #include "platform/classlib/MemFile.h"

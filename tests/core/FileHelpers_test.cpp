@@ -1,6 +1,6 @@
 // Paths taken apart, bitmap header sizes and error texts.
 
-#include "core/FileHelpers.h"
+#include "core/util/FileHelpers.h"
 
 #include "platform/classlib/Exceptions.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/CImage.h"
 #include "core/CTwain.h"
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 #include "platform/image/CxImage.h"
 
 #include <QBuffer>

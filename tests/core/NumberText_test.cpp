@@ -1,6 +1,6 @@
 // Numbers as tables and dialogs show and read them.
 
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 
 #include <gtest/gtest.h>
 

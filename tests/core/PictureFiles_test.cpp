@@ -1,4 +1,4 @@
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Single registry values and the default value of a key.
 
-#include "core/RegistryHelpers.h"
+#include "core/util/RegistryHelpers.h"
 
 #include "platform/registry/ApplicationKey.h"
 

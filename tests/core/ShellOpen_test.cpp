@@ -1,8 +1,8 @@
 // Opening documents by their type, through registered commands or the desktop,
 // with the openers' messages, and starting the mail program.
 
-#include "core/ShellLauncher.h"
-#include "core/ShellOpen.h"
+#include "core/util/ShellLauncher.h"
+#include "core/util/ShellOpen.h"
 
 #include "ModelTestDoubles.h"
 

@@ -1,6 +1,6 @@
 #include "planview/PlanGrid.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>

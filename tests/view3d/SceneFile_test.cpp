@@ -4,7 +4,7 @@
 #include "View3DFixture.h"
 
 #include "core/FakeColorTableHost.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "core/plugin/CustomEvents.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/m3d/M3dContainer.h"

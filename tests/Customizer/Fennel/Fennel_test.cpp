@@ -11,7 +11,7 @@
 #include "app/hostapi/CKVTSApi.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/program/TessaroProgram.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CmdTarget.h"

@@ -16,7 +16,7 @@
 #include "converter/service/CredentialStore.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"

@@ -1,7 +1,7 @@
 // Help pages: the address of each topic, the registered browser started with an argument
 // list, the desktop given the address with its section, and the path helpers.
 #include "converter/service/HelpPages.h"
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "platform/registry/RegistryKey.h"
 
 #include <gtest/gtest.h>

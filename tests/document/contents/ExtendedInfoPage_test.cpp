@@ -4,7 +4,7 @@
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
 
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CPropertyInfo2Page.h"
 #include "document/contents/CPropertyListEditCtrl.h"

@@ -4,7 +4,7 @@
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
 
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 #include "document/DocCommandIds.h"
 #include "document/contents/CContentsListCtrl.h"
 #include "document/contents/CContentsSetManager.h"

@@ -5,7 +5,7 @@
 #include "elements/LineFixture.h"
 #include "elements/image/ImageFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/image/skImage.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/ui/RecordResources.h"

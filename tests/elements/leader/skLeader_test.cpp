@@ -5,7 +5,7 @@
 // old-format outputs.
 #include "elements/ElementFixture.h"
 
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/leader/skLeader.h"
 #include "elements/string/skString.h"

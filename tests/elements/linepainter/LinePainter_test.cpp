@@ -2,7 +2,7 @@
 // closed polygon with a pattern, and the pattern and pen of both builders.
 #include "elements/LineFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/linepainter/LinePainter.h"
 
 #include <gtest/gtest.h>

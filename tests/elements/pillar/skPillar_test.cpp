@@ -3,7 +3,7 @@
 // output and DXF through children.
 #include "elements/ceiling/ShellFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/pillar/skPillar.h"
 #include "platform/classlib/SchemaOverride.h"

@@ -4,7 +4,7 @@
 // grips of a selected polyline.
 #include "elements/LineFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "elements/polyline/skPolyline.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // flips, tints, drawing the visible part, and the file loader's messages.
 #include "RasterFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/image/CxImage.h"
 

@@ -4,7 +4,7 @@
 // and shape outputs.
 #include "elements/LineFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
 #include "core/skAttrDisp.h"
 #include "core/skDataList.h"

@@ -3,7 +3,7 @@
 // it offers, its XML element and its DXF entities.
 #include "WallFixture.h"
 
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/LineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/CBase64.h"
+#include "core/util/CBase64.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "core/PictureFiles.h"
+#include "core/util/PictureFiles.h"
 
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 #include "platform/paths/ReplacingFile.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "core/ShellOpen.h"
+#include "core/util/ShellOpen.h"
 
 #include "core/ModelServices.h"
-#include "core/RegistryHelpers.h"
-#include "core/ShellLauncher.h"
+#include "core/util/RegistryHelpers.h"
+#include "core/util/ShellLauncher.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "core/MD5HexString.h"
+#include "core/util/MD5HexString.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "core/NumberText.h"
+#include "core/util/NumberText.h"
 
 #include "platform/text/NumberFormat.h"
 #include "platform/text/NumberParse.h"

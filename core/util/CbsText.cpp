@@ -1,4 +1,4 @@
-#include "core/CbsText.h"
+#include "core/util/CbsText.h"
 
 #include "platform/classlib/File.h"
 

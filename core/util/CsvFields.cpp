@@ -1,4 +1,4 @@
-#include "core/CsvFields.h"
+#include "core/util/CsvFields.h"
 
 #include "platform/text/NumberParse.h"
 

@@ -1,4 +1,4 @@
-#include "core/RegistryHelpers.h"
+#include "core/util/RegistryHelpers.h"
 
 using platform::registry::Key;
 

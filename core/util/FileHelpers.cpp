@@ -1,4 +1,4 @@
-#include "core/FileHelpers.h"
+#include "core/util/FileHelpers.h"
 
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"

@@ -1,4 +1,4 @@
-#include "core/DibFunctions.h"
+#include "core/util/DibFunctions.h"
 
 #include "platform/image/DibPixels.h"
 

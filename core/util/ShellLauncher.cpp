@@ -1,4 +1,4 @@
-#include "core/ShellLauncher.h"
+#include "core/util/ShellLauncher.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "core/ColorConvert.h"
+#include "core/util/ColorConvert.h"
 
 #include "core/AppColorTable.h"
 #include "core/skColorArray.h"
