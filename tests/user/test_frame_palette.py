@@ -73,12 +73,6 @@ class FramePalette(UserCase):
         screens.settle(s)
         return s.shot(name, main_window)
 
-    def save(self, s, main_window, name):
-        path = os.path.join(s.profile, "home", name)
-        screens.save_as(s, main_window, path)
-        wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
-        return path
-
     def test_a_frame_saved_as_template_and_picked_from_the_palette(self):
         self.assertFalse(os.path.exists(USER_TEMPLATE), f"{USER_TEMPLATE} is there before the case")
         self.addCleanup(remove_user_template)
@@ -117,12 +111,12 @@ class FramePalette(UserCase):
 
             # The default template (listed last) in place of the drawn frame, then the user's.
             plain = self.pick(s, main_window, 1, "default")
-            saved = self.save(s, main_window, "default.q3d")
+            saved = screens.save_layout(s, main_window, "default.q3d")
             default_lines, default_groups = screens.stored_objects(saved, "Polyline"), screens.stored_objects(saved, "Group")
             framed = self.pick(s, main_window, 0, "user")
             share, _ = plain.changed(framed, screens.plan_box(framed, main_window))
             self.assertGreater(share, 0.001, "the plan does not show the picked frame's rectangle")
-            user = self.save(s, main_window, "user.q3d")
+            user = screens.save_layout(s, main_window, "user.q3d")
             self.assertEqual(screens.stored_objects(user, "Polyline"), default_lines + 4,
                              "the saved layout does not hold the rectangle's four lines")
             self.assertEqual(screens.stored_objects(user, "Group"), default_groups + 1)

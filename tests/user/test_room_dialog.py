@@ -8,7 +8,7 @@ still holds the first name and not the cancelled one."""
 import os
 
 import screens
-from usersession import UserCase, main, wait_until
+from usersession import UserCase, main
 
 DIALOG = "部屋のプロパティ"
 # The room dialog's template (dialog units) and, in it, the first room name and the cancel button.
@@ -51,12 +51,6 @@ class RoomDialog(UserCase):
         s.key("ctrl+a")
         s.type(name)
 
-    def saved(self, s, main_window, name):
-        path = os.path.join(s.profile, "home", name)
-        screens.save_as(s, main_window, path)
-        wait_until(f"the layout {name} to be saved", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20)
-        return path
-
     def test_a_rooms_name_changed_by_ok_and_kept_by_cancel(self):
         with self.session() as s:
             s.own_program_folder({"LayerDef.dat": rooms_layer_table()})
@@ -80,7 +74,7 @@ class RoomDialog(UserCase):
             s.key("Return")
             s.wait_gone("the room's property dialog to close", dialog, 20)
             screens.settle(s)
-            first = self.saved(s, main_window, "renamed-room.q3d")
+            first = screens.save_layout(s, main_window, "renamed-room.q3d")
             self.assertTrue(screens.stored_text(first, NAME), f"the saved layout holds no room name {NAME}")
 
             s.move(((x0 + x1) // 2, (y0 + y1) // 2))
@@ -90,7 +84,7 @@ class RoomDialog(UserCase):
             s.click(centre(screens.template_box(dialog, TEMPLATE, CANCEL, 2)))
             s.wait_gone("the room's property dialog to close after cancel", dialog, 20)
             screens.settle(s)
-            second = self.saved(s, main_window, "cancelled-room.q3d")
+            second = screens.save_layout(s, main_window, "cancelled-room.q3d")
             self.assertTrue(screens.stored_text(second, NAME), "cancel lost the room's name")
             self.assertFalse(screens.stored_text(second, CANCELLED), "cancel still renamed the room")
 
