@@ -21,11 +21,19 @@ CELL_HEIGHT, THUMBNAIL = 156, (199, 119)
 USER_TEMPLATE = os.path.join(os.path.dirname(PROGRAM), "data", "frame", "9", "会議室枠.Q3F")
 
 
-def remove_user_template():
-    """What the case wrote into the program's data folder, when its own deletion did not run."""
-    if os.path.exists(USER_TEMPLATE):
-        os.remove(USER_TEMPLATE)
-    for folder in (os.path.dirname(USER_TEMPLATE), os.path.dirname(os.path.dirname(USER_TEMPLATE))):
+PAPER_FOLDER = os.path.dirname(USER_TEMPLATE)
+
+
+def paper_folder_files():
+    return set(os.listdir(PAPER_FOLDER)) if os.path.isdir(PAPER_FOLDER) else set()
+
+
+def remove_user_templates(kept):
+    """What the case wrote into the program's data folder, when its own deletion did not run: also
+    a template saved under a name that came out other than typed, which would show in later runs."""
+    for name in paper_folder_files() - kept:
+        os.remove(os.path.join(PAPER_FOLDER, name))
+    for folder in (PAPER_FOLDER, os.path.dirname(PAPER_FOLDER)):
         if os.path.isdir(folder) and not os.listdir(folder):
             os.rmdir(folder)
 
@@ -75,7 +83,7 @@ class FramePalette(UserCase):
 
     def test_a_frame_saved_as_template_and_picked_from_the_palette(self):
         self.assertFalse(os.path.exists(USER_TEMPLATE), f"{USER_TEMPLATE} is there before the case")
-        self.addCleanup(remove_user_template)
+        self.addCleanup(remove_user_templates, paper_folder_files())
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, LAYER_FRAME)
