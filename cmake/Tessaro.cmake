@@ -57,8 +57,9 @@ endfunction()
 # Libraries are shared (SHARED is accepted and changes nothing): a static library linked into two
 # shared ones (core and parts both use the platform) would put two copies of its globals in one
 # process, each constructed at start-up (run-time classes registered twice, registries emptied).
-# Each library precompiles cmake/LibraryPch.h (most of a source's compile time goes into those
-# headers); NO_PCH is for libraries of generated data.
+# Under clang each library precompiles cmake/LibraryPch.h (most of a source's compile time goes into
+# those headers); NO_PCH is for libraries of generated data. g++ takes about eleven seconds to write
+# that header's 150 MB and saves a batch only a third of a second with it, so it goes without.
 function(tessaro_add_library target)
   cmake_parse_arguments(A "SHARED;MODULE;NO_PCH" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(kind SHARED)
@@ -69,7 +70,7 @@ function(tessaro_add_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   tessaro_warnings(${target})
-  if(NOT A_NO_PCH)
+  if(NOT A_NO_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.h)
   endif()
   if(TESSARO_UNITY)
@@ -95,10 +96,11 @@ function(tessaro_test_compile_settings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-dangling-else)
   endif()
-  # Light optimisation and line tables only: a test's compile time goes mostly into GoogleTest's
-  # templates, which gain nothing from more (this halves the suite's build time).
+  # No optimisation and line tables only: a test's compile time goes mostly into the code of
+  # GoogleTest's templates, and a test spends its run time in the libraries it calls, which keep
+  # the tree's optimisation. Against -O1 this takes a third to a half off each test's compile.
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${target} PRIVATE -O1 -g1)
+    target_compile_options(${target} PRIVATE -O0 -g1)
   endif()
   # Qt's test library by its file: its target would add macros naming each test's own folders.
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::OpenGL
