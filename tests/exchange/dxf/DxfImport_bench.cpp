@@ -1,8 +1,9 @@
 // The DXF import against two independent readers of the same drawing: the benchmark's R2000
 // drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
 // ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
-// the import, and the peak memory (this process's, and each outside program's from GNU time);
-// base_MiB is what this process held before its first import (libraries, application, layout).
+// the import, and the peak memory (this process's after every import so far, and from GNU time
+// that of one import in a process of its own, as of each outside program); base_MiB is what this
+// process held before its first import (libraries, application, layout).
 #include "support/BenchLayout.h"
 
 #include "exchange/dxf/DxfImport.h"
@@ -16,6 +17,9 @@
 #include <sys/resource.h>
 
 namespace {
+
+// Names the drawing that a child started by DxfImportPeak imports once.
+constexpr char kOnceDrawing[] = "TESSARO_DXF_BENCH_DRAWING";
 
 using benchlayout::app;
 using benchlayout::Layout;
@@ -60,21 +64,19 @@ void DxfImport(benchmark::State& state)
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
-// An outside program on the drawing under GNU time: its wall time and its peak memory.
-void Outside(benchmark::State& state, const QString& program, const QStringList& arguments)
+// A program under GNU time: its wall time and its peak memory.
+void Outside(benchmark::State& state, const QString& program, const QStringList& arguments,
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    const QString path = Drawing(int(state.range(0)));
     double peak = 0.0;
     for (auto _ : state) {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
         timer.start();
-        process.start(QStringLiteral("/usr/bin/time"),
-                      QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments + QStringList{path});
+        process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
             state.SkipWithError((program + QStringLiteral(" failed")).toStdString().c_str());
             break;
@@ -88,16 +90,44 @@ void Outside(benchmark::State& state, const QString& program, const QStringList&
 
 void Ogrinfo(benchmark::State& state)
 {
-    Outside(state, QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so")});
+    Outside(state, QStringLiteral("ogrinfo"),
+            {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), Drawing(int(state.range(0)))});
 }
 
 void Dxf2Pdf(benchmark::State& state)
 {
-    Outside(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf")});
+    Outside(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), Drawing(int(state.range(0)))});
 }
+
+// One import in a child of this benchmark, measured as the outside programs are.
+void DxfImportPeak(benchmark::State& state)
+{
+    app();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kOnceDrawing), Drawing(int(state.range(0))));
+    Outside(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^DxfImportOnce/")},
+            environment);
+}
+
+// The child's part: the import of the drawing it is given, once. A failed import ends the child
+// with a status that fails DxfImportPeak.
+void DxfImportOnce(benchmark::State& state)
+{
+    app();
+    Layout layout(0, 0, 0);
+    for (auto _ : state) {
+        if (!ImportDxfFile(*layout.document, qEnvironmentVariable(kOnceDrawing), {1.0, false, 0}).imported)
+            std::exit(EXIT_FAILURE);
+    }
+}
+
+[[maybe_unused]] const bool onceRegistered =
+    !qEnvironmentVariableIsEmpty(kOnceDrawing) && benchmark::RegisterBenchmark("DxfImportOnce", DxfImportOnce)->Iterations(1);
 
 BENCHMARK(DxfImport)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(DxfImportPeak)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Ogrinfo)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Dxf2Pdf)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
