@@ -165,18 +165,32 @@ QBrush PainterDC::MakeBrush(const Brush& brush) const
     }
 }
 
+// Only what differs from the painter's state is set: each change makes Qt's raster engine set up
+// its pen or fill again, which costs a plan of many small shapes about a third of its drawing.
 void PainterDC::Prepare(bool stroke, const Brush* fill)
 {
     const DcState& s = State();
-    m_painter->setPen(stroke ? MakePen() : QPen(Qt::NoPen));
-    m_painter->setBrush(fill ? MakeBrush(*fill) : QBrush(Qt::NoBrush));
-    m_painter->setBrushOrigin(s.brushOrg.x, s.brushOrg.y);
-    m_painter->setBackgroundMode(s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    m_painter->setBackground(QBrush(ToQColor(s.bkColor)));
-    m_painter->setCompositionMode(Composition(s.rop2));
+    const QPen pen = stroke ? MakePen() : QPen(Qt::NoPen);
+    if (m_painter->pen() != pen)
+        m_painter->setPen(pen);
+    const QBrush brush = fill ? MakeBrush(*fill) : QBrush(Qt::NoBrush);
+    if (m_painter->brush() != brush)
+        m_painter->setBrush(brush);
+    const QPoint origin(s.brushOrg.x, s.brushOrg.y);
+    if (m_painter->brushOrigin() != origin)
+        m_painter->setBrushOrigin(origin);
+    const Qt::BGMode mode = s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
+    if (m_painter->backgroundMode() != mode)
+        m_painter->setBackgroundMode(mode);
+    const QColor background = ToQColor(s.bkColor);
+    if (m_painter->background().style() != Qt::SolidPattern || m_painter->background().color() != background)
+        m_painter->setBackground(QBrush(background));
+    const QPainter::CompositionMode composition = Composition(s.rop2);
+    if (m_painter->compositionMode() != composition)
+        m_painter->setCompositionMode(composition);
     if (s.clipped)
         m_painter->setClipRegion(s.clip.ToQRegion());
-    else
+    else if (m_painter->hasClipping())
         m_painter->setClipping(false);
 }
 
