@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QVarLengthArray>
 
 #include <cmath>
@@ -153,6 +152,20 @@ QPen PainterDC::MakePen() const
     return q;
 }
 
+// A plan draws run after run of shapes with one pen: the Qt pen is made again only when the pen
+// or the scale changes.
+const QPen& PainterDC::CurrentPen()
+{
+    const double scale = ScaleX();
+    if (!m_madeValid || m_madeScale != scale || !(m_madeFrom == State().pen)) {
+        m_madeFrom = State().pen;
+        m_madeScale = scale;
+        m_madePen = MakePen();
+        m_madeValid = true;
+    }
+    return m_madePen;
+}
+
 QBrush PainterDC::MakeBrush(const Brush& brush) const
 {
     switch (brush.style) {
@@ -170,9 +183,12 @@ QBrush PainterDC::MakeBrush(const Brush& brush) const
 void PainterDC::Prepare(bool stroke, const Brush* fill)
 {
     const DcState& s = State();
-    const QPen pen = stroke ? MakePen() : QPen(Qt::NoPen);
-    if (m_painter->pen() != pen)
+    if (!stroke) {
+        if (m_painter->pen().style() != Qt::NoPen)
+            m_painter->setPen(Qt::NoPen);
+    } else if (const QPen& pen = CurrentPen(); m_painter->pen() != pen) {
         m_painter->setPen(pen);
+    }
     const QBrush brush = fill ? MakeBrush(*fill) : QBrush(Qt::NoBrush);
     if (m_painter->brush() != brush)
         m_painter->setBrush(brush);
@@ -217,16 +233,17 @@ void PainterDC::Render(const DrawCall& call)
         break;
     case Op::Polyline:
     case Op::Polygon: {
-        QPolygonF polygon;
+        QVarLengthArray<QPointF, 64> polygon;
         polygon.reserve(call.count);
         for (int i = 0; i < call.count; ++i)
             polygon.append(ToDevice(call.points[i]));
         if (call.op == Op::Polyline) {
             Prepare(true, nullptr);
-            m_painter->drawPolyline(polygon);
+            m_painter->drawPolyline(polygon.constData(), int(polygon.size()));
         } else {
             Prepare(true, &s.brush);
-            m_painter->drawPolygon(polygon, s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+            m_painter->drawPolygon(polygon.constData(), int(polygon.size()),
+                                   s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
         }
         break;
     }

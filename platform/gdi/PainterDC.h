@@ -30,6 +30,7 @@ protected:
 
 private:
     void Prepare(bool stroke, const Brush* fill);
+    const QPen& CurrentPen();
     QPen MakePen() const;
     QBrush MakeBrush(const Brush& brush) const;
     QRectF DeviceRect(const Rect& rect, bool shrinkForOutline) const;
@@ -38,6 +39,11 @@ private:
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter = nullptr;
+    // The Qt pen last made, and the pen and scale it was made for.
+    QPen m_madePen;
+    Pen m_madeFrom;
+    double m_madeScale = 0.0;
+    bool m_madeValid = false;
 };
 
 } // namespace platform::gdi
