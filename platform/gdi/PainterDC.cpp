@@ -179,7 +179,7 @@ QBrush PainterDC::MakeBrush(const Brush& brush) const
 }
 
 // Only what differs from the painter's state is set: each change makes Qt's raster engine set up
-// its pen or fill again, which costs a plan of many small shapes about a third of its drawing.
+// its pen or fill again, a good part of what a small shape costs to draw.
 void PainterDC::Prepare(bool stroke, const Brush* fill)
 {
     const DcState& s = State();
