@@ -1,5 +1,7 @@
 #include "platform/engine3d/DrawList.h"
 
+#include "platform/engine3d/EdgeDetail.h"
+
 #include <algorithm>
 
 namespace platform::engine3d {
@@ -89,6 +91,7 @@ void DrawList::add(const Scene& scene, const SceneShape& s, const QMatrix4x4& wo
     instance.bounds = placedBounds(s.mesh->bounds, placed);
     instance.batch = found->second;
     instance.mirrored = placed.determinant() < 0;
+    instance.stretch = placementStretch(placed);
     m_instances.push_back(instance);
     m_records.push_back(record(placed, look, opacity, inherited.highlighted));
     m_bounds.add(instance.bounds);

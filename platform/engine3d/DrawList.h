@@ -32,6 +32,7 @@ struct DrawInstance {
     int batch = 0;
     bool receivesShadows = false;  // part of the floor
     bool mirrored = false;         // its placement turns the triangles' winding over
+    float stretch = 1;             // the most its placement lengthens a segment of the mesh
 };
 
 struct DrawBatch {

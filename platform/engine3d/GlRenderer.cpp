@@ -1,8 +1,10 @@
 #include "platform/engine3d/GlRenderer.h"
 
+#include "platform/engine3d/EdgeDetail.h"
 #include "platform/engine3d/Frustum.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform::engine3d {
 
@@ -122,7 +124,7 @@ GLenum GlRenderer::casterFront(const DrawInstance& d, bool fromAbove) const
 }
 
 GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewProjection,
-                                  const std::optional<QMatrix4x4>& flatten)
+                                  const std::optional<QMatrix4x4>& flatten, bool outlines)
 {
     Plan p;
     m_order.clear();
@@ -189,8 +191,36 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
                 [&](std::size_t i) { return casterFront(instances[i], above); }, p.casters);
         }
     }
+    if (outlines)
+        appendOutlines(camera, viewProjection, p);
     uploadOrder();
     return p;
+}
+
+void GlRenderer::appendOutlines(const Camera& camera, const QMatrix4x4& viewProjection, Plan& p)
+{
+    const float halfWidth = float(camera.viewportWidth()) / 2, halfHeight = float(camera.viewportHeight()) / 2;
+    const auto& instances = m_list.instances();
+    std::map<int, std::vector<int>> groups;  // instances by the edges they may show
+    for (const auto* runs : {&p.opaque, &p.translucent})
+        for (const Run& run : *runs) {
+            const GpuMesh& mesh = *m_looks[std::size_t(run.batch)].mesh;
+            groups.clear();
+            for (int k = 0; k < run.count; ++k) {
+                const int i = m_order[std::size_t(run.first + k)];
+                const DrawInstance& d = instances[std::size_t(i)];
+                const int edges = edgesToDraw(
+                    mesh.edgeLengths, d.stretch * pixelsPerUnit(viewProjection, d.bounds, halfWidth, halfHeight),
+                    kShortestEdge);
+                // Smooth edges show whatever their length.
+                if (edges || mesh.silhouettes)
+                    groups[edges].push_back(i);
+            }
+            for (const auto& [edges, members] : groups) {
+                p.outlines.push_back({run.batch, int(m_order.size()), int(members.size()), run.front, 2 * edges});
+                m_order.insert(m_order.end(), members.begin(), members.end());
+            }
+        }
 }
 
 void GlRenderer::uploadOrder()
@@ -231,7 +261,7 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
             break;
         case Range::Edges:
             first = 0;
-            count = mesh.edges;
+            count = run.edgeVertices < 0 ? mesh.edges : run.edgeVertices;
             vao = mesh.edgeVao;
             break;
         case Range::Silhouettes:
@@ -447,7 +477,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     std::optional<QMatrix4x4> flatten;
     if (m_shadowWay == ShadowWay::Stencil)
         flatten = shadowMatrix(*shadowLight(state.scene), *m_list.floorHeight());
-    const Plan p = plan(camera, viewProjection, flatten);
+    const Plan p = plan(camera, viewProjection, flatten, outlines);
 
     for (const GlProgram* program : {&m_faces, &m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(program->id);
@@ -502,7 +532,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     if (outlines) {
         const QVector4D black(0, 0, 0, 1);
         // Over faces, the edges hidden behind them and those too short to see are passed over.
-        drawLines(faces, Lines::Edges, &black, true);
+        drawLines(p.outlines, Lines::Edges, &black, true);
     }
 }
 

@@ -54,12 +54,14 @@ private:
     // with the winding of the sides that face the eye when the others can be passed over.
     struct Run {
         int batch, first, count;
-        GLenum front = 0;  // GL_CCW, GL_CW, or 0: both sides drawn
+        GLenum front = 0;       // GL_CCW, GL_CW, or 0: both sides drawn
+        int edgeVertices = -1;  // of the mesh's edges, longest first, that may show; -1: all
     };
     struct Plan {
         std::vector<Run> opaque, translucent, wire;  // per batch, what the view may show
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
         std::vector<Run> receivers, casters;          // the floor, and what casts shadows on it
+        std::vector<Run> outlines;  // the faces' instances grouped by how many edges may show
     };
     // The shadows' mask: the casters flattened onto the floor and drawn from above, kept for
     // the scene, light and floor it was drawn for.
@@ -87,8 +89,13 @@ private:
     // The winding of a caster's faces that its flattened shadow keeps (0: both sides), drawn
     // onto a floor seen from above or from below.
     GLenum casterFront(const DrawInstance& d, bool fromAbove) const;
-    // What the view may show, by pass, with the drawing order uploaded.
-    Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten);
+    // What the view may show, by pass, with the drawing order uploaded; the outline edges'
+    // runs when `outlines`.
+    Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten,
+              bool outlines);
+    // Regroups the faces' runs by how many of each instance's edges are long enough to see
+    // over faces: a far model leaves out those the edges' shader would pass over.
+    void appendOutlines(const Camera& camera, const QMatrix4x4& viewProjection, Plan& plan);
     void drawScene(const RenderState& state, const Camera& camera);
     // The way shadows are drawn this frame, the mask drawn first where a still scene wants it.
     ShadowWay chooseShadows(const RenderState& state);

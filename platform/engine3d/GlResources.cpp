@@ -2,7 +2,9 @@
 
 #include "platform/engine3d/GlShaders.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace platform::engine3d {
 
@@ -125,11 +127,18 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     std::vector<EdgeVertex> edgeVertices(e.fixed.size());
     const float out = float(mesh->outsideWinding);
     const auto outward = [out](const Vec3f& n) { return Vec3f{n.x * out, n.y * out, n.z * out}; };
-    for (std::size_t i = 0; i + 1 < e.fixed.size(); i += 2) {
+    std::vector<std::pair<float, std::size_t>> longest;  // length, first index of the pair
+    for (std::size_t i = 0; i + 1 < e.fixed.size(); i += 2)
+        longest.push_back({(toQt(mesh->positions[e.fixed[i + 1]]) - toQt(mesh->positions[e.fixed[i]])).length(), i});
+    std::stable_sort(longest.begin(), longest.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+    g.edgeLengths.clear();
+    for (std::size_t k = 0; k < longest.size(); ++k) {
+        const std::size_t i = longest[k].second;
         const Vec3f from = mesh->positions[e.fixed[i]], to = mesh->positions[e.fixed[i + 1]];
         const bool known = i + 1 < e.fixedFaces.size();
         const Vec3f a = known ? outward(e.fixedFaces[i]) : Vec3f{}, b = known ? outward(e.fixedFaces[i + 1]) : Vec3f{};
-        edgeVertices[i] = edgeVertices[i + 1] = {from, to, a, b};
+        edgeVertices[2 * k] = edgeVertices[2 * k + 1] = {from, to, a, b};
+        g.edgeLengths.push_back(longest[k].first);
     }
     m_gl->glBindVertexArray(g.edgeVao);
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.edgeVbo);

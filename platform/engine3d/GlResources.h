@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace platform::engine3d {
 
@@ -19,9 +20,11 @@ struct GpuMesh {
     // edges with their neighbours (four indices each).
     GLsizei triangles = 0, segments = 0, silhouettes = 0;
     // The edges always shown, in buffers of their own: two vertices each, with the faces
-    // that meet there (GlShaders.h).
+    // that meet there (GlShaders.h), longest first, so that a far instance draws the first
+    // few only.
     GLuint edgeVao = 0, edgeVbo = 0;
-    GLsizei edges = 0;  // vertices
+    GLsizei edges = 0;                // vertices
+    std::vector<float> edgeLengths;  // per edge, in the mesh's units
     bool hasTexCoords = false, hasColors = false;
 };
 
