@@ -78,6 +78,10 @@ std::unique_ptr<KeptFile::Content> KeptFile::Read(qint64 maxBytes) const
     std::unique_ptr<Content> content(new Content);
     if (size == 0)
         return content;
+    // Mapped, the pages are the file's own in the page cache (a layout just saved or read lies
+    // there), not fresh memory of this process that must be faulted in and filled by a copy.
+    // Another program cutting the file short while it is mapped would end this one, as with any
+    // mapped file: a risk this program's own saves never take, as they replace the file whole.
     void* mapping = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (mapping != MAP_FAILED) {
         content->m_mapping = mapping;

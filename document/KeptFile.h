@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <cstddef>
+#include <memory>
 
 class KeptFile
 {
