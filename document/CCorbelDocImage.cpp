@@ -62,8 +62,8 @@ private:
     CArchive& m_ar;
 };
 
-// The image's bytes where they lie when the archive reads from memory (an opened layout is
-// read whole once), else a copy; the archive moves past them either way.
+// The image's bytes where they lie when the archive reads from memory (an opened layout's file
+// is mapped whole), else a copy; the archive moves past them either way.
 std::shared_ptr<platform::storage::MemoryBlock> imageBlock(CArchive& ar, std::int32_t length)
 {
     auto block = platform::storage::MemoryBlock::allocate(0);
@@ -105,7 +105,8 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
             NoteSkipped(DocumentMessages::Tr("The layout image is cut short."));
             return false;
         }
-        // The block may lie in the archive's bytes: the storage is closed before they go.
+        // The block, and the streams read from it, may lie in the archive's bytes: the storage is
+        // closed before they go.
         const auto block = imageBlock(ar, length);
         if (!storage.OpenOnHGlobal(block))
             return false;

@@ -149,10 +149,11 @@ bool CSharedDoc::OpenSharedFile(const QString& path, bool warn)
         ReportOpenFailure(pathRead);
         return false;
     }
-    const std::optional<QByteArray> bytes = file->ReadAll(kMaxFileSize);
+    // The content goes when the document has been read: nothing that reading made refers to it.
+    const std::unique_ptr<KeptFile::Content> content = file->Read(kMaxFileSize);
     // A file that cannot be read leaves the document, its file and its name as they were.
-    if (!bytes || !ReadDocument(*bytes)) {
-        if (!bytes)
+    if (!content || !ReadDocument(content->Bytes())) {
+        if (!content)
             ReportOpenFailure(pathRead);
         if (bound)
             m_pFile = std::move(file);

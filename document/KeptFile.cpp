@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,11 +64,31 @@ qint64 KeptFile::Size() const
     return ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
 }
 
-std::optional<QByteArray> KeptFile::ReadAll(qint64 maxBytes) const
+KeptFile::Content::~Content()
+{
+    if (m_mapping)
+        ::munmap(m_mapping, m_mapped);
+}
+
+std::unique_ptr<KeptFile::Content> KeptFile::Read(qint64 maxBytes) const
 {
     const qint64 size = Size();
     if (size < 0 || size > maxBytes)
-        return std::nullopt;
+        return nullptr;
+    std::unique_ptr<Content> content(new Content);
+    if (size == 0)
+        return content;
+    // Mapped, the pages are the file's own in the page cache (a layout just saved or read lies
+    // there), not fresh memory of this process that must be faulted in and filled by a copy.
+    // Another program cutting the file short while it is mapped would end this one, as with any
+    // mapped file: a risk this program's own saves never take, as they replace the file whole.
+    void* mapping = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (mapping != MAP_FAILED) {
+        content->m_mapping = mapping;
+        content->m_mapped = std::size_t(size);
+        content->m_bytes = QByteArray::fromRawData(static_cast<const char*>(mapping), size);
+        return content;
+    }
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
@@ -75,8 +96,9 @@ std::optional<QByteArray> KeptFile::ReadAll(qint64 maxBytes) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return std::nullopt;
+            return nullptr;
         done += n;
     }
-    return bytes;
+    content->m_bytes = std::move(bytes);
+    return content;
 }

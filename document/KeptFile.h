@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
-#include <optional>
 
 class KeptFile
 {
@@ -26,8 +26,12 @@ public:
 
     const QString& Path() const { return m_path; }
     bool IsReadOnly() const { return m_readOnly; }
-    // The whole content; nothing when the file cannot be read or is larger than maxBytes.
-    std::optional<QByteArray> ReadAll(qint64 maxBytes) const;
+    // The whole content, valid while the object lives. It is mapped in from the file rather than
+    // copied into fresh memory (a large layout's pages cost more to come by than to read), and
+    // read only where the file cannot be mapped. Nothing when the file cannot be read or is
+    // larger than maxBytes.
+    class Content;
+    std::unique_ptr<Content> Read(qint64 maxBytes) const;
     qint64 Size() const;
 
 private:
@@ -35,4 +39,23 @@ private:
     int m_fd;
     QString m_path;
     bool m_readOnly;
+};
+
+class KeptFile::Content
+{
+public:
+    ~Content();
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    // The bytes where they lie. Copies of the array share them without keeping them: none may
+    // outlive the object.
+    const QByteArray& Bytes() const { return m_bytes; }
+
+private:
+    friend class KeptFile;
+    Content() = default;
+    void* m_mapping = nullptr;
+    std::size_t m_mapped = 0;
+    QByteArray m_bytes;
 };

@@ -36,7 +36,10 @@ struct EntryView {
 
 class Reader {
 public:
-    Reader(QByteArrayView bytes, TreeArena* arena) : m_bytes(bytes), m_arena(arena) {}
+    Reader(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
+        : m_bytes(bytes), m_arena(arena), m_inPlace(streams == StreamBytes::InPlace)
+    {
+    }
     std::shared_ptr<StorageNode> read();
 
 private:
@@ -49,18 +52,27 @@ private:
     std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
                                      std::uint64_t limit, std::vector<bool>& owned) const;
     QByteArray readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const;
+    // The sector numbers that a chain of sectors holds (the FAT, the mini FAT), read straight
+    // from the file without a copy of the sectors; bytes beyond its end read as zeros.
+    std::vector<std::uint32_t> readTable(const std::vector<std::uint32_t>& sectors) const;
     // Copies n bytes from `offset` of what a chain of sectors holds, without
     // crossing a sector's end, straight from the file: the directory and the
     // mini stream are read in place rather than gathered into copies as large
     // as the file. Bytes beyond the end of the file read as zeros.
     void readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
                      std::uint64_t n) const;
+    // Where n bytes from `offset` of what a chain of sectors holds lie in the file, when they lie
+    // in one piece inside it; null otherwise.
+    const char* inOnePiece(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, std::uint64_t n) const;
+    // The data of a stream whose bytes lie at `at`: the bytes in place when so read, else a copy.
+    QByteArray dataAt(const char* at, std::uint64_t size) const;
     EntryView entry(std::uint64_t index) const;
     QByteArray readStream(std::uint32_t start, std::uint64_t size);
     void buildTree(const std::shared_ptr<StorageNode>& root);
 
     QByteArrayView m_bytes;
     TreeArena* m_arena;
+    bool m_inPlace;
     std::uint32_t m_sectorSize = 0;
     std::uint64_t m_fileSectors = 0; // sectors that start inside the file
     std::uint32_t m_fatSectorCount = 0;
@@ -125,10 +137,7 @@ void Reader::readFat()
         if (s >= m_fileSectors)
             fail("FAT sector outside the file");
     }
-    const QByteArray fat = readSectors(fatSectors, std::uint64_t(fatSectors.size()) * m_sectorSize);
-    m_fat.resize(fat.size() / 4);
-    for (std::size_t i = 0; i < m_fat.size(); ++i)
-        m_fat[i] = get32(fat.constData() + 4 * i);
+    m_fat = readTable(fatSectors);
     m_ownedSectors.assign(std::min<std::uint64_t>(m_fat.size(), m_fileSectors), false);
 }
 
@@ -173,6 +182,20 @@ QByteArray Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::u
     return out;
 }
 
+std::vector<std::uint32_t> Reader::readTable(const std::vector<std::uint32_t>& sectors) const
+{
+    const std::uint32_t idsPerSector = m_sectorSize / 4;
+    std::vector<std::uint32_t> table;
+    table.reserve(sectors.size() * idsPerSector);
+    std::array<char, 1u << SectorShift3> sector;
+    for (std::uint64_t offset = 0; offset < sectors.size() * m_sectorSize; offset += m_sectorSize) {
+        readInChain(sectors, offset, sector.data(), m_sectorSize);
+        for (std::uint32_t i = 0; i < idsPerSector; ++i)
+            table.push_back(get32(sector.data() + 4 * i));
+    }
+    return table;
+}
+
 void Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
                          std::uint64_t n) const
 {
@@ -183,6 +206,32 @@ void Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_
     std::memset(out + available, 0, n - available);
 }
 
+// Whether sectors first to last (included) of a chain follow one another.
+bool consecutive(const std::vector<std::uint32_t>& sectors, std::uint64_t first, std::uint64_t last)
+{
+    for (std::uint64_t i = first; i < last; ++i) {
+        if (sectors[i + 1] != sectors[i] + 1)
+            return false;
+    }
+    return true;
+}
+
+const char* Reader::inOnePiece(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, std::uint64_t n) const
+{
+    const std::uint64_t first = offset / m_sectorSize;
+    const std::uint64_t last = (offset + n - 1) / m_sectorSize;
+    if (last >= sectors.size() || !consecutive(sectors, first, last))
+        return nullptr;
+    const std::uint64_t at = (std::uint64_t(sectors[first]) + 1) * m_sectorSize + offset % m_sectorSize;
+    return at + n <= std::uint64_t(m_bytes.size()) ? m_bytes.data() + at : nullptr;
+}
+
+QByteArray Reader::dataAt(const char* at, std::uint64_t size) const
+{
+    const auto n = static_cast<qsizetype>(size);
+    return m_inPlace ? QByteArray::fromRawData(at, n) : QByteArray(at, n);
+}
+
 QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
 {
     if (size == 0)
@@ -191,6 +240,11 @@ QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
         const std::uint64_t wanted = (size + MiniSectorSize - 1) / MiniSectorSize;
         const std::uint64_t limit = (m_miniStreamSize + MiniSectorSize - 1) / MiniSectorSize;
         const std::vector<std::uint32_t> minis = chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors);
+        const std::uint64_t first = std::uint64_t(minis.front()) * MiniSectorSize;
+        if (consecutive(minis, 0, minis.size() - 1) && first + size <= m_miniStreamSize) {
+            if (const char* at = inOnePiece(m_miniStreamSectors, first, size))
+                return dataAt(at, size);
+        }
         QByteArray out(static_cast<qsizetype>(size), '\0');
         std::uint64_t done = 0;
         for (const std::uint32_t m : minis) {
@@ -204,7 +258,10 @@ QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
     const std::uint64_t wanted = (size + m_sectorSize - 1) / m_sectorSize;
     if (wanted > m_fileSectors)
         fail("stream larger than the file");
-    return readSectors(chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors), size);
+    const std::vector<std::uint32_t> sectors = chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors);
+    if (const char* at = inOnePiece(sectors, 0, size))
+        return dataAt(at, size);
+    return readSectors(sectors, size);
 }
 
 EntryView parseEntry(const char* p)
@@ -312,11 +369,7 @@ std::shared_ptr<StorageNode> Reader::read()
         fail("first directory entry is not the root");
 
     if (m_firstMiniFat != EndOfChain) {
-        const std::vector<std::uint32_t> sectors = chain(m_firstMiniFat, 0, m_fat, m_fileSectors, m_ownedSectors);
-        const QByteArray miniFat = readSectors(sectors, std::uint64_t(sectors.size()) * m_sectorSize);
-        m_miniFat.resize(miniFat.size() / 4);
-        for (std::size_t i = 0; i < m_miniFat.size(); ++i)
-            m_miniFat[i] = get32(miniFat.constData() + 4 * i);
+        m_miniFat = readTable(chain(m_firstMiniFat, 0, m_fat, m_fileSectors, m_ownedSectors));
     }
     if (rootEntry.size) {
         const std::uint64_t wanted = (rootEntry.size + m_sectorSize - 1) / m_sectorSize;
@@ -334,11 +387,11 @@ std::shared_ptr<StorageNode> Reader::read()
 
 } // namespace
 
-CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena)
+CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
 {
     CfbReadResult result;
     try {
-        result.root = Reader(bytes, arena).read();
+        result.root = Reader(bytes, arena, streams).read();
     } catch (const Corrupt& corrupt) {
         result.hr = corrupt.hr;
         result.message = corrupt.message;

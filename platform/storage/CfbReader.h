@@ -26,6 +26,11 @@ constexpr int MaxStorageNesting = 1000;
 // never more memory than the bytes can justify.
 // The tree's nodes come from the arena when one is given, which must then
 // outlive them; from the heap otherwise.
-CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena = nullptr);
+// In place, a stream that lies in one piece in the bytes is not copied: its
+// data refers to them (and is copied when written to), so the bytes must stay
+// as they are for as long as the tree and every copy of a stream's data.
+enum class StreamBytes { Copied, InPlace };
+CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena = nullptr,
+                               StreamBytes streams = StreamBytes::Copied);
 
 } // namespace platform::storage

@@ -7,8 +7,9 @@
 namespace platform::storage {
 
 CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
-                           std::shared_ptr<StorageNode> root, bool writable)
-    : m_lockBytes(std::move(lockBytes)), m_arena(std::move(arena)), m_root(std::move(root)), m_writable(writable)
+                           std::shared_ptr<StorageNode> root, bool writable, QByteArray image)
+    : m_lockBytes(std::move(lockBytes)), m_image(std::move(image)), m_arena(std::move(arena)), m_root(std::move(root)),
+      m_writable(writable)
 {
 }
 
@@ -41,9 +42,9 @@ HRESULT CompoundFile::writeTo(ImageSink& sink)
 namespace {
 
 std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::unique_ptr<TreeArena> arena,
-                                std::shared_ptr<StorageNode> tree, bool writable)
+                                std::shared_ptr<StorageNode> tree, bool writable, QByteArray image = {})
 {
-    auto file = std::make_shared<CompoundFile>(lockBytes, std::move(arena), tree, writable);
+    auto file = std::make_shared<CompoundFile>(lockBytes, std::move(arena), tree, writable, std::move(image));
     std::weak_ptr<CompoundFile> weak = file;
     lockBytes->setFlushHook([weak]() {
         const auto alive = weak.lock();
@@ -79,10 +80,12 @@ HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode
     if ((mode & StgmAccessMask) == StgmAccessMask)
         return StgInvalidParameter;
     auto arena = std::make_unique<TreeArena>();
-    CfbReadResult read = readCompoundFile(QByteArrayView(lockBytes->block()->bytes()), arena.get());
+    // A large image is mostly streams: referring to them saves copying it and the memory for the copy.
+    QByteArray image = lockBytes->block()->bytes();
+    CfbReadResult read = readCompoundFile(QByteArrayView(image), arena.get(), StreamBytes::InPlace);
     if (Failed(read.hr))
         return read.hr;
-    root = attach(lockBytes, std::move(arena), std::move(read.root), canWrite(mode));
+    root = attach(lockBytes, std::move(arena), std::move(read.root), canWrite(mode), std::move(image));
     return StgOk;
 }
 

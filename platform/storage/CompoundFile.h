@@ -17,9 +17,10 @@ class Storage;
 
 class CompoundFile {
 public:
-    // The tree was made from the arena, which the file keeps for as long as the tree.
+    // The tree was made from the arena, which the file keeps for as long as the tree; its
+    // streams may lie in the image it was read from, which the file keeps too (see openStorageOnLockBytes).
     CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
-                 std::shared_ptr<StorageNode> root, bool writable);
+                 std::shared_ptr<StorageNode> root, bool writable, QByteArray image = {});
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
@@ -36,6 +37,7 @@ public:
 
 private:
     std::shared_ptr<LockBytes> m_lockBytes;
+    QByteArray m_image; // what the tree was read from, shared with the byte array until it is written
     std::unique_ptr<TreeArena> m_arena; // before the root, so that it goes after the tree
     std::shared_ptr<StorageNode> m_root;
     bool m_writable;
@@ -47,7 +49,9 @@ private:
 HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
                                  std::shared_ptr<Storage>& root);
 
-// Reads the compound file held in the byte array and hands out its root.
+// Reads the compound file held in the byte array and hands out its root. Streams that lie in
+// one piece in the image are read in place: bytes the block holds by QByteArray::fromRawData
+// must outlive the file and every handle on it.
 HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
                                std::shared_ptr<Storage>& root);
 

@@ -163,7 +163,8 @@ bool Stream::ReadBytes(std::uint64_t count, QByteArray& bytes)
         m_position = std::max(m_position, Size());
         return false;
     }
-    bytes = m_node->data.mid(static_cast<qsizetype>(m_position), static_cast<qsizetype>(count));
+    // A copy, never a share: the stream's data may lie in the file's image, which goes with the file.
+    bytes = QByteArray(m_node->data.constData() + m_position, static_cast<qsizetype>(count));
     m_position += count;
     return true;
 }

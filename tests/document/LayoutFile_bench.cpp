@@ -3,8 +3,10 @@
 // The file size is reported as a counter. CopyLayoutFile is the reference: the
 // saved file's bytes read and written again through a synced temporary file.
 // FirstSaveLayout is the first save of its layout, the first of the process
-// when the filter picks one size. One layout of each size serves them all, as
-// building and tearing down a large layout takes far longer than its saves.
+// when the filter picks one size. FirstOpenLayout is the open of the saved file
+// by a process of its own that does nothing before it but start. One layout of
+// each size serves them all, as building and tearing down a large layout takes
+// far longer than its saves.
 // LayoutFile_bench_compare.py runs this against another build's benchmark.
 #include "core/BenchModel.h"
 #include "core/ModelServices.h"
@@ -17,13 +19,18 @@
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
 #include "platform/paths/ReplacingFile.h"
+#include "support/BenchProcess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,21 +42,37 @@ namespace {
 
 using benchmodel::BenchApplication;
 
-struct Layout
+// An empty document, installed as the open one, with a settings folder of its own.
+struct Document
 {
     QTemporaryDir folder;
     BenchApplication application;
     std::unique_ptr<CCorbelDoc> document;
+
+    Document()
+    {
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+        document = std::make_unique<CCorbelDoc>();
+        application.document = document.get();
+        ModelServices::SetApplication(&application);
+    }
+    // Documents live until the process ends, when the statics the model's teardown uses may be
+    // gone already: the document is left to the ending process, only its folder is removed.
+    ~Document()
+    {
+        (void)document.release();
+        ModelServices::Reset();
+    }
+};
+
+struct Layout : Document
+{
     QString path;
 
     static constexpr int kMasters = 20;
 
     Layout(int parts, int walls, int doors)
     {
-        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
-        document = std::make_unique<CCorbelDoc>();
-        application.document = document.get();
-        ModelServices::SetApplication(&application);
         skPrimitiveList& list = *document->GetPrimitiveList();
         for (int m = 0; m < kMasters; ++m) {
             std::unique_ptr<skPartMaster> master = parttest::MakeDesk();
@@ -87,13 +110,6 @@ struct Layout
         object->CalcBounds(bounds, nullptr);
         object->SetBounds(bounds);
         list.AddTail(object);
-    }
-    // Layouts live until the process ends, when the statics the model's teardown uses may be
-    // gone already: the document is left to the ending process, only its folder is removed.
-    ~Layout()
-    {
-        (void)document.release();
-        ModelServices::Reset();
     }
 };
 
@@ -153,6 +169,50 @@ void OpenLayout(benchmark::State& state)
     state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
 
+// Names the saved layout that a child started by FirstOpenLayout opens.
+constexpr char kFirstOpenPath[] = "TESSARO_LAYOUT_BENCH_OPEN";
+
+// The child's wall time under GNU time (start, open, end), its peak memory, and open_ms, the
+// open's own time as the child measured it.
+void FirstOpenLayout(benchmark::State& state)
+{
+    Layout& layout = layoutFor(state);
+    if (!ensureSaved(state, layout))
+        return;
+    QByteArray output;
+    benchprocess::TimeChild(state, kFirstOpenPath, layout.path, "FirstOpenLayoutChild",
+                            {QStringLiteral("--benchmark_format=json")}, &output);
+    const QJsonArray runs = QJsonDocument::fromJson(output).object().value(QStringLiteral("benchmarks")).toArray();
+    if (!runs.isEmpty())
+        state.counters["open_ms"] = runs.first().toObject().value(QStringLiteral("real_time")).toDouble();
+    state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
+}
+
+// The child's part: an empty document, then the open of the layout it is given. A failed open
+// ends the child with a status that fails FirstOpenLayout.
+void FirstOpenLayoutChild(benchmark::State& state)
+{
+    app();
+    Document empty;
+    const QString path = qEnvironmentVariable(kFirstOpenPath);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!empty.document->OnOpenDocument(path))
+            std::exit(EXIT_FAILURE);
+        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    }
+}
+
+benchmark::internal::Benchmark* registerChild()
+{
+    benchmark::internal::Benchmark* child =
+        benchprocess::RegisterChild(kFirstOpenPath, "FirstOpenLayoutChild", FirstOpenLayoutChild);
+    return child ? child->UseManualTime()->Unit(benchmark::kMillisecond) : nullptr;
+}
+
+[[maybe_unused]] const auto* const childRegistered = registerChild();
+
 void CopyLayoutFile(benchmark::State& state)
 {
     Layout& layout = layoutFor(state);
@@ -176,6 +236,7 @@ void layoutSizes(benchmark::internal::Benchmark* b)
 BENCHMARK(FirstSaveLayout)->Apply(layoutSizes)->Iterations(1);
 BENCHMARK(SaveLayout)->Apply(layoutSizes)->Complexity();
 BENCHMARK(OpenLayout)->Apply(layoutSizes)->Complexity();
+BENCHMARK(FirstOpenLayout)->Apply(layoutSizes)->Iterations(1)->UseManualTime();
 BENCHMARK(CopyLayoutFile)->Apply(layoutSizes)->Complexity();
 
 } // namespace

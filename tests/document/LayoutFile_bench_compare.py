@@ -3,11 +3,13 @@
 
     LayoutFile_bench_compare.py BUILD/benchmarks/document_LayoutFile_bench [OTHER/benchmarks/document_LayoutFile_bench]
 
-Each size runs in a process of its own, the two builds in turn, three rounds; every figure is the
-median of three. Per size and build: the first save of the process, a save, an open, and the
-reference of copying the file's bytes through a synced temporary file; then the ratios to the copy,
-twice the objects against once, and this build against the other. The load average is printed
-with every round: on a shared machine it moves the figures more than most changes do.
+Each size runs in a process of its own, the two builds in turn, three rounds (LAYOUT_BENCH_ROUNDS
+sets another number); every figure is the median over the rounds. Per size and build: the first
+save of the process, a save, an open, the first open of a process of its own (its wall time from
+start to end, and the open alone as that process measured it), and the reference of copying the
+file's bytes through a synced temporary file; then the ratios to the copy, twice the objects
+against once, and this build against the other. The load average is printed with every round: on
+a shared machine it moves the figures more than most changes do.
 """
 import json
 import os
@@ -17,8 +19,8 @@ import sys
 
 # Parts, walls, doors: once and twice the objects; the larger is the layout the targets speak of.
 SIZES = ("5000/1000/250", "10000/2000/500")
-BENCHMARKS = ("FirstSaveLayout", "SaveLayout", "OpenLayout", "CopyLayoutFile")
-ROUNDS = 3
+BENCHMARKS = ("FirstSaveLayout", "SaveLayout", "OpenLayout", "FirstOpenLayout", "CopyLayoutFile")
+ROUNDS = int(os.environ.get("LAYOUT_BENCH_ROUNDS", "3"))
 # Wall-clock time by default; LAYOUT_BENCH_CLOCK=cpu_time compares the processor time, which a
 # crowded machine moves less (it leaves out the waits for the disk and for a turn on a core).
 CLOCK = os.environ.get("LAYOUT_BENCH_CLOCK", "real_time")
@@ -39,13 +41,20 @@ def run(binary, size):
     times = {}
     for result in json.loads(output)["benchmarks"]:
         if result.get("run_type") == "iteration" and not result.get("error_occurred"):
-            times.setdefault(result["run_name"].split("/")[0], []).append(result[CLOCK])
+            name = result["run_name"].split("/")[0]
+            if name == "FirstOpenLayout":
+                # A process of its own: its wall time, and the open's time as it measured it.
+                times.setdefault(name, []).append(result["real_time"])
+                times.setdefault("child open", []).append(result["open_ms"])
+            else:
+                times.setdefault(name, []).append(result[CLOCK])
     figures = {}
     # A build without the first-save benchmark saves first in its save benchmark.
     first = times.get("FirstSaveLayout") or times.get("SaveLayout")
     if first:
         figures["first save"] = first[0]
-    for key, name in (("save", "SaveLayout"), ("open", "OpenLayout"), ("copy", "CopyLayoutFile")):
+    for key, name in (("save", "SaveLayout"), ("open", "OpenLayout"), ("first open", "FirstOpenLayout"),
+                      ("child open", "child open"), ("copy", "CopyLayoutFile")):
         if name in times:
             figures[key] = statistics.median(times[name])
     return figures
@@ -73,13 +82,13 @@ def main():
     def show(value, unit=" ms"):
         return "-" if value is None else ("%.1f%s" % (value, unit))
 
-    keys = ("first save", "save", "open", "copy")
+    keys = ("first save", "save", "open", "first open", "child open", "copy")
     for size in SIZES:
         print("\n%s (parts/walls/doors), %s, medians of %d" % (size, CLOCK, ROUNDS))
         for build in builds:
             print("  %-6s" % build + "".join("  %s %s" % (key, show(median(build, size, key))) for key in keys))
         copy = median("this", size, "copy")
-        for key in ("first save", "save", "open"):
+        for key in keys[:-1]:
             value = median("this", size, key)
             line = "  %-10s x copy %s" % (key, show(value / copy if value and copy else None, ""))
             if "other" in builds:
@@ -87,7 +96,7 @@ def main():
                 line += "   this/other %s" % show(value / other if value and other else None, "")
             print(line)
     print("\ntwice the objects against once (this build)")
-    for key in ("first save", "save", "open", "copy"):
+    for key in keys:
         once, twice = (median("this", size, key) for size in SIZES)
         print("  %-10s %s" % (key, show(twice / once if once and twice else None, "x")))
 

@@ -5,12 +5,12 @@
 // that of one import in a process of its own, as of each outside program); base_MiB is what this
 // process held before its first import (libraries, application, layout).
 #include "support/BenchLayout.h"
+#include "support/BenchProcess.h"
 
 #include "exchange/dxf/DxfImport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -23,6 +23,7 @@ constexpr char kOnceDrawing[] = "TESSARO_DXF_BENCH_DRAWING";
 
 using benchlayout::app;
 using benchlayout::Layout;
+using benchprocess::TimeProgram;
 
 // The drawing of a size, written once per run into the layout's scratch folder.
 QString Drawing(int entities)
@@ -64,49 +65,21 @@ void DxfImport(benchmark::State& state)
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
-// A program under GNU time: its wall time and its peak memory.
-void Outside(benchmark::State& state, const QString& program, const QStringList& arguments,
-             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
-{
-    double peak = 0.0;
-    for (auto _ : state) {
-        QProcess process;
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-            state.SkipWithError((program + QStringLiteral(" failed")).toStdString().c_str());
-            break;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
-        const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
-        peak = lines.last().toDouble() / 1024.0;
-    }
-    state.counters["peak_MiB"] = peak;
-}
-
 void Ogrinfo(benchmark::State& state)
 {
-    Outside(state, QStringLiteral("ogrinfo"),
-            {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), Drawing(int(state.range(0)))});
+    TimeProgram(state, QStringLiteral("ogrinfo"),
+                {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), Drawing(int(state.range(0)))});
 }
 
 void Dxf2Pdf(benchmark::State& state)
 {
-    Outside(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), Drawing(int(state.range(0)))});
+    TimeProgram(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), Drawing(int(state.range(0)))});
 }
 
 // One import in a child of this benchmark, measured as the outside programs are.
 void DxfImportPeak(benchmark::State& state)
 {
-    app();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kOnceDrawing), Drawing(int(state.range(0))));
-    Outside(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^DxfImportOnce/")},
-            environment);
+    benchprocess::TimeChild(state, kOnceDrawing, Drawing(int(state.range(0))), "DxfImportOnce");
 }
 
 // The child's part: the import of the drawing it is given, once. A failed import ends the child
@@ -121,8 +94,7 @@ void DxfImportOnce(benchmark::State& state)
     }
 }
 
-[[maybe_unused]] const bool onceRegistered =
-    !qEnvironmentVariableIsEmpty(kOnceDrawing) && benchmark::RegisterBenchmark("DxfImportOnce", DxfImportOnce)->Iterations(1);
+[[maybe_unused]] const auto* const onceRegistered = benchprocess::RegisterChild(kOnceDrawing, "DxfImportOnce", DxfImportOnce);
 
 BENCHMARK(DxfImport)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

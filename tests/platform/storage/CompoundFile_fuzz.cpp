@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the compound-file reader; whatever it accepts is
-// written back and must read again to the same tree.
+// Feeds arbitrary bytes to the compound-file reader, streams copied and in
+// place; whatever it accepts is written back and must read again to the same tree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +33,12 @@ bool sameTree(const StorageNode& a, const StorageNode& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const CfbReadResult read = readCompoundFile(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const CfbReadResult read = readCompoundFile(bytes);
+    // Streams read in place must be what the copies are, and lie inside the bytes.
+    const CfbReadResult inPlace = readCompoundFile(bytes, nullptr, StreamBytes::InPlace);
+    if (inPlace.hr != read.hr || (read.root && !sameTree(*read.root, *inPlace.root)))
+        std::abort();
     if (Failed(read.hr))
         return 0;
     QByteArray image;

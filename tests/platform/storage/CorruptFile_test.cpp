@@ -30,7 +30,17 @@ struct Image {
     static qsizetype miniFat(std::uint32_t mini) { return 3 * 512 + 4 * mini; }
 };
 
-CfbReadResult readImage(const QByteArray& bytes) { return readCompoundFile(bytes); }
+// Read both ways: streams copied, and streams in place, which must give the same result.
+CfbReadResult readImage(const QByteArray& bytes)
+{
+    CfbReadResult read = readCompoundFile(bytes);
+    const CfbReadResult inPlace = readCompoundFile(bytes, nullptr, StreamBytes::InPlace);
+    EXPECT_EQ(inPlace.hr, read.hr);
+    EXPECT_EQ(inPlace.message, read.message);
+    if (read.root && inPlace.root)
+        EXPECT_EQ(flatten(*inPlace.root), flatten(*read.root));
+    return read;
+}
 
 } // namespace
 

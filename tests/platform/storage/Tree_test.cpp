@@ -11,6 +11,7 @@
 #include "platform/storage/ElementName.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
+#include "platform/storage/StorageTestSupport.h"
 
 using namespace platform::storage;
 
@@ -226,4 +227,48 @@ TEST(StorageTree, HandlesKeepTheTreeAndItsArenaAfterTheRootIsDropped)
     ASSERT_TRUE(s->ReadBytes(5000, back));
     EXPECT_EQ(back, QByteArray(5000, 'y'));
     EXPECT_FALSE(replaced->WriteByte(1));
+}
+
+TEST(StorageTree, StreamsReadInPlaceNeitherChangeNorOutliveTheBytesTheyLieIn)
+{
+    using storage_test::pattern;
+    const QByteArray image = storage_test::imageOf({{u"Big"_qs, pattern(5000, 7)}, {u"Small"_qs, pattern(200, 3)}});
+    // The bytes lie outside the block, as a layout's do in its file.
+    QByteArray outside(image.constData(), image.size());
+    auto block = MemoryBlock::allocate();
+    block->assign(QByteArray::fromRawData(outside.constData(), outside.size()));
+    std::shared_ptr<LockBytes> lockBytes;
+    LockBytes::CreateOnMemoryBlock(block, lockBytes);
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(openStorageOnLockBytes(lockBytes, RW, root), StgOk);
+
+    std::shared_ptr<Stream> big;
+    std::shared_ptr<Stream> small;
+    ASSERT_EQ(root->OpenStream(u"Big", RW, big), StgOk);
+    ASSERT_EQ(root->OpenStream(u"Small", RW, small), StgOk);
+    QByteArray whole;
+    ASSERT_TRUE(big->ReadBytes(5000, whole));
+    ASSERT_TRUE(small->WriteByte('z'));
+    std::uint64_t size = 0;
+    ASSERT_EQ(lockBytes->Stat(size), StgOk); // the new image goes into the block
+    EXPECT_EQ(outside, image) << "writing a stream wrote into the bytes it was read from";
+    ASSERT_EQ(big->Seek(4990, SeekOrigin::Set), StgOk);
+    QByteArray tail;
+    ASSERT_TRUE(big->ReadBytes(10, tail));
+    EXPECT_EQ(tail, pattern(5000, 7).right(10));
+
+    big.reset();
+    small.reset();
+    root.reset();
+    outside.fill('\0');
+    EXPECT_EQ(whole, pattern(5000, 7)) << "what a stream gave shared the bytes it was read from";
+    std::shared_ptr<LockBytes> copy;
+    LockBytes::CreateOnMemoryBlock(MemoryBlock::fromBytes(block->bytes()), copy);
+    ASSERT_EQ(openStorageOnLockBytes(copy, StgmRead, root), StgOk);
+    ASSERT_EQ(root->OpenStream(u"Small", StgmRead, small), StgOk);
+    QByteArray changed;
+    ASSERT_TRUE(small->ReadBytes(200, changed));
+    QByteArray expected = pattern(200, 3);
+    expected[0] = 'z';
+    EXPECT_EQ(changed, expected);
 }
