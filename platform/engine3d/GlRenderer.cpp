@@ -513,9 +513,10 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     offsetFaces(true);
     setShadowMask(m_shadowWay == ShadowWay::Mask, state.samples > 1);
     drawRuns(m_faces, p.opaque, Range::Triangles, state.quickDrawing);
-    // Hands the faces on: a renderer that draws with the processor's other cores fills them
-    // in while this thread goes on with the shadows and lines.
-    m_gl->glFlush();
+    // Hands the faces on before the outline edges: a renderer that draws with the processor's
+    // other cores fills them in while this thread sets up the many short lines.
+    if (outlines)
+        m_gl->glFlush();
     setShadowMask(false, false);
     offsetFaces(false);
     if (flatten)
