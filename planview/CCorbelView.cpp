@@ -7,6 +7,7 @@
 #include "planview/PlanViewHost.h"
 #include "planview/VirtualKeys.h"
 #include "planview/snap/SnapPoint.h"
+#include "platform/gdi/BandedPaint.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/resource/ResourceTypes.h"
 #include "platform/ui/ResourceSource.h"
@@ -130,14 +131,16 @@ GridSettings CCorbelView::GetGridSettings() const
     return m_document ? DocumentGrid(*m_document) : GridSettings{};
 }
 
+// A plan of many objects is painted by all cores, each in its band of the picture.
 void CCorbelView::DrawPlan(DC& dc, skMode* feedback)
 {
-    DrawPlanArea(dc, ClientRect(), feedback, true);
+    platform::gdi::PaintInBands(dc, [&](DC& into) { DrawPlanArea(into, ClientRect(), feedback, true); });
 }
 
 void CCorbelView::DrawPicture(DC& dc, int width, int height)
 {
-    DrawPlanArea(dc, {0, 0, width, height}, m_modes.Current(), false);
+    platform::gdi::PaintInBands(
+        dc, [&](DC& into) { DrawPlanArea(into, {0, 0, width, height}, m_modes.Current(), false); });
 }
 
 // Paper under the drawing, underlay, grid, drawing objects, the feedback when given, paper

@@ -2,7 +2,6 @@
 
 #include "core/util/ColorConvert.h"
 #include "planview/ViewTransform.h"
-#include "platform/gdi/PainterDC.h"
 
 #include <cmath>
 #include <vector>
@@ -95,7 +94,7 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
         const double row = y + h;
         if (!dots || row >= y + span || row > yd)
             continue;
-        // The row's dots, in one call where the context paints with a painter.
+        // The row's dots, in one call.
         rowDots.clear();
         for (double x = x0; x <= x1; x += span) {
             if (x + h > xd)
@@ -103,11 +102,7 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
             const Point p = WorldToDevicePoint({x + h, row}, view);
             rowDots.push_back({p.x, p.y - 1, p.x + 1, p.y});
         }
-        if (auto* painter = dynamic_cast<PainterDC*>(&dc))
-            painter->FillRects(rowDots, dotBrush);
-        else
-            for (const Rect& dot : rowDots)
-                dc.FillRect(dot, dotBrush);
+        dc.FillRects(rowDots, dotBrush);
     }
     for (double x = x0; x <= x1; x += span) {
         drawLine(i, WorldToDevicePoint({x, y0}, view), WorldToDevicePoint({x, y1}, view));

@@ -6,7 +6,6 @@
 #include "platform/text/NumberFormat.h"
 
 #include <algorithm>
-#include <cmath>
 
 using platform::gdi::GetBValue;
 using platform::gdi::GetGValue;
@@ -15,7 +14,8 @@ using platform::gdi::RGB;
 
 std::uint32_t MapDisplayColor(std::uint32_t rgb)
 {
-    auto dim = [](int c) { return std::clamp(int(std::floor(c + 0.6 * (255 - c) + 0.5)), 0, 255); };
+    // c + 0.6 (255 - c), rounded: in whole numbers, as plans call it for every dimmed line.
+    auto dim = [](int c) { return (4 * c + 1535) / 10; };
     return RGB(dim(GetRValue(rgb)), dim(GetGValue(rgb)), dim(GetBValue(rgb)));
 }
 

@@ -201,6 +201,12 @@ Region DeviceContext::CreatePolygonRegion(const Point* points, int count) const
     return Region::FromPolygon(device.data(), count, m_state.polyFillMode);
 }
 
+void DeviceContext::CopyStateFrom(const DeviceContext& other)
+{
+    m_state = other.m_state;
+    m_saved = other.m_saved;
+}
+
 int DeviceContext::SaveDC()
 {
     m_saved.push_back(m_state);
@@ -312,6 +318,18 @@ bool DeviceContext::FillRect(const Rect& rect, const Brush& brush)
     call.brush = &brush;
     Render(call);
     return true;
+}
+
+void DeviceContext::FillRects(const std::vector<Rect>& rects, const Brush& brush)
+{
+    if (!rects.empty())
+        RenderRects(rects.data(), int(rects.size()), brush);
+}
+
+void DeviceContext::RenderRects(const Rect* rects, int count, const Brush& brush)
+{
+    for (int i = 0; i < count; ++i)
+        FillRect(rects[i], brush);
 }
 
 bool DeviceContext::TextOut(int x, int y, const QString& text)

@@ -34,6 +34,7 @@ struct Mapping
     Size windowExt{1, 1};
     Point viewportOrg;
     Size viewportExt{1, 1};
+    friend bool operator==(const Mapping&, const Mapping&) = default;
 };
 
 struct DcState
@@ -133,6 +134,8 @@ public:
     bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
     bool Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
     bool FillRect(const Rect& rect, const Brush& brush);
+    // The rectangles filled as FillRect fills each; a renderer may fill them in one go.
+    void FillRects(const std::vector<Rect>& rects, const Brush& brush);
     // At the reference point named by the text alignment, turned by the font's escapement.
     bool TextOut(int x, int y, const QString& text);
     bool StretchImage(const Rect& dest, const QImage& image, const Rect& source);
@@ -141,8 +144,14 @@ public:
     Size GetTextExtent(const QString& text) const;
     TextMetrics GetTextMetrics() const;
 
+    // Takes over the state and the saved states of another context (one that drew for this one).
+    void CopyStateFrom(const DeviceContext& other);
+
 protected:
     virtual void Render(const DrawCall& call) = 0;
+    virtual void RenderRects(const Rect* rects, int count, const Brush& brush);
+    // For renderers of calls made elsewhere: the state the call was made in.
+    void LoadState(const DcState& state) { m_state = state; }
 
     // For renderers: the mapping in doubles, device pixels per logical unit, and the selected font at device size.
     QPointF ToDevice(const Point& p) const;

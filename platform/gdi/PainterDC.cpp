@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -204,10 +205,16 @@ void PainterDC::Prepare(bool stroke, const Brush* fill)
     const QPainter::CompositionMode composition = Composition(s.rop2);
     if (m_painter->compositionMode() != composition)
         m_painter->setCompositionMode(composition);
-    if (s.clipped)
-        m_painter->setClipRegion(s.clip.ToQRegion());
-    else if (m_painter->hasClipping())
+    if (s.clipped) {
+        m_painter->setClipRegion(m_band.isNull() ? s.clip.ToQRegion() : s.clip.ToQRegion() & m_band);
+        m_bandClipSet = false;
+    } else if (!m_band.isNull()) {
+        if (!m_bandClipSet)
+            m_painter->setClipRect(m_band);
+        m_bandClipSet = true;
+    } else if (m_painter->hasClipping()) {
         m_painter->setClipping(false);
+    }
 }
 
 QRectF PainterDC::DeviceRect(const Rect& rect, bool shrinkForOutline) const
@@ -274,16 +281,43 @@ void PainterDC::Render(const DrawCall& call)
     }
 }
 
-void PainterDC::FillRects(const std::vector<Rect>& rects, const Brush& brush)
+void PainterDC::RenderRects(const Rect* rects, int count, const Brush& brush)
 {
-    if (!IsActive() || rects.empty())
+    if (!IsActive())
         return;
     Prepare(false, &brush);
     QVarLengthArray<QRectF, 256> device;
-    device.reserve(qsizetype(rects.size()));
-    for (const Rect& rect : rects)
-        device.append(DeviceRect(rect, false));
+    device.reserve(count);
+    for (int i = 0; i < count; ++i)
+        device.append(DeviceRect(rects[i], false));
     m_painter->drawRects(device.constData(), int(device.size()));
+}
+
+QImage* PainterDC::OwnImage() const
+{
+    if (!m_ownPainter || !IsActive() || m_painter->device()->devType() != QInternal::Image)
+        return nullptr;
+    return static_cast<QImage*>(m_painter->device());
+}
+
+void PainterDC::SetBand(const QRect& band)
+{
+    m_band = band;
+    m_bandClipSet = false;
+}
+
+void PainterDC::Replay(const DcState& state, const DrawCall& call)
+{
+    if (std::exchange(m_replayed, &state) != &state)
+        LoadState(state);
+    Render(call);
+}
+
+void PainterDC::ReplayRects(const DcState& state, const Rect* rects, int count, const Brush& brush)
+{
+    if (std::exchange(m_replayed, &state) != &state)
+        LoadState(state);
+    RenderRects(rects, count, brush);
 }
 
 void PainterDC::DrawArc(const DrawCall& call)

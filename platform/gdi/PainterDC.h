@@ -22,11 +22,19 @@ public:
     ~PainterDC() override;
 
     bool IsActive() const { return m_painter && m_painter->isActive(); }
-    // The rectangles filled as FillRect fills each, in one go.
-    void FillRects(const std::vector<Rect>& rects, const Brush& brush);
+    // The image this context paints on with a painter of its own, or null.
+    QImage* OwnImage() const;
+
+    // For a band of a picture painted at once: painting is clipped to the band
+    // besides the context's own clip.
+    void SetBand(const QRect& band);
+    // Renders a call made on another context, in the state it was made in.
+    void Replay(const DcState& state, const DrawCall& call);
+    void ReplayRects(const DcState& state, const Rect* rects, int count, const Brush& brush);
 
 protected:
     void Render(const DrawCall& call) override;
+    void RenderRects(const Rect* rects, int count, const Brush& brush) override;
 
 private:
     void Prepare(bool stroke, const Brush* fill);
@@ -44,6 +52,9 @@ private:
     Pen m_madeFrom;
     double m_madeScale = 0.0;
     bool m_madeValid = false;
+    QRect m_band;
+    bool m_bandClipSet = false;
+    const DcState* m_replayed = nullptr; // the recorded state loaded last
 };
 
 } // namespace platform::gdi
