@@ -13,6 +13,7 @@
 class CCompoundStorage;
 class QDebug;
 class skDataList;
+class skPrimitive;
 namespace platform::storage {
 class Stream;
 }
@@ -50,6 +51,9 @@ public:
     virtual void KillIfBornAfter(const skDataList& list);
     virtual void ResetLife(const skDataList& list);
     virtual void Visit(std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d, std::intptr_t e);
+    // The drawing object this is, or null: what every walk over a list asks of each member, far
+    // cheaper than a cast across the program's libraries.
+    virtual skPrimitive* AsPrimitive() { return nullptr; }
 
     std::uint32_t GetDied() const { return m_died; }
 

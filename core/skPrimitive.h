@@ -80,6 +80,7 @@ public:
     void Serialize(CArchive& ar) override;                                // 2
     void AssertValid() const override;                                    // 3
     void Dump(QDebug& dc) const override;                                 // 4
+    skPrimitive* AsPrimitive() override { return this; }
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override; // 5
     void MarkDeleted(skDataList& list) override;                          // 12
     virtual std::uint64_t SetID(std::uint64_t id);                        // 17

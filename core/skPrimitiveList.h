@@ -470,7 +470,7 @@ public:
     {
         POSITION position = m_objects.GetHeadPosition();
         while (position)
-            if (auto* object = dynamic_cast<skPrimitive*>(m_objects.GetNext(position)); object && test(object))
+            if (skPrimitive* object = primitiveAt(m_objects.GetNext(position)); object && test(object))
                 return object;
         return nullptr;
     }
@@ -479,7 +479,7 @@ public:
     {
         POSITION position = m_objects.GetTailPosition();
         while (position)
-            if (auto* object = dynamic_cast<skPrimitive*>(m_objects.GetPrev(position)); object && test(object))
+            if (skPrimitive* object = primitiveAt(m_objects.GetPrev(position)); object && test(object))
                 return object;
         return nullptr;
     }
@@ -500,7 +500,7 @@ public:
         POSITION position = m_objects.GetHeadPosition();
         while (position) {
             const POSITION at = position;
-            if (auto* object = dynamic_cast<skPrimitive*>(m_objects.GetNext(position)))
+            if (skPrimitive* object = primitiveAt(m_objects.GetNext(position)))
                 visit(at, object);
         }
     }
@@ -511,6 +511,8 @@ public:
     std::array<std::int32_t, 13> m_drawOrder = kDrawOrder;
 
 private:
+    static skPrimitive* primitiveAt(skData* member) { return member ? member->AsPrimitive() : nullptr; }
+
     // After an object entered: hook, then for a new ID the table number and event 15.
     POSITION FinishAdd(skPrimitive* object, POSITION position, bool gotId);
     // Gives IDs to the objects of a list about to be merged (tail forms also adopt groups).
