@@ -131,7 +131,7 @@ GridSettings CCorbelView::GetGridSettings() const
     return m_document ? DocumentGrid(*m_document) : GridSettings{};
 }
 
-// A plan of many objects is painted by all cores, each in its band of the picture.
+// The plan is painted by several threads at once, each in its bands of the picture.
 void CCorbelView::DrawPlan(DC& dc, skMode* feedback)
 {
     platform::gdi::PaintInBands(dc, [&](DC& into) { DrawPlanArea(into, ClientRect(), feedback, true); });
