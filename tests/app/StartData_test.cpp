@@ -1,9 +1,13 @@
 // The start-up data the build writes beside the program: the sample layout opens as a sound
-// room with its walls, door and furniture; the data folder tree; the shortcut list; Menu.ini.
+// room with its walls, door and furniture; the data folder tree; the shortcut list; Menu.ini;
+// the default drawing frames' title blocks.
 #include "app/startmenu/StartMenuButtons.h"
 
 #include "document/DocumentFixture.h"
+#include "document/skPaper.h"
 #include "elements/door/skDoor.h"
+#include "elements/polyline/skPolyline.h"
+#include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
 
@@ -66,6 +70,30 @@ TEST(StartData, FoldersShortcutsAndMenuFile)
         EXPECT_EQ(read[i].name, defaults[i].name);
         EXPECT_EQ(QRect(read[i].x, read[i].y, read[i].width, read[i].height),
                   QRect(defaults[i].x, defaults[i].y, defaults[i].width, defaults[i].height));
+    }
+}
+
+TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
+{
+    for (const char* name : {"9.Q3F", "8.Q3F"}) {
+        skPaper paper;
+        ASSERT_TRUE(paper.LoadFrameFile(kBin + QStringLiteral("/data/") + name)) << name;
+        std::vector<double> rules; // the heights of the horizontal lines
+        std::vector<skRect> texts;
+        for (skPrimitive* object : paper.Frame().GetAliveMembers()) {
+            if (auto* line = dynamic_cast<skPolyline*>(object); line && line->Points().size() == 2 &&
+                                                               line->Points()[0].y == line->Points()[1].y)
+                rules.push_back(line->Points()[0].y);
+            else if (dynamic_cast<skString*>(object))
+                texts.push_back(object->m_bounds);
+        }
+        ASSERT_EQ(texts.size(), 5u) << name;
+        for (skRect text : texts) {
+            text.Normalize();
+            for (const double y : rules)
+                EXPECT_FALSE(y > text.y1 && y < text.y2) << name << ": a rule at " << y << " crosses a text from "
+                                                         << text.y1 << " to " << text.y2;
+        }
     }
 }
 

@@ -69,10 +69,11 @@ void BuildFrame(skPaper& paper, double w, double h)
     const QString labels[] = {QStringLiteral("図面名"), QStringLiteral("作成"), QStringLiteral("日付")};
     const QString values[] = {QStringLiteral("事務所レイアウト図"), QStringLiteral("Tessaro"), QString()};
     for (int row = 0; row < 3; ++row) {
-        const double baseline = blockTop - (row + 1) * kRowHeight + 2.0;
-        AddText(frame, blockLeft + 2.0, baseline, labels[row]);
+        // A text hangs from its top-left corner: each is centred in its row.
+        const double top = blockTop - row * kRowHeight - (kRowHeight - kTextHeight) / 2;
+        AddText(frame, blockLeft + 2.0, top, labels[row]);
         if (!values[row].isEmpty())
-            AddText(frame, blockLeft + kLabelWidth + 2.0, baseline, values[row]);
+            AddText(frame, blockLeft + kLabelWidth + 2.0, top, values[row]);
     }
     paper.m_width = w;
     paper.m_height = h;
