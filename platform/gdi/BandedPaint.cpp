@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -275,27 +276,37 @@ public:
         const int width = image.width(), height = image.height();
         const qsizetype bytesPerLine = image.bytesPerLine();
         const QImage::Format format = image.format();
-        for (int t = 0; t < threads; ++t)
-            m_threads.emplace_back([=, &record] {
-                std::deque<Band> mine;
-                for (int band = t; band < bands; band += threads)
-                    mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
-                                      height * (band + 1) / bands);
-                for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
-                    for (Band& band : mine)
-                        batch->Replay(band.painter, band.top, band.bottom);
-            });
+        try {
+            for (int t = 0; t < threads; ++t)
+                m_threads.emplace_back([=, &record] {
+                    std::deque<Band> mine;
+                    for (int band = t; band < bands; band += threads)
+                        mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
+                                          height * (band + 1) / bands);
+                    for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
+                        for (Band& band : mine)
+                            batch->Replay(band.painter, band.top, band.bottom);
+                });
+        } catch (const std::system_error&) {
+            // A thread the system would not start: its bands would stay blank, so none paints.
+            Stop();
+        }
     }
+    // Whether the painting threads are at work (else the picture must be painted straight).
+    bool Started() const { return !m_threads.empty(); }
     BandPainters(const BandPainters&) = delete;
     BandPainters& operator=(const BandPainters&) = delete;
-    ~BandPainters()
+    ~BandPainters() { Stop(); }
+
+private:
+    void Stop()
     {
         m_record.Finish();
         for (std::thread& thread : m_threads)
             thread.join();
+        m_threads.clear();
     }
 
-private:
     CallRecord& m_record;
     std::vector<std::thread> m_threads;
 };
@@ -316,6 +327,10 @@ void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& 
     CallRecord record(dc);
     {
         const BandPainters painting(*image, record, painters);
+        if (!painting.Started()) {
+            paint(dc);
+            return;
+        }
         paint(record);
     }
     dc.CopyStateFrom(record);
