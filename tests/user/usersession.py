@@ -342,7 +342,10 @@ class Session:
             time.sleep(0.25)
 
     def type(self, text):
-        self.x("xdotool", "type", "--delay", "40", text)
+        # xdotool types a character outside the keyboard's map through a keycode it maps to that
+        # character for the moment; a program that reads the key late, under load, reads it under
+        # the next character's map and loses it. Such text goes slowly.
+        self.x("xdotool", "type", "--delay", "40" if text.isascii() else "250", text)
         time.sleep(0.2)
 
     def focus(self, window):
