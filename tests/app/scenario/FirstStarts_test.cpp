@@ -156,6 +156,10 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
         if (HasSubFolders(folder)) {
             EXPECT_GT(list->count(), 0);
             EXPECT_FALSE(list->currentText().isEmpty());
+            // The screen shows the list when the X server has drawn it, which a loaded machine delays.
+            clock.restart();
+            while (ColoursOnScreen(*list, list->rect()) <= 2 && clock.elapsed() < 15000)
+                Program::Settle(20);
             EXPECT_GT(ColoursOnScreen(*list, list->rect()), 2) << "the folder list is drawn";
         } else {
             EXPECT_FALSE(list->isEnabled()) << "a catalogue without folders leaves nothing to choose";
