@@ -112,10 +112,8 @@ void DrawList::findFloor()
     if (!floor)
         return;
     m_floorHeight = floor->height;
-    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+    for (std::size_t i = 0; i < m_instances.size(); ++i)
         m_instances[i].receivesShadows = floor->receives[i];
-        m_records[i].glow[3] = floor->receives[i] ? 1 : 0;
-    }
 }
 
 }  // namespace platform::engine3d

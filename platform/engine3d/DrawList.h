@@ -21,8 +21,7 @@ struct InstanceRecord {
     std::array<float, 4> diffuse;   // and the opacity
     std::array<float, 4> specular;  // and the shininess
     // What the face gives off whatever the lights: its emissive colour, a tenth of its
-    // ambient colour and the highlight's glow; and 1 for a part of the floor, which shadows
-    // fall on, else 0.
+    // ambient colour and the highlight's glow (the fourth is not read).
     std::array<float, 4> glow;
 };
 static_assert(sizeof(InstanceRecord) == 28 * sizeof(float));

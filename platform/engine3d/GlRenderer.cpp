@@ -10,8 +10,6 @@ namespace platform::engine3d {
 
 namespace {
 
-constexpr int kPictureUnit = 0;  // the texture unit of faces' pictures
-
 QVector3D rgbVector(std::uint32_t rgb)
 {
     return {float(rgb & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float((rgb >> 16) & 0xFF) / 255};
@@ -41,9 +39,9 @@ Camera eyeCamera(const Camera& camera, int eye, float separation, float converge
 
 }  // namespace
 
-GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl)
+GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl)
+    : m_gl(gl), m_faces(gl, kPictureUnit, kShadowMaskUnit, kShadowStrength), m_resources(gl)
 {
-    m_faces = buildProgram(gl, ShaderKind::Faces);
     m_flat = buildProgram(gl, ShaderKind::Flat);
     m_edges = buildProgram(gl, ShaderKind::Edges);
     m_silhouettes = buildProgram(gl, ShaderKind::Silhouettes);
@@ -53,17 +51,11 @@ GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl), m_resources(gl
     m_maxViewport = std::min(viewport[0], viewport[1]);
     gl->glGenVertexArrays(1, &m_emptyVao);
     gl->glGenBuffers(1, &m_streamBuffer);
-    if (!m_faces.id || !m_flat.id || !m_edges.id || !m_silhouettes.id || !m_background.id) {
-        m_faces.id = 0;  // not ready
+    m_ready = m_faces.ready() && m_flat.id && m_edges.id && m_silhouettes.id && m_background.id;
+    if (!m_ready)
         return;
-    }
-    for (const GlProgram* p : {&m_faces, &m_background}) {
-        gl->glUseProgram(p->id);
-        gl->glUniform1i(p->picture, kPictureUnit);
-    }
-    gl->glUseProgram(m_faces.id);
-    gl->glUniform1i(m_faces.shadowMask, kShadowMaskUnit);
-    gl->glUniform1f(m_faces.shadowStrength, kShadowStrength);
+    gl->glUseProgram(m_background.id);
+    gl->glUniform1i(m_background.picture, kPictureUnit);
     gl->glUseProgram(0);
 }
 
@@ -71,7 +63,7 @@ GlRenderer::~GlRenderer()
 {
     if (!m_gl)
         return;  // abandoned with its context
-    for (const GlProgram* p : {&m_faces, &m_flat, &m_edges, &m_silhouettes, &m_background})
+    for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes, &m_background})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
     m_gl->glDeleteFramebuffers(1, &m_mask.framebuffer);
@@ -85,7 +77,9 @@ void GlRenderer::abandon()
 {
     m_gl = nullptr;
     m_resources.abandon();
-    m_faces = m_flat = m_edges = m_silhouettes = m_background = GlProgram{};
+    m_faces.abandon();
+    m_ready = false;
+    m_flat = m_edges = m_silhouettes = m_background = GlProgram{};
     m_mask = ShadowMask{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
     m_streamCapacity = 0;
@@ -156,8 +150,15 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         // A picture whose black parts cut holes lets the inside show.
         const bool holes = (m_looks[std::size_t(b)].textureFlags & 6) == 2;
         const bool cull = kind == DrawBatch::Opaque && !holes;
-        appendRuns(b, isShown, [&](std::size_t i) { return cull ? front(i) : GLenum(0); },
-                   kind == DrawBatch::Opaque ? p.opaque : kind == DrawBatch::Translucent ? p.translucent : p.wire);
+        const auto frontOf = [&](std::size_t i) { return cull ? front(i) : GLenum(0); };
+        if (kind == DrawBatch::Opaque) {
+            // The floor's faces apart, as the only ones that shadows may darken.
+            appendRuns(b, [&](std::size_t i) { return shown[i] && !instances[i].receivesShadows; }, frontOf, p.opaque);
+            appendRuns(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, frontOf,
+                       p.receivers);
+        } else {
+            appendRuns(b, isShown, frontOf, kind == DrawBatch::Translucent ? p.translucent : p.wire);
+        }
     }
     // See-through faces, farthest first, so that each blends over what lies behind it.
     std::vector<std::pair<float, int>> far;
@@ -180,7 +181,6 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         for (int b = 0; b < int(batches.size()); ++b) {
             if (batches[std::size_t(b)].kind != DrawBatch::Opaque || batches[std::size_t(b)].mesh->indices.empty())
                 continue;
-            appendRuns(b, [&](std::size_t i) { return shown[i] && instances[i].receivesShadows; }, front, p.receivers);
             appendRuns(
                 b,
                 [&](std::size_t i) {
@@ -202,7 +202,7 @@ void GlRenderer::appendOutlines(const Camera& camera, const QMatrix4x4& viewProj
     const float halfWidth = float(camera.viewportWidth()) / 2, halfHeight = float(camera.viewportHeight()) / 2;
     const auto& instances = m_list.instances();
     std::map<int, std::vector<int>> groups;  // instances by the edges they may show
-    for (const auto* runs : {&p.opaque, &p.translucent})
+    for (const auto* runs : {&p.opaque, &p.receivers, &p.translucent})
         for (const Run& run : *runs) {
             const GpuMesh& mesh = *m_looks[std::size_t(run.batch)].mesh;
             groups.clear();
@@ -239,84 +239,105 @@ void GlRenderer::uploadOrder()
     m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_stream.data());
 }
 
-void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing)
+void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range)
 {
     m_gl->glUseProgram(program.id);
-    GLuint boundVao = 0;
-    GLenum front = 0;
+    BoundState bound;
     for (const Run& run : runs) {
-        const BatchLook& look = m_looks[std::size_t(run.batch)];
-        const GpuMesh& mesh = *look.mesh;
-        GLenum mode = GL_LINES;
-        GLsizei first = mesh.triangles, count = 0;
-        GLuint vao = mesh.vao;
-        switch (range) {
-        case Range::Triangles:
-            mode = GL_TRIANGLES;
-            first = 0;
-            count = mesh.triangles;
-            break;
-        case Range::Segments:
-            count = mesh.segments;
-            break;
-        case Range::Edges:
-            first = 0;
-            count = run.edgeVertices < 0 ? mesh.edges : run.edgeVertices;
-            vao = mesh.edgeVao;
-            break;
-        case Range::Silhouettes:
-            mode = GL_LINES_ADJACENCY;
-            first += mesh.segments;
-            count = mesh.silhouettes;
-            break;
-        }
-        if (!count)
-            continue;
-        if (vao != boundVao) {
-            m_gl->glBindVertexArray(vao);
-            boundVao = vao;
-        }
-        if (run.front != front) {
-            // Culling leaves lines alone, so runs of edges may share their faces' setting.
-            if (!run.front)
-                m_gl->glDisable(GL_CULL_FACE);
-            else if (!front)
-                m_gl->glEnable(GL_CULL_FACE);
-            if (run.front)
-                m_gl->glFrontFace(run.front);
-            front = run.front;
-        }
-        if (&program == &m_faces) {
-            // Quick drawing leaves the pictures off: faces show their material's colour.
-            const GLuint texture = quickDrawing ? 0 : look.texture;
-            m_gl->glUniform1i(program.useVertexColor, mesh.hasColors);
-            m_gl->glUniform1i(program.useTexture, texture != 0);
-            if (texture) {
-                m_gl->glActiveTexture(GL_TEXTURE0 + kPictureUnit);
-                m_gl->glBindTexture(GL_TEXTURE_2D, texture);
-                m_gl->glUniform1i(program.planarTexture, !mesh.hasTexCoords);
-                m_gl->glUniform2f(program.tileSize, look.tileWidth, look.tileHeight);
-                m_gl->glUniform1i(program.textureFlags, look.textureFlags);
-            }
-        }
         if (&program == &m_edges)
             m_gl->glUniform1i(program.hideBack, m_hideEdges && run.front);
-        const auto offset = reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
-        const auto drawInstances = [&](int from, int instances) {
-            pointInstances(from);
-            if (range == Range::Edges)
-                m_gl->glDrawArraysInstanced(mode, first, count, instances);
-            else
-                m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, instances);
-            ++m_drawCalls;
-        };
-        if (m_batching)
-            drawInstances(run.first, run.count);
-        else
-            for (int k = 0; k < run.count; ++k)
-                drawInstances(run.first + k, 1);
+        drawRun(run, range, bound);
     }
     m_gl->glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing)
+{
+    BoundState bound;
+    std::optional<FacesLook> used;
+    const GlProgram* program = nullptr;
+    for (const Run& run : runs) {
+        const BatchLook& batch = m_looks[std::size_t(run.batch)];
+        const GpuMesh& mesh = *batch.mesh;
+        // Quick drawing leaves the pictures off: faces show their material's colour.
+        const GLuint texture = quickDrawing ? 0 : batch.texture;
+        look.vertexColor = mesh.hasColors;
+        look.picture = !texture            ? FacesLook::None
+                       : mesh.hasTexCoords ? FacesLook::Coordinates
+                                           : FacesLook::Planar;
+        if (look != used) {
+            program = m_faces.use(look);
+            used = look;
+        }
+        if (!program)
+            continue;
+        if (texture) {
+            m_gl->glActiveTexture(GL_TEXTURE0 + kPictureUnit);
+            m_gl->glBindTexture(GL_TEXTURE_2D, texture);
+            m_gl->glUniform2f(program->tileSize, batch.tileWidth, batch.tileHeight);
+            m_gl->glUniform1i(program->textureFlags, batch.textureFlags);
+        }
+        drawRun(run, Range::Triangles, bound);
+    }
+    m_gl->glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawRun(const Run& run, Range range, BoundState& bound)
+{
+    const GpuMesh& mesh = *m_looks[std::size_t(run.batch)].mesh;
+    GLenum mode = GL_LINES;
+    GLsizei first = mesh.triangles, count = 0;
+    GLuint vao = mesh.vao;
+    switch (range) {
+    case Range::Triangles:
+        mode = GL_TRIANGLES;
+        first = 0;
+        count = mesh.triangles;
+        break;
+    case Range::Segments:
+        count = mesh.segments;
+        break;
+    case Range::Edges:
+        first = 0;
+        count = run.edgeVertices < 0 ? mesh.edges : run.edgeVertices;
+        vao = mesh.edgeVao;
+        break;
+    case Range::Silhouettes:
+        mode = GL_LINES_ADJACENCY;
+        first += mesh.segments;
+        count = mesh.silhouettes;
+        break;
+    }
+    if (!count)
+        return;
+    if (vao != bound.vao) {
+        m_gl->glBindVertexArray(vao);
+        bound.vao = vao;
+    }
+    if (run.front != bound.front) {
+        // Culling leaves lines alone, so runs of edges may share their faces' setting.
+        if (!run.front)
+            m_gl->glDisable(GL_CULL_FACE);
+        else if (!bound.front)
+            m_gl->glEnable(GL_CULL_FACE);
+        if (run.front)
+            m_gl->glFrontFace(run.front);
+        bound.front = run.front;
+    }
+    const auto offset = reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
+    const auto drawInstances = [&](int from, int instances) {
+        pointInstances(from);
+        if (range == Range::Edges)
+            m_gl->glDrawArraysInstanced(mode, first, count, instances);
+        else
+            m_gl->glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, offset, instances);
+        ++m_drawCalls;
+    };
+    if (m_batching)
+        drawInstances(run.first, run.count);
+    else
+        for (int k = 0; k < run.count; ++k)
+            drawInstances(run.first + k, 1);
 }
 
 void GlRenderer::pointInstances(int first)
@@ -359,41 +380,29 @@ void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVec
     drawRuns(m_silhouettes, runs, Range::Silhouettes);
 }
 
-void GlRenderer::setLights(const RenderState& state)
+void GlRenderer::setLights(const RenderState& state, FacesUniforms& u)
 {
-    int kinds[kMaxLights] = {};
-    float colors[kMaxLights * 3] = {}, directions[kMaxLights * 3] = {}, positions[kMaxLights * 3] = {},
-          spots[kMaxLights * 2] = {}, attenuations[kMaxLights * 3] = {};
-    QVector3D ambient(0.15f, 0.15f, 0.15f);
-    ambient += QVector3D(1, 1, 1) * state.ambientBoost;
-    int count = 0;
+    u.ambientLight = QVector3D(0.15f, 0.15f, 0.15f) + QVector3D(1, 1, 1) * state.ambientBoost;
+    u.diffuseBoost = state.diffuseBoost;
+    u.lightKinds.clear();
     for (const auto& [id, light] : state.scene.lights) {
+        const int count = int(u.lightKinds.size());
         if (!light.on || count == kMaxLights)
             continue;
         const LightRecord& r = light.record;
-        kinds[count] = r.kind;
+        // A kind the renderer does not know lights as a point light.
+        u.lightKinds += char(r.kind == LightRecord::Parallel || r.kind == LightRecord::Spot ? r.kind : LightRecord::Point);
         for (int k = 0; k < 3; ++k) {
-            colors[count * 3 + k] = r.values[std::size_t(k)];
-            directions[count * 3 + k] = r.values[std::size_t(6 + k)];
-            positions[count * 3 + k] = r.values[std::size_t(9 + k)];
-            attenuations[count * 3 + k] = r.values[std::size_t(17 + k)];
+            u.lightColor[std::size_t(count * 3 + k)] = r.values[std::size_t(k)];
+            u.lightDirection[std::size_t(count * 3 + k)] = r.values[std::size_t(6 + k)];
+            u.lightPosition[std::size_t(count * 3 + k)] = r.values[std::size_t(9 + k)];
+            u.lightAttenuation[std::size_t(count * 3 + k)] = r.values[std::size_t(17 + k)];
         }
-        spots[count * 2] = r.spotExponent();
-        spots[count * 2 + 1] = r.spotAngle();
+        u.lightSpot[std::size_t(count * 2)] = r.spotExponent();
+        u.lightSpot[std::size_t(count * 2 + 1)] = r.spotAngle();
         // A light's ambient share of its colour lights every face alike.
-        ambient += toQt(r.color()) * r.ambient();
-        ++count;
+        u.ambientLight += toQt(r.color()) * r.ambient();
     }
-    m_gl->glUseProgram(m_faces.id);
-    m_gl->glUniform1i(m_faces.lightCount, count);
-    m_gl->glUniform3f(m_faces.ambientLight, ambient.x(), ambient.y(), ambient.z());
-    m_gl->glUniform1iv(m_faces.lightKind, kMaxLights, kinds);
-    m_gl->glUniform3fv(m_faces.lightColor, kMaxLights, colors);
-    m_gl->glUniform3fv(m_faces.lightDirection, kMaxLights, directions);
-    m_gl->glUniform3fv(m_faces.lightPosition, kMaxLights, positions);
-    m_gl->glUniform2fv(m_faces.lightSpot, kMaxLights, spots);
-    m_gl->glUniform3fv(m_faces.lightAttenuation, kMaxLights, attenuations);
-    m_gl->glUniform1f(m_faces.diffuseBoost, state.diffuseBoost);
 }
 
 void GlRenderer::draw(const RenderState& state, const Frame& frame)
@@ -479,7 +488,17 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         flatten = shadowMatrix(*shadowLight(state.scene), *m_list.floorHeight());
     const Plan p = plan(camera, viewProjection, flatten, outlines);
 
-    for (const GlProgram* program : {&m_faces, &m_flat, &m_edges, &m_silhouettes}) {
+    FacesUniforms faceUniforms;
+    faceUniforms.viewProjection = viewProjection;
+    faceUniforms.eye = eye;
+    faceUniforms.viewDirection = direction;
+    faceUniforms.parallel = camera.parallel();
+    setLights(state, faceUniforms);
+    const bool shadowMask = m_shadowWay == ShadowWay::Mask;
+    if (shadowMask)
+        bindShadowMask(faceUniforms);
+    m_faces.setUniforms(faceUniforms);
+    for (const GlProgram* program : {&m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(program->id);
         m_gl->glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, viewProjection.constData());
         m_gl->glUniform3f(program->eye, eye.x(), eye.y(), eye.z());
@@ -488,12 +507,12 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     }
     m_gl->glUseProgram(m_edges.id);
     m_gl->glUniform2f(m_edges.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
-    setLights(state);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
     m_gl->glDisable(GL_BLEND);
 
     std::vector<Run> faces = p.opaque;
+    faces.insert(faces.end(), p.receivers.begin(), p.receivers.end());
     faces.insert(faces.end(), p.translucent.begin(), p.translucent.end());
     if (lines) {
         // Line drawing: every instance's edges and segments in its own colour.
@@ -511,13 +530,14 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         }
     };
     offsetFaces(true);
-    setShadowMask(m_shadowWay == ShadowWay::Mask, state.samples > 1);
-    drawRuns(m_faces, p.opaque, Range::Triangles, state.quickDrawing);
+    drawFaces(p.opaque, {}, state.quickDrawing);
+    // The floor after what stands on it, which hides part of it from the shading.
+    drawFaces(p.receivers, {.shadowed = shadowMask, .smoothShadow = shadowMask && state.samples > 1},
+              state.quickDrawing);
     // Hands the faces on before the outline edges: a renderer that draws with the processor's
     // other cores fills them in while this thread sets up the many short lines.
     if (outlines)
         m_gl->glFlush();
-    setShadowMask(false, false);
     offsetFaces(false);
     if (flatten)
         drawShadows(p, viewProjection, *flatten, outlines);
@@ -525,7 +545,7 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     blendOver();
     m_gl->glDepthMask(GL_FALSE);
     offsetFaces(true);
-    drawRuns(m_faces, p.seeThrough, Range::Triangles, state.quickDrawing);
+    drawFaces(p.seeThrough, {}, state.quickDrawing);
     offsetFaces(false);
     m_gl->glDepthMask(GL_TRUE);
     m_gl->glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine3d/DrawList.h"
+#include "platform/engine3d/FacesPrograms.h"
 #include "platform/engine3d/GlResources.h"
 #include "platform/engine3d/GlShaders.h"
 #include "platform/engine3d/RenderState.h"
@@ -32,7 +33,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    bool ready() const { return m_faces.id != 0; }
+    bool ready() const { return m_ready; }
     // Forgets the GL objects without freeing them, for a context that is gone or cannot be
     // made current here; the renderer is then only fit to be destroyed.
     void abandon();
@@ -59,8 +60,9 @@ private:
     };
     struct Plan {
         std::vector<Run> opaque, translucent, wire;  // per batch, what the view may show
+        std::vector<Run> receivers;                   // the opaque floor's, which shadows fall on
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
-        std::vector<Run> receivers, casters;          // the floor, and what casts shadows on it
+        std::vector<Run> casters;                     // what casts shadows on the floor
         std::vector<Run> outlines;  // the faces' instances grouped by how many edges may show
     };
     // The shadows' mask: the casters flattened onto the floor and drawn from above, kept for
@@ -101,8 +103,8 @@ private:
     ShadowWay chooseShadows(const RenderState& state);
     bool maskFits(const QVector3D& light, float floor) const;
     void drawShadowMask(const QVector3D& light, float floor);
-    // The faces' uniforms for the floor's mask: on for the floor's faces, or off.
-    void setShadowMask(bool on, bool smooth);
+    // Binds the shadows' mask for the floor's faces, and gives them where it lies.
+    void bindShadowMask(FacesUniforms& uniforms);
     void drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten, bool offsetFaces);
     // Appends to m_order the batch's instances that pass, and their runs to `runs`: one for
     // each winding `frontOf` gives them.
@@ -121,26 +123,38 @@ private:
     }
     // Uploads m_order's records to the instance stream.
     void uploadOrder();
-    void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range, bool quickDrawing = false);
+    // What GL state the runs drawn so far left bound.
+    struct BoundState {
+        GLuint vao = 0;
+        GLenum front = 0;
+    };
+    void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range);
+    // Lit faces, each run with the program for its look: `look` with the mesh's colours and
+    // picture. Quick drawing leaves the pictures off.
+    void drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing);
+    void drawRun(const Run& run, Range range, BoundState& bound);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
     // Lines in the instances' own colours, or all in `color`: the segments, the edges with
     // the silhouettes, or both; `hide` passes over the edges hidden behind a closed surface's
     // faces (drawn) and those too short to see.
     void drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide = false);
-    void setLights(const RenderState& state);
+    void setLights(const RenderState& state, FacesUniforms& uniforms);
     // Blending that lays colour over the frame and leaves it opaque.
     void blendOver();
     void drawBackground(const QImage& picture, quint64 serial);
 
     static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
+    static constexpr int kPictureUnit = 0;          // the texture unit of faces' pictures
     static constexpr int kShadowMaskUnit = 1;       // the texture unit of the shadows' mask
     // Edges over faces shorter than this many pixels are passed over: at most a pixel at a
     // corner, where the longer edges that meet there are drawn.
     static constexpr float kShortestEdge = 1;
 
     QOpenGLFunctions_3_3_Core* m_gl;
-    GlProgram m_faces, m_flat, m_edges, m_silhouettes, m_background;
+    FacesPrograms m_faces;
+    GlProgram m_flat, m_edges, m_silhouettes, m_background;
+    bool m_ready = false;
     GlResources m_resources;
     DrawList m_list;
     std::vector<BatchLook> m_looks;  // per batch of the list

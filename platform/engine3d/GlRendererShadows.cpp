@@ -132,18 +132,13 @@ void GlRenderer::drawShadowMask(const QVector3D& light, float floor)
     m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
 }
 
-void GlRenderer::setShadowMask(bool on, bool smooth)
+void GlRenderer::bindShadowMask(FacesUniforms& uniforms)
 {
-    m_gl->glUseProgram(m_faces.id);
-    m_gl->glUniform1i(m_faces.shadowed, on);
-    if (!on)
-        return;
     m_gl->glActiveTexture(GL_TEXTURE0 + kShadowMaskUnit);
     m_gl->glBindTexture(GL_TEXTURE_2D, m_mask.texture);
     m_gl->glActiveTexture(GL_TEXTURE0);
-    m_gl->glUniform4f(m_faces.shadowArea, m_mask.area.x(), m_mask.area.y(), m_mask.area.z(), m_mask.area.w());
-    m_gl->glUniform1f(m_faces.floorHeight, m_mask.floorHeight);
-    m_gl->glUniform1i(m_faces.shadowSmooth, smooth);
+    uniforms.shadowArea = m_mask.area;
+    uniforms.floorHeight = m_mask.floorHeight;
 }
 
 void GlRenderer::drawShadows(const Plan& plan, const QMatrix4x4& viewProjection, const QMatrix4x4& flatten,

@@ -1,5 +1,7 @@
 #include "platform/engine3d/GlShaders.h"
 
+#include "platform/engine3d/EngineTypes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -18,7 +20,6 @@ const char* const kVertexBlock = R"(Vertex {
     flat vec4 diffuse;   // and the opacity
     flat vec4 specular;  // and the shininess
     flat vec3 glow;
-    flat float receives;  // 1 on the floor, which shadows fall on
 })";
 
 // The instance's record, one per instance (from kInstanceAttribute on).
@@ -37,7 +38,6 @@ void handOn(vec4 world, vec3 normal, vec2 texCoord, vec4 color) {
     v.diffuse = iDiffuse;
     v.specular = iSpecular;
     v.glow = iGlow.rgb;
-    v.receives = iGlow.a;
 }
 )";
 
@@ -92,19 +92,16 @@ void main() {
 }
 )";
 
+// Lit faces. Built with VERTEX_COLOR, PICTURE (0, or 1 by coordinates, 2 laid on planes),
+// SHADOWED, SMOOTH_SHADOW and LIGHTS(n, toEye, base), the sum of the lights' shares, defined.
 const char* const kFacesMain = R"(
 uniform vec3 uEye;
 uniform vec3 uViewDirection;  // unit; a parallel view sees every point along it
 uniform bool uParallel;
-uniform bool uUseVertexColor;
-uniform bool uUseTexture;
-uniform bool uPlanarTexture;
 uniform vec2 uTileSize;
 uniform sampler2D uPicture;
 uniform int uTextureFlags;
-uniform int uLightCount;
 uniform vec3 uAmbientLight;
-uniform int uLightKind[8];
 uniform vec3 uLightColor[8];
 uniform vec3 uLightDirection[8];
 uniform vec3 uLightPosition[8];
@@ -113,12 +110,10 @@ uniform vec3 uLightAttenuation[8];
 uniform float uDiffuseBoost;
 // Floor shadows from a mask drawn from above: it covers the floor's plane from the corner
 // uShadowArea.xy, 1 / its size in .zw.
-uniform bool uShadowed;
 uniform sampler2D uShadowMask;
 uniform vec4 uShadowArea;
 uniform float uFloorHeight;
 uniform float uShadowStrength;
-uniform bool uShadowSmooth;  // four samples a pixel, where the frame is multisampled
 out vec4 fragColor;
 
 vec2 planarCoord(vec3 n) {
@@ -133,50 +128,70 @@ float shadowCover() {
     vec3 d = uParallel ? uViewDirection : v.position - uEye;
     vec3 p = abs(d.z) > 1e-6 ? v.position + d * ((uFloorHeight - v.position.z) / d.z) : v.position;
     vec2 c = (p.xy - uShadowArea.xy) * uShadowArea.zw;
-    if (!uShadowSmooth) return texture(uShadowMask, c).r;
+#if SMOOTH_SHADOW
     vec2 dx = dFdx(c), dy = dFdy(c);
     return 0.25 * (texture(uShadowMask, c - 0.125 * dx - 0.375 * dy).r +
                    texture(uShadowMask, c + 0.375 * dx - 0.125 * dy).r +
                    texture(uShadowMask, c - 0.375 * dx + 0.125 * dy).r +
                    texture(uShadowMask, c + 0.125 * dx + 0.375 * dy).r);
+#else
+    return texture(uShadowMask, c).r;
+#endif
+}
+
+// What light i gives a face of colour `base`, reaching it along `l` at `strength`.
+vec3 shine(int i, vec3 l, float strength, vec3 n, vec3 toEye, vec3 base) {
+    float diffuse = max(dot(n, l), 0.0) * (1.0 + uDiffuseBoost);
+    vec3 h = normalize(l + toEye);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 1.0 + v.specular.a * 127.0) : 0.0;
+    return strength * uLightColor[i] * (base * diffuse + v.specular.rgb * specular * 0.5);
+}
+
+vec3 parallelLight(int i, vec3 n, vec3 toEye, vec3 base) {
+    return shine(i, -normalize(uLightDirection[i]), 1.0, n, toEye, base);
+}
+
+// A point light, fading with distance; a spot light lights only its cone.
+vec3 pointLight(int i, bool spot, vec3 n, vec3 toEye, vec3 base) {
+    vec3 d = uLightPosition[i] - v.position;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-6);
+    vec3 k = uLightAttenuation[i];
+    float strength = 1.0 / max(k.x + k.y * dist * 0.001 + k.z * dist * dist * 1e-6, 1.0);
+    if (spot) {
+        float c = dot(-l, normalize(uLightDirection[i]));
+        strength *= c < cos(radians(uLightSpot[i].y) * 0.5) ? 0.0 : pow(max(c, 0.0), uLightSpot[i].x);
+    }
+    return shine(i, l, strength, n, toEye, base);
 }
 
 void main() {
-    float shadow = uShadowed ? shadowCover() : 0.0;
+#if SHADOWED
+    float shadow = shadowCover();  // before a hole may be cut: it takes the pixel's neighbours
+#endif
     vec3 n = normalize(v.normal);
     vec3 toEye = uParallel ? -uViewDirection : normalize(uEye - v.position);
     if (dot(n, toEye) < 0.0) n = -n;  // faces are lit from whichever side is seen
-    vec4 base = uUseVertexColor ? v.color : v.diffuse;
-    if (uUseTexture) {
-        vec4 texel = texture(uPicture, uPlanarTexture ? planarCoord(n) : v.texCoord);
-        bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
-        if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
-        if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
-    }
-    vec3 color = v.glow + base.rgb * uAmbientLight;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 l;
-        float strength = 1.0;
-        if (uLightKind[i] == 0) {
-            l = -normalize(uLightDirection[i]);
-        } else {
-            vec3 d = uLightPosition[i] - v.position;
-            float dist = length(d);
-            l = d / max(dist, 1e-6);
-            vec3 k = uLightAttenuation[i];
-            strength = 1.0 / max(k.x + k.y * dist * 0.001 + k.z * dist * dist * 1e-6, 1.0);
-            if (uLightKind[i] == 2) {
-                float c = dot(-l, normalize(uLightDirection[i]));
-                strength *= c < cos(radians(uLightSpot[i].y) * 0.5) ? 0.0 : pow(max(c, 0.0), uLightSpot[i].x);
-            }
-        }
-        float diffuse = max(dot(n, l), 0.0) * (1.0 + uDiffuseBoost);
-        vec3 h = normalize(l + toEye);
-        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 1.0 + v.specular.a * 127.0) : 0.0;
-        color += strength * uLightColor[i] * (base.rgb * diffuse + v.specular.rgb * specular * 0.5);
-    }
+#if VERTEX_COLOR
+    vec4 base = v.color;
+#else
+    vec4 base = v.diffuse;
+#endif
+#if PICTURE
+#if PICTURE == 2
+    vec4 texel = texture(uPicture, planarCoord(n));
+#else
+    vec4 texel = texture(uPicture, v.texCoord);
+#endif
+    bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
+    if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
+    if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
+#endif
+    vec3 color = v.glow + base.rgb * uAmbientLight + LIGHTS(n, toEye, base.rgb);
     fragColor = vec4(min(color, vec3(1.0)), base.a);
-    if (v.receives > 0.5) fragColor.rgb *= 1.0 - uShadowStrength * shadow;
+#if SHADOWED
+    fragColor.rgb *= 1.0 - uShadowStrength * shadow;
+#endif
 }
 )";
 
@@ -204,7 +219,6 @@ void pass(int i) {
     v.diffuse = near[i].diffuse;
     v.specular = near[i].specular;
     v.glow = near[i].glow;
-    v.receives = near[i].receives;
     gl_Position = gl_in[i].gl_Position;
     EmitVertex();
 }
@@ -275,43 +289,22 @@ GLuint link(QOpenGLFunctions_3_3_Core* gl, const std::vector<GLuint>& shaders)
     return program;
 }
 
-}  // namespace
-
-GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
+// Finds the places of the program's uniforms.
+GlProgram locate(QOpenGLFunctions_3_3_Core* gl, GLuint id)
 {
-    std::vector<GLuint> shaders;
-    if (kind == ShaderKind::Background) {
-        shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
-                   compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
-    } else {
-        shaders.push_back(compile(gl, GL_VERTEX_SHADER,
-                                  {kVersion, "out ", kVertexBlock, " v;\n", kInstanceInputs,
-                                   kind == ShaderKind::Edges ? kEdgesMain : kVertexMain}));
-        const char* fragment = kind == ShaderKind::Faces ? kFacesMain : kFlatMain;
-        shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", fragment}));
-        if (kind == ShaderKind::Silhouettes)
-            shaders.push_back(compile(gl, GL_GEOMETRY_SHADER,
-                                      {kVersion, "in ", kVertexBlock, " near[];\nout ", kVertexBlock, " v;\n",
-                                       kSilhouetteMain}));
-    }
     GlProgram p;
-    p.id = link(gl, shaders);
-    if (!p.id)
+    p.id = id;
+    if (!id)
         return p;
-    const auto at = [&](const char* name) { return gl->glGetUniformLocation(p.id, name); };
+    const auto at = [&](const char* name) { return gl->glGetUniformLocation(id, name); };
     p.viewProjection = at("uViewProjection");
     p.eye = at("uEye");
     p.viewDirection = at("uViewDirection");
     p.parallel = at("uParallel");
-    p.useVertexColor = at("uUseVertexColor");
-    p.useTexture = at("uUseTexture");
-    p.planarTexture = at("uPlanarTexture");
     p.tileSize = at("uTileSize");
     p.picture = at("uPicture");
     p.textureFlags = at("uTextureFlags");
-    p.lightCount = at("uLightCount");
     p.ambientLight = at("uAmbientLight");
-    p.lightKind = at("uLightKind");
     p.lightColor = at("uLightColor");
     p.lightDirection = at("uLightDirection");
     p.lightPosition = at("uLightPosition");
@@ -323,13 +316,65 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
     p.hideBack = at("uHideBack");
     p.halfViewport = at("uHalfViewport");
     p.shortest = at("uShortest");
-    p.shadowed = at("uShadowed");
     p.shadowMask = at("uShadowMask");
     p.shadowArea = at("uShadowArea");
     p.floorHeight = at("uFloorHeight");
     p.shadowStrength = at("uShadowStrength");
-    p.shadowSmooth = at("uShadowSmooth");
     return p;
+}
+
+// The vertex stage of every program that draws instances: placed faces, or edges.
+GLuint instanceVertexShader(QOpenGLFunctions_3_3_Core* gl, bool edges)
+{
+    return compile(gl, GL_VERTEX_SHADER,
+                   {kVersion, "out ", kVertexBlock, " v;\n", kInstanceInputs, edges ? kEdgesMain : kVertexMain});
+}
+
+}  // namespace
+
+GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
+{
+    std::vector<GLuint> shaders;
+    if (kind == ShaderKind::Background) {
+        shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
+                   compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
+    } else {
+        shaders.push_back(instanceVertexShader(gl, kind == ShaderKind::Edges));
+        shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", kFlatMain}));
+        if (kind == ShaderKind::Silhouettes)
+            shaders.push_back(compile(gl, GL_GEOMETRY_SHADER,
+                                      {kVersion, "in ", kVertexBlock, " near[];\nout ", kVertexBlock, " v;\n",
+                                       kSilhouetteMain}));
+    }
+    return locate(gl, link(gl, shaders));
+}
+
+GlProgram buildFacesProgram(QOpenGLFunctions_3_3_Core* gl, const QByteArray& lightKinds, const FacesLook& look)
+{
+    // Each light's share is summed with its index written out, so that no light is looked up
+    // by a variable index and no kind is chosen while drawing.
+    QByteArray lights = "#define LIGHTS(n, e, b) (vec3(0.0)";
+    for (int i = 0; i < std::min(int(lightKinds.size()), kMaxLights); ++i) {
+        const QByteArray index = QByteArray::number(i);
+        switch (lightKinds[i]) {
+        case LightRecord::Parallel:
+            lights += " + parallelLight(" + index + ", n, e, b)";
+            break;
+        case LightRecord::Spot:
+            lights += " + pointLight(" + index + ", true, n, e, b)";
+            break;
+        default:
+            lights += " + pointLight(" + index + ", false, n, e, b)";
+        }
+    }
+    lights += ")\n";
+    const QByteArray defines = "#define VERTEX_COLOR " + QByteArray::number(look.vertexColor) + "\n#define PICTURE " +
+                               QByteArray::number(int(look.picture)) + "\n#define SHADOWED " +
+                               QByteArray::number(look.shadowed) + "\n#define SMOOTH_SHADOW " +
+                               QByteArray::number(look.smoothShadow) + "\n" + lights;
+    return locate(gl, link(gl, {instanceVertexShader(gl, false),
+                                compile(gl, GL_FRAGMENT_SHADER,
+                                        {kVersion, defines.constData(), "in ", kVertexBlock, " v;\n", kFacesMain})}));
 }
 
 }  // namespace platform::engine3d

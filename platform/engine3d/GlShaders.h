@@ -3,7 +3,10 @@
 // attributes from kInstanceAttribute on, which advance once per instance.
 #pragma once
 
+#include <QByteArray>
 #include <QOpenGLFunctions_3_3_Core>
+
+#include <compare>
 
 namespace platform::engine3d {
 
@@ -20,19 +23,29 @@ struct GlProgram {
     // The eye, for lighting and silhouettes.
     GLint eye, viewDirection, parallel;
     // Lit faces.
-    GLint useVertexColor, useTexture, planarTexture, tileSize, picture, textureFlags, lightCount, ambientLight,
-        lightKind, lightColor, lightDirection, lightPosition, lightSpot, lightAttenuation, diffuseBoost;
+    GLint tileSize, picture, textureFlags, ambientLight, lightColor, lightDirection, lightPosition, lightSpot,
+        lightAttenuation, diffuseBoost;
     // Lines and shadows: one colour for all, or each instance's own.
     GLint useFlatColor, flatColor;
     // Edges: those between two faces turned away are hidden; those shorter than uShortest
     // pixels too.
     GLint hideBack, halfViewport, shortest;
     // Faces: the floor darkened by the shadows' mask.
-    GLint shadowed, shadowMask, shadowArea, floorHeight, shadowStrength, shadowSmooth;
+    GLint shadowMask, shadowArea, floorHeight, shadowStrength;
+};
+
+// What a faces program is built for. Each leaves out of its source what its faces do not
+// show, so that a renderer without a graphics card runs no code for it.
+struct FacesLook {
+    enum Picture { None, Coordinates, Planar };  // by the mesh's coordinates, or laid on its planes
+    bool vertexColor = false;                    // the vertices' colours rather than the material's
+    Picture picture = None;
+    bool shadowed = false;      // the floor, darkened by the shadows' mask
+    bool smoothShadow = false;  // four samples of the mask a pixel, where the frame is multisampled
+    auto operator<=>(const FacesLook&) const = default;
 };
 
 enum class ShaderKind {
-    Faces,        // lit faces with their pictures
     Flat,         // lines, shadows and stencil marks in one colour
     Edges,        // the edges always shown, in one colour: those of a closed surface between two
                   // faces turned away from the eye, and those too short to see, passed over
@@ -43,5 +56,8 @@ enum class ShaderKind {
 
 // 0 in `id` when it does not build (the reason goes to the log).
 GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind);
+// Lit faces with `look`, under lights of the given kinds in order (LightRecord::kind, one
+// byte each, at most kMaxLights): their colours, directions and places come in uniforms.
+GlProgram buildFacesProgram(QOpenGLFunctions_3_3_Core* gl, const QByteArray& lightKinds, const FacesLook& look);
 
 }  // namespace platform::engine3d

@@ -143,6 +143,36 @@ TEST_F(GlEngineTest, LightsHighlightAndOutlineEdgesChangeThePicture)
     EXPECT_GT(darkened, 50);
 }
 
+// Each light on is shaded by its own kind and its own values, whatever place it holds among
+// the lights on: a point light above the box, turned upward, and a parallel light shining down
+// from a place below it each light the top, which neither would as the other kind.
+TEST_F(GlEngineTest, APointLightAndAParallelLightEachLightTheTopAndAddUp)
+{
+    box({0, 0, 0}, {1000, 1000, 1000}, 0x808080);
+    engine.EngineSetOrbit({89, -90, {0, 0, 0}, 30, 0, 6000, ""});  // the top face fills the centre
+    const auto centre = [&] { return qRed(picture().pixel(kSize / 2, kSize / 2)); };
+    for (int light = engine.EngineFirstLight(); light >= 0; light = engine.EngineNextLight(light))
+        engine.EngineSwitchLight(light, false);
+    const int dark = centre();
+    const auto addLight = [&](LightRecord::Kind kind, float z) {
+        LightRecord record;
+        record.kind = kind;
+        record.values = {1, 1, 1, 1, 1, 1, 0, 0, z / 3000, 0, 0, z, 0, 90, 0, 1, 60, 1, 0, 0};
+        const int light = engine.EngineCreateLight();
+        EXPECT_EQ(engine.EngineSetLight(light, record, "light"), kOk);
+        return light;
+    };
+    const int point = addLight(LightRecord::Point, 3000);
+    const int pointOnly = centre();
+    addLight(LightRecord::Parallel, -3000);
+    const int both = centre();
+    engine.EngineSwitchLight(point, false);
+    const int parallelOnly = centre();
+    EXPECT_GT(pointOnly, dark + 20);
+    EXPECT_GT(parallelOnly, dark + 20);
+    EXPECT_GT(both, std::max(pointOnly, parallelOnly) + 20);
+}
+
 TEST_F(GlEngineTest, APickedPointHitsTheObjectDrawnThere)
 {
     const Handle left = box({-1200, 0, 0}, {800, 800, 800}, 0x0000FF);
