@@ -5,7 +5,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform::engine3d {
 
@@ -28,10 +33,26 @@ bool onApplicationThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// A renderer that draws with the processor allocates its frame's working memory afresh each
+// frame, megabytes of it, and frees it after. The C library may hand that memory back to the
+// system at once and fault it in again on the next frame: some runs then took twice as long
+// a frame. The freed memory is kept for the next frame instead.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 8 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+#endif
+}
+
 }  // namespace
 
 std::shared_ptr<GlContext> GlContext::create(const QSurfaceFormat& format)
 {
+    keepFreedMemory();
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(format);
     if (!context->create())
