@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Printing a new layout inside its drawing frame to a PDF file through the print dialog, and the
-3D view printed to a PDF file from the 3D window; the files checked from outside with poppler's
-tools."""
+"""Printing a new layout inside its drawing frame to a PDF file through the print dialog, with each
+label of the frame's title block clear of its rules, and the 3D view printed to a PDF file from the
+3D window; the files checked from outside with poppler's tools."""
 
 import os
+import re
 import subprocess
 
 import screens
@@ -28,15 +29,43 @@ def type_file_name(session, dialog, template_size, box, path):
     session.type(path)
 
 
-def dark_pixels(session, pdf, name):
-    """The dark pixels of the PDF's page rendered grey at 50 dpi."""
+def rendered(session, pdf, name, dpi):
+    """The PDF's page rendered grey: its width and its pixels, row by row."""
     gray = os.path.join(session.shots, name)
-    run("pdftoppm", "-gray", "-r", "50", "-singlefile", pdf, gray)
+    run("pdftoppm", "-gray", "-r", str(dpi), "-singlefile", pdf, gray)
     with open(gray + ".pgm", "rb") as f:
         magic, width, height, _, pixels = f.read().split(maxsplit=4)
     assert magic == b"P5"
-    page = pixels[:int(width) * int(height)]
+    return int(width), pixels[:int(width) * int(height)]
+
+
+def dark_pixels(session, pdf, name):
+    """The dark pixels of the PDF's page rendered at 50 dpi, and its number of shades."""
+    _, page = rendered(session, pdf, name, 50)
     return sum(1 for p in page if p < 128), len(set(page))
+
+
+def word_boxes(pdf, word):
+    """Where the word stands on the page: its boxes in points from the top left (x0, y0, x1, y1)."""
+    html = run("pdftotext", "-bbox", pdf, "-")
+    return [tuple(float(v) for v in m.groups()[:4])
+            for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                                 html) if m.group(5) == word]
+
+
+def struck_through(width, page, box, scale):
+    """Whether a rule runs across the middle of the box: a row of its middle band that is black just
+    left of the box and just right of it, as no letter of the word itself is. The plan's grid, drawn
+    grey under the frame, does not count."""
+    x0, y0, x1, y1 = (round(v * scale) for v in box)
+    middle = (y0 + y1) // 2
+    band = max((y1 - y0) // 5, 1)
+    for y in range(middle - band, middle + band + 1):
+        row = page[y * width:(y + 1) * width]
+        beside = [row[x] for x in list(range(x0 - 10, x0 - 2)) + list(range(x1 + 3, x1 + 11))]
+        if sum(1 for p in beside if p < 64) >= len(beside) - 2:
+            return True
+    return False
 
 
 class Printing(UserCase):
@@ -64,6 +93,12 @@ class Printing(UserCase):
             self.assertIn("図面名", text, "the default frame's title block is not on the page")
             dark, _ = dark_pixels(s, pdf, "page")
             self.assertGreater(dark, 500, "the printed page is nearly blank")
+            # Each label of the title block stands in its row, with no rule through it.
+            width, page = rendered(s, pdf, "title-block", 144)
+            for label in ("図面名", "作成", "日付"):
+                boxes = word_boxes(pdf, label)
+                self.assertEqual(len(boxes), 1, f"the title block shows {label!r} {len(boxes)} times")
+                self.assertFalse(struck_through(width, page, boxes[0], 2), f"a rule runs through {label!r}")
 
     def test_print_the_3d_view_to_a_pdf_file(self):
         with self.session() as s:

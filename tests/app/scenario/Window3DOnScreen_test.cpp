@@ -78,7 +78,12 @@ protected:
 
 TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADrag)
 {
-    const QImage first = OnScreen(*view);
+    // The first frame reaches the screen when the machine gets to it: look for up to 20 s.
+    QDeadlineTimer shown(20000);
+    QImage first;
+    do
+        first = OnScreen(*view);
+    while (Colours(first) <= 20 && !shown.hasExpired());
     scenario::SavePicture(first, QStringLiteral("window3d-on-screen.png"));
     EXPECT_GT(Colours(first), 20) << "the 3D window shows one colour on screen";
 
@@ -89,7 +94,7 @@ TEST_F(Window3DOnScreen, TheScreenShowsTheSceneAndFollowsADrag)
     for (int step = 1; step <= 5; ++step)
         QTest::mouseMove(surface, centre + QPoint(step * 30, 0));
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, centre + QPoint(150, 0));
-    // The redraw reaches the screen when the machine gets to it: look again for up to 20 s.
+    // So does the redraw.
     QDeadlineTimer deadline(20000);
     double changed = 0;
     do
