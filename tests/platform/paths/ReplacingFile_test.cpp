@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::paths::ReplacingFile;
 using platform::paths::WriteFileReplacing;
 
@@ -49,4 +53,136 @@ TEST(ReplacingFile, AFolderThatCannotBeWrittenIsReportedWithAReason)
     QString error;
     EXPECT_FALSE(WriteFileReplacing(QStringLiteral("/nonexistent-folder/x/table.csv"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QFileDevice::Permissions Mode0600() { return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser; }
+
+// A writer in a child process that has begun its temporary file and is killed before it ends.
+void KillAWriterMidway(const QString& target)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ReplacingFile file(target);
+        if (file.Open()) {
+            file.File().write(QByteArray(1 << 16, 'x'));
+            file.File().flush();
+            (void)!::write(ready[1], "1", 1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not begin";
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+} // namespace
+
+TEST(ReplacingFile, TheSavedFileKeepsItsModeAndALinkIsWrittenThrough)
+{
+    QTemporaryDir folder;
+    const QString real = folder.filePath(QStringLiteral("real/plan.q3d"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(WriteFileReplacing(real, "old"));
+    ASSERT_TRUE(QFile::setPermissions(real, Mode0600()));
+    ASSERT_EQ(::symlink("real/plan.q3d", QFile::encodeName(folder.filePath(QStringLiteral("link.q3d"))).constData()), 0);
+    ASSERT_EQ(::symlink("link.q3d", QFile::encodeName(folder.filePath(QStringLiteral("chain.q3d"))).constData()), 0);
+
+    for (const char* name : {"real/plan.q3d", "link.q3d", "chain.q3d"}) {
+        const QString target = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(WriteFileReplacing(target, name)) << name;
+        EXPECT_EQ(ReadAll(real), name);
+        EXPECT_EQ(QFileInfo(real).permissions(), Mode0600()) << name;
+        EXPECT_EQ(Entries(folder.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("plan.q3d")}) << name;
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("link.q3d"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("chain.q3d"))).isSymLink());
+
+    // A link that names itself is refused, and nothing is written.
+    ASSERT_EQ(::symlink("loop.q3d", QFile::encodeName(folder.filePath(QStringLiteral("loop.q3d"))).constData()), 0);
+    QString error;
+    EXPECT_FALSE(WriteFileReplacing(folder.filePath(QStringLiteral("loop.q3d")), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ReplacingFile, AKilledWritersTemporaryFileGoesAtTheNextSaveOrStartButALivingWritersStays)
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QString journal = home.filePath(QStringLiteral("state/pending-saves"));
+    platform::paths::SetSaveJournal(journal);
+    const QString target = folder.filePath(QStringLiteral("table.csv"));
+    ASSERT_TRUE(WriteFileReplacing(target, "kept"));
+
+    ReplacingFile living(folder.filePath(QStringLiteral("other.csv")));
+    ASSERT_TRUE(living.Open());
+    living.File().write("still being written");
+
+    enum Sweep { NextSave, NextStart };
+    for (const Sweep sweep : {NextSave, NextStart}) {
+        KillAWriterMidway(target);
+        ASSERT_EQ(Entries(folder.path()).size(), 3u) << "the killed writer left no temporary file to find";
+        EXPECT_EQ(ReadAll(target), "kept");
+        if (sweep == NextSave) {
+            ASSERT_TRUE(WriteFileReplacing(target, "kept"));
+        } else {
+            platform::paths::RemoveStaleTemporariesOfPastSaves();
+        }
+        EXPECT_EQ(Entries(folder.path()), (QStringList{living.TemporaryPath().section(u'/', -1), QStringLiteral("table.csv")}))
+            << (sweep == NextSave ? "next save" : "next start");
+    }
+    // The folder stays listed while a writer in it lives, and leaves the list once it is clean.
+    EXPECT_TRUE(ReadAll(journal).contains(QFile::encodeName(folder.path())));
+    ASSERT_TRUE(living.Commit());
+    platform::paths::RemoveStaleTemporariesOfPastSaves();
+    EXPECT_EQ(ReadAll(journal), "");
+    platform::paths::SetSaveJournal({});
+}
+
+TEST(ReplacingFile, AHandedOverTemporaryFileOutlivesTheWriterWhileTheProgramRuns)
+{
+    QTemporaryDir folder;
+    QString handed;
+    {
+        ReplacingFile file(folder.filePath(QStringLiteral("plan.q3d")), QStringLiteral("$CB"));
+        ASSERT_TRUE(file.Open());
+        file.File().write("for a plug-in");
+        file.File().close();
+        handed = file.TemporaryPath();
+        file.HandOver();
+    }
+    ASSERT_TRUE(WriteFileReplacing(folder.filePath(QStringLiteral("plan.q3d")), "saved"));
+    EXPECT_EQ(ReadAll(handed), "for a plug-in");
+}
+
+TEST(ReplacingFile, AWriterThatReplacesATemporaryFileByItsPathWritesItInPlace)
+{
+    // As the part model library does with the copy a block edit gives it, once per block.
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("chair.m3d"));
+    ASSERT_TRUE(WriteFileReplacing(target, "old"));
+    ReplacingFile copy(target);
+    ASSERT_TRUE(copy.Open());
+    copy.File().close();
+    ASSERT_TRUE(WriteFileReplacing(copy.TemporaryPath(), "first block"));
+    ASSERT_TRUE(WriteFileReplacing(copy.TemporaryPath(), "second block"));
+    EXPECT_EQ(Entries(folder.path()).size(), 2u);
+    ASSERT_TRUE(copy.Commit()) << copy.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(target), "second block");
+    EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("chair.m3d")});
 }
