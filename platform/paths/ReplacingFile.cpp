@@ -201,6 +201,7 @@ bool ReplacingFile::Open()
 
     struct stat old{};
     const bool replacing = ::stat(Native(m_final).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    m_keptMode = -1;
     m_inPlace = replacing && IsTemporaryName(QFileInfo(m_final).fileName());
     if (m_inPlace) {
         // Another writer's temporary file (a library that writes where a save put it): that
@@ -222,7 +223,8 @@ bool ReplacingFile::Open()
         const QString path = QDir(folder).filePath(
             m_prefix + QString::number(QRandomGenerator::global()->generate(), 16).toUpper().rightJustified(8, u'0') +
             QStringLiteral(".tmp"));
-        // A file that replaces another is nobody else's to read while it is written.
+        // A file that replaces another is nobody else's to read while it is written: it takes
+        // the old one's permissions when complete.
         const int fd = ::open(Native(path).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -234,12 +236,8 @@ bool ReplacingFile::Open()
             ::close(fd);
             continue;
         }
-        if (replacing) {
-            ::fchmod(fd, old.st_mode & 0777);
-            // Where the user may give the group (one of the user's own groups).
-            if (old.st_gid != ::getegid())
-                (void)!::fchown(fd, uid_t(-1), old.st_gid);
-        }
+        m_keptMode = replacing ? int(old.st_mode & 0777) : -1;
+        m_keptGroup = old.st_gid;
         if (!OpenWriting(fd)) {
             ::unlink(Native(path).constData());
             ::close(fd);
@@ -248,7 +246,7 @@ bool ReplacingFile::Open()
         m_temporary = path;
         return true;
     }
-    return Fail(QStringLiteral("no temporary file name is free"));
+    return Fail(ErrnoText(EEXIST));
 }
 
 bool ReplacingFile::Commit()
@@ -260,6 +258,13 @@ bool ReplacingFile::Commit()
         m_file->close();
         if (!flushed || m_file->error() != QFileDevice::NoError)
             return Fail(m_file->errorString());
+    }
+    // The file takes what the user gave the one it replaces: its permissions, and its group where
+    // the user may give it (one of the user's own groups).
+    if (m_keptMode >= 0) {
+        ::fchmod(m_lock, mode_t(m_keptMode));
+        if (gid_t(m_keptGroup) != ::getegid())
+            (void)!::fchown(m_lock, uid_t(-1), gid_t(m_keptGroup));
     }
     if (::fsync(m_lock) != 0)
         return Fail(ErrnoText(errno));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +63,12 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QFileDevice::Permissions Mode0600() { return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser; }
+// The permission bits as stored (what Qt calls the user's permissions follow who asks).
+unsigned ModeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : ~0u;
+}
 
 // A writer in a child process that has begun its temporary file and is killed before it ends.
 void KillAWriterMidway(const QString& target)
@@ -99,7 +105,7 @@ TEST(ReplacingFile, TheSavedFileKeepsItsModeAndALinkIsWrittenThrough)
     const QString real = folder.filePath(QStringLiteral("real/plan.q3d"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
     ASSERT_TRUE(WriteFileReplacing(real, "old"));
-    ASSERT_TRUE(QFile::setPermissions(real, Mode0600()));
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
     ASSERT_EQ(::symlink("real/plan.q3d", QFile::encodeName(folder.filePath(QStringLiteral("link.q3d"))).constData()), 0);
     ASSERT_EQ(::symlink("link.q3d", QFile::encodeName(folder.filePath(QStringLiteral("chain.q3d"))).constData()), 0);
 
@@ -107,7 +113,7 @@ TEST(ReplacingFile, TheSavedFileKeepsItsModeAndALinkIsWrittenThrough)
         const QString target = folder.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(WriteFileReplacing(target, name)) << name;
         EXPECT_EQ(ReadAll(real), name);
-        EXPECT_EQ(QFileInfo(real).permissions(), Mode0600()) << name;
+        EXPECT_EQ(ModeOf(real), 0600u) << name;
         EXPECT_EQ(Entries(folder.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("plan.q3d")}) << name;
     }
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("link.q3d"))).isSymLink());
@@ -176,6 +182,8 @@ TEST(ReplacingFile, AWriterThatReplacesATemporaryFileByItsPathWritesItInPlace)
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("chair.m3d"));
     ASSERT_TRUE(WriteFileReplacing(target, "old"));
+    // A file the user keeps read-only still takes the edit, and stays read-only.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0440), 0);
     ReplacingFile copy(target);
     ASSERT_TRUE(copy.Open());
     copy.File().close();
@@ -184,5 +192,6 @@ TEST(ReplacingFile, AWriterThatReplacesATemporaryFileByItsPathWritesItInPlace)
     EXPECT_EQ(Entries(folder.path()).size(), 2u);
     ASSERT_TRUE(copy.Commit()) << copy.ErrorString().toStdString();
     EXPECT_EQ(ReadAll(target), "second block");
+    EXPECT_EQ(ModeOf(target), 0440u);
     EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("chair.m3d")});
 }
