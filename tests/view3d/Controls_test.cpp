@@ -199,19 +199,24 @@ TEST_F(ControlsTest, WalkBarLaysOutAllItsItemsWithOrWithoutTheTrackList)
     frame.Create3DWindow(&rect, nullptr, false);
     CDlgWalkThroughBar* bar = frame.WalkBar();
     ASSERT_NE(bar, nullptr);
-    bar->resize(1000, 50);
     ASSERT_EQ(bar->GetItemCount(), 5) << "without several tracks: four buttons and the slider";
     EXPECT_EQ(bar->SliderIndex(), 4);
-    const std::vector<QRect> rects = bar->ItemRects();
-    ASSERT_EQ(rects.size(), 5u);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        EXPECT_FALSE(rects[i].isEmpty()) << i;
-        if (i > 0)
-            EXPECT_GT(rects[i].left(), rects[i - 1].right()) << "left to right, not overlapping: " << i;
-        EXPECT_GE(rects[i].left(), 0);
-        EXPECT_LE(rects[i].right(), 1000);
+    // The 3D window's first width, and a narrow one, each with a small background tile.
+    bar->SetBackgroundPicture(QImage(8, 28, QImage::Format_RGB32));
+    for (const int width : {1000, 950, 700}) {
+        SCOPED_TRACE(width);
+        bar->resize(width, 50);
+        const std::vector<QRect> rects = bar->ItemRects();
+        ASSERT_EQ(rects.size(), 5u);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_FALSE(rects[i].isEmpty()) << i;
+            if (i > 0)
+                EXPECT_GT(rects[i].left(), rects[i - 1].right()) << "left to right, not overlapping: " << i;
+            EXPECT_GE(rects[i].left(), 0);
+            EXPECT_LE(rects[i].right(), width);
+        }
+        EXPECT_EQ(rects[2].width(), 48) << "the large play button";
     }
-    EXPECT_EQ(rects[2].width(), 48) << "the large play button";
     bar->SetPlayPosition(40);
     EXPECT_EQ(bar->GetPlayPosition(), 40);
 }
