@@ -358,6 +358,7 @@ public:
     bool IsCeilingShown() const override;
     void SetCeilingShown(bool on) override;
     double GetRoomHeight() const override { return m_state->defaults.m_WallSettings.ceilingHeight; }
+    bool GetPaperCentre(double& x, double& y) const override;
     // The 3D window's switches live as long as the document, across new and open.
     bool m_bShow3DShadows = true;
     bool m_bShow3DOutlines = false;

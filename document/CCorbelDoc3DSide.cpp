@@ -45,6 +45,14 @@ bool CCorbelDoc::MakeInteriorViewPoint(sk3DViewPoint& camera) const
     return true;
 }
 
+bool CCorbelDoc::GetPaperCentre(double& x, double& y) const
+{
+    skPoint centre;
+    m_state->m_Paper.GetPaperCenter(m_state->m_dScale, centre);
+    x = centre.x, y = centre.y;
+    return true;
+}
+
 bool CCorbelDoc::IsCeilingShown() const
 {
     const skLayer* layer = GetLayer(kCeilingLayer);

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kComboWidth = 150;
@@ -28,6 +30,7 @@ struct Place
 constexpr Place kPlaces[] = {{182, 34, 8, 42}, {46, 34, 8, 42}, {47, 48, 1, 49}, {60, 34, 8, 42}};
 constexpr int kSliderLeft = 69, kSliderRight = 241, kSliderTop = 14, kSliderBottom = 37;
 constexpr int kGroupWidth = 576; // x0 to the slider's right end
+constexpr int kStatusWidth = 300, kMargin = 4;
 
 } // namespace
 
@@ -70,9 +73,13 @@ bool CDlgWalkThroughBar::CreateBar(bool visible)
 void CDlgWalkThroughBar::PlaceItems()
 {
     // The buttons and the slider by their role, whether or not the track list is there.
+    // A background picture as wide as the group places it; otherwise the group with its status
+    // text stands in the middle, never cut at the left.
     const QImage& background = GetBackgroundPicture();
-    const int x0 = background.isNull() ? (width() - kGroupWidth - kPlaces[0].step) / 2
-                                       : width() / 2 - background.width() / 2;
+    const int from = m_comboIndex >= 0 ? 0 : kPlaces[0].step;
+    const int x0 = background.width() >= kGroupWidth
+                       ? width() / 2 - background.width() / 2
+                       : std::max((width() - (kGroupWidth - from + kStatusWidth)) / 2, kMargin) - from;
     m_rects.assign(std::size_t(GetItemCount()), QRect());
     if (m_comboIndex >= 0)
         m_rects[std::size_t(m_comboIndex)] = QRect(x0, 15, kComboWidth, 22);
@@ -89,7 +96,8 @@ void CDlgWalkThroughBar::PlaceItems()
         if (CBarButton* slider = GetItem(m_sliderIndex))
             slider->SetTrackRect(left + kSliderLeft, kSliderTop, left + kSliderRight, kSliderBottom);
         const QRect& r = m_rects[std::size_t(m_sliderIndex)];
-        m_statusRect = QRect(QPoint(r.right() + 1 + 10, height() / 2 - 7), QPoint(r.right() + 300, height() / 2 + 7));
+        m_statusRect =
+            QRect(QPoint(r.right() + 1 + 10, height() / 2 - 7), QPoint(r.right() + kStatusWidth, height() / 2 + 7));
     }
 }
 

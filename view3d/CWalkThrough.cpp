@@ -1,6 +1,7 @@
 #include "view3d/CWalkThrough.h"
 
 #include "platform/engine3d/Camera.h"
+#include "platform/registry/ApplicationKey.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
 
@@ -19,7 +20,7 @@ constexpr float kGlassOpacity = 0.3f;
 
 } // namespace
 
-CWalkThrough::CWalkThrough(std::function<bool(int&)> eyeHeight) : m_readEyeHeight(std::move(eyeHeight))
+CWalkThrough::CWalkThrough()
 {
     m_clock.start();
 }
@@ -32,9 +33,9 @@ void CWalkThrough::Begin(skViewChild* view)
     m_transition = 0;
     m_landing = false;
     m_motions = 0;
-    int height = 0;
-    if (m_readEyeHeight && m_readEyeHeight(height))
-        m_eyeHeight = float(height);
+    if (const auto key = platform::registry::openApplicationSection(u"Parameter"))
+        if (const auto height = key->readDword(u"WalkthroughTall"))
+            m_eyeHeight = float(std::int32_t(*height));
     IEngine3D& engine = view->Engine();
     if (engine.EngineIsParallel())
         engine.EngineSetProjection(false);

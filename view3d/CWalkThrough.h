@@ -8,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QPoint>
 
-#include <functional>
-
 class skViewChild;
 
 class CWalkThrough
@@ -17,9 +15,10 @@ class CWalkThrough
 public:
     static constexpr float kDefaultEyeHeight = 1500.0f;
 
-    // `eyeHeight` reads the registry value WalkthroughTall (false when there is none).
-    explicit CWalkThrough(std::function<bool(int&)> eyeHeight = {});
+    CWalkThrough();
 
+    // Starts the mode at the eye height the settings hold (Parameter\WalkthroughTall; the last
+    // one when there is none).
     void Begin(skViewChild* view);
     void End();
     void OnButtonDown(const QPoint& point);
@@ -48,7 +47,6 @@ private:
     void RenderAndMark();
     double Clock() const { return m_clock.isValid() ? m_clock.elapsed() / 1000.0 : 0.0; }
 
-    std::function<bool(int&)> m_readEyeHeight;
     skViewChild* m_view = nullptr;
     float m_eyeHeight = kDefaultEyeHeight;
     bool m_active = false;

@@ -16,3 +16,14 @@ void View3DEvents::RaiseWindowEvent(IView3DHost* app, QWidget* window, int event
         record.Param1 = std::int32_t(view->winId());
     sink->RaiseEvent(record, eventNumber);
 }
+
+bool View3DEvents::HasRenderingConnector(IView3DHost* app)
+{
+    ICustomEventSink* sink = app ? app->GetCustomizer() : nullptr;
+    if (!sink)
+        return false;
+    tagCUSTOMEVENT record{};
+    record.Result = 0;
+    sink->RaiseEvent(record, IsLumaraConnector);
+    return record.Result != 0;
+}

@@ -23,6 +23,7 @@ struct View3DSettings
     int show3D = 0;
     int x3D = 100, y3D = 100, cx3D = 950, cy3D = 713;
     int showWalkThroughBar = 1;
+    int showColorPalette3D = 0; // the colour palette opens with the window
     int saveImageMinimum3D = 0; // the picture save offers no size and writes the smallest
 
     // Dir: the folder of the picture files last saved (the plan's and the 3D window's), and

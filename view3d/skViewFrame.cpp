@@ -10,6 +10,7 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/ui/Accelerators.h"
+#include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/Strings.h"
 #include "view3d/CDlgWalkThroughBar.h"
@@ -48,7 +49,7 @@ void removeItem(QMenuBar* bar, unsigned id, bool withSeparatorBefore)
             continue;
         const QList<QAction*> items = menu->actions();
         for (int i = 0; i < items.size(); ++i) {
-            if (items[i]->data().toUInt() != id)
+            if (platform::ui::commandOf(items[i]) != id)
                 continue;
             if (withSeparatorBefore && i > 0 && items[i - 1]->isSeparator())
                 menu->removeAction(items[i - 1]);
@@ -120,7 +121,8 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
     if (QMenuBar* bar = platform::ui::loadMenuBar(kMenu, this, &m_route)) {
         setMenuBar(bar);
         removeItem(bar, kItemWhiteModel, false);
-        removeItem(bar, kItemRenderingService, true);
+        if (!View3DEvents::HasRenderingConnector(m_app))
+            removeItem(bar, kItemRenderingService, true);
     }
     platform::ui::loadAccelerators(kMenu, this, m_route);
     m_toolBar = new skToolBar3D(*this, centralWidget());
@@ -151,6 +153,9 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
         SetPrinterPaper(paper.orientation, paper.paperType, paper.paperWidth, paper.paperHeight);
     }
     UpdateModeChecks();
+    // The colour palette comes back when the last window closed with it open.
+    if (visible && m_app && m_app->GetSettings().showColorPalette3D)
+        ToggleColorPalette();
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::Show3DView, m_view);
     return true;
 }
@@ -205,6 +210,10 @@ void skViewFrame::closeEvent(QCloseEvent* event)
     KillThread();
     // The light window and its marker go with the 3D window.
     CloseLightDialog();
+    if (m_app)
+        m_app->GetSettings().showColorPalette3D = IsColorPaletteVisible() ? 1 : 0;
+    if (IsColorPaletteVisible())
+        m_colorPalette->hide();
     if (m_app && !isMinimized() && !isMaximized()) {
         View3DSettings& settings = m_app->GetSettings();
         settings.show3D = 0;

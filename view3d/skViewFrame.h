@@ -190,7 +190,9 @@ public:
     // The view's diagnostic menu (865) at a global point, and its object tree window (33309).
     void ShowDiagnosticMenu(const QPoint& globalPoint);
     CDlgObjectTree* ObjectTree() const { return m_objectTree.get(); }
-    // The colour palette (40066), null until first shown.
+    // The colour palette (40066): shown when hidden, hidden when shown; null until first shown.
+    void ToggleColorPalette();
+    // null until first shown.
     CDlg3DColor* ColorPalette() const { return m_colorPalette.get(); }
 
     // The progress text of message 0x8100.
@@ -220,6 +222,8 @@ private:
     void MapDialogCommands();
     void OpenLightWindow();
     void UpdateModeChecks();
+    // 天井レイヤ表示: shows or hides the ceilings (leaving the ceiling layer when they go).
+    void ToggleCeiling();
     void Layout();
     void OnPlayEnded();
     void EndWalkThrough();

@@ -9,9 +9,14 @@
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "core/plugin/CustomEvents.h"
+#include "core/LayerNumbers.h"
+#include "core/PartFileHost.h"
+#include "document/DocumentHost.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/Strings.h"
+#include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/CWalkThrough.h"
 #include "view3d/skToolBar3D.h"
@@ -154,7 +159,7 @@ void skViewFrame::MapCommands()
     MapUpdate(33204, [this](CCmdUI* ui) {
         ui->Enable(!m_playThread);
         const IViewPointDocument* document = skViewChild::ViewDocument();
-        ui->SetCheck(document && document->GetShadowSwitch());
+        ui->SetCheck(!m_playThread && document && document->GetShadowSwitch());
     });
     MapCommand(33288, [this] {
         if (IViewPointDocument* document = skViewChild::ViewDocument()) {
@@ -176,12 +181,21 @@ void skViewFrame::MapCommands()
             m_view->Redraw();
         }
     });
-    MapCommand(33129, [] {
-        if (IViewPointDocument* document = skViewChild::ViewDocument()) {
-            document->SetCeilingShown(!document->IsCeilingShown());
-            if (IModelDocument* model = ModelServices::Document())
-                model->RefreshViews();
-        }
+    MapCommand(33129, [this] { ToggleCeiling(); });
+    MapUpdate(33129, [this](CCmdUI* ui) {
+        const IViewPointDocument* document = skViewChild::ViewDocument();
+        ui->Enable(!m_playThread);
+        ui->SetCheck(!m_playThread && document && document->IsCeilingShown());
+    });
+    MapUpdate(33288, [this](CCmdUI* ui) {
+        const IViewPointDocument* document = skViewChild::ViewDocument();
+        ui->Enable(!m_playThread);
+        ui->SetCheck(!m_playThread && document && document->GetOutlineSwitch());
+    });
+    MapUpdate(33307, [](CCmdUI* ui) {
+        const IViewPointDocument* document = skViewChild::ViewDocument();
+        ui->Enable(document != nullptr);
+        ui->SetCheck(document && document->GetLineDrawingSwitch());
     });
     MapCommand(33205, [this] { StartViewAround(); });
     MapCommand(33259, [this] {
@@ -194,6 +208,9 @@ void skViewFrame::MapCommands()
         SetNavigationMode(skViewChild::NavTrackPlay);
         ShowProgress(0, 0);
         KillThread();
+        // Stopping a look-around frees the palette: it rests while this play runs.
+        if (m_colorPalette)
+            m_colorPalette->EnableControls(false);
         skPlayRequest request;
         StartThread(request);
     });
@@ -211,7 +228,15 @@ void skViewFrame::MapCommands()
             m_rememberedPlayKind = 0;
         });
     for (const unsigned id : {33259u, 33260u, 33261u, 33262u, 33263u})
-        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(!IsWalkThroughActive() && CanPlay()); });
+        MapUpdate(id, [this, id](CCmdUI* ui) {
+            ui->Enable(!IsWalkThroughActive() && CanPlay());
+            if (id != 33263)
+                ui->SetCheck(checkedCommand(m_view->NavigationMode()) == id);
+        });
+    MapUpdate(33205, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(checkedCommand(m_view->NavigationMode()) == 33205);
+    });
     MapUpdate(33289, [this](CCmdUI* ui) { ui->Enable(!m_playThread && !IsWalkThroughActive() && CanPlay()); });
     MapCommand(33347, [this] {
         if (IsWalkThroughActive())
@@ -227,6 +252,14 @@ void skViewFrame::MapCommands()
     MapUpdate(33350, [this](CCmdUI* ui) { ui->Enable(IsWalkThroughActive()); });
     MapCommand(33034, [this] { OnSelectViewPoint(); });
     MapCommand(40021, [this] { OnSelectViewPoint(); });
+    for (const unsigned id : {33034u, 40021u})
+        MapUpdate(id, [](CCmdUI* ui) { ui->Enable(skViewChild::ViewDocument() != nullptr); });
+    // The track list's own commands are the walk bar's; here they are greyed without tracks.
+    for (const unsigned id : {33039u, 33040u})
+        MapUpdate(id, [](CCmdUI* ui) {
+            const skTrackIDArray* ids = ITrackDocument::OpenTrackIDs();
+            ui->Enable(ids && !ids->IDs.empty());
+        });
     // Undo and redo are the document's; here they wait for a running play.
     for (const unsigned id : {57643u, 57644u})
         MapUpdate(id, [this](CCmdUI* ui) {
@@ -257,10 +290,31 @@ void skViewFrame::UpdateModeChecks()
             if (QMenu* menu = top->menu())
                 for (QAction* item : menu->actions())
                     for (const auto& [mode, command] : kModeChecks)
-                        if (item->data().toUInt() == command) {
+                        if (platform::ui::commandOf(item) == command) {
                             item->setCheckable(true);
                             item->setChecked(command == checked);
                         }
+}
+
+void skViewFrame::ToggleCeiling()
+{
+    IViewPointDocument* document = skViewChild::ViewDocument();
+    if (!document)
+        return;
+    if (document->IsCeilingShown()) {
+        // The ceilings go: so does the ceiling layer as the layer being edited.
+        IModelDocument* model = ModelServices::Document();
+        IPartFileHost* host = ModelServices::PartFileHost();
+        if (model && host && model->GetCurrentLayer() == kCeilingLayer && host->SetCurrentLayer(kFloorLayer, false))
+            host->SelectLayerTab(kFloorLayer);
+        document->SetCeilingShown(false);
+    } else {
+        document->SetCeilingShown(true);
+    }
+    if (IModelDocument* model = ModelServices::Document())
+        model->RefreshViews();
+    DocumentHost::Views().RefreshBars(false);
+    m_view->setFocus();
 }
 
 void skViewFrame::SetNavigationMode(int mode)
@@ -378,7 +432,12 @@ void skViewFrame::SetPresetView(double elevation, double azimuth)
     m_view->Engine().EngineGetOrbit(orbit);
     skRect extent;
     double cx = 0, cy = 0, rx = 5000, ry = 3500;
-    if (list->GetExtent(extent, true) > 0) {
+    const IViewPointDocument* document = skViewChild::ViewDocument();
+    if (list->GetExtent(extent, true) <= 0) {
+        // An empty plan: the paper's drawing area.
+        if (document)
+            document->GetPaperCentre(cx, cy);
+    } else {
         cx = (extent.x1 + extent.x2) / 2, cy = (extent.y1 + extent.y2) / 2;
         rx = std::max((extent.x2 - extent.x1) / 2, 0.0), ry = std::max((extent.y2 - extent.y1) / 2, 0.0);
         if (rx == 0)
@@ -387,7 +446,6 @@ void skViewFrame::SetPresetView(double elevation, double azimuth)
             ry = 1000;
     }
     rx += 500, ry += 500;
-    const IViewPointDocument* document = skViewChild::ViewDocument();
     orbit.target = {float(cx), float(cy), float(document ? document->GetRoomHeight() : 0.0)};
     const double w = std::max(1, m_view->width()), h = std::max(1, m_view->height());
     const double x = 2 * rx, y = 2 * ry;

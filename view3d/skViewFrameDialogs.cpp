@@ -47,6 +47,8 @@ public:
 void skViewFrame::MapDialogCommands()
 {
     MapCommand(32884, [this] { OpenLightWindow(); });
+    for (const unsigned id : {32884u, 32885u})
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(!m_playThread && !IsWalkThroughActive()); });
     MapCommand(32874, [this] {
         KillThread();
         IViewPointDocument* document = skViewChild::ViewDocument();
@@ -112,24 +114,7 @@ void skViewFrame::MapDialogCommands()
         }
         SetNavigationMode(skViewChild::NavSelect);
     });
-    MapCommand(40066, [this] {
-        if (m_app && m_app->GetEditionType() == 2)
-            return;
-        if (m_colorPalette) {
-            m_colorPalette->setVisible(!m_colorPalette->isVisible());
-            if (m_colorPalette->isVisible())
-                m_colorPalette->activateWindow();
-            return;
-        }
-        m_colorPalette = std::make_unique<CDlg3DColor>(this);
-        if (!m_colorPalette->Create(this)) {
-            m_colorPalette.reset();
-            return;
-        }
-        m_colorPalette->setWindowFlag(Qt::Tool);
-        m_colorPalette->move(geometry().left(), geometry().top() + 20);
-        m_colorPalette->show();
-    });
+    MapCommand(40066, [this] { ToggleColorPalette(); });
     MapUpdate(40066, [this](CCmdUI* ui) {
         ui->SetCheck(IsColorPaletteVisible());
         ui->Enable(!IsWalkThroughActive());
@@ -163,6 +148,29 @@ void skViewFrame::MapDialogCommands()
         m_view->ApplyBackground();
         m_view->Redraw();
     });
+}
+
+void skViewFrame::ToggleColorPalette()
+{
+    if (m_app && m_app->GetEditionType() == 2)
+        return;
+    if (m_colorPalette) {
+        m_colorPalette->setVisible(!m_colorPalette->isVisible());
+        if (m_colorPalette->isVisible())
+            m_colorPalette->activateWindow();
+    } else {
+        m_colorPalette = std::make_unique<CDlg3DColor>(this);
+        if (!m_colorPalette->Create(this)) {
+            m_colorPalette.reset();
+        } else {
+            m_colorPalette->setWindowFlag(Qt::Tool);
+            m_colorPalette->move(geometry().left(), geometry().top() + 20);
+            m_colorPalette->show();
+        }
+    }
+    // The next 3D window opens the palette again when it is left open.
+    if (m_app)
+        m_app->GetSettings().showColorPalette3D = IsColorPaletteVisible() ? 1 : 0;
 }
 
 bool skViewFrame::IsColorPaletteVisible() const

@@ -6,6 +6,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/skToolBar3D.h"
 
@@ -95,6 +96,9 @@ void skViewFrame::StartThread(const skPlayRequest& request)
 
 void skViewFrame::KillThread()
 {
+    // The colour palette is locked while a play runs.
+    if (m_colorPalette)
+        m_colorPalette->EnableControls(true);
     if (!m_playThread)
         return;
     std::unique_lock lock(m_lock);

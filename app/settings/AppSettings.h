@@ -28,9 +28,6 @@ struct AppSettings : View3DSettings
     int maximized = 0;
     int mainX = kUnset, mainY = kUnset, mainCx = kUnset, mainCy = kUnset;
 
-    // 3DWin
-    int showColorPalette3D = 1;
-
     // TableWin
     int showTable = 0;
     int xTable = 150, yTable = 150, cxTable = 350, cyTable = 350;

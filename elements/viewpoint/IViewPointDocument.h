@@ -34,4 +34,6 @@ public:
     virtual void SetCeilingShown(bool on) { (void)on; }
     // The room height the preset views aim at (mm).
     virtual double GetRoomHeight() const { return 0.0; }
+    // The centre of the paper's drawing area in plan millimetres (false without a paper).
+    virtual bool GetPaperCentre(double& x, double& y) const { (void)x, (void)y; return false; }
 };

@@ -3,6 +3,7 @@
 #include "app/mainframe/ShellDialogs.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
+#include "exchange/partsdata/CCodepageSelectFileDialog.h"
 #include "exchange/partsdata/PartAttrCsv.h"
 #include "palettes/PaletteServices.h"
 #include "planview/DocumentCommands.h"
@@ -24,9 +25,6 @@ using namespace platform::ui;
 using platform::text::TextEncoding;
 
 const QString kCsvFilter = QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv||");
-// The export's filter rows name the encodings, in the order of their numbers.
-const QString kEncodingFilter =
-    QStringLiteral("CSVﾌｧｲﾙ Shift_JIS(*.csv)|*.csv|CSVﾌｧｲﾙ UTF-8(*.csv)|*.csv|CSVﾌｧｲﾙ UTF-16(*.csv)|*.csv||");
 constexpr qint64 kMaxCsvSize = qint64(256) << 20;
 
 QString cannotOpenCsv(const QString& path)
@@ -84,26 +82,12 @@ private:
     std::unique_ptr<skProgressDialog> m_dialog;
 };
 
-// The save dialog whose filter row chooses the encoding.
-class EncodingFileDialog : public CTSFileDialog
-{
-public:
-    EncodingFileDialog() : CTSFileDialog(false, QStringLiteral("csv"), QString(), kEncodingFilter) {}
-    TextEncoding Encoding() const
-    {
-        return m_answer.filterIndex == 2 ? TextEncoding::Utf8
-               : m_answer.filterIndex == 3 ? TextEncoding::Utf16LE
-                                           : TextEncoding::Ansi;
-    }
-};
-
 } // namespace
 
 void PartAttrCsvCommands::ExportPartAttrCsv()
 {
-    EncodingFileDialog dialog;
+    CCodepageSelectFileDialog dialog(kCsvFilter);
     dialog.m_request.title = QStringLiteral("パーツ属性一括CSV出力");
-    dialog.m_request.overwritePrompt = true;
     if (!dialog.DoModal())
         return;
     const QString path = dialog.GetPathName();

@@ -8,14 +8,20 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/table/TableText.h"
 #include "reports/table/skTable.h"
+#include "reports/window/CCsvOutDetailDialog.h"
 #include "uikit/CTSFileDialog.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 constexpr qint64 kMaxHeaderFileBytes = 1024 * 1024;
+constexpr unsigned kHeaderUnreadable = 39652; // "ヘッダファイル%1を開くことができません"
+constexpr unsigned kPanel = 459;
+constexpr unsigned kDetailButton = 1352;
 
 int Ask(QWidget* parent, const QString& text, unsigned type)
 {
@@ -36,6 +42,21 @@ QByteArray TableCsvBytes(const skTable& table, CsvHeaderMode mode, const QByteAr
     return bytes;
 }
 
+std::optional<QByteArray> ReadCsvHeaderFile(const QString& path, QString* error)
+{
+    QFile header(path);
+    if (!header.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = platform::ui::FormatString(kHeaderUnreadable, QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    // The text ends at its first zero byte.
+    QByteArray text = header.read(kMaxHeaderFileBytes);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0)
+        text.truncate(end);
+    return text;
+}
+
 bool SaveTableCsv(skTable& table, QWidget* parent, AppSettings& settings)
 {
     auto* document = dynamic_cast<CCorbelDoc*>(ModelServices::Document());
@@ -48,6 +69,15 @@ bool SaveTableCsv(skTable& table, QWidget* parent, AppSettings& settings)
     request.overwritePrompt = true;
     request.startFolder = settings.dirTable;
     request.parent = parent;
+    // 詳細設定 chooses how the file begins.
+    request.panel.templateNumber = kPanel;
+    request.panel.setUp = [document](const platform::ui::DialogLayout& panel) {
+        if (auto* details = panel.control<QAbstractButton>(kDetailButton))
+            QObject::connect(details, &QAbstractButton::clicked, details, [details, document] {
+                CCsvOutDetailDialog dialog(*document, details->window());
+                dialog.DoModal();
+            });
+    };
     const FileDialogAnswer answer = FileDialogs::Run(request);
     if (!answer.ok)
         return false;
@@ -56,14 +86,13 @@ bool SaveTableCsv(skTable& table, QWidget* parent, AppSettings& settings)
     const auto mode = CsvHeaderMode(std::clamp(document->State().defaults.m_nCSVHeader, 0, 2));
     QByteArray headerText;
     if (mode == CsvHeaderMode::HeaderFile) {
-        const QString headerPath = document->State().defaults.m_strCSVHeaderFile;
-        QFile header(headerPath);
-        if (!header.open(QIODevice::ReadOnly)) {
-            Ask(parent, QStringLiteral("ヘッダファイル%1を開くことができません").arg(headerPath), platform::ui::MB_OK);
+        QString error;
+        const auto text = ReadCsvHeaderFile(document->State().defaults.m_strCSVHeaderFile, &error);
+        if (!text) {
+            Ask(parent, error, platform::ui::MB_OK);
             return false;
         }
-        headerText = header.read(kMaxHeaderFileBytes);
-        headerText.truncate(headerText.indexOf('\0') < 0 ? headerText.size() : headerText.indexOf('\0'));
+        headerText = *text;
     }
 
     bool utf8 = false;

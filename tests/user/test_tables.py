@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The wizard's room listed in the floor list from the tools menu, saved as CSV from the table's own menu.
+"""The wizard's room listed in the floor list from the tools menu, saved as CSV from the table's own menu,
+with the standard header, with none and with a header file chosen in the save dialog's 詳細設定.
 A desk given a price and straight-line depreciation on its property sheet's 償却/リース page shows its
 book value in the parts attribute table (ツール > パーツ属性一覧表), saved as CSV."""
 
@@ -14,8 +15,9 @@ KEY = "Software\\Korvath\\Tessaro"
 PRICE = 500000
 
 
-def save_table_as_csv(s, table, path):
-    """ファイル > 表をCSV形式で保存, the path typed into the file dialog's name field; the rows read back."""
+def save_table_as_csv(s, table, path, details=None):
+    """ファイル > 表をCSV形式で保存, the path typed into the file dialog's name field; the rows read back.
+    With details, 詳細設定 is opened first and details(dialog) works it."""
     s.focus(table)
     s.key("alt+f")
     screens.settle(s, 0.5)
@@ -23,6 +25,13 @@ def save_table_as_csv(s, table, path):
     dialog = s.wait_window("the CSV save dialog", lambda w: w.id != table.id and not screens.is_main(w)
                            and w.width > 300, 30)
     screens.settle(s, 0.5)
+    if details:
+        s.key("alt+d")  # 詳細設定
+        detail = s.wait_window("the CSV details", lambda w: w.name == "CSV形式保存の詳細設定", 20)
+        screens.settle(s, 0.5)
+        details(detail)
+        s.wait_gone("the CSV details to close", detail, 20)
+        s.focus(dialog)
     s.key("ctrl+a")
     s.type(path)
     s.key("Return")
@@ -103,6 +112,24 @@ class Tables(UserCase):
             self.assertEqual(rows[0][:3], ["床名称１", "床名称２", "床面積"], f"unexpected headings {rows[0]}")
             area = rows[1][2]
             self.assertTrue(area.endswith("㎡") and float(area[:-1]) > 0, f"the room's floor has no area: {rows}")
+
+            # 詳細設定: no header, then a header file of the user's.
+            def no_header(detail):
+                s.key("alt+n", "Return")
+
+            rows_alone = save_table_as_csv(s, table, os.path.join(s.profile, "home", "bare.csv"), no_header)
+            self.assertEqual(rows_alone, rows[1:], "without a header the file should hold the rows alone")
+            header = os.path.join(s.profile, "home", "head.csv")
+            with open(header, "w", encoding="cp932", newline="") as f:
+                f.write("フロア,面積\r\n")
+
+            def header_file(detail):
+                s.key("alt+f")  # ヘッダファイルを使う: the path field takes the keys
+                s.type(header)
+                s.key("Return")
+
+            headed = save_table_as_csv(s, table, os.path.join(s.profile, "home", "headed.csv"), header_file)
+            self.assertEqual(headed, [["フロア", "面積"]] + rows[1:], "the header file's text should begin the file")
 
 
 if __name__ == "__main__":

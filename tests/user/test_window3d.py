@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""The 3D window opened from the View menu shows the layout and turns with a drag; its diagnostic
-menu (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
+"""The 3D window opened from the View menu shows the layout and turns with a drag; its 表示 menu
+shows the display switches checked as they are, whether switched from the menu or by their keys,
+and switching the ceilings off there takes the plan off the ceiling layer; its diagnostic menu
+(Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
 one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
 view colours the face it lands on."""
 
+import os
+
 import screens
-from usersession import UserCase, main
+from usersession import UserCase, main, wait_until
 
 
 class Window3D(UserCase):
@@ -28,6 +32,33 @@ class Window3D(UserCase):
             turned = s.shot("3d-window-turned")
             share, _ = shown.changed(turned, view.box())
             self.assertGreater(share, 0.05, "a drag in the 3D window did not turn the view")
+
+    def test_the_view_menu_shows_each_display_switch_as_it_is(self):
+        with self.session() as s:
+            # The 3D window low enough to leave the layer tabs in sight.
+            config = os.path.join(s.profile, "config", "tessaro")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+                f.write('[Software\\Korvath\\Tessaro\\3DWin]\n"x"=dword:00000190\n"y"=dword:0000012c\n')
+            main_window = screens.start_to_plan(s)
+            frame, view, _ = self.open_3d(s, main_window)
+            screens.choose_layer(s, main_window, LAYER_CEILING)
+            before, _ = view_menu(s, frame)
+            s.click(view.centre())  # the keyboard to the 3D window
+            s.key("alt+t")  # 天井レイヤ表示 by its key
+            screens.settle(s)
+            self.assertEqual(screens.selected_tab(s.shot("plan-tabs"), main_window).index, screens.LAYER_FLOOR,
+                             "the plan stays on the ceiling layer after the ceilings went")
+            for item in ("g", "y"):  # 輪郭線, 線画表示 by their access keys
+                s.click(frame.at(*VIEW_MENU_TITLE))
+                s.key(item)
+                screens.settle(s)
+            after, popup = view_menu(s, frame)
+            changes = check_changes(before, after, popup)
+            # 天井レイヤ表示 goes off; 影 goes off as 輪郭線 comes on; 線画表示 comes on.
+            self.assertEqual(changes, [True, True, False, False], "the switches' rows (checked before) changed as "
+                             f"{changes}: a row's check mark does not follow its switch")
+
 
     def test_the_first_session_in_the_plan_and_in_the_3d_window(self):
         """The README's pictures: the plan after a first session and the same layout in 3D."""
@@ -73,6 +104,46 @@ class Window3D(UserCase):
             coloured = s.wait_picture("the face under the drop to turn red", "3d-window-red",
                                       lambda p: reddish(p, view.box()) > 0.01)
             self.assertGreater(reddish(coloured, view.box()), 0.01)
+
+
+# The ceiling layer's tab; the 3D window's 表示 in its menu bar.
+LAYER_CEILING = 7
+VIEW_MENU_TITLE = (164, 9)
+
+
+def view_menu(s, frame):
+    """Opens the 3D window's 表示 menu by a click on its title (Alt+V is 垂直移動 there); answers
+    the menu's picture and its window, and closes it."""
+    known = set(top_level_ids(s))
+    s.click(frame.at(*VIEW_MENU_TITLE))
+    # Qt's menus carry no process id: the new top-level window.
+    popup = wait_until("the 表示 menu", lambda: next(
+        (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.height > 100), None), 10)
+    screens.settle(s, 0.5)
+    picture = s.shot("view-menu", popup)
+    s.key("Escape", "Escape")
+    s.wait_gone("the 表示 menu to close", popup)
+    return picture, popup
+
+
+def top_level_ids(s):
+    return [int(w) for w in s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "").split()]
+
+
+def check_changes(before, after, popup):
+    """The rows of the menu whose check column changed between two pictures, top to bottom: for
+    each, whether it was the checked one before (more ink in the check column)."""
+    column = range(0, min(40, popup.width))
+    changed = [y for y in range(popup.height)
+               if any(before.pixel(x, y) != after.pixel(x, y) for x in column)]
+    bands = []
+    for y in changed:
+        if bands and y - bands[-1][-1] <= 3:
+            bands[-1].append(y)
+        else:
+            bands.append([y])
+    ink = lambda picture, band: sum(1 for y in band for x in column if sum(picture.pixel(x, y)) < 300)
+    return [ink(before, band) > ink(after, band) for band in bands]
 
 
 # The colour palette and the pictures of three of its basic samples in the list.

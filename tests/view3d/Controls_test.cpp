@@ -6,7 +6,10 @@
 #include "uikit/bars/CBarButton.h"
 #include "core/plugin/CustomEvents.h"
 #include "platform/engine3d/RecordingEngine.h"
+#include "platform/registry/ApplicationKey.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandAction.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/Dialog.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/CustomizerLights.h"
@@ -16,11 +19,14 @@
 #include "view3d/skViewFrame.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -32,6 +38,19 @@ using view3dtest::View3DTest;
 class ControlsTest : public View3DTest
 {
 protected:
+    // The settings the cases write go to a registry of their own.
+    void SetUp() override
+    {
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_savedConfig); }
+    static void SetDword(const char16_t* section, const char16_t* name, quint32 value)
+    {
+        const auto key = platform::registry::createUserSection(QStringView(section));
+        ASSERT_TRUE(key && key->setDword(QStringView(name), value));
+    }
+
     skPart* part = nullptr;
     RecordingEngine& Build() { return Open(std::make_unique<RecordingEngine>()); }
     void Look(RecordingEngine& engine, Vec3f eye, Vec3f direction)
@@ -41,6 +60,10 @@ protected:
         camera.eye = eye, camera.direction = direction;
         engine.EngineSetCamera(camera);
     }
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_savedConfig;
 };
 
 TEST_F(ControlsTest, WalkThroughLandsAtEyeHeightAboveTheFloorBelow)
@@ -56,13 +79,29 @@ TEST_F(ControlsTest, WalkThroughLandsAtEyeHeightAboveTheFloorBelow)
 
     // Over empty space the eye lands at the eye height.
     Look(engine, {20000, 20000, 5000}, {0, 1, 0});
-    CWalkThrough registry([](int& height) {
-        height = 1200;
-        return true;
-    });
-    registry.Begin(view.get());
-    EXPECT_EQ(registry.EyeHeight(), 1200.0f);
-    EXPECT_NEAR(registry.LandingEnd().eye.z, 1200, 1e-3);
+    walk.Begin(view.get());
+    EXPECT_NEAR(walk.LandingEnd().eye.z, 1500, 1e-3);
+    walk.End();
+}
+
+TEST_F(ControlsTest, WalkThroughFromTheMenuWalksAtTheEyeHeightOfTheSettings)
+{
+    SetDword(u"Parameter", u"WalkthroughTall", 1200);
+    skViewFrame frame(nullptr, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    IEngine3D& engine = frame.View()->Engine();
+    CameraView camera;
+    engine.EngineGetCamera(camera);
+    camera.eye = {20000, 20000, 5000}, camera.direction = {0, 1, 0};
+    engine.EngineSetCamera(camera);
+    ASSERT_TRUE(frame.ExecuteCommand(33347)); // 開始
+    ASSERT_TRUE(frame.IsWalkThroughActive());
+    const bool landed = QTest::qWaitFor([&] {
+        engine.EngineGetCamera(camera);
+        return std::abs(camera.eye.z - 1200) < 1;
+    }, 20000);
+    EXPECT_TRUE(landed) << "the eye stopped at " << camera.eye.z;
 }
 
 TEST_F(ControlsTest, WalkingDrawsQuicklyOnlyWhileItMoves)
@@ -160,19 +199,24 @@ TEST_F(ControlsTest, WalkBarLaysOutAllItsItemsWithOrWithoutTheTrackList)
     frame.Create3DWindow(&rect, nullptr, false);
     CDlgWalkThroughBar* bar = frame.WalkBar();
     ASSERT_NE(bar, nullptr);
-    bar->resize(1000, 50);
     ASSERT_EQ(bar->GetItemCount(), 5) << "without several tracks: four buttons and the slider";
     EXPECT_EQ(bar->SliderIndex(), 4);
-    const std::vector<QRect> rects = bar->ItemRects();
-    ASSERT_EQ(rects.size(), 5u);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        EXPECT_FALSE(rects[i].isEmpty()) << i;
-        if (i > 0)
-            EXPECT_GT(rects[i].left(), rects[i - 1].right()) << "left to right, not overlapping: " << i;
-        EXPECT_GE(rects[i].left(), 0);
-        EXPECT_LE(rects[i].right(), 1000);
+    // The 3D window's first width, and a narrow one, each with a small background tile.
+    bar->SetBackgroundPicture(QImage(8, 28, QImage::Format_RGB32));
+    for (const int width : {1000, 950, 700}) {
+        SCOPED_TRACE(width);
+        bar->resize(width, 50);
+        const std::vector<QRect> rects = bar->ItemRects();
+        ASSERT_EQ(rects.size(), 5u);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_FALSE(rects[i].isEmpty()) << i;
+            if (i > 0)
+                EXPECT_GT(rects[i].left(), rects[i - 1].right()) << "left to right, not overlapping: " << i;
+            EXPECT_GE(rects[i].left(), 0);
+            EXPECT_LE(rects[i].right(), width);
+        }
+        EXPECT_EQ(rects[2].width(), 48) << "the large play button";
     }
-    EXPECT_EQ(rects[2].width(), 48) << "the large play button";
     bar->SetPlayPosition(40);
     EXPECT_EQ(bar->GetPlayPosition(), 40);
 }
@@ -208,6 +252,97 @@ private:
     ICustomEventSink* m_customizer;
     View3DSettings m_settings;
 };
+
+// A plug-in that connects the rendering service (event 83).
+class RenderingConnector : public ICustomEventSink
+{
+public:
+    void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
+    {
+        if (eventNumber == 83)
+            record.Result = 1;
+    }
+};
+
+// The state of a menu item as the menu shows it when it opens.
+struct Shown
+{
+    bool present = false, enabled = false, checked = false;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown OnOpening(skViewFrame& frame, unsigned id)
+{
+    QAction* item = platform::ui::findCommand(frame.menuBar(), id);
+    if (!item)
+        return {};
+    for (QAction* top : frame.menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            for (QAction* entry : menu->actions())
+                if (QMenu* sub = entry->menu())
+                    platform::ui::updateMenu(sub, frame.Route());
+                else
+                    platform::ui::updateMenu(menu, frame.Route());
+    return {true, item->isEnabled(), item->isChecked()};
+}
+
+TEST_F(ControlsTest, MenusShowTheStateOfTheDisplaySwitchesAndThePlays)
+{
+    skViewFrame frame(nullptr, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    if (!frame.menuBar() || frame.menuBar()->actions().isEmpty())
+        GTEST_SKIP() << "the tree has no resource library";
+    EXPECT_FALSE(OnOpening(frame, 33300).present) << "ホワイトモデル表示 is taken out";
+    EXPECT_FALSE(OnOpening(frame, 33434).present) << "no rendering service without a connector";
+
+    // Each switch shows its state before and after the command flips it.
+    const struct
+    {
+        unsigned id;
+        bool* state;
+    } switches[] = {{33129, &document.ceiling}, {33204, &document.shadows}, {33288, &document.outlines},
+                    {33307, &document.lineDrawing}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.id);
+        const bool before = *s.state;
+        EXPECT_EQ(OnOpening(frame, s.id), (Shown{true, true, before}));
+        ASSERT_TRUE(frame.ExecuteCommand(s.id));
+        EXPECT_EQ(OnOpening(frame, s.id), (Shown{true, true, !before}));
+        ASSERT_TRUE(frame.ExecuteCommand(s.id));
+    }
+
+    // The play commands check the one of the mode the view is in.
+    document.tracks.IDs.push_back(1);
+    for (const auto& [mode, checked] : {std::pair{19, 33259u}, {20, 33260u}, {21, 33261u}, {22, 33262u}}) {
+        frame.SetNavigationMode(mode);
+        for (const unsigned id : {33259u, 33260u, 33261u, 33262u})
+            EXPECT_EQ(OnOpening(frame, id).checked, id == checked) << "mode " << mode << ", item " << id;
+    }
+    frame.SetNavigationMode(skViewChild::NavRotate);
+    EXPECT_TRUE(OnOpening(frame, 32873).checked) << "回転";
+    EXPECT_FALSE(OnOpening(frame, 33259).checked);
+
+    // A plug-in's connector keeps the rendering service with its separator.
+    RenderingConnector connector;
+    ProgramFolderApp app(0, &connector);
+    skViewFrame connected(&app, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    connected.Create3DWindow(&rect, nullptr, false);
+    EXPECT_TRUE(OnOpening(connected, 33434).present);
+}
+
+TEST_F(ControlsTest, PresetViewsOfAnEmptyPlanLookAtThePapersDrawingArea)
+{
+    document.paperCentre = skPoint(14850, 10500);
+    skViewFrame frame(nullptr, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    ASSERT_TRUE(frame.ExecuteCommand(32876)); // 真上
+    OrbitView orbit;
+    frame.View()->Engine().EngineGetOrbit(orbit);
+    EXPECT_NEAR(orbit.target.x, 14850, 1e-3);
+    EXPECT_NEAR(orbit.target.y, 10500, 1e-3);
+}
 
 TEST_F(ControlsTest, ToolBarShowsItsChecksAndSpinFromTheShippedPicturesForEachEdition)
 {

@@ -483,6 +483,40 @@ TEST_F(DialogsTest, ColourPaletteListsTheSamplesOfItsTabsAndSkipsBrokenFiles)
     EXPECT_FALSE(frame.IsColorPaletteVisible());
 }
 
+TEST_F(DialogsTest, ColourPaletteComesBackWithTheNextWindowAndRestsDuringAPlay)
+{
+    const QRect rect(0, 0, 800, 600);
+    {
+        skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+        frame.Create3DWindow(&rect, nullptr, true);
+        EXPECT_EQ(frame.ColorPalette(), nullptr) << "the palette stays closed unless it was left open";
+        ASSERT_TRUE(frame.ExecuteCommand(40066));
+        ASSERT_TRUE(frame.IsColorPaletteVisible());
+
+        // A play locks the palette until the play is stopped.
+        document.tracks.IDs.push_back(1);
+        ASSERT_TRUE(frame.ExecuteCommand(33259));
+        EXPECT_FALSE(frame.ColorPalette()->isEnabled());
+        frame.KillThread();
+        EXPECT_TRUE(frame.ColorPalette()->isEnabled());
+        frame.close();
+    }
+    EXPECT_EQ(host.settings.showColorPalette3D, 1);
+
+    // A hidden window leaves it closed; a shown one opens it again.
+    {
+        skViewFrame hidden(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+        hidden.Create3DWindow(&rect, nullptr, false);
+        EXPECT_EQ(hidden.ColorPalette(), nullptr);
+    }
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    frame.Create3DWindow(&rect, nullptr, true);
+    ASSERT_TRUE(frame.IsColorPaletteVisible());
+    ASSERT_TRUE(frame.ExecuteCommand(40066));
+    frame.close();
+    EXPECT_EQ(host.settings.showColorPalette3D, 0) << "closed by its command, it stays closed";
+}
+
 TEST_F(DialogsTest, ObjectTreeShowsShapesAndDeletesThroughTheOwner)
 {
     skWall* wall = Add(Wall({{0, 0}, {4000, 0}}));

@@ -41,6 +41,15 @@ public:
     void SetShadowSwitch(bool on) override { shadows = on; }
     bool GetLineDrawingSwitch() const override { return lineDrawing; }
     void SetLineDrawingSwitch(bool on) override { lineDrawing = on; }
+    bool GetOutlineSwitch() const override { return outlines; }
+    void SetOutlineSwitch(bool on) override { outlines = on; }
+    bool IsCeilingShown() const override { return ceiling; }
+    void SetCeilingShown(bool on) override { ceiling = on; }
+    bool GetPaperCentre(double& x, double& y) const override
+    {
+        x = paperCentre.x, y = paperCentre.y;
+        return true;
+    }
 
     bool GetDimOtherLayers() const override { return false; }
     bool GetShowAllTexts() const override { return true; }
@@ -58,6 +67,9 @@ public:
     std::unique_ptr<sk3DViewPoint> saved;
     bool shadows = false;
     bool lineDrawing = false;
+    bool outlines = false;
+    bool ceiling = true;
+    skPoint paperCentre;
 };
 
 class View3DTest : public ::testing::Test
