@@ -2,6 +2,7 @@
 
 #include "core/dxf/DxfEntities.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -76,19 +77,23 @@ COLORREF DxfColorToRgb(int number)
 int CDxfFile::NearestColorIndex(COLORREF rgb)
 {
     const int r = Channel(rgb, 0), g = Channel(rgb, 8), b = Channel(rgb, 16);
-    // Black has no number of its own: 7 draws black on a white sheet.
-    if (r == g && g == b && (r == 0 || r == 255))
-        return 7;
-    int best = 1 << 30;
+    // A grey stays a grey: among the numbered colours the darkest shades of every hue lie nearer
+    // to a near-black than the greys do, and a CAD program would show it tinted.
+    constexpr int kGreyTolerance = 10;
+    const bool grey = std::max({r, g, b}) - std::min({r, g, b}) <= kGreyTolerance;
+    auto distance = [&](COLORREF c) {
+        return std::abs(Channel(c, 0) - r) + std::abs(Channel(c, 8) - g) + std::abs(Channel(c, 16) - b);
+    };
+    // 7 is both black and white: it draws black on a white sheet and white on a dark screen.
+    int best = std::min(distance(Rgb(0, 0, 0)), distance(Rgb(255, 255, 255)));
     int answer = 7;
-    for (int i = 1; i < 256; ++i) {
+    for (int i = 1; i < 256 && best != 0; ++i) {
         const COLORREF c = kColors[std::size_t(i)];
-        const int distance = std::abs(Channel(c, 0) - r) + std::abs(Channel(c, 8) - g) + std::abs(Channel(c, 16) - b);
-        if (distance < best) {
-            best = distance;
+        if (grey && (Channel(c, 0) != Channel(c, 8) || Channel(c, 8) != Channel(c, 16)))
+            continue;
+        if (const int d = distance(c); d < best) {
+            best = d;
             answer = i;
-            if (distance == 0)
-                break;
         }
     }
     return answer;

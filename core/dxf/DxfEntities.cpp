@@ -3,7 +3,12 @@
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfCurves.h"
 #include "core/dxf/DxfWriter.h"
+#include "core/LogFont.h"
 #include "core/ModelServices.h"
+#include "platform/gdi/FontEngine.h"
+
+#include <QGuiApplication>
+#include <QHash>
 
 #include <cmath>
 #include <numbers>
@@ -74,17 +79,19 @@ skMatrix2D CDxfPrimitive::ObjectToWorld(double elevation) const
 void CDxfPrimitive::WriteDxf(DxfWriter& w) const
 {
     w.Text(0, GetTypeName());
-    w.Text(8, DxfSafeName(m_layerName));
+    if (!m_layerName.isEmpty())
+        w.Text(8, DxfSafeName(m_layerName));
     if (m_handle >= 0)
-        w.Text(5, QString::number(m_handle, 16).toUpper());
+        w.Number(5, m_handle);
     if (m_lineType != u"BYLAYER")
         w.Text(6, m_lineType);
     if (m_lineTypeScale != 1.0)
         w.Real(48, m_lineTypeScale);
-    if (m_color != kDxfColorByLayer)
-        w.Integer(62, m_color);
+    // BYLAYER is what a reader takes for a missing colour.
+    if (m_color != kDxfColorByBlock && m_color != kDxfColorByLayer)
+        w.Number(62, m_color);
     if (m_paperSpace != 0)
-        w.Integer(67, m_paperSpace);
+        w.Number(67, m_paperSpace);
     if (std::abs(m_extrusion.x) >= 0.00001 || std::abs(m_extrusion.y) >= 0.00001
         || std::abs(m_extrusion.z - 1.0) >= 0.00001)
         w.Point(210, m_extrusion);
@@ -175,9 +182,14 @@ void CDxfPolyline::AddExtents(DxfExtents& box, const skMatrix2D& placement) cons
 
 void CDxfPolyline::WriteOwnGroups(DxfWriter& w) const
 {
+    // The header point carries only the elevation, which a polyline of the plan never has.
+    if (m_elevation == 0.0)
+        w.ZeroPoint(10);
+    else
+        w.Point(10, DxfVector{0.0, 0.0, m_elevation, 1.0});
     w.Integer(66, 1);
-    w.Point(10, DxfVector{0.0, 0.0, m_elevation, 1.0});
-    w.Integer(70, m_flags);
+    if (m_flags != 0)
+        w.Integer(70, m_flags);
     for (const auto& vertex : m_vertices) {
         if (vertex->m_layerName.isEmpty()) {
             CDxfVertex onLayer(*vertex);
@@ -188,7 +200,6 @@ void CDxfPolyline::WriteOwnGroups(DxfWriter& w) const
         }
     }
     w.Text(0, QStringLiteral("SEQEND"));
-    w.Text(8, DxfSafeName(m_layerName));
 }
 
 // --- ARC, CIRCLE ---
@@ -219,18 +230,39 @@ void CDxfCircle::WriteOwnGroups(DxfWriter& w) const
 
 // --- TEXT ---
 
-double CDxfText::EstimatedWidth() const
+QSizeF CDxfText::MeasuredSize() const
 {
-    double width = 0.0;
-    for (const QChar c : m_text)
-        width += c.unicode() < 0x100 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 0.5 : 1.0;
-    return width * m_height;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        double units = 0.0;
+        for (const QChar c : m_text)
+            units += c.unicode() < 0x100 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 0.5 : 1.0;
+        return QSizeF(units * m_height, m_height);
+    }
+    // Measured once per text at a height large enough for a fine figure, then scaled: the
+    // height itself may be a fraction of a unit. A drawing repeats its few texts many times.
+    constexpr int kMeasurePixels = 1000;
+    // Kept to the end of the process: a font must not outlive the font engine's shutdown.
+    static const QFont* const font = [] {
+        platform::gdi::Font description;
+        FillLogFont(kMeasurePixels, QStringLiteral("ＭＳ ゴシック"), 0, description, 0);
+        return new QFont(platform::gdi::ToQFont(description, 1.0));
+    }();
+    static QHash<QString, QSizeF> measured;
+    auto found = measured.constFind(m_text);
+    if (found == measured.cend()) {
+        if (measured.size() > 4096)
+            measured.clear();
+        const platform::gdi::Size size = platform::gdi::DeviceTextExtent(*font, m_text);
+        found = measured.insert(m_text, QSizeF(size.cx, size.cy) / kMeasurePixels);
+    }
+    return *found * m_height;
 }
 
 void CDxfText::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
 {
-    const double width = EstimatedWidth();
-    const double h = m_height;
+    const QSizeF size = MeasuredSize();
+    const double width = size.width();
+    const double h = size.height();
     skPoint base = XY(m_insertion);
     double x0 = base.x, x1 = base.x + width;
     switch (m_hAlign) {
@@ -318,7 +350,6 @@ void CDxfBlock::WriteBlock(DxfWriter& w) const
     for (const auto& entity : m_entities)
         entity->WriteDxf(w);
     w.Text(0, QStringLiteral("ENDBLK"));
-    w.Text(8, DxfSafeName(m_layerName));
 }
 
 skMatrix2D CDxfInsert::CellPlacement(int column, int row) const

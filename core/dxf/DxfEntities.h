@@ -8,6 +8,7 @@
 #include "core/geometry/skMatrix2D.h"
 #include "platform/gdi/Color.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -80,7 +81,8 @@ public:
     QString m_layerName;
     QString m_lineType = QStringLiteral("BYLAYER");
     double m_lineTypeScale = 1.0;
-    int m_color = kDxfColorByLayer;
+    // 0 (BYBLOCK) and BYLAYER write no colour group; the reader gives an entity without one BYLAYER.
+    int m_color = kDxfColorByBlock;
     qint64 m_handle = -1;
     int m_paperSpace = 0;
     DxfVector m_extrusion{0.0, 0.0, 1.0, 1.0};
@@ -240,11 +242,12 @@ class CDxfText : public CDxfPrimitive
 public:
     QString GetTypeName() const override { return QStringLiteral("TEXT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfText>(*this); }
-    // The box of the text from its height and estimated width.
+    // The box of the text from its measured size.
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
-    // The width estimated from the height and the characters: one height per
-    // full-width character, half for the others.
-    double EstimatedWidth() const;
+    // The width and the cell height of the text at its height, measured with the Gothic face
+    // ("ＭＳ ゴシック") texts are drawn in. A process without a font engine (no GUI) estimates
+    // them: one height per full-width character, half for the others.
+    QSizeF MeasuredSize() const;
     void SetInsertionPoint(const DxfVector& p) { m_insertion = p; }
     void SetAlignPoint(const DxfVector& p) { m_align = p; }
     void SetHeight(double height) { m_height = height; }
@@ -392,6 +395,9 @@ public:
     // then met them without the layers or blocks defined there.
     bool HasLateDefinitions() const { return m_lateDefinitions; }
     const QString& GetError() const { return m_error; }
+    // Whether the reading stopped at a fault inside the text (GetError names its line): what
+    // came before it was read and kept, where a file that could not be read at all has nothing.
+    bool StoppedEarly() const { return m_stoppedEarly; }
     // Entity kinds met in the file that have no class here, with their counts, in first-met order.
     const std::vector<std::pair<QString, int>>& GetSkippedKinds() const { return m_skippedKinds; }
 
@@ -441,6 +447,7 @@ private:
     QString m_error;
     std::vector<std::pair<QString, int>> m_skippedKinds;
     bool m_lateDefinitions = false;
+    bool m_stoppedEarly = false;
 };
 
 // The DXF layer name of a layer: its number when the document names DXF

@@ -91,7 +91,7 @@ std::pair<skPoint, skPoint> Baseline(const CDxfText& text)
 {
     const double radians = text.m_rotation * std::numbers::pi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
-    const double width = text.EstimatedWidth(), h = text.m_height;
+    const double width = text.MeasuredSize().width(), h = text.m_height;
     skPoint from(text.m_insertion.x, text.m_insertion.y), to;
     if (text.m_hAlign == 3 || text.m_hAlign == 5) {
         to = skPoint(text.m_align.x, text.m_align.y);

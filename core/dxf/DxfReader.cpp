@@ -216,6 +216,7 @@ bool DxfReader::Fail(qsizetype line, const QString& what)
 {
     if (!m_failed) {
         m_failed = true;
+        m_file.m_stoppedEarly = true;
         // Group k of a binary file is lines 2k - 1 and 2k of its text form.
         m_file.m_error = m_binary ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
                                   : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what);
@@ -303,7 +304,8 @@ bool DxfReader::NextRecord(Record& record)
         }
         record.groups.push_back(group);
     }
-    return !m_failed;
+    // A code line that is no number ends the record as read so far, and the reading after it.
+    return true;
 }
 
 QString DxfReader::Name(const Record& r, const Group& group)
@@ -371,6 +373,7 @@ bool DxfReader::Common(const Record& r, CDxfPrimitive& entity)
         if (ok)
             entity.m_handle = value;
     }
+    entity.m_color = kDxfColorByLayer; // what a missing colour group means
     return Real(r, 48, entity.m_lineTypeScale) && Integer(r, 62, entity.m_color) && Integer(r, 67, entity.m_paperSpace)
            && Point(r, 210, entity.m_extrusion);
 }
@@ -624,8 +627,8 @@ void DxfReader::ReadSection(QByteArrayView name)
             }
         } else if (name == "ENTITIES") {
             ReadEntity(record, m_take ? read : m_file.m_entities);
-            if (m_take && !m_failed)
-                Hand(read);
+            if (m_take)
+                Hand(read); // an entity read whole before a fault is kept
         }
         if (m_failed || (m_take && m_ended))
             return;
@@ -667,10 +670,9 @@ bool DxfReader::Run()
             ReadSection(m_codec.IsPlain(value) ? value.trimmed().toByteArray() : Text(record, *name).trimmed().toUtf8());
         }
     }
-    if (m_failed)
-        return false;
+    // Blocks read before a fault still serve the insertions read before it.
     LinkBlocks();
-    return true;
+    return !m_failed;
 }
 
 namespace {
@@ -708,6 +710,7 @@ bool CDxfFile::ReadDxfText(QIODevice& device, bool binary, const EntityTaker& ta
 bool CDxfFile::ReadDxfBytes(const QByteArray& bytes, const EntityTaker& take)
 {
     m_error.clear();
+    m_stoppedEarly = false;
     const bool binary = IsBinaryDxf(bytes);
     std::optional<QByteArray> converted;
     if (binary && !(converted = BinaryDxfToText(bytes, kMaxFileBytes, m_error)))
@@ -734,6 +737,7 @@ bool CDxfFile::ReadDxfFile(const QString& path)
 bool CDxfFile::ReadDxfFile(const QString& path, const EntityTaker& take)
 {
     m_error.clear();
+    m_stoppedEarly = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("ファイル %1 を開くことができません").arg(path);

@@ -102,6 +102,18 @@ void DxfWriter::Integer(int code, qint64 value)
     m_text += platform::text::format(u"%6lld\r\n", static_cast<long long>(value));
 }
 
+void DxfWriter::Number(int code, qint64 value)
+{
+    Code(code);
+    m_text += platform::text::format(u"%lld\r\n", static_cast<long long>(value));
+}
+
+void DxfWriter::ZeroPoint(int code)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        Text(code + 10 * axis, QStringLiteral("0.0"));
+}
+
 void DxfWriter::Point(int code, const DxfVector& p)
 {
     Real(code, p.x);
@@ -171,7 +183,7 @@ QByteArray CDxfFile::WriteDxf() const
     w.Text(9, QStringLiteral("$DWGCODEPAGE"));
     w.Text(3, QStringLiteral("ANSI_932"));
     w.Text(9, QStringLiteral("$INSBASE"));
-    w.Point(10, DxfVector{});
+    w.ZeroPoint(10);
     w.Text(9, QStringLiteral("$EXTMIN"));
     w.Point(10, DxfVector{extents.minX, extents.minY, 0.0, 1.0});
     w.Text(9, QStringLiteral("$EXTMAX"));

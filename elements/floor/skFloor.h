@@ -94,6 +94,8 @@ public:
     int CollectSnapEdges(SnapList& snap, const skRect& rect) override;
     int CollectSnapPoints(SnapList& snap, const skRect& rect) override;
     void ExportDxf(CDxfFile& file, const skMatrix2D& matrix) override;
+    // The name the plan shows on the floor, as a DXF text.
+    void ExportNameLabel(CDxfFile& file, const skMatrix2D& matrix) const;
     void WriteCbsSection(CFile& writer) override;
     void WriteCbsKeys(CFile& writer) override;
     XmlElementPtr WriteXml(IXmlWriter& writer, XmlElementPtr parent, const skRect* reference) override;

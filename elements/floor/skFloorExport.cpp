@@ -6,6 +6,7 @@
 #include "core/util/CbsText.h"
 #include "core/util/ColorConvert.h"
 #include "elements/slope/skShape.h"
+#include "elements/string/skString.h"
 #include "platform/ui/Strings.h"
 
 namespace {
@@ -72,13 +73,28 @@ void skFloor::ExportDxf(CDxfFile& file, const skMatrix2D& matrix)
 {
     if (!m_shape) {
         skPolygon::ExportDxf(file, matrix);
-        return;
+    } else {
+        // A flat copy on the shape's corners, so that the export's own transform moves the points.
+        const std::unique_ptr<skFloor> flat(static_cast<skFloor*>(Clone()));
+        m_shape->GetCorners(flat->m_points);
+        flat->m_shape.reset();
+        flat->skPolygon::ExportDxf(file, matrix);
     }
-    // A flat copy on the shape's corners, so that the export's own transform moves the points.
-    const std::unique_ptr<skFloor> flat(static_cast<skFloor*>(Clone()));
-    m_shape->GetCorners(flat->m_points);
-    flat->m_shape.reset();
-    flat->skPolygon::ExportDxf(file, matrix);
+    ExportNameLabel(file, matrix);
+}
+
+void skFloor::ExportNameLabel(CDxfFile& file, const skMatrix2D& matrix) const
+{
+    const QString text = m_nameDisplay == 1 ? m_name1 : m_nameDisplay == 2 ? m_name2 : QString();
+    if (text.isEmpty())
+        return;
+    // The label as the plan shows it: centred both ways on its place, in its font, size, angle and colour.
+    skPoint at;
+    GetNameLabelPos(at);
+    constexpr std::uint8_t kCentredMiddle = 0x11;
+    skString label(m_layer, 0, at, std::uint8_t(m_fontAttr), kCentredMiddle, std::uint32_t(m_fontColor), text,
+                   m_fontName, m_fontSize * skString::kDrawingScale, m_fontAngle);
+    label.ExportDxf(file, matrix);
 }
 
 void skFloor::GetDxfLayerName(std::int32_t, QString& out) const

@@ -26,11 +26,15 @@ void SetStroke(IXmlWriter& writer, const XmlElementPtr& element, std::int32_t co
     writer.SetNodeAttribute(element, QStringLiteral("stroke-width"), format(u"%d", int(width)));
 }
 
-// A temporary open polyline through the points writes its entity.
-void ExportPoints(CDxfFile& file, const skMatrix2D& matrix, std::int32_t layer, std::vector<skPoint> points)
+// A temporary polyline through the points writes its entity; a closed one is the outline the plan
+// draws through them, back to the first.
+void ExportPoints(CDxfFile& file, const skMatrix2D& matrix, std::int32_t layer, std::vector<skPoint> points,
+                  bool closed)
 {
     skPolyline line(layer, 0, 0, 0, points);
     line.ExportDxf(file, matrix);
+    if (auto* polyline = closed ? dynamic_cast<CDxfPolyline*>(file.GetEntities().back().get()) : nullptr)
+        polyline->SetFlags(CDxfPolyline::FlagClosed);
 }
 
 } // namespace
@@ -87,10 +91,11 @@ void skSymbol::ExportDxf(CDxfFile& file, const skMatrix2D& matrix, const skPoint
     place.mirror = mirror;
     const auto plan = [&](const skSymbolPoint& p) { return SymbolPointToPlan(mirror, size, angle, origin, p); };
     for (const skSymbolRect& r : m_rects)
-        ExportPoints(file, matrix, layer, {plan(r.corners[0]), plan(r.corners[1]), plan(r.corners[2]), plan(r.corners[3])});
+        ExportPoints(file, matrix, layer, {plan(r.corners[0]), plan(r.corners[1]), plan(r.corners[2]), plan(r.corners[3])},
+                     true);
     // Opening lines too: the DXF shows every line.
     for (const skSymbolLine& l : m_lines)
-        ExportPoints(file, matrix, layer, {plan(l.begin), plan(l.end)});
+        ExportPoints(file, matrix, layer, {plan(l.begin), plan(l.end)}, false);
     for (const skSymbolArc& a : m_arcs) {
         skRect box;
         skPoint start, end;

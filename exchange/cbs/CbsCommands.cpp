@@ -1,11 +1,13 @@
 #include "exchange/cbs/CbsCommands.h"
 
+#include "app/mainframe/ShellDialogs.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "exchange/cbs/CbsWriter.h"
 #include "exchange/cbs/skCbsFile.h"
+#include "palettes/PaletteServices.h"
 #include "planview/commands/ZoomCommands.h"
 #include "planview/DocumentCommands.h"
 #include "platform/paths/ReplacingFile.h"
@@ -13,10 +15,15 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "uikit/CTSFileDialog.h"
+#include "uikit/WindowHelpers.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +65,47 @@ void showReadLayout(const DocCommandContext& context)
     views.RefreshBars(true);
     views.UpdateStatusBar();
 }
+
+// The progress of a CBS file being made, over the disabled main window; Cancel stops the making
+// before anything is written.
+class CbsProgressDialog
+{
+public:
+    CbsProgressDialog() : m_owner(PaletteServices::Get().GetMainWindow())
+    {
+        m_dialog = std::make_unique<skProgressDialog>(m_owner);
+        if (!m_dialog->Create(m_owner)) {
+            m_dialog.reset();
+            return;
+        }
+        PlaceWindowNear(QCursor::pos(), m_dialog.get());
+        m_dialog->SetRange(0, 100);
+        m_dialog->SetPos(1);
+        m_dialog->setWindowTitle(QStringLiteral("CBSファイル出力"));
+        m_dialog->SetStatus(QStringLiteral("CBSファイル生成中..."));
+        m_dialog->show();
+        PaletteServices::Get().EnableMainWindow(false);
+        m_dialog->setEnabled(true);
+        QCoreApplication::processEvents();
+    }
+    ~CbsProgressDialog() { PaletteServices::Get().EnableMainWindow(true); }
+    CbsProgressDialog(const CbsProgressDialog&) = delete;
+    CbsProgressDialog& operator=(const CbsProgressDialog&) = delete;
+
+    bool Created() const { return m_dialog != nullptr; }
+
+    // False once the user has pressed Cancel.
+    bool Tell(int percent)
+    {
+        m_dialog->SetPos(percent);
+        QCoreApplication::processEvents();
+        return !m_dialog->IsCancelled();
+    }
+
+private:
+    QWidget* m_owner;
+    std::unique_ptr<skProgressDialog> m_dialog;
+};
 
 } // namespace
 
@@ -101,8 +149,17 @@ void CbsCommands::WriteCbsFile(CCorbelDoc& document)
         return;
     CbsText text;
     {
+        CbsProgressDialog progress;
+        if (!progress.Created()) {
+            AfxMessageBox(QStringLiteral("メモリ不足のためCBSファイル出力を行えません。\n"
+                                         "他の不要なアプリケーションを全て終了させてから、\n"
+                                         "再度検索を実行してみてください。"));
+            return;
+        }
         WaitCursor wait;
-        text = MakeCbsText(document);
+        text = MakeCbsText(document, [&progress](int percent) { return progress.Tell(percent); });
+        if (text.stopped)
+            return;
     }
     bool utf8 = false;
     if (!text.firstUnwritable.isEmpty()) {

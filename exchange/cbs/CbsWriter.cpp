@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const char16_t* const kPropertyCaptions[] = {
@@ -139,8 +141,11 @@ void WriteCbsTables(CCorbelDoc& document, CFile& file, const skPartDB* index)
     WriteCbsLine(file, QStringLiteral("Attrib14Unit=円"));
 }
 
-CbsText MakeCbsText(CCorbelDoc& document)
+CbsText MakeCbsText(CCorbelDoc& document, const CbsProgress& progress)
 {
+    // How far the making has come after each tree of the parts folders.
+    constexpr int kTreeProgress[] = {15, 30, 45, 60, 75, 90, 91, 92, 93, 94, 95, 96};
+    const auto tell = [&progress](int percent) { return !progress || progress(percent); };
     CbsText out;
     const skPartMasterArray& parts = document.GetPartMasters();
     skPartDB index;
@@ -150,8 +155,14 @@ CbsText MakeCbsText(CCorbelDoc& document)
             const IModelApplication* application = ModelServices::Application();
             const QString dataFolder = application ? application->GetCommonDataFolder() : QString();
             int level1 = 0, level2 = 0, level3 = 0;
-            for (const QString& root : PartsDataHost::Get().PartIndexRoots())
-                index.ScanFolderTree(root, dataFolder, level1, level2, level3);
+            const QStringList roots = PartsDataHost::Get().PartIndexRoots();
+            for (qsizetype k = 0; k < roots.size(); ++k) {
+                index.ScanFolderTree(roots[k], dataFolder, level1, level2, level3);
+                if (!tell(kTreeProgress[std::min<qsizetype>(k, std::size(kTreeProgress) - 1)])) {
+                    out.stopped = true;
+                    return out;
+                }
+            }
             indexed = true;
         }
     CMemFile tables;
@@ -175,6 +186,7 @@ CbsText MakeCbsText(CCorbelDoc& document)
     // While the drawing frame is edited its objects are in the object list.
     if (document.GetCurrentLayer() != skPaper::kFrameLayer)
         writeList(document.GetPaper().Frame());
+    tell(100);
     return out;
 }
 

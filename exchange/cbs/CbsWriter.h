@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class CCorbelDoc;
 class CFile;
 class skPartDB;
@@ -22,11 +24,16 @@ struct CbsText
     // The first object section the ANSI code page cannot hold as it stands (a character it
     // lacks, or a line break inside a value): its header and the line; empty when none.
     QString firstUnwritable;
+    // The progress was told to stop: the text is empty.
+    bool stopped = false;
 };
 
+// Told how far the making has come, in percent; false stops it.
+using CbsProgress = std::function<bool(int percent)>;
+
 // The tables and sections; when a part master has no path the parts folder index is filled from
-// the trees the parts data host names.
-CbsText MakeCbsText(CCorbelDoc& document);
+// the trees the parts data host names, the progress told after each tree (15 to 96) and at the end (100).
+CbsText MakeCbsText(CCorbelDoc& document, const CbsProgress& progress = {});
 
 struct EncodedCbsText
 {

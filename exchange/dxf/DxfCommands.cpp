@@ -20,6 +20,7 @@ namespace {
 
 constexpr unsigned kInputTitle = 34415;  // "DXFファイルを読み込む"
 constexpr unsigned kOutputTitle = 38287; // "DXFファイルに出力する"
+constexpr unsigned kOutputName = 36669;  // "無題.dxf"
 // Objects of a DXF underlay go onto the underlay layer.
 constexpr int kUnderlayLayer = 0;
 
@@ -53,7 +54,7 @@ bool Import(const DocCommandContext* context, CCorbelDoc& document, const QStrin
         }
     }
     if (!report.message.isEmpty())
-        AfxMessageBox(report.message, report.imported ? platform::ui::MB_ICONINFORMATION : platform::ui::MB_ICONEXCLAMATION);
+        AfxMessageBox(report.message, report.imported && !report.partial ? platform::ui::MB_ICONINFORMATION : platform::ui::MB_ICONEXCLAMATION);
     return report.imported;
 }
 
@@ -100,7 +101,7 @@ void WriteDxf(CCorbelDoc& document, const DxfCommandHooks& hooks)
         AfxMessageBox(QStringLiteral("DXF出力の倍率が正しくありません。DXF出力詳細設定で 0 より大きい値を指定してください。"));
         return;
     }
-    CDxfOutFileDialog dialog(document, QString(), QApplication::activeWindow());
+    CDxfOutFileDialog dialog(document, platform::ui::LoadString(kOutputName), QApplication::activeWindow());
     dialog.m_request.title = platform::ui::LoadString(kOutputTitle);
     dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
     if (!dialog.DoModal())

@@ -24,7 +24,12 @@ void ExportList(const skPrimitiveList& list, const skMatrix2D& matrix, CDxfFile&
 void FillDxfFromLayout(CCorbelDoc& document, double factor, CDxfFile& file)
 {
     const skMatrix2D matrix(1.0 / factor, 0.0, 0.0, 1.0 / factor, 0.0, 0.0);
-    ExportList(*document.GetPrimitiveList(), matrix, file);
+    skPrimitiveList& list = *document.GetPrimitiveList();
+    // The walls' outlines as they stand now, with the solid pillars joining the merged outline;
+    // the plan's own form of them comes back afterwards.
+    list.RecalcWallConnections(nullptr, 1);
+    ExportList(list, matrix, file);
+    list.RecalcWallConnections(nullptr, 0);
     if (document.GetCurrentLayer() != kFrameLayer)
         ExportList(document.GetPaper().Frame(), matrix, file);
     // Limits from the extents give the receiving program a line-type scale that shows the dashes.

@@ -2,8 +2,11 @@
 
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfFlatten.h"
+#include "core/LayerNumbers.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
+#include "document/skPaper.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
@@ -193,13 +196,38 @@ QString Unreadable(const QString& path, const CDxfFile& file)
     return QStringLiteral("DXFファイル %1 を読み込めません。\n%2").arg(path, file.GetError());
 }
 
+// The end of an import: the objects made are kept with their undo step, and the report says
+// what was left out. A reading that stopped at a fault keeps what came before it and names the
+// line; one that stopped before any object was made is refused.
+DxfImportReport Finish(PlanBuilder& builder, const QString& path, const CDxfFile& file, const DxfFlattener& flattener)
+{
+    DxfImportReport report;
+    if (file.StoppedEarly() && builder.Count() == 0) {
+        builder.TakeBack();
+        report.message = Unreadable(path, file);
+        return report;
+    }
+    builder.Keep();
+    report.imported = true;
+    report.partial = file.StoppedEarly();
+    report.objects = builder.Count();
+    QStringList notes;
+    if (report.partial)
+        notes << QStringLiteral("DXFファイル %1 は途中までしか読めませんでした。読めたところまでの図形を読み込みました。\n%2")
+                     .arg(path, file.GetError());
+    if (const QString left = LeftOut(file, flattener); !left.isEmpty())
+        notes << left;
+    report.message = notes.join(u'\n');
+    return report;
+}
+
 // The import of a file whose layers or blocks are defined after its entities: the file is read
 // whole and its entities walked after it.
 DxfImportReport ImportWholeFile(PlanBuilder& builder, const QString& path, const DxfImportOptions& options)
 {
     DxfImportReport report;
     CDxfFile file;
-    if (!file.ReadDxfFile(path)) {
+    if (!file.ReadDxfFile(path) && !file.StoppedEarly()) {
         report.message = Unreadable(path, file);
         return report;
     }
@@ -215,27 +243,16 @@ DxfImportReport ImportWholeFile(PlanBuilder& builder, const QString& path, const
         report.message = flattener.GetError();
         return report;
     }
-    builder.Keep();
-    report.imported = true;
-    report.objects = builder.Count();
-    report.message = LeftOut(file, flattener);
-    return report;
+    return Finish(builder, path, file, flattener);
 }
 
-} // namespace
-
-DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const DxfImportOptions& options)
+DxfImportReport ImportStreamed(PlanBuilder& builder, const QString& path, const DxfImportOptions& options)
 {
     DxfImportReport report;
-    if (!IsUsableDxfFactor(options.factor)) {
-        report.message = QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。");
-        return report;
-    }
     // Each entity becomes plan objects as soon as it is read and is let go then: neither the
     // file's text nor its entities are held whole. The centre of the drawing is known only at
     // the end, so the objects are moved onto the plan origin then.
     const double f = options.factor;
-    PlanBuilder builder(document, options.layer);
     CDxfFile file;
     DxfFlattener flattener(file, skMatrix2D(f, 0.0, 0.0, f, 0.0, 0.0));
     DxfExtents box;
@@ -245,7 +262,7 @@ DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const D
             entity->AddExtents(box, skMatrix2D());
         return flattener.Add(*entity, sink);
     });
-    if (!flattener.GetError().isEmpty() || !read) {
+    if (!flattener.GetError().isEmpty() || (!read && !file.StoppedEarly())) {
         builder.TakeBack();
         report.message = flattener.GetError().isEmpty() ? Unreadable(path, file) : flattener.GetError();
         return report;
@@ -256,10 +273,57 @@ DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const D
     }
     if (options.centre && !box.empty)
         builder.Shift(skPoint(-f * (box.minX + box.maxX) / 2.0, -f * (box.minY + box.maxY) / 2.0));
-    builder.Keep();
-    report.imported = true;
-    report.objects = builder.Count();
-    report.message = LeftOut(file, flattener);
+    return Finish(builder, path, file, flattener);
+}
+
+// Objects imported onto the drawing-frame layer become part of the frame at once, as they would
+// at the end of a frame edit: the frame's objects join the plan before the import, and the frame
+// is made again from everything on its layer after it. While the frame is being edited it lives
+// in the plan, and the end of the edit makes it.
+class FrameImport
+{
+public:
+    FrameImport(CCorbelDoc& document, std::int32_t layer)
+        : m_document(document),
+          m_active(layer == kFrameLayer && !DocumentHost::Get().IsFrameEditing())
+    {
+        if (!m_active)
+            return;
+        skPrimitiveList& list = *document.GetPrimitiveList();
+        document.GetPaper().CopyFrameInto(list, false, document.GetDrawingScale());
+        // The frame's own objects are no part of the import's undo step.
+        list.ResetFrameLayerLives();
+    }
+
+    void Finish()
+    {
+        if (!m_active)
+            return;
+        skPaper& paper = m_document.GetPaper();
+        skPrimitiveList& list = *m_document.GetPrimitiveList();
+        if (paper.SetScale(list, m_document.GetDrawingScale()) > 0)
+            paper.m_frameLoaded = 1;
+        list.RemoveFrameLayerObjects(nullptr);
+    }
+
+private:
+    CCorbelDoc& m_document;
+    bool m_active;
+};
+
+} // namespace
+
+DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const DxfImportOptions& options)
+{
+    if (!IsUsableDxfFactor(options.factor)) {
+        DxfImportReport report;
+        report.message = QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。");
+        return report;
+    }
+    FrameImport frame(document, options.layer);
+    PlanBuilder builder(document, options.layer);
+    DxfImportReport report = ImportStreamed(builder, path, options);
+    frame.Finish();
     return report;
 }
 

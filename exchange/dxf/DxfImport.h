@@ -20,6 +20,8 @@ struct DxfImportOptions
 struct DxfImportReport
 {
     bool imported = false;
+    // The reading stopped at a fault: what came before it was imported, and the message names the line.
+    bool partial = false;
     int objects = 0;
     // Why the file was refused, or what was left out of it (kinds with counts, cut blocks).
     QString message;

@@ -121,11 +121,13 @@ void PartAttrCsvCommands::ExportPartAttrCsv()
     ShowMessageBox(PaletteServices::Get().GetMainWindow(), done, QStringLiteral("完了"), MB_OK | MB_ICONINFORMATION);
 }
 
-std::optional<PartAttrCsvCommands::ChosenCsv> PartAttrCsvCommands::ChooseAndReadCsv(const QString& title)
+std::optional<PartAttrCsvCommands::ChosenCsv> PartAttrCsvCommands::ChooseAndReadCsv(const QString& title,
+                                                                                    unsigned panelTemplate)
 {
     CTSFileDialog dialog(true, QStringLiteral("csv"), QString(), kCsvFilter);
     dialog.m_request.title = title;
     dialog.m_request.mustExist = true;
+    dialog.m_request.panel.templateNumber = panelTemplate;
     if (!dialog.DoModal())
         return std::nullopt;
     ChosenCsv chosen{dialog.GetPathName(), std::nullopt};

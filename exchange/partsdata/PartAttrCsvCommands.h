@@ -15,8 +15,8 @@ struct ChosenCsv
     QString path;
     std::optional<QString> text;
 };
-// None after cancel.
-std::optional<ChosenCsv> ChooseAndReadCsv(const QString& title);
+// None after cancel. A panel template, when given, is shown under the file list.
+std::optional<ChosenCsv> ChooseAndReadCsv(const QString& title, unsigned panelTemplate = 0);
 
 // Adds the command group (installed with the document's other groups).
 void Add();

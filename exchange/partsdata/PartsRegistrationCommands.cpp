@@ -22,6 +22,8 @@ using namespace platform::ui;
 
 const QString kListFilter = QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv||");
 const QString kDifferenceTitle = QStringLiteral("改廃差分の作成");
+// The panel under the file list that says which recorded list to choose.
+constexpr unsigned kDifferenceGuide = 1611;
 
 QString dataFolder()
 {
@@ -78,7 +80,7 @@ void PartsRegistrationCommands::RecordPartsRegistration()
 
 void PartsRegistrationCommands::MakeRevisionDifference()
 {
-    const std::optional<PartAttrCsvCommands::ChosenCsv> chosen = PartAttrCsvCommands::ChooseAndReadCsv(kDifferenceTitle);
+    const std::optional<PartAttrCsvCommands::ChosenCsv> chosen = PartAttrCsvCommands::ChooseAndReadCsv(kDifferenceTitle, kDifferenceGuide);
     if (!chosen)
         return;
     if (!chosen->text) {

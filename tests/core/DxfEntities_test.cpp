@@ -15,7 +15,8 @@ TEST(DxfEntities, NearestColorIndexTakesTheClosestReferenceColour)
 {
     const std::pair<platform::gdi::COLORREF, int> cases[] = {
         {RGB(250, 5, 5), 1},     {RGB(255, 255, 255), 7}, {RGB(0, 0, 0), 7},   {RGB(100, 100, 100), 251},
-        {RGB(20, 20, 20), 19},  {RGB(0, 255, 0), 3},     {RGB(0, 0, 255), 5}, {RGB(128, 128, 128), 8},
+        {RGB(20, 20, 20), 7},   {RGB(24, 20, 20), 7},    {RGB(40, 40, 45), 250}, // greys stay untinted
+        {RGB(38, 19, 19), 19},  {RGB(0, 255, 0), 3},     {RGB(0, 0, 255), 5}, {RGB(128, 128, 128), 8},
         {RGB(128, 128, 0), 54},  {RGB(0, 0, 128), 174},
     };
     for (const auto& [color, number] : cases)

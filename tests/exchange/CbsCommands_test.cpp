@@ -2,6 +2,7 @@
 // an equal layout, the document left as it was by the write, the choice of encoding when the
 // layout holds what the ANSI code page cannot, and a file that cannot be read.
 #include "document/DocumentFixture.h"
+#include "document/LibraryResourcesScope.h"
 
 #include "core/skGroup.h"
 #include "elements/beam/skBeam.h"
@@ -60,6 +61,12 @@ protected:
         CbsCommands::RememberedFolder().clear();
     }
     ~CbsCommandsTest() override { FileDialogs::SetHandler(previousDialogs); }
+    // Writing shows its progress dialog, a template of the resources.
+    void SetUp() override
+    {
+        if (!resources.Load())
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+    }
 
     // A layout with an object of every kind the CBS text carries.
     void BuildLayout()
@@ -161,6 +168,7 @@ protected:
         CbsCommands::ReadCbsFile(DocCommandContext{*document, modes, nullptr});
     }
 
+    LibraryResourcesScope resources;
     DataApplication data;
     FileDialogHandler previousDialogs;
     std::vector<FileDialogRequest> requests;
@@ -269,7 +277,22 @@ TEST_F(CbsCommandsTest, AMasterWithoutAPathIsWrittenWithThePathItsModelIsFoundAt
     unknown->ModelBytes = "no file holds this";
     document->AddPartMaster(unknown);
 
-    const QString text = MakeCbsText(*document).text;
+    std::vector<int> told;
+    const QString text = MakeCbsText(*document, [&told](int percent) {
+                             told.push_back(percent);
+                             return true;
+                         }).text;
+    EXPECT_EQ(told, (std::vector<int>{15, 100})) << "after the one tree scanned, and at the end";
+    // Cancel in the progress stops the making after the tree being scanned.
+    host.roots << host.roots.first();
+    told.clear();
+    const CbsText stopped = MakeCbsText(*document, [&told](int percent) {
+        told.push_back(percent);
+        return false;
+    });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.text.isEmpty());
+    EXPECT_EQ(told, (std::vector<int>{15}));
     PartsDataHost::Set(previous);
     EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=parts\\Desk\\Flat\\Standard\\Desk.m3d\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Part0002Path=\r\n")));

@@ -1,8 +1,11 @@
 // The parts registration list and the revision-difference package over a small data folder: the
 // list's form, the comparison cases as a table, a hostile list refused line by line, and the
 // package read by lhasa's lha (tested, extracted, paths and bytes compared).
+#include "document/LibraryResourcesScope.h"
 #include "exchange/partsdata/PartAttrCsv.h"
 #include "exchange/partsdata/PartsRegistration.h"
+#include "exchange/partsdata/PartsRegistrationCommands.h"
+#include "uikit/CTSFileDialog.h"
 #include "updater/ContentExtraction.h"
 #include "updater/ContentUpdater.h"
 #include "updater/DeletionList.h"
@@ -10,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -211,6 +215,32 @@ TEST(PartsRegistration, ThePackageCarriesWhatChangedAndListsWhatWentAndLhaReadsI
     EXPECT_EQ(content(QStringLiteral("parts/Desk/Flat/Std/Desk2.m3d")), QByteArray("desk"));
     EXPECT_FALSE(QFile::exists(QDir(receiving).filePath(QStringLiteral("parts/Gone/Old.m3d"))));
     EXPECT_FALSE(QFile::exists(QDir(receiving).filePath(QStringLiteral("parts/Desk/Flat/Std/Desk.m3d"))));
+}
+
+// The open dialog of the revision difference says under its file list which recorded list to choose.
+TEST(PartsRegistration, TheDifferenceDialogSaysWhichListToChoose)
+{
+    doctest::LibraryResourcesScope resources;
+    if (!resources.Load())
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    QString shown;
+    unsigned panel = 0;
+    const FileDialogHandler previous = FileDialogs::SetHandler([&](const FileDialogRequest& request) {
+        panel = request.panel.templateNumber;
+        QWidget host;
+        platform::ui::DialogLayout layout;
+        if (FileDialogs::BuildPanel(request.panel, host, layout))
+            for (const platform::ui::BuiltControl& control : layout.controls)
+                if (auto* label = qobject_cast<QLabel*>(control.widget))
+                    shown += label->text();
+        return FileDialogAnswer{}; // cancel
+    });
+    PartsRegistrationCommands::MakeRevisionDifference();
+    FileDialogs::SetHandler(previous);
+    EXPECT_EQ(panel, 1611u);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("※")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("[現在のパーツ登録状況を記録]"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("差分を生成します。")));
 }
 
 } // namespace

@@ -11,7 +11,10 @@ import time
 import ezdxf
 
 import screens
-from usersession import UserCase, UserFailure, main
+from usersession import UserCase, UserFailure, main, wait_until
+
+# The name the start wizard gives its room's floor, as the plan shows it.
+FLOOR_NAME = "フロア"
 
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "dxf", "ezdxf_probe.py")
 
@@ -49,6 +52,34 @@ def write_binary_square(path):
     doc.saveas(path, fmt="bin")
 
 
+# Two long crossing lines, then a line whose group code is no number: the reading stops there.
+CUT = "".join(f"{code}\r\n{value}\r\n" for code, value in [
+    (0, "SECTION"), (2, "ENTITIES"),
+    (0, "LINE"), (8, "途中"), (10, 0), (20, 0), (11, 40000), (21, 40000),
+    (0, "LINE"), (8, "途中"), (10, 40000), (20, 0), (11, 0), (21, 40000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
+
+
+def read_back(path):
+    """What ezdxf finds in a written file: closed polylines with their vertex counts, and the texts."""
+    doc = ezdxf.readfile(path)
+    msp = doc.modelspace()
+    closed = [len(list(e.vertices)) for e in msp.query("POLYLINE") if e.is_closed]
+    texts = [e.dxf.text for e in msp.query("TEXT")]
+    return closed, texts
+
+
+def independent_readers(case, path):
+    """GDAL lists the file's features and LibreCAD draws it to a PDF."""
+    listing = subprocess.run(["ogrinfo", "-ro", "-al", "-so", path], capture_output=True, timeout=120)
+    case.assertEqual(listing.returncode, 0, listing.stderr.decode(errors="replace"))
+    case.assertIn(b"Feature Count:", listing.stdout)
+    pdf = os.path.splitext(path)[0] + ".pdf"
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    subprocess.run(["librecad", "dxf2pdf", path], capture_output=True, timeout=120, env=env,
+                   cwd=os.path.dirname(path))
+    case.assertTrue(os.path.exists(pdf) and os.path.getsize(pdf) > 0, "LibreCAD drew no PDF of the file")
+
+
 def import_drawing(session, main_window, path):
     """Reads a drawing through ファイル > DXFファイルを読み込む; the shots before and after, and the plan's box."""
     before = session.shot("before-import")
@@ -67,7 +98,13 @@ def diagonals_box(plan):
 class Dxf(UserCase):
     def test_the_plan_leaves_as_dxf_and_drawings_come_in(self):
         with self.session() as s:
+            # The wizard's floor shows its name on the plan.
+            config = os.path.join(s.profile, "config", "tessaro")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+                f.write('[Software\\Korvath\\Tessaro\\Floor]\n"DispFloorName"=dword:00000001\n')
             main_window = screens.start_to_plan(s)
+            s.shot("floor-name-shown")
             out = os.path.join(s.profile, "home", "plan.dxf")
             choose_file(s, main_window, "h", out, "the DXF output dialog")
             end = time.monotonic() + 30
@@ -81,6 +118,20 @@ class Dxf(UserCase):
             self.assertEqual(found["recover_errors"], 0)
             self.assertEqual(found["audit_errors"], 0)
             self.assertGreater(sum(found["counts"].values()), 0, "the file holds no entities")
+            # The doors' and windows' frame boxes leave closed, and the floors' names as texts.
+            closed, texts = read_back(out)
+            self.assertIn(4, closed, "no closed four-corner outline (a door's box) in the file")
+            self.assertTrue(any(FLOOR_NAME in t for t in texts), f"no floor name among the texts {texts}")
+            independent_readers(self, out)
+
+            # The output dialog proposes 無題.dxf in the folder used last: Return takes it.
+            screens.menu(s, main_window, "alt+f", "h")
+            dialog = s.wait_window("the DXF output dialog", lambda w: not screens.is_main(w) and w.width > 300, 30)
+            screens.settle(s, 0.5)
+            s.key("Return")
+            s.wait_gone("the DXF output dialog to close", dialog, 30)
+            proposed = os.path.join(s.profile, "home", "無題.dxf")
+            wait_until("the file 無題.dxf", lambda: os.path.exists(proposed) and os.path.getsize(proposed) > 0, 30)
 
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
@@ -117,6 +168,24 @@ class Dxf(UserCase):
             lower_left = (plan[0] + plan[2] // 8, plan[1] + 5 * plan[3] // 8, plan[2] // 4, plan[3] // 4)
             share, _ = again.changed(hidden, lower_left)
             self.assertGreater(share, 0.002, "unticking the DXF layer left its lines in the plan")
+
+            # A drawing with a bad line comes in up to that line, and a message says so.
+            cut = os.path.join(s.profile, "home", "cut.dxf")
+            with open(cut, "wb") as f:
+                f.write(CUT.encode("cp932"))
+            before = s.shot("before-cut")
+            choose_file(s, main_window, "f", cut, "the DXF input dialog")
+            message = s.wait_window("the message that the reading stopped",
+                                    lambda w: w.width < 900 and w.height < 400 and not screens.is_main(w)
+                                    and w.name != "DXFレイヤパレット", 30)
+            s.shot("cut-message", message)
+            s.key("Return")
+            s.wait_gone("the message to close", message, 20)
+            screens.settle(s, 1.0)
+            cut_in = s.shot("cut-imported")
+            share, _ = before.changed(cut_in, diagonals_box(plan))
+            self.assertGreater(share, 0.002, "the lines before the bad line did not come in")
+            self.assertTrue(s.program_running(), "the program ended after the message")
 
 
 if __name__ == "__main__":

@@ -78,23 +78,55 @@ TEST(DxfWriter, CommonGroupsOnlyWhereTheyDifferFromTheDefaults)
 {
     CDxfLine plain;
     plain.SetEndPoint({10, 20, 0, 1});
-    EXPECT_EQ(Written(plain), QStringLiteral("  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0.000000\r\n 20\r\n0.000000\r\n"
+    EXPECT_EQ(Written(plain), QStringLiteral("  0\r\nLINE\r\n 10\r\n0.000000\r\n 20\r\n0.000000\r\n"
                                              " 30\r\n0.000000\r\n 11\r\n10.000000\r\n 21\r\n20.000000\r\n"
                                              " 31\r\n0.000000\r\n"));
+    plain.SetLayer(QStringLiteral("0"));
+    EXPECT_TRUE(Written(plain).startsWith(QStringLiteral("  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n")));
     CDxfLine full;
     full.SetLayer(QStringLiteral("W<1>"));
     full.SetHandle(255);
     full.SetLineType(QStringLiteral("ByLayer"));
     full.SetLineTypeScale(2);
-    full.SetColor(0);
+    full.SetColor(3);
     full.SetPaperSpace(1);
     full.SetExtrusion({0, 0, 1.00002, 1});
     const QString text = Written(full);
-    for (const char* expected : {"  8\r\nW_1_\r\n", "  5\r\nFF\r\n", "  6\r\nByLayer\r\n", " 48\r\n2.000000\r\n",
-                                 " 62\r\n     0\r\n", " 67\r\n     1\r\n", "230\r\n1.000020\r\n"})
+    // Handle, colour and paper space as bare decimal digits.
+    for (const char* expected : {"  8\r\nW_1_\r\n", "  5\r\n255\r\n", "  6\r\nByLayer\r\n", " 48\r\n2.000000\r\n",
+                                 " 62\r\n3\r\n", " 67\r\n1\r\n", "230\r\n1.000020\r\n"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    full.SetHandle(0);
+    EXPECT_TRUE(Written(full).contains(QStringLiteral("  5\r\n0\r\n")));
+    for (const int byLayerOrBlock : {kDxfColorByBlock, kDxfColorByLayer}) {
+        full.SetColor(byLayerOrBlock);
+        EXPECT_FALSE(Written(full).contains(QStringLiteral(" 62\r\n")));
+    }
     full.SetExtrusion({0, 0, 1.000005, 1});
     EXPECT_FALSE(Written(full).contains(QStringLiteral("210")));
+}
+
+// A polyline's header point is written as bare zeros, then the vertices-follow flag, the flags
+// only when set, its vertices on their own layers and an end record without a layer.
+TEST(DxfWriter, PolylineHeaderVerticesAndEnd)
+{
+    CDxfPolyline triangle;
+    triangle.SetLayer(QStringLiteral("B"));
+    triangle.SetFlags(CDxfPolyline::FlagClosed);
+    for (const DxfVector& p : {DxfVector{0, 0, 0, 1}, DxfVector{1, 0, 0, 1}, DxfVector{0, 1, 0, 1}}) {
+        auto* vertex = new CDxfVertex;
+        vertex->SetLayer(QStringLiteral("A"));
+        vertex->SetPosition(p);
+        triangle.AddVertex(vertex);
+    }
+    const QString text = Written(triangle);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("  0\r\nPOLYLINE\r\n  8\r\nB\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                                               " 66\r\n     1\r\n 70\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nA\r\n 10\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" 30\r\n0.000000\r\n  0\r\nSEQEND\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("VERTEX")), 3);
+    triangle.SetFlags(0);
+    EXPECT_FALSE(Written(triangle).contains(QStringLiteral(" 70\r\n")));
 }
 
 TEST(DxfWriter, TextGroupsFollowTheAlignment)
@@ -118,6 +150,7 @@ TEST(DxfWriter, HeaderNamesVersionCodePageExtentsAndAPositiveLineTypeScale)
     const QString text = QString::fromLatin1(empty.WriteDxf());
     EXPECT_TRUE(text.startsWith(QStringLiteral("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
                                                "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("$INSBASE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n  9\r\n$EXTMIN")));
     EXPECT_TRUE(text.contains(QStringLiteral("$LTSCALE\r\n 40\r\n1.000000\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("  2\r\nLAYER\r\n 70\r\n     0\r\n  0\r\nENDTAB")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("  0\r\nEOF\r\n")));

@@ -5,6 +5,9 @@
 
 #include "core/dxf/DxfEntities.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace doortest;
 
 namespace {
@@ -94,13 +97,25 @@ TEST_F(DoorExportTest, DoorWithoutMasterWritesWhatItHolds)
     EXPECT_EQ(int(file.GetEntities().size()), 0);
 }
 
+// The symbol leaves as the plan draws it: its rectangle a closed outline of its four corners, then
+// its line, then its arc.
 TEST_F(DoorExportTest, DxfEntitiesOfTheSymbol)
 {
     auto d = door({0, 0});
     CDxfFile file;
     d->ExportDxf(file, skMatrix2D());
-    // The box, the opening line and the swing arc.
-    EXPECT_GE(int(file.GetEntities().size()), 3);
+    const DxfEntityList& entities = file.GetEntities();
+    ASSERT_EQ(entities.size(), 3u);
+    const auto* box = dynamic_cast<const CDxfPolyline*>(entities[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetFlags(), CDxfPolyline::FlagClosed);
+    std::vector<std::pair<double, double>> corners;
+    for (const auto& vertex : box->m_vertices)
+        corners.emplace_back(std::round(vertex->m_position.x), std::round(vertex->m_position.y));
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{{-400, -50}, {-400, 50}, {400, -50}, {400, 50}}));
+    EXPECT_NE(dynamic_cast<const CDxfLine*>(entities[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const CDxfArc*>(entities[2].get()), nullptr);
 }
 
 } // namespace

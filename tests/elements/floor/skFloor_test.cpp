@@ -240,6 +240,7 @@ TEST_F(FloorStateTest, XmlAttributesAndDxfOutline)
     EXPECT_EQ(values["BackColor"], "#ffffff");
 
     const auto s = slope();
+    s->m_nameDisplay = 0;
     CDxfFile file;
     s->ExportDxf(file, skMatrix2D(1, 0, 0, 1, 10, 0));
     ASSERT_EQ(file.GetEntities().size(), 1u);
@@ -248,6 +249,20 @@ TEST_F(FloorStateTest, XmlAttributesAndDxfOutline)
     ASSERT_EQ(polyline->m_vertices.size(), 4u);
     EXPECT_EQ(polyline->m_vertices[1]->m_position, (DxfVector{3010, 0, 0, 1}));
     EXPECT_EQ(polyline->m_layerName, QStringLiteral("床"));
+
+    // The name the plan shows leaves as a text centred on the label's place.
+    s->m_nameDisplay = 2;
+    s->m_fontSize = 5;
+    CDxfFile named;
+    s->ExportDxf(named, skMatrix2D(1, 0, 0, 1, 10, 0));
+    ASSERT_EQ(named.GetEntities().size(), 2u);
+    const auto* label = dynamic_cast<const CDxfText*>(named.GetEntities()[1].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->m_text, s->m_name2);
+    EXPECT_DOUBLE_EQ(label->m_height, 500.0);
+    EXPECT_EQ(label->m_vAlign, 3);
+    EXPECT_NEAR(label->m_insertion.y, 1000.0 + 250.0, 1e-6) << "the top of a text centred on the floor's middle";
+    EXPECT_LT(label->m_insertion.x, 1510.0);
     document.dxfByNumber = true;
     QString layer;
     s->GetDxfLayerName(2, layer);

@@ -5,6 +5,8 @@
 
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfEntities.h"
+#include "core/LayerNumbers.h"
+#include "document/skPaper.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
@@ -138,6 +140,67 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
     const DxfImportReport missing = ImportDxfFile(*document, path("none.dxf"), {1.0, true, 0});
     EXPECT_FALSE(missing.imported);
     EXPECT_TRUE(missing.message.contains(QStringLiteral("none.dxf")));
+}
+
+// A fault in the text stops the reading there: what came before it comes in, in one undo step, and
+// the message names the line; the drawing's later definitions do not change that.
+TEST_F(DxfImportTest, AFaultKeepsWhatCameBeforeItAndNamesItsLine)
+{
+    const QByteArray head = Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}});
+    auto lines = [](int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out += Dxf({{"0", "LINE"}, {"8", "W"}, {"11", QByteArray::number(i + 1).constData()}});
+        return out;
+    };
+    const QByteArray late = Dxf({{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "TABLES"}, {"0", "LAYER"}, {"2", "W"},
+                                 {"0", "ENDSEC"}});
+    const struct
+    {
+        QByteArray bytes;
+        int objects;
+        const char* line;
+    } cases[] = {
+        {head + lines(3) + "abc\r\nLINE\r\n" + lines(2), 3, "23 行目"},          // a code line without digits
+        // A value line missing: the groups pair wrongly until a text stands where a code should.
+        {head + lines(1) + "0\r\nLINE\r\n10\r\n11\r\n5\r\n" + lines(2), 2, "17 行目"},
+        {head + lines(3) + Dxf({{"0", "LINE"}, {"10", "1e999"}}) + lines(1), 3, "26 行目"}, // a number out of range
+        // Layers defined after the entities: the file is read whole, and stops at the same fault.
+        {head + lines(3) + late + head + Dxf({{"0", "LINE"}, {"10", "1e999"}}), 3, "42 行目"},
+    };
+    add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
+    for (const auto& c : cases) {
+        const DxfImportReport report = ImportDxfFile(*document, write("cut.dxf", c.bytes), {1.0, false, 0});
+        ASSERT_TRUE(report.imported) << report.message.toStdString();
+        EXPECT_TRUE(report.partial);
+        EXPECT_EQ(report.objects, c.objects);
+        EXPECT_TRUE(report.message.contains(QString::fromUtf8(c.line))) << report.message.toStdString();
+        EXPECT_TRUE(report.message.contains(QStringLiteral("cut.dxf")));
+        EXPECT_EQ(alive().size(), std::size_t(1 + c.objects));
+        EXPECT_NE(document->GetCategories().FindByName(QStringLiteral("W")), nullptr);
+        document->OnEditUndo();
+        EXPECT_EQ(alive().size(), 1u) << "the import is one undo step";
+    }
+}
+
+// Objects imported onto the drawing-frame layer become the frame at once, beside what it held.
+TEST_F(DxfImportTest, AnImportOntoTheFrameLayerJoinsTheFrame)
+{
+    skPaper& paper = document->GetPaper();
+    paper.Frame().AddTail(new skPolyline(kFrameLayer, 0, 0, 0, {skPoint(0, 0), skPoint(100, 0)}));
+    add(new skPolyline(3, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
+    const DxfImportReport report = ImportDxfFile(*document, write("frame.dxf", kSmall), {1.0, false, kFrameLayer});
+    ASSERT_TRUE(report.imported) << report.message.toStdString();
+    EXPECT_EQ(paper.Frame().GetAliveMembers().size(), 5u);
+    EXPECT_EQ(paper.m_frameLoaded, 1);
+    const std::vector<skPrimitive*> objects = alive();
+    ASSERT_EQ(objects.size(), 1u) << "nothing of the frame stays in the plan";
+    EXPECT_EQ(objects[0]->m_layer, 3);
+
+    // Onto another layer the frame stays as it is.
+    ASSERT_TRUE(ImportDxfFile(*document, write("plan.dxf", kSmall), {1.0, false, 3}).imported);
+    EXPECT_EQ(paper.Frame().GetAliveMembers().size(), 5u);
+    EXPECT_EQ(alive().size(), 5u);
 }
 
 // The entities become objects as they are read; a drawing that defines its layers and blocks
