@@ -64,6 +64,8 @@ class CabinetWizard(UserCase):
 
     def test_a_piece_dragged_into_the_view_is_drawn_and_cancel_asks_first(self):
         with self.session() as s:
+            # The wizard's favourites folder is made in the case's own catalogue.
+            screens.own_catalogue(s)
             wizard = self.open_wizard(s, screens.start_to_plan(s))
             self.place_piece(s, wizard)
             # Escape asks whether to end the wizard; Return answers yes.
