@@ -43,6 +43,18 @@ std::optional<QStringList> partsOf(QStringView relative)
 }
 } // namespace
 
+bool EntryExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsRealFolder(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 ContainedPaths::ContainedPaths(const QString &base) : m_base(QDir::cleanPath(base)) {}
 
 const ContainedPaths::Listing &ContainedPaths::ListingOf(const QString &folder)

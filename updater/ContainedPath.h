@@ -43,6 +43,11 @@ private:
     QHash<QString, bool> m_links;
 };
 
+// Whether anything stands at the path (a link is not followed).
+bool EntryExists(const QString &path);
+// Whether a folder stands there (not a link to one).
+bool IsRealFolder(const QString &path);
+
 // One path on its own.
 std::optional<QString> ContainedPath(const QString &base, QStringView relative);
 bool PassesThroughLink(const QString &base, const QString &path);

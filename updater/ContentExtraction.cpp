@@ -98,8 +98,10 @@ public:
         ::futimens(fd, times);
         const bool closed = ::close(fd) == 0;
         if (!read || !closed) {
-            m_report.Add(read || writeFailed ? IDS_CANNOT_WRITE : IDS_ARCHIVE_DAMAGED,
-                         read || writeFailed ? name : reader.error());
+            if (read || writeFailed)
+                m_report.Add(IDS_CANNOT_WRITE, name);
+            else
+                m_report.Add(IDS_ARCHIVE_DAMAGED, DamageText(reader.failure()));
             return false;
         }
         return true;
@@ -115,6 +117,7 @@ public:
                 QFile::remove(f.written);
                 ok = false;
             }
+        m_report.CountWritten(int(m_pending.size()));
         m_pending.clear();
         m_madeFolders.clear();
         return ok;
@@ -134,56 +137,80 @@ QString nameOf(const Member &member)
     return platform::text::fromAnsi(member.path);
 }
 
-// Every member's target path, or nothing when some member would leave base (each is reported).
-std::optional<std::vector<QString>> checkMembers(const std::vector<Member> &members, ContainedPaths &paths,
-                                                 UpdateReport &report)
+// Whether the target meets something of the other kind: the folders on its way (below base)
+// must be folders on disk and no file of the archive; a file must not stand where a folder
+// is, nor a folder where a file is.
+bool collides(const QString &target, bool folder, const QString &base, const QSet<QString> &files)
 {
-    std::vector<QString> targets;
-    targets.reserve(members.size());
+    if (EntryExists(target) && IsRealFolder(target) != folder)
+        return true;
+    for (QString up = QFileInfo(target).path(); up.size() > base.size() && up.startsWith(base);
+         up = QFileInfo(up).path()) {
+        if (files.contains(up) || (EntryExists(up) && !IsRealFolder(up)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<ContentPlan> CheckContent(const QString &archivePath, const QString &base, UpdateReport &report)
+{
+    QString error;
+    platform::lha::Failure failure;
+    auto members = platform::lha::listMembers(archivePath, &error, &failure);
+    if (!members) {
+        report.Add(IDS_ARCHIVE_DAMAGED, DamageText(failure));
+        return std::nullopt;
+    }
+    ContainedPaths paths(base);
+    ContentPlan plan{archivePath, std::move(*members), {}};
+    plan.targets.reserve(plan.members.size());
     bool refused = false;
-    for (const Member &m : members) {
+    for (const Member &m : plan.members) {
         const std::optional<QString> target = m.kind == Member::Kind::File || m.kind == Member::Kind::Folder
                                                   ? paths.Resolve(nameOf(m))
                                                   : std::nullopt;
         if (!target || paths.PassesThroughLink(*target)) {
             report.Add(IDS_MEMBER_ESCAPES, nameOf(m));
             refused = true;
+            plan.targets.emplace_back();
             continue;
         }
-        targets.push_back(*target);
+        plan.targets.push_back(*target);
     }
     if (refused)
         return std::nullopt;
-    return targets;
+    QSet<QString> files;
+    for (size_t i = 0; i < plan.members.size(); ++i)
+        if (plan.members[i].kind == Member::Kind::File)
+            files.insert(plan.targets[i]);
+    for (size_t i = 0; i < plan.members.size(); ++i) {
+        const bool folder = plan.members[i].kind == Member::Kind::Folder;
+        if (collides(plan.targets[i], folder, base, files) || (folder && files.contains(plan.targets[i]))) {
+            report.Add(IDS_MEMBER_COLLIDES, nameOf(plan.members[i]));
+            refused = true;
+        }
+    }
+    if (refused)
+        return std::nullopt;
+    return plan;
 }
 
-} // namespace
-
-bool ExtractContent(const QString &archivePath, const QString &base, UpdateReport &report)
+bool ExtractContent(const ContentPlan &plan, const QString &base, UpdateReport &report)
 {
-    QString error;
-    const auto members = platform::lha::listMembers(archivePath, &error);
-    if (!members) {
-        report.Add(IDS_ARCHIVE_DAMAGED, error);
-        return false;
-    }
-    ContainedPaths paths(base);
-    const auto targets = checkMembers(*members, paths, report);
-    if (!targets)
-        return false;
-
     Extraction extraction(base, report);
-    platform::lha::Reader reader(archivePath);
-    for (size_t i = 0; i < targets->size(); ++i) {
+    platform::lha::Reader reader(plan.archivePath);
+    for (size_t i = 0; i < plan.targets.size(); ++i) {
         const std::optional<Member> member = reader.next();
         // The archive changed between the two readings.
-        if (!member || member->path != (*members)[i].path) {
-            report.Add(IDS_ARCHIVE_DAMAGED, reader.error().isEmpty() ? archivePath : reader.error());
+        if (!member || member->path != plan.members[i].path) {
+            report.Add(IDS_ARCHIVE_DAMAGED, reader.error().isEmpty() ? plan.archivePath : DamageText(reader.failure()));
             return false;
         }
         const bool ok = member->kind == Member::Kind::Folder
-                            ? extraction.MakeFolder((*targets)[i])
-                            : extraction.WriteFile(reader, *member, (*targets)[i], nameOf(*member));
+                            ? extraction.MakeFolder(plan.targets[i])
+                            : extraction.WriteFile(reader, *member, plan.targets[i], nameOf(*member));
         if (!ok) {
             if (member->kind == Member::Kind::Folder)
                 report.Add(IDS_CANNOT_WRITE, nameOf(*member));

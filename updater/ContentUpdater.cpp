@@ -46,12 +46,11 @@ std::optional<Edition> chooseEdition(bool ask, int &exitCode)
     return dialog.GetEdition();
 }
 
+// Says what was applied, or what failed.
 int finish(const UpdateReport &report)
 {
-    if (report.IsClean())
-        return ExitApplied;
     showMessage(report.Text());
-    return ExitFailed;
+    return report.IsClean() ? ExitApplied : ExitFailed;
 }
 } // namespace
 
@@ -71,16 +70,27 @@ int RunContentUpdate(const UpdateRun &run)
     }
     const QDir folder(run.folder);
     const QString archive = folder.filePath(kArchive);
-    // A damaged or refused archive stops the run: nothing is deleted.
-    if (QFile::exists(archive) && !ExtractContent(archive, base, report))
+    const QString listPath = folder.filePath(kList);
+    // The whole package is checked before the first write: a refused member or list entry, or
+    // a damaged archive header, changes nothing.
+    std::optional<ContentPlan> content;
+    if (QFile::exists(archive) && !(content = CheckContent(archive, base, report)))
+        return finish(report);
+    std::optional<DeletionList> deletions;
+    const bool hasList = QFile::exists(listPath);
+    if (hasList && !(deletions = ReadDeletionList(listPath, base, *edition, report)))
+        return finish(report);
+    // A member whose data prove damaged stops the run before any file is replaced or deleted.
+    if (content && !ExtractContent(*content, base, report))
         return finish(report);
     if (*edition == Edition::Pro2)
         MovePartitionToParts(base, report);
-    if (!ApplyDeletionList(folder.filePath(kList), base, *edition, report))
+    if (!hasList)
         return finish(report);
+    ApplyDeletionList(*deletions, base, report);
     // Package files stay where something failed, so that the run can be repeated.
     if (run.removePackageFiles && report.IsClean()) {
-        QFile::remove(folder.filePath(kList));
+        QFile::remove(listPath);
         QFile::remove(archive);
     }
     return finish(report);

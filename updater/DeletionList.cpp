@@ -10,53 +10,68 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 
 namespace updater {
 
 namespace {
 const QByteArray kPartition = "Partition";
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-void applyEntry(QByteArray field, ContainedPaths &paths, Edition edition, UpdateReport &report)
+QByteArray forEdition(QByteArray field, Edition edition)
 {
     if (edition == Edition::Pro2 && field.left(kPartition.size()).compare(kPartition, Qt::CaseInsensitive) == 0) {
         field = "Parts" + field.mid(kPartition.size());
         qInfo("%s", field.constData());
     }
+    return field;
+}
+
+// The entry's path below base, or nothing when it would leave base.
+std::optional<QString> resolve(const QByteArray &field, ContainedPaths &paths)
+{
+    const std::optional<QString> path = paths.Resolve(platform::text::fromAnsi(field));
+    if (!path || paths.PassesThroughLink(*path))
+        return std::nullopt;
+    return path;
+}
+
+void applyEntry(const QByteArray &field, ContainedPaths &paths, UpdateReport &report)
+{
     const QString relative = platform::text::fromAnsi(field);
     const QString &base = paths.Base();
-    const std::optional<QString> path = paths.Resolve(relative);
-    if (!path || paths.PassesThroughLink(*path)) {
+    // Checked before the first write; what the extraction made is looked at anew.
+    const std::optional<QString> path = resolve(field, paths);
+    if (!path) {
         report.Add(IDS_ENTRY_ESCAPES, relative);
         return;
     }
-    if (!exists(*path)) {
+    if (!EntryExists(*path)) {
         RemoveParentIfEmpty(*path, base);
         return;
     }
     const bool folder = QFileInfo(*path).isDir() && !QFileInfo(*path).isSymLink();
-    if (!DeleteEntry(*path))
+    if (!DeleteEntry(*path)) {
         report.Add(IDS_CANNOT_DELETE, relative);
-    else if (!folder)
+        return;
+    }
+    report.CountDeleted(1);
+    if (!folder)
         RemoveParentIfEmpty(*path, base);
 }
 } // namespace
 
-bool ApplyDeletionList(const QString &listPath, const QString &base, Edition edition, UpdateReport &report)
+std::optional<DeletionList> ReadDeletionList(const QString &listPath, const QString &base, Edition edition,
+                                             UpdateReport &report)
 {
-    QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly))
-        return false;
+    QFile file(listPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.Add(IDS_LIST_UNREADABLE, listPath);
+        return std::nullopt;
+    }
     ContainedPaths paths(base);
-    bool header = true;
-    while (!list.atEnd()) {
-        QByteArray line = list.readLine();
+    DeletionList list;
+    bool header = true, refused = false;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
         if (header) {
             header = false;
             continue;
@@ -64,12 +79,28 @@ bool ApplyDeletionList(const QString &listPath, const QString &base, Edition edi
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         const std::optional<QByteArray> field = GetFirstCsvField(line);
-        if (field && !field->isEmpty())
-            applyEntry(*field, paths, edition, report);
+        if (!field || field->isEmpty())
+            continue;
+        list.entries.push_back(forEdition(*field, edition));
+        if (!resolve(list.entries.back(), paths)) {
+            report.Add(IDS_ENTRY_ESCAPES, platform::text::fromAnsi(list.entries.back()));
+            refused = true;
+        }
     }
-    if (list.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
         report.Add(IDS_LIST_UNREADABLE, listPath);
-    return true;
+        refused = true;
+    }
+    if (refused)
+        return std::nullopt;
+    return list;
+}
+
+void ApplyDeletionList(const DeletionList &list, const QString &base, UpdateReport &report)
+{
+    ContainedPaths paths(base);
+    for (const QByteArray &entry : list.entries)
+        applyEntry(entry, paths, report);
 }
 
 } // namespace updater

@@ -3,6 +3,7 @@
 #include "platform/lha/LhaReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "updater/UpdateReport.h"
 #include "updater/UpdaterStrings.h"
 
 #include <QDir>
@@ -24,12 +25,12 @@ bool UnpackPackage(const QString &packagePath, const QString &folder)
         if (!file.open(QIODevice::WriteOnly)
             || !reader.readContent([&](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); })
             || !file.commit()) {
-            failure = reader.error().isEmpty() ? file.errorString() : reader.error();
+            failure = reader.error().isEmpty() ? file.errorString() : DamageText(reader.failure());
             break;
         }
     }
-    if (failure.isEmpty())
-        failure = reader.error();
+    if (failure.isEmpty() && !reader.error().isEmpty())
+        failure = DamageText(reader.failure());
     if (failure.isEmpty())
         return true;
     platform::ui::ShowMessageBox(nullptr,

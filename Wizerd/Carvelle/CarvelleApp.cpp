@@ -124,15 +124,14 @@ QString CCarvelleApp::GetCommonDataDir()
     if (m_companyKey) {
         using platform::registry::Hive;
         QString folder;
-        // An installation without machine settings keeps its data folder as the main program
-        // does: the user's setting, else the data folder beside the program folder.
-        if (QFileInfo::exists(platform::registry::storeFilePath(Hive::LocalMachine))) {
+        // The main program's data folder, in its order: the user's setting, then the installation's
+        // (without machine settings the data folder beside the program folder).
+        if (const auto user = platform::registry::Key::open(Hive::CurrentUser, m_registryKey + QStringLiteral("\\Directories")))
+            folder = user->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
+        if (folder.isEmpty() && QFileInfo::exists(platform::registry::storeFilePath(Hive::LocalMachine))) {
             if (const auto directories = OpenDirectoriesKey())
                 folder = directories->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
         }
-        if (folder.isEmpty())
-            if (const auto user = platform::registry::Key::open(Hive::CurrentUser, m_registryKey + QStringLiteral("\\Directories")))
-                folder = user->readString(u"CommonDataDir", kDataFolderLength).value_or(QString());
         if (folder.isEmpty()) {
             const QString installed = QDir::cleanPath(GetProgramFolder() + QStringLiteral("../data"));
             if (QFileInfo(installed).isDir())

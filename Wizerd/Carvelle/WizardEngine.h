@@ -12,7 +12,8 @@ platform::engine3d::IEngine3D &WizardEngine();
 // Installs `engine` (not owned); null goes back to the real engine.
 void SetWizardEngine(platform::engine3d::IEngine3D *engine);
 
-// The engine's temporary files of a run: their prefix at start, removed at the end.
+// The engine's temporary files of a run: their prefix at start, removed at the end, when the
+// real engine is let go too.
 void BeginWizardEngine();
 void EndWizardEngine();
 

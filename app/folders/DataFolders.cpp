@@ -2,15 +2,20 @@
 
 #include "app/folders/CLayerData.h"
 
+#include "platform/paths/FileSystemPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
 
+// The tables name the folders without regard to case: the spelling found on disk is taken.
 QString Join(const QString& folder, const QString& name)
 {
-    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    if (name.isEmpty())
+        return folder;
+    return folder.isEmpty() ? name : platform::paths::toFileSystemPath(name, folder);
 }
 
 QStringList NameFilter(const QString& pattern)

@@ -4,6 +4,7 @@
 #include "app/mainframe/WizardLink.h"
 
 #include "app/folders/CLayerData.h"
+#include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "platform/ui/WizardMessage.h"
 #include "palettes/PaletteServices.h"
@@ -120,6 +121,9 @@ void CMainFrame::OnWizardMessage(int wParam, int lParam, const QByteArray& data)
     if (lParam != 0 && lParam != 1)
         return;
     const int layer = lParam == 1 ? kPartsLayer : kPartitionLayer;
+    // The saved part is placed from the palette onto the document's current layer, as after a tab click.
+    if (CCorbelDoc* doc = m_app.GetDocument(); doc && doc->GetCurrentLayer() != layer)
+        doc->SetCurrentLayer(layer, true);
     if (m_currentLayer != layer) {
         if (m_layerTab) {
             const int index = m_app.GetLayers().GetLayerIndex(layer);

@@ -56,6 +56,11 @@ QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
     return arguments.isEmpty() ? QString() : arguments.last();
 }
 
+QString CCorbelApp::GetPlugInTableTitle() const
+{
+    return m_hostApi ? QString::fromUtf16(m_hostApi->GetTableTitle()) : QString();
+}
+
 CCorbelDoc* CCorbelApp::GetDocument() const
 {
     return m_document.get();

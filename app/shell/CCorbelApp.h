@@ -211,6 +211,8 @@ public:
     bool GetDispPartsStringNoTurn() const override { return m_settings.dispPartsStringNoTurn != 0; }
     bool GetNoDispPartsStringAllLayer() const override { return m_settings.noDispPartsStringAllLayer != 0; }
     std::int32_t GetEditionType() const override { return m_editionType; }
+    // The title a plug-in gave its table, "備品番号" until one does.
+    QString GetPlugInTableTitle() const override;
     bool GetCreateShowOnBaseHeightParts() const override { return m_settings.createShowOnBaseHeightParts != 0; }
     // Keeps the name and writes it at once to the user's Others\DefaultPartsFontname.
     void SetDefaultPartsFontName(const QString& name) override;

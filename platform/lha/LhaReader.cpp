@@ -137,6 +137,7 @@ struct Reader::Data {
     bool memberError = false; // error() tells of the current member's content only
     std::vector<char> buffer = std::vector<char>(64 * 1024);
     QString error;
+    Failure failure;
 
     ~Data()
     {
@@ -165,13 +166,13 @@ Reader::Reader(const QByteArray &archive) : d(std::make_unique<Data>())
 void Reader::start(const QString &name)
 {
     if (!d->file->open(QIODevice::ReadOnly) || !d->file->seek(d->nextHeader)) {
-        d->error = QStringLiteral("cannot open %1: %2").arg(name, d->file->errorString());
+        fail(Failure::Kind::Unopened, name, QStringLiteral("cannot open %1: %2").arg(name, d->file->errorString()));
         return;
     }
     d->stream = lha_input_stream_new(&kStreamType, d->file.get());
     d->reader = d->stream ? lha_reader_new(d->stream) : nullptr;
     if (!d->reader) {
-        d->error = QStringLiteral("cannot read %1").arg(name);
+        fail(Failure::Kind::Unreadable, name, QStringLiteral("cannot read %1").arg(name));
         return;
     }
     // Folders are handed over once, where they stand in the archive.
@@ -190,11 +191,23 @@ const QString &Reader::error() const
     return d->error;
 }
 
+const Failure &Reader::failure() const
+{
+    return d->failure;
+}
+
+void Reader::fail(Failure::Kind kind, const QString &subject, const QString &text, qint64 offset, const QString &method)
+{
+    d->error = text;
+    d->failure = {kind, subject, offset, method};
+}
+
 std::optional<Member> Reader::next()
 {
     if (d->memberError) {
         d->memberError = false;
         d->error.clear();
+        d->failure = {};
     }
     if (!d->reader || !d->error.isEmpty() || d->ended)
         return std::nullopt;
@@ -205,7 +218,8 @@ std::optional<Member> Reader::next()
         // mark (a zero byte) right after the last member's data is the archive's end.
         char mark = 1;
         if (!d->file->seek(d->nextHeader) || d->file->read(&mark, 1) != 1 || mark != 0)
-            d->error = QStringLiteral("the archive is damaged or cut short after %1 bytes").arg(d->nextHeader);
+            fail(Failure::Kind::CutShort, {},
+                 QStringLiteral("the archive is damaged or cut short after %1 bytes").arg(d->nextHeader), d->nextHeader);
         return std::nullopt;
     }
     const LHAFileHeader &h = *d->current;
@@ -240,21 +254,23 @@ bool Reader::readContent(const std::function<bool(QByteArrayView)> &sink)
         const QByteArrayView piece(d->buffer.data(), static_cast<qsizetype>(n));
         crc = updateCrc16(crc, piece);
         if (!sink(piece)) {
-            d->error = QStringLiteral("%1 could not be written").arg(text::fromAnsi(name));
+            fail(Failure::Kind::NotWritten, text::fromAnsi(name), QStringLiteral("%1 could not be written").arg(text::fromAnsi(name)));
             d->memberError = true;
             return false;
         }
     }
     if (total != static_cast<qint64>(h.length)) {
-        d->error = total == 0 && h.length != 0
-                       ? QStringLiteral("%1 cannot be unpacked (method %2)")
-                             .arg(text::fromAnsi(name), QString::fromLatin1(h.compress_method, qstrnlen(h.compress_method, 5)))
-                       : QStringLiteral("%1 is cut short or damaged").arg(text::fromAnsi(name));
+        const QString method = QString::fromLatin1(h.compress_method, qstrnlen(h.compress_method, 5));
+        if (total == 0 && h.length != 0)
+            fail(Failure::Kind::UnknownMethod, text::fromAnsi(name),
+                 QStringLiteral("%1 cannot be unpacked (method %2)").arg(text::fromAnsi(name), method), 0, method);
+        else
+            fail(Failure::Kind::MemberCut, text::fromAnsi(name), QStringLiteral("%1 is cut short or damaged").arg(text::fromAnsi(name)));
         d->memberError = true;
         return false;
     }
     if (crc != h.crc) {
-        d->error = QStringLiteral("%1 is damaged (CRC error)").arg(text::fromAnsi(name));
+        fail(Failure::Kind::BadCrc, text::fromAnsi(name), QStringLiteral("%1 is damaged (CRC error)").arg(text::fromAnsi(name)));
         d->memberError = true;
         return false;
     }
@@ -279,7 +295,7 @@ qint64 findArchiveStart(const QString &archivePath)
     return -1;
 }
 
-std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error)
+std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error, Failure *failure)
 {
     Reader reader(archivePath);
     std::vector<Member> members;
@@ -288,6 +304,8 @@ std::optional<std::vector<Member>> listMembers(const QString &archivePath, QStri
     if (!reader.error().isEmpty()) {
         if (error)
             *error = reader.error();
+        if (failure)
+            *failure = reader.failure();
         return std::nullopt;
     }
     return members;

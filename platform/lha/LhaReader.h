@@ -31,6 +31,24 @@ struct Member {
     quint32 timestamp = 0; // seconds since 1970
 };
 
+// What went wrong, by kind, so that a caller can say it in its own words.
+struct Failure {
+    enum class Kind {
+        None,
+        Unopened,      // the file cannot be opened (subject: the archive)
+        Unreadable,    // not read as an archive (subject: the archive)
+        CutShort,      // a header is damaged or the archive ends early (offset: the sound bytes before)
+        MemberCut,     // a member's data are cut short or damaged (subject: the member)
+        UnknownMethod, // a member's method is not known (subject: the member; method)
+        BadCrc,        // a member's data do not match their CRC (subject: the member)
+        NotWritten,    // the caller refused the member's data (subject: the member)
+    };
+    Kind kind = Kind::None;
+    QString subject;
+    qint64 offset = 0;
+    QString method;
+};
+
 class Reader
 {
 public:
@@ -53,11 +71,14 @@ public:
     // belongs to the member: the next call of next() goes on with the member
     // after it.
     bool readContent(const std::function<bool(QByteArrayView)> &sink);
-    // What went wrong, in English for the log and the user's message; empty when nothing did.
+    // What went wrong, in English for the log; empty when nothing did.
     const QString &error() const;
+    // The same by kind, for the user's message.
+    const Failure &failure() const;
 
 private:
     void start(const QString &name);
+    void fail(Failure::Kind kind, const QString &subject, const QString &text, qint64 offset = 0, const QString &method = {});
 
     struct Data;
     std::unique_ptr<Data> d;
@@ -69,8 +90,8 @@ private:
 // megabyte.
 qint64 findArchiveStart(const QString &archivePath);
 
-// Every member's header, in archive order; nothing, with `error`, when the
-// archive cannot be read to its end mark.
-std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error);
+// Every member's header, in archive order; nothing, with `error` (and `failure`
+// when given), when the archive cannot be read to its end mark.
+std::optional<std::vector<Member>> listMembers(const QString &archivePath, QString *error, Failure *failure = nullptr);
 
 } // namespace platform::lha

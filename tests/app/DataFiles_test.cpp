@@ -173,6 +173,20 @@ TEST(DataFolders, BuiltOnTheCommonFolder)
     EXPECT_EQ(folders.island, "/data/Layout");
     EXPECT_EQ(folders.expiredManuals, "/data/expired/man");
 
+    // The office edition's table names the shipped folders in another case.
+    QTemporaryDir shipped;
+    for (const char* folder : {"parts", "fit", "acssry", "expired/parts", "layout"})
+        QDir(shipped.path()).mkpath(folder);
+    layers.Parse(QStringLiteral("4\t建具\tFFFFFF\tFFFFFF\t0\t1\tFit\n5\t備品\tFFFFFF\tFFFFFF\t0\t1\tParts\n"
+                                "6\t小物\tFFFFFF\tFFFFFF\t0\t1\tAcssry\n7\t天井\tFFFFFF\tFFFFFF\t0\t1\tCeiling\n"));
+    const DataFolders office = DataFolders::Build(shipped.path(), layers);
+    EXPECT_EQ(office.layer[4], shipped.filePath("fit"));
+    EXPECT_EQ(office.layer[5], shipped.filePath("parts"));
+    EXPECT_EQ(office.layer[6], shipped.filePath("acssry"));
+    EXPECT_EQ(office.expired[5], shipped.filePath("expired/parts"));
+    EXPECT_EQ(office.island, shipped.filePath("layout"));
+    EXPECT_EQ(office.layer[7], shipped.filePath("Ceiling")) << "a missing folder keeps the table's spelling";
+
     QTemporaryDir dir;
     WriteFile(dir.filePath("from/a.m3d"), "a");
     WriteFile(dir.filePath("from/b.txt"), "b");

@@ -46,7 +46,7 @@ TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
 
 TEST(StartData, FoldersShortcutsAndMenuFile)
 {
-    for (const char* folder : {"floor", "zone", "fit", "parts", "accessory", "ceiling", "tel", "lan", "ac",
+    for (const char* folder : {"floor", "security", "fit", "parts", "acssry", "ceiling", "tel", "lan", "ac",
                                "partition", "sample", "color", "texture", "Back"})
         EXPECT_TRUE(QFileInfo(kBin + QStringLiteral("/data/") + folder).isDir()) << folder;
     EXPECT_FALSE(QImage(kBin + QStringLiteral("/data/Back/DefaultBack.bmp")).isNull());

@@ -60,10 +60,10 @@ protected:
     {
         ModelServices::SetApplication(&application);
         data = dir.filePath(QStringLiteral("data"));
-        for (const char* folder : {"parts", "accessory", "partition"})
+        for (const char* folder : {"parts", "acssry", "partition"})
             copyTree(QStringLiteral(TESSARO_SAMPLE_DATA "/") + folder, QDir(data).filePath(QString::fromLatin1(folder)));
         trees = {{5, QStringLiteral("備品"), QDir(data).filePath(QStringLiteral("parts"))},
-                 {6, QStringLiteral("小物"), QDir(data).filePath(QStringLiteral("accessory"))},
+                 {6, QStringLiteral("小物"), QDir(data).filePath(QStringLiteral("acssry"))},
                  {12, QStringLiteral("間仕切り"), QDir(data).filePath(QStringLiteral("partition"))}};
     }
 

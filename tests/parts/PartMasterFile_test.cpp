@@ -27,7 +27,7 @@ const QString kData = QStringLiteral(TESSARO_BIN_DIR "/data");
 QStringList SampleFiles()
 {
     QStringList files;
-    for (const char* root : {"parts", "accessory", "partition"}) {
+    for (const char* root : {"parts", "acssry", "partition"}) {
         QDirIterator it(kData + QLatin1Char('/') + QLatin1String(root), {QStringLiteral("*.m3d")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext())

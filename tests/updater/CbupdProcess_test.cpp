@@ -81,6 +81,7 @@ TEST_F(CbupdProcessTest, APackageUpdatesTheDataFolderAndStays)
     const QByteArray packageBytes = readFile(pkg);
     const Outcome outcome = run({pkg}, m_install.package());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("適用しました"))) << outcome.errors.toStdString();
     const std::map<QString, QByteArray> expected = {
         {"Partition", "<dir>"},
         {"Partition/desk.m3d", "new desk"},

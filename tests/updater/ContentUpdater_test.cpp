@@ -71,7 +71,10 @@ TEST_F(ContentUpdaterTest, AddsOverwritesAndDeletesFilesAndFolders)
     m_install.putPackage(add, {"Partition\\gone.m3d", "Partition\\lonely\\only.m3d", "Partition\\old",
                                "Partition\\kept\\x.m3d", "Partition\\emptied\\never.m3d", "Partition\\missing.m3d"});
     EXPECT_EQ(run(), updater::ExitApplied);
-    EXPECT_EQ(m_messages, QStringList());
+    // The closing message says what was applied: two files written, four entries deleted.
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("追加・更新したファイル: 2 個"))) << m_messages[0].toStdString();
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("削除した項目: 4 個"))) << m_messages[0].toStdString();
 
     const std::map<QString, QByteArray> expected = {
         {"Partition", "<dir>"},
@@ -98,7 +101,8 @@ TEST_F(ContentUpdaterTest, TheOlderEditionGetsPartitionInItsPartsFolder)
     // The list's first folder in lower case still means Partition, which is Parts here.
     m_install.putPackage(add, {"partition\\chair\\old.m3d", "PARTITION\\shelf\\only.m3d"});
     EXPECT_EQ(run(), updater::ExitApplied);
-    EXPECT_EQ(m_messages, QStringList());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("コンテンツのアップデートを適用しました。")));
     const std::map<QString, QByteArray> expected = {
         {"Parts", "<dir>"},
         {"Parts/desk", "<dir>"},
@@ -156,6 +160,20 @@ TEST_F(ContentUpdaterTest, HostilePackagesAreRefusedWithNothingChanged)
         {"absolute path", lhatest::Writer().file(outside + "/keep.txt", "bad"), {"Partition\\a.m3d"}, "keep.txt"},
         {"symbolic link", lhatest::Writer().link("Partition/link", outside), {}, "Partition/link"},
         {"device", lhatest::Writer().special("Partition/tty", 020644), {}, "Partition/tty"},
+        // A bad list entry refuses the archive and the list's other entries, before and after it.
+        {"list entry above the folder", lhatest::Writer().file("Partition/ok.m3d", "ok"),
+         {"Partition\\a.m3d", "..\\victim.txt", "Partition\\a.m3d"}, "..\\victim.txt"},
+        {"list entry with an absolute path", lhatest::Writer().file("Partition/ok.m3d", "ok"),
+         {outside + "/keep.txt", "Partition\\a.m3d"}, "keep.txt"},
+        {"list entry stepping out", lhatest::Writer().file("Partition/ok.m3d", "ok"),
+         {"Partition\\a.m3d", "parts\\..\\..\\victim.txt"}, "parts\\..\\..\\victim.txt"},
+        // Members that meet something of the other kind, on disk or in the archive.
+        {"file over a folder", lhatest::Writer().file("Partition/ok.m3d", "ok").file("Partition", "x"),
+         {"Partition\\a.m3d"}, "Partition"},
+        {"file inside a file", lhatest::Writer().file("Partition/ok.m3d", "ok").file("Partition/a.m3d/in.m3d", "x"),
+         {}, "Partition/a.m3d/in.m3d"},
+        {"file and folder of one name", lhatest::Writer().file("Partition/n", "x").file("Partition/n/m.m3d", "y"),
+         {}, "Partition/n/m.m3d"},
     };
     for (const Hostile &c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,7 +202,7 @@ TEST_F(ContentUpdaterTest, ListEntriesThatLeaveTheDataFolderAreRefusedAndNamed)
     EXPECT_EQ(run(), updater::ExitFailed);
     EXPECT_EQ(readFile(m_install.outside() + "/keep.txt"), QByteArray("keep"));
     EXPECT_EQ(readFile(data + "/Partition/a.m3d"), QByteArray("a"));
-    EXPECT_FALSE(QFile::exists(data + "/Partition/b.m3d")); // the sound entry is still applied
+    EXPECT_EQ(readFile(data + "/Partition/b.m3d"), QByteArray("b")); // nothing of a refused list is applied
     ASSERT_EQ(m_messages.size(), 1);
     for (const char *named : {"..\\outside", "Partition\\..\\..\\outside\\keep.txt"})
         EXPECT_TRUE(m_messages[0].contains(QString::fromUtf8(named))) << named;
@@ -204,12 +222,17 @@ TEST_F(ContentUpdaterTest, DeletionNeverFollowsSymbolicLinks)
     ASSERT_EQ(::symlink(QFile::encodeName(m_install.outside()).constData(),
                         QFile::encodeName(data + "/Partition/toplink").constData()), 0);
     m_install.putPackage(lhatest::Writer(), {"Partition\\folder", "Partition\\toplink\\deep\\file.txt"});
-    EXPECT_EQ(run(), updater::ExitFailed); // the entry through the link is refused
+    EXPECT_EQ(run(), updater::ExitFailed); // the entry through the link refuses the list
+    EXPECT_EQ(readFile(m_install.outside() + "/deep/file.txt"), QByteArray("deep"));
+    EXPECT_TRUE(QFileInfo::exists(data + "/Partition/folder/inner.m3d"));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("Partition\\toplink\\deep\\file.txt")));
+
+    m_install.putPackage(lhatest::Writer(), {"Partition\\folder"});
+    EXPECT_EQ(run(), updater::ExitApplied);
     EXPECT_EQ(readFile(m_install.outside() + "/deep/file.txt"), QByteArray("deep"));
     EXPECT_EQ(readFile(m_install.outside() + "/keep.txt"), QByteArray("keep"));
     EXPECT_FALSE(QFileInfo::exists(data + "/Partition/folder"));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("Partition\\toplink\\deep\\file.txt")));
 }
 
 // A damaged or cut archive leaves every file as it was, and nothing is deleted.
@@ -232,7 +255,8 @@ TEST_F(ContentUpdaterTest, ADamagedArchiveAppliesNothing)
         EXPECT_EQ(run(), updater::ExitFailed);
         EXPECT_EQ(snapshot(data), before);
         ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages[0].contains(QStringLiteral("壊れて")));
+        EXPECT_TRUE(m_messages[0].contains(QStringLiteral("壊れて"))) << m_messages[0].toStdString();
+        EXPECT_FALSE(m_messages[0].contains(QStringLiteral("damaged"))) << m_messages[0].toStdString();
         EXPECT_TRUE(packageFilesRemain());
     }
 }

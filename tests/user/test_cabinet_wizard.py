@@ -64,6 +64,8 @@ class CabinetWizard(UserCase):
 
     def test_a_piece_dragged_into_the_view_is_drawn_and_cancel_asks_first(self):
         with self.session() as s:
+            # The wizard's favourites folder is made in the case's own catalogue.
+            screens.own_catalogue(s)
             wizard = self.open_wizard(s, screens.start_to_plan(s))
             self.place_piece(s, wizard)
             # Escape asks whether to end the wizard; Return answers yes.
@@ -72,6 +74,22 @@ class CabinetWizard(UserCase):
             s.key("Return")
             wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             self.assertTrue(s.program_running(), "the program ended with the wizard")
+
+    def test_the_wizard_started_on_its_own_ends_cleanly(self):
+        """Carvelle as the main program starts it (its arguments, the program folder's settings):
+        cancelled with Escape and はい, it exits with status 0."""
+        with self.session() as s:
+            screens.own_catalogue(s)
+            s.executable = os.path.join(os.path.dirname(os.path.realpath(s.executable)), "Wizard", "Carvelle")
+            s.start_program("-R:Software\\Korvath\\Tessaro", "-H:0")
+            wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
+            screens.settle(s, 1)
+            s.focus(wizard)
+            s.key("Escape")
+            wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            screens.settle(s, 0.5)
+            s.key("Return")
+            self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
 
     def test_a_coloured_cabinet_saved_into_the_favourites_shows_in_the_parts_palette(self):
         with self.session() as s:

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The distribution commands of the Tools menu: the catalogue's registration recorded, one part
 added and one removed, and the revision-difference package made from the record; lhasa reads the
-package and its archives, which carry the added part and the removed one's name."""
+package and its archives, which carry the added part and the removed one's name; CBUPD from the
+program folder applies the package to the program's data folder, which its shipped machine-wide
+settings name, and says what it applied."""
 
 import os
 import shutil
@@ -9,6 +11,7 @@ import subprocess
 import tempfile
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 TITLE = "改廃差分の作成"
@@ -78,6 +81,41 @@ class Distribution(UserCase):
             self.assertEqual(names, ["Desk1500x700.m3d"], f"the package adds {names}")
             with open(os.path.join(desks, "Desk1200x700.m3d"), "rb") as f:
                 self.assertEqual(list(added.values())[0], f.read())
+
+            # The catalogue as it was recorded, then the package applied by the program folder's CBUPD.
+            added_part = os.path.join(desks, "Desk1500x700.m3d")
+            os.remove(added_part)
+            shutil.copy(os.path.join(desks, "Desk1200x700.m3d"), removed)
+            cbupd = installed_cbupd(s, data)
+            env = dict(s.env(), LD_LIBRARY_PATH=os.path.dirname(os.path.realpath(usersession.PROGRAM)))
+            applied = subprocess.Popen([cbupd, package], cwd=home, env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+            program, s.program = s.program, applied
+            report = s.wait_window("CBUPD's report", lambda w: w.id != main_window.id and "コンテンツ" in w.name, 30)
+            s.shot("cbupd-report", report)
+            s.focus(report)
+            s.key("Return")
+            self.assertEqual(s.wait_program_end(30), 0, "CBUPD did not apply the package")
+            s.program = program
+            self.assertTrue(os.path.exists(added_part), "the package's part was not added")
+            self.assertFalse(os.path.exists(removed), "the package's deletion was not applied")
+
+
+def installed_cbupd(s, data):
+    """CBUPD in a program folder of the case's own, beside the shipped machine-wide settings with
+    the program's data folder in them taken for the case's copy of it."""
+    built = os.path.dirname(os.path.realpath(usersession.PROGRAM))
+    with open(os.path.join(built, "registry.ini"), encoding="utf-8") as f:
+        settings = f.read()
+    shipped = os.path.join(built, "data")
+    if f'"CommonDataDir"="{shipped}"' not in settings:
+        raise AssertionError(f"the shipped settings do not name {shipped}: {settings!r}")
+    folder = os.path.join(s.profile, "program")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy2(os.path.join(built, "CBUPD"), folder)
+    with open(os.path.join(folder, "registry.ini"), "w", encoding="utf-8") as f:
+        f.write(settings.replace(f'"{shipped}"', f'"{data}"'))
+    return os.path.join(folder, "CBUPD")
 
 
 if __name__ == "__main__":

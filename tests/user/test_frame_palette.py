@@ -7,7 +7,7 @@ each pick holds it."""
 import os
 
 import screens
-from usersession import PROGRAM, UserCase, Window, main, wait_until
+from usersession import UserCase, Window, main, wait_until
 
 LAYER_FRAME = 1
 # The frame palette's grid top and its rectangle and save buttons' centres, in pixels from the
@@ -17,25 +17,8 @@ FRAME_GRID = 168
 RECT_BUTTON, SAVE_BUTTON = (202, 120), (124, 150)
 CELL_HEIGHT, THUMBNAIL = 156, (199, 119)
 
-# The user's templates go into the frame layer's folder of the program's data folder, by paper code.
-USER_TEMPLATE = os.path.join(os.path.dirname(PROGRAM), "data", "frame", "9", "会議室枠.Q3F")
-
-
-PAPER_FOLDER = os.path.dirname(USER_TEMPLATE)
-
-
-def paper_folder_files():
-    return set(os.listdir(PAPER_FOLDER)) if os.path.isdir(PAPER_FOLDER) else set()
-
-
-def remove_user_templates(kept):
-    """What the case wrote into the program's data folder, when its own deletion did not run: also
-    a template saved under a name that came out other than typed, which would show in later runs."""
-    for name in paper_folder_files() - kept:
-        os.remove(os.path.join(PAPER_FOLDER, name))
-    for folder in (PAPER_FOLDER, os.path.dirname(PAPER_FOLDER)):
-        if os.path.isdir(folder) and not os.listdir(folder):
-            os.rmdir(folder)
+# The user's templates go into the frame layer's folder of the data folder, by paper code.
+USER_TEMPLATE = os.path.join("frame", "9", "会議室枠.Q3F")
 
 
 def frame_thumbnails(picture, main_window):
@@ -82,9 +65,8 @@ class FramePalette(UserCase):
         return s.shot(name, main_window)
 
     def test_a_frame_saved_as_template_and_picked_from_the_palette(self):
-        self.assertFalse(os.path.exists(USER_TEMPLATE), f"{USER_TEMPLATE} is there before the case")
-        self.addCleanup(remove_user_templates, paper_folder_files())
         with self.session() as s:
+            template = os.path.join(screens.own_catalogue(s), USER_TEMPLATE)
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, LAYER_FRAME)
             wait_frame_thumbnails(s, main_window, 1, "default-template")
@@ -114,7 +96,7 @@ class FramePalette(UserCase):
             s.type("会議室枠")
             s.key("Return")
             s.wait_gone("the frame save dialog", dialog)
-            wait_until("the template file", lambda: os.path.exists(USER_TEMPLATE), 20)
+            wait_until("the template file", lambda: os.path.exists(template), 20)
             wait_frame_thumbnails(s, main_window, 2, "two-templates")
 
             # The default template (listed last) in place of the drawn frame, then the user's.

@@ -5,11 +5,9 @@ while it follows the pointer and placed; its grip dragged to add a column, then 
 the plan draws it and the saved layout holds the two placed patterns with their parts beside the
 two placed first."""
 
-import glob
 import os
 
 import screens
-import usersession
 from usersession import UserCase, main
 
 # The parts palette's "島パターン" button, in pixels from the palette's corner (at 10, 51, 112 x 32).
@@ -26,17 +24,9 @@ def red_pixels(picture, box):
 
 class Island(UserCase):
     def test_a_pattern_registered_placed_turned_and_saved(self):
-        folder = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "Layout")
-        known = set(glob.glob(os.path.join(folder, "*")))
-        try:
-            self.place_a_pattern()
-        finally:
-            # The pattern file goes into the shipped catalogue: the case leaves it as it found it.
-            for made in set(glob.glob(os.path.join(folder, "*"))) - known:
-                os.remove(made)
-
-    def place_a_pattern(self):
         with self.session() as s:
+            # The pattern file goes into the case's own catalogue.
+            screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             room = screens.room_of(s.shot("plan"), main_window)
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The office edition as a user meets it: the program started from a program folder whose
-Customizer/ holds Fennel.so takes the edition's name and settings, and ツール > 備品番号表 shows the
+Customizer/ holds Fennel.so takes the edition's name and settings, places a door, a window and a
+desk from the shipped catalogue through its own layer table, and ツール > 備品番号表 shows the
 edition's fixture-number table after its layer question."""
 
 import glob
@@ -13,6 +14,9 @@ from usersession import UserCase, UserFailure, main, wait_until
 FENNEL = os.environ.get("TESSARO_FENNEL", "")
 EDITION_NAME = "コーベル PRO3"
 TABLE_TITLE = "備品番号表"
+# The edition's layer tabs share one pair of colours; 建具 and 備品 are its sixth and seventh tabs.
+OFFICE_TAB_COLOURS = [("C8D2DC", "A0BEFF")] * 11
+OFFICE_FITTINGS, OFFICE_PARTS = 5, 6
 
 
 def office_program_folder(session):
@@ -33,7 +37,9 @@ def office_program_folder(session):
 
 
 class OfficeEdition(UserCase):
-    def test_the_edition_names_itself_and_shows_its_number_table(self):
+    def test_the_edition_names_itself_places_from_its_catalogue_and_shows_its_number_table(self):
+        self.addCleanup(setattr, screens, "LAYER_COLOURS", screens.LAYER_COLOURS)
+        screens.LAYER_COLOURS = OFFICE_TAB_COLOURS
         with self.session() as s:
             s.executable = office_program_folder(s)
             main_window = screens.start_to_plan(s)
@@ -42,6 +48,23 @@ class OfficeEdition(UserCase):
             wait_until("the edition's settings in the user's registry file",
                        lambda: any("Corbel PRO 3" in open(p, encoding="utf-8", errors="replace").read()
                                    for p in glob.glob(os.path.join(s.profile, "config", "*", "registry.ini"))), 30)
+
+            # The edition's own folder names (Fit, Parts) find the shipped catalogue: a door and a
+            # window go into the room's walls and a desk into the room.
+            shot = s.shot("office-plan")
+            room = screens.room_of(shot, main_window)
+            screens.choose_layer(s, main_window, OFFICE_FITTINGS)
+            screens.place_fitting(s, main_window, screens.DOOR_THUMBNAIL,
+                                  screens.wall_across(shot, room, "left"), (60, 20), "door")
+            screens.place_fitting(s, main_window, screens.WINDOW_THUMBNAIL,
+                                  screens.wall_across(shot, room, "top"), (20, 60), "window")
+            screens.choose_layer(s, main_window, OFFICE_PARTS)
+            screens.choose_single_parts(s, main_window)
+            screens.place_part(s, main_window, screens.FOLDER_DESK,
+                               (room[0] + room[2] // 2, room[1] + room[3] // 2), False, "desk")
+            saved = screens.save_layout(s, main_window, "office.q3d")
+            self.assertEqual(screens.stored_objects(saved, "Door"), 2, "no door and window from the catalogue")
+            self.assertEqual(screens.stored_objects(saved, "Part"), 1, "no desk from the catalogue")
 
             # ツール > 備品番号表, then OK on the layer question.
             s.focus(main_window)

@@ -4,10 +4,8 @@ a keyword typed into the search dialog, the three chairs found side by side in t
 shown before held one) and the results kept in the catalogue's SEARCH/SEARCH.TXT."""
 
 import os
-import shutil
 
 import screens
-import usersession
 from usersession import UserCase, main, wait_until
 
 KEYWORD = "chair"
@@ -37,10 +35,8 @@ def columns(cells):
 
 class PaletteSearch(UserCase):
     def test_a_keyword_search_shows_the_found_part(self):
-        roots = [os.path.dirname(usersession.PROGRAM)]
         with self.session() as s:
-            roots.append(s.profile)
-            before = {path: os.path.getmtime(path) for path in search_files(roots)}
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
@@ -53,24 +49,15 @@ class PaletteSearch(UserCase):
             s.key("Return")
             s.wait_gone("the keyword dialog to close", dialog, 20)
 
-            def written():
-                return [path for path in search_files(roots) if before.get(path) != os.path.getmtime(path)]
-
-            try:
-                wait_until("SEARCH.TXT to be written", lambda: written(), 60)
-                path = written()[0]
-                with open(path, encoding="cp932") as f:
-                    lines = f.read().splitlines()
-                self.assertEqual(lines[:2], [KEYWORD, "3"], f"unexpected search file {lines}")
-                self.assertEqual(sorted(line.split("\\")[-1] for line in lines[2:]), FOUND, f"unexpected results {lines}")
-                # Each found part is a column of picture and title.
-                s.wait_picture("the grid to show the three parts found", "found",
-                               lambda p: len(columns(screens.thumbnails(p, main_window, screens.PARTS_GRID))) == 3, 20)
-            finally:
-                # The shipped catalogue is left as it was.
-                for path in written():
-                    if path not in before:
-                        shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+            path = wait_until("SEARCH.TXT to be written in the case's catalogue",
+                              lambda: next(iter(search_files([data])), None), 60)
+            with open(path, encoding="cp932") as f:
+                lines = f.read().splitlines()
+            self.assertEqual(lines[:2], [KEYWORD, "3"], f"unexpected search file {lines}")
+            self.assertEqual(sorted(line.split("\\")[-1] for line in lines[2:]), FOUND, f"unexpected results {lines}")
+            # Each found part is a column of picture and title.
+            s.wait_picture("the grid to show the three parts found", "found",
+                           lambda p: len(columns(screens.thumbnails(p, main_window, screens.PARTS_GRID))) == 3, 20)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@ deleted again on the disk."""
 import os
 
 import screens
-import usersession
 from usersession import UserCase, main
 
 # Template sizes and control boxes (dialog units) of the dialogs the case clicks in.
@@ -16,12 +15,11 @@ NAME_CLASS, NAME_FOLDER, NAME_OK = (50, 6, 106, 12), (50, 22, 106, 12), (52, 40,
 NEW_TAB = "UserEyeTab"
 
 
-def find_folder(roots, name):
-    """The folder of that name below any of the roots, or None."""
-    for root in roots:
-        for folder, subfolders, _ in os.walk(root):
-            if name in subfolders:
-                return os.path.join(folder, name)
+def find_folder(root, name):
+    """The folder of that name below the root, or None."""
+    for folder, subfolders, _ in os.walk(root):
+        if name in subfolders:
+            return os.path.join(folder, name)
     return None
 
 
@@ -37,6 +35,7 @@ class FolderDialogs(UserCase):
 
     def test_parts_folders_are_created_and_deleted_from_the_main_menu(self):
         with self.session() as s:
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             # ツール > パレットパーツ編集 > パーツフォルダの整理
             screens.menu(s, main_window, "alt+t", "m")
@@ -49,8 +48,7 @@ class FolderDialogs(UserCase):
             self.type_into(s, name, NAME_SIZE, NAME_FOLDER, NEW_TAB)
             s.click(centre(screens.template_box(name, NAME_SIZE, NAME_OK)))
             s.wait_gone("the name dialog to close on OK", name)
-            roots = [s.profile, os.path.dirname(usersession.PROGRAM)]
-            created = find_folder(roots, NEW_TAB)
+            created = find_folder(data, NEW_TAB)
             self.assertIsNotNone(created, "the new tab's folder was not made")
             with open(os.path.join(created, "TABNAME.TXT"), "rb") as caption:
                 self.assertEqual(caption.read(), b"UserEye")

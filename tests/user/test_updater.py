@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """CBUPD as the receiving user runs it on the X display: a sound package updates the parts folder
-and ends without a word; a hostile one shows its refusal in a box, changes nothing and ends with
-status 1 once the box is closed with Return."""
+and says so in a box; a hostile one (a member or a deletion-list entry that leaves the data folder)
+shows its refusal in a box, changes nothing and ends with status 1 once the box is closed with
+Return."""
 
 import os
 import shutil
@@ -114,6 +115,7 @@ class Updater(UserCase):
                                        [b"Partition\\old.m3d"])
         with self.session() as s:
             self.install.start(s, package)
+            close_box(s, "CBUPD's report")
             self.assertEqual(s.wait_program_end(60), 0, "CBUPD did not apply a sound package")
         self.assertEqual(self.install.files(), {"Partition/desk.m3d": b"new desk",
                                                 "Partition/new/chair.m3d": b"chair"})
@@ -121,20 +123,28 @@ class Updater(UserCase):
 
     def test_a_hostile_package_is_refused_in_a_box_and_changes_nothing(self):
         self.install.put("Partition/a.m3d", b"a")
+        self.install.put("Partition/b.m3d", b"b")
         before = self.install.files()
-        package = self.install.package([(b"Partition/ok.m3d", b"ok"), (b"../../escaped", b"x")],
-                                       [b"Partition\\a.m3d"])
+        cases = [([(b"Partition/ok.m3d", b"ok"), (b"../../escaped", b"x")], [b"Partition\\a.m3d"]),
+                 ([(b"Partition/ok.m3d", b"ok")], [b"Partition\\a.m3d", b"..\\victim.txt", b"Partition\\b.m3d"])]
         with self.session() as s:
-            self.install.start(s, package)
-            box = s.wait_window("CBUPD's refusal", lambda w: w.width > 100 and w.height > 50)
-            picture = s.shot("refusal", box)
-            self.assertGreater(picture.colours(), 2, "the refusal box shows nothing")
-            s.focus(box)
-            s.key("Return")
-            self.assertEqual(s.wait_program_end(30), 1, "a refused package ended as if applied")
-        self.assertEqual(self.install.files(), before)
-        self.assertFalse(os.path.exists(os.path.join(self.install.root, "escaped")))
+            for members, deletions in cases:
+                with self.subTest(deletions=deletions):
+                    self.install.start(s, self.install.package(members, deletions))
+                    picture = close_box(s, "CBUPD's refusal")
+                    self.assertGreater(picture.colours(), 2, "the refusal box shows nothing")
+                    self.assertEqual(s.wait_program_end(30), 1, "a refused package ended as if applied")
+                    self.assertEqual(self.install.files(), before)
+                    self.assertFalse(os.path.exists(os.path.join(self.install.root, "escaped")))
 
+
+def close_box(s, what):
+    """Waits for CBUPD's closing box, keeps its picture and closes it with Return."""
+    box = s.wait_window(what, lambda w: w.width > 100 and w.height > 50)
+    picture = s.shot(what.replace(" ", "-").replace("'", ""), box)
+    s.focus(box)
+    s.key("Return")
+    return picture
 
 if __name__ == "__main__":
     main()

@@ -181,7 +181,7 @@ private:
 };
 
 const QString kParts = QStringLiteral("parts");
-const QString kAccessory = QStringLiteral("accessory");
+const QString kAccessory = QStringLiteral("acssry");
 const QString kPartition = QStringLiteral("partition");
 
 SamplePart Desk(float width, float depth, const QString& folder)
@@ -409,7 +409,7 @@ SamplePart Plant(float height)
     f.Prism(QStringLiteral("leaves"), Circle(r, r, r, 10), height * 0.25f, height, leaves);
     f.Height(height);
     f.Remarks(QStringLiteral("人工植物"));
-    return f.Finish(QStringLiteral("accessory/Green/Plant/Floor"),
+    return f.Finish(QStringLiteral("acssry/Green/Plant/Floor"),
                     large ? QStringLiteral("PlantLarge.m3d") : QStringLiteral("PlantSmall.m3d"),
                     QStringLiteral("グリーン"), QStringLiteral("観葉植物"), QStringLiteral("グリーン"),
                     QStringLiteral("H%1").arg(height));
@@ -427,7 +427,7 @@ SamplePart Copier()
     f.Remarks(QStringLiteral("A3カラー"));
     f.WorkArea(620, 800);
     f.Watt(1500);
-    return f.Finish(QStringLiteral("accessory/Machine/Copier/Floor"), QStringLiteral("Copier.m3d"),
+    return f.Finish(QStringLiteral("acssry/Machine/Copier/Floor"), QStringLiteral("Copier.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("複合機"), QStringLiteral("ホワイト"),
                     QStringLiteral("50枚/分"));
 }
@@ -442,7 +442,7 @@ SamplePart Printer()
     f.Height(380);
     f.Remarks(QStringLiteral("A4モノクロ"));
     f.Watt(800);
-    return f.Finish(QStringLiteral("accessory/Machine/Printer/Desktop"), QStringLiteral("Printer.m3d"),
+    return f.Finish(QStringLiteral("acssry/Machine/Printer/Desktop"), QStringLiteral("Printer.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("プリンタ"), QStringLiteral("ホワイト"),
                     QStringLiteral("30枚/分"));
 }
@@ -459,7 +459,7 @@ SamplePart Computer()
     f.Height(500);
     f.Remarks(QStringLiteral("24型モニタ"));
     f.Watt(250);
-    return f.Finish(QStringLiteral("accessory/Machine/Computer/Desktop"), QStringLiteral("Computer.m3d"),
+    return f.Finish(QStringLiteral("acssry/Machine/Computer/Desktop"), QStringLiteral("Computer.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("パソコン"), QStringLiteral("ブラック"),
                     QStringLiteral("24型"));
 }
@@ -475,7 +475,7 @@ SamplePart Shredder()
     f.Remarks(QStringLiteral("クロスカット"));
     f.Watt(300);
     f.Storage(30, 0);
-    return f.Finish(QStringLiteral("accessory/Machine/Shredder/Floor"), QStringLiteral("Shredder.m3d"),
+    return f.Finish(QStringLiteral("acssry/Machine/Shredder/Floor"), QStringLiteral("Shredder.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("シュレッダー"), QStringLiteral("グレー"),
                     QStringLiteral("30L"));
 }
@@ -616,18 +616,18 @@ std::vector<SampleCaption> sampleCaptions()
         {"parts/Sofa", "ソファ"},
         {"parts/Sofa/Lounge", "応接"},
         {"parts/Sofa/Lounge/Sofa", "ソファ"},
-        {"accessory/Green", "グリーン"},
-        {"accessory/Green/Plant", "観葉植物"},
-        {"accessory/Green/Plant/Floor", "床置き"},
-        {"accessory/Machine", "OA機器"},
-        {"accessory/Machine/Copier", "複合機"},
-        {"accessory/Machine/Copier/Floor", "床置き"},
-        {"accessory/Machine/Shredder", "シュレッダー"},
-        {"accessory/Machine/Shredder/Floor", "床置き"},
-        {"accessory/Machine/Printer", "プリンタ"},
-        {"accessory/Machine/Printer/Desktop", "卓上"},
-        {"accessory/Machine/Computer", "パソコン"},
-        {"accessory/Machine/Computer/Desktop", "卓上"},
+        {"acssry/Green", "グリーン"},
+        {"acssry/Green/Plant", "観葉植物"},
+        {"acssry/Green/Plant/Floor", "床置き"},
+        {"acssry/Machine", "OA機器"},
+        {"acssry/Machine/Copier", "複合機"},
+        {"acssry/Machine/Copier/Floor", "床置き"},
+        {"acssry/Machine/Shredder", "シュレッダー"},
+        {"acssry/Machine/Shredder/Floor", "床置き"},
+        {"acssry/Machine/Printer", "プリンタ"},
+        {"acssry/Machine/Printer/Desktop", "卓上"},
+        {"acssry/Machine/Computer", "パソコン"},
+        {"acssry/Machine/Computer/Desktop", "卓上"},
         {"partition/Panel", "パネル"},
         {"partition/Panel/Fabric", "布張り"},
         {"partition/Panel/Fabric/H1600", "H1600"},

@@ -1,6 +1,6 @@
 #pragma once
 // The sample parts catalogue that ships with the program: box- and prism-built furniture in three
-// folder levels below the layer folders ("parts" 備品, "accessory" 小物, "partition" 間仕切り),
+// folder levels below the layer folders ("parts" 備品, "acssry" 小物, "partition" 間仕切り),
 // each part file with its definition, plan symbol, properties, sizes and areas, area shapes and
 // named values, and a caption file in every folder (the doors and windows are in SampleFittings.h).
 

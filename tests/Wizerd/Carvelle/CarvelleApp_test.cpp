@@ -113,6 +113,11 @@ TEST_F(CarvelleAppTest, DataFolderComesFromTheMachineKeyCutAtItsFirstZero)
     ASSERT_TRUE(directories->setString(u"CommonDataDir", QStringLiteral("/opt/tessaro/data") + QChar(0) + QStringLiteral("junk")));
     EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), QStringLiteral("/opt/tessaro/data"));
     EXPECT_TRUE(m_messages.isEmpty());
+    // The user's own data folder comes first, as in the main program, which the wizard saves for.
+    const auto user = Key::create(Hive::CurrentUser, u"Software\\Korvath\\Tessaro\\Directories");
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(user->setString(u"CommonDataDir", QStringLiteral("/home/data")));
+    EXPECT_EQ(dataFolderFor(QStringLiteral("Software\\Korvath\\Tessaro")), QStringLiteral("/home/data"));
 }
 
 TEST_F(CarvelleAppTest, MissingKeysAreReportedAndNothingIsCreated)

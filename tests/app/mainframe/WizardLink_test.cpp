@@ -271,9 +271,11 @@ TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecords
     ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 5);
     EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), app.layers.GetLayerIndex(5));
+    EXPECT_EQ(app.document->GetCurrentLayer(), 5) << "the part would be placed on the previous layer";
     sendRaw(a.socket, wizardmessage::encode(2053, 0));
     ASSERT_TRUE(a.messages.wait(3000));
     EXPECT_EQ(f.GetCurrentLayer(), 12);
+    EXPECT_EQ(app.document->GetCurrentLayer(), 12);
 }
 
 // An answer may carry a data block (its count, then the bytes): the plug-ins get the bytes and
