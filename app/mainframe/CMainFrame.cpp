@@ -16,6 +16,7 @@
 #include "uikit/bars/PictureFile.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
+#include "palettes/skThumbnailPalette.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 #include "core/plugin/CustomEvents.h"
@@ -305,6 +306,14 @@ void CMainFrame::SetUpPalettes()
         if (auto* palette = dynamic_cast<IFramePalette*>(GetPalette(step.palette)))
             palette->SetUpPalette();
     }
+}
+
+void CMainFrame::RefreshThumbnailPalettes()
+{
+    for (PaletteId id : {PaletteId::Floor, PaletteId::Part, PaletteId::Accessory, PaletteId::Ceiling, PaletteId::Tel,
+                         PaletteId::Lan, PaletteId::Ac, PaletteId::Layout, PaletteId::Partition, PaletteId::Zone})
+        if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetPalette(id)))
+            palette->Refresh();
 }
 
 void CMainFrame::CreateLayerTab()
