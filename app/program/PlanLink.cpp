@@ -146,6 +146,8 @@ void PlanLink::ShowViewPointIn3D(int index)
 
 void PlanLink::PostCommand(unsigned id) { m_frame.PostCommand(id); }
 
+platform::ui::CommandRoute* PlanLink::GetCommandRoute() { return &m_frame.GetRoute(); }
+
 void PlanLink::UpdateScrollBarsAndViews()
 {
     m_view.UpdateScrollBars();
