@@ -5,6 +5,7 @@
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/FrameKeyRules.h"
 #include "app/mainframe/IdleBarUpdate.h"
+#include "app/mainframe/PlanFocusKeeper.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
 
@@ -202,6 +203,7 @@ int CMainFrame::DoCreate()
         for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
             connect(menu, &QMenu::hovered, this, [this] { m_statusBar->SetTextLock(false); });
 
+    new PlanFocusKeeper(*this, [this] { FocusMainWindow(); });
     m_idleBarUpdate = new IdleBarUpdate(*this, [this] {
         if (isVisible())
             UpdateBarCommands();
