@@ -142,6 +142,12 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     MakeUserDataFolder();
     m_log.StartLogging(m_keyPath, m_userDataFolder);
     platform::ui::setMessageBoxCaption(m_appName);
+    if (m_log.IsOn())
+        platform::ui::setMessageBoxObserver([this](const platform::ui::MessageBoxRequest& request) {
+            QString text = request.text;
+            text.replace(u'\n', u' ');
+            m_log.WriteLog(QStringLiteral("message box: %1: %2").arg(request.caption, text));
+        });
 
     tagCUSTOMEVENT beforeSettings;
     m_host.RaiseEvent(beforeSettings, BeforeLoadSettings);
@@ -217,6 +223,8 @@ int CCorbelApp::ExitInstance()
     tagCUSTOMEVENT record;
     m_host.RaiseEvent(record, AppExit);
     m_document.reset();
+    if (m_log.IsOn())
+        platform::ui::setMessageBoxObserver({});
     if (m_colorHost && AppColorTable::Host() == m_colorHost.get())
         AppColorTable::Reset();
     skColor::FreeColorNameTable();

@@ -11,6 +11,7 @@ namespace platform::ui {
 namespace {
 
 MessageBoxHandler g_handler;
+MessageBoxObserver g_observer;
 QString g_caption;
 
 struct ButtonSet {
@@ -75,12 +76,19 @@ int defaultAnswer(unsigned type)
 
 int dispatchMessageBox(const MessageBoxRequest& request)
 {
+    if (g_observer)
+        g_observer(request);
     return g_handler ? g_handler(request) : showOnScreen(request);
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
 {
     return std::exchange(g_handler, std::move(handler));
+}
+
+MessageBoxObserver setMessageBoxObserver(MessageBoxObserver observer)
+{
+    return std::exchange(g_observer, std::move(observer));
 }
 
 void setMessageBoxCaption(const QString& caption)

@@ -42,6 +42,11 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // Installs `handler` (an empty one restores the on-screen box) and returns the previous one.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
+// Told of every box before it shows or goes to the handler (the daily log writes them down);
+// returns the previous observer.
+using MessageBoxObserver = std::function<void(const MessageBoxRequest&)>;
+MessageBoxObserver setMessageBoxObserver(MessageBoxObserver observer);
+
 // The caption of boxes that name none: the application's title.
 void setMessageBoxCaption(const QString& caption);
 QString messageBoxCaption();

@@ -54,9 +54,12 @@ def wait_until(what, predicate, seconds):
 class Window:
     """A viewable X window: id, name and place on the screen."""
 
-    def __init__(self, wid, name, x, y, width, height):
+    def __init__(self, wid, name, x, y, width, height, override=False):
         self.id, self.name = wid, name
         self.x, self.y, self.width, self.height = x, y, width, height
+        # A window the program places itself, outside any window manager's care: menus, lists
+        # dropped down, tool tips.
+        self.override = override
 
     def box(self):
         return (self.x, self.y, self.width, self.height)
@@ -161,6 +164,8 @@ class Session:
         self.log = None
         # The executable start_program runs; a case may point it at a program folder of its own.
         self.executable = PROGRAM
+        # Variables the program's environment gets besides the profile's.
+        self.extra_env = {}
 
     # --- the display and the program ---
 
@@ -206,6 +211,7 @@ class Session:
                    XDG_DATA_HOME=os.path.join(self.profile, "share"), TMPDIR=os.path.join(self.profile, "temp"))
         env.setdefault("LANG", "C.UTF-8")
         env.pop("XAUTHORITY", None)
+        env.update(self.extra_env)
         return env
 
     def start_program(self, *arguments):
@@ -285,7 +291,8 @@ class Session:
         name = re.search(r'xwininfo: Window id: \S+ (?:"(.*)"|\(has no name\))', text)
         number = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
         return Window(wid, (name.group(1) or "") if name else "", number("Absolute upper-left X"),
-                      number("Absolute upper-left Y"), number("Width"), number("Height"))
+                      number("Absolute upper-left Y"), number("Width"), number("Height"),
+                      "Override Redirect State: yes" in text)
 
     def children(self, window):
         """The native windows inside a window (xwininfo -tree), each with its place on the screen."""

@@ -1,0 +1,432 @@
+"""The sweep: every command a user can reach, tried in the real program on the shipped sample layout.
+
+A sweep case names menus (from the resource script, so that a command added later is swept
+without a new case) and the selection states to try them in. Each step chooses one command with
+the user's keys; every window it opens is closed, a dialog once by each of its buttons (OK,
+キャンセル, 閉じる), once by the close box's request and once by Esc; a message box must be
+Japanese. After each step the program must live, answer (its Help menu opens on Alt+H) and have
+written nothing into the program folder. A failing step keeps its screenshot, and steps.log in
+the case's screenshot folder lists every step that led there; the case goes on (starting the
+program again after a crash) and fails at its end naming every failing step.
+"""
+
+import glob
+import os
+import re
+import shutil
+import sys
+import time
+
+import screens
+import script
+import usersession
+import xclient
+from usersession import UserCase, UserFailure, wait_until
+
+MAIN_MENU = 131
+SAMPLE = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d")
+
+# Commands the sweep does not choose, each with the reason.
+SKIPS = {
+    57616: "the recent-files list's place holder: test_recent walks the list",
+    57665: "ends the program: test_options and test_start quit it and answer the save question",
+    40102: "starts the cabinet wizard, a program of its own with its own windows: test_cabinet_wizard",
+    32863: "closes the 3D window: the 3D case closes it this way at its end",
+    32911: "closes the right-click menu it stands in, nothing else",
+}
+# Commands after which the sweep starts the program afresh on the sample: they put another layout
+# in its place.
+FRESH = {57600}
+# Steps that fail only because of a fault whose mend has not landed yet, by step name
+# ("<state>: <menu path>" or with " / <closing>"), with the fault's words. A step listed here that
+# passes fails the case until it leaves the list.
+KNOWN_FAULTS = {
+}
+
+# Captions of the windows the program shows beside the main window from its start.
+CLOSINGS = ("OK", "キャンセル", "閉じる")
+ESCAPE, CLOSE_BOX = "Esc", "close box"
+
+
+class Step:
+    def __init__(self, state, item, closing=None):
+        self.state, self.item, self.closing = state, item, closing
+
+    def name(self):
+        text = f"{self.state}: {self.item.name()}"
+        return text + (f" / {self.closing}" if self.closing else "")
+
+
+def is_japanese(text):
+    return bool(re.search(r"[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]", text))
+
+
+def message_fault(line):
+    """What is wrong with a message box as the daily log wrote it down ("caption: text"), or None."""
+    if not is_japanese(line.split(": ", 1)[-1]):
+        return f"a message box not in Japanese: {line!r}"
+    return None
+
+
+class Sweep:
+    """One case's program on the sample layout and the steps tried in it."""
+
+    def __init__(self, case, session):
+        self.case, self.s = case, session
+        self.main = None
+        self.number = 0
+        self.failures, self.expected = [], []
+        self.seen_dialogs = set()
+        self.templates = script.dialog_templates()
+        self.log = open(os.path.join(session.shots, "steps.log"), "w", encoding="utf-8")
+        self.program_folder = os.path.dirname(os.path.realpath(usersession.PROGRAM))
+        self.layout = os.path.join(session.profile, "home", "サンプル.q3d")
+        self.opened = os.path.join(session.profile, "opened.txt")
+        self.folder_state = None
+        self.began = time.monotonic()
+
+    # --- the program on the sample ---
+
+    def start(self):
+        s = self.s
+        screens.own_catalogue(s)
+        # The daily log writes down every message box the program shows.
+        with open(os.path.join(s.profile, "config", "tessaro", "registry.ini"), "a", encoding="utf-8") as f:
+            f.write('[Software\\Korvath\\Tessaro\\Environment]\n"Logging"=dword:00000001\n')
+        self.log_folder = os.path.join(s.profile, "share", "KORVATH", "Tessaro")
+        self.log_read = {}
+        # A desktop's opener for the addresses and documents the program hands on: it only notes them.
+        bin_folder = os.path.join(s.profile, "bin")
+        os.makedirs(bin_folder, exist_ok=True)
+        opener = os.path.join(bin_folder, "xdg-open")
+        with open(opener, "w") as f:
+            f.write(f'#!/bin/sh\necho "$@" >> "{self.opened}"\n')
+        os.chmod(opener, 0o755)
+        s.extra_env["PATH"] = bin_folder + os.pathsep + os.environ.get("PATH", "")
+        self.folder_state = self.snapshot()
+        self.open_sample()
+
+    def open_sample(self):
+        s = self.s
+        os.makedirs(os.path.dirname(self.layout), exist_ok=True)
+        shutil.copyfile(SAMPLE, self.layout)
+        s.start_program(self.layout)
+        self.main = screens.wait_main(s, 90)
+        def drawn():
+            picture = self.look()
+            return screens.dark_box(picture, screens.plan_box(picture, self.main))
+        wait_until("the sample's plan to be drawn", drawn, 60)
+        self.probe()
+
+    def restart(self):
+        self.s.stop_program()
+        self.open_sample()
+
+    def snapshot(self):
+        """The program folder's files (the links followed into the build's data) with size and time."""
+        state = {}
+        for folder, _, files in os.walk(self.program_folder):
+            for name in files:
+                path = os.path.join(folder, name)
+                try:
+                    st = os.stat(path)
+                except OSError:
+                    continue
+                state[path] = (st.st_size, st.st_mtime_ns)
+        return state
+
+    # --- what the screen shows ---
+
+    def look(self):
+        """A screenshot read and not kept (a sweep takes hundreds)."""
+        picture = self.s.shot("look")
+        os.remove(picture.path)
+        self.s.count -= 1
+        return picture
+
+    def extra_windows(self):
+        """The program's windows besides the main window, newest last."""
+        return [w for w in self.s.windows() if w.id != self.main.id]
+
+    def keys(self, *keys):
+        """Keys typed in one go to the window that has the keyboard."""
+        self.s.x("xdotool", "key", "--delay", "80", *keys)
+        time.sleep(0.1)
+
+    def wait_menus(self, count, seconds=20):
+        """Waits until count menus are open (the menu bar's and its submenus)."""
+        return wait_until(f"{count} menus to be open", lambda: len([w for w in self.extra_windows() if w.override])
+                          >= count or not self.s.program_running(), seconds)
+
+    def probe(self, seconds=40):
+        """The program answers: Alt+H opens its Help menu, Escape closes it again. Answers the
+        windows other than menus that showed meanwhile (a step's late dialog), with the menu left
+        closed."""
+        s = self.s
+        s.focus(self.main)
+        self.keys("alt+h")
+
+        def answer():
+            if not s.program_running():
+                raise UserFailure("the program ended")
+            shown = self.extra_windows()
+            return shown if shown else None
+        shown = wait_until("the Help menu to open on Alt+H (the program answers)", answer, seconds)
+        late = [w for w in shown if not w.override]
+        if not late:
+            self.keys("Escape")
+            wait_until("the Help menu to close on Escape", lambda: not self.extra_windows(), 20)
+        return late
+
+    def messages(self):
+        """The message boxes the daily log wrote down since the last call."""
+        found = []
+        for path in sorted(glob.glob(os.path.join(self.log_folder, "cb*.log"))):
+            with open(path, "rb") as f:
+                f.seek(self.log_read.get(path, 0))
+                data = f.read()
+            # Only whole lines: a line being written is read next time.
+            data = data[:data.rfind(b"\n") + 1]
+            self.log_read[path] = self.log_read.get(path, 0) + len(data)
+            for line in data.decode("utf-8", "replace").splitlines():
+                at = line.find("message box: ")
+                if at >= 0:
+                    found.append(line[at + len("message box: "):])
+        return found
+
+    def template_for(self, window):
+        candidates = self.templates.get(window.name)
+        if not candidates:
+            return None
+        ratio = window.width / max(1, window.height)
+        return min(candidates, key=lambda t: abs(t.size[0] / t.size[1] - ratio))
+
+    def closings(self, window):
+        """The ways a dialog is closed: its buttons that close it, the close box and Escape."""
+        template = self.template_for(window)
+        return [c for c in CLOSINGS if template and c in template.buttons] + [CLOSE_BOX, ESCAPE]
+
+    # --- closing what a step opened ---
+
+    def dismiss(self, window, closing, depth=0):
+        """Closes a window the step opened: a button's click, the close box's request or Escape;
+        then whatever that opened, by Escape. Answers what it found wrong."""
+        s = self.s
+        faults = []
+        self.write(f"    window {window.name!r} {window.width}x{window.height}: {closing}")
+        template = self.template_for(window)
+        if closing in CLOSINGS and template and closing in template.buttons:
+            x, y, w, h = screens.template_box(window, template.size, template.buttons[closing])
+            s.click((x + w // 2, y + h // 2))
+        elif closing == CLOSE_BOX:
+            xclient.request_close(s.display, window.id)
+        else:
+            s.focus(window)
+            self.keys("Escape")
+        for attempt in range(4):
+            try:
+                wait_until(f"{window.name!r} to close", lambda: not s.program_running() or all(
+                    w.id != window.id for w in s.windows()), 3 if attempt < 3 else 10)
+            except UserFailure:
+                pass
+            if not s.program_running():
+                return faults
+            others = [w for w in self.extra_windows() if w.id != window.id]
+            for other in reversed(others):
+                if depth < 3:
+                    faults += self.dismiss(other, ESCAPE, depth + 1)
+            if all(w.id != window.id for w in s.windows()):
+                return faults
+            # Still open after its closing (a refused OK, a question answered): Escape, then the close box.
+            if attempt % 2 == 0:
+                s.focus(window)
+                self.keys("Escape")
+            else:
+                xclient.request_close(s.display, window.id)
+        faults.append(f"the window {window.name!r} does not close ({closing})")
+        return faults
+
+    # --- one step ---
+
+    def select(self, state):
+        """Brings the selection state about: nothing, one kind of object, or everything."""
+        s = self.s
+        s.focus(self.main)
+        self.keys("Escape", "Escape", "ctrl+b")
+        if state == "all":
+            self.keys("ctrl+a")
+        elif state != "nothing":
+            self.case.select_object(self, state)
+
+    def run(self, step, repeat=True):
+        """Runs one step and the repeats it asks for (a dialog's other closings); failures are noted."""
+        s = self.s
+        self.number += 1
+        self.write(f"{self.number:03d} {step.name()} [{' '.join(step.item.keys)}]")
+        faults = []
+        repeats = []
+        try:
+            self.select(step.state)
+            self.choose(step)
+            shown = self.extra_windows()
+            if any(w.override for w in shown):
+                self.write("    greyed or absent: the menu stays open")
+                for window in reversed([w for w in shown if w.override]):
+                    self.keys("Escape")
+                shown = self.extra_windows()
+            while True:
+                for window in reversed(shown):
+                    if window.override:
+                        self.keys("Escape")
+                        continue
+                    closing = step.closing or ESCAPE
+                    # A dialog's closings are tried once wherever it opens from; another window's
+                    # once for each command that opens it.
+                    seen = window.name if self.template_for(window) else (window.name, step.item.command)
+                    if step.closing is None and repeat and seen not in self.seen_dialogs:
+                        self.seen_dialogs.add(seen)
+                        repeats = self.closings(window)[:-1]
+                    faults += self.dismiss(window, closing)
+                if not s.program_running():
+                    raise UserFailure("the program ended")
+                s.focus(self.main)
+                self.keys("Escape")
+                if step.state != "nothing":
+                    self.keys("ctrl+z")
+                shown = self.probe()
+                if not shown:
+                    break
+        except (UserFailure, OSError) as error:
+            status = s.program.poll() if s.program else None
+            faults.append(str(error) if status is None else f"the program ended with status {status}")
+        for line in self.messages():
+            self.write(f"    {line}")
+            fault = message_fault(line)
+            if fault:
+                faults.append(fault)
+        faults += self.folder_changes()
+        self.note(step, faults)
+        if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH:
+            self.restart()
+        for closing in repeats:
+            self.run(Step(step.state, step.item, closing), repeat=False)
+
+    def choose(self, step):
+        """Chooses the step's menu item with its keys, waiting for each menu to open; answers when
+        the last key is taken (the menus closed, or still open on a greyed item)."""
+        s = self.s
+        s.focus(self.main)
+        opened = 0
+        if step.item.menu != MAIN_MENU:
+            # A right-click menu opens at the object the state selected (or at an empty place).
+            s.click(self.case.context_point(self, step.state), button=3)
+            opened = 1
+            self.wait_menus(opened)
+        for depth, level in enumerate(step.item.levels[:-1], opened + 1):
+            self.keys(*level)
+            self.wait_menus(depth)
+        self.keys(*step.item.levels[-1])
+        # The menus close when the item runs; a greyed item leaves them open.
+        try:
+            wait_until("the menus to close", lambda: not any(w.override for w in self.extra_windows()), 1.5)
+        except UserFailure:
+            pass
+        time.sleep(0.3)
+
+    def folder_changes(self):
+        now = self.snapshot()
+        changed = sorted(set(now.items()) ^ set(self.folder_state.items()))
+        self.folder_state = now
+        paths = sorted({p for p, _ in changed})
+        return [f"wrote into the program folder: {', '.join(paths[:5])}"] if paths else []
+
+    def note(self, step, faults):
+        name = step.name()
+        fault = KNOWN_FAULTS.get(name)
+        if faults:
+            shot = self.s.shot(f"{self.number:03d}-failed") if self.s.program_running() else None
+            line = f"{self.number:03d} {name}: {'; '.join(faults)}" + (f" [{os.path.basename(shot.path)}]" if shot else "")
+            self.write("    FAILED " + line)
+            (self.expected if fault else self.failures).append(line)
+        elif fault:
+            self.failures.append(f"{self.number:03d} {name} passes: take it out of KNOWN_FAULTS ({fault})")
+        self.log.flush()
+
+    def write(self, line):
+        """A line of the step log, also on standard error with the seconds since the start."""
+        self.log.write(line + "\n")
+        self.log.flush()
+        print(f"{time.monotonic() - self.began:6.1f} {line}", file=sys.stderr, flush=True)
+
+    def finish(self):
+        self.log.close()
+        for line in self.expected:
+            print(f"\nfails as expected: {line}")
+        if self.failures:
+            raise UserFailure(f"{len(self.failures)} steps failed:\n" + "\n".join(self.failures))
+
+
+# The objects a step may select in the sample, each on its layer's tab: its place as shares of the
+# plan view, which shows the whole paper when the sample opens.
+OBJECTS = {
+    "wall": (screens.LAYER_FLOOR, 0.3584, 0.4994),
+    "part": (screens.LAYER_PARTS, 0.3857, 0.4655),
+    "door": (screens.LAYER_FITTINGS, 0.5930, 0.6505),
+    "empty": (screens.LAYER_PARTS, 0.8, 0.25),
+}
+# Selection states the sweep does not try, with the reason.
+STATE_SKIPS = {
+    "text": "the sample layout holds no text",
+}
+
+
+class SweepCase(UserCase):
+    """A sweep over some menus in some selection states."""
+
+    # (menu number, first-level titles or None for all, states) for each part of the sweep: the
+    # main window's menu bar, or a right-click menu of the plan.
+    menus = ()
+
+    def items(self, number, titles):
+        for item in script.menu_items(number, bar=number == MAIN_MENU):
+            if titles is None or item.path[0] in titles:
+                yield item
+
+    def sweep(self):
+        with self.session() as s:
+            sweep = Sweep(self, s)
+            sweep.start()
+            for number, titles, states in self.menus:
+                for state in states:
+                    if state in STATE_SKIPS:
+                        sweep.write(f"    skipped the state {state}: {STATE_SKIPS[state]}")
+                        continue
+                    for item in self.items(number, titles):
+                        if item.command in SKIPS:
+                            sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
+                            continue
+                        sweep.run(Step(state, item))
+            sweep.finish()
+
+    @staticmethod
+    def object_point(sweep, state, choose=True):
+        """The object's point on the screen (its layer tab chosen first) and the screenshot."""
+        layer, fx, fy = OBJECTS[state]
+        if choose:
+            screens.choose_layer(sweep.s, sweep.main, layer)
+        picture = sweep.look()
+        x, y, w, h = screens.plan_box(picture, sweep.main)
+        return (x + int(w * fx), y + int(h * fy)), picture
+
+    def select_object(self, sweep, state):
+        point, picture = self.object_point(sweep, state)
+        sweep.s.click(point)
+        box = screens.plan_box(picture, sweep.main)
+        # A selected object is drawn in the selection's colours with its handles.
+        wait_until(f"the {state} to show selected", lambda: sweep.look().changed(picture, box)[0] > 0.0001, 10)
+
+    def context_point(self, sweep, state):
+        """Where a right click opens the plan's menu in a state: on the selected object, on a
+        selected part when all is selected, on an empty place when nothing is."""
+        kind = {"nothing": "empty", "all": "part"}.get(state, state)
+        return self.object_point(sweep, kind, choose=False)[0]

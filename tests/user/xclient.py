@@ -1,0 +1,110 @@
+"""What the user's-eye cases ask of the X server beyond xdotool: the clipboard's text, and the close
+request a window manager sends when its title bar's close box is clicked (there is no window
+manager on the cases' Xvfb). Talks to libX11 through ctypes, one connection a call."""
+
+import ctypes
+import ctypes.util
+import time
+
+_x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_x11.XOpenDisplay.restype = ctypes.c_void_p
+_x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x11.XInternAtom.restype = ctypes.c_ulong
+_x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x11.XDefaultRootWindow.restype = ctypes.c_ulong
+_x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+_x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + \
+    [ctypes.c_ulong] * 2
+_x11.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 4 + [ctypes.c_ulong]
+_x11.XPending.argtypes = [ctypes.c_void_p]
+_x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                    ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                    ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                    ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+_x11.XFree.argtypes = [ctypes.c_void_p]
+_x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+_x11.XFlush.argtypes = [ctypes.c_void_p]
+_x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+_SELECTION_NOTIFY, _CLIENT_MESSAGE = 31, 33
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _SelectionEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("selection", _SelectionEvent), ("pad", ctypes.c_long * 24)]
+
+
+class _Display:
+    def __init__(self, name):
+        self.handle = _x11.XOpenDisplay(name.encode())
+        if not self.handle:
+            raise OSError(f"cannot open the display {name}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        _x11.XCloseDisplay(self.handle)
+
+    def atom(self, name):
+        return _x11.XInternAtom(self.handle, name.encode(), 0)
+
+
+def clipboard_text(display, seconds=10):
+    """The clipboard's text (UTF-8), or None when no program owns it or its owner does not answer."""
+    with _Display(display) as d:
+        root = _x11.XDefaultRootWindow(d.handle)
+        window = _x11.XCreateSimpleWindow(d.handle, root, 0, 0, 1, 1, 0, 0, 0)
+        target, into = d.atom("UTF8_STRING"), d.atom("TESSARO_SWEEP_CLIP")
+        _x11.XConvertSelection(d.handle, d.atom("CLIPBOARD"), target, into, window, 0)
+        _x11.XFlush(d.handle)
+        end = time.monotonic() + seconds
+        event = _Event()
+        try:
+            while time.monotonic() < end:
+                if not _x11.XPending(d.handle):
+                    time.sleep(0.05)
+                    continue
+                _x11.XNextEvent(d.handle, ctypes.byref(event))
+                if event.type != _SELECTION_NOTIFY:
+                    continue
+                if event.selection.property == 0:
+                    return None
+                kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+                count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+                _x11.XGetWindowProperty(d.handle, window, into, 0, 1 << 20, 1, 0, ctypes.byref(kind),
+                                        ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after),
+                                        ctypes.byref(data))
+                if not data.value:
+                    return ""
+                text = ctypes.string_at(data.value, count.value * max(fmt.value, 8) // 8)
+                _x11.XFree(data)
+                return text.decode("utf-8", "replace")
+            return None
+        finally:
+            _x11.XDestroyWindow(d.handle, window)
+
+
+def request_close(display, wid):
+    """Sends the window the close request (WM_DELETE_WINDOW) that a title bar's close box sends."""
+    with _Display(display) as d:
+        message = _ClientMessage(type=_CLIENT_MESSAGE, send_event=1, window=wid,
+                                 message_type=d.atom("WM_PROTOCOLS"), format=32)
+        message.data[0] = d.atom("WM_DELETE_WINDOW")
+        message.data[1] = 0  # CurrentTime
+        _x11.XSendEvent(d.handle, wid, 0, 0, ctypes.byref(message))
+        _x11.XFlush(d.handle)
