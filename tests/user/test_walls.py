@@ -96,10 +96,24 @@ class Walls(UserCase):
             self.assertIsNotNone(circle, "no circle is drawn where the plan was clicked")
             self.assertLess(abs(circle[2] - circle[3]), 4, f"the circle is not drawn round ({circle})")
 
-            # A line begun on the 天井 layer ends with the tab switch; the next line goes on 床・壁.
+            # A line begun on the 天井 layer ends with the tab switch: no rubber band follows the
+            # pointer from its first point any more. The next line goes on 床・壁.
+            # The edit tool bar's 選択 button shows the select mode that runs, and lets go of it
+            # when the line input starts.
+            selecting = s.shot("select-mode")
             s.key("ctrl+l")
+            share, _ = selecting.changed(s.shot("line-mode"), SELECT_BUTTON_AT(main_window))
+            self.assertGreater(share, 0.05, "the 選択 button looks the same in the select mode and in the line input")
             s.click(spot(0.1, 0.9))
             screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+            shots = []
+            for point in (spot(0.3, 0.8), spot(0.45, 0.85)):
+                s.move(point)
+                screens.settle(s, 0.5)
+                shots.append(s.shot("after-the-switch"))
+            share, _ = shots[0].changed(shots[1], (room[0] + room[2] // 10 + 3, room[1] + room[3] * 3 // 4,
+                                                   room[2] * 35 // 100, room[3] // 7))
+            self.assertLess(share, 0.0005, "the line begun on the 天井 layer still follows the pointer")
             s.key("ctrl+l")
             s.click(spot(0.1, 0.6))
             s.click(spot(0.4, 0.6))
@@ -117,6 +131,8 @@ class Walls(UserCase):
 # The 天井 layer's tab, and its palette's rectangle buttons for 天井 and 梁 (pixels from the palette's corner).
 LAYER_CEILING = 7
 CEILING_RECT_BUTTON, BEAM_RECT_BUTTON = (124, 91), (124, 212)
+# The first button of the edit tool bar, 選択, below the standard tool bar.
+SELECT_BUTTON_AT = lambda main: (main.x + 2, main.y + 58, 26, 26)
 
 
 if __name__ == "__main__":
