@@ -237,6 +237,7 @@ bool CCorbelDoc::ReadStaged(const std::function<bool()>& read)
     InitDocument();
     if (!read()) {
         m_state = std::move(previous);
+        MarkCurrentLayer(m_state->m_nCurrentLayer);
         colors.Restore();
         contentsFields.Restore();
         ModelState::SetGroupCounter(groupCounter);
@@ -346,6 +347,8 @@ void CCorbelDoc::SetEditableLayer(int layer)
 void CCorbelDoc::MarkCurrentLayer(int layer)
 {
     m_state->m_nCurrentLayer = layer;
+    // A running input mode puts what it draws next on the new layer.
+    DocumentHost::Views().InputSettingsChanged(*this, false);
 }
 
 bool CCorbelDoc::SetCurrentLayer(int layer, bool deselect)

@@ -134,6 +134,9 @@ public:
     // Installs the plain input mode (new, open, close) and the select mode (after an open).
     virtual void SetPlainMode() {}
     virtual void SetSelectMode() {}
+    // The current mode takes the document's current input settings (its layer among them); with
+    // redraw its feedback is drawn again.
+    virtual void InputSettingsChanged(IModelDocument& document, bool redraw) { (void)document, (void)redraw; }
     // The current mode is the select mode: it forgets the object it picked last (before a save purges it).
     virtual void ForgetPickedObject() {}
     // What the command update rules read of the frame and the 3D window: the 3D window is busy

@@ -336,14 +336,26 @@ void CMainFrame::CreateLayerTab()
     tab->setGeometry(0, 0, std::max(m_inputPaletteBar->width(), width()), kLayerTabHeight);
     tab->OnCreate();
     tab->show();
-    connect(tab, &skLayerTab::tabSelected, this, [this](int, int index) {
+    connect(tab, &skLayerTab::tabSelected, this, [this, tab](int, int index) {
         const int layer = m_app.GetLayers().GetLayerNumberAt(index);
         if (layer < 0)
             return;
-        if (CCorbelDoc* doc = m_app.GetDocument())
-            doc->SetCurrentLayer(layer, true);
+        if (CCorbelDoc* doc = m_app.GetDocument()) {
+            // The running mode ends on the layer it worked on; a layer the document refuses keeps the old tab.
+            IDocumentViews& views = DocumentHost::Views();
+            views.SetSelectMode();
+            if (!doc->SetCurrentLayer(layer, true)) {
+                tab->SelectTab(m_app.GetLayers().GetLayerIndex(doc->GetCurrentLayer()));
+                tab->update();
+                return;
+            }
+            // The plan shows the new layer active and the others faded.
+            views.RedrawViews();
+            doc->RefreshViews();
+        }
         ChangeLayer(layer, false);
         UpdateAllBars(false);
+        FocusMainWindow();
     });
     m_layerTab = tab;
 }

@@ -209,6 +209,16 @@ void PlanLink::SetPlainMode() { m_modes.SetPlainMode(); }
 
 void PlanLink::SetSelectMode() { m_modes.SetSelectMode(); }
 
+void PlanLink::InputSettingsChanged(IModelDocument& document, bool redraw)
+{
+    skMode* mode = m_modes.Current();
+    if (!mode)
+        return;
+    mode->OnInputSettingsChanged(&document, redraw ? 1 : 0);
+    if (redraw)
+        m_view.RedrawFeedback();
+}
+
 void PlanLink::ForgetPickedObject()
 {
     // A fresh select mode holds no object of the history a save is about to purge.

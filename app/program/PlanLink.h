@@ -65,6 +65,7 @@ public:
     void RefreshBars(bool full) override;
     void SetPlainMode() override;
     void SetSelectMode() override;
+    void InputSettingsChanged(IModelDocument& document, bool redraw) override;
     void ForgetPickedObject() override;
     bool Is3DWindowBusy() const override;
     bool IsAssistStepRunning() const override;

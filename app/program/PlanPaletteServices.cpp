@@ -17,14 +17,15 @@
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/skInputModeBase.h"
 #include "planview/modes/skInputShellModes.h"
+#include "planview/modes/skPLMode.h"
 #include "planview/modes/skRasterModes.h"
 
 #include <cstring>
 
 namespace {
 
-// What each tool button starts: the input-mode command, or the mode kind with its input kind
-// (and zone kind), and the mode class that runs it.
+// What each tool button starts: the input-mode command (0 for the buttons that start their mode
+// directly), the mode kind with its input kind (and zone kind), and the mode class that runs it.
 struct ElementEntry
 {
     ElementInput input;
@@ -32,18 +33,19 @@ struct ElementEntry
     int inputKind;
     int zoneKind;
     const char* modeClass;
+    unsigned command = 0;
 };
 
 constexpr ElementEntry kElementEntries[] = {
     {ElementInput::RoomPolygon, InputModeKind::Room, 0, 0, "skInputRoomMode"},
     {ElementInput::RoomRect, InputModeKind::Room, 1, 0, "skInputRoomMode"},
-    {ElementInput::PillarSizeRect, InputModeKind::Pillar, 2, 0, "skInputPillarMode"},
-    {ElementInput::PillarDiagRect, InputModeKind::Pillar, 1, 0, "skInputPillarMode"},
-    {ElementInput::PillarCircleSizeRect, InputModeKind::Pillar, 4, 0, "skInputPillarMode"},
+    {ElementInput::PillarSizeRect, InputModeKind::Pillar, 2, 0, "skInputPillarMode", 40053},
+    {ElementInput::PillarDiagRect, InputModeKind::Pillar, 1, 0, "skInputPillarMode", 40041},
+    {ElementInput::PillarCircleSizeRect, InputModeKind::Pillar, 4, 0, "skInputPillarMode", 40042},
     {ElementInput::WallPolyline, InputModeKind::Wall, 0, 0, "skInputWallMode"},
     {ElementInput::WallLine, InputModeKind::Wall, 3, 0, "skInputWallMode"},
-    {ElementInput::FloorDiagRect, InputModeKind::Floor, 1, 0, "skInputFloorMode"},
-    {ElementInput::FloorPolygon, InputModeKind::Floor, 0, 0, "skInputFloorMode"},
+    {ElementInput::FloorDiagRect, InputModeKind::Floor, 1, 0, "skInputFloorMode", 40040},
+    {ElementInput::FloorPolygon, InputModeKind::Floor, 0, 0, "skInputFloorMode", 32901},
     {ElementInput::Slope, InputModeKind::Slope, 1, 0, "skInputSlopeMode"},
     {ElementInput::ZonePolygon, InputModeKind::Zone, 0, 0, "skInputZoneMode"},
     {ElementInput::ZoneRect, InputModeKind::Zone, 1, 0, "skInputZoneMode"},
@@ -51,6 +53,9 @@ constexpr ElementEntry kElementEntries[] = {
     {ElementInput::AreaRect, InputModeKind::Zone, 1, 1, "skInputZoneMode"},
     {ElementInput::SpacePolygon, InputModeKind::Zone, 0, 2, "skInputZoneMode"},
     {ElementInput::SpaceRect, InputModeKind::Zone, 1, 2, "skInputZoneMode"},
+    {ElementInput::CeilingPolygon, InputModeKind::Ceiling, 0, 0, "skInputCeilingMode", 33101},
+    {ElementInput::CeilingDiagRect, InputModeKind::Ceiling, 1, 0, "skInputCeilingMode", 40044},
+    {ElementInput::BeamDiagRect, InputModeKind::Beam, 1, 0, "skInputBeamMode", 40045},
 };
 
 // The calibration mode of an underlay action: its command (0: the tilt-and-size correction) and class.
@@ -144,6 +149,8 @@ bool PlanPaletteServices::StartElementInput(ElementInput input)
     if (!doc || !entry || !InputModeCommands::HasMaker(entry->kind))
         return false;
     InputModeCommands commands(m_modes, *doc);
+    if (entry->command != 0)
+        return commands.OnCommand(entry->command);
     switch (entry->kind) {
     case InputModeKind::Room:
         entry->inputKind == 0 ? commands.StartRoomPolygonInput() : commands.StartRoomRectInput();
@@ -156,14 +163,6 @@ bool PlanPaletteServices::StartElementInput(ElementInput input)
         break;
     case InputModeKind::Zone:
         commands.StartZoneInput(entry->zoneKind, entry->inputKind);
-        break;
-    case InputModeKind::Pillar: {
-        const unsigned id = entry->inputKind == 1 ? 40041 : entry->inputKind == 2 ? 40053 : 40042;
-        commands.OnCommand(id);
-        break;
-    }
-    case InputModeKind::Floor:
-        commands.OnCommand(entry->inputKind == 0 ? 32901 : 40040);
         break;
     default:
         return false;
@@ -202,6 +201,16 @@ bool PlanPaletteServices::StartWireInput(int wireKind, const WiringPen& pen)
 bool PlanPaletteServices::IsWireInputCurrent(int inputKind) const
 {
     return CurrentModeIs("skWireMode", inputKind);
+}
+
+void PlanPaletteServices::SetInputModePen(const WiringPen& pen)
+{
+    auto* input = dynamic_cast<skPLMode*>(m_modes.Current());
+    if (!input)
+        return;
+    input->SetInputPen(pen.style, pen.width, platform::gdi::COLORREF(pen.color));
+    if (CCorbelView* view = m_modes.FirstView())
+        view->RedrawFeedback();
 }
 
 void PlanPaletteServices::UpdateAllViews()

@@ -25,6 +25,8 @@ public:
     bool IsElementInputCurrent(ElementInput input) const override;
     bool StartWireInput(int wireKind, const WiringPen& pen) override;
     bool IsWireInputCurrent(int inputKind) const override;
+    // A line or wire being drawn takes the palette's pen at once.
+    void SetInputModePen(const WiringPen& pen) override;
     void UpdateAllViews() override;
     void ZoomAll() override;
     bool ImportDxfUnderlay(const QString& path) override;

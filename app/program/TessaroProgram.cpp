@@ -7,6 +7,8 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/shell/LayoutDrop.h"
 #include "elements/raster/SaneTwain.h"
+#include "parts/part/PartModelSurface.h"
+#include "parts/part/PartServices.h"
 #include "view3d/skViewFrame.h"
 #include "exchange/dxf/DxfCommands.h"
 #include "planview/commands/ClipboardCommands.h"
@@ -67,6 +69,8 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     PartsDataHost::Set(&m_partsData);
     SetToolLaunchProgram(&m_app, &m_windows);
     SaneTwain::Install();
+    // A part set on another stands on that part's model.
+    PartModelSurface::Install();
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; },
                            [this](int layer) { m_app.GetSettings().dxfInputLayer = layer; },
@@ -83,6 +87,7 @@ TessaroProgram::~TessaroProgram()
     ClipboardCommands::SetNativeFormat({});
     PaletteServices::Set(nullptr);
     PartsDataHost::Set(nullptr);
+    SetPartSurfaceProbe(nullptr);
     SetToolLaunchProgram(nullptr, nullptr);
     SymbolFiles::SetHost(nullptr);
     m_app.SetHostApiServices(nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/shell/IAppWindows.h"
 #include "document/CCorbelDoc.h"
+#include "parts/part/skPartHeightDialog.h"
 #include "core/plugin/CustomEvents.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QInputDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,12 +84,12 @@ void CCorbelApp::SetDefaultPartsFontName(const QString& name)
 
 bool CCorbelApp::AskPartHeight(double& height)
 {
-    bool ok = false;
-    const double value = QInputDialog::getDouble(QApplication::activeWindow(), m_appName, QStringLiteral("高さ(mm):"),
-                                                 height, -100000.0, 100000.0, 1, &ok);
-    if (ok)
-        height = value;
-    return ok;
+    skPartHeightDialog dialog(QApplication::activeWindow());
+    dialog.m_height = height;
+    if (dialog.DoModal() != platform::ui::IDOK)
+        return false;
+    height = dialog.m_height;
+    return true;
 }
 
 void CCorbelApp::RunStartWizard()

@@ -85,19 +85,10 @@ void skPart::Mirror(const skPoint& mirroredCorner, double mirroredAngle)
 // local axis takes the length its unit vector gets under the stretch.
 void skPart::ScaleBy(double sx, double sy, double cx, double cy)
 {
+    // The factors go to the part's own width and depth whatever its turn, as for doors.
     m_position = skPoint(cx + sx * (m_position.x - cx), cy + sy * (m_position.y - cy));
-    if (m_angle == 0.0 || m_angle == 180.0 || m_angle == -180.0) {
-        m_widthScale *= sx;
-        m_depthScale *= sy;
-    } else if (m_angle == 90.0 || m_angle == -90.0) {
-        m_widthScale *= sy;
-        m_depthScale *= sx;
-    } else {
-        const double a = m_angle / kDegrees;
-        const double c = std::cos(a), s = std::sin(a);
-        m_widthScale *= std::hypot(sx * c, sy * s);
-        m_depthScale *= std::hypot(sx * s, sy * c);
-    }
+    m_widthScale *= sx;
+    m_depthScale *= sy;
     Recompute();
 }
 

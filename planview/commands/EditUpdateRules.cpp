@@ -65,6 +65,7 @@ const EnableRow kEnableRows[] = {
     {{DocCmd::InputPrism, DocCmd::InputPoint, DocCmd::InputWiring, DocCmd::InputSnapPoint, DocCmd::WalkThroughTrack},
      NotFrameLayer | NotAssist},
     {{DocCmd::PolygoniseOrExplode}, NotAssist | AnySelected | No2DLight},
+    {{DocCmd::ModeSelect}, NotAssist},
 };
 
 // Check marks: the current mode's class (and variant where given).
@@ -76,6 +77,8 @@ struct ModeCheckRow
 };
 
 const ModeCheckRow kModeChecks[] = {
+    {DocCmd::ModeSelect, "skSelectMode", {}},
+    {DocCmd::MeasureAngle, "skAngleMode", {}},
     {DocCmd::InputLine, "skInputLineMode", {}},
     {DocCmd::InputPolygon, "skInputPolygonMode", {}},
     {DocCmd::InputText, "skStrMode", {}},

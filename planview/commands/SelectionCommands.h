@@ -44,9 +44,6 @@ public:
     void OnMirrorCopyAxis();
     void OnParallelMove();
     void OnParallelCopy();
-    // The ceiling and beam inputs of the kind (0 polygon, 1 diagonal rectangle, 2 rectangle of given size).
-    void OnInputCeiling(int inputKind);
-    void OnInputBeam(int inputKind);
     // A picture file placed as an image (the file is asked first).
     void OnInputImage();
     // The primary selected floor's name label follows the pointer (the select mode's click on it).

@@ -11,7 +11,6 @@
 #include "planview/modes/TransformArithmetic.h"
 #include "planview/modes/skAssistModes.h"
 #include "planview/modes/skInputImageMode.h"
-#include "planview/modes/skInputShellModes.h"
 #include "planview/modes/skParaMode.h"
 #include "planview/modes/skRevMode.h"
 #include "planview/modes/skRotMode.h"
@@ -68,16 +67,6 @@ void SelectionCommands::OnOffsetAdjustMove()
 void SelectionCommands::OnMirrorMoveAxis() { StartGestureMode(std::make_unique<skMoveRevMode>()); }
 
 void SelectionCommands::OnMirrorCopyAxis() { StartGestureMode(std::make_unique<skCopyRevMode>()); }
-
-void SelectionCommands::OnInputCeiling(int inputKind)
-{
-    StartGestureMode(std::make_unique<skInputCeilingMode>(inputKind, m_document));
-}
-
-void SelectionCommands::OnInputBeam(int inputKind)
-{
-    StartGestureMode(std::make_unique<skInputBeamMode>(inputKind, m_document));
-}
 
 void SelectionCommands::OnInputImage()
 {

@@ -47,6 +47,8 @@ constexpr CommandEntry kCommands[] = {
     {40049, InputModeKind::Wall, 2},    {32901, InputModeKind::Floor, 0},   {40040, InputModeKind::Floor, 1},
     {40052, InputModeKind::Floor, 2},   {32926, InputModeKind::Pillar, 0},  {40041, InputModeKind::Pillar, 1},
     {40053, InputModeKind::Pillar, 2},  {40042, InputModeKind::Pillar, 4},  {40001, InputModeKind::Ellipse, 5},
+    {33101, InputModeKind::Ceiling, 0}, {40044, InputModeKind::Ceiling, 1}, {40051, InputModeKind::Ceiling, 2},
+    {33502, InputModeKind::Beam, 0},    {40045, InputModeKind::Beam, 1},    {40054, InputModeKind::Beam, 2},
     {33212, InputModeKind::Point, 0},   {33340, InputModeKind::PickPoint, 0},
     // The pillar menu item (Ctrl+K) is the pillar input by a diagonal rectangle.
     {33252, InputModeKind::Pillar, 1},

@@ -32,6 +32,8 @@ enum class InputModeKind {
     Slope,
     Zone,
     Pillar,
+    Ceiling,
+    Beam,
     Ellipse,
     Wire,
     Paste,

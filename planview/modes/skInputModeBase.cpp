@@ -159,7 +159,7 @@ bool skInputModeBase::AskSize(IModeView& view)
 
 int skInputModeBase::BeginMode()
 {
-    if (m_kind != KindSizedRect)
+    if (m_kind != KindSizedRect && m_kind != KindSizedCircle && m_kind != KindSizedEllipse)
         return 1;
     IModeView* view = ViewOf(nullptr);
     return view && AskSize(*view) ? 1 : 0;

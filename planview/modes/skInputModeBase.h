@@ -19,8 +19,9 @@ class skPrimitiveList;
 class skInputModeBase : public skGestureMode
 {
 public:
-    // Input kinds of the bases (the rectangle of given size asks its size at the start).
-    enum : int { KindRunOfPoints = 0, KindDiagonalRect = 1, KindSizedRect = 2 };
+    // Input kinds of the bases; the shapes of given size (rectangles, and the polygon input's circles
+    // and ellipses) ask their size at the start.
+    enum : int { KindRunOfPoints = 0, KindDiagonalRect = 1, KindSizedRect = 2, KindSizedCircle = 4, KindSizedEllipse = 5 };
 
     int OnLButtonDblClk(CCorbelView* view, int flags, int x, int y) override;
     int OnKeyEscape(CCorbelView* view, int repeat, int keyFlags) override;

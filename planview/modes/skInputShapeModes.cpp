@@ -107,7 +107,7 @@ int skInputPolygonMode::ExecuteInput(IModeView& view)
 
 skInputEllipseMode::skInputEllipseMode(CCorbelDoc& document)
     : skInputPillarMode(SizedEllipse, 0, platform::gdi::COLORREF(document.Defaults().m_EllipseSettings.lineColor), 2, 0,
-                        document.Defaults().m_EllipseSettings.hatchStyle,
+                        document.Defaults().m_EllipseSettings.hatchStyle, 0,
                         platform::gdi::COLORREF(document.Defaults().m_EllipseSettings.hatchColor), document.GetCurrentLayer())
 {
     const EllipseSettings& e = document.Defaults().m_EllipseSettings;

@@ -60,6 +60,12 @@ skInputZoneMode::ZoneQuestion& ZoneQuestionFn()
     InputModeCommands::SetMaker(InputModeKind::Pillar, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(std::make_unique<skInputPillarMode>(request.inputKind, document));
     });
+    InputModeCommands::SetMaker(InputModeKind::Ceiling, [](CCorbelDoc& document, const InputModeRequest& request) {
+        return std::unique_ptr<skMode>(std::make_unique<skInputCeilingMode>(request.inputKind, document));
+    });
+    InputModeCommands::SetMaker(InputModeKind::Beam, [](CCorbelDoc& document, const InputModeRequest& request) {
+        return std::unique_ptr<skMode>(std::make_unique<skInputBeamMode>(request.inputKind, document));
+    });
     InputModeCommands::SetMaker(InputModeKind::Zone, [](CCorbelDoc& document, const InputModeRequest& request) {
         return std::unique_ptr<skMode>(
             std::make_unique<skInputZoneMode>(request.inputKind, request.zoneKind, document));
@@ -157,15 +163,15 @@ int skInputBeamMode::ExecuteInput(IModeView& view)
 
 skInputPillarMode::skInputPillarMode(int inputKind, std::int32_t group, platform::gdi::COLORREF lineColor,
                                      std::uint8_t lineWidth, std::uint8_t lineStyle, std::uint8_t hatchStyle,
-                                     platform::gdi::COLORREF hatchColor, std::int32_t layer)
-    : skElementInputMode(inputKind, group, lineColor, lineWidth, lineStyle, hatchStyle, 0, hatchColor, layer)
+                                     std::uint8_t hatchWidth, platform::gdi::COLORREF hatchColor, std::int32_t layer)
+    : skElementInputMode(inputKind, group, lineColor, lineWidth, lineStyle, hatchStyle, hatchWidth, hatchColor, layer)
 {
     m_elementSnap = true;
 }
 
 skInputPillarMode::skInputPillarMode(int inputKind, CCorbelDoc& document)
     : skInputPillarMode(inputKind, 0, platform::gdi::COLORREF(document.Defaults().m_PillarSettings.lineColor), 2, 0,
-                        document.Defaults().m_PillarSettings.hatchStyle,
+                        document.Defaults().m_PillarSettings.hatchStyle, document.Defaults().m_PillarSettings.hatchWidth,
                         platform::gdi::COLORREF(document.Defaults().m_PillarSettings.hatchColor), document.GetCurrentLayer())
 {
     const PillarSettings& p = document.Defaults().m_PillarSettings;

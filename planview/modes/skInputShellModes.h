@@ -78,10 +78,10 @@ public:
     std::int32_t m_color = 0;
 
 protected:
-    // The ellipse input's base: the pen, hatch and heights given.
+    // The pen, hatch and layer given (the ellipse input's base too).
     skInputPillarMode(int inputKind, std::int32_t group, platform::gdi::COLORREF lineColor, std::uint8_t lineWidth,
-                      std::uint8_t lineStyle, std::uint8_t hatchStyle, platform::gdi::COLORREF hatchColor,
-                      std::int32_t layer);
+                      std::uint8_t lineStyle, std::uint8_t hatchStyle, std::uint8_t hatchWidth,
+                      platform::gdi::COLORREF hatchColor, std::int32_t layer);
     int ExecuteInput(IModeView& view) override;
     bool AskSize(IModeView& view) override;
     static bool AskCircleSize(double& width, double& depth);

@@ -11,6 +11,16 @@
 #include "planview/snap/ShapeSnaps.h"
 #include "planview/snap/SnapList.h"
 
+#include "document/DocumentHost.h"
+#include "parts/partfile/PartFileBlocks.h"
+#include "parts/partfile/PartModelInfo.h"
+#include "platform/m3d/CCWSDKApi.h"
+#include "platform/m3d/ModelFileAccess.h"
+#include "platform/paths/FileSystemPath.h"
+#include "uikit/MarkedText.h"
+
+#include <QDir>
+
 TESSARO_IMPLEMENT_DYNAMIC(skPartInputMode, skGestureMode)
 
 namespace {
@@ -20,6 +30,50 @@ QString WithoutBlanks(QString text)
 {
     text.remove(u' ');
     return text;
+}
+
+// The master's model file: its path under the common data folder, or where it was picked.
+QString ModelFileOf(const skPartMaster& master)
+{
+    if (QDir::isAbsolutePath(master.FilePath))
+        return master.FilePath;
+    return platform::paths::toFileSystemPath(DocumentHost::Get().GetCommonDataFolder() + u'\\' + master.FilePath);
+}
+
+// The status bar's description: the master's product texts; a model without a product block
+// tells its own name, number, price and sizes, which the master then keeps, and the text shows
+// only the price and the sizes.
+QString StatusTextOf(skPartMaster& master)
+{
+    PartPlacement::Description text;
+    const QString file = ModelFileOf(master);
+    std::uint32_t size = 0;
+    PartModelInfo info;
+    const bool productBlock = ModelFileAccess().Mmi_GetExtendBlock(file, -1, PartFileBlock::Properties, &size) == 0 && size > 0;
+    if (!productBlock && ReadPartModelInfo(file, info)) {
+        master.Maker = info.maker;
+        master.Name1 = ModelNameOrFileName(info.name, file);
+        master.Number1 = info.number;
+        master.Price = info.priceText;
+        master.Spec = info.spec;
+        Mmt_PartsDefInfo definition;
+        if (ModelFileAccess().Mmi_GetPartsDefInfo(file, -1, &definition) == 0) {
+            master.Width = info.width;
+            master.Depth = info.depth;
+            master.Height = info.height;
+        }
+        text.price = PartPlacement::PriceFromText(info.priceText);
+        text.width = info.width;
+        text.height = info.height;
+        return PartPlacement::PartStatusText(text);
+    }
+    text.maker = WithoutBlanks(master.Maker);
+    text.names[0] = WithoutBlanks(master.Name1);
+    text.numbers[0] = WithoutBlanks(master.Number1);
+    text.price = PartPlacement::PriceFromText(master.Price);
+    text.width = master.Width;
+    text.height = master.Height;
+    return PartPlacement::PartStatusText(text);
 }
 
 // The palette's values: value1 the variant, flag commit-on-release, values the angle and the height.
@@ -43,18 +97,10 @@ skPartInputMode::skPartInputMode(std::unique_ptr<skPartMaster> owned, std::int32
                                  std::int32_t layer, std::int32_t group, double angle, double height)
     : m_ownMaster(std::move(owned)), m_commitOnRelease(commitOnRelease)
 {
-    const skPartMaster& master = *m_ownMaster;
     m_preview = std::make_unique<skPart>(m_ownMaster.get(), variant, layer, nullptr, angle, height);
     m_preview->m_group = group;
     m_preview->UpdateTransform();
-    PartPlacement::Description text;
-    text.maker = WithoutBlanks(master.Maker);
-    text.names[0] = WithoutBlanks(master.Name1);
-    text.numbers[0] = WithoutBlanks(master.Number1);
-    text.price = PartPlacement::PriceFromText(master.Price);
-    text.width = master.Width;
-    text.height = master.Height;
-    m_statusText = PartPlacement::PartStatusText(text);
+    m_statusText = StatusTextOf(*m_ownMaster);
 }
 
 skPartInputMode::~skPartInputMode() = default;
@@ -236,8 +282,14 @@ void skPartInputMode::GetGuideTexts(QString& first, QString& second)
         first = QStringLiteral("左:パーツ配置");
     } else {
         first = m_statusText;
-        if (const skPartMaster* master = m_preview->m_pMaster; master && !master->Spec.isEmpty())
-            first += QStringLiteral(" ") + master->Spec + QStringLiteral(" ");
+        if (const skPartMaster* master = m_preview->m_pMaster) {
+            if (!master->Spec.isEmpty())
+                first += QStringLiteral(" ") + master->Spec + QStringLiteral(" ");
+            // The catalogue's folders the part was picked from (its path as stored, with backslashes).
+            QString folders[3];
+            SplitMarkedText(QString(master->FilePath).replace(u'/', u'\\'), folders[0], folders[1], folders[2]);
+            first += QStringLiteral(" (") + folders[0] + u'/' + folders[1] + u'/' + folders[2] + u')';
+        }
     }
     if (const skPartMaster* master = m_preview->m_pMaster) {
         const QString& name = m_preview->m_reverse == 0 ? master->Name1 : master->Name2;

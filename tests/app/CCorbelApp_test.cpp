@@ -4,14 +4,17 @@
 #include "StartupFixture.h"
 
 #include "document/CCorbelDoc.h"
+#include "parts/part/skPartHeightDialog.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,20 @@ TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
     EXPECT_EQ(ModelServices::Application(), &app);
     // The model's own texts (the favourites' caption among them) read the program's Res.
     EXPECT_EQ(platform::resource::loadString(38115), "お気に入り");
+    // A part whose master says so asks its height in the placement height dialog.
+    for (const bool ok : {true, false}) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = dynamic_cast<skPartHeightDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "パーツ配置高さ");
+            EXPECT_EQ(dialog->GetDlgItemText(skPartHeightDialog::IDC_HEIGHT), "300");
+            dialog->SetDlgItemText(skPartHeightDialog::IDC_HEIGHT, "720");
+            ok ? dialog->OnOK() : dialog->OnCancel();
+        });
+        double height = 300;
+        EXPECT_EQ(app.AskPartHeight(height), ok);
+        EXPECT_EQ(height, ok ? 720 : 300);
+    }
     const QString work = app.GetTempWorkFolder();
     app.ExitInstance();
     EXPECT_FALSE(QFileInfo::exists(work)) << "the last instance removes its temporary folder";

@@ -194,15 +194,15 @@ const Expected kExpected[] = {
     {0x92d4077f29f830be, 0x91c0e369d06264d1, 0x9e2043d291b630b8, 0x04b59dce547cb63b, 0xaa75d3d0a1e6d9ce}, // ScalePositionAt
     {0x941f08e3ddfc70c4, 0x5787ded9c9d27cb5, 0x139695304bf531a3, 0x3b3d1d88c1780de7, 0x4c376360af265c38}, // ScalePositionAtXY
     {0x1f6e123bc9d83efd, 0x6599b84e1804d773, 0x69837d05e045131e, 0x8ca458a3c8f3a142, 0x1c5046a696cb9cc6}, // ScalePosition
-    {0x70ae8ec383321c89, 0x0d6c71083a0e5fba, 0xc415ef3d7f4b3878, 0x577a8ce67127d664, 0x4953e24270484233}, // ScaleXYAt
-    {0xc365301d79149395, 0x2b0f70d975b1ffce, 0xc41f077ca9ad1428, 0x377ce89586c84a4b, 0xb0561066799986ea}, // ScaleXYAtXY
-    {0x6f7db23fe6951fc3, 0x9f8df3caf2d92129, 0xbacf15e52ac874e9, 0x87931e964afd828b, 0x545bc6a575a0491d}, // ScaleXYVector
-    {0x22a434e6d66cbded, 0x969903befaf5698f, 0xbc834796fa97c523, 0xa29ed6a76abc6513, 0xe1ee3ad31c8c092b}, // ScaleXYAtPoint
-    {0xadbd9097862e58dc, 0xf902e8a7ea8e772a, 0xb59a144d5c38dfd8, 0xc3c402fca9f8ed35, 0x6bd39c6d2589c111}, // ScaleXYAtXYXY
-    {0x6f7db23fe6951fc3, 0x9f8df3caf2d92129, 0xbacf15e52ac874e9, 0x87931e964afd828b, 0x545bc6a575a0491d}, // ScaleXY
+    {0x70ae8ec383321c89, 0xae70ecdce9324cff, 0xb633e8c7ea1301e9, 0x577a8ce67127d664, 0x4953e24270484233}, // ScaleXYAt
+    {0xc365301d79149395, 0x21a99b7a7aea6dc1, 0x8fb2df6173756f7f, 0x377ce89586c84a4b, 0xb0561066799986ea}, // ScaleXYAtXY
+    {0x6f7db23fe6951fc3, 0x28b5bdbd9a6b9a1b, 0xfb63eec5a662bc1c, 0x87931e964afd828b, 0x545bc6a575a0491d}, // ScaleXYVector
+    {0x22a434e6d66cbded, 0x6e97958dbe665c94, 0x03f0c812b9ab7cb5, 0xa29ed6a76abc6513, 0xe1ee3ad31c8c092b}, // ScaleXYAtPoint
+    {0xadbd9097862e58dc, 0xce0a8537c8bebf50, 0xc889f3ddc10b9890, 0xc3c402fca9f8ed35, 0x6bd39c6d2589c111}, // ScaleXYAtXYXY
+    {0x6f7db23fe6951fc3, 0x28b5bdbd9a6b9a1b, 0xfb63eec5a662bc1c, 0x87931e964afd828b, 0x545bc6a575a0491d}, // ScaleXY
     {0x92d4077f29f830be, 0x91c0e369d06264d1, 0x9e2043d291b630b8, 0x04b59dce547cb63b, 0xaa75d3d0a1e6d9ce}, // ScaleAtEx
     {0x92d4077f29f830be, 0x91c0e369d06264d1, 0x9e2043d291b630b8, 0x04b59dce547cb63b, 0xaa75d3d0a1e6d9ce}, // ScaleAt
-    {0xf7c7b70d3c17c04a, 0x36396930ffb122c9, 0x9c881c729541d0ea, 0xff7c95481d3e3c5c, 0xa6b46c072fbec733}, // ScaleAtXY
+    {0xf7c7b70d3c17c04a, 0x855fdde0b5fab333, 0xd545b4ce900ecc27, 0xff7c95481d3e3c5c, 0xa6b46c072fbec733}, // ScaleAtXY
     {0x1f6e123bc9d83efd, 0x6599b84e1804d773, 0x69837d05e045131e, 0x8ca458a3c8f3a142, 0x1c5046a696cb9cc6}, // Scale
     {0xaad3be3502ceb321, 0x124ad7f4974eaac3, 0xeb4ae3e875dcffea, 0xe36ceda3e5e967d4, 0xc4d7e96a61bd5f9d}, // Transform
     {0x31ad4dcc3705488f, 0xd37ccf384cd24194, 0x35722d3ceaee8578, 0xf63fae4b26e16efa, 0xcb78151dac0462f8}, // OffsetByPoint

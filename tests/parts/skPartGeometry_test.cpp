@@ -4,6 +4,9 @@
 #include "PartFixture.h"
 
 #include "core/SupportIndex.h"
+#include "parts/part/PartModelSurface.h"
+#include "parts/part/PartServices.h"
+#include "platform/m3d/M3dBuilder.h"
 #include "elements/floor/skFloor.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -106,13 +109,14 @@ TEST_F(PartGeometryTest, MirroringTwiceGivesThePartBack)
     EXPECT_EQ(untouched->m_angle, 0.0);
 }
 
-TEST_F(PartGeometryTest, ScalingStretchesThePartAlongItsOwnAxes)
+TEST_F(PartGeometryTest, ScalingMultipliesWidthAndDepthScalesWhateverTheTurn)
 {
     struct Case
     {
         double angle, sx, sy, width, depth;
     };
-    for (const Case c : {Case{0, 2, 1, 2, 1}, Case{90, 2, 1, 1, 2}, Case{-90, 1, 3, 3, 1}, Case{180, 2, 1, 2, 1}}) {
+    // A part turned by 90 degrees scaled by (2, 1) doubles its width scale, not its depth.
+    for (const Case c : {Case{0, 2, 1, 2, 1}, Case{90, 2, 1, 2, 1}, Case{-90, 1, 3, 1, 3}, Case{45, 2, 2, 2, 2}}) {
         SCOPED_TRACE(c.angle);
         auto part = Place(1000, 500, c.angle);
         part->ScaleXYAtXYXY(c.sx, c.sy, 0, 0);
@@ -121,15 +125,11 @@ TEST_F(PartGeometryTest, ScalingStretchesThePartAlongItsOwnAxes)
         EXPECT_EQ(part->m_position.x, 1000 * c.sx);
         EXPECT_EQ(part->m_position.y, 500 * c.sy);
     }
-    // The turned part's box covers what the stretched plan shows: 1200 deep along x doubled.
+    // The turned part's box follows its scales: its width now runs along the plan's y axis.
     auto turned = Place(0, 0, 90.0);
     turned->ScaleXY(2, 1);
-    EXPECT_NEAR(turned->m_bounds.x2 - turned->m_bounds.x1, 1200.0, 1e-9);
-    EXPECT_NEAR(turned->m_bounds.y2 - turned->m_bounds.y1, 1200.0, 1e-9);
-
-    auto diagonal = Place(0, 0, 45.0);
-    diagonal->ScaleXY(2, 2);
-    EXPECT_NEAR(diagonal->m_widthScale, 2.0, 1e-12);
+    EXPECT_NEAR(turned->m_bounds.x2 - turned->m_bounds.x1, 600.0, 1e-9);
+    EXPECT_NEAR(turned->m_bounds.y2 - turned->m_bounds.y1, 2400.0, 1e-9);
 
     auto shear = Place(100, 0, 30.0);
     shear->Transform(skMatrix2D(1, 0, 0.5, 1, 10, 0));
@@ -230,6 +230,47 @@ TEST_F(PartGeometryTest, BottomHeightFollowsThePlacementKind)
     auto cancelled = Place(0, 0);
     cancelled->ComputeAutoHeight(2400, 1, skPoint(), &list, nullptr);
     EXPECT_EQ(cancelled->m_bottomHeight, 50.0) << "Cancel gives the base height";
+}
+
+// A part set on another stands on the lower part's model where it is put, not on its overall top.
+TEST_F(PartGeometryTest, APartSetOnTopStandsOnTheModelSurfaceUnderIt)
+{
+    // The desk's model: a low shelf over its left half, the 700 high top over the right half.
+    platform::m3d::M3dModel model;
+    const int node = platform::m3d::addNode(model, "desk", -1, {});
+    platform::m3d::addBox(model, "shelf", node, {0, 0, 0}, {600, 600, 300}, -1);
+    platform::m3d::addBox(model, "top", node, {600, 0, 0}, {1200, 600, 700}, -1);
+    desk->ModelBytes = platform::m3d::writeModelFile(model);
+    const PartSurfaceProbe previous = SetPartSurfaceProbe(nullptr);
+    PartModelSurface::Install();
+
+    auto* lower = Place(1000, 0, 90.0).release(); // turned: its left half now lies towards +y
+    lower->m_bottomHeight = 100;
+    lower->m_heightScale = 2.0;                   // 1400 high: the model's heights double
+    list.AddTail(lower);
+    const auto planPoint = [&](double x, double y) {
+        skPoint p;
+        lower->PlacementTransform().TransformPoint(p, skPoint(x, y));
+        return p;
+    };
+    double height = -1;
+    ASSERT_TRUE(PartModelSurface::HeightAt(*lower, planPoint(300, 300), height));
+    EXPECT_NEAR(height, 100 + 600, 1e-6) << "on the shelf";
+    ASSERT_TRUE(PartModelSurface::HeightAt(*lower, planPoint(900, 300), height));
+    EXPECT_NEAR(height, 100 + 1400, 1e-6) << "on the top";
+    height = -1;
+    EXPECT_FALSE(PartModelSurface::HeightAt(*lower, skPoint(9000, 9000), height));
+    EXPECT_EQ(height, -1) << "off the model the height is not touched";
+
+    desk->PlacementKind = 1;
+    auto placed = Place(0, 0);
+    placed->ComputeAutoHeight(2400, 1, planPoint(300, 300), &list, placed.get());
+    EXPECT_NEAR(placed->m_bottomHeight, 700, 1e-6) << "set on the shelf, below the desk's top";
+
+    desk->ModelBytes = "not a model";
+    placed->ComputeAutoHeight(2400, 1, planPoint(300, 300), &list, placed.get());
+    EXPECT_EQ(placed->m_bottomHeight, lower->GetTopHeight()) << "an unreadable model: the part's top";
+    SetPartSurfaceProbe(previous);
 }
 
 // Bulk placement: what enters the list while the grid lives supports what

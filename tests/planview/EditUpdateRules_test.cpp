@@ -178,6 +178,19 @@ TEST_F(EditUpdateRulesTest, CheckMarksFollowTheModeAndTheSwitches)
     modes.StartMode(std::make_unique<NamedMode>("skRatioMode", log, -1));
     EXPECT_EQ(Update(DocCmd::ZoomInPage).checked, 0);
     EXPECT_EQ(Update(DocCmd::ZoomOutPage).checked, 1);
+    // Select and angle measuring show their running mode; select is off during an assist step.
+    EXPECT_EQ(Update(DocCmd::ModeSelect).checked, 0);
+    modes.StartMode(std::make_unique<NamedMode>("skSelectMode", log));
+    EXPECT_EQ(Update(DocCmd::ModeSelect).checked, 1);
+    EXPECT_TRUE(Update(DocCmd::ModeSelect).enabled);
+    frameHost.assist = true;
+    EXPECT_FALSE(Update(DocCmd::ModeSelect).enabled);
+    frameHost.assist = false;
+    EXPECT_EQ(Update(DocCmd::MeasureAngle).checked, 0);
+    modes.StartMode(std::make_unique<NamedMode>("skAngleMode", log));
+    EXPECT_EQ(Update(DocCmd::MeasureAngle).checked, 1);
+    EXPECT_TRUE(Update(DocCmd::MeasureAngle).enabled);
+    EXPECT_EQ(Update(DocCmd::ModeSelect).checked, 0);
 
     for (int value = 0; value <= 6; ++value) {
         document->Defaults().m_nSnapMode = value;

@@ -133,12 +133,14 @@ TEST_F(InputBaseTest, SizedShapesAskTheirSizeAndTypedReturnPlacesThemCentred)
     EXPECT_NEAR(c[2].x, 250, 1e-9);
     EXPECT_NEAR(c[2].y, 500, 1e-9);
 
+    view.sizeAnswer = RectangleSize{2000, 1000, 0};
     auto ellipse = Mode(skPGMode::SizedEllipse);
-    ellipse->SetShapeSize(8, 2000, 1000, 0);
+    ASSERT_EQ(ellipse->BeginMode(), 1) << "an ellipse of given size asks its size at the start too";
     ellipse->OnMouseMove(nullptr, 0, view.X(0), view.Y(0));
     Click(*ellipse, 0, 0);
     ASSERT_EQ(ellipse->outlines.size(), 1u);
     EXPECT_EQ(ellipse->outlines[0].size(), 32u);
+    EXPECT_NEAR(ellipse->outlines[0][0].x, 1000, 1e-9) << "the asked width";
 }
 
 TEST_F(InputBaseTest, DiagonalRectangleDragCommitsOnReleaseBeyondTenPixels)

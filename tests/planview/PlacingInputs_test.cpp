@@ -6,7 +6,9 @@
 
 #include "core/pickpoint/skPickPoint.h"
 #include "elements/door/PlacedDoorFixture.h"
+#include "elements/ellipse/skEllipse.h"
 #include "elements/image/skImage.h"
+#include "elements/pillar/skPillar.h"
 #include "elements/zone/skZone.h"
 #include "elements/zone/skZoneAttr.h"
 #include "parts/PartMasters.h"
@@ -15,9 +17,17 @@
 #include "planview/commands/SelectionCommands.h"
 #include "planview/modes/skDoorInputMode.h"
 #include "planview/modes/skInputImageMode.h"
+#include "planview/modes/skInputShapeModes.h"
+#include "planview/modes/skPartInputMode.h"
 #include "planview/modes/skInputShellModes.h"
 #include "planview/modes/skSelectMode.h"
 
+#include "parts/partfile/PartBlockCodecs.h"
+#include "platform/m3d/M3dBuilder.h"
+#include "platform/m3d/M3dModel.h"
+#include "platform/text/CodePage.h"
+
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +43,8 @@ protected:
     {
         skInputImageMode::SetFileQuestion({});
         skInputZoneMode::SetZoneQuestion({});
+        skInputEllipseMode::SetSizeQuestion({});
+        skInputPillarMode::SetCircleSizeQuestion({});
     }
 
     QTemporaryDir files;
@@ -94,6 +106,125 @@ TEST_F(PlacingInputTest, ACancelledZoneLeavesNoStepAndAConfirmedOneKeepsItsColou
     EXPECT_EQ(list().GetLastStep(), step + 1);
     EXPECT_EQ(document->Defaults().m_ZoneKinds.lineColor[1], 0x123456) << "the next area starts with it";
     EXPECT_NE(document->Defaults().m_ZoneKinds.lineColor[0], 0x123456);
+}
+
+// The object's extent: its width and depth.
+std::pair<double, double> ExtentOf(const skPrimitive& object)
+{
+    skRect box;
+    object.GetBoundsRect(box);
+    return {box.x2 - box.x1, box.y2 - box.y1};
+}
+
+TEST_F(PlacingInputTest, CirclesAndRoundPillarsAskTheirSizeFirstAndAreDrawnAtThatSize)
+{
+    int asked = 0;
+    bool answer = false;
+    skInputEllipseMode::SetSizeQuestion([&](double& width, double& depth) {
+        ++asked;
+        EXPECT_DOUBLE_EQ(width, document->Defaults().m_EllipseSettings.width) << "the size used last time";
+        width = 1000, depth = 500;
+        return answer;
+    });
+    ASSERT_TRUE(commands.OnCommand(40001));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dynamic_cast<skInputEllipseMode*>(modes.Current()), nullptr) << "cancelled: not installed";
+
+    answer = true;
+    ASSERT_TRUE(commands.OnCommand(40001));
+    ASSERT_NE(dynamic_cast<skInputEllipseMode*>(modes.Current()), nullptr);
+    // The circle follows the pointer; the click puts it down there.
+    const QPoint at = At(2000, 1000);
+    view.OnMouseMove(0, at.x(), at.y());
+    Click(2000, 1000);
+    const auto ellipses = LiveOf<skEllipse>(list());
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_EQ(ellipses[0]->GetPointCount(), 32);
+    const auto [width, depth] = ExtentOf(*ellipses[0]);
+    EXPECT_NEAR(width, 1000, 1e-6);
+    EXPECT_NEAR(depth, 500, 1e-6);
+    EXPECT_DOUBLE_EQ(document->Defaults().m_EllipseSettings.width, 1000) << "remembered for the next circle";
+
+    document->Defaults().m_PillarSettings.hatchWidth = 3;
+    skInputPillarMode::SetCircleSizeQuestion([](double& width, double& depth) {
+        width = 600, depth = 400;
+        return true;
+    });
+    ASSERT_TRUE(commands.OnCommand(40042));
+    view.OnMouseMove(0, At(0, 0).x(), At(0, 0).y());
+    Click(0, 0);
+    const auto pillars = LiveOf<skPillar>(list());
+    ASSERT_EQ(pillars.size(), 1u);
+    EXPECT_EQ(pillars[0]->GetPointCount(), 32);
+    const auto [pillarWidth, pillarDepth] = ExtentOf(*pillars[0]);
+    EXPECT_NEAR(pillarWidth, 600, 1e-6);
+    EXPECT_NEAR(pillarDepth, 400, 1e-6);
+    EXPECT_EQ(pillars[0]->m_hatchWidth, 3) << "the pillar setting's hatch width";
+}
+
+// A model file of a box, with the product block (101) of the given record when there is one.
+QString WriteModel(const QString& path, const QString& attribute, const PartPropertiesRecord* product)
+{
+    platform::m3d::M3dModel model;
+    model.attribute = platform::text::toAnsi(attribute);
+    model.maker = "Korvath";
+    platform::m3d::addBox(model, "body", platform::m3d::addNode(model, "box", -1, {}), {0, 0, 0}, {1200, 600, 700}, -1);
+    platform::m3d::BlockMap blocks;
+    if (product)
+        blocks[{-1, 101}] = ComposePropertiesBlock(*product);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::m3d::writeModelFile(model, {}, blocks));
+    return path;
+}
+
+TEST_F(PlacingInputTest, StatusTextsComeFromTheModelFilesAndTheGuideNamesTheCatalogueFolders)
+{
+    // A part model without a product block: its own attribute record names it and gives the price.
+    const QString attribute = QStringLiteral("会議机").leftJustified(48) + QStringLiteral("MT-1").leftJustified(48) +
+                              QStringLiteral("45,000").leftJustified(16) + QStringLiteral("天板白");
+    skPartMaster bare;
+    bare.FilePath = WriteModel(files.filePath("bare.m3d"), attribute, nullptr);
+    bare.PlanBox = skRect(0, 0, 1200, 600);
+    bare.Name1 = QStringLiteral("古い名前");
+    commands.StartPartInput(bare.Clone(), 0, 0, 0, {0.0, 0.0, 0.0});
+    auto* part = dynamic_cast<skPartInputMode*>(modes.Current());
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->StatusText(), QStringLiteral("45000円  W1200×H700"));
+    EXPECT_EQ(part->Preview().m_pMaster->Name1, QStringLiteral("会議机")) << "the master keeps the model's texts";
+    EXPECT_EQ(part->Preview().m_pMaster->Spec, QStringLiteral("天板白"));
+
+    // The idle guide names the catalogue folders the part was picked from.
+    skPartMaster listed;
+    listed.FilePath = QStringLiteral("parts\\Desk\\Flat\\Standard\\desk.m3d");
+    listed.Name1 = QStringLiteral("机");
+    listed.PlanBox = skRect(0, 0, 1200, 600);
+    commands.StartPartInput(listed.Clone(), 0, 0, 0, {0.0, 0.0, 0.0});
+    part = dynamic_cast<skPartInputMode*>(modes.Current());
+    ASSERT_NE(part, nullptr);
+    QString first, second;
+    part->GetGuideTexts(first, second);
+    EXPECT_TRUE(first.endsWith(QStringLiteral(" (Desk/Flat/Standard)"))) << first.toStdString();
+    EXPECT_EQ(second, QStringLiteral("机"));
+
+    // A fitting: the product block of its model file, not the catalogue line, describes it.
+    PartPropertiesRecord product;
+    product.texts[2] = QStringLiteral("Korvath");
+    product.texts[3] = QStringLiteral("片開き戸");
+    product.texts[5] = QStringLiteral("SD-800");
+    product.width = 800;
+    product.height = 2000;
+    product.price = 30000;
+    QDir(files.path()).mkdir("fit");
+    WriteModel(files.filePath("fit/DoorL.M3D"), {}, &product);
+    std::unique_ptr<skDoorMaster> entry(doortest::PlainMaster());
+    entry->M3dFolder = files.filePath("fit");
+    entry->Maker = QStringLiteral("カタログの会社");
+    commands.StartDoorInput(entry.release());
+    auto* door = dynamic_cast<skDoorInputMode*>(modes.Current());
+    ASSERT_NE(door, nullptr);
+    door->GetGuideTexts(first, second);
+    EXPECT_EQ(first, QStringLiteral("Korvath 片開き戸 SD-800 30000円 W800×H2000"));
 }
 
 TEST_F(PlacingInputTest, ATypeTwoDoorTakesKeyTwoAsTheOtherSide)

@@ -312,6 +312,26 @@ def stored_objects(path, word):
                                   f"print(sum(1 for n in names if n.endswith('/{word}') and '/DataList/Data.' in n))\n"))
 
 
+def stored_layers(path, word):
+    """The layers of the objects of a class word in a saved layout's drawing list, sorted."""
+    out = _read_layout(path, "import struct\n"
+                             "for e in f.listdir():\n"
+                             "    at = [i for i in range(1, len(e)) if e[i - 1] == 'DataList' and e[i].startswith('Data.')]\n"
+                             f"    if at and at[0] + 1 < len(e) and e[at[0] + 1] == {word!r} and e[-2:] == ['Primitive', 'Primitive']:\n"
+                             "        print(struct.unpack_from('<i', f.openstream(e).read())[0])\n")
+    return sorted(int(n) for n in out.split())
+
+
+def stored_part_heights(path):
+    """The bottom heights of the parts in a saved layout's drawing list (each part's stream: the
+    master's index, then x, y, angle and the bottom height), sorted."""
+    out = _read_layout(path, "import struct\n"
+                             "for e in f.listdir():\n"
+                             "    if len(e) >= 3 and e[-3].startswith('Data.') and e[-2:] == ['Part', 'Part']:\n"
+                             "        print(struct.unpack_from('<4d', f.openstream(e).read(), 4)[3])\n")
+    return sorted(float(n) for n in out.split())
+
+
 def stored_bytes(path, data):
     """Whether a stream of a saved layout holds the bytes."""
     return _read_layout(path, f"want = {bytes(data)!r}\n"

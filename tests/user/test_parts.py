@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Two desks and a chair picked in the parts palette (their folders chosen in its drop-down list by keys)
 and placed in the room where the plan is clicked, one desk turned with Tab; the saved layout holds
-the three parts more."""
+the three parts more. A desktop computer set on a desk stands on the desk's top."""
 
 import screens
 from usersession import UserCase, main
@@ -38,6 +38,45 @@ class Parts(UserCase):
             self.assertLess(chair[2] * chair[3], desk[2] * desk[3], "the chair is drawn no smaller than the desk")
             after = screens.stored_objects(screens.save_layout(s, main_window, "after.q3d"), "Part")
             self.assertEqual(after, parts + 3, "the saved layout does not hold the three parts placed")
+
+    def test_a_computer_set_on_a_desk_stands_on_its_top(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            at = screens.place_desk_in_room(s, main_window)
+            screens.choose_layer(s, main_window, LAYER_ACCESSORY)
+            for level, entry in enumerate(COMPUTER_FOLDER):
+                choose_folder(s, main_window, level, entry)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "computer-folder")
+            s.click(cells[0].centre())
+            s.move((at[0] - 40, at[1] - 40))
+            s.move(at)
+            before = s.shot("computer-following")
+            s.click(at)
+            s.key("Escape")
+            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+            screens.settle(s)
+            _, bounds = before.changed(s.shot("computer-placed"), (at[0] - 150, at[1] - 150, 301, 301))
+            self.assertIsNotNone(bounds, "no computer is drawn where it was placed")
+            path = screens.save_layout(s, main_window, "computer.q3d")
+            self.assertEqual(screens.stored_part_heights(path), [0.0, 700.0],
+                             "the computer does not stand on the desk's top, 700 mm above the floor")
+
+
+# The accessories' layer tab, and the entries of its palette's folder lists that lead to the desktop computers.
+LAYER_ACCESSORY = 6
+COMPUTER_FOLDER = (1, 0)
+
+
+def choose_folder(session, main, level, entry):
+    """Chooses an entry of a folder list of the accessories' palette (lists 25 pixels apart)."""
+    picture = session.shot(f"folder-list-{level}")
+    x, y = screens.palette_origin(picture, main)
+    session.click((x + 11 + 100, y + screens.DOOR_FOLDERS + 25 * level + 10))
+    popup = session.wait_window("the folder list's drop-down", lambda w: not screens.is_main(w) and w.height > 10, 10)
+    screens.settle(session, 0.3)
+    session.shot(f"folder-drop-down-{level}", popup)
+    session.key("Home", *["Down"] * entry, "Return")
+    screens.settle(session)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,9 @@
 #!/usr/bin/python3
-"""Walls drawn by clicks: a run of walls round a room, closed by a click on its first corner."""
+"""Walls drawn by clicks: a run of walls round a room, closed by a click on its first corner. On the
+天井 layer a ceiling and a beam drawn from their palette buttons; a circle of the size asked first;
+a layer tab that ends the running input, so that the next line lands on the new layer."""
+
+import struct
 
 import screens
 from usersession import UserCase, main
@@ -38,6 +42,97 @@ class Walls(UserCase):
             undone = s.shot("undone")
             share, _ = after.changed(undone, (x0 - 15, y0 - 15, x1 - x0 + 30, y1 - y0 + 30))
             self.assertGreater(share, 0.001, "undo left the walls as they were")
+
+    def test_ceiling_beam_circle_and_a_line_after_a_tab_switch(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = screens.room_of(s.shot("plan"), main_window)
+            spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
+            screens.choose_layer(s, main_window, LAYER_CEILING)
+            origin = screens.palette_origin(s.shot("ceiling-palette"), main_window)
+            # 天井 by its diagonal, then 梁 by its diagonal, each by two clicks.
+            for name, button, corners in (("ceiling", CEILING_RECT_BUTTON, (spot(0.2, 0.2), spot(0.5, 0.5))),
+                                          ("beam", BEAM_RECT_BUTTON, (spot(0.6, 0.3), spot(0.8, 0.4)))):
+                s.click((origin[0] + button[0], origin[1] + button[1]))
+                screens.settle(s, 0.5)
+                before = s.shot(f"{name}-button")
+                for corner in corners:
+                    s.click(corner)
+                s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+                screens.settle(s)
+                share, _ = before.changed(s.shot(f"{name}-drawn"), (corners[0][0], corners[0][1],
+                                                                   corners[1][0] - corners[0][0] + 1,
+                                                                   corners[1][1] - corners[0][1] + 1))
+                self.assertGreater(share, 0.005, f"no {name} is drawn between the two clicks")
+
+            # 円: Escape in its size dialog starts nothing; 3000 by 3000 draws a circle of that size.
+            screens.menu(s, main_window, "alt+t", "i")
+            s.key("c")
+            dialog = s.wait_window("the circle's size dialog", lambda w: not screens.is_main(w) and w.width > 100)
+            s.key("Escape")
+            s.wait_gone("the circle's size dialog to close", dialog)
+            self.assertTrue(s.program_running(), "the program ended when the size dialog was cancelled")
+            screens.menu(s, main_window, "alt+t", "i")
+            s.key("c")
+            dialog = s.wait_window("the circle's size dialog", lambda w: not screens.is_main(w) and w.width > 100)
+            s.shot("circle-dialog", dialog)
+            s.key("ctrl+a")
+            s.type("3000")
+            s.key("Tab", "ctrl+a")
+            s.type("3000")
+            s.key("Return")
+            s.wait_gone("the circle's size dialog to close", dialog)
+            park = (main_window.x + main_window.width - 5, main_window.y + main_window.height // 2)
+            s.move(park)
+            screens.settle(s, 0.5)
+            before = s.shot("circle-asked")
+            at = spot(0.5, 0.75)
+            s.move((at[0] - 30, at[1] - 30))
+            s.move(at)
+            s.click(at)
+            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+            screens.settle(s)
+            _, circle = before.changed(s.shot("circle-drawn"), (at[0] - 200, at[1] - 200, 401, 401))
+            self.assertIsNotNone(circle, "no circle is drawn where the plan was clicked")
+            self.assertLess(abs(circle[2] - circle[3]), 4, f"the circle is not drawn round ({circle})")
+
+            # A line begun on the 天井 layer ends with the tab switch: no rubber band follows the
+            # pointer from its first point any more. The next line goes on 床・壁.
+            # The edit tool bar's 選択 button shows the select mode that runs, and lets go of it
+            # when the line input starts.
+            selecting = s.shot("select-mode")
+            s.key("ctrl+l")
+            share, _ = selecting.changed(s.shot("line-mode"), SELECT_BUTTON_AT(main_window))
+            self.assertGreater(share, 0.05, "the 選択 button looks the same in the select mode and in the line input")
+            s.click(spot(0.1, 0.9))
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+            shots = []
+            for point in (spot(0.3, 0.8), spot(0.45, 0.85)):
+                s.move(point)
+                screens.settle(s, 0.5)
+                shots.append(s.shot("after-the-switch"))
+            share, _ = shots[0].changed(shots[1], (room[0] + room[2] // 10 + 3, room[1] + room[3] * 3 // 4,
+                                                   room[2] * 35 // 100, room[3] // 7))
+            self.assertLess(share, 0.0005, "the line begun on the 天井 layer still follows the pointer")
+            s.key("ctrl+l")
+            s.click(spot(0.1, 0.6))
+            s.click(spot(0.4, 0.6))
+            s.click(spot(0.4, 0.6), button=3)
+            screens.settle(s)
+            path = screens.save_layout(s, main_window, "ceiling.q3d")
+            self.assertEqual(screens.stored_layers(path, "Ceiling"), [LAYER_CEILING])
+            self.assertEqual(screens.stored_layers(path, "Beam"), [LAYER_CEILING])
+            self.assertTrue(screens.stored_bytes(path, struct.pack("<dd", 3000.0, 3000.0)),
+                            "the saved circle is not 3000 by 3000")
+            self.assertEqual(screens.stored_layers(path, "Polyline"), [screens.LAYER_FLOOR],
+                             "the line drawn after the tab switch is not on the 床・壁 layer alone")
+
+
+# The 天井 layer's tab, and its palette's rectangle buttons for 天井 and 梁 (pixels from the palette's corner).
+LAYER_CEILING = 7
+CEILING_RECT_BUTTON, BEAM_RECT_BUTTON = (124, 91), (124, 212)
+# The first button of the edit tool bar, 選択, below the standard tool bar.
+SELECT_BUTTON_AT = lambda main: (main.x + 2, main.y + 58, 26, 26)
 
 
 if __name__ == "__main__":

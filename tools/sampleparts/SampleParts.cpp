@@ -432,6 +432,13 @@ SamplePart Copier()
                     QStringLiteral("50枚/分"));
 }
 
+// A desktop machine stands on what it is set on ("上に乗せる"): a desk, a wagon, the floor.
+SamplePart OnTop(SamplePart part)
+{
+    part.master->PlacementKind = 1;
+    return part;
+}
+
 SamplePart Printer()
 {
     Furniture f(QStringLiteral("レーザープリンタ"), QStringLiteral("KM-P30"), 98000, QStringLiteral("A4モノクロ"));
@@ -442,9 +449,9 @@ SamplePart Printer()
     f.Height(380);
     f.Remarks(QStringLiteral("A4モノクロ"));
     f.Watt(800);
-    return f.Finish(QStringLiteral("acssry/Machine/Printer/Desktop"), QStringLiteral("Printer.m3d"),
-                    QStringLiteral("OA機器"), QStringLiteral("プリンタ"), QStringLiteral("ホワイト"),
-                    QStringLiteral("30枚/分"));
+    return OnTop(f.Finish(QStringLiteral("acssry/Machine/Printer/Desktop"), QStringLiteral("Printer.m3d"),
+                          QStringLiteral("OA機器"), QStringLiteral("プリンタ"), QStringLiteral("ホワイト"),
+                          QStringLiteral("30枚/分")));
 }
 
 SamplePart Computer()
@@ -459,9 +466,9 @@ SamplePart Computer()
     f.Height(500);
     f.Remarks(QStringLiteral("24型モニタ"));
     f.Watt(250);
-    return f.Finish(QStringLiteral("acssry/Machine/Computer/Desktop"), QStringLiteral("Computer.m3d"),
-                    QStringLiteral("OA機器"), QStringLiteral("パソコン"), QStringLiteral("ブラック"),
-                    QStringLiteral("24型"));
+    return OnTop(f.Finish(QStringLiteral("acssry/Machine/Computer/Desktop"), QStringLiteral("Computer.m3d"),
+                          QStringLiteral("OA機器"), QStringLiteral("パソコン"), QStringLiteral("ブラック"),
+                          QStringLiteral("24型")));
 }
 
 SamplePart Shredder()

@@ -22,6 +22,7 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/ui/CommandAction.h"
 #include "core/skGroup.h"
+#include "planview/modes/skInputModeBase.h"
 #include "planview/modes/skLayoutMode.h"
 #include "planview/modes/skPartInputMode.h"
 #include "platform/registry/ApplicationKey.h"
@@ -194,6 +195,36 @@ TEST_F(PlanLinkTest, TheLayerBarsCommandsReachTheDocumentAndTheFrame)
     frame().SendCommand(33046); // Ctrl+1: bar position 0
     EXPECT_FALSE(doc().GetLayer(first)->IsDisplayed());
     EXPECT_FALSE(frame().IsLayerDisplayed(first)) << "the layer tab shows it hidden";
+}
+
+TEST_F(PlanLinkTest, ARunningInputTakesTheNewLayerAndATabSwitchEndsItAndRepaintsThePlan)
+{
+    PlanModes& modes = program->Windows().Modes();
+    const LayerDefinitions& layers = program->App().Layers();
+    frame().SendCommand(32777); // 補助線
+    const auto* line = dynamic_cast<const skInputModeBase*>(modes.Current());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->InputFigure().m_layer, doc().GetCurrentLayer());
+    const int other = layers.GetLayerNumberAt(1);
+    ASSERT_NE(other, doc().GetCurrentLayer());
+    doc().SetCurrentLayer(other, true);
+    ASSERT_EQ(modes.Current(), line) << "a layer change by the program keeps the mode";
+    EXPECT_EQ(line->InputFigure().m_layer, other) << "what it draws next goes on the new layer";
+
+    // A tab click: the mode ends, the plan shows the new layer active and the old one faded.
+    addLineAcrossTheView();
+    doc().RefreshViews();
+    QCoreApplication::processEvents();
+    const QImage active = picture();
+    skLayerTab* tab = frame().GetLayerTab();
+    ASSERT_TRUE(tab);
+    const int index = layers.GetLayerIndex(5) == tab->GetSelectedTab() ? 0 : layers.GetLayerIndex(5);
+    emit tab->tabSelected(0, index);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc().GetCurrentLayer(), layers.GetLayerNumberAt(index));
+    ASSERT_NE(modes.Current(), nullptr);
+    EXPECT_STREQ(modes.Current()->GetRuntimeClass()->GetClassName(), "skSelectMode");
+    EXPECT_NE(picture(), active) << "the line of the layer left is drawn faded at once";
 }
 
 TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)

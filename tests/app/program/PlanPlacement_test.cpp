@@ -20,6 +20,7 @@
 #include "planview/PlanModes.h"
 #include "planview/PlanViewHost.h"
 #include "planview/modes/InputModeCommands.h"
+#include "planview/modes/skInputModeBase.h"
 #include "planview/modes/UnderlayHistory.h"
 #include "platform/image/DibPixels.h"
 #include "platform/scanner/SaneScanner.h"
@@ -200,6 +201,41 @@ TEST_F(PlanPlacementTest, ZoneAreaAndSpaceButtonsShowPressedOnlyForTheirOwnLevel
     QTest::mouseClick(zoneRect, Qt::LeftButton);
     EXPECT_TRUE(zoneRect->IsShownPressed());
     EXPECT_FALSE(areaRect->IsShownPressed());
+}
+
+TEST_F(PlanPlacementTest, CeilingAndBeamButtonsStartTheirInputsAndShowPressedWhileTheyRun)
+{
+    auto* palette = Make<skCeilingPalette>(1600, 7);
+    struct Row
+    {
+        unsigned button;
+        const char* modeClass;
+        int inputKind;
+    };
+    const Row rows[] = {{1315, "skInputCeilingMode", 1}, {1316, "skInputCeilingMode", 0}, {1317, "skInputBeamMode", 1}};
+    for (const Row& row : rows) {
+        skModeButton* button = palette->GetToolButton(row.button);
+        ASSERT_NE(button, nullptr) << row.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        const auto* mode = dynamic_cast<const skInputModeBase*>(modes.Current());
+        ASSERT_NE(mode, nullptr) << row.button;
+        EXPECT_STREQ(mode->GetRuntimeClass()->GetClassName(), row.modeClass);
+        EXPECT_EQ(mode->GetInputKind(), row.inputKind);
+        for (const Row& other : rows)
+            EXPECT_EQ(palette->GetToolButton(other.button)->IsShownPressed(), other.button == row.button)
+                << row.button << " pressed, " << other.button << " shown";
+    }
+}
+
+TEST_F(PlanPlacementTest, APenChosenInTheWiringPaletteReachesTheLineBeingDrawn)
+{
+    ASSERT_TRUE(plan.StartWireInput(0, WiringPen{0, 1, 0x000000}));
+    const auto* wire = dynamic_cast<const skInputModeBase*>(modes.Current());
+    ASSERT_NE(wire, nullptr);
+    plan.SetInputModePen(WiringPen{2, 3, 0x0000FF});
+    EXPECT_EQ(wire->InputFigure().m_lineStyle, 2);
+    EXPECT_EQ(wire->InputFigure().m_lineWidth, 3);
+    EXPECT_EQ(wire->InputFigure().m_lineColor, 0x0000FFu);
 }
 
 TEST_F(PlanPlacementTest, UnderlayIsLoadedTurnedAndErased)
