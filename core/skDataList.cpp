@@ -27,8 +27,9 @@ QString entryName(std::uint64_t index) { return QStringLiteral("Data.%1").arg(in
 ClassWords::Factory findClassWord(CCompoundStorage& storage)
 {
     for (QStringView word : ClassWords::LoaderOrder) {
-        ClassWords::Factory factory = ClassWords::Find(word);
-        if (factory && storage.StorageExists(word))
+        if (!storage.StorageExists(word))
+            continue;
+        if (ClassWords::Factory factory = ClassWords::FindFor(word, storage))
             return factory;
     }
     return nullptr;

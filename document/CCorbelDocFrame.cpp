@@ -7,6 +7,8 @@
 #include "document/CCorbelDocState.h"
 #include "document/DocumentHost.h"
 
+#include <cmath>
+
 bool CCorbelDoc::LoadDrawingFrameTemplate()
 {
     skPaper& paper = m_state->m_Paper;
@@ -23,12 +25,19 @@ int CCorbelDoc::BeginFrameEdit()
     IDocumentViews& views = DocumentHost::Views();
     paper.m_paperType = host.GetPrinter().GetPaperSize(paper.m_width, paper.m_height, paper.m_portrait);
     s.m_bNoDrawingFrame = 0;
+    // Without a frame the paper's drawing area is fitted to what is drawn.
+    skRect extent;
+    if (paper.Frame().CountAlive() == 0 && s.m_pPrimitiveList->GetExtent(extent, false) > 0)
+        views.FitDrawingArea(std::fabs(extent.x2 - extent.x1), std::fabs(extent.y2 - extent.y1), extent.x1,
+                             extent.y1);
     host.SetFrameEditing(true);
     m_bEverModified = false;
     paper.CopyFrameInto(*s.m_pPrimitiveList, false, s.m_dScale);
     // Undo never takes the frame out of the plan.
     s.m_pPrimitiveList->ResetFrameLayerLives();
     paper.ClearFrame();
+    views.ZoomToPaper();
+    paper.m_paperType = host.GetPrinter().GetPaperSize(paper.m_width, paper.m_height, paper.m_portrait);
     views.RedrawViews();
     return 1;
 }
@@ -50,6 +59,7 @@ void CCorbelDoc::EndFrameEdit()
         paper.Frame().RecalcExtents();
     }
     s.m_pPrimitiveList->RemoveFrameLayerObjects(nullptr);
+    views.ZoomToPaper();
     views.RedrawViews();
     views.RefreshBars(false);
 }

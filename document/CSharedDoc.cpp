@@ -69,7 +69,8 @@ void CSharedDoc::CloseKeptFile()
 bool CSharedDoc::OnNewDocument()
 {
     CloseKeptFile();
-    SetTitle(m_strBaseTitle);
+    // A new layout is untitled: the frame shows "無題" for it.
+    SetTitle(QString());
     DeleteContents();
     m_strPathName.clear();
     SetModifiedFlag(false);

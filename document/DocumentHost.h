@@ -17,6 +17,7 @@
 #include <vector>
 
 class AppPrinter;
+class QWidget;
 class skPaper;
 class skPrimitive;
 struct tagCUSTOMEVENT;
@@ -72,6 +73,8 @@ public:
     virtual bool ConfirmReplaceDamaged(const QString& path) { (void)path; return true; }
     // Runs the start wizard of a new document.
     virtual void RunStartWizard() {}
+    // A page of the program's help folder in the help page dialog, modally (nothing without one).
+    virtual void ShowHelpPage(const QString& page, QWidget* parent) { (void)page, (void)parent; }
     // The layout save dialog: `path` comes in as the proposed name and goes out as the chosen
     // one; layoutOnly is the dialog's "layout data only" answer. False when the user cancelled
     // (and where no dialog can be shown).
@@ -125,6 +128,14 @@ public:
     virtual void InvalidateModelRect(const skRect& rect, bool feedback) { (void)rect, (void)feedback; }
     virtual void DrawSelectionMarks() {}
     virtual void RedrawViews() {}
+    // The first view shows the whole paper.
+    virtual void ZoomToPaper() {}
+    // The paper's drawing area fitted to an area of the plan (width, height, left, bottom in
+    // model mm), its margins kept, as the start wizard fits it.
+    virtual void FitDrawingArea(double width, double height, double left, double bottom)
+    {
+        (void)width, (void)height, (void)left, (void)bottom;
+    }
     // Pane 0 of the main frame's status bar shows the text at once (nothing without a frame).
     virtual void SetStatusText(const QString& text) { (void)text; }
     // The thread's active window is the 3D window's frame or one of the main frame's table

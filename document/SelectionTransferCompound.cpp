@@ -48,8 +48,10 @@ skPrimitive* loadObject(CCompoundStorage& storage, bool member, Subset subset)
         if (subset == Subset::FrameLayer && word != u"Group"
             && std::find(kFrameWords.begin(), kFrameWords.end(), word) == kFrameWords.end())
             continue;
-        const ClassWords::Factory factory = ClassWords::Find(word);
-        if (!factory || !storage.StorageExists(word))
+        if (!storage.StorageExists(word))
+            continue;
+        const ClassWords::Factory factory = ClassWords::FindFor(word, storage);
+        if (!factory)
             continue;
         std::unique_ptr<skData> object(factory());
         auto* primitive = dynamic_cast<skPrimitive*>(object.get());

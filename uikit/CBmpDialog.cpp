@@ -1,5 +1,6 @@
 #include "uikit/CBmpDialog.h"
 
+#include "platform/paths/DialogFolders.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
@@ -48,6 +49,8 @@ CBmpDialog::CBmpDialog(const QString& filter, QWidget* parent) : QFileDialog(par
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setNameFilters(FileDialogs::ToNameFilters(filter.isEmpty() ? platform::ui::LoadString(kBitmapFilter) : filter));
+    setDirectory(platform::paths::DialogStartFolder());
+    connect(this, &QFileDialog::fileSelected, this, [](const QString& path) { platform::paths::RememberDialogChoice(path); });
     m_panel = new CDialog(IDD_PANEL, this);
     if (m_panel->Create(this)) {
         m_panel->setWindowFlags(Qt::Widget);

@@ -1,5 +1,6 @@
 #include "uikit/CTSFileDialog.h"
 
+#include "platform/paths/DialogFolders.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/ResourceSource.h"
 
@@ -125,11 +126,12 @@ FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension);
+    // The folder the caller keeps, else that of the proposed name; where neither exists, the
+    // last folder used, the documents folder or the home folder.
     const QFileInfo proposed(request.fileName);
-    if (!request.startFolder.isEmpty())
-        dialog.setDirectory(request.startFolder);
-    else if (proposed.isAbsolute())
-        dialog.setDirectory(proposed.absolutePath());
+    dialog.setDirectory(platform::paths::DialogStartFolder(
+        !request.startFolder.isEmpty() ? request.startFolder
+                                       : (proposed.isAbsolute() ? proposed.absolutePath() : QString())));
     if (!request.fileName.isEmpty())
         dialog.selectFile(proposed.fileName());
     QCheckBox* box = request.layoutOnlyBox ? AddLayoutOnlyBox(dialog) : nullptr;
@@ -169,7 +171,10 @@ FileDialogHandler SetHandler(FileDialogHandler next)
 
 FileDialogAnswer Run(const FileDialogRequest& request)
 {
-    return handler() ? handler()(request) : RunOnScreen(request);
+    const FileDialogAnswer answer = handler() ? handler()(request) : RunOnScreen(request);
+    if (answer.ok)
+        platform::paths::RememberDialogChoice(answer.path);
+    return answer;
 }
 
 bool BuildPanel(const FileDialogPanel& panel, QWidget& host, platform::ui::DialogLayout& layout)

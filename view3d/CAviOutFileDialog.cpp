@@ -1,5 +1,6 @@
 #include "view3d/CAviOutFileDialog.h"
 
+#include "platform/paths/DialogFolders.h"
 #include "platform/text/NumberParse.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -93,7 +94,9 @@ CAviOutFileDialog::CAviOutFileDialog(const QString& fileName, QWidget* parent) :
     setFileMode(QFileDialog::AnyFile);
     setDefaultSuffix(QStringLiteral("avi"));
     setNameFilter(QStringLiteral("AVI (*.avi *.AVI)"));
+    setDirectory(platform::paths::DialogStartFolder());
     selectFile(fileName);
+    connect(this, &QFileDialog::fileSelected, this, [](const QString& path) { platform::paths::RememberDialogChoice(path); });
     m_panel = new CAviOutPanel(*this, this);
     if (m_panel->Create(this)) {
         for (const unsigned id : {CAviOutPanel::IDC_CURRENT_SIZE, CAviOutPanel::IDC_SMALL_SIZE,

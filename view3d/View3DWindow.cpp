@@ -3,8 +3,10 @@
 #include "core/skPrimitiveList.h"
 #include "view3d/skViewFrame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 View3DWindow::View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker)
@@ -17,8 +19,7 @@ View3DWindow::~View3DWindow() { Close(); }
 void View3DWindow::Create3DWindow()
 {
     if (IsWindow()) {
-        m_frame->showNormal();
-        m_frame->raise();
+        Restore(false);
         return;
     }
     if (m_app)
@@ -38,6 +39,7 @@ void View3DWindow::OpenFrame(const QRect* rect)
     if (m_walker.erase)
         connect(m_frame.get(), &skViewFrame::walkerErased, this, [this] { m_walker.erase(); });
     m_frame->Create3DWindow(rect, m_owner, true);
+    m_frame->installEventFilter(this);
     if (m_app)
         m_app->GetSettings().show3D = 1;
 }
@@ -65,8 +67,46 @@ void View3DWindow::SaveSceneFile()
     }
 }
 
-bool View3DWindow::IsWindow() const { return m_frame && m_frame->isVisible(); }
-bool View3DWindow::IsMinimized() const { return m_frame && m_frame->isMinimized(); }
+bool View3DWindow::IsWindow() const { return m_frame && (m_frame->isVisible() || m_standIn); }
+bool View3DWindow::IsMinimized() const { return m_frame && (m_frame->isMinimized() || m_standIn); }
+
+bool View3DWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Minimising is finished before the window is hidden.
+    if (m_frame && watched == m_frame.get() && event->type() == QEvent::WindowStateChange &&
+        m_frame->isMinimized() && m_standInMaker && !m_standIn)
+        QTimer::singleShot(0, this, [this] { Minimize(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void View3DWindow::Minimize()
+{
+    if (!m_frame || !m_frame->isMinimized() || m_standIn)
+        return;
+    m_frame->hide();
+    m_standIn = m_standInMaker([this](bool maximized) { Restore(maximized); }, [this] { Close(); });
+}
+
+void View3DWindow::Restore(bool maximized)
+{
+    DropStandIn();
+    if (!m_frame)
+        return;
+    if (maximized)
+        m_frame->showMaximized();
+    else
+        m_frame->showNormal();
+    m_frame->raise();
+}
+
+void View3DWindow::DropStandIn()
+{
+    if (QWidget* standIn = m_standIn) {
+        m_standIn = nullptr;
+        standIn->hide();
+        standIn->deleteLater();
+    }
+}
 QRect View3DWindow::GetWindowRect() const { return m_frame ? m_frame->frameGeometry() : QRect(); }
 
 void View3DWindow::Toggle()
@@ -79,6 +119,7 @@ void View3DWindow::Toggle()
 
 void View3DWindow::Close()
 {
+    DropStandIn();
     if (!m_frame)
         return;
     m_frame->close();

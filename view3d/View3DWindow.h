@@ -26,8 +26,15 @@ public:
         std::function<void()> erase;
     };
 
+    // The taskbar window that stands for the minimised 3D window (the 3D window, owned by the
+    // main frame, has no taskbar entry of its own): made with what restores the 3D window
+    // (maximised or not) and what closes it. The window shows itself; the 3D window deletes it.
+    using StandInMaker = std::function<QWidget*(std::function<void(bool maximized)> restore, std::function<void()> close)>;
+
     View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker = {});
     ~View3DWindow() override;
+    void SetStandInMaker(StandInMaker maker) { m_standInMaker = std::move(maker); }
+    QWidget* StandIn() const { return m_standIn; }
 
     // IFrame3DWindow
     void Create3DWindow() override;
@@ -51,12 +58,21 @@ public:
     void Close3DWindow() override { Close(); }
     void SaveSceneFile() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Makes and shows the frame, at the rectangle when one is given.
     void OpenFrame(const QRect* rect);
+    // A minimised 3D window hides behind its stand-in; restoring the stand-in brings it back.
+    void Minimize();
+    void Restore(bool maximized);
+    void DropStandIn();
 
     IView3DHost* m_app;
     QPointer<QWidget> m_owner;
     WalkerMark m_walker;
     std::unique_ptr<skViewFrame> m_frame;
+    StandInMaker m_standInMaker;
+    QPointer<QWidget> m_standIn;
 };

@@ -5,6 +5,7 @@
 #include "Wizerd/Carvelle/PartSave.h"
 #include "Wizerd/Carvelle/WizardAnswer.h"
 #include "Wizerd/Carvelle/WizardEndDialog.h"
+#include "platform/paths/DialogFolders.h"
 #include "platform/ui/WizardMessage.h"
 #include "platform/paths/FileSystemPath.h"
 #include "platform/ui/DataExchange.h"
@@ -41,9 +42,13 @@ QString askSavePath(QWidget *owner, const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("m3d"));
     dialog.setNameFilter(QStringLiteral(u"M3Dﾌｧｲﾙ(*.m3d)"));
-    dialog.selectFile(proposed);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                     : QString();
+    const QFileInfo name(proposed);
+    dialog.setDirectory(platform::paths::DialogStartFolder(name.isAbsolute() ? name.absolutePath() : QString()));
+    dialog.selectFile(name.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    platform::paths::RememberDialogChoice(dialog.selectedFiles().first());
+    return dialog.selectedFiles().first();
 }
 
 // The parts layer's favourites folder of the data folder, its names found without regard to case.

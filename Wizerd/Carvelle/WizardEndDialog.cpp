@@ -1,5 +1,7 @@
 #include "Wizerd/Carvelle/WizardEndDialog.h"
 
+#include "platform/paths/DialogFolders.h"
+
 #include <QFileDialog>
 
 namespace carvelle {
@@ -16,7 +18,10 @@ CDlgWizardEnd::CDlgWizardEnd(QWidget *parent) : CDialog(kWizardEndTemplate, pare
 
 QString BrowseOutputFolder(QWidget *owner)
 {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral(u"出力先フォルダの指定"));
+    const QString folder = QFileDialog::getExistingDirectory(owner, QStringLiteral(u"出力先フォルダの指定"),
+                                                             platform::paths::DialogStartFolder());
+    platform::paths::RememberDialogChoice(folder);
+    return folder;
 }
 
 } // namespace carvelle

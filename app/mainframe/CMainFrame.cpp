@@ -131,7 +131,8 @@ int CMainFrame::DoCreate()
         record.Value1 = 0;
         RaiseEvent(record, kSetAppTitleEvent);
         const auto* title = reinterpret_cast<const char16_t*>(std::uintptr_t(record.Value1));
-        setWindowTitle(title ? QString::fromUtf16(title) : m_app.GetAppName());
+        m_appTitle = title ? QString::fromUtf16(title) : m_app.GetAppName();
+        setWindowTitle(m_appTitle);
     }
     CSplashWnd::SetCustomizer(m_app.GetCustomizer());
     CSplashWnd::ShowSplashScreen(this, m_app.GetSplashBitmapPath(), 0, 0);
@@ -495,6 +496,8 @@ void CMainFrame::SaveWindowPlacement()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (RefuseCloseInPreview(event))
+        return;
     // A changed layout is offered for saving first; cancelling keeps the program open.
     if (CCorbelDoc* document = m_app.GetDocument(); document && !document->SaveModified()) {
         event->ignore();

@@ -14,9 +14,11 @@
 #include "platform/ui/CommandRoute.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CDialog;
 class CDlgDXFLayerPalette;
@@ -85,13 +87,17 @@ public:
     // The command update step of every bar; it runs by itself when the program waits after input
     // or a command (IdleBarUpdate).
     void UpdateBarCommands();
+    // The title bar: the open layout's file name (or "無題") and the application's name.
+    void UpdateFrameTitle();
 
     // Seams filled by their owners.
     void SetDocumentServices(IFrameDocumentServices* services) { m_documentServices = services; }
     IFrameDocumentServices* GetDocumentServices() const { return m_documentServices; }
-    // The print preview's state (the file commands are off while it shows).
+    // The print preview's state (the file commands are off while it shows). Entering hides the
+    // bars, palettes, layer tabs and menus and refuses closing the window; leaving brings them
+    // back as they were.
     bool IsInPrintPreview() const { return m_printPreview; }
-    void SetPrintPreview(bool on) { m_printPreview = on; }
+    void OnSetPreviewMode(bool entering);
     void Set3DWindow(IFrame3DWindow* window) { m_viewFrame = window; }
     IFrame3DWindow* Get3DWindow() const { return m_viewFrame; }
     void SetTableWindow(IFrameChildWindow* window) { m_tableWindow = window; }
@@ -146,6 +152,8 @@ protected:
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The close box does nothing while the print preview shows.
+    bool RefuseCloseInPreview(QCloseEvent* event);
 
 public:
     // After the parts folders changed on the disk: the ten thumbnail palettes of the parts
@@ -200,4 +208,8 @@ private:
     FrameWorkerLink m_workerLink;
     OnlineUpdate m_onlineUpdate; // after the link: its workers end before the link goes
     bool m_printPreview = false;
+    QByteArray m_layoutBeforePreview;
+    std::vector<QPointer<QWidget>> m_hiddenForPreview;
+    // The application's name in the title bar, after the open layout's name.
+    QString m_appTitle;
 };

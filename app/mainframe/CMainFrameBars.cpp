@@ -30,6 +30,7 @@ namespace {
 
 constexpr unsigned kGridOnString = 33416;
 constexpr unsigned kGridOffString = 38136;
+constexpr unsigned kUntitledString = 61443;
 constexpr int kSecondPaneWidth = 112;
 constexpr int kSnapPaneWidth = 88;
 constexpr int kGridPaneWidth = 92;
@@ -170,6 +171,18 @@ void CMainFrame::UpdateBarCommands()
             palette->OnUpdateCmdUI(true);
     if (m_inputPaletteBar)
         m_inputPaletteBar->OnUpdateCmdUI(true);
+    UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    const CCorbelDoc* document = m_app.GetDocument();
+    if (!document || m_appTitle.isEmpty())
+        return;
+    const QString name = document->GetTitle().isEmpty() ? platform::ui::LoadString(kUntitledString) : document->GetTitle();
+    const QString title = name + QStringLiteral(" - ") + m_appTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void CMainFrame::MapManualCommands()

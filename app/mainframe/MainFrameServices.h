@@ -69,9 +69,14 @@ public:
     virtual QIcon GetProductIcon() const { return {}; }
     // New: the class library's new document.
     virtual void OnFileNew() {}
-    // Asks the document to save its changes, runs the open dialog from `startFolder` and opens the
-    // chosen file; answers the chosen file's folder, empty when nothing was chosen.
-    virtual QString OpenWithDialog(const QString& startFolder) { (void)startFolder; return {}; }
+    // Asks the document to save its changes, runs the open dialog titled `title` (the frame's
+    // "開く" when empty) from `startFolder` and opens the chosen file; answers the chosen file's
+    // folder, empty when nothing was chosen.
+    virtual QString OpenWithDialog(const QString& startFolder, const QString& title = {})
+    {
+        (void)startFolder, (void)title;
+        return {};
+    }
     // The recent-file items of the File menu from the first one's update step, and opening entry
     // `index` of the list.
     virtual void UpdateRecentFileMenu(CCmdUI* ui) { (void)ui; }

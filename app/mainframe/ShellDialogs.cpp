@@ -2,10 +2,13 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTimerEvent>
 #include <QUrl>
@@ -156,14 +159,24 @@ bool CDlgHtmlHelpView::OnInitDialog()
     m_browser->setOpenLinks(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
-    const QString page = QDir(QDir(m_programFolder).filePath(QStringLiteral("Help"))).filePath(m_pageName);
-    m_browser->setSource(QUrl::fromLocalFile(page));
+    layout->addWidget(m_browser, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(platform::ui::LoadString(kCloseString), QDialogButtonBox::RejectRole);
+    close->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(platform::ui::IDCANCEL); });
+    layout->addWidget(buttons);
+    close->setFocus();
+    m_browser->setSource(QUrl::fromLocalFile(PagePath(m_programFolder, m_pageName)));
     connect(m_browser, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { OnElementClicked(url.fragment().isEmpty() ? url.fileName() : url.fragment()); });
     if (QWidget* main = parentWidget())
         move(main->geometry().center() - rect().center());
     return true;
+}
+
+QString CDlgHtmlHelpView::PagePath(const QString& programFolder, const QString& pageName)
+{
+    return QDir(QDir(programFolder).filePath(QStringLiteral("Help"))).filePath(pageName);
 }
 
 void CDlgHtmlHelpView::OnElementClicked(const QString& name)

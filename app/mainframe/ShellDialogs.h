@@ -90,13 +90,16 @@ private:
 };
 
 // A help page of the program folder's Help folder; its "ButtonOK" and "ButtonCancel" links end
-// the dialog with OK and Cancel.
+// the dialog with OK and Cancel, and a "閉じる" button under the page always does (a page may
+// lack its links, and a window may lack its title bar).
 class CDlgHtmlHelpView : public CDialog
 {
     Q_OBJECT
 public:
     static constexpr unsigned kTemplate = 105;
+    static constexpr unsigned kCloseString = 39196;
     CDlgHtmlHelpView(const QString& programFolder, const QString& pageName, QWidget* parent = nullptr);
+    static QString PagePath(const QString& programFolder, const QString& pageName);
 
     bool OnInitDialog() override;
     QTextBrowser* Browser() const { return m_browser; }

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 skStatusBar::skStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("bar%1").arg(kBarId));
@@ -28,7 +30,20 @@ void skStatusBar::SetPaneText(int pane, const QString& text)
     if (pane == 0)
         clearMessage();
     m_panes[pane]->setText(text);
+    FitPane(pane);
     m_panes[pane]->repaint();
+}
+
+// A pane is as wide as its mode asks, and never narrower than its text: the widths were chosen
+// for another font.
+void skStatusBar::FitPane(int pane)
+{
+    if (pane < 1 || pane > 3)
+        return;
+    QLabel& label = *m_panes[pane];
+    const int margins = label.contentsMargins().left() + label.contentsMargins().right() + 2 * label.frameWidth();
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + margins + kTextPadding;
+    label.setFixedWidth(std::max(m_widths[pane], needed));
 }
 
 void skStatusBar::SetPaneInfo(int pane, unsigned id, int width)
@@ -36,7 +51,8 @@ void skStatusBar::SetPaneInfo(int pane, unsigned id, int width)
     if (pane < 1 || pane > 3)
         return;
     m_ids[pane] = id;
-    m_panes[pane]->setFixedWidth(width);
+    m_widths[pane] = width;
+    FitPane(pane);
 }
 
 QString skStatusBar::GetPaneText(int pane) const
@@ -55,7 +71,7 @@ unsigned skStatusBar::GetPaneId(int pane) const
 
 int skStatusBar::GetPaneWidth(int pane) const
 {
-    return pane >= 1 && pane <= 3 ? m_panes[pane]->minimumWidth() : 0;
+    return pane >= 1 && pane <= 3 ? m_widths[pane] : 0;
 }
 
 bool skStatusBar::ShowPrompt(const QString& text)

@@ -16,11 +16,13 @@ public:
 
     explicit skStatusBar(QWidget* parent = nullptr);
 
-    // Pane 0 to 3: sets the text (and for 1 to 3 the pane's id and width).
+    // Pane 0 to 3: sets the text (and for 1 to 3 the pane's id and width). A pane whose text
+    // does not fit the width given widens to show it whole.
     void SetPaneText(int pane, const QString& text);
     void SetPaneInfo(int pane, unsigned id, int width);
     QString GetPaneText(int pane) const;
     unsigned GetPaneId(int pane) const;
+    // The width given for the pane.
     int GetPaneWidth(int pane) const;
 
     bool IsTextLocked() const { return m_textLock; }
@@ -29,7 +31,11 @@ public:
     bool ShowPrompt(const QString& text);
 
 private:
+    static constexpr int kTextPadding = 6;
+    void FitPane(int pane);
+
     QLabel* m_panes[4] = {};
+    int m_widths[4] = {0, 0, 0, 0};
     unsigned m_ids[4] = {0, kIndicators[0], kIndicators[1], kIndicators[2]};
     bool m_textLock = false;
 };

@@ -12,6 +12,7 @@
 #include "palettes/skToolBarEdit.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/View3DWindow.h"
@@ -195,6 +196,18 @@ void PlanLink::SetFirstViewTransform(const ViewTransform& view)
     static_cast<ViewTransform&>(m_view.Transform()) = view;
     m_view.UpdateScrollBars();
     m_view.RedrawPlan();
+}
+
+void PlanLink::ZoomToPaper()
+{
+    if (CCorbelDoc* document = m_view.GetDocument())
+        ZoomCommands::ZoomToPaper({*document, m_modes, &m_view});
+}
+
+void PlanLink::FitDrawingArea(double width, double height, double left, double bottom)
+{
+    if (CCorbelDoc* document = m_view.GetDocument())
+        SheetCommands::FitDrawingArea(*document, false, width, height, left, bottom);
 }
 
 void PlanLink::InvalidateModelRect(const skRect& rect, bool feedback) { m_view.InvalidateModelRect(rect, feedback); }

@@ -62,6 +62,8 @@ public:
     void InvalidateModelRect(const skRect& rect, bool feedback) override;
     void DrawSelectionMarks() override;
     void RedrawViews() override;
+    void ZoomToPaper() override;
+    void FitDrawingArea(double width, double height, double left, double bottom) override;
     void RefreshBars(bool full) override;
     void SetPlainMode() override;
     void SetSelectMode() override;

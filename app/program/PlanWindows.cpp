@@ -3,6 +3,7 @@
 #include "app/mainframe/AppCommands.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/MainFrameServices.h"
+#include "app/mainframe/skMinFrame.h"
 #include "app/pictures/PlanPictureCommands.h"
 #include "app/program/CommandGroups.h"
 #include "app/program/PlanLink.h"
@@ -18,8 +19,15 @@
 #include "planview/commands/ZoomCommands.h"
 #include "planview/pictures/PlanPictures.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Strings.h"
 #include "view3d/CustomizerLights.h"
 #include "view3d/skViewFrame.h"
+
+namespace {
+
+constexpr unsigned k3DWindowTitle = 33415;
+
+} // namespace
 
 PlanWindows::PlanWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
     : MainFrameWindows(app, std::move(startWizard)), m_app(app)
@@ -57,6 +65,16 @@ bool PlanWindows::CreateMainFrame(CCorbelDoc& document)
                                     [this] { m_view->EraseWalkerMark(); }};
     m_3DWindow = std::make_unique<View3DWindow>(&m_app, Frame(), walker);
     Frame()->Set3DWindow(m_3DWindow.get());
+    // A minimised 3D window is represented by a taskbar window of its own: "3Dウィンドウ".
+    m_3DWindow->SetStandInMaker([this](std::function<void(bool)> restore, std::function<void()> close) {
+        const QIcon icon = Frame()->windowIcon();
+        auto* standIn = new skMinFrame(
+            icon, icon, [restore](skMinFrame::Restore how) { restore(how == skMinFrame::Restore::Maximized); },
+            std::move(close));
+        standIn->setWindowTitle(platform::ui::LoadString(k3DWindowTitle));
+        standIn->showMinimized();
+        return standIn;
+    });
     DocumentHost::SetWindow3D(m_3DWindow.get());
     Frame()->MapCommand(32897, [this] { m_3DWindow->Toggle(); });
     Frame()->MapUpdate(32897, [this](CCmdUI* ui) { ui->SetCheck(m_3DWindow->IsWindow()); });
@@ -110,8 +128,8 @@ void PlanWindows::PlacePreview(skPreviewView* preview)
         m_planArea = frame->takeCentralWidget();
         if (m_planArea)
             m_planArea->hide();
+        frame->OnSetPreviewMode(true);
         frame->setCentralWidget(preview);
-        frame->SetPrintPreview(true);
         preview->setFocus();
     } else if (m_planArea) {
         // The preview is still inside its own button's click when it asks to close.
@@ -120,7 +138,7 @@ void PlanWindows::PlacePreview(skPreviewView* preview)
         frame->setCentralWidget(m_planArea);
         m_planArea->show();
         m_planArea = nullptr;
-        frame->SetPrintPreview(false);
+        frame->OnSetPreviewMode(false);
         m_view->setFocus();
     }
     frame->UpdateAllBars(false);

@@ -52,8 +52,9 @@ bool CCorbelApp::GetProgramVersion(std::array<std::uint16_t, 4>& version) const
 
 QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
 {
-    // Every argument is a plain parameter, a leading "-" or "/" included; the last one counts.
-    return arguments.isEmpty() ? QString() : arguments.last();
+    // Every argument is a plain parameter, a leading "-" or "/" included; the first one names the
+    // document, as the shell's own parse keeps the first file name it meets.
+    return arguments.isEmpty() ? QString() : arguments.first();
 }
 
 QString CCorbelApp::GetPlugInTableTitle() const

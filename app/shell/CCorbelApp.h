@@ -179,7 +179,7 @@ public:
     // File commands: New, Open (with the save question first), the recent-file list and the
     // layout save dialog.
     void OnFileNew() override;
-    QString OpenWithDialog(const QString& startFolder) override;
+    QString OpenWithDialog(const QString& startFolder, const QString& title = {}) override;
     // Opens a layout and puts it at the head of the recent-file list; a failed open keeps the
     // open layout and its modified flag.
     bool OpenDocumentFile(const QString& path);

@@ -4,6 +4,16 @@
 #include "app/mainframe/ShellDialogs.h"
 #include "planview/dialogs/skViewPointNameDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// "ヘルプページ %1 が見つかりません。"
+constexpr unsigned kHelpPageMissing = 39197;
+
+} // namespace
 
 bool CCorbelApp::AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent)
 {
@@ -17,6 +27,13 @@ bool CCorbelApp::AskViewPointName(const sk3DViewPointArray& existing, QString& n
 
 void CCorbelApp::ShowHelpPage(const QString& page, QWidget* parent)
 {
+    // A missing page is said, never shown as an empty dialog.
+    const QString path = CDlgHtmlHelpView::PagePath(GetProgramFolder(), page);
+    if (!QFileInfo::exists(path)) {
+        platform::ui::ShowMessageBox(parent, platform::ui::LoadString(kHelpPageMissing).arg(path), GetAppName(),
+                                     platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return;
+    }
     CDlgHtmlHelpView dialog(GetProgramFolder(), page, parent);
     dialog.DoModal();
 }

@@ -106,12 +106,12 @@ bool CCorbelApp::OpenDocumentFile(const QString& path)
     return true;
 }
 
-QString CCorbelApp::OpenWithDialog(const QString& startFolder)
+QString CCorbelApp::OpenWithDialog(const QString& startFolder, const QString& title)
 {
     if (!m_document || !m_document->SaveModified())
         return {};
     CTSFileDialog dialog(true, QString(), QString(), GetDocumentFilter());
-    dialog.m_request.title = platform::ui::LoadString(kOpenTitle);
+    dialog.m_request.title = title.isEmpty() ? platform::ui::LoadString(kOpenTitle) : title;
     dialog.m_request.startFolder = startFolder;
     dialog.m_request.mustExist = true;
     if (!dialog.DoModal())

@@ -1,6 +1,15 @@
 #include "app/startmenu/AppStartWizard.h"
 
 #include "app/shell/CCorbelApp.h"
+#include "platform/ui/Strings.h"
+
+namespace {
+
+// The titles of the start menu's open dialogs: "既存ファイルを開く" and "サンプルを開く".
+constexpr unsigned kOpenFileTitle = 59174;
+constexpr unsigned kSampleTitle = 59173;
+
+} // namespace
 
 AppStartWizard::AppStartWizard(CCorbelApp& app, QWidget* parent, StartWizardDialogs::Actions actions)
     : m_app(app), m_dialogs(*this, parent, std::move(actions))
@@ -55,7 +64,8 @@ bool AppStartWizard::OpenWithShell(const QString& path)
 bool AppStartWizard::OpenFromMenu(CCorbelApp& app, bool sample)
 {
     AppSettings& settings = app.Settings();
-    const QString folder = app.OpenWithDialog(sample ? app.Folders().sample : settings.dirData);
+    const QString folder = sample ? app.OpenWithDialog(app.Folders().sample, platform::ui::LoadString(kSampleTitle))
+                                  : app.OpenWithDialog(settings.dirData, platform::ui::LoadString(kOpenFileTitle));
     if (folder.isEmpty())
         return false;
     if (!sample)

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The unit label ("mm", without a number of its own) to the right of an edit on its row.
+QLabel* UnitBeside(CDialog& dialog, const QWidget* edit)
+{
+    if (!edit)
+        return nullptr;
+    const QRect field = edit->geometry();
+    for (QLabel* label : dialog.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect place = label->geometry();
+        if (place.left() >= field.right() && place.center().y() >= field.top() && place.center().y() <= field.bottom())
+            return label;
+    }
+    return nullptr;
+}
+
 void ShowPicture(CDialog& dialog, unsigned bitmap)
 {
     auto* picture = dialog.GetDlgItemAs<QLabel>(WizardPage::kPicture);
@@ -133,6 +147,8 @@ bool skWizardDialog3::OnInitDialog()
         for (unsigned id : {kFirstLabel + i, kFirstEdit + i})
             if (QWidget* control = GetDlgItem(id))
                 control->setVisible(shown);
+        if (QLabel* unit = UnitBeside(*this, GetDlgItem(kFirstEdit + i)))
+            unit->setVisible(shown);
     }
     ShowPicture(*this, PictureOf(m_shape, m_orientation));
     return true;

@@ -3,6 +3,7 @@
 #include "converter/app/DialogHelpers.h"
 #include "converter/app/QRCodeEncoder.h"
 #include "converter/app/ServiceValues.h"
+#include "platform/paths/DialogFolders.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -148,9 +149,11 @@ void CDlgQRCode::OnSave()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("PNG"));
     dialog.setNameFilter(QStringLiteral("PNGﾌｧｲﾙ(*.PNG *.png)"));
+    dialog.setDirectory(platform::paths::DialogStartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
+    platform::paths::RememberDialogChoice(path);
     if (!m_preview->SaveImage(path))
         AfxMessageBox(QStringLiteral("QRコードの画像を保存できませんでした。\n") + path, platform::ui::MB_ICONEXCLAMATION);
 }

@@ -10,6 +10,7 @@
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "core/util/ShellLauncher.h"
+#include "platform/paths/DialogFolders.h"
 #include "platform/text/AnsiLength.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -222,9 +223,11 @@ void CQuilletDlg::OnM3DPathChanged()
 void CQuilletDlg::OnBrowse()
 {
     UpdateData(true);
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("M3Dﾌｧｲﾙ(*.M3D *.m3d)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), platform::paths::DialogStartFolder(),
+                                                      QStringLiteral("M3Dﾌｧｲﾙ(*.M3D *.m3d)"));
     if (path.isEmpty())
         return;
+    platform::paths::RememberDialogChoice(path);
     m_strM3DPath = QDir::toNativeSeparators(path);
     UpdateData(false);
     OnM3DPathChanged();

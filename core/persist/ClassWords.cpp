@@ -1,6 +1,7 @@
 #include "core/persist/ClassWords.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ClassWords {
 
@@ -19,6 +20,19 @@ int slotOf(QStringView word)
     return found == LoaderOrder.end() ? -1 : int(found - LoaderOrder.begin());
 }
 
+struct Variant
+{
+    int slot;
+    Probe probe;
+    Factory factory;
+};
+
+std::vector<Variant>& variants()
+{
+    static std::vector<Variant> list;
+    return list;
+}
+
 } // namespace
 
 Factory Register(QStringView word, Factory factory)
@@ -33,6 +47,24 @@ Factory Find(QStringView word)
 {
     const int slot = slotOf(word);
     return slot < 0 ? nullptr : factories()[slot];
+}
+
+void RegisterVariant(QStringView word, Probe probe, Factory factory)
+{
+    const int slot = slotOf(word);
+    if (slot >= 0 && probe && factory)
+        variants().push_back({slot, probe, factory});
+}
+
+Factory FindFor(QStringView word, CCompoundStorage& entry)
+{
+    const int slot = slotOf(word);
+    if (slot < 0)
+        return nullptr;
+    for (const Variant& variant : variants())
+        if (variant.slot == slot && variant.probe(entry))
+            return variant.factory;
+    return factories()[slot];
 }
 
 ScopedRegistration::ScopedRegistration(QStringView word, Factory factory)

@@ -11,14 +11,15 @@
 #include <array>
 #include <utility>
 
+class CCompoundStorage;
 class skData;
 
 namespace ClassWords {
 
 using Factory = skData* (*)();
 
-// "Circle" is this program's own word: circles were once stored under the
-// pick point's word and came back as pick points.
+// "Circle" is the word under which this program once stored circles; they are
+// stored under the pick point's word now and still read under both.
 inline constexpr std::array<QStringView, 24> LoaderOrder{
     u"Ceiling", u"Beam",    u"ControlPoint", u"PickPoint", u"Dimension", u"Image",  u"Door",   u"Room",
     u"Floor",   u"Group",   u"Layout",       u"Leader",    u"Part",      u"Pillar", u"Ellipse", u"Polygon",
@@ -31,6 +32,15 @@ inline constexpr std::array<QStringView, 24> LoaderOrder{
 Factory Register(QStringView word, Factory factory);
 // The factory of a word, or null.
 Factory Find(QStringView word);
+
+// A class stored under another class's word, told apart by what its entry holds
+// (a circle's "PickPoint" stream is longer than a pick point's). The probe runs in
+// the entry's storage ("Data.%d"), before the word's own class is made.
+using Probe = bool (*)(CCompoundStorage& entry);
+void RegisterVariant(QStringView word, Probe probe, Factory factory);
+// The factory for the entry in the current storage found under `word`: that of a
+// variant whose probe accepts the entry, else the word's own (null without one).
+Factory FindFor(QStringView word, CCompoundStorage& entry);
 
 // A registration for as long as it lives (tests); the previous one comes back.
 class ScopedRegistration
@@ -52,3 +62,9 @@ private:
 #define TESSARO_REGISTER_CLASS_WORD(word, class_name)                                             \
     [[maybe_unused]] static const ClassWords::Factory tessaroClassWord_##class_name =              \
         ClassWords::Register(u##word, []() -> skData* { return new class_name; });
+
+// In a class's .cpp file: the class is made for the entries of another class's word that
+// the probe accepts.
+#define TESSARO_REGISTER_CLASS_VARIANT(word, class_name, probe)                                    \
+    [[maybe_unused]] static const bool tessaroClassVariant_##class_name =                          \
+        (ClassWords::RegisterVariant(u##word, probe, []() -> skData* { return new class_name; }), true);

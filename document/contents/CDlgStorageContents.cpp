@@ -2,6 +2,7 @@
 
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
 #include "document/contents/CContentsListCtrl.h"
 #include "document/contents/CContentsSetManager.h"
 #include "document/contents/CDlgRegistStorageContents.h"
@@ -111,9 +112,7 @@ bool CDlgStorageContents::OnInitDialog()
     MapCommand(IDC_ADD, [this] { OnAdd(); });
     MapCommand(IDC_CHANGE, [this] { OnChange(); });
     MapCommand(IDC_DELETE, [this] { OnDelete(); });
-    // The hint page needs the program's help viewer, which the document does not reach.
-    if (QWidget* hint = GetDlgItem(IDC_HINT))
-        hint->setEnabled(false);
+    MapCommand(IDC_HINT, [this] { DocumentHost::Get().ShowHelpPage(QStringLiteral("SContentsHint.html"), this); });
 
     // The distances the layout keeps, as the template places the controls.
     const QRect client = rect();

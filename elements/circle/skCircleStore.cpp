@@ -8,8 +8,34 @@
 
 #include <array>
 
-// Circles are stored under a word of their own, so that they load as circles.
+namespace {
+
+// Circles are stored under the pick point's names, the five values in its stream; a reader that
+// knows only pick points takes the centre. This program tells a circle by its longer stream, and
+// still reads the word "Circle", under which it once stored them.
+constexpr QStringView kStoredWord = u"PickPoint";
+constexpr QStringView kOldWord = u"Circle";
+constexpr std::uint64_t kCircleStreamSize = 5 * sizeof(double);
+
+QString StorageName(QStringView word, int index)
+{
+    return index == -1 ? word.toString() : QStringLiteral("%1.%2").arg(word).arg(index);
+}
+
+bool IsCircleEntry(CCompoundStorage& entry)
+{
+    if (!skData::EnterStorage(entry, kStoredWord, false))
+        return false;
+    const auto stream = skData::OpenStream(entry, kStoredWord, false);
+    const bool circle = stream && stream->Size() >= kCircleStreamSize;
+    skData::CommitAndLeave(entry);
+    return circle;
+}
+
+} // namespace
+
 TESSARO_REGISTER_CLASS_WORD("Circle", skCircle)
+TESSARO_REGISTER_CLASS_VARIANT("PickPoint", skCircle, IsCircleEntry)
 
 void skCircle::Serialize(CArchive& ar)
 {
@@ -23,7 +49,11 @@ void skCircle::Serialize(CArchive& ar)
 
 bool skCircle::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Circle") : QStringLiteral("Circle.%1").arg(index);
+    // Saved under the pick point's word; read from it or from the old word.
+    QStringView word = kStoredWord;
+    if (!save && !storage.StorageExists(StorageName(word, index)) && storage.StorageExists(StorageName(kOldWord, index)))
+        word = kOldWord;
+    const QString name = StorageName(word, index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

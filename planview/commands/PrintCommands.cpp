@@ -151,7 +151,9 @@ void OpenPrintPreview(const DocCommandContext& context)
     const PrintOptions options;
     auto* preview = new skPreviewView(
         DocumentHost::Get().GetPrinter().Settings(),
-        [document, options](QPrinter& printer) { PlanPrint::PrintTo(printer, *document, options); },
+        [document, options](QPaintDevice& page, const platform::print::PageMetrics& metrics) {
+            PlanPrint::PaintPage(page, metrics, *document, options);
+        },
         [context](bool print) { ClosePreview(context, print); });
     OpenPreview() = preview;
     Placer()(preview);

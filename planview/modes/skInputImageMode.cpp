@@ -8,6 +8,7 @@
 #include "planview/snap/ShapeSnaps.h"
 #include "planview/snap/SnapList.h"
 
+#include "platform/paths/DialogFolders.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 
@@ -45,7 +46,10 @@ QString AskFile()
         return fileQuestion()(LastFolder(), LastExtension());
     QString filter = platform::ui::LoadString(kFilterString);
     filter.replace(u'|', QStringLiteral(";;"));
-    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("画像を読み込む"), LastFolder(), filter);
+    const QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("画像を読み込む"),
+                                                      platform::paths::DialogStartFolder(LastFolder()), filter);
+    platform::paths::RememberDialogChoice(path);
+    return path;
 }
 
 } // namespace

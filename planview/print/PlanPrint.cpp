@@ -105,15 +105,19 @@ void PrintPage(CCorbelDoc& document, DeviceContext& dc, const PageMetrics& metri
     }
 }
 
-bool PrintTo(QPrinter& printer, CCorbelDoc& document, const PrintOptions& options)
+bool PaintPage(QPaintDevice& device, const PageMetrics& metrics, CCorbelDoc& document, const PrintOptions& options)
 {
-    PainterDC dc(&printer);
+    PainterDC dc(&device);
     if (!dc.IsActive())
         return false;
-    const PageMetrics metrics = platform::print::MetricsOf(printer);
     platform::print::PrepareCentredPage(dc, metrics);
     PrintPage(document, dc, metrics, options);
     return true;
+}
+
+bool PrintTo(QPrinter& printer, CCorbelDoc& document, const PrintOptions& options)
+{
+    return PaintPage(printer, platform::print::MetricsOf(printer), document, options);
 }
 
 } // namespace PlanPrint

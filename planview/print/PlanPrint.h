@@ -34,8 +34,12 @@ PageTransform ComputePrintTransform(const CCorbelDoc& document, const platform::
 // Paints the page on a context prepared for the printer's page.
 void PrintPage(CCorbelDoc& document, platform::gdi::DeviceContext& dc, const platform::print::PageMetrics& metrics,
                const PrintOptions& options);
-// Paints the page onto the printer (or the preview's printer); false when it cannot be
-// painted on (a file that cannot be written).
+// Paints the page onto a device whose page has these metrics (a printer, or the preview's picture
+// of the page at the screen's size); false when it cannot be painted on (a file that cannot be
+// written).
+bool PaintPage(QPaintDevice& device, const platform::print::PageMetrics& metrics, CCorbelDoc& document,
+               const PrintOptions& options);
+// Paints the page onto the printer.
 bool PrintTo(QPrinter& printer, CCorbelDoc& document, const PrintOptions& options);
 
 } // namespace PlanPrint

@@ -1,18 +1,20 @@
 // The print preview: the preview bar (template 410: Print and Close) over the page as the
-// printer would get it, painted by the plan's print routine. It takes the plan view's place in
-// the main frame while it is open.
+// printer would get it, painted by the plan's print routine at the size the page takes on the
+// screen, so that every line shows as it prints. It takes the plan view's place in the main
+// frame while it is open.
 #pragma once
 
 #include "platform/print/Printer.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class CDialog;
+class QPaintDevice;
 class QPrinter;
-class QPrintPreviewWidget;
 
 class skPreviewView : public QWidget
 {
@@ -21,7 +23,8 @@ public:
     static constexpr unsigned kPrintCommand = 58116;
     static constexpr unsigned kCloseCommand = 58112;
 
-    using PagePainter = std::function<void(QPrinter& printer)>;
+    // Paints the page onto a device whose page has the metrics given.
+    using PagePainter = std::function<void(QPaintDevice& device, const platform::print::PageMetrics& metrics)>;
     // The bar's buttons: Print (true) or Close (false); the view is closed by its owner.
     using Finished = std::function<void(bool print)>;
 
@@ -29,8 +32,9 @@ public:
                   QWidget* parent = nullptr);
     ~skPreviewView() override;
 
-    QPrintPreviewWidget* Preview() const { return m_preview; }
-    int PageCount() const;
+    // The area that shows the page on its grey background.
+    QWidget* Preview() const { return m_page; }
+    int PageCount() const { return 1; }
     // The bar's buttons as a click gives them.
     void OnPrint();
     void OnClose();
@@ -38,6 +42,6 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CDialog> m_bar;
-    QPrintPreviewWidget* m_preview = nullptr;
+    QWidget* m_page = nullptr;
     Finished m_finished;
 };

@@ -71,8 +71,12 @@ std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& settings)
 
 PageMetrics MetricsOf(const QPrinter& printer)
 {
-    const QPageLayout layout = printer.pageLayout();
-    const int dpi = std::max(1, printer.resolution());
+    return MetricsAt(printer.pageLayout(), printer.resolution());
+}
+
+PageMetrics MetricsAt(const QPageLayout& layout, int resolution)
+{
+    const int dpi = std::max(1, resolution);
     const QRect full = layout.fullRectPixels(dpi);
     const QRect paint = layout.paintRectPixels(dpi);
     return {dpi,

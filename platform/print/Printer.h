@@ -3,6 +3,7 @@
 // custom size in tenths of a millimetre; a QPrinter is made from them for each job or preview.
 #pragma once
 
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,8 @@ std::vector<PaperChoice> PaperList(const PrinterSettings& settings);
 // the output file. A system printer that is gone falls back to the PDF file printer.
 std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& settings);
 PageMetrics MetricsOf(const QPrinter& printer);
+// The metrics of a page of that layout at a resolution (dots per inch).
+PageMetrics MetricsAt(const QPageLayout& layout, int dpi);
 // The physical page of the settings in millimetres, as the printer answers it.
 QSizeF PaperSizeMm(const PrinterSettings& settings);
 

@@ -49,6 +49,9 @@ constexpr int kOnShowPartsTable = 30;
 constexpr int kOnShowZonePartsTable = 31;
 constexpr int kOnShowFloorPartsTable = 32;
 constexpr unsigned kFixtureNumberTable = 40123;
+// The table window without a table: "表ウィンドウ".
+constexpr unsigned kTableWindow = 32974;
+constexpr unsigned kTableWindowTitle = 33419;
 
 bool Always(const skPrimitiveList&) { return true; }
 bool HasFloors(const skPrimitiveList& list) { return list.CountFloors() > 0; }
@@ -168,6 +171,12 @@ void MapTableCommands(CCmdTarget& target, TableCommandContext context)
             ui->SetCheck(windows.IsOpen(command.slot) && windows.Title(command.slot) == platform::ui::LoadString(command.title));
         });
     }
+    target.MapCommand(kTableWindow, [shared] {
+        shared->context.windows.Toggle(TableWindows::TableWindow, platform::ui::LoadString(kTableWindowTitle), {});
+    });
+    target.MapUpdate(kTableWindow, [shared](CCmdUI* ui) {
+        ui->SetCheck(shared->context.windows.IsOpen(TableWindows::TableWindow));
+    });
     // Only a plug-in shows this table: without one that takes the event the command is grey.
     target.MapCommand(kFixtureNumberTable, [shared] {
         if (shared->context.plugIns.raise)

@@ -251,6 +251,18 @@ TEST_F(StartMenuTest, PagesExchangeTheirValues)
     EXPECT_EQ(sizes.GetDlgItemText(skWizardDialog3::kFirstLabel + 2), "D1:");
     EXPECT_FALSE(ShownPicture(sizes).isNull()) << "the sizes are named on the shape's outline";
     EXPECT_FALSE(sizes.GetDlgItem(skWizardDialog3::kFirstEdit + 4)->isVisibleTo(&sizes));
+    // Each shown size has its unit beside it, and no unit stands without a size.
+    const auto shownUnits = [](const CDialog& page) {
+        int count = 0;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            count += label->text() == QStringLiteral("mm") && label->isVisibleTo(&page) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shownUnits(sizes), 4);
+    skWizardDialog3 rectangle;
+    rectangle.m_shape = StartWizardAnswers::Rectangle;
+    ASSERT_TRUE(rectangle.Create());
+    EXPECT_EQ(shownUnits(rectangle), 2);
     sizes.SetDlgItemText(skWizardDialog3::kFirstEdit, "9500");
     sizes.CheckDlgButton(skWizardDialog3::kInnerCheck, 1);
     ASSERT_TRUE(sizes.UpdateData(true));

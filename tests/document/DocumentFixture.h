@@ -56,6 +56,11 @@ public:
         return firstView.has_value();
     }
     void SetFirstViewTransform(const ViewTransform& view) override { viewsSet.push_back(view); }
+    void ZoomToPaper() override { ++paperZooms; }
+    void FitDrawingArea(double width, double height, double left, double bottom) override
+    {
+        fittedAreas.push_back({left, bottom, left + width, bottom + height});
+    }
 
     QStringList messages;
     std::vector<int> events;
@@ -68,6 +73,8 @@ public:
     // The plan view's transform the saves write (none: no view), and each one the document set.
     std::optional<ViewTransform> firstView;
     std::vector<ViewTransform> viewsSet;
+    int paperZooms = 0;
+    std::vector<skRect> fittedAreas;
 };
 
 // Installs the recording host as the document's host and its plan views.

@@ -61,3 +61,30 @@ TEST_F(FrameEditTest, AnUntouchedFrameIsTheTemplateAgain)
 }
 
 } // namespace
+
+TEST_F(FrameEditTest, FrameEditingShowsThePaperFittedToTheDrawingWhenTheFrameIsEmpty)
+{
+    auto* desk = new skPolyline(5, 0, 2, 0, std::vector<skPoint>{{-2000, 1000}, {6000, 4000}});
+    skRect bounds;
+    desk->CalcBounds(bounds, nullptr);
+    desk->SetBounds(bounds);
+    list().AddTail(desk);
+    // An empty frame: the drawing area is fitted to what is drawn, then the paper is shown.
+    document->SetCurrentLayer(1, false);
+    ASSERT_EQ(host.fittedAreas.size(), 1u);
+    EXPECT_DOUBLE_EQ(host.fittedAreas[0].x1, bounds.x1);
+    EXPECT_DOUBLE_EQ(host.fittedAreas[0].y1, bounds.y1);
+    EXPECT_DOUBLE_EQ(host.fittedAreas[0].x2, bounds.x2);
+    EXPECT_DOUBLE_EQ(host.fittedAreas[0].y2, bounds.y2);
+    EXPECT_EQ(host.paperZooms, 1);
+    // Leaving shows the paper again.
+    document->SetCurrentLayer(5, false);
+    EXPECT_EQ(host.paperZooms, 2);
+
+    // A frame of its own keeps the drawing area where it is.
+    document->GetPaper().Frame().AddTail(frameLine(0));
+    document->GetPaper().m_frameLoaded = 1;
+    document->SetCurrentLayer(1, false);
+    EXPECT_EQ(host.fittedAreas.size(), 1u);
+    EXPECT_EQ(host.paperZooms, 3);
+}

@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -167,10 +166,12 @@ void PreviewPlan(benchmark::State& state)
     const platform::print::PrinterSettings settings = PlaceA3(plan, 0);
     for (auto _ : state) {
         skPreviewView preview(
-            settings, [&](QPrinter& printer) { PlanPrint::PrintTo(printer, *plan.document, PrintOptions{}); },
+            settings,
+            [&](QPaintDevice& page, const platform::print::PageMetrics& metrics) {
+                PlanPrint::PaintPage(page, metrics, *plan.document, PrintOptions{});
+            },
             [](bool) {});
         preview.resize(1200, 900);
-        preview.Preview()->updatePreview();
         benchmark::DoNotOptimize(preview.grab());
     }
 }

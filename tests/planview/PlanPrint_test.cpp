@@ -12,7 +12,6 @@
 
 #include <QImage>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSlider>
@@ -220,11 +219,15 @@ TEST_F(PlanPrintTest, ThePreviewShowsOnePageInPlaceOfThePlanAndClosingPutsTheVie
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->PageCount(), 1);
     const QImage grabbed = shown->Preview()->grab().toImage();
-    int dark = 0;
+    int dark = 0, black = 0;
     for (int y = 0; y < grabbed.height(); ++y)
-        for (int x = 0; x < grabbed.width(); ++x)
+        for (int x = 0; x < grabbed.width(); ++x) {
             dark += qGray(grabbed.pixel(x, y)) < 80 ? 1 : 0;
+            black += qGray(grabbed.pixel(x, y)) < 16 ? 1 : 0;
+        }
     EXPECT_GT(dark, 0) << "the page shows the plan";
+    // Lines print black, and the preview shows them black, not thinned to grey.
+    EXPECT_GT(black, dark / 2) << "the preview draws the plan's black lines grey";
     shown->OnClose();
     EXPECT_EQ(placed, 2);
     EXPECT_EQ(PrintCommands::CurrentPreview(), nullptr);

@@ -20,6 +20,8 @@ WIZARD_PAGES = ("新規作成ウィザード 形状指定", "新規作成ウィ�
 WIZARD_SIZE, WIZARD_NEXT = (178, 148), (87, 134)
 # The start menu's wizard button, in the menu's pixels (both menus put it there).
 START_MENU_WIZARD = (150, 128)
+START_MENU_SAMPLE = (150, 176)
+START_MENU_OPEN = (150, 224)
 START_MENU_NEW = (150, 280)
 # Pixels per dialog unit across and down, as the last wizard page showed them.
 UNITS = [1.5, 1.9]

@@ -1,8 +1,27 @@
 #!/usr/bin/python3
-"""A door and a window picked in the door palette and placed in the walls of the wizard's room."""
+"""A door and a window picked in the door palette and placed in the walls of the wizard's room; the
+opening each leaves in its wall is as wide as the fitting, with the wall whole beside it."""
 
 import screens
 from usersession import UserCase, main
+
+
+ROOM_WIDTH = 15000
+
+
+def opening_along(picture, at, vertical):
+    """The length in pixels of the break in the wall's centre line around a point of it: the run of
+    pixels not drawn as wall (lighter than the wall's grey)."""
+    def wall(offset):
+        x, y = (at[0], at[1] + offset) if vertical else (at[0] + offset, at[1])
+        return max(picture.pixel(x, y)) < 170
+    ends = []
+    for step in (-1, 1):
+        offset = 0
+        while not wall(offset) and abs(offset) < 400:
+            offset += step
+        ends.append(offset)
+    return ends[1] - ends[0] - 1
 
 
 class DoorsAndWindows(UserCase):
@@ -19,12 +38,18 @@ class DoorsAndWindows(UserCase):
             shot = s.shot("plan")
             room = screens.room_of(shot, main_window)
             screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
-            for name, thumbnail, side, inwards in (("door", screens.DOOR_THUMBNAIL, "left", (60, 20)),
-                                                   ("window", screens.WINDOW_THUMBNAIL, "top", (20, 60))):
+            # The wizard's room is 15 m across between the walls' centre lines.
+            pixels_per_mm = room[2] / ROOM_WIDTH
+            for name, thumbnail, side, inwards, width in (
+                    ("door", screens.DOOR_THUMBNAIL, "left", (60, 20), 1600),
+                    ("second door", screens.WINDOW_THUMBNAIL, "top", (20, 60), 800)):
                 wall = screens.wall_across(shot, room, side)
                 before, after = screens.place_fitting(s, main_window, thumbnail, wall, inwards, name)
                 share, _ = before.changed(after, (wall[0] - 60, wall[1] - 60, 121, 121))
                 self.assertGreater(share, 0.01, f"the {name} is not drawn in the wall at {wall}")
+                gap = opening_along(after, wall, side in ("left", "right"))
+                self.assertLess(abs(gap - width * pixels_per_mm), 0.15 * width * pixels_per_mm,
+                                f"the {name} of {width} mm leaves {gap / pixels_per_mm:.0f} mm of its wall open")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The drawing-frame palette used from the program: on the frame layer a frame rectangle is drawn
-from the palette's button, the frame is saved as a template, the default template and then the
-user's are picked from the thumbnails, the plan shows the picked frame and the layout saved after
-each pick holds it."""
+"""The drawing-frame palette used from the program: the frame layer shows the whole paper however
+the plan was zoomed, and so does leaving it; on it a frame rectangle is drawn from the palette's
+button, the frame is saved as a template, the default template and then the user's are picked
+from the thumbnails, the plan shows the picked frame and the layout saved after each pick holds
+it."""
 
 import os
 
@@ -40,7 +41,25 @@ def wait_frame_thumbnails(s, main_window, count, name):
     return frame_thumbnails(shot, main_window)
 
 
+def whole_paper(picture, main_window):
+    """Whether the plan shows the paper's whole frame: its black border inside the plan, across
+    most of it."""
+    plan = screens.plan_box(picture, main_window)
+    border = screens.dark_box(picture, plan, level=60)
+    return (border is not None and border[2] > plan[2] // 2 and border[0] > plan[0] + 2
+            and border[0] + border[2] < plan[0] + plan[2] - 2 and border[1] > plan[1] + 2
+            and border[1] + border[3] < plan[1] + plan[3] - 2)
+
+
 class FramePalette(UserCase):
+    def zoom_in(self, s, main_window, name):
+        """表示 > 拡大 (PageUp) three times: the paper no longer fits the plan."""
+        s.focus(main_window)
+        for _ in range(3):
+            s.key("Prior")
+            screens.settle(s, 0.5)
+        self.assertFalse(whole_paper(s.shot(name), main_window), "zoomed in, the plan still shows the whole paper")
+
     def press(self, s, main_window, button):
         x, y = screens.palette_origin(s.shot("frame-palette"), main_window)
         s.click((x + button[0], y + button[1]))
@@ -68,7 +87,10 @@ class FramePalette(UserCase):
         with self.session() as s:
             template = os.path.join(screens.own_catalogue(s), USER_TEMPLATE)
             main_window = screens.start_to_plan(s)
+            self.zoom_in(s, main_window, "zoomed-in")
             screens.choose_layer(s, main_window, LAYER_FRAME)
+            s.wait_picture("the whole paper on the frame layer", "frame-layer",
+                           lambda p: whole_paper(p, main_window), 20)
             wait_frame_thumbnails(s, main_window, 1, "default-template")
 
             # 図面枠用長方形: by size, 200 x 60 mm on the paper, apart from the walls.
@@ -110,6 +132,12 @@ class FramePalette(UserCase):
             self.assertEqual(screens.stored_objects(user, "Polyline"), default_lines + 4,
                              "the saved layout does not hold the rectangle's four lines")
             self.assertEqual(screens.stored_objects(user, "Group"), default_groups + 1)
+
+            # Leaving the frame layer shows the whole paper again.
+            self.zoom_in(s, main_window, "zoomed-in-again")
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+            s.wait_picture("the whole paper after the frame layer", "frame-layer-left",
+                           lambda p: whole_paper(p, main_window), 20)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Printing a new layout inside its drawing frame to a PDF file through the print dialog, with each
 label of the frame's title block clear of its rules, and the 3D view printed to a PDF file from the
-3D window; the files checked from outside with poppler's tools."""
+3D window; the files checked from outside with poppler's tools. The print preview takes the whole
+window, shows the walls black as they print, and closes by its two buttons back to the plan as it
+was."""
 
 import os
 import re
@@ -68,6 +70,28 @@ def struck_through(width, page, box, scale):
     return False
 
 
+def white_box(picture, main):
+    """The page of the print preview: the white run across the window's middle row, and down the
+    middle of that run."""
+    y = main.y + main.height // 2
+    white = [x for x in range(main.x, main.x + main.width) if bytes(picture.pixel(x, y)) == b"\xff\xff\xff"]
+    if len(white) < main.width // 4:
+        return None
+    left, right = white[0], white[-1]
+    x = (left + right) // 2
+    column = [yy for yy in range(main.y, main.y + main.height) if bytes(picture.pixel(x, yy)) == b"\xff\xff\xff"]
+    return (left, column[0], right - left + 1, column[-1] - column[0] + 1)
+
+
+def black_pixels(picture, box):
+    """The pixels in the box that are black (the plan's walls and lines as printed)."""
+    count = 0
+    for _, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            count += row[i] < 40 and row[i + 1] < 40 and row[i + 2] < 40
+    return count
+
+
 class Printing(UserCase):
     def print_to(self, s, dialog, template_size, file_box, pdf, name):
         """Names the PDF file in the dialog and prints: one A4 landscape page is written."""
@@ -99,6 +123,36 @@ class Printing(UserCase):
                 boxes = word_boxes(pdf, label)
                 self.assertEqual(len(boxes), 1, f"the title block shows {label!r} {len(boxes)} times")
                 self.assertFalse(struck_through(width, page, boxes[0], 2), f"a rule runs through {label!r}")
+
+    def test_the_print_preview_takes_the_window_and_closes_by_its_buttons(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            before = s.shot("plan")
+            tabs = screens.layer_tabs(before, main_window)
+            self.assertTrue(tabs, "no layer tabs before the preview")
+            palette = screens.palette_box(before, main_window)
+            for button, after_close in (("alt+c", None), ("alt+p", "印刷")):
+                screens.menu(s, main_window, "alt+f", "v")
+                shown = s.wait_picture("the print preview in the plan's place", "preview",
+                                       lambda p: not screens.layer_tabs(p, main_window), 20)
+                # The page stands in the middle of the whole window, palettes and tabs gone.
+                white = white_box(shown, main_window)
+                self.assertIsNotNone(white, "the preview shows no page")
+                middle = white[0] + white[2] // 2
+                self.assertLess(abs(middle - (main_window.x + main_window.width // 2)), main_window.width // 10,
+                                f"the page is not in the middle of the window ({white})")
+                # The walls of the room print black: the preview shows them black.
+                self.assertGreater(black_pixels(shown, white), 200, "the preview shows no black walls")
+                s.focus(main_window)
+                s.key(button)
+                if after_close:
+                    dialog = s.wait_window("the print dialog", lambda w: w.name == after_close, 20)
+                    s.key("Escape")
+                    s.wait_gone("the print dialog", dialog)
+                back = s.wait_picture("the plan back with its tabs", "preview-closed",
+                                      lambda p: len(screens.layer_tabs(p, main_window)) == len(tabs), 20)
+                self.assertEqual(screens.palette_box(back, main_window), palette,
+                                 "the palette does not stand where it stood before the preview")
 
     def test_print_the_3d_view_to_a_pdf_file(self):
         with self.session() as s:

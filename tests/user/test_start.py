@@ -45,6 +45,25 @@ class StartMenuAndWizard(UserCase):
                 self.assertGreater(shot.colours(box), 2, f"the page {title!r} shows no picture of the shape")
                 screens.next_page(s, page)
 
+    def test_the_start_menus_open_dialogs_say_what_they_open_and_cancel_back_to_the_menu(self):
+        with self.session() as s:
+            s.start_program()
+            for button, title in ((screens.START_MENU_SAMPLE, "サンプルを開く"),
+                                  (screens.START_MENU_OPEN, "既存ファイルを開く")):
+                menu = screens.wait_start_menu(s)
+                screens.settle(s, 0.5)
+                s.click(menu.at(*button))
+                dialog = s.wait_window(f"the file dialog {title!r}", lambda w, t=title: w.name == t, 30)
+                screens.settle(s, 0.5)
+                s.shot("open-dialog", dialog)
+                s.key("Escape")
+                s.wait_gone(f"the file dialog {title!r} to close", dialog, 30)
+            # Cancelled dialogs lead back to the menu, which still starts a plan.
+            menu = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(menu.at(*screens.START_MENU_NEW))
+            screens.wait_main(s)
+
     def test_the_selected_tab_and_the_palette_agree_after_the_wizard(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)

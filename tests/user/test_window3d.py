@@ -25,13 +25,32 @@ class Window3D(UserCase):
     def test_the_3d_window_shows_the_room_and_turns_with_a_drag(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            _, view, shown = self.open_3d(s, main_window)
+            frame, view, shown = self.open_3d(s, main_window)
             middle = view.centre()
             s.drag(middle, (middle[0] + view.width // 6, middle[1]))
             screens.settle(s)
             turned = s.shot("3d-window-turned")
             share, _ = shown.changed(turned, view.box())
             self.assertGreater(share, 0.05, "a drag in the 3D window did not turn the view")
+            # 表示 > フルスクリーン表示: the help page of its settings shows and closes by its button
+            # (Return) and by Esc, and the settings and the 3D window stay.
+            # Alt+V is the view's vertical move: the menu opens by a click on its title.
+            s.click(frame.at(*VIEW_MENU_TITLE))
+            screens.settle(s, 0.5)
+            s.key("a")
+            settings = s.wait_window("the full-screen settings", lambda w: w.name == FULL_SCREEN, 20)
+            for close in ("Return", "Escape"):
+                screens.settle(s, 0.5)
+                s.click(screens.template_box(settings, FULL_SCREEN_SIZE, FULL_SCREEN_HELP)[:2])
+                page = s.wait_window("the help page", lambda w: w.name == HELP_PAGE, 20)
+                s.wait_picture("the help page to show its text", "help-page",
+                               lambda p: screens.dark_box(p, (page.x, page.y, page.width, page.height // 2)) is not None,
+                               20)
+                s.key(close)
+                s.wait_gone(f"the help page to close by {close}", page, 20)
+            s.key("Escape")
+            s.wait_gone("the full-screen settings to close", settings, 20)
+            self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone after the settings closed")
 
     def test_the_view_menu_shows_each_display_switch_as_it_is(self):
         with self.session() as s:
@@ -145,6 +164,10 @@ def check_changes(before, after, popup):
     ink = lambda picture, band: sum(1 for y in band for x in column if sum(picture.pixel(x, y)) < 300)
     return [ink(before, band) > ink(after, band) for band in bands]
 
+
+# The full-screen settings (template 292 x 209) and the inside of its help button (7, 160, 130 x 14).
+FULL_SCREEN, HELP_PAGE = "フルスクリーン表示 / 3Dテレビ出力", "使い方"
+FULL_SCREEN_SIZE, FULL_SCREEN_HELP = (292, 209), (12, 163, 120, 8)
 
 # The colour palette and the pictures of three of its basic samples in the list.
 PALETTE = "色・模様パレット"

@@ -23,6 +23,10 @@ constexpr std::uint32_t kGlass = 0xB8D8E8;
 constexpr float kHalfDepth = 50; // fittings stand in a wall of 100: y from -50 to 50
 constexpr int kArcSegments = 8;
 
+// A fitting's model is built from its left end; its root moves it so that it spans -W/2 to W/2
+// about the fitting's position, as the opening its wall cuts for it does.
+Vec3f centred(float width) { return {-width / 2, 0, 0}; }
+
 // The frame every fitting has: two jambs and a head (and a sill for windows).
 void addFrame(M3dModel& m, int root, float width, float height, int material, bool sill)
 {
@@ -55,7 +59,7 @@ M3dModel singleDoor(bool hingeRight)
     M3dModel m = samplePartModel(name, hingeRight ? "KF-D0820R" : "KF-D0820L", "68,000", QStringLiteral("木製"));
     const int frame = addMaterial(m, "frame", kFrame);
     const int leaf = addMaterial(m, "leaf", kLeaf);
-    const int root = addNode(m, "door", -1, {});
+    const int root = addNode(m, "door", -1, centred(800));
     addFrame(m, root, 800, 2000, frame, false);
     const int panel = addBox(m, "leaf", root, {42, 10, 5}, {758, kHalfDepth, 1958}, leaf);
     const float knob = hingeRight ? 80 : 690;
@@ -68,7 +72,7 @@ M3dModel doubleDoor()
     M3dModel m = samplePartModel(QStringLiteral("両開き戸"), "KF-D1620", "128,000", QStringLiteral("木製"));
     const int frame = addMaterial(m, "frame", kFrame);
     const int leaf = addMaterial(m, "leaf", kLeaf);
-    const int root = addNode(m, "door", -1, {});
+    const int root = addNode(m, "door", -1, centred(1600));
     addFrame(m, root, 1600, 2000, frame, false);
     const int left = addBox(m, "leafLeft", root, {42, 10, 5}, {798, kHalfDepth, 1958}, leaf);
     addBox(m, "knobLeft", left, {730, -20, 950}, {760, 80, 990}, frame);
@@ -84,7 +88,7 @@ M3dModel slidingDoor(bool rightInFront)
     M3dModel m = samplePartModel(name, rightInFront ? "KF-S1620R" : "KF-S1620L", "96,000", QStringLiteral("木製"));
     const int frame = addMaterial(m, "frame", kFrame);
     const int leaf = addMaterial(m, "leaf", kLeaf);
-    const int root = addNode(m, "door", -1, {});
+    const int root = addNode(m, "door", -1, centred(1600));
     addFrame(m, root, 1600, 2000, frame, false);
     const float front = rightInFront ? -30 : 0, back = rightInFront ? 0 : -30;
     addBox(m, "leafLeft", root, {40, back, 5}, {820, back + 30, 1958}, leaf);
@@ -97,7 +101,7 @@ M3dModel slidingWindow()
     M3dModel m = samplePartModel(QStringLiteral("引違い窓"), "KF-W1611", "54,000", QStringLiteral("アルミ"));
     const int frame = addMaterial(m, "frame", kAluminium);
     const int glass = addMaterial(m, "glass", kGlass);
-    const int root = addNode(m, "window", -1, {});
+    const int root = addNode(m, "window", -1, centred(1690));
     addFrame(m, root, 1690, 1100, frame, true);
     const int left = addBox(m, "sashLeft", root, {40, 0, 40}, {865, 20, 1060}, frame);
     addBox(m, "glassLeft", left, {70, 5, 70}, {835, 15, 1030}, glass);
@@ -112,7 +116,7 @@ M3dModel casementWindow(bool hingeRight)
     M3dModel m = samplePartModel(name, hingeRight ? "KF-W0609R" : "KF-W0609L", "42,000", QStringLiteral("アルミ"));
     const int frame = addMaterial(m, "frame", kAluminium);
     const int glass = addMaterial(m, "glass", kGlass);
-    const int root = addNode(m, "window", -1, {});
+    const int root = addNode(m, "window", -1, centred(600));
     addFrame(m, root, 600, 900, frame, true);
     const int sash = addBox(m, "sash", root, {40, 10, 40}, {560, 40, 860}, frame);
     addBox(m, "glass", sash, {70, 20, 70}, {530, 30, 830}, glass);

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -215,6 +216,18 @@ TEST_F(MainFrameTest, StatusPanesShowTheModeTheSnapKindAndTheGrid)
     EXPECT_EQ(bar.GetPaneText(2), QStringLiteral("吸着なし"));
     EXPECT_EQ(bar.GetPaneWidth(1), 150);
 
+    // Coordinates wider than the width the mode gives are shown whole.
+    services.second = QStringLiteral("(-15036mm,-14250mm)");
+    services.width = 40;
+    f.UpdateStatusBar();
+    const QLabel* coordinates = nullptr;
+    for (const QLabel* label : bar.findChildren<QLabel*>())
+        if (label->text() == services.second)
+            coordinates = label;
+    ASSERT_NE(coordinates, nullptr);
+    EXPECT_GE(coordinates->contentsRect().width(), coordinates->fontMetrics().horizontalAdvance(services.second));
+    EXPECT_EQ(bar.GetPaneWidth(1), 40);
+
     // While locked, menu prompts leave pane 0 alone; a menu selection unlocks it.
     EXPECT_FALSE(bar.ShowPrompt(QStringLiteral("新しい図面を作成")));
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("始点を指定"));
@@ -260,12 +273,12 @@ TEST_F(MainFrameTest, BarItemsFollowTheCommandUpdateStepAndClicksRunCommands)
     EXPECT_EQ(bar.GetItemFlags(undoIndex), CBarButton::FlagDisabled);
 
     // The print preview turns the file commands off; undo follows its handler.
-    f.SetPrintPreview(true);
+    f.OnSetPreviewMode(true);
     canUndo = true;
     f.UpdateBarCommands();
     EXPECT_EQ(bar.GetItemFlags(newIndex), CBarButton::FlagDisabled);
     EXPECT_EQ(bar.GetItemFlags(undoIndex), 0);
-    f.SetPrintPreview(false);
+    f.OnSetPreviewMode(false);
     f.UpdateBarCommands();
     EXPECT_EQ(bar.GetItemFlags(newIndex), 0);
 
@@ -528,4 +541,39 @@ TEST_F(MainFrameTest, TheDxfLayerPaletteTogglesAndFollowsTheLayoutsCategories)
     f.GetRoute().execute(40133);
     EXPECT_FALSE(f.GetDxfLayerPalette()->isVisible());
     EXPECT_EQ(checked(), 0);
+}
+
+TEST_F(MainFrameTest, ThePrintPreviewPutsBarsPalettesAndTabsAsideAndBringsThemBackAsTheyWere)
+{
+    CMainFrame& f = Build();
+    f.ChangeLayer(2, true);
+    QCoreApplication::processEvents();
+    const std::vector<PaletteId> palettes = ShownPalettes(f);
+    ASSERT_FALSE(palettes.empty());
+    QDockWidget* palette = f.GetPalette(palettes.front())->GetDockWidget();
+    const int paletteWidth = palette->width();
+    QDockWidget* tabs = f.GetInputPaletteBar()->GetDockWidget();
+    ASSERT_TRUE(tabs->isVisible());
+    ASSERT_TRUE(f.GetToolBar()->isVisible());
+
+    f.OnSetPreviewMode(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.IsInPrintPreview());
+    EXPECT_TRUE(ShownPalettes(f).empty());
+    EXPECT_FALSE(tabs->isVisible());
+    EXPECT_FALSE(f.GetToolBar()->isVisible());
+    EXPECT_FALSE(f.GetMainMenu()->isVisible());
+    EXPECT_TRUE(f.GetStatusBar()->isVisible());
+    // The close box does nothing while the preview shows.
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+
+    f.OnSetPreviewMode(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.IsInPrintPreview());
+    EXPECT_EQ(ShownPalettes(f), palettes);
+    EXPECT_EQ(palette->width(), paletteWidth);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_TRUE(f.GetToolBar()->isVisible());
+    EXPECT_TRUE(f.GetMainMenu()->isVisible());
 }

@@ -67,7 +67,7 @@ public:
         opened << path;
         return true;
     }
-    QString OpenWithDialog(const QString& startFolder) override
+    QString OpenWithDialog(const QString& startFolder, const QString&) override
     {
         openStartFolders << startFolder;
         return chosenFolder;

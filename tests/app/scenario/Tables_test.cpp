@@ -74,3 +74,18 @@ TEST(Tables, ThePartsTallyOpensFromTheMenuAndSavesAsCsv)
     program.Command(ID_PARTS_TALLY);
     EXPECT_FALSE(TableWindow(QStringLiteral("パーツ集計表"))) << "the command closes its open window";
 }
+
+TEST(Tables, TheTableWindowCommandOpensAnEmptyTableWindowAndClosesIt)
+{
+    constexpr unsigned ID_TABLE_WINDOW = 32974;
+    scenario::Profile profile;
+    scenario::Program program(profile, {}, true);
+    ASSERT_TRUE(program.Started());
+    program.Command(ID_TABLE_WINDOW);
+    skTableFrame* window = TableWindow(QStringLiteral("表ウィンドウ"));
+    ASSERT_TRUE(window) << "the table window did not open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(window->GetView() && window->GetView()->GetTable());
+    program.Command(ID_TABLE_WINDOW);
+    EXPECT_FALSE(TableWindow(QStringLiteral("表ウィンドウ"))) << "the command closes its open window";
+}

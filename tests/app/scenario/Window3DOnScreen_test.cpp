@@ -122,4 +122,35 @@ TEST_F(Window3DOnScreen, TheToolBarLiesBelowTheMenuBarAndTheViewBelowTheToolBar)
     }
 }
 
+TEST_F(Window3DOnScreen, AMinimisedWindowHasATaskbarWindowThatBringsItBack)
+{
+    View3DWindow& window = *program->Window3D();
+    frame->showMinimized();
+    QDeadlineTimer deadline(20000);
+    while (!window.StandIn() && !deadline.hasExpired())
+        scenario::Program::Settle(50);
+    QWidget* standIn = window.StandIn();
+    ASSERT_NE(standIn, nullptr) << "no taskbar window stands for the minimised 3D window";
+    EXPECT_EQ(standIn->windowTitle(), QStringLiteral("3Dウィンドウ"));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(window.IsWindow());
+    EXPECT_TRUE(window.IsMinimized());
+
+    // Restoring the taskbar window brings the 3D window back, and the stand-in goes.
+    standIn->showNormal();
+    scenario::Program::Settle(200);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(window.StandIn(), nullptr);
+
+    // Closing the taskbar window closes the 3D window.
+    frame->showMinimized();
+    QDeadlineTimer again(20000);
+    while (!window.StandIn() && !again.hasExpired())
+        scenario::Program::Settle(50);
+    ASSERT_NE(window.StandIn(), nullptr);
+    window.StandIn()->close();
+    scenario::Program::Settle(200);
+    EXPECT_FALSE(window.IsWindow());
+}
+
 } // namespace

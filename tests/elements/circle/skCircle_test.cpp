@@ -1,7 +1,9 @@
 // Circles: position-only geometry, both stored forms (circles stay circles
-// through the document image), drawing and the shape block.
+// through the document image, under the pick point's word or the old "Circle"),
+// drawing and the shape block.
 #include "elements/ElementFixture.h"
 
+#include "core/pickpoint/skPickPoint.h"
 #include "core/skDataList.h"
 #include "elements/circle/skCircle.h"
 #include "platform/classlib/Exceptions.h"
@@ -74,37 +76,59 @@ TEST_F(CircleTest, ArchiveHoldsTheFiveValuesAndPassesErrorsOn)
     EXPECT_THROW(fromArchive(bytes.left(30), cut), CArchiveException);
 }
 
-TEST_F(CircleTest, DocumentImageBringsCirclesBackAsCircles)
+TEST_F(CircleTest, DocumentImageStoresCirclesUnderThePickPointWordAndBringsThemBackAsCircles)
 {
     modeltest::Image image;
     skDataList list;
     list.AddTailObject(&Fill(*new skCircle));
+    list.AddTailObject(new skPickPoint(0, 4, 30, 40));
     ASSERT_TRUE(list.LoadSaveOle(image.cs, true, -1));
 
+    // The pick point's names, the five values in its stream.
     ASSERT_TRUE(image.cs.OpenStorage(u"DataList"));
     ASSERT_TRUE(image.cs.OpenStorage(u"Data.0"));
-    EXPECT_EQ(image.Elements(), QStringList{"Circle/"});
-    EXPECT_EQ(streamBytes(image, "Circle", "Circle"), doubles({100, 50, 7, 40, 20}));
+    EXPECT_EQ(image.Elements(), QStringList{"PickPoint/"});
+    EXPECT_EQ(streamBytes(image, "PickPoint", "PickPoint"), doubles({100, 50, 7, 40, 20}));
     image.cs.LeaveStorage();
     image.cs.LeaveStorage();
 
+    // Back as a circle beside the pick point, which stays a pick point.
     image.Reopen();
     skDataList loaded;
     ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, -1));
-    ASSERT_EQ(loaded.GetCount(), 1);
+    ASSERT_EQ(loaded.GetCount(), 2);
     auto* back = dynamic_cast<skCircle*>(loaded.GetObjects().GetHead());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_layer, 4);
     EXPECT_EQ(back->m_x, 100.0);
     EXPECT_EQ(back->m_third, 7.0);
     EXPECT_EQ(back->m_width, 40.0);
+    auto* point = dynamic_cast<skPickPoint*>(loaded.GetObjects().GetTail());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(dynamic_cast<skCircle*>(loaded.GetObjects().GetTail()), nullptr);
+    EXPECT_EQ(point->m_x, 30.0);
+}
+
+TEST_F(CircleTest, ACircleWrittenUnderTheOldWordStillReads)
+{
+    modeltest::Image image;
+    ASSERT_TRUE(image.cs.CreateStorage(u"Circle"));
+    image.cs.CreateStream(u"Circle");
+    const QByteArray values = doubles({100, 50, 7, 40, 20});
+    image.cs.m_stream->Write(values.constData(), values.size());
+    image.cs.LeaveStorage();
+    image.Reopen();
+    skCircle loaded;
+    ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, -1));
+    EXPECT_EQ(loaded.m_x, 100.0);
+    EXPECT_EQ(loaded.m_height, 20.0);
 }
 
 TEST_F(CircleTest, StorageStreamCutShortLeavesTheCircleAlone)
 {
     modeltest::Image image;
-    ASSERT_TRUE(image.cs.CreateStorage(u"Circle.2"));
-    image.cs.CreateStream(u"Circle.2");
+    ASSERT_TRUE(image.cs.CreateStorage(u"PickPoint.2"));
+    image.cs.CreateStream(u"PickPoint.2");
     image.cs.m_stream->Write(doubles({1, 2, 3}).constData(), 24);
     image.cs.LeaveStorage();
     image.Reopen();

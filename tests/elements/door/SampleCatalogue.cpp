@@ -26,9 +26,14 @@ TEST_F(DoorTest, ShippedCatalogueEntriesLoadTheirSampleModels)
     ASSERT_EQ(catalogue.GetSize(), 5);
 
     ASSERT_TRUE(QDir(dir.path()).mkpath("fit"));
-    for (const SampleFitting& fitting : sampleFittings())
+    for (const SampleFitting& fitting : sampleFittings()) {
+        // So does its model, which stands where the opening is.
+        const platform::m3d::Box3f box = fitting.model.bounds();
+        EXPECT_NEAR(box.min.x, -fitting.properties.width / 2, 1e-3) << fitting.fileName.toStdString();
+        EXPECT_NEAR(box.max.x, fitting.properties.width / 2, 1e-3) << fitting.fileName.toStdString();
         WriteFile(dir.filePath("fit/" + fitting.fileName),
                   fittingFile(fitting, *symbols.GetAt(fitting.symbol - 1), QByteArray()));
+    }
 
     for (qsizetype i = 0; i < catalogue.GetSize(); ++i) {
         const skDoorMaster& listed = *catalogue.GetAt(i);
@@ -50,9 +55,13 @@ TEST_F(DoorTest, ShippedCatalogueEntriesLoadTheirSampleModels)
         EXPECT_EQ(entry.PlanSymbol->m_name, symbol.m_name);
         EXPECT_EQ(entry.PlanSymbol->m_lines.size(), symbol.m_lines.size());
         EXPECT_EQ(entry.PlanSymbol->m_arcs.size(), symbol.m_arcs.size());
-        // The symbol's bound points span the entry's bounding rectangle at its width.
+        // The symbol spans the entry's width centred on the door's position, where the wall cuts
+        // its opening (position - W/2 to position + W/2).
+        const skPoint near = SymbolPointToPlan(0, listed.Width, 0, {}, symbol.m_bound[1]);
         const skPoint far = SymbolPointToPlan(0, listed.Width, 0, {}, symbol.m_bound[2]);
-        EXPECT_DOUBLE_EQ(far.x, listed.BoundRect.x2);
+        EXPECT_DOUBLE_EQ(near.x, -listed.Width / 2);
+        EXPECT_DOUBLE_EQ(far.x, listed.Width / 2);
+        EXPECT_DOUBLE_EQ(far.x - near.x, listed.BoundRect.x2 - listed.BoundRect.x1);
         EXPECT_NEAR(far.y, listed.BoundRect.y2, 1e-9);
 
         int handle = 0;
