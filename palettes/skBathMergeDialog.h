@@ -15,8 +15,8 @@ public:
     static constexpr unsigned IDC_PART_PICTURE = 1408;
     // Per face (wall, ceiling, floor): its picture, the choose and the clear button.
     static constexpr unsigned IDC_FACE_PICTURE[3] = {1390, 1406, 1407};
-    static constexpr unsigned IDC_FACE_CHOOSE[3] = {1391, 1393, 1395};
-    static constexpr unsigned IDC_FACE_CLEAR[3] = {1392, 1394, 1396};
+    static constexpr unsigned IDC_FACE_CHOOSE[3] = {1397, 1398, 1399};
+    static constexpr unsigned IDC_FACE_CLEAR[3] = {1409, 1410, 1411};
     static constexpr qsizetype kLargestFace = 0xFFFF;
 
     explicit skBathMergeDialog(QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ void CDlgRegistStorageContents::OnOK()
                 // The older formats store integer and real rows as numbers.
                 m_result.clear();
                 AfxMessageBox(type == ContentsInteger ? QStringLiteral("整数を入力してください。")
-                                                      : QStringLiteral("数値を入力してください。"),
+                                                      : QStringLiteral("数字を入力してください。"),
                               platform::ui::MB_ICONEXCLAMATION);
                 m_list->setCurrentItem(m_list->topLevelItem(row), 1);
                 return;

@@ -65,9 +65,9 @@ class skArrangeDialog : public CDialog
 {
 public:
     static constexpr unsigned IDD = 286;
-    static constexpr unsigned IDC_HORIZONTAL_NONE = 1675;
-    static constexpr unsigned IDC_VERTICAL_NONE = 1679;
-    static constexpr unsigned IDC_SEQUENCE_NONE = 1683;
+    static constexpr unsigned IDC_HORIZONTAL_NONE = 1021;
+    static constexpr unsigned IDC_VERTICAL_NONE = 1017;
+    static constexpr unsigned IDC_SEQUENCE_NONE = 1024;
     explicit skArrangeDialog(QWidget* parent = nullptr);
 
     int m_horizontal = 0; // 1 left, 2 centre, 3 right

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The 3D window opened from the View menu shows the layout and turns with a drag; its 表示 menu
 shows the display switches checked as they are, whether switched from the menu or by their keys,
-and switching the ceilings off there takes the plan off the ceiling layer; its diagnostic menu
+and switching the ceilings off there takes the plan off the ceiling layer; a walk-through stands at
+the eye height of the settings, as a view point registered there and saved shows; its diagnostic menu
 (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
 one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
 view colours the face it lands on."""
 
 import os
+import struct
 
 import screens
 from usersession import UserCase, main, wait_until
@@ -55,10 +57,7 @@ class Window3D(UserCase):
     def test_the_view_menu_shows_each_display_switch_as_it_is(self):
         with self.session() as s:
             # The 3D window low enough to leave the layer tabs in sight.
-            config = os.path.join(s.profile, "config", "tessaro")
-            os.makedirs(config, exist_ok=True)
-            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                f.write('[Software\\Korvath\\Tessaro\\3DWin]\n"x"=dword:00000190\n"y"=dword:0000012c\n')
+            write_settings(s, f'[{KEY}\\3DWin]\n"x"=dword:00000190\n"y"=dword:0000012c\n')
             main_window = screens.start_to_plan(s)
             frame, view, _ = self.open_3d(s, main_window)
             screens.choose_layer(s, main_window, LAYER_CEILING)
@@ -78,6 +77,33 @@ class Window3D(UserCase):
             self.assertEqual(changes, [True, True, False, False], "the switches' rows (checked before) changed as "
                              f"{changes}: a row's check mark does not follow its switch")
 
+
+    def test_a_walk_through_stands_at_the_eye_height_of_the_settings(self):
+        """A walk started over no floor stands at the eye height; a view point registered there keeps it."""
+        with self.session() as s:
+            write_settings(s, f'[{KEY}\\Parameter]\n"WalkthroughTall"=dword:{EYE_HEIGHT:08x}\n')
+            main_window = screens.start_to_plan(s)
+            frame, view, shown = self.open_3d(s, main_window)
+            s.click(frame.at(*WALK_MENU_TITLE))
+            s.key("w")  # ウォークスルー > 開始
+            last = [shown]
+
+            def landed(picture):
+                still = picture.changed(last[0], view.box())[0] < 0.001 and picture.changed(shown, view.box())[0] > 0.05
+                last[0] = picture
+                return still
+
+            s.wait_picture("the walk to land and stand still", "walk-landed", landed, 30)
+            s.click(frame.at(*VIEW_MENU_TITLE))
+            s.key("m")  # 表示 > 視点登録
+            named = s.wait_window("the view point's name", lambda w: w.name == "視点名称", 20)
+            screens.settle(s, 0.5)
+            s.key("Return")
+            s.wait_gone("the view point's name to close", named)
+            path = screens.save_layout(s, main_window, "walk.q3d")
+            self.assertTrue(screens.stored_text(path, "新規視点001"), "the view point was not kept")
+            self.assertTrue(screens.stored_bytes(path, struct.pack("<d", EYE_HEIGHT)),
+                            f"the view point's eye does not stand at {EYE_HEIGHT} mm")
 
     def test_the_first_session_in_the_plan_and_in_the_3d_window(self):
         """The README's pictures: the plan after a first session and the same layout in 3D."""
@@ -125,9 +151,21 @@ class Window3D(UserCase):
             self.assertGreater(reddish(coloured, view.box()), 0.01)
 
 
-# The ceiling layer's tab; the 3D window's 表示 in its menu bar.
+KEY = "Software\\Korvath\\Tessaro"
+EYE_HEIGHT = 1234
+
+
+def write_settings(s, text):
+    """The user's settings before the program starts."""
+    config = os.path.join(s.profile, "config", "tessaro")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+# The ceiling layer's tab; the 3D window's 表示 and ウォークスルー in its menu bar.
 LAYER_CEILING = 7
-VIEW_MENU_TITLE = (164, 9)
+VIEW_MENU_TITLE, WALK_MENU_TITLE = (164, 9), (255, 9)
 
 
 def view_menu(s, frame):

@@ -260,10 +260,10 @@ TEST_F(DialogTest, RefusedValueShowsTheMessageAndPutsTheFocusBack)
         {1001, QStringLiteral("12a"), QStringLiteral(u"整数を入力してください。")},
         {1001, QStringLiteral("99999999999"), QStringLiteral(u"整数を入力してください。")},
         {1001, QStringLiteral("0"), QStringLiteral(u"1 から 1000 までの整数を入力してください。")},
-        {1002, QStringLiteral("abc"), QStringLiteral(u"数値を入力してください。")},
-        {1002, QStringLiteral("nan"), QStringLiteral(u"数値を入力してください。")},
-        {1002, {}, QStringLiteral(u"数値を入力してください。")},
-        {1002, QStringLiteral("0.25"), QStringLiteral(u"0.5 から 2000 までの数値を入力してください。")},
+        {1002, QStringLiteral("abc"), QStringLiteral(u"数字を入力してください。")},
+        {1002, QStringLiteral("nan"), QStringLiteral(u"数字を入力してください。")},
+        {1002, {}, QStringLiteral(u"数字を入力してください。")},
+        {1002, QStringLiteral("0.25"), QStringLiteral(u"0.5 から 2000 までの数字を入力してください。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
