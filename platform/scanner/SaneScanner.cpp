@@ -93,12 +93,16 @@ std::optional<double> ReadNumber(SANE_Handle handle, const char* name, const SAN
     return FromWord(*option, value);
 }
 
-// Sets a number option the device has; a device without it is left as it is.
-SANE_Status WriteNumber(SANE_Handle handle, const char* name, double value)
+// Sets a number option the device has when its value lies further than the tolerance from the one
+// wanted: a device may round what it is given (to whole millimetres, say), and a value shown and
+// left as it was must not move. A device without the option is left as it is.
+SANE_Status WriteNumber(SANE_Handle handle, const char* name, double value, double tolerance)
 {
     SANE_Int number = 0;
     const SANE_Option_Descriptor* option = FindOption(handle, name, number);
     if (!option || !IsNumber(*option) || !SANE_OPTION_IS_SETTABLE(option->cap))
+        return SANE_STATUS_GOOD;
+    if (const std::optional<double> current = ReadNumber(handle, name); current && std::abs(*current - value) <= tolerance)
         return SANE_STATUS_GOOD;
     SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(value) : SANE_Word(std::lround(value));
     return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
@@ -130,7 +134,12 @@ SANE_Status WriteMode(SANE_Handle handle, const QString& mode)
 {
     SANE_Int number = 0;
     const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_SCAN_MODE, number);
-    if (mode.isEmpty() || !option || option->type != SANE_TYPE_STRING || !SANE_OPTION_IS_SETTABLE(option->cap))
+    if (mode.isEmpty() || !option || option->type != SANE_TYPE_STRING || !SANE_OPTION_IS_SETTABLE(option->cap)
+        || option->size <= 0)
+        return SANE_STATUS_GOOD;
+    QByteArray current(option->size, '\0');
+    if (sane_control_option(handle, number, SANE_ACTION_GET_VALUE, current.data(), nullptr) == SANE_STATUS_GOOD
+        && QString::fromUtf8(current.constData()) == mode)
         return SANE_STATUS_GOOD;
     QByteArray value = mode.toUtf8();
     if (value.size() >= option->size)
@@ -198,19 +207,22 @@ SANE_Status WritePreview(SANE_Handle handle, bool preview)
     return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &value, nullptr);
 }
 
+// Millimetres are shown to a tenth.
+constexpr double kShownMillimetres = 0.1;
+
 // The settings onto the device, the mode first: it may change which other options are active.
 SANE_Status Apply(SANE_Handle handle, const ScanSettings& settings)
 {
     SANE_Status status = WriteMode(handle, settings.mode);
     if (status == SANE_STATUS_GOOD && settings.resolution > 0)
-        status = WriteNumber(handle, SANE_NAME_SCAN_RESOLUTION, settings.resolution);
+        status = WriteNumber(handle, SANE_NAME_SCAN_RESOLUTION, settings.resolution, 0.5);
     if (status == SANE_STATUS_GOOD && settings.hasPreview)
         status = WritePreview(handle, settings.preview);
     if (settings.hasArea) {
         const double corners[] = {settings.area.left(), settings.area.top(), settings.area.right(), settings.area.bottom()};
         const char* const names[] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
         for (int i = 0; i < 4 && status == SANE_STATUS_GOOD; ++i)
-            status = WriteNumber(handle, names[i], corners[i]);
+            status = WriteNumber(handle, names[i], corners[i], kShownMillimetres / 2);
     }
     return status;
 }

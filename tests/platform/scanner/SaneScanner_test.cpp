@@ -120,6 +120,16 @@ TEST_F(SaneScannerTest, TheDevicesSettingsAreReadAndTakenBeforeTheScan)
     ASSERT_TRUE(read->hasArea);
     EXPECT_TRUE(read->bounds.contains(read->area));
 
+    // The settings as read change nothing, though the device rounds an area it is given.
+    QByteArray plain, asIs;
+    ASSERT_EQ(session.ScanOne(devices[0].name, plain).status, ScanStatus::Done);
+    ASSERT_EQ(session.ScanOne(devices[0].name, asIs, &*read).status, ScanStatus::Done);
+    DibLayout plainLayout, asIsLayout;
+    ASSERT_EQ(ReadDibLayout(plain, plainLayout), DibError::None);
+    ASSERT_EQ(ReadDibLayout(asIs, asIsLayout), DibError::None);
+    EXPECT_EQ(asIsLayout.width, plainLayout.width);
+    EXPECT_EQ(asIsLayout.height, plainLayout.height);
+
     ScanSettings chosen = *read;
     chosen.mode = QStringLiteral("Color");
     chosen.resolution = 50;
