@@ -1,5 +1,6 @@
 #include "elements/raster/SaneTwain.h"
 
+#include "elements/raster/ScanSettingsDialog.h"
 #include "platform/scanner/SaneScanner.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -58,8 +59,18 @@ bool SaneTwain::Acquire()
     if (chosen < 0)
         return false;
     const platform::scanner::Device& device = m_devices[size_t(chosen)];
+    // The device's own settings first, as a source shows its own window before it scans; a device
+    // that cannot be asked fails in the scan with its reason.
+    std::optional<platform::scanner::ScanSettings> settings = m_session->ReadSettings(device.name);
+    if (settings) {
+        ScanSettingsDialog dialog(*settings, m_parent);
+        if (dialog.DoModal() != platform::ui::IDOK)
+            return true; // no image, as when a scan is cancelled
+        settings = dialog.Settings();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::scanner::ScanOutcome outcome = m_session->ScanOne(device.name, m_transfer);
+    const platform::scanner::ScanOutcome outcome =
+        m_session->ScanOne(device.name, m_transfer, settings ? &*settings : nullptr);
     QApplication::restoreOverrideCursor();
     if (outcome.status != ScanStatus::Done)
         m_transfer.clear();

@@ -1,6 +1,6 @@
 // The scanner of the picture classes over the machine's SANE scanners: loading the source manager
 // starts SANE, opening it finds the devices, acquiring lets the user pick one when there are
-// several and scans one image from it. A failed scan is reported here with the device's reason;
+// several, shows the device's settings and scans one image from it with them. A failed scan is reported here with the device's reason;
 // the caller then finds no image.
 #pragma once
 

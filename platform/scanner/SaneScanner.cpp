@@ -8,6 +8,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace platform::scanner {
@@ -52,28 +53,178 @@ private:
     SANE_Status m_status = SANE_STATUS_INVAL;
 };
 
-// The scan resolution in dots per inch; 0 when the device does not say.
-double ResolutionOf(SANE_Handle handle)
+// The active option of a name; null when the device has none or has switched it off.
+const SANE_Option_Descriptor* FindOption(SANE_Handle handle, const char* name, SANE_Int& number)
 {
     // Option 0 holds the number of options.
     SANE_Int count = 0;
     if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
-        return 0;
+        return nullptr;
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
-        if (!option)
-            return 0;
-        if (!option->name || std::strcmp(option->name, SANE_NAME_SCAN_RESOLUTION) != 0 || option->size != sizeof(SANE_Word)
-            || !SANE_OPTION_IS_ACTIVE(option->cap))
-            continue;
-        SANE_Word value = 0;
-        if (sane_control_option(handle, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
-            return 0;
-        if (option->type == SANE_TYPE_INT)
-            return double(value);
-        return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : 0;
+        if (option && option->name && std::strcmp(option->name, name) == 0 && SANE_OPTION_IS_ACTIVE(option->cap)) {
+            number = i;
+            return option;
+        }
     }
-    return 0;
+    return nullptr;
+}
+
+bool IsNumber(const SANE_Option_Descriptor& option)
+{
+    return (option.type == SANE_TYPE_INT || option.type == SANE_TYPE_FIXED) && option.size == sizeof(SANE_Word);
+}
+
+double FromWord(const SANE_Option_Descriptor& option, SANE_Word word)
+{
+    return option.type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : double(word);
+}
+
+// A number option's value; none when the device lacks it or does not answer.
+std::optional<double> ReadNumber(SANE_Handle handle, const char* name, const SANE_Option_Descriptor** descriptor = nullptr)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, name, number);
+    SANE_Word value = 0;
+    if (!option || !IsNumber(*option) || sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        return std::nullopt;
+    if (descriptor)
+        *descriptor = option;
+    return FromWord(*option, value);
+}
+
+// Sets a number option the device has when its value lies further than the tolerance from the one
+// wanted: a device may round what it is given (to whole millimetres, say), and a value shown and
+// left as it was must not move. A device without the option is left as it is.
+SANE_Status WriteNumber(SANE_Handle handle, const char* name, double value, double tolerance)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, name, number);
+    if (!option || !IsNumber(*option) || !SANE_OPTION_IS_SETTABLE(option->cap))
+        return SANE_STATUS_GOOD;
+    if (const std::optional<double> current = ReadNumber(handle, name); current && std::abs(*current - value) <= tolerance)
+        return SANE_STATUS_GOOD;
+    SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(value) : SANE_Word(std::lround(value));
+    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
+}
+
+// The scan resolution in dots per inch; 0 when the device does not say.
+double ResolutionOf(SANE_Handle handle)
+{
+    return ReadNumber(handle, SANE_NAME_SCAN_RESOLUTION).value_or(0.0);
+}
+
+// The scan mode and the modes the device offers.
+void ReadMode(SANE_Handle handle, ScanSettings& settings)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_SCAN_MODE, number);
+    if (!option || option->type != SANE_TYPE_STRING || option->size <= 0
+        || option->constraint_type != SANE_CONSTRAINT_STRING_LIST)
+        return;
+    QByteArray value(option->size, '\0');
+    if (sane_control_option(handle, number, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+        return;
+    for (const SANE_String_Const* mode = option->constraint.string_list; mode && *mode; ++mode)
+        settings.modes << QString::fromUtf8(*mode);
+    settings.mode = QString::fromUtf8(value.constData());
+}
+
+SANE_Status WriteMode(SANE_Handle handle, const QString& mode)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_SCAN_MODE, number);
+    if (mode.isEmpty() || !option || option->type != SANE_TYPE_STRING || !SANE_OPTION_IS_SETTABLE(option->cap)
+        || option->size <= 0)
+        return SANE_STATUS_GOOD;
+    QByteArray current(option->size, '\0');
+    if (sane_control_option(handle, number, SANE_ACTION_GET_VALUE, current.data(), nullptr) == SANE_STATUS_GOOD
+        && QString::fromUtf8(current.constData()) == mode)
+        return SANE_STATUS_GOOD;
+    QByteArray value = mode.toUtf8();
+    if (value.size() >= option->size)
+        return SANE_STATUS_INVAL;
+    value.resize(option->size, '\0');
+    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+}
+
+void ReadResolution(SANE_Handle handle, ScanSettings& settings)
+{
+    const SANE_Option_Descriptor* option = nullptr;
+    const std::optional<double> value = ReadNumber(handle, SANE_NAME_SCAN_RESOLUTION, &option);
+    if (!value)
+        return;
+    settings.resolution = *value;
+    if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST && option->constraint.word_list) {
+        const SANE_Word* list = option->constraint.word_list;
+        for (SANE_Word i = 1; i <= list[0]; ++i)
+            settings.resolutions.push_back(FromWord(*option, list[i]));
+    } else if (option->constraint_type == SANE_CONSTRAINT_RANGE && option->constraint.range) {
+        settings.minResolution = FromWord(*option, option->constraint.range->min);
+        settings.maxResolution = FromWord(*option, option->constraint.range->max);
+    }
+}
+
+// The scan area, when the device gives its four corners in millimetres.
+void ReadArea(SANE_Handle handle, ScanSettings& settings)
+{
+    const char* const names[] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
+    double value[4], low[4], high[4];
+    for (int i = 0; i < 4; ++i) {
+        const SANE_Option_Descriptor* option = nullptr;
+        const std::optional<double> read = ReadNumber(handle, names[i], &option);
+        if (!read || option->unit != SANE_UNIT_MM || option->constraint_type != SANE_CONSTRAINT_RANGE
+            || !option->constraint.range)
+            return;
+        value[i] = *read;
+        low[i] = FromWord(*option, option->constraint.range->min);
+        high[i] = FromWord(*option, option->constraint.range->max);
+    }
+    settings.hasArea = true;
+    settings.bounds = QRectF(QPointF(low[0], low[1]), QPointF(high[2], high[3]));
+    settings.area = QRectF(QPointF(value[0], value[1]), QPointF(value[2], value[3]));
+}
+
+void ReadPreview(SANE_Handle handle, ScanSettings& settings)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_PREVIEW, number);
+    SANE_Bool value = SANE_FALSE;
+    if (!option || option->type != SANE_TYPE_BOOL
+        || sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        return;
+    settings.hasPreview = true;
+    settings.preview = value == SANE_TRUE;
+}
+
+SANE_Status WritePreview(SANE_Handle handle, bool preview)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_PREVIEW, number);
+    if (!option || option->type != SANE_TYPE_BOOL || !SANE_OPTION_IS_SETTABLE(option->cap))
+        return SANE_STATUS_GOOD;
+    SANE_Bool value = preview ? SANE_TRUE : SANE_FALSE;
+    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &value, nullptr);
+}
+
+// Millimetres are shown to a tenth.
+constexpr double kShownMillimetres = 0.1;
+
+// The settings onto the device, the mode first: it may change which other options are active.
+SANE_Status Apply(SANE_Handle handle, const ScanSettings& settings)
+{
+    SANE_Status status = WriteMode(handle, settings.mode);
+    if (status == SANE_STATUS_GOOD && settings.resolution > 0)
+        status = WriteNumber(handle, SANE_NAME_SCAN_RESOLUTION, settings.resolution, 0.5);
+    if (status == SANE_STATUS_GOOD && settings.hasPreview)
+        status = WritePreview(handle, settings.preview);
+    if (settings.hasArea) {
+        const double corners[] = {settings.area.left(), settings.area.top(), settings.area.right(), settings.area.bottom()};
+        const char* const names[] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
+        for (int i = 0; i < 4 && status == SANE_STATUS_GOOD; ++i)
+            status = WriteNumber(handle, names[i], corners[i], kShownMillimetres / 2);
+    }
+    return status;
 }
 
 // A sample of the row at a pixel and channel, reduced to 8 bits. Lineart (depth 1) marks black.
@@ -158,13 +309,34 @@ std::vector<Device> SaneSession::Devices() const
     return devices;
 }
 
-ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib) const
+std::optional<ScanSettings> SaneSession::ReadSettings(const QString& deviceName, QString* reason) const
+{
+    OpenDevice device(deviceName);
+    const SANE_Status status = m_open ? device.Status() : SANE_STATUS_INVAL;
+    if (status != SANE_STATUS_GOOD) {
+        if (reason)
+            *reason = StatusText(status);
+        return std::nullopt;
+    }
+    ScanSettings settings;
+    ReadMode(device.Handle(), settings);
+    ReadResolution(device.Handle(), settings);
+    ReadArea(device.Handle(), settings);
+    ReadPreview(device.Handle(), settings);
+    return settings;
+}
+
+ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, const ScanSettings* settings) const
 {
     if (!m_open)
         return Failure(SANE_STATUS_INVAL);
     OpenDevice device(deviceName);
     if (device.Status() != SANE_STATUS_GOOD)
         return Failure(device.Status());
+    if (settings) {
+        if (const SANE_Status status = Apply(device.Handle(), *settings); status != SANE_STATUS_GOOD)
+            return Failure(status);
+    }
     const double dpi = ResolutionOf(device.Handle());
     if (const SANE_Status status = sane_start(device.Handle()); status != SANE_STATUS_GOOD)
         return Failure(status);

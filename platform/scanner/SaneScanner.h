@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace platform::scanner {
@@ -29,6 +32,28 @@ struct ScanOutcome
     QString reason; // SANE's text for what went wrong
 };
 
+// What a device lets the user set before a scan, read from its SANE options; a setting the device
+// lacks (or has switched off) is absent and left to the device.
+struct ScanSettings
+{
+    // The scan modes by SANE's names ("Color", "Gray", "Lineart"...) and the one chosen.
+    QStringList modes;
+    QString mode;
+    // Resolutions in dots per inch: the device's list, or its range when the list is empty; 0 for
+    // the chosen one when the device has no resolution.
+    std::vector<double> resolutions;
+    double minResolution = 0.0;
+    double maxResolution = 0.0;
+    double resolution = 0.0;
+    // The area the device can scan and the one chosen, millimetres from its top left corner.
+    bool hasArea = false;
+    QRectF bounds;
+    QRectF area;
+    // A quick scan at the device's preview quality.
+    bool hasPreview = false;
+    bool preview = false;
+};
+
 class SaneSession
 {
 public:
@@ -44,7 +69,10 @@ public:
     // Scans one image from the device into `dib` (8-bit grey with a grey colour table, or 24-bit
     // colour; the scan resolution as the picture's resolution). Only the first frame of a
     // multi-page source is taken.
-    ScanOutcome ScanOne(const QString& deviceName, QByteArray& dib) const;
+    // With settings, the device takes them before the scan (a value it refuses fails the scan).
+    ScanOutcome ScanOne(const QString& deviceName, QByteArray& dib, const ScanSettings* settings = nullptr) const;
+    // The device's settings as it stands; none, with SANE's reason, when it cannot be opened.
+    std::optional<ScanSettings> ReadSettings(const QString& deviceName, QString* reason = nullptr) const;
 
 private:
     bool m_open = false;

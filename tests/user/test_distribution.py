@@ -33,6 +33,16 @@ def lha_members(path):
         return found
 
 
+def dark_share(picture, box):
+    """The share of the box's pixels darker than mid-grey (text)."""
+    dark = total = 0
+    for _, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            total += 1
+            dark += row[i] + row[i + 1] + row[i + 2] < 3 * 128
+    return dark / total if total else 0.0
+
+
 class Distribution(UserCase):
     def test_a_package_carries_what_changed_since_the_record(self):
         with self.session() as s:
@@ -59,7 +69,16 @@ class Distribution(UserCase):
             # ツール > ディストリビューションウィザード > 改廃差分の作成
             screens.menu(s, main_window, "alt+t", "b")
             s.key("d")
-            screens.type_into_file_dialog(s, "the record's open dialog", record)
+            # Under its file list the open dialog says which recorded list to choose: its text runs
+            # where the file-type row of a dialog without the guidance leaves the field blank.
+            dialog = s.wait_window("the record's open dialog", lambda w: not screens.is_main(w) and w.width > 300, 30)
+            s.wait_picture("the guidance under the file list", "record-open-dialog",
+                                   lambda p: dark_share(p, (int(0.47 * p.width), p.height - 32, int(0.22 * p.width), 16))
+                                   > 0.02, 20, dialog)
+            s.key("ctrl+a")
+            s.type(record)
+            s.key("Return")
+            s.wait_gone("the record's open dialog to close", dialog, 30)
             box = s.wait_window("the package's completion message", lambda w: w.name == TITLE, 120)
             s.shot("completion", box)
             s.focus(box)

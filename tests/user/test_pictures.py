@@ -31,6 +31,15 @@ def written(path, seconds=60):
 class Pictures(UserCase):
     def test_the_plan_as_bitmap_jpeg_and_metafile_and_the_3d_view_as_jpeg(self):
         with self.session() as s:
+            # SANE with only its own test scanner, a colour pattern at 100 dpi.
+            sane = os.path.join(s.profile, "sane")
+            os.makedirs(sane, exist_ok=True)
+            with open(os.path.join(sane, "dll.conf"), "w") as f:
+                f.write("test\n")
+            with open(os.path.join(sane, "test.conf"), "w") as f:
+                f.write('number_of_devices 1\nmode Color\nresolution 100\nbr_x 200\nbr_y 150\n'
+                        'test-picture "Color pattern"\n')
+            os.environ["SANE_CONFIG_DIR"] = sane
             main_window = screens.start_to_plan(s)
             shown = s.shot("plan")
             plan = screens.plan_box(shown, main_window)
@@ -60,6 +69,25 @@ class Pictures(UserCase):
             data = written(emf)
             kind, _, signature, _, nbytes = struct.unpack_from("<II32xIII", data, 0)
             self.assertEqual((kind, signature, nbytes), (1, 0x464D4520, len(data)))
+
+            # ファイル > 下絵 > イメージスキャナから読み込む shows the scanner's settings first: Cancel
+            # takes nothing, the scan button takes the test scanner's picture as the underlay.
+            before = s.shot("before-scan")
+            for scan in (False, True):
+                screens.menu(s, main_window, "alt+f", "u")
+                s.key("e")
+                settings = s.wait_window("the scanner's settings", lambda w: w.name == "スキャン設定", 30)
+                screens.settle(s, 0.5)
+                s.shot("scan-settings", settings)
+                s.key("Return" if scan else "Escape")
+                s.wait_gone("the scanner's settings to close", settings, 30)
+                screens.settle(s, 2.0)
+                share, _ = before.changed(s.shot("after-scan" if scan else "scan-cancelled"), plan)
+                if scan:
+                    self.assertGreater(share, 0.02, "the scanned picture does not show in the plan")
+                else:
+                    self.assertLess(share, 0.002, "cancelling the scanner's settings changed the plan")
+                self.assertTrue(s.program_running())
 
             screens.menu(s, main_window, "alt+v", "h")
             frame = s.wait_window("the 3D window", lambda w: w.name.startswith(screens.WINDOW_3D), 60)

@@ -28,6 +28,7 @@
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/scanner/SaneScanner.h"
+#include "elements/raster/ScanSettingsAnswer.h"
 #include "support/SaneTestBackend.h"
 #include "tests/parts/PartMasters.h"
 #include "platform/ui/MessageBox.h"
@@ -593,6 +594,7 @@ TEST_F(PlanLinkTest, TheFileMenusScanCommandMakesTheScannedPictureTheUnderlay)
     KeepSaneTestBackendLoaded();
     if (platform::scanner::SaneSession().Devices().empty())
         GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
+    AnswerScanSettings();
     frame().SendCommand(32965);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     const skRaster& raster = *doc().GetRaster();

@@ -24,6 +24,7 @@
 #include "planview/modes/UnderlayHistory.h"
 #include "platform/image/DibPixels.h"
 #include "platform/scanner/SaneScanner.h"
+#include "elements/raster/ScanSettingsAnswer.h"
 #include "support/SaneTestBackend.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
@@ -328,6 +329,12 @@ TEST_F(PlanPlacementTest, TheScanButtonMakesTheScannedPictureTheUnderlay)
         GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
     boxes.clear();
     document->SetModifiedFlag(false);
+    // Cancel in the scanner's settings takes no picture and says nothing.
+    AnswerScanSettings({}, false);
+    QTest::mouseClick(scan, Qt::LeftButton);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_FALSE(document->GetRaster()->HasPicture());
+    AnswerScanSettings();
     QTest::mouseClick(scan, Qt::LeftButton);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     const skRaster& raster = *document->GetRaster();
@@ -378,6 +385,7 @@ TEST_F(PlanPlacementTest, WithSeveralScannersTheUserChoosesOneAndCancellingKeeps
     EXPECT_EQ(raster.m_rect.Width(), 10) << "and keeps the underlay";
 
     answerChoice(true);
+    AnswerScanSettings();
     plan.RunUnderlayAction(UnderlayAction::Scan);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(raster.m_rect.Width(), 100);

@@ -100,6 +100,57 @@ TEST_F(SaneScannerTest, AHandScannerWithoutALineCountIsReadToItsEnd)
     EXPECT_GT(layout.height, 0);
 }
 
+// The device's own settings are read from its options and taken before the scan: mode,
+// resolution and area decide the picture; a value the device refuses fails the scan with its reason.
+TEST_F(SaneScannerTest, TheDevicesSettingsAreReadAndTakenBeforeTheScan)
+{
+    // The backend keeps what an earlier test set unless told again.
+    Write(QStringLiteral("test.conf"), QStringLiteral("number_of_devices 1\nmode Gray\ndepth 8\nhand-scanner false\n"
+                                                      "resolution 100\ntl_x 0\ntl_y 0\nbr_x 80\nbr_y 100\n"));
+    const SaneSession session;
+    const std::vector<Device> devices = session.Devices();
+    ASSERT_FALSE(devices.empty());
+    const std::optional<ScanSettings> read = session.ReadSettings(devices[0].name);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->modes.contains(QStringLiteral("Gray")) && read->modes.contains(QStringLiteral("Color")))
+        << read->modes.join(u',').toStdString();
+    EXPECT_EQ(read->mode, QStringLiteral("Gray"));
+    EXPECT_GT(read->resolution, 0.0);
+    EXPECT_TRUE(!read->resolutions.empty() || read->maxResolution > read->minResolution);
+    ASSERT_TRUE(read->hasArea);
+    EXPECT_TRUE(read->bounds.contains(read->area));
+
+    // The settings as read change nothing, though the device rounds an area it is given.
+    QByteArray plain, asIs;
+    ASSERT_EQ(session.ScanOne(devices[0].name, plain).status, ScanStatus::Done);
+    ASSERT_EQ(session.ScanOne(devices[0].name, asIs, &*read).status, ScanStatus::Done);
+    DibLayout plainLayout, asIsLayout;
+    ASSERT_EQ(ReadDibLayout(plain, plainLayout), DibError::None);
+    ASSERT_EQ(ReadDibLayout(asIs, asIsLayout), DibError::None);
+    EXPECT_EQ(asIsLayout.width, plainLayout.width);
+    EXPECT_EQ(asIsLayout.height, plainLayout.height);
+
+    ScanSettings chosen = *read;
+    chosen.mode = QStringLiteral("Color");
+    chosen.resolution = 50;
+    chosen.area = QRectF(QPointF(0, 0), QPointF(25.4, 12.7)); // one inch by half an inch
+    QByteArray dib;
+    const ScanOutcome outcome = session.ScanOne(devices[0].name, dib, &chosen);
+    ASSERT_EQ(outcome.status, ScanStatus::Done) << outcome.reason.toStdString();
+    DibLayout layout;
+    ASSERT_EQ(ReadDibLayout(dib, layout), DibError::None);
+    // The backend rounds the area to whole pixels its own way.
+    EXPECT_NEAR(layout.width, 50, 1);
+    EXPECT_NEAR(layout.height, 25, 1);
+    EXPECT_EQ(layout.bitCount, 24);
+
+    chosen.mode = QStringLiteral("Nonsense");
+    const ScanOutcome refused = session.ScanOne(devices[0].name, dib, &chosen);
+    EXPECT_EQ(refused.status, ScanStatus::Failed);
+    EXPECT_FALSE(refused.reason.isEmpty());
+    EXPECT_FALSE(session.ReadSettings(QStringLiteral("test:9")).has_value());
+}
+
 // Frames the reader refuses once a scan has started (three passes, one-bit colour) are not tried
 // here: cancelling a started scan of SANE's test scanner deadlocks now and then inside the backend
 // (its reader thread exits while the C library's allocator lock is held).
