@@ -1,6 +1,7 @@
 #include "app/startmenu/AppStartWizard.h"
 
 #include "app/shell/CCorbelApp.h"
+#include "core/util/ShellOpen.h"
 
 AppStartWizard::AppStartWizard(CCorbelApp& app, QWidget* parent, StartWizardDialogs::Actions actions)
     : m_app(app), m_dialogs(*this, parent, std::move(actions))
@@ -47,9 +48,9 @@ QString AppStartWizard::GetProductKeyName() const
     return m_app.ApplicationKeyPath().section(QLatin1Char('\\'), -1);
 }
 
-bool AppStartWizard::OpenWithShell(const QString& path)
+bool AppStartWizard::OpenWebPage(const QString& linkFile)
 {
-    return m_app.OpenExternalFile(path);
+    return OpenWebPageLink(linkFile);
 }
 
 bool AppStartWizard::OpenFromMenu(CCorbelApp& app, bool sample)
