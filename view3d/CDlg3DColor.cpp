@@ -104,7 +104,7 @@ void CDlg3DColor::ShowKind(bool textures, int folder)
         const QSignalBlocker block(folders);
         folders->clear();
         for (const QString& tab : m_tabs)
-            folders->addItem(ReadTabNameFile(QDir(root).filePath(tab), tab));
+            folders->addItem(ReadFolderTabName(QDir(root).filePath(tab), tab));
         folders->setCurrentIndex(folder < folders->count() ? folder : -1);
     }
     FillList();

@@ -71,8 +71,6 @@ public:
     WizardLink& GetWizardLink();
     void SetAssistStep(int step);
     void ArrangePalettes();
-    // The address of a web page's link file ([InternetShortcut] URL=); empty without one.
-    static QString WebPageAddress(const QString& linkFile);
     skPaletteBase* GetActiveStepPalette() const;
     void FillLayerTabs();
     void SaveWindowPlacement();

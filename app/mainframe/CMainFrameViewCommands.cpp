@@ -4,10 +4,8 @@
 
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
-#include "core/util/ShellLauncher.h"
 #include "core/util/ShellOpen.h"
 #include "palettes/skToolBarEdit.h"
-#include "platform/ini/ProfileFile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ToolBar.h"
@@ -16,7 +14,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
 
@@ -45,11 +42,6 @@ constexpr WebPage kWebPages[] = {
 };
 
 } // namespace
-
-QString CMainFrame::WebPageAddress(const QString& linkFile)
-{
-    return platform::ini::getPrivateProfileString(u"InternetShortcut", u"URL", u"", linkFile).trimmed();
-}
 
 void CMainFrame::MapViewCommands()
 {
@@ -97,9 +89,7 @@ void CMainFrame::MapViewCommands()
     for (const WebPage& page : kWebPages) {
         const QString file = QLatin1String(page.file);
         MapCommand(page.command, [this, file] {
-            const QString address = WebPageAddress(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("WebPage/") + file));
-            if (!address.isEmpty())
-                ShellLauncher::OpenUrl(QUrl(address));
+            OpenWebPageLink(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("WebPage/") + file));
         });
     }
     MapCommand(kQuickGuideCommand, [this] { OpenPdfFile(QDir(m_app.GetProgramFolder()).filePath(QStringLiteral("cbqg.pdf"))); });

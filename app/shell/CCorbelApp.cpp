@@ -1,5 +1,6 @@
 #include "app/shell/CCorbelApp.h"
 #include "app/hostapi/CKVTSApi.h"
+#include "platform/engine3d/RendererName.h"
 #include "app/shell/AppColorTableHost.h"
 
 #include "app/shell/IAppWindows.h"
@@ -60,6 +61,12 @@ QString CCorbelApp::ParseCommandLine(const QStringList& arguments)
 QString CCorbelApp::GetPlugInTableTitle() const
 {
     return m_hostApi ? QString::fromUtf16(m_hostApi->GetTableTitle()) : QString();
+}
+
+QString CCorbelApp::GetGraphicLibraryName() const
+{
+    const QString renderer = platform::engine3d::openGlRendererName();
+    return renderer.isEmpty() ? QStringLiteral("OpenGL") : QStringLiteral("OpenGL (%1)").arg(renderer);
 }
 
 CCorbelDoc* CCorbelApp::GetDocument() const

@@ -213,6 +213,8 @@ public:
     std::int32_t GetEditionType() const override { return m_editionType; }
     // The title a plug-in gave its table, "備品番号" until one does.
     QString GetPlugInTableTitle() const override;
+    // The About box's line: the library and the renderer the display offers.
+    QString GetGraphicLibraryName() const override;
     bool GetCreateShowOnBaseHeightParts() const override { return m_settings.createShowOnBaseHeightParts != 0; }
     // Keeps the name and writes it at once to the user's Others\DefaultPartsFontname.
     void SetDefaultPartsFontName(const QString& name) override;

@@ -1,6 +1,7 @@
 #include "app/startmenu/AppStartWizard.h"
 
 #include "app/shell/CCorbelApp.h"
+#include "core/util/ShellOpen.h"
 #include "platform/ui/Strings.h"
 
 namespace {
@@ -56,9 +57,9 @@ QString AppStartWizard::GetProductKeyName() const
     return m_app.ApplicationKeyPath().section(QLatin1Char('\\'), -1);
 }
 
-bool AppStartWizard::OpenWithShell(const QString& path)
+bool AppStartWizard::OpenWebPage(const QString& linkFile)
 {
-    return m_app.OpenExternalFile(path);
+    return OpenWebPageLink(linkFile);
 }
 
 bool AppStartWizard::OpenFromMenu(CCorbelApp& app, bool sample)

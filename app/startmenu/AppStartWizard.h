@@ -26,7 +26,7 @@ public:
     bool HasUserService() const override;
     int GetLocaleId() const override;
     QString GetProductKeyName() const override;
-    bool OpenWithShell(const QString& path) override;
+    bool OpenWebPage(const QString& linkFile) override;
 
     // The open procedure of the start menu: the sample folder or the Data folder as the start,
     // the chosen folder becoming the Data folder for an ordinary file.

@@ -19,6 +19,6 @@ public:
     virtual int GetLocaleId() const { return 1041; }
     // The last component of the application's registry path (the news panel's product key).
     virtual QString GetProductKeyName() const { return QStringLiteral("Tessaro"); }
-    // Opens a file with the desktop's "open" action; false when nothing could open it.
-    virtual bool OpenWithShell(const QString& path) { (void)path; return false; }
+    // Opens the web page a link file (.url) names, or says why not; false when no page was shown.
+    virtual bool OpenWebPage(const QString& linkFile) { (void)linkFile; return false; }
 };

@@ -227,7 +227,7 @@ bool skWizardDialog1Rss::OnInitDialog()
 
 void skWizardDialog1Rss::OnUserService()
 {
-    Host().OpenWithShell(QDir(Host().GetProgramFolder()).filePath(QStringLiteral("WebPage/ZIR.url")));
+    Host().OpenWebPage(QDir(Host().GetProgramFolder()).filePath(QStringLiteral("WebPage/ZIR.url")));
 }
 
 void skWizardDialog1Rss::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,7 @@
 #include "core/ModelServices.h"
 #include "core/util/RegistryHelpers.h"
 #include "core/util/ShellLauncher.h"
+#include "platform/ini/ProfileFile.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -22,6 +23,7 @@ constexpr unsigned IDS_PAGE_NOT_SHOWN = 38321;
 constexpr unsigned IDS_NO_BROWSER = 38322;
 constexpr unsigned IDS_NO_PDF_READER = 38324;
 constexpr unsigned IDS_FILE_NOT_SHOWN = 38328;
+constexpr unsigned IDS_NO_PAGE_SET = 38342;
 
 // A key of the registered classes: the user's before the machine's.
 std::optional<Key> openClassesKey(const QString& path)
@@ -101,6 +103,27 @@ bool OpenHtmlFile(const QString& path)
 bool OpenPdfFile(const QString& path)
 {
     return openWithMessage(path, QStringLiteral(".pdf"), IDS_NO_PDF_READER, IDS_FILE_NOT_SHOWN);
+}
+
+QString WebPageAddress(const QString& linkFile)
+{
+    const QUrl url(platform::ini::getPrivateProfileString(u"InternetShortcut", u"URL", u"", linkFile).trimmed());
+    const bool web = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+    return web ? url.toString() : QString();
+}
+
+bool OpenWebPageLink(const QString& linkFile)
+{
+    const QString address = WebPageAddress(linkFile);
+    if (address.isEmpty()) {
+        ModelServices::ShowMessage(IDS_NO_PAGE_SET, ModelMessage::Notice);
+        return false;
+    }
+    if (!ShellLauncher::OpenUrl(QUrl(address))) {
+        ModelServices::ShowMessage(IDS_PAGE_NOT_SHOWN, ModelMessage::Notice);
+        return false;
+    }
+    return true;
 }
 
 int LaunchMailProgram()

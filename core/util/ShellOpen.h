@@ -30,6 +30,13 @@ bool OpenTextFile(const QString& path);
 bool OpenHtmlFile(const QString& path);
 bool OpenPdfFile(const QString& path);
 
+// The address an Internet shortcut file (a .url file's [InternetShortcut] URL) names; empty when
+// the file is missing or names no web address (only http and https are taken).
+QString WebPageAddress(const QString& linkFile);
+// Opens the web page of a shortcut file in the browser; when no page is set there or the page
+// cannot be shown, a message says so and the result is false.
+bool OpenWebPageLink(const QString& linkFile);
+
 // A new message to the feedback address in the mail program; the caller shows
 // its own messages.
 int LaunchMailProgram();

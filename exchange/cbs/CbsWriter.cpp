@@ -35,14 +35,16 @@ QString fromUtf16(const QByteArray& bytes)
 }
 
 // A path under the data folder without the folder and its separator; any other as it stands.
+// The path below the data folder in the stored form (backslashes), as the file's readers expect.
 QString relativeToData(const QString& path)
 {
     const IModelApplication* application = ModelServices::Application();
     const QString folder = application ? application->GetCommonDataFolder() : QString();
+    QString relative = path;
     if (!folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder, Qt::CaseInsensitive)
         && (path[folder.size()] == u'\\' || path[folder.size()] == u'/'))
-        return path.mid(folder.size() + 1);
-    return path;
+        relative = path.mid(folder.size() + 1);
+    return relative.replace(u'/', u'\\');
 }
 
 bool holds(char32_t code)

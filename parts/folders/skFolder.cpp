@@ -55,7 +55,7 @@ void ReadChildren(skFolder* node, QSet<QString>& visited)
         visited.insert(canonical);
         auto* child = new skFolder;
         child->name = entry.fileName();
-        child->caption = ReadTabNameFile(entry.filePath(), child->name);
+        child->caption = ReadFolderTabName(entry.filePath(), child->name);
         children.push_back(child);
     }
     std::sort(children.begin(), children.end(), [](const skFolder* a, const skFolder* b) { return a->name < b->name; });
@@ -192,7 +192,7 @@ void EnsureFavoriteFolder(QString& path)
     path += QLatin1Char('\\');
 }
 
-QString ReadTabNameFile(const QString& folder, const QString& fallback)
+QString ReadFolderTabName(const QString& folder, const QString& fallback)
 {
     const QString name = platform::paths::findEntryIgnoringCase(folder, u"TABNAME.TXT");
     QFile file(QDir(folder).filePath(name));

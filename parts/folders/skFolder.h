@@ -53,4 +53,4 @@ void EnsureFavoriteFolder(QString& path);
 
 // The first line of the folder's "TABNAME.TXT" (any case; UTF-16 or UTF-8 by their marks, else
 // the ANSI code page), or the fallback when the file is missing or that line is empty.
-QString ReadTabNameFile(const QString& folder, const QString& fallback);
+QString ReadFolderTabName(const QString& folder, const QString& fallback);

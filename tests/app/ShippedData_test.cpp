@@ -3,6 +3,8 @@
 #include "app/folders/CLayerData.h"
 #include "app/folders/DataFolders.h"
 #include "app/folders/TypeDefinitions.h"
+#include "parts/folders/skFolder.h"
+#include "platform/paths/FileSystemPath.h"
 
 #include <QDir>
 
@@ -26,6 +28,26 @@ TEST(ShippedData, LayerDefinitions)
     for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
         EXPECT_NE(folders.layer[n], folders.common) << n;
     EXPECT_EQ(QDir(folders.layer[4]).dirName(), "fit");
+}
+
+// The palettes' folder lists show the shipped folders by their Japanese captions (in the same
+// process as the program's own tab-title reader).
+TEST(ShippedData, CatalogueFoldersCarryJapaneseCaptions)
+{
+    skFolder tree;
+    BuildPartsFolderTree(&tree, platform::paths::toStoredPath(QStringLiteral(TESSARO_BIN_DIR "/data/parts")), "備品");
+    QStringList captions;
+    std::vector<skFolder*> nodes;
+    tree.CollectTree(nodes);
+    ASSERT_GT(nodes.size(), 10u);
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const QString caption = nodes[i]->GetCaption();
+        EXPECT_TRUE(std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }))
+            << nodes[i]->name.toStdString() << " shows " << caption.toStdString();
+        captions << caption;
+    }
+    EXPECT_TRUE(captions.contains(QStringLiteral("デスク"))) << captions.join(u' ').toStdString();
+    FreeFolderTree(&tree);
 }
 
 TEST(ShippedData, TypeDefinitionsNameCatalogueEntries)

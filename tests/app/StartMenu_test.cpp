@@ -70,7 +70,7 @@ public:
     QString GetCommonDataFolder() const override { return folder + "/data"; }
     ICustomEventSink* GetCustomizer() const override { return customizer; }
     bool IsInternetEnabled() const override { return internet; }
-    bool OpenWithShell(const QString& path) override
+    bool OpenWebPage(const QString& path) override
     {
         opened << path;
         return true;

@@ -185,4 +185,52 @@ TEST_F(ShellOpenTest, MailGoesToTheFeedbackAddress)
     EXPECT_EQ(LaunchMailProgram(), ShellOpenNoCommand);
 }
 
+// A web page's link file opens its address; a missing file, one without an address or with
+// anything but a web address says that no page is set, and a browser that fails says so.
+TEST_F(ShellOpenTest, AWebPageLinkOpensItsAddressOrSaysWhyNot)
+{
+    RecordResources resources;
+    for (unsigned id : {38321u, 38342u})
+        resources.strings[id] = QStringLiteral("s%1").arg(id);
+    const struct {
+        const char* text; // null: no file
+        const char* address;
+    } cases[] = {
+        {"[InternetShortcut]\r\nURL=https://example.com/parts/\r\n", "https://example.com/parts/"},
+        {"[internetshortcut]\nurl= http://example.com \n", "http://example.com"},
+        {nullptr, nullptr},
+        {"[InternetShortcut]\r\nURL=\r\n", nullptr},
+        {"[InternetShortcut]\r\nURL=file:///etc/passwd\r\n", nullptr},
+        {"[Other]\r\nURL=https://example.com/\r\n", nullptr},
+    };
+    const QString link = dir.filePath(QStringLiteral("page.url"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        QFile::remove(link);
+        if (c.text) {
+            QFile file(link);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+        }
+        opened.clear();
+        boxes.clear();
+        EXPECT_EQ(OpenWebPageLink(link), c.address != nullptr);
+        if (c.address) {
+            EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QString::fromLatin1(c.address))});
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(boxes, QStringList{"s38342"});
+        }
+    }
+    openSucceeds = false;
+    boxes.clear();
+    QFile file(link);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[InternetShortcut]\r\nURL=https://example.com/\r\n");
+    file.close();
+    EXPECT_FALSE(OpenWebPageLink(link));
+    EXPECT_EQ(boxes, QStringList{"s38321"});
+}
+
 } // namespace

@@ -276,6 +276,11 @@ TEST_F(CbsCommandsTest, AMasterWithoutAPathIsWrittenWithThePathItsModelIsFoundAt
     auto* unknown = new skPartMaster;
     unknown->ModelBytes = "no file holds this";
     document->AddPartMaster(unknown);
+    // A part placed from a folder keeps the file system's path; the file names it in stored form.
+    auto* placed = new skPartMaster;
+    placed->ModelBytes = "a wizard's cabinet";
+    placed->FilePath = QStringLiteral("parts/FAVORITE/Cabinet.m3d");
+    document->AddPartMaster(placed);
 
     std::vector<int> told;
     const QString text = MakeCbsText(*document, [&told](int percent) {
@@ -294,6 +299,7 @@ TEST_F(CbsCommandsTest, AMasterWithoutAPathIsWrittenWithThePathItsModelIsFoundAt
     EXPECT_TRUE(stopped.text.isEmpty());
     EXPECT_EQ(told, (std::vector<int>{15}));
     PartsDataHost::Set(previous);
+    EXPECT_TRUE(text.contains(QStringLiteral("Part0003Path=parts\\FAVORITE\\Cabinet.m3d\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Part0001Path=parts\\Desk\\Flat\\Standard\\Desk.m3d\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Part0002Path=\r\n")));
     EXPECT_TRUE(kept->FilePath.isEmpty()) << "the export leaves the master as it was";

@@ -92,7 +92,7 @@ protected:
     static QString Caption(const QString& folder)
     {
         QFile file(folder + QStringLiteral("/TABNAME.TXT"));
-        return file.open(QIODevice::ReadOnly) ? ReadTabNameFile(folder, {}) : QString();
+        return file.open(QIODevice::ReadOnly) ? ReadFolderTabName(folder, {}) : QString();
     }
 
     QTemporaryDir root;

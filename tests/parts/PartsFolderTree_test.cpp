@@ -143,7 +143,7 @@ TEST_F(PartsFolderTreeTest, FavouritesFolderIsMadeOnceWithItsCaption)
     const QByteArray bytes = caption.readAll();
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_EQ(bytes.size(), 2 + 2 * 5);
-    EXPECT_EQ(ReadTabNameFile(dir.filePath(QStringLiteral("FAVORITE")), QString()), QStringLiteral("お気に入り"));
+    EXPECT_EQ(ReadFolderTabName(dir.filePath(QStringLiteral("FAVORITE")), QString()), QStringLiteral("お気に入り"));
 
     caption.close();
     ASSERT_TRUE(caption.remove());

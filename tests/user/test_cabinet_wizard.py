@@ -99,6 +99,8 @@ class CabinetWizard(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             palette_before, _ = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts-palette")
             grid = screens.grid_box(palette_before, main_window, screens.PARTS_GRID)
+            # The wizard is started from another layer: its answer brings 備品 back.
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
             wizard = self.open_wizard(s, main_window)
             view, placed = self.place_piece(s, wizard)
             # 次へ: the colour page; a colour of the first tab colours the cabinet in its view.
@@ -133,7 +135,28 @@ class CabinetWizard(UserCase):
             after = s.wait_picture("the favourites in the parts palette", "favourites",
                                    lambda p: p.changed(palette_before, grid)[0] > 0.003
                                    and len(screens.thumbnails(p, main_window, screens.PARTS_GRID)) == 1, 20)
-            self.assertEqual(len(screens.thumbnails(after, main_window, screens.PARTS_GRID)), 1)
+            cells = screens.thumbnails(after, main_window, screens.PARTS_GRID)
+            self.assertEqual(len(cells), 1)
+            self.assertEqual(screens.selected_tab(after, main_window).index, screens.LAYER_PARTS)
+
+            # The cabinet placed from the favourites lands on 備品, with its file, as the CBS file shows.
+            room = screens.room_of(after, main_window)
+            s.click(cells[0].centre())
+            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            s.move((at[0] - 40, at[1] - 40))
+            s.move(at)
+            s.click(at)
+            s.key("Escape")
+            screens.settle(s)
+            cbs = os.path.join(s.profile, "home", "cabinet.cbs")
+            screens.menu(s, main_window, "alt+f", "c")
+            screens.type_into_file_dialog(s, "the CBS save dialog", cbs)
+            wait_until(f"the CBS file {cbs}", lambda: os.path.exists(cbs) and os.path.getsize(cbs) > 0, 30)
+            with open(cbs, "rb") as f:
+                text = f.read().decode("cp932")
+            part = text[text.index("[Part]"):]
+            self.assertIn("\r\nLayer=3\r\n", part[:part.find("\r\n[", 2) + 2], "the cabinet is not on 備品")
+            self.assertIn("Part0001Path=parts\\FAVORITE\\" + PRODUCT + ".m3d", text, "the cabinet's file is not named")
 
 if __name__ == "__main__":
     main()

@@ -1,11 +1,48 @@
 #!/usr/bin/python3
-"""The start menu and the wizard to a first plan, as a new user meets them."""
+"""The start menu and the wizard to a first plan, as a new user meets them; the start menu's and
+the Help menu's web pages say that no page is set, and the About box shows and closes."""
 
 import screens
 from usersession import UserCase, main
 
 
+# The start menu's ユーザーサービス button, in the menu's pixels.
+START_MENU_USER_SERVICE = (423, 248)
+
+
+def close_box(s, what, others):
+    """Waits for a box other than the given windows, keeps its picture and closes it with Return."""
+    known = {w.id for w in others}
+    box = s.wait_window(what, lambda w: w.id not in known and not screens.is_main(w)
+                        and 100 < w.width < 700 and 40 < w.height < 400, 20)
+    screens.settle(s, 0.5)
+    picture = s.shot(what.replace(" ", "-"), box)
+    s.focus(box)
+    s.key("Return")
+    s.wait_gone(f"{what} to close", box)
+    return picture
+
+
 class StartMenuAndWizard(UserCase):
+    def test_web_pages_say_that_none_is_set_and_the_about_box_closes(self):
+        with self.session() as s:
+            s.start_program()
+            menu = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(menu.at(*START_MENU_USER_SERVICE))
+            picture = close_box(s, "the no-page box of the start menu", [menu])
+            self.assertGreater(picture.colours(), 4, "the box shows nothing")
+            s.key("Escape")
+            s.wait_gone("the start menu to close", menu)
+            main_window = screens.wait_main(s)
+            # ヘルプ > パーツダウンロードページ, then ヘルプ > バージョン情報.
+            screens.menu(s, main_window, "alt+h", "d")
+            close_box(s, "the no-page box of the Help menu", [menu])
+            screens.menu(s, main_window, "alt+h", "a")
+            about = close_box(s, "the About box", [menu])
+            self.assertGreater(about.colours(), 4, "the About box shows nothing")
+            self.assertTrue(s.program_running(), "the program ended with a box")
+
     def test_the_wizard_gives_a_room_in_the_plan(self):
         with self.session() as s:
             s.start_program()
