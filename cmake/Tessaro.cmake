@@ -3,9 +3,9 @@
 
 set(TESSARO_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 set(TESSARO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test suite")
-# Under the sanitizers a two-core CI machine runs a target three to four times slower than a
-# workstation; a reader that turned slow by an order of magnitude still falls below this.
-set(TESSARO_FUZZ_MIN_EXECS 50 CACHE STRING "Inputs a second below which a fuzzer fails")
+# One input of any target takes milliseconds; one that takes this long hangs, however busy the
+# machine is.
+set(TESSARO_FUZZ_INPUT_SECONDS 30 CACHE STRING "Seconds one fuzzer input may take")
 
 if(TESSARO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -171,8 +171,8 @@ function(tessaro_add_benchmark name)
 endfunction()
 
 # tessaro_add_fuzzer(<name> SOURCES ... [DEPS ...] [CORPUS dir ...]): a libFuzzer target, run by
-# CTest (label "fuzz") for TESSARO_FUZZ_SECONDS from the seed corpora in tests/data/<dir>. A target
-# that runs fewer than TESSARO_FUZZ_MIN_EXECS inputs a second fails: a slow parser is not fuzzed.
+# CTest (label "fuzz") for TESSARO_FUZZ_SECONDS from the seed corpora in tests/data/<dir>; it fails
+# on what fuzzing finds, never on its speed (tools/fuzzbench measures that).
 function(tessaro_add_fuzzer name)
   if(NOT TESSARO_FUZZ)
     return()
@@ -196,7 +196,7 @@ function(tessaro_add_fuzzer name)
   list(JOIN seeds "|" seeds)
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work} "-DSEEDS=${seeds}"
-                   -DSECONDS=${TESSARO_FUZZ_SECONDS} -DMIN_EXECS=${TESSARO_FUZZ_MIN_EXECS}
+                   -DSECONDS=${TESSARO_FUZZ_SECONDS} -DINPUT_SECONDS=${TESSARO_FUZZ_INPUT_SECONDS}
                    -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   # The fuzzers' leak checks know the system libraries' own leaks, as the tests' do (see above).
   set(env ${TESSARO_FUZZER_ENV})

@@ -386,6 +386,8 @@ private:
     void FinishLoading(bool frameRead, const skPoint* storedFrameCentre, bool archiveFile);
     // Objects whose master index the file's masters do not hold are left out, with one warning per kind.
     void BindMasters();
+    // Objects whose place is no number or lies far beyond any plan are left out, with one warning.
+    void LeaveOutObjectsOutOfPlan();
     void NoteSkipped(const QString& what);
     // Asks for a name (proposing one) and saves there (rebinding the document to it); false when
     // cancelled or failed.

@@ -4,11 +4,13 @@
 #include "document/CCorbelDoc.h"
 
 #include "core/skGroup.h"
+#include "core/skPositionPrimitive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "elements/door/DoorMasterBinding.h"
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "elements/polyline/skPolyline.h"
 #include "elements/track/skTrack.h"
 #include "elements/wire/skWire.h"
 #include "parts/island/skLayout.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -56,7 +59,7 @@ void CCorbelDoc::Serialize(CArchive& ar)
         // The older formats keep fewer walk-through tracks (none, or only the first): the save says so.
         if (const int tracks = CountTracksLeftOutBySave(*m_state->m_pPrimitiveList, m_nSaveFormat); tracks > 0)
             DocumentMessages::ReportText(
-                DocumentMessages::Tr("This file format cannot hold every walk-through track: %1 tracks were left out.").arg(tracks));
+                DocumentMessages::Text(DocumentMessages::TracksNotKept).arg(tracks));
         ar << version;
         if (m_nSaveFormat == SaveFormatVersion18) {
             WriteOldArchive(ar);
@@ -97,7 +100,7 @@ void CCorbelDoc::Serialize(CArchive& ar)
         const QStringList where = platform::classlib::ReadFailurePath();
         QString text = DocumentMessages::Text(DocumentMessages::LoadFailed);
         if (!where.isEmpty())
-            text += u'\n' + DocumentMessages::Tr("It could not read %1.").arg(where.join(QStringLiteral(" > ")));
+            text += u'\n' + DocumentMessages::Text(DocumentMessages::CouldNotRead).arg(where.join(QStringLiteral(" > ")));
         DocumentMessages::ReportText(text);
         throw;
     }
@@ -119,17 +122,13 @@ void CCorbelDoc::PrepareModelForSave()
 
 namespace {
 
-// The live objects of the kind whose master index lies outside the masters.
-template <typename User>
-std::vector<skPrimitive*> unboundUsers(const skPrimitiveList& list, qsizetype masters)
+// Deleted in a step of their own and purged: undo starts from the file as read.
+void LeaveOutAsRead(skPrimitiveList& list, const std::vector<skPrimitive*>& objects)
 {
-    std::vector<skPrimitive*> unbound;
-    for (skPrimitive* object : list.GetAliveMembers()) {
-        const auto* user = dynamic_cast<const User*>(object);
-        if (user && (user->GetMasterIndex() < 0 || user->GetMasterIndex() >= masters))
-            unbound.push_back(object);
-    }
-    return unbound;
+    list.NextStep();
+    for (skPrimitive* object : objects)
+        object->MarkDeleted(list);
+    list.PurgeHistory();
 }
 
 } // namespace
@@ -141,23 +140,81 @@ void CCorbelDoc::BindMasters()
     // Doors keep their place with a stand-in master; the binding reports them itself.
     if (DoorMasterBinding::BindDoorMasters(list, s.m_DoorMasters) > 0)
         m_loadDamaged = true;
-    // A part master index the file's masters do not hold is damage: such parts are
-    // left out, and one warning says how many.
-    const std::vector<skPrimitive*> parts = unboundUsers<IPartMasterUser>(list, s.m_PartMasters->GetSize());
-    if (!parts.empty()) {
-        NoteSkipped(DocumentMessages::Tr("%1 parts name a part master the file does not hold and were left out.").arg(parts.size()));
-        // Deleted in a step of their own and purged: undo starts from the file as read.
-        list.NextStep();
-        for (skPrimitive* object : parts)
-            object->MarkDeleted(list);
-        list.PurgeHistory();
+    // Parts keep the master the file gives them: none when the file holds no masters, the first
+    // for a negative index. An index past the masters is damage: such parts are left out, and
+    // one warning says how many.
+    const qsizetype masters = s.m_PartMasters->GetSize();
+    std::vector<skPrimitive*> unbound;
+    for (skPrimitive* object : list.GetAliveMembers()) {
+        auto* user = masters > 0 ? dynamic_cast<IPartMasterUser*>(object) : nullptr;
+        if (user && user->GetMasterIndex() < 0)
+            user->SetMasterIndex(0);
+        else if (user && user->GetMasterIndex() >= masters)
+            unbound.push_back(object);
+    }
+    if (!unbound.empty()) {
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::PartsWithoutMaster).arg(unbound.size()));
+        LeaveOutAsRead(list, unbound);
     }
     LinkPartMasters();
     // Groups read from a file know their list (and so their members) from here on.
     RecalcGroupRects();
     LinkLayoutMasters();
+    LeaveOutObjectsOutOfPlan();
     // A stored counter at or below a wire read would give the next wire a number that is taken.
     s.m_nNextWire = std::max(s.m_nNextWire, HighestWireNumber(list) + 1);
+}
+
+namespace {
+
+// A thousand kilometres: no plan reaches that far, and a view fitted around such an object
+// would show nothing of the rest.
+constexpr double kPlanReach = 1.0e9;
+
+bool WithinReach(double x, double y) { return std::fabs(x) <= kPlanReach && std::fabs(y) <= kPlanReach; }
+
+// A rectangle of places within reach, or the empty one that a union passes over.
+bool WithinReach(const skRect& r)
+{
+    const bool empty = r.x1 == DBL_MAX && r.y1 == DBL_MAX && r.x2 == -DBL_MAX && r.y2 == -DBL_MAX;
+    return empty || (WithinReach(r.x1, r.y1) && WithinReach(r.x2, r.y2));
+}
+
+// Whether every place the object keeps is a number within reach (a NaN is not).
+bool PlacedWithinReach(skPrimitive& object)
+{
+    skRect stored, geometry;
+    object.GetBoundsRect(stored);
+    object.CalcBounds(geometry, nullptr);
+    if (!WithinReach(stored) || !WithinReach(geometry))
+        return false;
+    if (const auto* polyline = dynamic_cast<const skPolyline*>(&object)) {
+        const std::vector<skPoint>& points = polyline->Points();
+        return std::all_of(points.begin(), points.end(), [](const skPoint& p) { return WithinReach(p.x, p.y); });
+    }
+    if (const auto* positioned = dynamic_cast<const skPositionPrimitive*>(&object))
+        return WithinReach(positioned->m_x, positioned->m_y);
+    return true;
+}
+
+} // namespace
+
+void CCorbelDoc::LeaveOutObjectsOutOfPlan()
+{
+    skPrimitiveList& list = *m_state->m_pPrimitiveList;
+    std::vector<skPrimitive*> outside;
+    for (skPrimitive* object : list.GetAliveMembers()) {
+        // A group stands for its members, which are looked at themselves.
+        if (dynamic_cast<skGroup*>(object))
+            continue;
+        if (!PlacedWithinReach(*object))
+            outside.push_back(object);
+    }
+    if (outside.empty())
+        return;
+    NoteSkipped(DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(outside.size()));
+    LeaveOutAsRead(list, outside);
+    RecalcGroupRects();
 }
 
 void CCorbelDoc::LinkLayoutMasters()
@@ -171,7 +228,7 @@ void CCorbelDoc::LinkLayoutMasters()
         }
     if (unbound == 0)
         return;
-    NoteSkipped(DocumentMessages::Tr("%1 island patterns name a pattern the file does not hold: their parts were kept as groups.")
+    NoteSkipped(DocumentMessages::Text(DocumentMessages::PatternsKeptAsGroups)
                     .arg(unbound));
     // Replaced in a step of their own and purged: undo starts from the file as read.
     list.NextStep();

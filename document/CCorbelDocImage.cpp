@@ -102,7 +102,7 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
         // The length comes from the file: it must fit what the file still holds.
         const qint64 remaining = ar.GetFile()->GetLength() - ar.GetFile()->GetPosition();
         if (length <= 0 || qint64(length) > remaining) {
-            NoteSkipped(DocumentMessages::Tr("The layout image is cut short."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::LayoutImageCutShort));
             return false;
         }
         // The block, and the streams read from it, may lie in the archive's bytes: the storage is
@@ -427,11 +427,11 @@ void CCorbelDoc::WriteStorageTree(CCompoundStorage& storage)
 
 void CCorbelDoc::ReportEntriesLeftOut(bool islandPatterns, bool storageContents)
 {
-    const QString what = islandPatterns && storageContents ? DocumentMessages::Tr("The island patterns and storage contents")
-                         : islandPatterns                  ? DocumentMessages::Tr("The island patterns")
-                                                           : DocumentMessages::Tr("The storage contents");
+    const QString what = islandPatterns && storageContents ? DocumentMessages::Text(DocumentMessages::IslandPatternsAndContents)
+                         : islandPatterns                  ? DocumentMessages::Text(DocumentMessages::IslandPatterns)
+                                                           : DocumentMessages::Text(DocumentMessages::StorageContents);
     DocumentMessages::ReportText(
-        DocumentMessages::Tr("%1 of this layout cannot be written in this file format and were left out.").arg(what));
+        DocumentMessages::Text(DocumentMessages::NotKeptInFormat).arg(what));
 }
 
 void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
@@ -439,11 +439,11 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
     CCorbelDocState& s = *m_state;
     IDocumentHost& host = DocumentHost::Get();
     if (!storage.OpenStorage(u"CorbelDoc")) {
-        NoteSkipped(DocumentMessages::Tr("The layout holds no document storage."));
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::NoDocumentStorage));
         return;
     }
     if (!ContentsSection::Read(storage, s.m_ContentsSets))
-        NoteSkipped(DocumentMessages::Tr("The storage contents are damaged: what could not be read was left out."));
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::StorageContentsDamaged));
     bool frameRead = false;
     skPoint frameCentre;
     bool centreRead = false;
@@ -459,9 +459,9 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
                 layer->m_name = row.name;
         }
         if (!s.m_ViewPoints.LoadSaveOle(storage, false, 0))
-            NoteSkipped(DocumentMessages::Tr("The view points are damaged: those that could not be read were left out."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::ViewPointsDamaged));
         if (!s.m_Lights.LoadSaveOle(storage, false, 0)) {
-            NoteSkipped(DocumentMessages::Tr("The 3D lights are damaged: those that could not be read were left out."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::LightsDamaged));
             if (s.m_Lights.GetSize() == 0)
                 s.m_Lights.CreateDefaultLights();
         }
@@ -475,7 +475,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
             paperFields(paperIo, s.m_Paper, s.defaults.m_3DPrint, frameCentre);
             centreRead = paperIo.Ok();
             if (!paperIo.Ok())
-                NoteSkipped(DocumentMessages::Tr("The paper settings are cut short."));
+                NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperCutShort));
         }
         mainSettingsFields(io, s, 0);
         ModelState::SetGroupCounter(s.m_nNextGroup);
@@ -483,16 +483,16 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         if (skColorArray* colors = AppColorTable::Table()) {
             colors->RemoveAll();
             if (!colors->LoadSaveOle(storage, false))
-                NoteSkipped(DocumentMessages::Tr("The colour table is damaged: its count passes its entries."));
+                NoteSkipped(DocumentMessages::Text(DocumentMessages::ColourTableDamaged));
             colors->ConvertOldTextureNames(storage.m_version);
         }
         s.m_pPrimitiveList->DeleteAll();
         s.m_pPrimitiveList->LoadSaveOle(storage, false, -1);
         const skDataList::LoadReport& report = s.m_pPrimitiveList->GetLoadReport();
         if (report.storageMissing || report.sizeMissing)
-            NoteSkipped(DocumentMessages::Tr("The drawing objects are missing."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::DrawingObjectsMissing));
         if (report.missingEntries || report.unreadableEntries)
-            NoteSkipped(DocumentMessages::Tr("%1 drawing objects could not be read and were left out.")
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::ObjectsLeftOut)
                             .arg(report.missingEntries + report.unreadableEntries));
         if (skColorArray* colors = AppColorTable::Table())
             colors->EnsureDefaultColors(*s.m_pPrimitiveList);
@@ -501,7 +501,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         s.m_PartMasters->SaveLoadStorage(storage, false);
         s.m_LayoutMasters->LoadSaveOle(storage, false);
         if (const int missing = missingLayoutMasters(storage))
-            NoteSkipped(DocumentMessages::Tr("%1 island patterns could not be read and were left empty.").arg(missing));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::IslandPatternsLeftEmpty).arg(missing));
         io.Value(s.m_bShowAuxLines).Value(s.m_bShowTexts).Value(s.m_bShowDimensions).Value(s.m_bShowLeaders);
         io.Value(s.m_bPartOption1).Value(s.m_bPartOption2).Value(s.m_nDocOption3).Value(s.m_bShowTracks);
         io.Value(s.m_nNextWire);
@@ -514,7 +514,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         s.m_Paper.m_frameLoaded = paperFlag ? 1 : 0;
         if (paperFlag) {
             if (!s.m_Paper.LoadSaveOle(storage, false))
-                NoteSkipped(DocumentMessages::Tr("The drawing frame could not be read."));
+                NoteSkipped(DocumentMessages::Text(DocumentMessages::FrameUnreadable));
             frameRead = true;
         }
         io.Value(s.defaults.m_LineSettings.style[1]);
@@ -527,14 +527,14 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         const bool tracksListed = s.m_Tracks.LoadSaveOle(storage, false, 0);
         keepListedTracksOnly(s.m_Tracks, *s.m_pPrimitiveList);
         if (!tracksListed) {
-            NoteSkipped(DocumentMessages::Tr("The walk-through track list is damaged: the drawing's tracks were listed anew."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::TracksListedAnew));
             s.m_Tracks.RemoveMissing();
         }
         io.Value(s.m_nDocOption4);
         if (!io.Ok())
-            NoteSkipped(DocumentMessages::Tr("The document settings are cut short."));
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsCutShort));
     } else {
-        NoteSkipped(DocumentMessages::Tr("The layout holds no document stream."));
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::NoDocumentStream));
     }
     storage.m_stream.reset();
 
@@ -548,7 +548,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
     }
     s.m_Categories.Clear();
     if (StreamPtr three = openStream(storage, u"CorbelDoc.3", false); three && !s.m_Categories.Read(storage, *three))
-        NoteSkipped(DocumentMessages::Tr("The display categories are cut short."));
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::DisplayCategoriesCutShort));
     if (StreamPtr four = openStream(storage, u"CorbelDoc.4", false)) {
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);

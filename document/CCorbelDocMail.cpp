@@ -60,6 +60,6 @@ void CCorbelDoc::OnFileSendMail()
     }
     if (!host.SendMailWithAttachment(attachment)) {
         folder.remove();
-        DocumentMessages::ReportText(DocumentMessages::Tr("The mail program could not be started."));
+        DocumentMessages::ReportText(DocumentMessages::Text(DocumentMessages::MailNotStarted));
     }
 }

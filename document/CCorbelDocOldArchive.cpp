@@ -43,7 +43,7 @@ public:
         const CRuntimeClass* wanted = CRuntimeClass::FromName(className);
         if (!wanted) {
             DocumentMessages::ReportText(
-                DocumentMessages::Tr("The layout holds objects of the class %1, which this program does not have.")
+                DocumentMessages::Text(DocumentMessages::UnknownClass)
                     .arg(QLatin1String(className.data(), qsizetype(className.size()))));
             throw CArchiveException(CArchiveException::badClass);
         }
@@ -113,21 +113,21 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     CCorbelDocState& s = *m_state;
     ReadObjects objects;
     ReadingItem reading;
-    reading(DocumentMessages::Tr("the layers"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingLayers));
     // 1: the twelve layers of the old numbering; names and flags come from the layer table.
     for (int layer = 0; layer < skLayer::kLayerCount; ++layer)
         if (HasOldLayer(layer))
             objects.Read(ar, "skLayer");
     // 2, 3: the view points and lights; files before version 10 keep the default lights.
     if (version >= 3) {
-        reading(DocumentMessages::Tr("the view points"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingViewPoints));
         s.m_ViewPoints.CopyFrom(*objects.Read<sk3DViewPointArray>(ar, "sk3DViewPointArray"));
-        reading(DocumentMessages::Tr("the lights"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingLights));
         const auto* lights = objects.Read<sk3DLightArray>(ar, "sk3DLightArray");
         if (version >= kFirstVersionWithLights)
             s.m_Lights.CopyFrom(*lights);
     }
-    reading(DocumentMessages::Tr("the scale, paper and settings"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingScalePaperSettings));
     ar >> s.m_dScale;
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
@@ -216,7 +216,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     skipAll<std::uint8_t, std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t, std::int32_t, double,
             double, std::int32_t>(ar);
     if (version >= 14) {
-        reading(DocumentMessages::Tr("the file properties"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingFileProperties));
         // Every stored text is read, whatever the count; the first eighteen are kept.
         std::int32_t count = 0;
         ar >> count;
@@ -232,13 +232,13 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     if (version >= 15)
         skip<QString>(ar);
 
-    reading(DocumentMessages::Tr("the colour table"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingColourTable));
     const skColorArray* colors = objects.Read<skColorArray>(ar, "skColorArray");
     if (skColorArray* table = AppColorTable::Table()) {
         *table = *colors;
         table->ConvertOldTextureNames(version);
     }
-    reading(DocumentMessages::Tr("the drawing objects"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects));
     std::unique_ptr<skPrimitiveList> list = objects.Take(objects.Read<skPrimitiveList>(ar, "skPrimitiveList"));
     if (!list)
         throw CArchiveException(CArchiveException::badIndex);
@@ -255,7 +255,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
         object->AfterLoad(*s.m_pPrimitiveList);
     // Part and island-pattern masters belong to the parts classes.
     if (version >= 7) {
-        reading(DocumentMessages::Tr("the part masters"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingPartMasters));
         std::unique_ptr<skPartMasterArray> masters =
             objects.Take(objects.Read<skPartMasterArray>(ar, "skPartMasterArray"));
         if (!masters)
@@ -264,19 +264,19 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     bool frameRead = false;
     if (version >= 19) {
-        reading(DocumentMessages::Tr("the island pattern masters"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingIslandPatternMasters));
         std::unique_ptr<skLayoutMasterArray> patterns =
             objects.Take(objects.Read<skLayoutMasterArray>(ar, "skLayoutMasterArray"));
         if (!patterns)
             throw CArchiveException(CArchiveException::badIndex);
         s.m_LayoutMasters = std::move(patterns);
-        reading(DocumentMessages::Tr("the display switches"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingDisplaySwitches));
         ar >> s.m_bShowAuxLines >> s.m_bShowTexts >> s.m_bShowDimensions >> s.m_bShowLeaders >> s.m_bPartOption1
             >> s.m_bPartOption2 >> s.m_nDocOption3 >> s.m_bShowTracks;
         ar >> s.m_nNextWire;
-        reading(DocumentMessages::Tr("the door masters"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingDoorMasters));
         s.m_DoorMasters = *objects.Read<skDoorMasterArray>(ar, "skDoorMasterArray");
-        reading(DocumentMessages::Tr("the drawing frame"));
+        reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingFrame));
         std::int32_t frameStored = 0;
         ar >> frameStored;
         paper.m_frameLoaded = frameStored ? 1 : 0;
@@ -285,14 +285,14 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
             frameRead = true;
         }
     }
-    reading(DocumentMessages::Tr("the line settings"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingLineSettings));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
-    reading(DocumentMessages::Tr("the drawing objects"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects));
     BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);
 
-    reading(DocumentMessages::Tr("the underlay"));
+    reading(DocumentMessages::Text(DocumentMessages::ReadingUnderlay));
     std::int32_t underlay = 0;
     ar >> underlay;
     if (underlay) {

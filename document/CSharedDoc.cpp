@@ -7,43 +7,16 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
 #include "platform/classlib/MemFile.h"
+#include "platform/paths/ReplacingFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kEventTempFileSaved = 27;
 constexpr int kEventDocumentFileOpen = 28;
-
-QString folderOf(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.absolutePath();
-}
-
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool syncFolder(const QString& folder)
-{
-    return syncPath(folder, O_RDONLY | O_DIRECTORY);
-}
 
 } // namespace
 
@@ -120,12 +93,11 @@ bool CSharedDoc::WriteDocument(CFile& file)
         ar.Close();
         return true;
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = DocumentMessages::FailureReason(error);
     }
-    DocumentMessages::ReportText(
-        QStringLiteral("%1\n%2").arg(DocumentMessages::Text(DocumentMessages::SaveFailed),
-                                     QCoreApplication::translate("CSharedDoc", "The layout could not be written: %1.")
-                                         .arg(failure)));
+    DocumentMessages::ReportText(QStringLiteral("%1\n%2").arg(
+        DocumentMessages::Text(DocumentMessages::SaveFailed),
+        DocumentMessages::Text(DocumentMessages::LayoutNotWritten).arg(failure)));
     return false;
 }
 
@@ -194,31 +166,7 @@ bool CSharedDoc::CanWriteTarget(const QString& path, bool& existed)
     return true;
 }
 
-QString CSharedDoc::MakeTempFile(const QString& folder)
-{
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("$CB%1.tmp")
-                .arg(QString::number(QRandomGenerator::global()->bounded(0x10000u), 16).toUpper(), 4, QLatin1Char('0')));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
-}
-
-bool CSharedDoc::MoveFileOver(const QString& temporary, const QString& target)
-{
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    // The rename is durable only once the folder is written.
-    syncFolder(folderOf(target));
-    return true;
-}
+bool CSharedDoc::MoveFileOver(platform::paths::ReplacingFile& file) { return file.Commit(); }
 
 bool CSharedDoc::SaveSharedFile(const QString& target)
 {
@@ -233,13 +181,15 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     if (!ConfirmReplace(target))
         return false;
 
-    const QString temporary = MakeTempFile(folderOf(target));
-    if (temporary.isEmpty()) {
+    // The layout goes into a "$CB" temporary file beside the file the target names as it is
+    // written, and reaches the disk before the target is touched.
+    platform::paths::ReplacingFile replacing(target, QStringLiteral("$CB"));
+    if (!replacing.Open()) {
         DocumentMessages::Report(DocumentMessages::CannotCreateFile, target);
         return false;
     }
-    // The layout goes into the temporary file as it is written, and reaches the disk before the
-    // target is touched.
+    replacing.File().close();
+    const QString temporary = replacing.TemporaryPath();
     CFile file;
     const bool fileOpened = file.Open(temporary, CFile::modeWrite | CFile::modeCreate);
     m_bSaving = true;
@@ -249,7 +199,7 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     if (serialized) {
         try {
             file.Close();
-            written = syncPath(temporary, O_RDONLY);
+            written = true;
         } catch (const CException&) {
         }
     }
@@ -258,7 +208,6 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
         // A failed writing has said why.
         if (serialized || !fileOpened)
             DocumentMessages::Report(DocumentMessages::SaveFailed);
-        QFile::remove(temporary);
         return false;
     }
     SetModifiedFlag(false);
@@ -270,12 +219,12 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     DocumentHost::Get().RaiseEvent(record, kEventTempFileSaved);
     if (record.Result) {
         // A plug-in took the file over: the target stays as it was.
+        replacing.HandOver();
         CloseKeptFile();
         return true;
     }
 
-    if (!MoveFileOver(temporary, target)) {
-        QFile::remove(temporary);
+    if (!MoveFileOver(replacing)) {
         DocumentMessages::Report(DocumentMessages::SaveFailed);
         SetModifiedFlag(true);
         return false;

@@ -11,6 +11,10 @@
 
 #include <QString>
 
+namespace platform::paths {
+class ReplacingFile;
+}
+
 class CFile;
 
 #include <cstdint>
@@ -59,14 +63,11 @@ public:
     virtual void OnCloseDocument();
     void CloseKeptFile();
 
-    // Where a save writes its temporary file.
-    static QString MakeTempFile(const QString& folder);
-
     std::int32_t m_nSaveFormat = 4;
 
 protected:
-    // Replaces the target by the written temporary file; false leaves both as they were.
-    virtual bool MoveFileOver(const QString& temporary, const QString& target);
+    // Replaces the target by the written temporary file; false leaves the target as it was.
+    virtual bool MoveFileOver(platform::paths::ReplacingFile& file);
     // Whether a save may replace the target: false after asking when the file
     // was opened damaged and the user declines.
     virtual bool ConfirmReplace(const QString& target) { (void)target; return true; }

@@ -1,9 +1,10 @@
 #include "document/DocumentMessages.h"
 
 #include "document/DocumentHost.h"
+#include "platform/classlib/Exceptions.h"
 #include "platform/ui/Strings.h"
 
-#include <QCoreApplication>
+#include <new>
 
 namespace {
 
@@ -47,8 +48,9 @@ void DocumentHost::SetWindow3D(IDocument3DWindow* window) { g_window3D = window;
 QString DocumentMessages::Text(unsigned id, const QString& argument)
 {
     QString text = platform::ui::LoadString(id);
+    // Without the resources (a test) the number stands in, followed by what would fill it.
     if (text.isEmpty())
-        text = QStringLiteral("#%1 %s").arg(id);
+        text = QStringLiteral("#") + QString::number(id) + QStringLiteral(" %s %1");
     return text.replace(QLatin1String("%s"), argument);
 }
 
@@ -68,4 +70,19 @@ QString DocumentMessages::Last() { return g_last; }
 
 void DocumentMessages::Clear() { g_last.clear(); }
 
-QString DocumentMessages::Tr(const char* text) { return QCoreApplication::translate("CCorbelDoc", text); }
+QString DocumentMessages::FailureReason(const std::exception& error)
+{
+    if (const auto* file = dynamic_cast<const CFileException*>(&error)) {
+        switch (file->m_cause) {
+        case CFileException::diskFull: return Text(ReasonDiskFull);
+        case CFileException::accessDenied: return Text(ReasonAccessDenied);
+        case CFileException::hardIO:
+        case CFileException::badSeek: return Text(ReasonInputOutput);
+        case CFileException::fileNotFound: return Text(ReasonFileNotFound);
+        default: return Text(ReasonFile);
+        }
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return Text(ReasonMemory);
+    return Text(ReasonArchive);
+}

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace DocumentMessages {
 
 enum Id : unsigned {
@@ -18,6 +20,59 @@ enum Id : unsigned {
     FrameFileFailed = 38391,    // "図面枠ファイルの作成に失敗しました"
     NotFrameFile = 38420,       // "このファイルは図面枠ファイルではありません"
     NewerVersion = 38483,       // "現在使用中のプログラムより、新しいバージョンのプログラムで..."
+
+    // The document's own texts (placeholders %1): what a load left out, what a save could not
+    // keep, and why writing failed.
+    LayoutImageCutShort = 46000,
+    NotKeptInFormat = 46001,
+    IslandPatternsAndContents = 46002,
+    IslandPatterns = 46003,
+    StorageContents = 46004,
+    NoDocumentStorage = 46005,
+    StorageContentsDamaged = 46006,
+    ViewPointsDamaged = 46007,
+    LightsDamaged = 46008,
+    PaperCutShort = 46009,
+    ColourTableDamaged = 46010,
+    DrawingObjectsMissing = 46011,
+    ObjectsLeftOut = 46012,
+    IslandPatternsLeftEmpty = 46013,
+    FrameUnreadable = 46014,
+    TracksListedAnew = 46015,
+    SettingsCutShort = 46016,
+    NoDocumentStream = 46017,
+    DisplayCategoriesCutShort = 46018,
+    TracksNotKept = 46019,
+    CouldNotRead = 46020,
+    PartsWithoutMaster = 46021,
+    PatternsKeptAsGroups = 46022,
+    UnknownClass = 46023,
+    ObjectsOutOfPlan = 46024,
+    MailNotStarted = 46025,
+    LayoutNotWritten = 46026,
+    // What an old layout was being read at, for CouldNotRead.
+    ReadingLayers = 46030,
+    ReadingViewPoints = 46031,
+    ReadingLights = 46032,
+    ReadingScalePaperSettings = 46033,
+    ReadingFileProperties = 46034,
+    ReadingColourTable = 46035,
+    ReadingDrawingObjects = 46036,
+    ReadingPartMasters = 46037,
+    ReadingIslandPatternMasters = 46038,
+    ReadingDisplaySwitches = 46039,
+    ReadingDoorMasters = 46040,
+    ReadingDrawingFrame = 46041,
+    ReadingLineSettings = 46042,
+    ReadingUnderlay = 46043,
+    // Reasons of a failed writing.
+    ReasonDiskFull = 46050,
+    ReasonAccessDenied = 46051,
+    ReasonInputOutput = 46052,
+    ReasonFileNotFound = 46053,
+    ReasonArchive = 46054,
+    ReasonMemory = 46055,
+    ReasonFile = 46056,
 };
 
 // The string's text with "%s" replaced by the argument.
@@ -29,8 +84,8 @@ void ReportText(const QString& text);
 // Shows a string's text without an icon.
 void Inform(unsigned id, const QString& argument = {});
 
-// A text of the document's own, in the program's language.
-QString Tr(const char* text);
+// Why writing failed, in the program's language, from what was thrown.
+QString FailureReason(const std::exception& error);
 
 // The text of the last message shown; empty when none since the last Clear.
 QString Last();

@@ -115,6 +115,18 @@ void StartRenderWorker(ICustomEventSink* sink, std::uint64_t window, const QStri
     }).detach();
 }
 
+// The engine's own message with its result, and below it why in the program's words.
+QString SceneSaveFailure(int result)
+{
+    constexpr unsigned kWriteFailedReason = 46060;
+    constexpr unsigned kNotReadyReason = 46061;
+    constexpr unsigned kEngineReason = 46062;
+    const unsigned reason = result == kWriteFailed                          ? kWriteFailedReason
+                            : result == kWrongThread || result == kNotBound ? kNotReadyReason
+                                                                            : kEngineReason;
+    return QString::asprintf("M3D File Save Error[%ld]", long(result)) + u'\n' + platform::ui::LoadString(reason);
+}
+
 } // namespace
 
 // The scene prepared for the write and restored afterwards, whatever the outcome: the walk
@@ -301,7 +313,7 @@ int skViewFrame::SaveM3D(const QString& target, bool rendering, bool withPresets
         if (rendering)
             StartRenderWorker(sink, std::uint64_t(winId()), path, m_view->width(), m_view->height());
     } else {
-        AfxMessageBox(QString::asprintf("M3D File Save Error[%ld]", long(result)), platform::ui::MB_ICONEXCLAMATION);
+        AfxMessageBox(SceneSaveFailure(result), platform::ui::MB_ICONEXCLAMATION);
     }
     if (m_view->IsEngineReady()) {
         m_view->ResizeViewport();

@@ -4,12 +4,10 @@
 #include "Wizerd/Carvelle/FolderTools.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 namespace carvelle {
 
@@ -77,23 +75,18 @@ bool SaveCabinetPart(const QString &path, const QString &productName, const Cabi
     engine.EngineFitView(1, 40.0f, 1.0f);
 
     // The new file is made beside the target and takes its place only when complete.
-    QTemporaryFile work(target.absoluteDir().filePath(QStringLiteral(".carvelle-XXXXXX.bmp")));
-    bool saved = work.open();
-    const QString workPath = work.fileName();
-    work.close();
+    platform::paths::ReplacingFile work(path);
+    bool saved = work.Open();
+    const QString workPath = work.TemporaryPath();
+    if (saved)
+        work.File().close();
     saved = saved && RenderPartPicture(workPath) == e3d::kOk;
     if (saved) {
         WriteWizardSymbol(config);
         WritePropertyBlock(productName);
         saved = RewritePartFile(workPath) == e3d::kOk;
     }
-    if (saved) {
-        std::error_code code;
-        std::filesystem::rename(QFile::encodeName(workPath).toStdString(), QFile::encodeName(path).toStdString(), code);
-        saved = !code;
-        if (saved)
-            work.setAutoRemove(false);
-    }
+    saved = saved && work.Commit();
     if (!saved)
         error = path;
 

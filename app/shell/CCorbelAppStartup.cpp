@@ -9,6 +9,7 @@
 #include "core/skColor.h"
 #include "document/CCorbelDoc.h"
 #include "core/plugin/CustomEvents.h"
+#include "platform/paths/ReplacingFile.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
@@ -141,6 +142,11 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
     TakeProductTexts();
     MakeUserDataFolder();
     m_log.StartLogging(m_keyPath, m_userDataFolder);
+    // The temporary files of saves that a killed program left go now, wherever they lie.
+    if (!m_userDataFolder.isEmpty()) {
+        platform::paths::SetSaveJournal(QDir(m_userDataFolder).filePath(QStringLiteral("pending-saves")));
+        platform::paths::RemoveStaleTemporariesOfPastSaves();
+    }
     platform::ui::setMessageBoxCaption(m_appName);
     if (m_log.IsOn())
         platform::ui::setMessageBoxObserver([this](const platform::ui::MessageBoxRequest& request) {

@@ -99,7 +99,8 @@ bool CContentsSetManager::importFile(const QString& path, int fieldKind, QString
             return false;
         }
     } catch (const std::bad_alloc&) {
-        DocumentMessages::Report(extended ? ExtendedInfoFailed : ContentsFailed, QStringLiteral("out of memory"));
+        DocumentMessages::Report(extended ? ExtendedInfoFailed : ContentsFailed,
+                                 DocumentMessages::Text(DocumentMessages::ReasonMemory));
         return false;
     }
     const bool hasRows = table.GetRowCount() > 0;

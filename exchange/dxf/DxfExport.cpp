@@ -7,7 +7,7 @@
 #include "document/skPaper.h"
 #include "exchange/dxf/DxfImport.h"
 
-#include <QSaveFile>
+#include "platform/paths/ReplacingFile.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ QString ExportDxfFile(CCorbelDoc& document, const QString& path, double factor)
         return QStringLiteral("DXF出力の倍率が正しくありません。DXF出力詳細設定で 0 より大きい値を指定してください。");
     CDxfFile file;
     FillDxfFromLayout(document, factor, file);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    platform::paths::ReplacingFile out(path);
+    if (!out.Open())
         return QStringLiteral("ファイル %1 を開くことができません").arg(path);
     const QByteArray bytes = file.WriteDxf();
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    if (out.File().write(bytes) != bytes.size() || !out.Commit())
         return QStringLiteral("ファイル %1 に書き込めません").arg(path);
     return QString();
 }

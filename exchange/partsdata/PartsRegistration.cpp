@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/paths/ReplacingFile.h"
 
 #include <algorithm>
 
@@ -239,15 +239,20 @@ DiffPackageResult MakeRevisionDiffPackage(const PartsRegistration& recordedList,
     // The package alone is written to disk, through a file that replaces an older one only when
     // it is complete: the intermediate archive and list stay in memory.
     result.package = QDir(packageFolder).filePath(kPackage);
-    QSaveFile package(result.package);
-    platform::lha::Writer writer(package);
-    const std::uint32_t time = unixTime(WindowsFileTime(now.toMSecsSinceEpoch()));
-    if (!package.open(QIODevice::WriteOnly) || !writer.add(kAddArchive.toLatin1(), additions.data(), time)
-        || !writer.add(kDeleteList.toLatin1(), list, time) || !writer.finish() || !package.commit()) {
-        result.error = QStringLiteral("%1 を作成できません: %2")
-                           .arg(QDir::toNativeSeparators(result.package),
-                                writer.error().isEmpty() ? package.errorString() : writer.error());
-        return result;
+    platform::paths::ReplacingFile package(result.package);
+    QString failure;
+    if (!package.Open()) {
+        failure = package.ErrorString();
+    } else {
+        platform::lha::Writer writer(package.File());
+        const std::uint32_t time = unixTime(WindowsFileTime(now.toMSecsSinceEpoch()));
+        if (!writer.add(kAddArchive.toLatin1(), additions.data(), time) || !writer.add(kDeleteList.toLatin1(), list, time)
+            || !writer.finish())
+            failure = writer.error();
+        else if (!package.Commit())
+            failure = package.ErrorString();
     }
+    if (!failure.isEmpty())
+        result.error = QStringLiteral("%1 を作成できません: %2").arg(QDir::toNativeSeparators(result.package), failure);
     return result;
 }

@@ -6,10 +6,10 @@
 #include "parts/master/skPartMaster.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/MemArchive.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -165,9 +165,7 @@ int skLayoutMaster::SaveFile(const QString& path, const QString& picturePath) co
                << m_partScaleY[n] << m_partScaleZ[n] << m_partPlaces[n] << m_partReversed[n];
         }
     });
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || file.write(pattern) != pattern.size()
-        || !file.commit())
+    if (!platform::paths::WriteFileReplacing(path, picture + pattern))
         return -1;
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "platform/engine3d/SceneEngine.h"
 
+#include "platform/paths/ReplacingFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -174,7 +178,12 @@ int SceneEngine::EngineSaveImageFile(const QString& path, int width, int height)
     const int r = EngineRenderImage(width, height, image);
     if (r != kOk)
         return r;
-    return image.save(path) ? kOk : kNotFound;
+    // The format follows the name's extension, as a picture file's always does here.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    if (!image.save(&encoded, QFileInfo(path).suffix().toLatin1().constData()))
+        return kNotFound;
+    return paths::WriteFileReplacing(path, encoded.data()) ? kOk : kNotFound;
 }
 
 void SceneEngine::EngineSetInteraction(bool dragging)

@@ -7,6 +7,7 @@
 #include "platform/engine3d/ModelFileCache.h"
 #include "platform/m3d/M3dContainer.h"
 #include "platform/m3d/M3dModel.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QFile>
 
@@ -111,12 +112,7 @@ int SceneEngine::EngineWriteLightFile(const QString& path)
         for (const auto& [id, light] : m_scene.lights)
             lights.push_back(light);
     }
-    const QByteArray text = writeLightFile(lights);
-    QFile file(path);
-    // The text is buffered: only the flush tells whether it all reached the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
-        return kNotFound;
-    return kOk;
+    return paths::WriteFileReplacing(path, writeLightFile(lights)) ? kOk : kNotFound;
 }
 
 int SceneEngine::EngineReadLightFile(const QString& path)

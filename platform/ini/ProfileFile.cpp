@@ -1,10 +1,10 @@
 #include "platform/ini/ProfileFile.h"
 
+#include "platform/paths/ReplacingFile.h"
 #include "platform/text/BoundedRead.h"
 #include "platform/text/NumberParse.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform::ini {
 namespace {
@@ -242,8 +242,7 @@ bool ProfileFile::save()
         bytes = QByteArray("\xEF\xBB\xBF");
     bytes += text::encodeText(content, m_encoding);
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!paths::WriteFileReplacing(m_path, bytes))
         return false;
     m_status = Status::Ok;
     return true;

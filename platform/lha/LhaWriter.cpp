@@ -1,6 +1,7 @@
 #include "platform/lha/LhaWriter.h"
 
 #include "platform/lha/LhaCrc.h"
+#include "platform/resource/ResourceLibrary.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -36,6 +37,15 @@ void putExtension(QByteArray &out, std::uint8_t type, QByteArrayView data)
     out.append(data.data(), data.size());
 }
 
+// The writer's own texts in the program's language.
+enum Text : unsigned { MemberWithoutName = 46100, MemberTooLarge = 46101, PathTooLong = 46102 };
+
+QString text(Text id)
+{
+    const QString loaded = resource::loadString(id);
+    return loaded.isEmpty() ? QStringLiteral("#%1").arg(unsigned(id)) : loaded;
+}
+
 } // namespace
 
 Writer::Writer(QIODevice &out) : m_out(out) {}
@@ -53,11 +63,11 @@ bool Writer::add(QByteArrayView path, QByteArrayView content, std::uint32_t modi
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArrayView name = path.sliced(slash + 1);
     if (name.isEmpty() || path.contains('\0')) {
-        m_error = QStringLiteral("an archive member needs a name");
+        m_error = text(MemberWithoutName);
         return false;
     }
     if (quint64(content.size()) > 0xFFFFFFFFull) {
-        m_error = QStringLiteral("%1 is too large for an archive member").arg(QString::fromLatin1(name));
+        m_error = text(MemberTooLarge).arg(QString::fromLatin1(name));
         return false;
     }
     QByteArray extensions;
@@ -86,7 +96,7 @@ bool Writer::add(QByteArrayView path, QByteArrayView content, std::uint32_t modi
     if (((header.size() + 2) & 0xFF) == 0)
         header.append('\0');
     if (header.size() + 2 > kMaxHeader) {
-        m_error = QStringLiteral("an archive member's path is too long");
+        m_error = text(PathTooLong);
         return false;
     }
     QByteArray size;

@@ -1,8 +1,7 @@
 #include "platform/m3d/M3dContainer.h"
 
 #include "platform/m3d/M3dBytes.h"
-
-#include <QSaveFile>
+#include "platform/paths/ReplacingFile.h"
 
 namespace platform::m3d {
 
@@ -137,13 +136,7 @@ QByteArray composeM3dFile(const M3dContainer& c)
 
 bool saveFileSafely(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return paths::WriteFileReplacing(path, bytes, error);
 }
 
 } // namespace platform::m3d

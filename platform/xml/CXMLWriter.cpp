@@ -1,6 +1,7 @@
 #include "platform/xml/CXMLWriter.h"
 
-#include <QSaveFile>
+#include "platform/paths/ReplacingFile.h"
+
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -80,9 +81,7 @@ bool CXMLWriter::SaveXML(const QString& path) const
 {
     if (!m_root)
         return false;
-    const QByteArray bytes = ToUtf8();
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return paths::WriteFileReplacing(path, ToUtf8());
 }
 
 } // namespace platform::xml

@@ -85,9 +85,8 @@ TEST_F(IslandPatternsTest, EveryFormatWithRoomForThemReopensThemEqual)
         document->SetSaveFormatSelector(format.selector);
         ASSERT_TRUE(document->DoSave(target, false));
         document->SetSaveFormatSelector(SaveFormatCurrent);
-        EXPECT_EQ(host.messages, format.carried ? QStringList() : QStringList{QStringLiteral(
-                                     "The island patterns of this layout cannot be written in this file format and "
-                                     "were left out.")});
+        EXPECT_EQ(host.messages, format.carried ? QStringList() : QStringList{DocumentMessages::Text(DocumentMessages::NotKeptInFormat).arg(
+                                     DocumentMessages::Text(DocumentMessages::IslandPatterns))});
 
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();
@@ -131,7 +130,7 @@ TEST_F(IslandPatternsTest, AMissingPatternIsReported)
     EXPECT_TRUE(reopened->OnOpenDocument(damaged));
     application.document = document.get();
     EXPECT_EQ(reopened->GetLoadWarnings(),
-              QStringList{QStringLiteral("1 island patterns could not be read and were left empty.")});
+              QStringList{DocumentMessages::Text(DocumentMessages::IslandPatternsLeftEmpty).arg(1)});
     ASSERT_EQ(reopened->GetLayoutMasters().GetSize(), 2) << "the second keeps its index";
     EXPECT_TRUE(reopened->GetLayoutMaster(1)->IsEqual(*document->GetLayoutMaster(1)));
 }

@@ -75,7 +75,7 @@ TEST_F(MastersTest, DoorsNamingMastersTheFileLacksKeepAStandInAndTheFileCountsAs
     application.document = document.get();
 }
 
-TEST_F(MastersTest, PartsPointAtTheirMastersAfterOpeningAndPartsOfMissingMastersAreLeftOut)
+TEST_F(MastersTest, PartsPointAtTheirMastersAfterOpeningAndPartsPastTheMastersAreLeftOut)
 {
     for (const char* name : {"机", "椅子"}) {
         auto* master = new skPartMaster;
@@ -110,18 +110,38 @@ TEST_F(MastersTest, PartsPointAtTheirMastersAfterOpeningAndPartsOfMissingMasters
     }
     document->SetSaveFormatSelector(SaveFormatCurrent);
 
-    // Indexes past the masters and below 0 (damage): those parts are left out, with one warning.
+    // An index past the masters is damage: that part is left out, with one warning. A negative
+    // index names the first master.
     part(2);
     part(-1);
     const QString target = path(QStringLiteral("damaged.q3d"));
     ASSERT_TRUE(document->DoSave(target, false));
+    {
+        CCorbelDoc reader;
+        application.document = &reader;
+        ASSERT_TRUE(reader.OnOpenDocument(target));
+        EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 3);
+        EXPECT_EQ(reader.GetLoadWarnings(), QStringList{DocumentMessages::Text(DocumentMessages::PartsWithoutMaster).arg(1)});
+        for (skPrimitive* object : reader.GetPrimitiveList()->GetAliveMembers())
+            if (auto* found = dynamic_cast<skPart*>(object))
+                EXPECT_NE(found->m_pMaster, nullptr);
+        application.document = document.get();
+    }
+
+    // A file that holds no masters keeps its parts, without a master.
     document->OnNewDocument();
+    part(1);
+    part(-1);
+    const QString masterless = path(QStringLiteral("masterless.q3d"));
+    ASSERT_TRUE(document->DoSave(masterless, false));
     CCorbelDoc reader;
     application.document = &reader;
-    ASSERT_TRUE(reader.OnOpenDocument(target));
+    ASSERT_TRUE(reader.OnOpenDocument(masterless));
     EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 2);
-    ASSERT_EQ(reader.GetLoadWarnings().size(), 1);
-    EXPECT_TRUE(reader.GetLoadWarnings()[0].startsWith(QLatin1String("2 parts"))) << reader.GetLoadWarnings()[0].toStdString();
+    EXPECT_TRUE(reader.GetLoadWarnings().isEmpty());
+    for (skPrimitive* object : reader.GetPrimitiveList()->GetAliveMembers())
+        if (auto* found = dynamic_cast<skPart*>(object))
+            EXPECT_EQ(found->m_pMaster, nullptr);
     application.document = document.get();
 }
 

@@ -226,7 +226,7 @@ TEST_F(OldFormatLayoutTest, AFirstLayoutSavedInTheOldestFormatOpensAgainEqual)
     const QString target = SaveOldFormat(QStringLiteral("first.q3d"));
     // The door and the window came from part files: replaced by their catalogue entries, said once.
     EXPECT_TRUE(DoorOldFormat::ReplacementNoticeShown());
-    EXPECT_EQ(host.messages.filter(QStringLiteral("left out")).size(), 1) << host.messages.join(u'\n').toStdString();
+    EXPECT_EQ(host.messages.filter(DocumentMessages::Text(DocumentMessages::TracksNotKept).arg(1)).size(), 1) << host.messages.join(u'\n').toStdString();
 
     CCorbelDoc reopened;
     withCatalogue.document = &reopened;
@@ -282,12 +282,12 @@ TEST_F(OldFormatLayoutTest, AFileThatCannotBeReadSaysWhichItemEntryAndClass)
     const Case cases[] = {
         // The underlay flag and the end of the last master's model bytes are cut off.
         {"last master cut", bytes.left(bytes.size() - 8),
-         QStringLiteral("the part masters > skPartMasterArray > entry 2 of 2 > skPartMaster")},
+         DocumentMessages::Text(DocumentMessages::ReadingPartMasters) + QStringLiteral(" > skPartMasterArray > entry 2 of 2 > skPartMaster")},
         {"first part cut", bytes.left(firstPart + 20),
-         QStringLiteral("the drawing objects > skPrimitiveList > entry %1 of %2 > skPart")
+         DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects) + QStringLiteral(" > skPrimitiveList > entry %1 of %2 > skPart")
              .arg(partEntry)
              .arg(OldFormBytes(*document).size())},
-        {"layers cut", bytes.left(40), QStringLiteral("the layers > skLayer")},
+        {"layers cut", bytes.left(40), DocumentMessages::Text(DocumentMessages::ReadingLayers) + QStringLiteral(" > skLayer")},
     };
     for (const Case& c : cases) {
         const QString bad = path(QStringLiteral("bad.q3d"));

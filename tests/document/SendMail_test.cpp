@@ -115,7 +115,7 @@ TEST_F(SendMailTest, WithoutAMailProgramNothingIsOfferedAndAFailedStartSaysSo)
     Send();
     ASSERT_FALSE(mail.attachment.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(mail.attachment)) << "the copy is removed when nothing took it";
-    EXPECT_EQ(mail.messages, QStringList{QStringLiteral("The mail program could not be started.")});
+    EXPECT_EQ(mail.messages, QStringList{DocumentMessages::Text(DocumentMessages::MailNotStarted)});
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "elements/polyline/skPolyline.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace doctest;
 
@@ -18,10 +20,10 @@ namespace {
 class FailingReplaceDoc : public CCorbelDoc
 {
 protected:
-    bool MoveFileOver(const QString& temporary, const QString&) override
+    bool MoveFileOver(platform::paths::ReplacingFile& file) override
     {
-        // The temporary file is complete and flushed at this point.
-        writtenSize = QFileInfo(temporary).size();
+        // The temporary file is complete at this point.
+        writtenSize = QFileInfo(file.TemporaryPath()).size();
         return false;
     }
 
@@ -200,6 +202,39 @@ TEST_F(SharedFileTest, APluginTakingTheTemporaryFileOverLeavesTheTargetUntouched
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0].startsWith(QStringLiteral("$CB")) && entries[0].endsWith(QStringLiteral(".tmp")));
     EXPECT_FALSE(QFileInfo::exists(target));
+    // While the program runs, a later save beside it leaves the plug-in's file alone.
+    host.takeOverTempFile = false;
+    ASSERT_TRUE(document->DoSave(path(QStringLiteral("other.q3d")), false));
+    EXPECT_TRUE(folderEntries().contains(entries[0]));
+}
+
+TEST_F(SharedFileTest, ASaveKeepsTheFilesModeWritesThroughItsLinkAndClearsWhatAKilledSaveLeft)
+{
+    QDir(path(QString())).mkdir(QStringLiteral("real"));
+    const QString real = path(QStringLiteral("real/plan.q3d"));
+    const QString link = path(QStringLiteral("link.q3d"));
+    add(line(0.0));
+    ASSERT_TRUE(document->DoSave(real, false));
+    document->CloseKeptFile();
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/plan.q3d"), link));
+    // What a save killed midway leaves: its temporary file, which no living program holds.
+    const QString killed = path(QStringLiteral("real/$CB0DEAD00.tmp"));
+    WriteFile(killed, QByteArray(4096, 'x'));
+
+    ASSERT_TRUE(document->OnOpenDocument(link));
+    add(line(5000.0));
+    ASSERT_TRUE(document->DoFileSave()) << host.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link was replaced by a copy";
+    struct stat saved{};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(path(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.q3d")});
+    CCorbelDoc reader;
+    application.document = &reader;
+    ASSERT_TRUE(reader.OnOpenDocument(real));
+    EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 2);
+    application.document = document.get();
 }
 
 TEST_F(SharedFileTest, ATargetInAFolderThatCannotBeWrittenIsReported)

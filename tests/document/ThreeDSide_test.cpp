@@ -133,10 +133,10 @@ TEST_F(ThreeDSideTest, CutOrMissingStreamsOfTheThreeDSideAreReportedAsDamage)
     const QString saved = path(QStringLiteral("sound.q3d"));
     ASSERT_TRUE(document->DoSave(saved, false));
     const QByteArray sound = fileBytes(saved);
-    const QString viewPoints = QStringLiteral("The view points are damaged: those that could not be read were left out.");
-    const QString lights = QStringLiteral("The 3D lights are damaged: those that could not be read were left out.");
-    const QString trackList = QStringLiteral("The walk-through track list is damaged: the drawing's tracks were listed anew.");
-    const QString oneObject = QStringLiteral("1 drawing objects could not be read and were left out.");
+    const QString viewPoints = DocumentMessages::Text(DocumentMessages::ViewPointsDamaged);
+    const QString lights = DocumentMessages::Text(DocumentMessages::LightsDamaged);
+    const QString trackList = DocumentMessages::Text(DocumentMessages::TracksListedAnew);
+    const QString oneObject = DocumentMessages::Text(DocumentMessages::ObjectsLeftOut).arg(1);
     const QStringList firstTrack{QStringLiteral("skPrimitiveList"), QStringLiteral("DataList"), QStringLiteral("Data.0"),
                                  QStringLiteral("Track")};
     QStringList secondTrack = firstTrack;

@@ -160,8 +160,7 @@ TEST_F(WiresAndPatternsFileTest, UnknownPatternsAndALowWireCounterAreMended)
     document->SetNextWireNumber(1);
     auto reopened = SaveAndReopen(SaveFormatCurrent, QStringLiteral("mended.q3d"));
     EXPECT_EQ(reopened->GetLoadWarnings(),
-              QStringList{QStringLiteral(
-                  "1 island patterns name a pattern the file does not hold: their parts were kept as groups.")});
+              QStringList{DocumentMessages::Text(DocumentMessages::PatternsKeptAsGroups).arg(1)});
     EXPECT_TRUE(live<skLayout>(*reopened).empty());
     const auto groups = live<skGroup>(*reopened);
     ASSERT_EQ(groups.size(), 1u);

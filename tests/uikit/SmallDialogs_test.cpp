@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -32,11 +31,8 @@ TEST_F(SmallDialogsTest, TheWaitBoxEndsWithItsWorkerWhetherOrNotItIsTold)
         });
         // A box that never ends would hang the test: it is closed after five seconds at the latest.
         QTimer::singleShot(5000, &wait, [&wait] { wait.EndDialog(-5); });
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(wait.DoModal(), 0);
+        EXPECT_EQ(wait.DoModal(), 0) << "the box ended only by its safety net";
         EXPECT_TRUE(ran);
-        EXPECT_LT(clock.elapsed(), 5000);
     }
 }
 

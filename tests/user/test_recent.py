@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Save As, quit, start again and open the layout from the file menu's recent files; the title bar
-names the open layout; a command line of two layouts opens the first."""
+names the open layout; the saves of the second session keep what the user made of the file (its mode,
+its link) and the start clears what a killed save left; a command line of two layouts opens the first."""
 
+import glob
 import os
 import shutil
+import stat
 
 import screens
 from usersession import UserCase, main, wait_until
@@ -33,7 +36,20 @@ class RecentFiles(UserCase):
             status = s.wait_program_end(30)
             self.assertEqual(status, 0, "the program did not end cleanly after テッサロの終了")
 
+            # Between the sessions the user keeps the layout private in a folder of its own and
+            # leaves a link where it was; a save killed midway left its temporary file behind.
+            home = os.path.dirname(path)
+            real = os.path.join(home, "private", "first-session.q3d")
+            os.mkdir(os.path.dirname(real))
+            os.rename(path, real)
+            os.chmod(real, 0o600)
+            os.symlink(os.path.join("private", "first-session.q3d"), path)
+            killed = os.path.join(home, "$CB0DEAD00.tmp")
+            with open(killed, "wb") as f:
+                f.write(b"\0" * 4096)
+
             s.start_program()
+            wait_until("the start to remove what the killed save left", lambda: not os.path.exists(killed), 60)
             menu = screens.wait_start_menu(s)
             screens.settle(s, 0.5)
             s.click(menu.at(*screens.START_MENU_NEW))
@@ -60,6 +76,23 @@ class RecentFiles(UserCase):
             # The title names the file that was opened (both hold the same room).
             wait_title(s, main_window, "first-session.q3d - テッサロ")
             s.shot("command-line")
+
+            # Saved by its key and from the file menu: written through the link, still private.
+            for how, keys in (("Ctrl+S", ("ctrl+s",)), ("ファイル > 上書き保存", ("alt+f", "s"))):
+                before = os.stat(real).st_mtime_ns
+                os.utime(real, ns=(before - 10**9, before - 10**9))
+                before = os.stat(real).st_mtime_ns
+                s.focus(main_window)
+                for key in keys:
+                    s.key(key)
+                    screens.settle(s, 0.3)
+                wait_until(f"the layout saved by {how}", lambda b=before: os.stat(real).st_mtime_ns != b, 30)
+                self.assertTrue(os.path.islink(path), f"{how} replaced the link by a copy")
+                self.assertEqual(stat.S_IMODE(os.stat(real).st_mode), 0o600, f"{how} made the private layout readable")
+                self.assertEqual(glob.glob(os.path.join(home, "*.tmp")) + glob.glob(os.path.join(home, "private", "*.tmp"))
+                                 + glob.glob(os.path.join(home, "private", ".*.tmp")), [],
+                                 f"{how} left a temporary file")
+            self.assertTrue(s.program_running(), "the program ended after the saves")
 
 
 if __name__ == "__main__":

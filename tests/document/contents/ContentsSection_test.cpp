@@ -107,7 +107,8 @@ TEST_F(ContentsSectionTest, OldestFormatAndLayoutOnlyLeaveContentsOut)
 {
     Save(SaveFormatVersion18);
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith("The storage contents")) << host.messages[0].toStdString();
+    EXPECT_EQ(host.messages[0], DocumentMessages::Text(DocumentMessages::NotKeptInFormat)
+                                    .arg(DocumentMessages::Text(DocumentMessages::StorageContents)));
 
     const QByteArray layoutOnly = Save(SaveFormatCurrent, true);
     EXPECT_TRUE(host.messages.isEmpty());
@@ -162,7 +163,7 @@ TEST_F(ContentsSectionTest, DamagedSectionsOpenWithAWarningAndNoHarm)
         });
         ASSERT_TRUE(document->LoadLayoutBytes(damaged));
         ASSERT_EQ(document->GetLoadWarnings().size(), 1);
-        EXPECT_TRUE(document->GetLoadWarnings()[0].startsWith("The storage contents are damaged"));
+        EXPECT_TRUE(document->GetLoadWarnings()[0] == DocumentMessages::Text(DocumentMessages::StorageContentsDamaged));
         EXPECT_EQ(sets().Sets().GetSize(), c.sets);
         EXPECT_EQ(Fields(ContentsFields::StorageContents).size(), std::size_t(c.storageFields));
     }
