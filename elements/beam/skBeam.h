@@ -6,13 +6,16 @@
 // pen and the CBS keys of ceilings.
 #pragma once
 
+#include "core/skColorArray.h"
 #include "elements/shell/ICeilingColorFollower.h"
 #include "elements/shell/ShellAttr.h"
 
-class skBeam : public skShellPolygon<kBeamLineWidth>, public ICeilingColorFollower
+class skBeam : public skShellPolygon<kBeamLineWidth>, public ICeilingColorFollower, public skColorIndexHolder
 {
     TESSARO_DECLARE_SERIAL(skBeam)
 public:
+    // The colour-table indexes it holds (the colour table renumbers them).
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
 
     struct Values

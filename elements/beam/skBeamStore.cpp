@@ -59,3 +59,9 @@ bool skBeam::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index, bo
     CommitAndLeave(storage);
     return intact;
 }
+
+void skBeam::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    indexes.push_back(&m_color1);
+    indexes.push_back(&m_color2);
+}

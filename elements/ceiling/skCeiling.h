@@ -5,15 +5,18 @@
 // it is two stacked slabs of half the thickness each.
 #pragma once
 
+#include "core/skColorArray.h"
 #include "core/skPrimitiveList.h"
 #include "elements/shell/IShellDocument.h"
 #include "elements/shell/ShellAttr.h"
 #include "elements/shell/IRoomCeiling.h"
 
-class skCeiling : public skShellPolygon<kCeilingLineWidth>, public ICeilingHeightSource, public IRoomCeiling
+class skCeiling : public skShellPolygon<kCeilingLineWidth>, public ICeilingHeightSource, public IRoomCeiling, public skColorIndexHolder
 {
     TESSARO_DECLARE_SERIAL(skCeiling)
 public:
+    // The colour-table indexes it holds (the colour table renumbers them).
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
 
     // The ceiling's values as its constructors and the property dialog take them.

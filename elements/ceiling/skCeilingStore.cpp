@@ -65,3 +65,9 @@ bool skCeiling::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     CommitAndLeave(storage);
     return intact;
 }
+
+void skCeiling::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    indexes.push_back(&m_colorUpper);
+    indexes.push_back(&m_colorLower);
+}

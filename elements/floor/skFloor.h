@@ -12,6 +12,7 @@
 // from the bounds centre as fractions of the bounds width and height.
 #pragma once
 
+#include "core/skColorArray.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/slope/ShapeGeometryOps.h"
 
@@ -22,10 +23,12 @@ class skFloorAttr;
 class skShape;
 struct FloorTableRow;
 
-class skFloor : public skPolygon, public IFloorLevelSource
+class skFloor : public skPolygon, public IFloorLevelSource, public skColorIndexHolder
 {
     TESSARO_DECLARE_SERIAL(skFloor)
 public:
+    // The colour-table indexes it holds (the colour table renumbers them).
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     // The values every constructor from values takes.
     struct Values
     {

@@ -187,3 +187,9 @@ bool skFloor::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index)
     CommitAndLeave(storage);
     return intact;
 }
+
+void skFloor::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    indexes.push_back(&m_colorUpper);
+    indexes.push_back(&m_colorLower);
+}

@@ -5,6 +5,7 @@
 // outline; in 3D a prism with the bands 2 mm proud of every face.
 #pragma once
 
+#include "core/skColorArray.h"
 #include "core/RepairInterfaces.h"
 #include "elements/shell/ShellAttr.h"
 
@@ -17,10 +18,12 @@ struct skPillarBand
     bool operator==(const skPillarBand&) const = default;
 };
 
-class skPillar : public skShellPolygon<kPillarLineWidth>, public IRepairPillar
+class skPillar : public skShellPolygon<kPillarLineWidth>, public IRepairPillar, public skColorIndexHolder
 {
     TESSARO_DECLARE_SERIAL(skPillar)
 public:
+    // The colour-table indexes it holds (the colour table renumbers them).
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
     enum Band { BandSkirting = 0, BandCrown = 1, BandWainscot = 2, BandCapRail = 3, BandCount = 4 };
     using Bands = std::array<skPillarBand, BandCount>;

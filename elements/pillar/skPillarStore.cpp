@@ -81,3 +81,10 @@ bool skPillar::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     CommitAndLeave(storage);
     return intact;
 }
+
+void skPillar::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    indexes.push_back(&m_color);
+    for (skPillarBand& band : m_bands)
+        indexes.push_back(&band.color);
+}

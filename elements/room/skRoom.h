@@ -37,6 +37,8 @@ class skRoom : public skFloor, public IWallOwnerRoom, public ICeilingOwnerRoom
 {
     TESSARO_DECLARE_SERIAL(skRoom)
 public:
+    // The floor's colour indexes and those of its walls' and its ceiling's records.
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     // A blank room for loading.
     skRoom();
     // The loaders': no outline; the stored values follow.

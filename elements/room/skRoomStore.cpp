@@ -87,3 +87,15 @@ bool skRoom::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     CommitAndLeave(storage);
     return intact;
 }
+
+void skRoom::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    // The floor's two, then the colours its walls and its ceiling are made with.
+    skFloor::GetColorIndexes(indexes);
+    indexes.push_back(&m_wallAttr.m_colorLeft);
+    indexes.push_back(&m_wallAttr.m_colorRight);
+    for (skWallBand& band : m_wallAttr.m_bands)
+        indexes.push_back(&band.color);
+    indexes.push_back(&m_ceilingAttr.m_colorUpper);
+    indexes.push_back(&m_ceilingAttr.m_colorLower);
+}

@@ -7,6 +7,7 @@
 // The wall refers to its owner room and its doors by 64-bit ID only.
 #pragma once
 
+#include "core/skColorArray.h"
 #include "core/RepairInterfaces.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/wall/skWallAttr.h"
@@ -46,10 +47,12 @@ struct skWallJoint
     double thickRight = 0.0;
 };
 
-class skWall : public skPolyline, public IRepairWall
+class skWall : public skPolyline, public IRepairWall, public skColorIndexHolder
 {
     TESSARO_DECLARE_SERIAL(skWall)
 public:
+    // The colour-table indexes it holds (the colour table renumbers them).
+    void GetColorIndexes(std::vector<std::int32_t*>& indexes) override;
     enum HeightMethod : std::int32_t { HeightAuto = 0, HeightManual = 1 };
     // Face indexes of the face map: bodies and bands of each side.
     static constexpr std::int32_t kFaceLeft = 0;

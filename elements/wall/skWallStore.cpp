@@ -118,3 +118,11 @@ bool skWall::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     CommitAndLeave(storage);
     return intact;
 }
+
+void skWall::GetColorIndexes(std::vector<std::int32_t*>& indexes)
+{
+    indexes.push_back(&m_colorLeft);
+    indexes.push_back(&m_colorRight);
+    for (skWallBand& band : m_bands)
+        indexes.push_back(&band.color);
+}

@@ -5,7 +5,9 @@ and switching the ceilings off there takes the plan off the ceiling layer; a wal
 the eye height of the settings, as a view point registered there and saved shows; its diagnostic menu
 (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
 one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
-view colours the face it lands on."""
+view colours the face it lands on. After the window was closed by its own menu, opened again and
+closed from the main menu, a colour chosen for the floor in its property dialog keeps the program
+running and reaches the saved layout."""
 
 import os
 import struct
@@ -150,6 +152,48 @@ class Window3D(UserCase):
                                       lambda p: reddish(p, view.box()) > 0.01)
             self.assertGreater(reddish(coloured, view.box()), 0.01)
 
+    def test_a_floor_colour_chosen_after_the_3d_window_closed_reaches_the_file(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = screens.room_of(s.shot("plan"), main_window)
+            frame, _, _ = self.open_3d(s, main_window)
+            s.focus(frame)
+            s.key("alt+f", "x")  # ファイル > 3Dウィンドウを閉じる
+            s.wait_gone("the 3D window to close by its own menu", frame)
+            frame, _, _ = self.open_3d(s, main_window)
+            screens.menu(s, main_window, "alt+v", "h")  # 表示 > 3Dウィンドウ closes it again
+            s.wait_gone("the 3D window to close from the main menu", frame)
+
+            s.click((room[0] + room[2] // 2, room[1] + room[3] * 3 // 4))  # the floor, away from the walls
+            s.focus(main_window)
+            s.key("alt+Return")
+            floor = s.wait_window("the floor's property dialog", lambda w: w.name == FLOOR_DIALOG, 20)
+            screens.settle(s, 0.5)
+            s.click(centre(screens.template_box(floor, FLOOR_TEMPLATE, FLOOR_COLOUR)))
+            colours = s.wait_window("the colour dialog", lambda w: w.name == "色・模様", 20)
+            screens.settle(s, 1)
+            s.shot("colour-dialog", colours)
+            s.click(colours.at(*RED_PICTURE))
+            s.click(colours.at(*COLOURS_OK))
+            s.wait_gone("the colour dialog to close on OK", colours)
+            screens.settle(s)
+            self.assertTrue(s.program_running(), "the program ended on the colour dialog's OK")
+            s.click(centre(screens.template_box(floor, FLOOR_TEMPLATE, FLOOR_OK)))
+            s.wait_gone("the floor's property dialog to close on OK", floor)
+            saved = screens.save_layout(s, main_window, "red-floor.q3d")
+            self.assertTrue(screens.stored_text(saved, "03レッド"), "the saved layout lost the floor's colour")
+
+
+def centre(box):
+    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+
+# The wizard's floor is a rectangle: its dialog's template, the colour button and OK (dialog units).
+FLOOR_DIALOG = "床のプロパティ"
+FLOOR_TEMPLATE, FLOOR_COLOUR, FLOOR_OK = (207, 311), (80, 265, 40, 14), (94, 290, 50, 14)
+# In the colour dialog (pixels from its corner; negative from its far edges): the third picture of
+# the first tab, 03レッド, and OK.
+RED_PICTURE, COLOURS_OK = (187, 95), (-130, -24)
 
 KEY = "Software\\Korvath\\Tessaro"
 EYE_HEIGHT = 1234
