@@ -43,7 +43,8 @@ FRESH = {57600}
 KNOWN_FAULTS = {
 }
 
-# Captions of the windows the program shows beside the main window from its start.
+# The title of the program's message boxes.
+PROGRAM_TITLE = "テッサロ"
 CLOSINGS = ("OK", "キャンセル", "閉じる")
 ESCAPE, CLOSE_BOX = "Esc", "close box"
 
@@ -114,9 +115,30 @@ class Sweep:
         self.main = screens.wait_main(s, 90)
         def drawn():
             picture = self.look()
-            return screens.dark_box(picture, screens.plan_box(picture, self.main))
+            return picture if screens.dark_box(picture, screens.plan_box(picture, self.main)) else None
         wait_until("the sample's plan to be drawn", drawn, 60)
+        # Where the plan and the layer tabs are, found when first needed (the sweep's steps keep them).
+        self.plan = None
+        self.tabs = {}
+        self.layer = None
         self.probe()
+
+    def tab(self, layer):
+        """The centre of a layer's tab (found once the tabs show)."""
+        def seen():
+            tabs = {t.index: t.centre() for t in screens.layer_tabs(self.look(), self.main)}
+            return tabs if layer in tabs else None
+        if layer not in self.tabs:
+            self.tabs.update(wait_until(f"the layer tab {layer} to show", seen, 30))
+        return self.tabs[layer]
+
+    def object_point(self, kind):
+        """The point of one of the sample's objects on the screen."""
+        _, fx, fy = OBJECTS[kind]
+        if self.plan is None:
+            self.plan = screens.plan_box(self.look(), self.main)
+        x, y, w, h = self.plan
+        return (x + int(w * fx), y + int(h * fy))
 
     def restart(self):
         self.s.stop_program()
@@ -137,12 +159,10 @@ class Sweep:
 
     # --- what the screen shows ---
 
-    def look(self):
-        """A screenshot read and not kept (a sweep takes hundreds)."""
-        picture = self.s.shot("look")
-        os.remove(picture.path)
-        self.s.count -= 1
-        return picture
+    def look(self, box=None):
+        """The screen, or a box of it, read without a file."""
+        x, y, w, h = box or (0, 0, *usersession.SCREEN)
+        return usersession.Picture.of(w, h, xclient.grab(self.s.display, (x, y, w, h)))
 
     def extra_windows(self):
         """The program's windows besides the main window, newest last."""
@@ -280,9 +300,9 @@ class Sweep:
                         self.keys("Escape")
                         continue
                     closing = step.closing or ESCAPE
-                    # A dialog's closings are tried once wherever it opens from; another window's
-                    # once for each command that opens it.
-                    seen = window.name if self.template_for(window) else (window.name, step.item.command)
+                    # A window's closings are tried once wherever it opens from; a message box's
+                    # (titled with the program's name) once for each command that shows it.
+                    seen = window.name if window.name != PROGRAM_TITLE else (window.name, step.item.command)
                     if step.closing is None and repeat and seen not in self.seen_dialogs:
                         self.seen_dialogs.add(seen)
                         repeats = self.closings(window)[:-1]
@@ -408,25 +428,22 @@ class SweepCase(UserCase):
                         sweep.run(Step(state, item))
             sweep.finish()
 
-    @staticmethod
-    def object_point(sweep, state, choose=True):
-        """The object's point on the screen (its layer tab chosen first) and the screenshot."""
-        layer, fx, fy = OBJECTS[state]
-        if choose:
-            screens.choose_layer(sweep.s, sweep.main, layer)
-        picture = sweep.look()
-        x, y, w, h = screens.plan_box(picture, sweep.main)
-        return (x + int(w * fx), y + int(h * fy)), picture
-
     def select_object(self, sweep, state):
-        point, picture = self.object_point(sweep, state)
-        sweep.s.click(point)
-        box = screens.plan_box(picture, sweep.main)
-        # A selected object is drawn in the selection's colours with its handles.
-        wait_until(f"the {state} to show selected", lambda: sweep.look().changed(picture, box)[0] > 0.0001, 10)
+        """Selects one object with a click on it, its layer's tab chosen first; waits until it
+        shows selected (in the selection's colours, with its handles)."""
+        s = sweep.s
+        layer = OBJECTS[state][0]
+        if sweep.layer != layer:
+            s.click(sweep.tab(layer))
+            sweep.layer = layer
+            time.sleep(0.5)
+        x, y = sweep.object_point(state)
+        around = (x - 150, y - 150, 300, 300)
+        before = sweep.look(around)
+        s.click((x, y))
+        wait_until(f"the {state} to show selected", lambda: sweep.look(around).changed(before)[0] > 0.001, 10)
 
     def context_point(self, sweep, state):
         """Where a right click opens the plan's menu in a state: on the selected object, on a
         selected part when all is selected, on an empty place when nothing is."""
-        kind = {"nothing": "empty", "all": "part"}.get(state, state)
-        return self.object_point(sweep, kind, choose=False)[0]
+        return sweep.object_point({"nothing": "empty", "all": "part"}.get(state, state))

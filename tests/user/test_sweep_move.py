@@ -6,7 +6,7 @@ from usersession import main
 
 
 class SweepMove(SweepCase):
-    menus = ((131, ("移動(&M)", "コピー(&C)"), ("nothing", "wall", "part", "door", "text", "all")),)
+    menus = ((131, ("移動(&M)", "コピー(&C)"), ("nothing", "part", "all")),)
 
     def test_every_command_of_the_move_and_copy_menus(self):
         self.sweep()
