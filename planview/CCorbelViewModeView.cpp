@@ -77,16 +77,16 @@ bool CCorbelView::AskMoveOffset(skPoint& offset)
 
 void CCorbelView::TrackContextMenu(unsigned menuId, const std::vector<unsigned>& removedItems, int x, int y)
 {
-    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(menuId, 0, this));
+    // The items take their state from the same update rules as the menu bar's when the menu and
+    // each submenu open; the chosen command goes the menu bar's way, after the menu has gone.
+    platform::ui::CommandRoute* route = PlanViewHost::Get().GetCommandRoute();
+    std::unique_ptr<QMenu> menu(route ? platform::ui::loadContextMenu(menuId, 0, this, *route)
+                                      : platform::ui::loadPopupMenu(menuId, 0, this));
     if (!menu)
         return;
-    for (QAction* action : menu->actions()) {
-        const unsigned id = platform::ui::commandOf(action);
-        if (std::find(removedItems.begin(), removedItems.end(), id) != removedItems.end())
+    for (QAction* action : menu->actions())
+        if (std::find(removedItems.begin(), removedItems.end(), platform::ui::commandOf(action)) != removedItems.end())
             menu->removeAction(action);
-        else if (id != 0 && !action->menu())
-            connect(action, &QAction::triggered, this, [id] { PlanViewHost::Get().PostCommand(id); });
-    }
     // Separators left next to each other, or at either end, go.
     QAction* previous = nullptr;
     for (QAction* action : menu->actions()) {
@@ -102,7 +102,10 @@ void CCorbelView::TrackContextMenu(unsigned menuId, const std::vector<unsigned>&
     record.Value1 = reinterpret_cast<std::uintptr_t>(menu.get());
     record.Param7 = m_document ? m_document->GetCurrentLayer() : 0;
     PlanViewHost::Get().RaiseEvent(record, kContextMenuEvent);
-    menu->exec(mapToGlobal(QPoint(x, y)));
+    const unsigned chosen = platform::ui::trackPopupMenu(menu.get(), mapToGlobal(QPoint(x, y)));
+    menu.reset();
+    if (chosen != 0)
+        PlanViewHost::Get().PostCommand(chosen);
 }
 
 void CCorbelView::PostModeCommand(unsigned id) { PlanViewHost::Get().PostCommand(id); }

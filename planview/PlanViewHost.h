@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace platform::ui {
+class CommandRoute;
+}
+
 class sk3DViewPoint;
 struct tagCUSTOMEVENT;
 
@@ -68,6 +72,9 @@ public:
     virtual void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) { (void)record, (void)eventNumber; }
     // Posts a command to the command route (zoom by the wheel, the measuring modes).
     virtual void PostCommand(unsigned id) { (void)id; }
+    // The main frame's command route, whose update rules decide the context menu's items; null
+    // without a frame.
+    virtual platform::ui::CommandRoute* GetCommandRoute() { return nullptr; }
     // The document after a pan or scroll: scroll bars and every view redrawn.
     virtual void UpdateScrollBarsAndViews() {}
     // A text in the status bar's first pane until the next refresh (progress of long edits).

@@ -30,6 +30,8 @@ void View3DWindow::Create3DWindow()
 
 void View3DWindow::OpenFrame(const QRect* rect)
 {
+    // A window closed by its own command is gone before the new one takes the engine's place.
+    m_frame.reset();
     m_frame = std::make_unique<skViewFrame>(m_app);
     if (m_walker.draw)
         connect(m_frame.get(), &skViewFrame::walkerMoved, this, [this](double x, double y) { m_walker.draw(x, y); });

@@ -79,8 +79,7 @@ skViewChild::skViewChild(std::unique_ptr<IEngine3D> engine, skViewFrame* frame, 
     if (m_app)
         m_material = std::make_unique<ApplicationMaterial>([app = m_app](const QString& line) { app->WriteLog(line); });
     m_elementEngine = std::make_unique<ElementEngine>(*m_engine, m_material.get());
-    m_previousElementEngine = ElementEngine::Current();
-    ElementEngine::SetCurrent(m_elementEngine.get());
+    ElementEngine::Install(m_elementEngine.get());
     m_modelEngine = std::make_unique<View3DModelEngine>(*m_engine);
     m_previousModelEngine = ModelServices::Engine();
     ModelServices::SetEngine(m_modelEngine.get());
@@ -100,8 +99,12 @@ skViewChild::~skViewChild()
         });
     m_engine->EngineEnd();
     m_engine->EngineUnbind();
-    if (ElementEngine::Current() == m_elementEngine.get())
-        ElementEngine::SetCurrent(m_previousElementEngine);
+    WithdrawEngines();
+}
+
+void skViewChild::WithdrawEngines()
+{
+    ElementEngine::Withdraw(m_elementEngine.get());
     if (ModelServices::Engine() == m_modelEngine.get())
         ModelServices::SetEngine(m_previousModelEngine);
 }

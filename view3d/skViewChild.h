@@ -60,6 +60,9 @@ public:
     skViewChild(std::unique_ptr<platform::engine3d::IEngine3D> engine, skViewFrame* frame,
                 IView3DHost* app, Surface surface, QWidget* parent = nullptr);
     ~skViewChild() override;
+    // The window closes: its engine stops being the one the elements and the model build into,
+    // so that nothing reaches an engine whose window has gone.
+    void WithdrawEngines();
 
     platform::engine3d::IEngine3D& Engine() const { return *m_engine; }
     // The window the engine draws into on screen (null offscreen).
@@ -220,7 +223,6 @@ private:
     std::unique_ptr<platform::engine3d::IEngine3D> m_engine;
     std::unique_ptr<IElementEngineHost> m_material;
     std::unique_ptr<ElementEngine> m_elementEngine;
-    ElementEngine* m_previousElementEngine = nullptr;
     std::unique_ptr<IModelEngine> m_modelEngine;
     IModelEngine* m_previousModelEngine = nullptr;
     std::unique_ptr<sk3DLightArray> m_ownLights;

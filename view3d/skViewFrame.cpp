@@ -217,6 +217,7 @@ void skViewFrame::closeEvent(QCloseEvent* event)
         camera.Name = platform::ui::LoadString(kCurrentViewName);
         document->SetSavedCamera(camera);
     }
+    m_view->WithdrawEngines();
     event->accept();
 }
 

@@ -243,6 +243,8 @@ void skViewFrame::MapCommands()
     MapCommand(32863, [this] { close(); });
     MapCommand(40034, [this] { KillThread(); });
     MapCommand(32882, [] {});
+    // The context menu's closing item: choosing it closed the menu.
+    MapCommand(32911, [] {});
     MapPictureCommands();
     MapPrintCommand();
     MapDialogCommands();
@@ -280,10 +282,10 @@ void skViewFrame::ShowContextMenu(const QPoint& globalPoint)
         if (!record.Result)
             return;
     }
-    QMenu* menu = platform::ui::loadPopupMenu(870, 0, this, &m_route);
+    // The chosen command runs once, here, after the menu has gone.
+    QMenu* menu = platform::ui::loadContextMenu(870, 0, this, m_route);
     if (!menu)
         return;
-    platform::ui::updateMenu(menu, m_route);
     const unsigned chosen = platform::ui::trackPopupMenu(menu, globalPoint);
     delete menu;
     if (chosen != 0 && chosen != 32911)

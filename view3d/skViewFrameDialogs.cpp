@@ -172,7 +172,7 @@ bool skViewFrame::IsColorPaletteVisible() const
 
 void skViewFrame::ShowDiagnosticMenu(const QPoint& globalPoint)
 {
-    QMenu* menu = platform::ui::loadPopupMenu(865, 0, this, &m_route);
+    QMenu* menu = platform::ui::loadContextMenu(865, 0, this, m_route);
     if (!menu)
         return;
     const unsigned chosen = platform::ui::trackPopupMenu(menu, globalPoint);

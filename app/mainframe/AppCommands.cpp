@@ -211,8 +211,9 @@ void RunPartsFolderChange(CMainFrame* frame)
         skFolderChangeDialog dialog(std::move(categories), frame);
         dialog.DoModal();
     }
+    // Whatever the dialog's answer, the palettes show the folders as the disk has them now.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    frame->SetUpPalettes();
+    frame->RefreshThumbnailPalettes();
     QApplication::restoreOverrideCursor();
 }
 

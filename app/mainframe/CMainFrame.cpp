@@ -5,6 +5,7 @@
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/FrameKeyRules.h"
 #include "app/mainframe/IdleBarUpdate.h"
+#include "app/mainframe/PlanFocusKeeper.h"
 #include "app/mainframe/skStatusBar.h"
 #include "app/settings/AppSettings.h"
 
@@ -16,6 +17,7 @@
 #include "uikit/bars/PictureFile.h"
 #include "palettes/skLayerTab.h"
 #include "palettes/skPaletteBase.h"
+#include "palettes/skThumbnailPalette.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
 #include "core/plugin/CustomEvents.h"
@@ -201,6 +203,7 @@ int CMainFrame::DoCreate()
         for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
             connect(menu, &QMenu::hovered, this, [this] { m_statusBar->SetTextLock(false); });
 
+    new PlanFocusKeeper(*this, [this] { FocusMainWindow(); });
     m_idleBarUpdate = new IdleBarUpdate(*this, [this] {
         if (isVisible())
             UpdateBarCommands();
@@ -305,6 +308,14 @@ void CMainFrame::SetUpPalettes()
         if (auto* palette = dynamic_cast<IFramePalette*>(GetPalette(step.palette)))
             palette->SetUpPalette();
     }
+}
+
+void CMainFrame::RefreshThumbnailPalettes()
+{
+    for (PaletteId id : {PaletteId::Floor, PaletteId::Part, PaletteId::Accessory, PaletteId::Ceiling, PaletteId::Tel,
+                         PaletteId::Lan, PaletteId::Ac, PaletteId::Layout, PaletteId::Partition, PaletteId::Zone})
+        if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetPalette(id)))
+            palette->Refresh();
 }
 
 void CMainFrame::CreateLayerTab()

@@ -148,11 +148,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
-    // Reads the parts folder trees again and sets every palette up from them.
-    void SetUpPalettes();
+    // After the parts folders changed on the disk: the ten thumbnail palettes of the parts
+    // categories read their folder trees again and show the first folder's thumbnails.
+    void RefreshThumbnailPalettes();
 
 private:
     bool CreatePalettes();
+    // Builds the folder trees and sets every palette up from them (once, at the creation).
+    void SetUpPalettes();
     void CreateLayerTab();
     void RenameExitItem();
     void RaiseEvent(struct tagCUSTOMEVENT& record, int eventNumber) const;

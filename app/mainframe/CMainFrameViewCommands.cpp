@@ -1,5 +1,5 @@
 // The View menu's bar toggles, the search box and the drop-down tool bar, and the Help menu's web
-// pages, quick guide, feedback mail and questionnaire.
+// pages, quick guide, feedback mail and questionnaire, and the closing item of the context menus.
 #include "app/mainframe/CMainFrame.h"
 
 #include "app/mainframe/skStatusBar.h"
@@ -26,6 +26,7 @@ constexpr unsigned kStatusBarCommand = 59393;
 constexpr unsigned kPartPaletteCommand = 32895;
 constexpr unsigned kSearchBoxCommand = 33357;
 constexpr unsigned kDropDownToolBarCommand = 40005;
+constexpr unsigned kCloseMenuCommand = 32911;
 constexpr unsigned kQuickGuideCommand = 33023;
 constexpr unsigned kFeedbackMailCommand = 33032;
 constexpr unsigned kQuestionnaireCommand = 33044;
@@ -90,6 +91,8 @@ void CMainFrame::MapViewCommands()
             search->setFocus(Qt::ShortcutFocusReason);
     });
     MapCommand(kDropDownToolBarCommand, [this] { ShowDropDownToolBar(); });
+    // A context menu's last item only closes the menu, which choosing it has done.
+    MapCommand(kCloseMenuCommand, [] {});
 
     for (const WebPage& page : kWebPages) {
         const QString file = QLatin1String(page.file);

@@ -2,10 +2,8 @@
 
 #include "app/folders/CLayerData.h"
 #include "app/mainframe/CMainFrame.h"
-#include "app/mainframe/FramePalettes.h"
 #include "app/program/PlanWindows.h"
 #include "app/shell/CCorbelApp.h"
-#include "palettes/skThumbnailPalette.h"
 
 #include <QDir>
 #include <QSet>
@@ -49,10 +47,6 @@ QStringList AppPartsDataHost::PartIndexRoots() const
 
 void AppPartsDataHost::RefreshThumbnailPalettes()
 {
-    CMainFrame* frame = m_windows.Frame();
-    if (!frame)
-        return;
-    for (int id = 0; id < int(PaletteId::Count); ++id)
-        if (auto* palette = dynamic_cast<skThumbnailPalette*>(frame->GetPalette(PaletteId(id))))
-            palette->Refresh();
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->RefreshThumbnailPalettes();
 }

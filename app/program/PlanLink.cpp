@@ -12,10 +12,13 @@
 #include "palettes/skToolBarEdit.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/commands/ZoomCommands.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+
+#include <cmath>
 
 namespace {
 
@@ -146,6 +149,8 @@ void PlanLink::ShowViewPointIn3D(int index)
 
 void PlanLink::PostCommand(unsigned id) { m_frame.PostCommand(id); }
 
+platform::ui::CommandRoute* PlanLink::GetCommandRoute() { return &m_frame.GetRoute(); }
+
 void PlanLink::UpdateScrollBarsAndViews()
 {
     m_view.UpdateScrollBars();
@@ -178,6 +183,15 @@ bool PlanLink::GetFirstViewTransform(ViewTransform& view) const
 
 void PlanLink::SetFirstViewTransform(const ViewTransform& view)
 {
+    // A layout saved without a plan view (or damaged there) carries no view to show: the plan
+    // shows the whole layout, as after an opening from the command line.
+    const bool usable = std::isfinite(view.originX) && std::isfinite(view.originY) && std::isfinite(view.scale) &&
+                        view.scale > 0.0;
+    if (!usable) {
+        if (CCorbelDoc* document = m_app.GetDocument())
+            ZoomCommands::ZoomAll({*document, m_modes, &m_view});
+        return;
+    }
     static_cast<ViewTransform&>(m_view.Transform()) = view;
     m_view.UpdateScrollBars();
     m_view.RedrawPlan();

@@ -44,6 +44,7 @@ public:
     void SetTrackPlayNow(bool on) override;
     void TrackAdded(const QString& name, bool play) override;
     void PostCommand(unsigned id) override;
+    platform::ui::CommandRoute* GetCommandRoute() override;
     QString GetContentsSearchText() const override;
     void AddContentsSearchKeyword(const QString& keyword) override;
     QWidget* GetMainWindow() const override;

@@ -129,6 +129,16 @@ void PlanWindows::PlacePreview(skPreviewView* preview)
 void PlanWindows::ShowMainFrame(bool maximized, int currentLayer)
 {
     MainFrameWindows::ShowMainFrame(maximized, currentLayer);
+    ZoomAll();
+}
+
+void PlanWindows::BeginOpenedLayout()
+{
+    m_modes.SetSelectMode();
+}
+
+void PlanWindows::ZoomAll()
+{
     if (m_view && m_document && m_view->width() > 0 && m_view->height() > 0)
         ZoomCommands::ZoomAll({*m_document, m_modes, m_view});
 }

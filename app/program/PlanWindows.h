@@ -24,12 +24,16 @@ public:
     bool CreateMainFrame(CCorbelDoc& document) override;
     // Shows the frame with the whole plan of the document in the view.
     void ShowMainFrame(bool maximized, int currentLayer) override;
+    void BeginOpenedLayout() override;
     CCmdTarget* ActiveViewTarget() const override;
     CCorbelView* View() const { return m_view; }
     PlanModes& Modes() { return m_modes; }
     View3DWindow* Window3D() const { return m_3DWindow.get(); }
 
 private:
+    // The whole layout in the plan, once the plan has a size.
+    void ZoomAll();
+
     PlanModes m_modes;
     CCorbelView* m_view = nullptr; // owned by the frame
     CCorbelDoc* m_document = nullptr;

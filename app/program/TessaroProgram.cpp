@@ -46,6 +46,7 @@ CCorbelApp::Options TessaroProgram::CommandLineOptions()
 
 TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     : m_app(std::move(options)),
+      m_failureGuard(m_app),
       m_windows(m_app, [this](CCorbelDoc& document) { return m_startWizard(document); }),
       m_paletteServices(m_app, m_windows),
       m_partsData(m_app, m_windows),

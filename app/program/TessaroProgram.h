@@ -5,6 +5,7 @@
 
 #include "app/program/AppPaletteServices.h"
 #include "app/program/AppPartsDataHost.h"
+#include "app/program/CommandFailureGuard.h"
 #include "app/program/PlanWindows.h"
 #include "app/program/ProgramHostApi.h"
 #include "app/program/ProgramSymbolFiles.h"
@@ -32,6 +33,7 @@ public:
 
 private:
     CCorbelApp m_app;
+    CommandFailureGuard m_failureGuard;
     std::function<int(CCorbelDoc&)> m_startWizard;
     PlanWindows m_windows;
     AppPaletteServices m_paletteServices;

@@ -3,15 +3,15 @@
 #include "app/program/ProgramPictures.h"
 #include "app/program/TessaroProgram.h"
 #include "app/program/UnattendedMessages.h"
+#include "platform/ui/CommandBarrier.h"
 #include "platform/ui/QtTranslations.h"
-
-#include <QApplication>
 
 #include <optional>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Every event is delivered behind the barrier that turns a failed handler into a message.
+    platform::ui::GuardedApplication application(argc, argv);
     platform::ui::InstallQtTranslations();
     CCorbelApp::Options options = TessaroProgram::CommandLineOptions();
     const QString pictures = ProgramPictures::TakeFolderOption(options.arguments);

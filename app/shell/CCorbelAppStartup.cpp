@@ -183,6 +183,8 @@ CCorbelApp::StartResult CCorbelApp::InitInstance()
         return result;
     if (!m_windows->CreateMainFrame(*m_document))
         return StartResult::WindowFailed;
+    if (!m_commandLineDocument.isEmpty())
+        m_windows->BeginOpenedLayout();
 
     // The plug-in writes into the two slots whose addresses the record carries.
     tagCUSTOMEVENT icons;

@@ -22,6 +22,9 @@ public:
     virtual bool CreateMainFrame(CCorbelDoc& document) = 0;
     // Shows the frame (maximised or in its stored placement), arranged for the current layer.
     virtual void ShowMainFrame(bool maximized, int currentLayer) = 0;
+    // The layout of the command line was opened before the windows were made: the plan takes it
+    // in the select mode, as it takes a layout opened into the running windows.
+    virtual void BeginOpenedLayout() {}
     // The icons a plug-in handed over for the main window (null: keep the program's own): each the
     // address of a QIcon the plug-in keeps for as long as it is loaded.
     virtual void SetIcons(std::uint64_t large, std::uint64_t small) { (void)large, (void)small; }

@@ -4,11 +4,13 @@
 #include "platform/engine3d/IEngine3D.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace e3d = platform::engine3d;
 
 namespace {
 ElementEngine* g_current = nullptr;
+std::vector<ElementEngine*> g_installed; // in the order of installation
 }
 
 ElementEngine::ElementEngine(e3d::IEngine3D& engine, IElementEngineHost* host) : m_engine(engine), m_host(host) {}
@@ -21,6 +23,18 @@ ElementEngine* ElementEngine::Current()
 void ElementEngine::SetCurrent(ElementEngine* engine)
 {
     g_current = engine;
+}
+
+void ElementEngine::Install(ElementEngine* engine)
+{
+    g_installed.push_back(engine);
+    g_current = engine;
+}
+
+void ElementEngine::Withdraw(ElementEngine* engine)
+{
+    std::erase(g_installed, engine);
+    g_current = g_installed.empty() ? nullptr : g_installed.back();
 }
 
 bool ElementEngine::IsFailedShape(int shape)
@@ -207,13 +221,12 @@ int ElementEngine::EngineSetUserData(Handle node, const UserData& data)
 
 // --- scope -------------------------------------------------------------------------------
 
-ElementEngineScope::ElementEngineScope(e3d::IEngine3D& engine, IElementEngineHost* host)
-    : m_engine(engine, host), m_previous(ElementEngine::Current())
+ElementEngineScope::ElementEngineScope(e3d::IEngine3D& engine, IElementEngineHost* host) : m_engine(engine, host)
 {
-    ElementEngine::SetCurrent(&m_engine);
+    ElementEngine::Install(&m_engine);
 }
 
 ElementEngineScope::~ElementEngineScope()
 {
-    ElementEngine::SetCurrent(m_previous);
+    ElementEngine::Withdraw(&m_engine);
 }

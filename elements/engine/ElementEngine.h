@@ -7,9 +7,10 @@
 // application's material routine.
 //
 // The 3D window installs the engine it draws with as the current one
-// (ElementEngine::SetCurrent); an element reaches it through
-// ElementEngine::Current(), which is null while there is no 3D window. A test
-// or a private engine copy installs its own for a while with ElementEngineScope.
+// (ElementEngine::Install) and withdraws it when it closes; an element reaches
+// it through ElementEngine::Current(), which is null while there is no 3D
+// window. A test or a private engine copy installs its own for a while with
+// ElementEngineScope.
 #pragma once
 
 #include "core/geometry/skPoint.h"
@@ -76,7 +77,12 @@ public:
 
     // The engine the elements build into, or null without a 3D window.
     static ElementEngine* Current();
+    // Makes an engine current over the installed ones (tests: null for none).
     static void SetCurrent(ElementEngine* engine);
+    // Installs an engine as the current one until it is withdrawn. Withdrawn in any order, the
+    // latest engine still installed is current again, or none: an engine that has gone never is.
+    static void Install(ElementEngine* engine);
+    static void Withdraw(ElementEngine* engine);
 
     // A shape handle that means the shape was not made: the caller skips the shape.
     static bool IsFailedShape(int shape);
@@ -154,8 +160,7 @@ private:
     std::map<std::uint32_t, Handle> m_plainMaterials;
 };
 
-// Makes an engine the current one for as long as it lives, then puts the
-// previous one back.
+// Installs an engine for as long as it lives.
 class ElementEngineScope
 {
 public:
@@ -168,5 +173,4 @@ public:
 
 private:
     ElementEngine m_engine;
-    ElementEngine* m_previous;
 };

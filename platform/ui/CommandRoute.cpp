@@ -5,6 +5,7 @@
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandBarrier.h"
 
 namespace platform::ui {
 
@@ -35,6 +36,14 @@ QEvent::Type CommandEvent::type()
 }
 
 bool CommandRoute::execute(unsigned id, CommandSource source) const
+{
+    // A handler that fails was a handler: the command counts as run.
+    bool handled = true;
+    runBehindBarrier([&] { handled = dispatch(id, source); });
+    return handled;
+}
+
+bool CommandRoute::dispatch(unsigned id, CommandSource source) const
 {
     if (m_window) {
         CommandEvent event(id, source);

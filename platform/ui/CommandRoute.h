@@ -46,7 +46,8 @@ public:
     std::vector<CCmdTarget*> targets() const { return m_targets(); }
     // The window that sees each command as a CommandEvent before it is routed (null: none).
     void setEventWindow(QWidget* window) { m_window = window; }
-    // Runs the command; false when no target has a handler for it and no filter took it.
+    // Runs the command behind the barrier (CommandBarrier.h); false when no target has a handler
+    // for it and no filter took it.
     bool execute(unsigned id, CommandSource source = CommandSource::MenuOrButton) const;
     bool hasHandler(unsigned id) const;
     // Offers the update step to each target in turn; false when none took it.
@@ -55,6 +56,8 @@ public:
     bool isEnabled(unsigned id);
 
 private:
+    bool dispatch(unsigned id, CommandSource source) const;
+
     std::function<std::vector<CCmdTarget*>()> m_targets;
     QWidget* m_window = nullptr;
 };

@@ -123,6 +123,18 @@ QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, Com
     return menu ? buildPopupMenu(*menu, position, parent, route) : nullptr;
 }
 
+QMenu* loadContextMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute& route)
+{
+    QMenu* menu = loadPopupMenu(id, position, parent);
+    if (!menu)
+        return nullptr;
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus.prepend(menu);
+    for (QMenu* each : menus)
+        QObject::connect(each, &QMenu::aboutToShow, each, [each, &route] { updateMenu(each, route); });
+    return menu;
+}
+
 void updateMenu(QMenu* menu, CommandRoute& route)
 {
     QList<QAction*> items = menu->actions();

@@ -36,6 +36,11 @@ QMenu* buildPopupMenu(const resource::Menu& menu, int position, QWidget* parent,
 QMenuBar* loadMenuBar(resource::ResourceId id, QWidget* parent, CommandRoute* route = nullptr);
 QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute* route = nullptr);
 
+// A context menu by number whose items, and each submenu's, run the update step of the route
+// when they open; choosing an item runs nothing (trackPopupMenu answers the chosen command, which
+// the caller runs, usually after the menu has gone). Null when the module has no such menu.
+QMenu* loadContextMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute& route);
+
 // Whether `action` is the mark of a column break rather than an item of the resource.
 bool isColumnBreak(const QAction* action);
 

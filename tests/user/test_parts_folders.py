@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """パーツフォルダの整理 through the running program: from the main menu a parts tab is made and
-deleted again on the disk."""
+deleted again on the disk. However the dialog closes (its 閉じる button, Esc), the program goes on
+and its parts palette shows the catalogue again."""
 
 import os
 
@@ -30,6 +31,20 @@ def centre(box):
 
 
 class FolderDialogs(UserCase):
+    def open_folders(self, s, main_window):
+        """ツール > パレットパーツ編集 > パーツフォルダの整理"""
+        screens.menu(s, main_window, "alt+t", "m")
+        s.key("c")
+        return s.wait_window("the parts folder dialog", lambda w: w.name == "パーツフォルダの整理", 20)
+
+    def assert_catalogue_shown(self, s, main_window, how):
+        screens.settle(s)
+        self.assertTrue(s.program_running(), f"the program ended after {how} the dialog")
+        screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+        screens.choose_single_parts(s, main_window)
+        _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "catalogue-after-" + how.split()[0])
+        self.assertGreaterEqual(len(cells), 2, f"the parts palette shows no catalogue after {how}")
+
     def type_into(self, s, window, size, box, text):
         s.click(centre(screens.template_box(window, size, box)))
         s.key("ctrl+a")
@@ -38,10 +53,7 @@ class FolderDialogs(UserCase):
     def test_parts_folders_are_created_and_deleted_from_the_main_menu(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            # ツール > パレットパーツ編集 > パーツフォルダの整理
-            screens.menu(s, main_window, "alt+t", "m")
-            s.key("c")
-            folders = s.wait_window("the parts folder dialog", lambda w: w.name == "パーツフォルダの整理", 20)
+            folders = self.open_folders(s, main_window)
             s.shot("parts-folders", folders)
             s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CREATE_TAB)))
             name = s.wait_window("the folder name dialog", lambda w: w.name == "フォルダ名入力", 10)
@@ -65,6 +77,13 @@ class FolderDialogs(UserCase):
             self.assertFalse(os.path.exists(created), "the tab's folder was not deleted")
             s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CLOSE)))
             s.wait_gone("the parts folder dialog to close", folders)
+            self.assert_catalogue_shown(s, main_window, "閉じる closed")
+
+            folders = self.open_folders(s, main_window)
+            s.focus(folders)
+            s.key("Escape")
+            s.wait_gone("the parts folder dialog to close on Esc", folders)
+            self.assert_catalogue_shown(s, main_window, "Esc closed")
 
 
 if __name__ == "__main__":

@@ -19,6 +19,9 @@
 #include "planview/PickedHandle.h"
 #include "planview/ViewTransform.h"
 #include "planview/PlanModes.h"
+#include "platform/classlib/Exceptions.h"
+#include "platform/ui/CommandAction.h"
+#include "core/skGroup.h"
 #include "planview/modes/skLayoutMode.h"
 #include "planview/modes/skPartInputMode.h"
 #include "platform/registry/ApplicationKey.h"
@@ -30,6 +33,7 @@
 #include "uikit/CTSFileDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -69,6 +73,7 @@ protected:
         options.systemTemp = m_dir.filePath("temp");
         options.userDataRoot = m_dir.filePath("share");
         options.unattended = true;
+        options.arguments = arguments;
         program = std::make_unique<TessaroProgram>(options);
         ASSERT_TRUE(program->Start());
         ASSERT_TRUE(view());
@@ -108,6 +113,7 @@ protected:
     platform::ui::MessageBoxHandler m_previousBoxes;
     FileDialogHandler m_previousDialogs;
     QStringList messages;
+    QStringList arguments; // the command line the program starts with
     std::unique_ptr<TessaroProgram> program;
 };
 
@@ -433,6 +439,113 @@ TEST_F(PlanLinkTest, ASaveLeavesTheSelectModeHoldingNoObjectItPurges)
     EXPECT_EQ(kind, IPickedHandle::Kind::None);
 }
 
+// A layout file copied from the program's sample, which was saved without a plan view.
+QString CopyOfTheSample(const QTemporaryDir& dir)
+{
+    const QString sample = dir.filePath(QStringLiteral("sample.q3d"));
+    QFile::remove(sample);
+    EXPECT_TRUE(QFile::copy(QDir(QStringLiteral(TESSARO_BIN_DIR)).filePath(QStringLiteral("data/sample/サンプル.q3d")), sample));
+    return sample;
+}
+
+TEST_F(PlanLinkTest, ALayoutWithoutAStoredViewOpensShowingTheWholeLayout)
+{
+    view()->Transform().originX = -1.0e6;  // somewhere far off the sample's room
+    ASSERT_TRUE(program->App().OpenDocumentFile(CopyOfTheSample(m_dir)));
+    EXPECT_GT(view()->Transform().scale, 0.0);
+    skRect layout;
+    ASSERT_TRUE(doc().GetPrimitiveList()->GetVisibleDrawExtent(layout));
+    const skRect visible = view()->GetOrderedVisibleRect();
+    EXPECT_TRUE(visible.x1 <= layout.x1 && layout.x2 <= visible.x2 && visible.y1 <= layout.y1 && layout.y2 <= visible.y2)
+        << "the plan shows the whole layout";
+    EXPECT_TRUE(IsModeOfClass(*program->Windows().Modes().Current(), "skSelectMode"));
+}
+
+class PlanLinkCommandLineTest : public PlanLinkTest
+{
+protected:
+    PlanLinkCommandLineTest() { arguments = {CopyOfTheSample(m_dir)}; }
+};
+
+TEST_F(PlanLinkCommandLineTest, ALayoutOfTheCommandLineStartsInTheSelectMode)
+{
+    ASSERT_FALSE(doc().GetPrimitiveList()->GetAliveMembers().empty());
+    EXPECT_TRUE(IsModeOfClass(*program->Windows().Modes().Current(), "skSelectMode"))
+        << "a click on a desk selects it";
+}
+
+// A command whose handler throws halfway: the program goes on, the user is told, and the layout
+// is as before the command, with no redo of the half-made step.
+TEST_F(PlanLinkTest, ACommandThatFailsIsTakenBackAndTold)
+{
+    constexpr unsigned kFailing = 65001;
+    frame().MapCommand(kFailing, [this] {
+        addLineAcrossTheView();
+        throw CInvalidArgException();
+    });
+    const std::size_t before = doc().GetPrimitiveList()->GetAliveMembers().size();
+    messages.clear();
+    frame().SendCommand(kFailing);
+    EXPECT_EQ(doc().GetPrimitiveList()->GetAliveMembers().size(), before);
+    EXPECT_FALSE(doc().GetPrimitiveList()->CanRedo());
+    EXPECT_EQ(messages, QStringList{QStringLiteral(u"操作の途中でエラーが発生したため、この操作を取り消しました。")});
+    // The next command runs as ever.
+    addLineAcrossTheView();
+    frame().SendCommand(57643); // 元に戻す
+    EXPECT_EQ(doc().GetPrimitiveList()->GetAliveMembers().size(), before);
+}
+
+// The select mode's context menu with one line and with two lines selected, chosen by the keys a
+// user would press in it.
+TEST_F(PlanLinkTest, TheContextMenuFollowsTheUpdateRulesAndRunsItsSubmenusItems)
+{
+    PlanModes& modes = program->Windows().Modes();
+    modes.SetSelectMode();
+    const skRect visible = view()->GetOrderedVisibleRect();
+    const double y = (visible.y1 + visible.y2) / 2;
+    const double x1 = (3 * visible.x1 + visible.x2) / 4, x2 = (visible.x1 + visible.x2) / 2;
+    skPrimitiveList& list = *doc().GetPrimitiveList();
+    list.NextStep();
+    auto* line = new skPolyline(doc().GetCurrentLayer(), 0, 0, 0, {{x1, y}, {x2, y}});
+    line->SetBornAtLast(list);
+    list.AddTail(line);
+    line->SelectPrimary();
+    doc().UpdateSelectionState();
+    const auto dc = view()->GetClientDC();
+    const platform::gdi::Point at = dc->LPtoDP(WorldToDevicePoint({(x1 + x2) / 2, y}, view()->Transform()));
+    // Answers the menu by keys once it shows; notes whether grouping was offered.
+    bool groupOffered = true;
+    auto answer = [&](std::vector<int> keys) {
+        QTimer::singleShot(50, [&groupOffered, keys] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            if (QAction* group = platform::ui::findCommand(popup, 40131))
+                groupOffered = group->isEnabled();
+            for (int key : keys) {
+                if (QWidget* shown = QApplication::activePopupWidget())
+                    QTest::keyClick(shown, Qt::Key(key));
+                QCoreApplication::processEvents();
+            }
+            // A key that chose nothing leaves the menu open: the user closes it.
+            while (QWidget* left = QApplication::activePopupWidget())
+                left->close();
+        });
+        view()->OnRButtonUp(0, at.x, at.y);
+        QCoreApplication::processEvents();
+    };
+
+    answer({Qt::Key_H}); // グループ化: refused for one object
+    EXPECT_FALSE(groupOffered);
+    for (skPrimitive* o : list.GetAliveMembers())
+        EXPECT_EQ(dynamic_cast<skGroup*>(o), nullptr);
+
+    answer({Qt::Key_J, Qt::Key_R}); // 回転・反転 > 右90度回転
+    auto* turned = dynamic_cast<skPolyline*>(list.GetPrimarySelected());
+    ASSERT_NE(turned, nullptr);
+    ASSERT_EQ(turned->m_points.size(), 2u);
+    EXPECT_NEAR(turned->m_points[0].x, turned->m_points[1].x, 1e-6) << "the line stands upright now";
+}
 } // namespace
 
 TEST_F(PlanLinkTest, TheFileMenusScanCommandMakesTheScannedPictureTheUnderlay)

@@ -154,6 +154,30 @@ TEST_F(ElementEngineTest, TheCurrentEngineIsScoped)
     EXPECT_EQ(ElementEngine::Current(), nullptr);
 }
 
+// Two 3D windows' engines going in any order: a window opened before the last one closed, or a
+// window that closes while a private copy is installed. An engine that has gone is never current.
+TEST_F(ElementEngineTest, EnginesWithdrawnInAnyOrderLeaveNoGoneEngineCurrent)
+{
+    RecordingEngine other;
+    ElementEngine first(engine), second(other);
+    ElementEngine::Install(&first);
+    ElementEngine::Install(&second);
+    ElementEngine::Withdraw(&first); // the older window goes first
+    EXPECT_EQ(ElementEngine::Current(), &second);
+    ElementEngine::Withdraw(&second);
+    EXPECT_EQ(ElementEngine::Current(), nullptr) << "the first window's engine is gone";
+
+    ElementEngine::Install(&first);
+    {
+        ElementEngineScope copy(other);
+        ElementEngine::Withdraw(&first); // the window closes under the copy
+        EXPECT_EQ(ElementEngine::Current(), &*copy);
+    }
+    EXPECT_EQ(ElementEngine::Current(), nullptr);
+    ElementEngine::Withdraw(&first); // twice: nothing
+    EXPECT_EQ(ElementEngine::Current(), nullptr);
+}
+
 // Without the application's routine a colour-table entry gives its plain colour;
 // one engine material serves every shape of that colour.
 TEST_F(ElementEngineTest, PlainColoursShareOneMaterialPerColour)

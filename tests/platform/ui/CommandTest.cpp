@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace platform::ui;
 using platform::resource::MenuItem;
@@ -214,6 +215,44 @@ TEST(CommandRoute, ContextMenuIsTheSubmenuAtItsPosition)
     EXPECT_EQ(loadPopupMenu(131, 2, &owner), nullptr);
     EXPECT_EQ(loadPopupMenu(131, -1, &owner), nullptr);
     EXPECT_EQ(loadPopupMenu(999, 0, &owner), nullptr);
+}
+
+// A context menu's items, its submenus' too, take their states from the route when they open; the
+// caller runs the chosen command, so that it runs once and after the menu has gone.
+TEST(CommandRoute, ContextMenuItemsFollowTheRulesAndRunNothingWhenChosen)
+{
+    RecordResources resources;
+    resources.menus[518].id = 518;
+    resources.menus[518].items = {
+        popup(QStringLiteral("PopUp"), {item(QStringLiteral(u"グループ化(&H)"), 40131),
+                                        popup(QStringLiteral(u"回転・反転(&J)"), {item(QStringLiteral(u"右90度回転(&R)"), 32919)})})};
+
+    CCmdTarget target;
+    std::vector<unsigned> ran;
+    bool several = false;
+    target.MapCommand(40131, [&] { ran.push_back(40131); });
+    target.MapUpdate(40131, [&](CCmdUI* ui) { ui->Enable(several); });
+    target.MapCommand(32919, [&] { ran.push_back(32919); });
+    target.MapUpdate(32919, [&](CCmdUI* ui) { ui->Enable(false); });
+    CommandRoute route([&] { return std::vector<CCmdTarget*>{&target}; });
+
+    QWidget owner;
+    std::unique_ptr<QMenu> menu(loadContextMenu(518, 0, &owner, route));
+    ASSERT_TRUE(menu);
+    QAction* groupItem = findCommand(menu.get(), 40131);
+    QAction* turnItem = findCommand(menu.get(), 32919);
+    ASSERT_TRUE(groupItem && turnItem);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(groupItem->isEnabled()) << "grouping one object is refused by its rule";
+    several = true;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(groupItem->isEnabled());
+    emit qobject_cast<QMenu*>(turnItem->parent())->aboutToShow();
+    EXPECT_FALSE(turnItem->isEnabled()) << "the submenu's items follow their rules too";
+
+    groupItem->trigger();
+    EXPECT_TRUE(ran.empty()) << "the caller runs the chosen command, once";
+    EXPECT_EQ(loadContextMenu(999, 0, &owner, route), nullptr);
 }
 
 // A widget that keeps the keys pressed in it (modifier keys left out).

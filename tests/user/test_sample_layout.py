@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""The shipped sample layout as a user meets it. Opened from the command line, the plan shows the
+whole room and answers at once: a click picks a desk and Delete takes it away. The select mode's
+context menu offers what the menu bar would: 回転・反転 > 右90度回転 turns the picked desk, and
+グループ化 is not offered for one desk. After a dialog (the desk's property sheet, the file
+dialog) the plan has the keyboard again: PageDown zooms out. Opened again through ファイル > 開く,
+the plan shows the same room as from the command line."""
+
+import os
+import shutil
+
+import screens
+import usersession
+from usersession import UserCase, main
+
+# The sample's room (model millimetres) and a point inside its first desk.
+ROOM = (9000, 6000)
+DESK = (950, 3700)
+# The walls' width on the screen while the whole sheet shows (dimmed on the parts layer).
+WALL = 4
+
+
+def copy_of_the_sample(s):
+    path = os.path.join(s.profile, "home", "sample.q3d")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d"), path)
+    return path
+
+
+def at_model(room, point):
+    """A model point of the sample's room as a pixel, from the walls' box on the screen."""
+    x, y, w, h = room
+    return (x + round(w * point[0] / ROOM[0]), y + h - round(h * point[1] / ROOM[1]))
+
+
+def around(point, size=60):
+    return (point[0] - size, point[1] - size, 2 * size + 1, 2 * size + 1)
+
+
+class SampleLayout(UserCase):
+    def walls(self, s, main_window, name):
+        """The box of the room's walls as the plan shows them."""
+        room = lambda p: screens.solid_dark_box(p, screens.plan_box(p, main_window), size=WALL)
+        shot = s.wait_picture("the plan to show the sample's room", name, lambda p: room(p) is not None, 30)
+        return shot, room(shot)
+
+    def context_menu(self, s, point, *keys):
+        s.click(point, 3)
+        screens.settle(s, 0.5)
+        s.shot("context-menu")
+        s.key(*keys)
+        screens.settle(s)
+
+    def assert_zooms_out(self, s, room, after_what):
+        """PageDown (縮小) reaches the plan: the room is drawn smaller, within where it stood."""
+        s.key("Next")
+        inside = (room[0] - 2, room[1] - 2, room[2] + 4, room[3] + 4)
+        walls = lambda p: screens.solid_dark_box(p, inside, size=WALL - 1) or room
+        s.wait_picture(f"the plan to zoom out after {after_what}", "zoomed-out",
+                       lambda p: walls(p)[2] < room[2] * 0.95, 20)
+
+    def test_the_sample_from_the_command_line_and_from_the_file_menu(self):
+        with self.session() as s:
+            sample = copy_of_the_sample(s)
+            s.start_program(sample)
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            shot, room = self.walls(s, main_window, "command-line")
+            plan = screens.plan_box(shot, main_window)
+            self.assertGreater(room[2], plan[2] // 5, f"the plan does not show the whole room ({room} in {plan})")
+            desk = at_model(room, DESK)
+
+            # The plan answers a click at once: the desk is picked and Delete takes it away.
+            s.click(desk)
+            screens.settle(s)
+            s.key("Delete")
+            gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
+                                  lambda p: p.changed(shot, around(desk))[0] > 0.01, 20)
+            s.key("ctrl+z")
+            back = s.wait_picture("the desk back with undo", "desk-back",
+                                  lambda p: p.changed(gone, around(desk))[0] > 0.01, 20)
+
+            # Its context menu: one desk cannot be grouped, and the submenu's turn turns it.
+            s.click(desk)
+            self.context_menu(s, desk, "h")
+            s.key("Escape")
+            screens.settle(s)
+            self.assertTrue(s.program_running(), "the program ended after the context menu")
+            self.context_menu(s, desk, "j", "r")
+            s.wait_picture("the desk turned by the context menu", "desk-turned",
+                           lambda p: p.changed(back, around(desk))[0] > 0.01, 20)
+            saved = screens.save_layout(s, main_window, "turned.q3d")
+            self.assertEqual(screens.stored_objects(saved, "Group"), 0, "one desk was made a group")
+
+            # After its property sheet closes, the plan has the keys.
+            s.click(desk)
+            s.key("alt+Return")
+            sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+            screens.settle(s, 0.5)
+            s.key("Escape")
+            s.wait_gone("the property sheet to close on Esc", sheet)
+            s.focus(main_window)
+            self.assert_zooms_out(s, room, "the property sheet")
+
+            # ファイル > 開く: the same room as from the command line, and the keys in the plan.
+            screens.menu(s, main_window, "alt+f", "o")
+            screens.type_into_file_dialog(s, "the open dialog", sample)
+            s.focus(main_window)
+            _, reopened = self.walls(s, main_window, "file-menu")
+            self.assertTrue(all(abs(a - b) <= 3 for a, b in zip(reopened, room)),
+                            f"the layout opened from the file menu shows {reopened}, from the command line {room}")
+            self.assert_zooms_out(s, reopened, "the file dialog")
+
+
+if __name__ == "__main__":
+    main()
