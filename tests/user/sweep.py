@@ -23,7 +23,9 @@ import usersession
 import xclient
 from usersession import UserCase, UserFailure, wait_until
 
-MAIN_MENU = 131
+MAIN_MENU, FRAME_3D_MENU = 131, 176
+# The menus of a window's menu bar; the others open with a right click.
+BAR_MENUS = (MAIN_MENU, FRAME_3D_MENU)
 SAMPLE = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d")
 
 # Commands the sweep does not choose, each with the reason.
@@ -33,6 +35,24 @@ SKIPS = {
     40102: "starts the cabinet wizard, a program of its own with its own windows: test_cabinet_wizard",
     32863: "closes the 3D window: the 3D case closes it this way at its end",
     32911: "closes the right-click menu it stands in, nothing else",
+}
+# What the sweep leaves out as a whole, with the reason.
+NOT_SWEPT = {
+    "the tool bars' buttons": "not yet: their commands are the menus' own (the bars are built in the code, not in "
+                              "the resource script, and have no windows of their own to find them by)",
+    "the palettes' buttons of each layer tab": "not yet: test_walls, test_fittings, test_parts and test_island "
+                                                "press the ones that draw",
+    "menu 205": "the table windows' menu: test_tables walks it",
+    "menus 440, 508, 517": "the parts palette's thumbnail menus: test_part_attributes and test_propwin open them",
+    "menus 543, 545": "the island and drawing-frame palettes' menus: test_island and test_frame_palette",
+    "menus 544, 865": "menus no user reaches (the plan's and the 3D view's diagnostics)",
+    "menu 905": "lists of command numbers, never shown as a menu",
+    "menu 906": "the select mode's menu of the other edition (menu 518 in this one)",
+    "menus 410, 411, 317": "the door menus of other door symbols: the sample's door shows menu 409",
+    "one object selected in the Edit, Move and Copy menus": "their one-object commands are the right-click "
+                                                            "menu's, swept on a wall, a part and a door",
+    "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
+                               "command's question, which the command's own case answers",
 }
 # Commands after which the sweep starts the program afresh on the sample: they put another layout
 # in its place.
@@ -121,6 +141,8 @@ class Sweep:
         self.plan = None
         self.tabs = {}
         self.layer = None
+        self.home = self.main
+        self.case.opened(self)
         self.probe()
 
     def tab(self, layer):
@@ -166,7 +188,7 @@ class Sweep:
 
     def extra_windows(self):
         """The program's windows besides the main window, newest last."""
-        return [w for w in self.s.windows() if w.id != self.main.id]
+        return [w for w in self.s.windows() if w.id not in (self.main.id, self.home.id)]
 
     def keys(self, *keys):
         """Keys typed in one go to the window that has the keyboard."""
@@ -183,12 +205,14 @@ class Sweep:
         windows other than menus that showed meanwhile (a step's late dialog), with the menu left
         closed."""
         s = self.s
-        s.focus(self.main)
-        self.keys("alt+h")
+        s.focus(self.home)
+        self.keys(self.case.probe_key)
 
         def answer():
             if not s.program_running():
                 raise UserFailure("the program ended")
+            if self.home is not self.main and all(w.id != self.home.id for w in s.windows()):
+                raise UserFailure(f"the window {self.home.name!r} closed")
             shown = self.extra_windows()
             return shown if shown else None
         shown = wait_until("the Help menu to open on Alt+H (the program answers)", answer, seconds)
@@ -309,7 +333,7 @@ class Sweep:
                     faults += self.dismiss(window, closing)
                 if not s.program_running():
                     raise UserFailure("the program ended")
-                s.focus(self.main)
+                s.focus(self.home)
                 self.keys("Escape")
                 if step.state != "nothing":
                     self.keys("ctrl+z")
@@ -326,7 +350,8 @@ class Sweep:
                 faults.append(fault)
         faults += self.folder_changes()
         self.note(step, faults)
-        if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH:
+        if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH or \
+                all(w.id != self.home.id for w in s.windows()):
             self.restart()
         for closing in repeats:
             self.run(Step(step.state, step.item, closing), repeat=False)
@@ -335,9 +360,9 @@ class Sweep:
         """Chooses the step's menu item with its keys, waiting for each menu to open; answers when
         the last key is taken (the menus closed, or still open on a greyed item)."""
         s = self.s
-        s.focus(self.main)
+        s.focus(self.home)
         opened = 0
-        if step.item.menu != MAIN_MENU:
+        if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
             s.click(self.case.context_point(self, step.state), button=3)
             opened = 1
@@ -406,9 +431,14 @@ class SweepCase(UserCase):
     # (menu number, first-level titles or None for all, states) for each part of the sweep: the
     # main window's menu bar, or a right-click menu of the plan.
     menus = ()
+    # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
+    probe_key = "alt+h"
+
+    def opened(self, sweep):
+        """Called when the program has opened the sample: a case may open the window it sweeps."""
 
     def items(self, number, titles):
-        for item in script.menu_items(number, bar=number == MAIN_MENU):
+        for item in script.menu_items(number, bar=number in BAR_MENUS):
             if titles is None or item.path[0] in titles:
                 yield item
 
