@@ -48,7 +48,8 @@ NOT_SWEPT = {
     "menus 544, 865": "menus no user reaches (the plan's and the 3D view's diagnostics)",
     "menu 905": "lists of command numbers, never shown as a menu",
     "menu 906": "the select mode's menu of the other edition (menu 518 in this one)",
-    "menus 410, 411, 317": "the door menus of other door symbols: the sample's door shows menu 409",
+    "menus 410, 411, 317": "the door menus of other door symbols: 410 and 411 hold 409's commands less one or two, "
+                           "317 those of menu 518 that move and turn",
     "one object selected in the Edit, Move and Copy menus": "their one-object commands are the right-click "
                                                             "menu's, swept on a wall, a part and a door",
     "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
