@@ -23,7 +23,9 @@ import usersession
 import xclient
 from usersession import UserCase, UserFailure, wait_until
 
-MAIN_MENU = 131
+MAIN_MENU, FRAME_3D_MENU = 131, 176
+# The menus of a window's menu bar; the others open with a right click.
+BAR_MENUS = (MAIN_MENU, FRAME_3D_MENU)
 SAMPLE = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d")
 
 # Commands the sweep does not choose, each with the reason.
@@ -34,6 +36,25 @@ SKIPS = {
     32863: "closes the 3D window: the 3D case closes it this way at its end",
     32911: "closes the right-click menu it stands in, nothing else",
 }
+# What the sweep leaves out as a whole, with the reason.
+NOT_SWEPT = {
+    "the tool bars' buttons": "not yet: their commands are the menus' own (the bars are built in the code, not in "
+                              "the resource script, and have no windows of their own to find them by)",
+    "the palettes' buttons of each layer tab": "not yet: test_walls, test_fittings, test_parts and test_island "
+                                                "press the ones that draw",
+    "menu 205": "the table windows' menu: test_tables walks it",
+    "menus 440, 508, 517": "the parts palette's thumbnail menus: test_part_attributes and test_propwin open them",
+    "menus 543, 545": "the island and drawing-frame palettes' menus: test_island and test_frame_palette",
+    "menus 544, 865": "menus no user reaches (the plan's and the 3D view's diagnostics)",
+    "menu 905": "lists of command numbers, never shown as a menu",
+    "menu 906": "the select mode's menu of the other edition (menu 518 in this one)",
+    "menus 410, 411, 317": "the door menus of other door symbols: 410 and 411 hold 409's commands less one or two, "
+                           "317 those of menu 518 that move and turn",
+    "one object selected in the Edit, Move and Copy menus": "their one-object commands are the right-click "
+                                                            "menu's, swept on a wall, a part and a door",
+    "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
+                               "command's question, which the command's own case answers",
+}
 # Commands after which the sweep starts the program afresh on the sample: they put another layout
 # in its place.
 FRESH = {57600}
@@ -43,7 +64,8 @@ FRESH = {57600}
 KNOWN_FAULTS = {
 }
 
-# Captions of the windows the program shows beside the main window from its start.
+# The title of the program's message boxes.
+PROGRAM_TITLE = "テッサロ"
 CLOSINGS = ("OK", "キャンセル", "閉じる")
 ESCAPE, CLOSE_BOX = "Esc", "close box"
 
@@ -114,9 +136,32 @@ class Sweep:
         self.main = screens.wait_main(s, 90)
         def drawn():
             picture = self.look()
-            return screens.dark_box(picture, screens.plan_box(picture, self.main))
+            return picture if screens.dark_box(picture, screens.plan_box(picture, self.main)) else None
         wait_until("the sample's plan to be drawn", drawn, 60)
+        # Where the plan and the layer tabs are, found when first needed (the sweep's steps keep them).
+        self.plan = None
+        self.tabs = {}
+        self.layer = None
+        self.home = self.main
+        self.case.opened(self)
         self.probe()
+
+    def tab(self, layer):
+        """The centre of a layer's tab (found once the tabs show)."""
+        def seen():
+            tabs = {t.index: t.centre() for t in screens.layer_tabs(self.look(), self.main)}
+            return tabs if layer in tabs else None
+        if layer not in self.tabs:
+            self.tabs.update(wait_until(f"the layer tab {layer} to show", seen, 30))
+        return self.tabs[layer]
+
+    def object_point(self, kind):
+        """The point of one of the sample's objects on the screen."""
+        _, fx, fy = OBJECTS[kind]
+        if self.plan is None:
+            self.plan = screens.plan_box(self.look(), self.main)
+        x, y, w, h = self.plan
+        return (x + int(w * fx), y + int(h * fy))
 
     def restart(self):
         self.s.stop_program()
@@ -137,16 +182,14 @@ class Sweep:
 
     # --- what the screen shows ---
 
-    def look(self):
-        """A screenshot read and not kept (a sweep takes hundreds)."""
-        picture = self.s.shot("look")
-        os.remove(picture.path)
-        self.s.count -= 1
-        return picture
+    def look(self, box=None):
+        """The screen, or a box of it, read without a file."""
+        x, y, w, h = box or (0, 0, *usersession.SCREEN)
+        return usersession.Picture.of(w, h, xclient.grab(self.s.display, (x, y, w, h)))
 
     def extra_windows(self):
         """The program's windows besides the main window, newest last."""
-        return [w for w in self.s.windows() if w.id != self.main.id]
+        return [w for w in self.s.windows() if w.id not in (self.main.id, self.home.id)]
 
     def keys(self, *keys):
         """Keys typed in one go to the window that has the keyboard."""
@@ -163,12 +206,14 @@ class Sweep:
         windows other than menus that showed meanwhile (a step's late dialog), with the menu left
         closed."""
         s = self.s
-        s.focus(self.main)
-        self.keys("alt+h")
+        s.focus(self.home)
+        self.keys(self.case.probe_key)
 
         def answer():
             if not s.program_running():
                 raise UserFailure("the program ended")
+            if self.home is not self.main and all(w.id != self.home.id for w in s.windows()):
+                raise UserFailure(f"the window {self.home.name!r} closed")
             shown = self.extra_windows()
             return shown if shown else None
         shown = wait_until("the Help menu to open on Alt+H (the program answers)", answer, seconds)
@@ -280,16 +325,16 @@ class Sweep:
                         self.keys("Escape")
                         continue
                     closing = step.closing or ESCAPE
-                    # A dialog's closings are tried once wherever it opens from; another window's
-                    # once for each command that opens it.
-                    seen = window.name if self.template_for(window) else (window.name, step.item.command)
+                    # A window's closings are tried once wherever it opens from; a message box's
+                    # (titled with the program's name) once for each command that shows it.
+                    seen = window.name if window.name != PROGRAM_TITLE else (window.name, step.item.command)
                     if step.closing is None and repeat and seen not in self.seen_dialogs:
                         self.seen_dialogs.add(seen)
                         repeats = self.closings(window)[:-1]
                     faults += self.dismiss(window, closing)
                 if not s.program_running():
                     raise UserFailure("the program ended")
-                s.focus(self.main)
+                s.focus(self.home)
                 self.keys("Escape")
                 if step.state != "nothing":
                     self.keys("ctrl+z")
@@ -306,7 +351,8 @@ class Sweep:
                 faults.append(fault)
         faults += self.folder_changes()
         self.note(step, faults)
-        if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH:
+        if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH or \
+                all(w.id != self.home.id for w in s.windows()):
             self.restart()
         for closing in repeats:
             self.run(Step(step.state, step.item, closing), repeat=False)
@@ -315,9 +361,9 @@ class Sweep:
         """Chooses the step's menu item with its keys, waiting for each menu to open; answers when
         the last key is taken (the menus closed, or still open on a greyed item)."""
         s = self.s
-        s.focus(self.main)
+        s.focus(self.home)
         opened = 0
-        if step.item.menu != MAIN_MENU:
+        if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
             s.click(self.case.context_point(self, step.state), button=3)
             opened = 1
@@ -386,9 +432,14 @@ class SweepCase(UserCase):
     # (menu number, first-level titles or None for all, states) for each part of the sweep: the
     # main window's menu bar, or a right-click menu of the plan.
     menus = ()
+    # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
+    probe_key = "alt+h"
+
+    def opened(self, sweep):
+        """Called when the program has opened the sample: a case may open the window it sweeps."""
 
     def items(self, number, titles):
-        for item in script.menu_items(number, bar=number == MAIN_MENU):
+        for item in script.menu_items(number, bar=number in BAR_MENUS):
             if titles is None or item.path[0] in titles:
                 yield item
 
@@ -408,25 +459,22 @@ class SweepCase(UserCase):
                         sweep.run(Step(state, item))
             sweep.finish()
 
-    @staticmethod
-    def object_point(sweep, state, choose=True):
-        """The object's point on the screen (its layer tab chosen first) and the screenshot."""
-        layer, fx, fy = OBJECTS[state]
-        if choose:
-            screens.choose_layer(sweep.s, sweep.main, layer)
-        picture = sweep.look()
-        x, y, w, h = screens.plan_box(picture, sweep.main)
-        return (x + int(w * fx), y + int(h * fy)), picture
-
     def select_object(self, sweep, state):
-        point, picture = self.object_point(sweep, state)
-        sweep.s.click(point)
-        box = screens.plan_box(picture, sweep.main)
-        # A selected object is drawn in the selection's colours with its handles.
-        wait_until(f"the {state} to show selected", lambda: sweep.look().changed(picture, box)[0] > 0.0001, 10)
+        """Selects one object with a click on it, its layer's tab chosen first; waits until it
+        shows selected (in the selection's colours, with its handles)."""
+        s = sweep.s
+        layer = OBJECTS[state][0]
+        if sweep.layer != layer:
+            s.click(sweep.tab(layer))
+            sweep.layer = layer
+            time.sleep(0.5)
+        x, y = sweep.object_point(state)
+        around = (x - 150, y - 150, 300, 300)
+        before = sweep.look(around)
+        s.click((x, y))
+        wait_until(f"the {state} to show selected", lambda: sweep.look(around).changed(before)[0] > 0.001, 10)
 
     def context_point(self, sweep, state):
         """Where a right click opens the plan's menu in a state: on the selected object, on a
         selected part when all is selected, on an empty place when nothing is."""
-        kind = {"nothing": "empty", "all": "part"}.get(state, state)
-        return self.object_point(sweep, kind, choose=False)[0]
+        return sweep.object_point({"nothing": "empty", "all": "part"}.get(state, state))

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the main window's Edit menu with nothing and with everything selected."""
+"""The sweep (see sweep.py): the main window's Edit and Help menus with nothing selected."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepEdit(SweepCase):
-    menus = ((131, ("編集(&E)",), ("nothing", "all")),)
+    menus = ((131, ("編集(&E)", "ヘルプ(&H)"), ("nothing",)),)
 
-    def test_every_command_of_the_edit_menu(self):
+    def test_every_command_of_the_edit_and_help_menus(self):
         self.sweep()
 
 

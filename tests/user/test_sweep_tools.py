@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the main window's Tools and Help menus on the sample with nothing selected."""
+"""The sweep (see sweep.py): the main window's Tools menu on the sample with nothing selected."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepTools(SweepCase):
-    menus = ((131, ("ツール(&T)", "ヘルプ(&H)"), ("nothing",)),)
+    menus = ((131, ("ツール(&T)",), ("nothing",)),)
 
-    def test_every_command_of_the_tools_and_help_menus(self):
+    def test_every_command_of_the_tools_menu(self):
         self.sweep()
 
 

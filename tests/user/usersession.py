@@ -86,6 +86,13 @@ class Picture:
         self.data = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, timeout=30,
                                    check=True).stdout
 
+    @classmethod
+    def of(cls, width, height, data):
+        """A picture of RGB bytes read otherwise than from a file."""
+        picture = cls.__new__(cls)
+        picture.path, picture.width, picture.height, picture.data = None, width, height, data
+        return picture
+
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.data[i:i + 3])

@@ -108,3 +108,39 @@ def request_close(display, wid):
         message.data[1] = 0  # CurrentTime
         _x11.XSendEvent(d.handle, wid, 0, 0, ctypes.byref(message))
         _x11.XFlush(d.handle)
+
+
+class _Image(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+_x11.XGetImage.restype = ctypes.POINTER(_Image)
+_x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                           ctypes.c_ulong, ctypes.c_int]
+_ZPIXMAP = 2
+
+
+def grab(display, box):
+    """The screen's pixels in a box (x, y, width, height) as RGB bytes, read straight from the
+    server (a screenshot without a file: the sweep takes hundreds)."""
+    x, y, w, h = box
+    with _Display(display) as d:
+        image = _x11.XGetImage(d.handle, _x11.XDefaultRootWindow(d.handle), x, y, w, h, 0xFFFFFFFF, _ZPIXMAP)
+        if not image:
+            raise OSError("the screen could not be read")
+        try:
+            i = image.contents
+            if i.bits_per_pixel != 32:
+                raise OSError(f"a screen of {i.bits_per_pixel} bits a pixel")
+            raw = ctypes.string_at(i.data, i.bytes_per_line * h)
+            if i.bytes_per_line != 4 * w:
+                raw = b"".join(raw[r * i.bytes_per_line:r * i.bytes_per_line + 4 * w] for r in range(h))
+        finally:
+            _x11.XFree(image.contents.data)
+            _x11.XFree(image)
+    rgb = bytearray(3 * w * h)
+    rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+    return bytes(rgb)
