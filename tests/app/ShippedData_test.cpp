@@ -5,6 +5,7 @@
 #include "app/folders/TypeDefinitions.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -43,3 +44,14 @@ TEST(ShippedData, TypeDefinitionsNameCatalogueEntries)
 }
 
 } // namespace
+
+TEST(ShippedData, TheHelpPagesTheProgramOpensAreShippedWithTheirCloseLink)
+{
+    for (const char* page : {"FullScreen.html", "SContentsHint.html"}) {
+        QFile file(QDir(QStringLiteral(TESSARO_BIN_DIR "/Help")).filePath(QLatin1String(page)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("href=\"#ButtonOK\""))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("閉じる"))) << page;
+    }
+}
