@@ -116,14 +116,18 @@ TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)
     // A plug-in that answers only the company word: the other texts keep their defaults.
     QFile::copy(PLUGIN_B, Program("Customizer/b.so"));
 
-    // A saved layout given on the command line opens once and skips the start wizard.
+    // The first argument names the document, also one that begins with "-" or "/".
+    EXPECT_EQ(CCorbelApp::ParseCommandLine({"-a.q3d", "b.q3d"}), "-a.q3d");
+    EXPECT_EQ(CCorbelApp::ParseCommandLine({}), QString());
+
+    // A saved layout given first on the command line opens once and skips the start wizard.
     const QString layout = m_dir.filePath("plan.q3d");
     {
         CCorbelDoc document;
         ASSERT_TRUE(document.OnNewDocument());
         ASSERT_TRUE(document.DoSave(layout, true, false));
     }
-    CCorbelApp app(Options({"-ignored", layout}), &windows);
+    CCorbelApp app(Options({layout, m_dir.filePath("other.q3d")}), &windows);
     ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
     EXPECT_EQ(app.CompanyWord(), "Bco");
     EXPECT_EQ(app.ApplicationName(), "テッサロ");

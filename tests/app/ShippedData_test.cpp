@@ -7,6 +7,7 @@
 #include "platform/paths/FileSystemPath.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -65,3 +66,14 @@ TEST(ShippedData, TypeDefinitionsNameCatalogueEntries)
 }
 
 } // namespace
+
+TEST(ShippedData, TheHelpPagesTheProgramOpensAreShippedWithTheirCloseLink)
+{
+    for (const char* page : {"FullScreen.html", "SContentsHint.html"}) {
+        QFile file(QDir(QStringLiteral(TESSARO_BIN_DIR "/Help")).filePath(QLatin1String(page)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("href=\"#ButtonOK\""))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("閉じる"))) << page;
+    }
+}

@@ -1,6 +1,7 @@
 // The start menu and the wizard pages built from the resource library: Menu.ini over the button
 // records, pictures from the program folder, the news form's keys, offline text and data folder,
 // a plug-in keeping the menu open, and the pages' controls and checks.
+#include "app/mainframe/ShellDialogs.h"
 #include "app/startmenu/StartMenuHost.h"
 #include "app/startmenu/skWizardDialog1.h"
 #include "app/startmenu/skWizardPages.h"
@@ -19,6 +20,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -289,3 +293,20 @@ TEST_F(StartMenuTest, EnvironmentPageRefusesAGridOfFive)
 }
 
 } // namespace
+
+TEST_F(StartMenuTest, AHelpPageShowsItsTextAndClosesByItsButtonAndByItsLink)
+{
+    const QString folder = QStringLiteral(TESSARO_BIN_DIR);
+    CDlgHtmlHelpView byButton(folder, QStringLiteral("FullScreen.html"));
+    EXPECT_EQ(RunModal(byButton,
+                       [&] {
+                           EXPECT_TRUE(byButton.Browser()->toPlainText().contains(QStringLiteral("Esc")));
+                           for (QPushButton* button : byButton.findChildren<QPushButton*>())
+                               if (button->text() == QStringLiteral("閉じる"))
+                                   button->click();
+                       }),
+              int(platform::ui::IDCANCEL));
+    CDlgHtmlHelpView byLink(folder, QStringLiteral("SContentsHint.html"));
+    EXPECT_EQ(RunModal(byLink, [&] { emit byLink.Browser()->anchorClicked(QUrl(QStringLiteral("#ButtonOK"))); }),
+              int(platform::ui::IDOK));
+}

@@ -57,6 +57,7 @@ public:
     }
     void SetFirstViewTransform(const ViewTransform& view) override { viewsSet.push_back(view); }
     void ZoomToPaper() override { ++paperZooms; }
+    void ShowHelpPage(const QString& page, QWidget*) override { helpPages << page; }
     void FitDrawingArea(double width, double height, double left, double bottom) override
     {
         fittedAreas.push_back({left, bottom, left + width, bottom + height});
@@ -74,6 +75,7 @@ public:
     std::optional<ViewTransform> firstView;
     std::vector<ViewTransform> viewsSet;
     int paperZooms = 0;
+    QStringList helpPages;
     std::vector<skRect> fittedAreas;
 };
 

@@ -153,6 +153,10 @@ TEST_F(StorageContentsDialogTest, RowsColumnsAndTheRowEditor)
     list->topLevelItem(0)->setSelected(true);
     dialog->OnDelete();
     EXPECT_EQ(sets().Sets().GetSize(), 4);
+
+    // The hint button opens its help page.
+    dialog->GetDlgItemAs<QPushButton>(CDlgStorageContents::IDC_HINT)->click();
+    EXPECT_EQ(host.helpPages, QStringList{QStringLiteral("SContentsHint.html")});
 }
 
 TEST_F(StorageContentsDialogTest, RowsMoveBetweenTwoPartsDialogs)
