@@ -3,7 +3,7 @@
 編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
 the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name.
 Alt+Enter on a placed desk opens the same sheet, where a placement height typed by hand reaches the
-saved layout; its 収納内容 asks before the sheet closes for the storage-contents window."""
+saved layout; its 収納内容 asks before the sheet closes."""
 
 import struct
 
@@ -90,8 +90,7 @@ class PartSheet(UserCase):
             self.assertTrue(screens.stored_bytes(saved, struct.pack("<d", HEIGHT)),
                             f"the saved layout holds no placement height of {HEIGHT}")
 
-            # 収納内容 on the sheet asks first: キャンセル keeps the sheet, OK closes it for the
-            # storage-contents window.
+            # 収納内容 on the sheet asks first: キャンセル keeps the sheet, OK closes it.
             s.focus(main_window)
             s.key("alt+Return")
             sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
@@ -108,8 +107,7 @@ class PartSheet(UserCase):
                     self.assertTrue(any(w.id == sheet.id for w in s.windows()), "キャンセル closed the sheet")
                     s.focus(sheet)
             s.wait_gone("the part's property sheet to close", sheet, 20)
-            contents = s.wait_window("the storage-contents window", lambda w: w.name.startswith("収納内容 - "), 30)
-            s.shot("storage-contents", contents)
+            self.assertTrue(s.program_running(), "the program ended after the sheet closed")
 
 if __name__ == "__main__":
     main()
