@@ -9,10 +9,10 @@
 
 namespace {
 
-bool WriteJpeg(CxImage& picture, std::uint32_t jpeg, const QString& targetPath)
+bool WriteJpeg(CxImage& picture, std::uint32_t jpeg, const QString& targetPath, QString* error = nullptr)
 {
     QByteArray encoded;
-    return picture.Encode(encoded, jpeg) && platform::paths::WriteFileReplacing(targetPath, encoded);
+    return picture.Encode(encoded, jpeg) && platform::paths::WriteFileReplacing(targetPath, encoded, error);
 }
 
 } // namespace
@@ -33,11 +33,11 @@ bool SaveImageAsJpeg(const QString& sourcePath, const QString& targetPath)
     return picture.IsValid() && WriteJpeg(picture, jpeg, targetPath);
 }
 
-bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath)
+bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath, QString* error)
 {
     std::uint32_t jpeg = 0;
     if (picture.isNull() || CImage::GetEncoderClsid(QStringLiteral("image/jpeg"), jpeg) < 0)
         return false;
     CxImage image(picture);
-    return image.IsValid() && WriteJpeg(image, jpeg, targetPath);
+    return image.IsValid() && WriteJpeg(image, jpeg, targetPath, error);
 }

@@ -16,6 +16,10 @@ QString skImageFileDialog::OnTypeChange(const QString& name, const QString& type
         while (base.endsWith(QLatin1Char('.')))
             base.chop(1);
     }
+    // A name of no more than an extension is no name: the field stays empty for the user to type
+    // one, which the chosen type then completes.
+    if (base.trimmed().isEmpty())
+        return QString();
     for (const char* extension : {".bmp", ".dib", ".emf", ".mxm", ".jpg"})
         if (typeLabel.contains(QLatin1String(extension)))
             return base + QLatin1String(extension);

@@ -68,6 +68,10 @@ public:
     virtual int GetEditionType() const { return 0; }
     virtual ICustomEventSink* GetCustomizer() const { return nullptr; }
     virtual void WriteLog(const QString& line) { (void)line; }
+    // The wait dialog "３Ｄウィンドウを起動しています" while a visible 3D window starts (unless
+    // another wait dialog is up), and its end.
+    virtual void ShowStartUpWait(QWidget* frame, bool visible) { (void)frame, (void)visible; }
+    virtual void EndStartUpWait() {}
     // A page of the help folder in the help page dialog (nothing when the host has none).
     virtual void ShowHelpPage(const QString& page, QWidget* parent) { (void)page, (void)parent; }
     // The view-point name dialog of the plan's command, starting at `name`, checked against the

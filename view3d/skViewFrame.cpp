@@ -140,9 +140,13 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
     Layout();
     if (visible)
         show();
+    if (m_app)
+        m_app->ShowStartUpWait(this, visible);
     m_view->setFocus();
     const int built = m_view->InitMM3D();
     (void)built;
+    if (m_app)
+        m_app->EndStartUpWait();
     m_playPosition = 0;
     m_rememberedPlayKind = 0;
     if (const IViewPointDocument* document = skViewChild::ViewDocument(); document && document->GetLineDrawingSwitch())

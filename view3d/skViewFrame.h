@@ -230,7 +230,7 @@ private:
     void ReportRecordingEnd(const skViewThread::Outcome& outcome);
     void ShowContextMenu(const QPoint& globalPoint);
     bool SaveSizedImage(const QString& path, int size, int width, int height, bool jpeg);
-    bool RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg);
+    bool RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg, QString* error = nullptr);
     friend class skViewFrameTestAccess;
 
     IView3DHost* m_app = nullptr;

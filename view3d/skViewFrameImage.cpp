@@ -29,13 +29,13 @@ constexpr unsigned kSaveDone = 38347;
 constexpr unsigned kCurrentViewPoint = 38123;
 const QString kClipboard = QStringLiteral("<clipboard>");
 
-bool WritePicture(const QImage& picture, const QString& path, bool jpeg)
+bool WritePicture(const QImage& picture, const QString& path, bool jpeg, QString* error)
 {
     if (path == kClipboard) {
         QGuiApplication::clipboard()->setImage(picture);
         return true;
     }
-    return jpeg ? SaveImageAsJpeg(picture, path) : WriteBitmapFile(picture, path);
+    return jpeg ? SaveImageAsJpeg(picture, path, error) : WriteBitmapFile(picture, path, error);
 }
 
 // The frame and the window that owns it take no input while a picture is made.
@@ -75,12 +75,12 @@ QString skViewFrame::DocumentTitleStem()
     return title;
 }
 
-bool skViewFrame::RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg)
+bool skViewFrame::RenderAndWrite(const QString& path, int targetWidth, int targetHeight, bool jpeg, QString* error)
 {
     QImage picture;
     if (!m_view || m_view->RenderImage(targetWidth, targetHeight, picture) != platform::engine3d::kOk)
         return false;
-    return WritePicture(picture, path, jpeg);
+    return WritePicture(picture, path, jpeg, error);
 }
 
 bool skViewFrame::SaveImage(const QString& path, int targetWidth, int targetHeight)
@@ -110,13 +110,17 @@ bool skViewFrame::SaveSizedImage(const QString& path, int size, int width, int h
 {
     const QSize target = PictureSize(size, width, height);
     bool saved = false;
+    QString error;
     if (!target.isEmpty()) {
         m_view->Redraw();
         InputPause pause(this);
-        saved = RenderAndWrite(path, target.width(), target.height(), jpeg);
+        saved = RenderAndWrite(path, target.width(), target.height(), jpeg, &error);
     }
+    // The file and what kept it from being written, when the write was the step that failed.
     if (!saved)
-        AfxMessageBox(kSaveFailed, platform::ui::MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::ui::LoadString(kSaveFailed) +
+                          (error.isEmpty() ? QString() : u'\n' + QDir::toNativeSeparators(path) + u'\n' + error),
+                      platform::ui::MB_ICONEXCLAMATION);
     return saved;
 }
 

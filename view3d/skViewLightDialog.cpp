@@ -278,7 +278,7 @@ bool skViewLightDialog::OnInitDialog()
         MapNotify(id, platform::ui::Notify::Change, [this] { OnColourEdit(); });
     MapNotify(IDC_ELEVATION, platform::ui::Notify::Change, [this] { OnElevationChange(); });
     MapNotify(IDC_ELEVATION, platform::ui::Notify::KillFocus, [this] {
-        if (!StoreCurrent())
+        if (!m_checkingElevation && !StoreCurrent())
             if (QWidget* edit = GetDlgItem(IDC_ELEVATION))
                 GotoDlgCtrl(edit);
     });
@@ -360,8 +360,11 @@ void skViewLightDialog::OnColourEdit()
 void skViewLightDialog::OnElevationChange()
 {
     const QString text = GetDlgItemText(IDC_ELEVATION);
-    if (!text.isEmpty() && text != QStringLiteral("-"))
-        UpdateData(true);
+    if (text.isEmpty() || text == QStringLiteral("-"))
+        return;
+    m_checkingElevation = true;
+    UpdateData(true);
+    m_checkingElevation = false;
 }
 
 void skViewLightDialog::mouseDoubleClickEvent(QMouseEvent* event)

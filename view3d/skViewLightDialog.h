@@ -103,4 +103,7 @@ private:
     int m_defaultLights = 4;
     QPointer<skViewChild> m_view;
     bool m_syncing = false;
+    // The elevation is being checked as it is typed: the focus its refusal takes away is no
+    // second reason to check it.
+    bool m_checkingElevation = false;
 };

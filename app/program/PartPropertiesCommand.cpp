@@ -14,12 +14,27 @@
 #include "parts/totals/PartTableNumbering.h"
 #include "planview/PlanViewHost.h"
 #include "platform/ui/MessageBox.h"
+#include "uikit/CDlgClosePropertyConfirm.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
 
 CCorbelApp* application() { return dynamic_cast<CCorbelApp*>(ModelServices::Application()); }
+
+// The sheet closes for the storage-contents window once the user agrees, unless the hint was
+// switched off; its box switches it off for the next time, whichever button ends it.
+bool ConfirmStorageContents()
+{
+    CCorbelApp* app = application();
+    if (!app || !app->GetSettings().promptClosePropertyDlg)
+        return true;
+    CDlgClosePropertyConfirm dialog(QApplication::activeModalWidget());
+    const bool agreed = dialog.DoModal() == platform::ui::IDOK;
+    app->GetSettings().promptClosePropertyDlg = dialog.m_dontShow ? 0 : 1;
+    return agreed;
+}
 
 } // namespace
 
@@ -36,6 +51,7 @@ int EditPartProperties(CCorbelDoc& document, QWidget* mainWindow)
         return std::make_unique<CPropertyInfo2Page>(document.GetContentsSets(), part);
     };
     context.addPlugInPages = [mainWindow](CPropertySheet& sheet) { RaisePartSheetPages(mainWindow, sheet); };
+    context.confirmStorageContents = ConfirmStorageContents;
     context.openStorageContents = [mainWindow] {
         if (auto* frame = dynamic_cast<CMainFrame*>(mainWindow))
             frame->PostCommand(DocCmd::StorageContents);

@@ -168,6 +168,8 @@ public:
     void SaveSettings() override;
     void WriteLog(const QString& line) override { m_log.WriteLog(line); }
     bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent) override;
+    void ShowStartUpWait(QWidget* frame, bool visible) override;
+    void EndStartUpWait() override;
     void ShowHelpPage(const QString& page, QWidget* parent) override;
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;

@@ -1,4 +1,5 @@
-// The dialogs the 3D window asks the application for: a view point's name and a help page.
+// The dialogs the 3D window asks the application for: a view point's name, the wait while it
+// starts and a help page.
 #include "app/shell/CCorbelApp.h"
 
 #include "app/mainframe/ShellDialogs.h"
@@ -23,6 +24,18 @@ bool CCorbelApp::AskViewPointName(const sk3DViewPointArray& existing, QString& n
         return false;
     name = dialog.m_name;
     return true;
+}
+
+void CCorbelApp::ShowStartUpWait(QWidget* frame, bool visible)
+{
+    skSplashWnd::SetEnabled(visible);
+    if (visible && !skSplashWnd::Current())
+        skSplashWnd::Show(frame, skSplashWnd::k3DWindowTemplate);
+}
+
+void CCorbelApp::EndStartUpWait()
+{
+    delete skSplashWnd::Current();
 }
 
 void CCorbelApp::ShowHelpPage(const QString& page, QWidget* parent)

@@ -15,8 +15,9 @@ QByteArray BitmapFileBytes(const QImage& picture);
 // the reason goes to `error` when given.
 bool WriteBitmapFile(const QImage& picture, const QString& path, QString* error = nullptr);
 
-// The picture as a JPEG file; false, the target untouched, when it cannot be encoded or written.
-bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath);
+// The picture as a JPEG file; false, the target untouched, when it cannot be encoded or written
+// (the reason of a failed write goes to `error` when given).
+bool SaveImageAsJpeg(const QImage& picture, const QString& targetPath, QString* error = nullptr);
 
 // The extension of a picture path in lower case, without the dot.
 QString PictureExtension(const QString& path);

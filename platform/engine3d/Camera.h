@@ -62,8 +62,10 @@ public:
 private:
     QVector3D upVector() const;
 
-    QVector3D m_eye{8000, -8000, 8000};
-    QVector3D m_direction{-0.577350f, 0.577350f, -0.577350f};
+    // From the front right, 50 degrees above the ground: a floor seen from there shows most of
+    // its area and what stands on it.
+    QVector3D m_eye{6298.3f, -6298.3f, 10614.6f};
+    QVector3D m_direction{-0.454519f, 0.454519f, -0.766044f};
     float m_viewAngle = 30;
     float m_twist = 0;
     float m_distance = 13856.4f;

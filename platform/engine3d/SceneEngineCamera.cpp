@@ -87,8 +87,10 @@ int SceneEngine::EngineFitView(int mode, float viewAngle, float factor)
         view.viewAngle = viewAngle;
         m_camera.setView(view);
     }
-    // In mode 1 a parallel view's factor is its size in scene sizes: the share is its inverse.
-    m_camera.fit(b, mode == 1 && m_camera.parallel() ? 1 / factor : factor);
+    // In mode 1 a parallel view's factor is its size in scene sizes: the share is its inverse;
+    // a perspective view's factor is the share of the view's area the scene's frame takes.
+    const float share = mode != 1 ? factor : m_camera.parallel() ? 1 / factor : std::sqrt(factor);
+    m_camera.fit(b, share);
     return kOk;
 }
 

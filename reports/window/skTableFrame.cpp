@@ -18,6 +18,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -73,7 +76,27 @@ void skTableFrame::Create(const QString& title)
 void skTableFrame::ShowTable(skTable* table)
 {
     m_view->SetTable(table);
+    FitToColumns();
     m_view->update();
+}
+
+void skTableFrame::FitToColumns()
+{
+    skTableGrid* grid = m_view->GetGrid();
+    const QScreen* place = screen();
+    if (!grid || !place)
+        return;
+    // The grid's columns and rows with its headers, frame and scroll bars, and what the window
+    // puts around the grid.
+    const int scroll = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize table(grid->verticalHeader()->width() + grid->horizontalHeader()->length() + 2 * grid->frameWidth() + scroll,
+                      grid->horizontalHeader()->height() + grid->verticalHeader()->length() + 2 * grid->frameWidth() + scroll);
+    const QSize around = size() - grid->size();
+    const QRect area = place->availableGeometry();
+    const int width = std::min(std::max(this->width(), table.width() + around.width()), area.right() + 1 - x());
+    const int height = std::min(std::max(this->height(), table.height() + around.height()), area.bottom() + 1 - y());
+    if (width > this->width() || height > this->height())
+        resize(std::max(width, this->width()), std::max(height, this->height()));
 }
 
 void skTableFrame::MapCommands()

@@ -43,7 +43,8 @@ public:
     // Shows the window at the stored placement with the title; the view shows no table yet.
     void Create(const QString& title);
     skTableChild* GetView() const { return m_view; }
-    // Hands the table to the view (which owns it from then on) and redraws.
+    // Hands the table to the view (which owns it from then on) and redraws; the window grows
+    // (within the screen) to show all its columns and rows.
     void ShowTable(skTable* table);
 
     bool CanMoveRowsUp() const;
@@ -72,6 +73,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitToColumns();
     struct Selection
     {
         bool wholeRows = false, wholeColumns = false;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 
 using tabletest::Cells;
@@ -227,6 +228,19 @@ TEST_F(TableFrameTest, ClickingARowNumberSelectsTheWholeRow)
     EXPECT_EQ(Grid_().Col(), 2);
     EXPECT_EQ(Grid_().ColSel(), 2);
     EXPECT_EQ(m_host.events.back(), 43);
+}
+
+TEST_F(TableFrameTest, TheWindowOpensWideEnoughForEveryColumn)
+{
+    const QString wide = QStringLiteral("長い見出し");
+    m_frame->move(0, 0);
+    m_frame->ShowTable(MakeTable({{wide, wide, wide, wide, wide, wide}, {Q("1"), Q("2"), Q("3"), Q("4"), Q("5"), Q("6")}}, 1)
+                           .release());
+    QCoreApplication::processEvents();
+    const QHeaderView* columns = Grid_().horizontalHeader();
+    ASSERT_LE(columns->length() + 150, m_frame->screen()->availableGeometry().width()) << "the case fits the screen";
+    EXPECT_GE(Grid_().viewport()->width(), columns->length()) << "the window is " << m_frame->width() << " wide";
+    EXPECT_GT(m_frame->width(), 350);
 }
 
 TEST_F(TableFrameTest, TheCopyPutsTabAndCommaSeparatedText)

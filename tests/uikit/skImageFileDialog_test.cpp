@@ -30,6 +30,8 @@ TEST(skImageFileDialog, TypeChangeRename)
         {"plan.bmp", QStringLiteral("拡張メタファイル(*.emf)"), "plan.emf"},
         {"plan.bmp", QStringLiteral("モザイクス用メタファイル(*.mxm)"), "plan.mxm"},
         {"plan.bmp", QStringLiteral("すべてのファイル(*.*)"), "plan.bmp"}, // no known type: unchanged
+        {"", jpeg, ""},                      // no name: nothing to put an extension on
+        {".bmp", jpeg, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(skImageFileDialog::OnTypeChange(QString::fromUtf8(c.name), c.label), QString::fromUtf8(c.renamed))

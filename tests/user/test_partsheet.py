@@ -3,7 +3,7 @@
 編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
 the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name.
 Alt+Enter on a placed desk opens the same sheet, where a placement height typed by hand reaches the
-saved layout."""
+saved layout; its 収納内容 asks before the sheet closes."""
 
 import struct
 
@@ -11,6 +11,7 @@ import screens
 from usersession import UserCase, main
 
 SHEET = "パーツのプロパティ"
+CONFIRM = "収納内容ウインドウの表示"
 NAME = "USERDESK77"
 # A placement height no desk of the catalogue has.
 HEIGHT = 733.25
@@ -88,6 +89,25 @@ class PartSheet(UserCase):
             saved = screens.save_layout(s, main_window, "raised.q3d")
             self.assertTrue(screens.stored_bytes(saved, struct.pack("<d", HEIGHT)),
                             f"the saved layout holds no placement height of {HEIGHT}")
+
+            # 収納内容 on the sheet asks first: キャンセル keeps the sheet, OK closes it.
+            s.focus(main_window)
+            s.key("alt+Return")
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
+            screens.settle(s, 0.5)
+            for answer in ("Escape", "Return"):
+                s.key("alt+s")
+                asked = s.wait_window("the storage-contents question", lambda w: w.name == CONFIRM, 20)
+                screens.settle(s, 0.5)
+                s.shot("storage-contents-question", asked)
+                s.key(answer)
+                s.wait_gone("the storage-contents question to close", asked, 20)
+                screens.settle(s, 0.5)
+                if answer == "Escape":
+                    self.assertTrue(any(w.id == sheet.id for w in s.windows()), "キャンセル closed the sheet")
+                    s.focus(sheet)
+            s.wait_gone("the part's property sheet to close", sheet, 20)
+            self.assertTrue(s.program_running(), "the program ended after the sheet closed")
 
 if __name__ == "__main__":
     main()

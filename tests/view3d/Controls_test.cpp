@@ -331,6 +331,28 @@ TEST_F(ControlsTest, MenusShowTheStateOfTheDisplaySwitchesAndThePlays)
     EXPECT_TRUE(OnOpening(connected, 33434).present);
 }
 
+TEST_F(ControlsTest, TheStartUpWaitIsAskedOnlyForAVisibleWindowAndEndsOnceTheSceneIsBuilt)
+{
+    struct WaitingApp : ProgramFolderApp
+    {
+        void ShowStartUpWait(QWidget*, bool visible) override { calls << (visible ? "shown" : "hidden"); }
+        void EndStartUpWait() override { calls << QStringLiteral("ended at %1 objects").arg(built()); }
+        std::function<int()> built;
+        QStringList calls;
+    };
+    Add(Wall({{0, 0}, {4000, 0}}));
+    const QRect rect(0, 0, 800, 600);
+    for (const bool visible : {false, true}) {
+        WaitingApp app;
+        skViewFrame frame(&app, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+        app.built = [&frame] { return frame.View()->Engine().EngineGetChildCount(kTop); };
+        frame.Create3DWindow(&rect, nullptr, visible);
+        ASSERT_EQ(app.calls.size(), 2);
+        EXPECT_EQ(app.calls[0], visible ? "shown" : "hidden");
+        EXPECT_NE(app.calls[1], QStringLiteral("ended at 0 objects"));
+    }
+}
+
 TEST_F(ControlsTest, PresetViewsOfAnEmptyPlanLookAtThePapersDrawingArea)
 {
     document.paperCentre = skPoint(14850, 10500);

@@ -224,6 +224,26 @@ TEST_F(DialogsTest, ARefusedLightFieldStoresNothingAndKeepsTheLight)
     EXPECT_EQ(document.lights.GetAt(0).Color[2], blue);
 }
 
+TEST_F(DialogsTest, AnElevationOutOfRangeIsRefusedOnce)
+{
+    Build();
+    skViewLightDialog dialog(view.get());
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    dialog.activateWindow();
+    auto* elevation = dialog.GetDlgItemAs<QLineEdit>(skViewLightDialog::IDC_ELEVATION);
+    elevation->setFocus();
+    // A message box takes the focus from the field it refuses.
+    platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+        messages << request.text;
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        return int(platform::ui::IDOK);
+    });
+    Type(dialog, skViewLightDialog::IDC_ELEVATION, QStringLiteral("95"));
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+}
+
 TEST_F(DialogsTest, LightCountsAreLimited)
 {
     // With the library that takes eight lights on, OK switches the ninth and tenth off.

@@ -133,9 +133,12 @@ TEST_F(NavigationTest, TheWindowOpensOnScreenShowsTheLayoutAndCloses)
     EXPECT_EQ(frame->View()->Redraw(), kOk);
     const QImage image = frame->View()->GrabScene();
     ASSERT_FALSE(image.isNull());
-    // The desk fills the middle of the fitted view; the corner shows the background.
-    const QPoint middle(image.width() / 2, image.height() / 2);
-    EXPECT_NE(image.pixel(middle), image.pixel(1, 1));
+    // The fitted view shows the wall and the desk: much of it is unlike the background in its corner.
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            drawn += image.pixel(x, y) != image.pixel(1, 1);
+    EXPECT_GT(drawn, image.width() / 4 * (image.height() / 4) / 20);
 
     // The engine's window covers the view: a click on it is the view's.
     QWindow* surface = frame->View()->OnScreenWindow();

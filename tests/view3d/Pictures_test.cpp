@@ -125,7 +125,12 @@ TEST_F(PicturesTest, FailuresAreToldAndTheViewDrawsOn)
 {
     EXPECT_FALSE(frame->SaveBitmapImage(Path("missing/view.bmp"), 1000, 800, 600));
     EXPECT_FALSE(frame->SaveJpegImage(Path("missing/view.jpg"), 800, 600, 1000));
-    EXPECT_EQ(messages, QStringList({"保存に失敗しました", "保存に失敗しました"}));
+    // Each message names the file that could not be written.
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("保存に失敗しました\n"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("missing"))) << message.toStdString();
+    }
     EXPECT_EQ(frame->View()->Redraw(), kOk) << "the view keeps its drawing binding";
     EXPECT_FALSE(frame->View()->GrabScene().isNull());
 }

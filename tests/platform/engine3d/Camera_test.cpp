@@ -118,7 +118,7 @@ TEST(EngineCamera, FitFramesTheSceneAsItsModeAndFactorSay)
         float viewAngle;
     };
     const Case cases[] = {
-        {false, 200, 100, 1, 0, 0.55f, 0.55f, 30},  // the 3D window after building the scene
+        {false, 200, 100, 1, 0, 0.55f, std::sqrt(0.55f), 30},  // the 3D window after building the scene: by area
         {false, 200, 100, 0, 0, 0.8f, 0.8f, 30},    // the wizard's fit
         {true, 200, 100, 0, 0, 0.8f, 0.8f, 30},     // the same in a parallel view
         {true, 200, 100, 1, 0, 2.6f, 1 / 2.6f, 30}, // the arrange page's front view: room around
