@@ -10,6 +10,7 @@
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
+#include "elements/wall/skWall.h"
 #include "exchange/dxf/DxfExport.h"
 #include "exchange/dxf/DxfImport.h"
 
@@ -310,6 +311,26 @@ TEST_F(DxfImportTest, TheLayoutLeavesAsDxfThatEzdxfReadsAndThatComesBackTheSame)
     EXPECT_EQ(dynamic_cast<skString*>(after[5])->m_text, QStringLiteral("会議室"));
     EXPECT_EQ(ExportDxfFile(*document, path("nofolder/x.dxf"), 1.0).contains(QStringLiteral("x.dxf")), true);
     EXPECT_TRUE(ExportDxfFile(*document, out, 0.0).contains(QStringLiteral("倍率")));
+}
+
+// Two walls meeting at a corner leave as their merged outline, made again for the export even when
+// the layout lost it: six lines round the corner, not each wall's own box.
+TEST_F(DxfImportTest, WallsLeaveWithTheirConnectionsMadeAgain)
+{
+    skWall::Attrs attrs;
+    attrs.layer = 2;
+    std::vector<skWall*> walls;
+    for (const auto& [from, to] : {std::pair{skPoint(0, 0), skPoint(4000, 0)}, std::pair{skPoint(4000, 0), skPoint(4000, 3000)}}) {
+        walls.push_back(new skWall(skPolyline(2, 0, 0, 0, std::vector<skPoint>{from, to}), attrs));
+        add(walls.back());
+    }
+    for (skWall* wall : walls)
+        wall->DeleteChildren();
+    CDxfFile file;
+    FillDxfFromLayout(*document, 1.0, file);
+    ASSERT_EQ(file.GetEntities().size(), 6u);
+    for (const auto& entity : file.GetEntities())
+        EXPECT_EQ(entity->GetTypeName(), QStringLiteral("LINE"));
 }
 
 TEST_F(DxfImportTest, TheWrittenLayoutIsReadByGdalAndDrawnByLibreCad)
