@@ -25,7 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cmath>
@@ -328,12 +328,13 @@ QString skViewFrame::HandOffScenePath(const QString& name)
     const QString folder = host ? host->GetTempFolder() : QString();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
-    // A file of its own, so that two hand-offs of one layout never meet in one file.
-    QTemporaryFile file(QDir(folder).filePath(name + QStringLiteral("-XXXXXX.m3d")));
-    file.setAutoRemove(false);
-    if (!file.open())
+    // A folder of its own, so that two hand-offs of one layout never meet in one file, while the
+    // file keeps the layout's name, which the receiving program proposes as the data's name.
+    QTemporaryDir unique(QDir(folder).filePath(QStringLiteral("handoff-XXXXXX")));
+    if (!unique.isValid())
         return {};
-    return file.fileName();
+    unique.setAutoRemove(false);
+    return unique.filePath(name + QStringLiteral(".m3d"));
 }
 
 bool skViewFrame::IsRenderWorkerRunning()

@@ -26,6 +26,8 @@ constexpr float kZoomCloserStep = 0.25f;
 constexpr float kZoomFartherStep = 0.3333f;
 
 std::string narrow(const QString &text) { return platform::text::toAnsi(text).toStdString(); }
+// Object and material names as the part model files carry them, and the engine hands them back (UTF-8).
+std::string modelName(const QString &text) { return text.toUtf8().toStdString(); }
 
 void clearGridFlag()
 {
@@ -66,7 +68,7 @@ bool takesPart(int shape, int mesh, const QStringList &names)
     std::string name;
     if (WizardEngine().EngineGetMeshName(shape, mesh, name) != e3d::kOk)
         return false;
-    return std::any_of(names.begin(), names.end(), [&](const QString &n) { return narrow(n) == name; });
+    return std::any_of(names.begin(), names.end(), [&](const QString &n) { return modelName(n) == name; });
 }
 
 // Deletes the texture when nothing wears it any more.
@@ -356,7 +358,7 @@ int CollectObjectsByName(const QString &name, std::vector<int> &list, int root)
 {
     e3d::IEngine3D &engine = WizardEngine();
     std::string own;
-    if (engine.EngineGetObjectName(root, own) == e3d::kOk && own == narrow(name))
+    if (engine.EngineGetObjectName(root, own) == e3d::kOk && own == modelName(name))
         list.push_back(root);
     const int children = engine.EngineGetChildCount(root);
     for (int i = 0; i < children; ++i)

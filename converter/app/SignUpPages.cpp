@@ -12,8 +12,6 @@
 
 #include <QPushButton>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -84,9 +82,13 @@ int CRegistUserPage::OnWizardNext()
     }
     ServiceResult result;
     const QString mail = m_strMailAddress, password = m_strPassword;
-    CDlgWait wait([&result, mail, password] { RegisterUserThread(mail, password, result); }, this);
+    CDlgWait wait([&result, mail, password](const std::atomic<bool>& stop) {
+        RegisterUserThread(mail, password, result, kPolls, kPollPause, &stop);
+    }, this);
     wait.m_text = platform::ui::LoadString(kRegistering);
     wait.DoModal();
+    if (wait.Cancelled())
+        return kStay;
     if (result.code != 0) {
         AfxMessageBox(result.message);
         return kStay;
@@ -108,21 +110,24 @@ bool CRegistUserFinishPage::OnSetActive()
     return CPropertyPage::OnSetActive();
 }
 
-void RegisterUserThread(const QString& mail, const QString& password, ServiceResult& result, int tries, int pause)
+void RegisterUserThread(const QString& mail, const QString& password, ServiceResult& result, int tries, int pause,
+                        const std::atomic<bool>* stop)
 {
     result.code = 0;
     const CQuilletApp& app = theApp();
     ServiceClient(app.registryKey).RegisterUser(mail, password, result);
-    if (result.code > 0)
+    // A refusal, or a request that could not be sent at all, ends it at once.
+    if (result.code > 0 || result.code == kNotSent)
         return;
-    for (int i = 0; i < tries; ++i) {
+    for (int i = 0; i < tries && !PauseUnlessStopped(0, stop); ++i) {
         AccountInfo account;
         account.regist = -1;  // stays below 0 without the reply's entry
         if (app.Login(mail, password, account, true) && account.regist >= 0) {
             result.code = 0;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        if (PauseUnlessStopped(pause, stop))
+            return;
     }
 }
 

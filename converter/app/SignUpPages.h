@@ -3,6 +3,7 @@
 // way.
 #pragma once
 
+#include "converter/app/WaitDialog.h"
 #include "converter/service/ServiceMessages.h"
 #include "platform/ui/PropertyPage.h"
 
@@ -30,9 +31,10 @@ public:
 };
 
 // Registers the account, then waits until a quiet sign-in shows it registered (at most `tries`
-// sign-ins, `pause` ms apart); a refusal ends it at once.
-void RegisterUserThread(const QString& mail, const QString& password, ServiceResult& result, int tries = 50,
-                        int pause = 3000);
+// sign-ins, `pause` ms apart); a refusal or a request that could not be sent ends it at once, as
+// does `stop` once set.
+void RegisterUserThread(const QString& mail, const QString& password, ServiceResult& result, int tries = kPolls,
+                        int pause = kPollPause, const std::atomic<bool>* stop = nullptr);
 
 // The two pages in a wizard sheet over the start dialog.
 int RunSignUpWizard(QWidget* parent);

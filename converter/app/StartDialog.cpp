@@ -18,8 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -203,25 +201,30 @@ void CDlgAerieStart::OnForgotPassword()
         return;
     ServiceResult result;
     const QString mail = m_mailAddress;
-    CDlgWait wait([mail, &result] { PasswordReminderThread(mail, result); }, this);
+    CDlgWait wait([mail, &result](const std::atomic<bool>& stop) {
+        PasswordReminderThread(mail, result, kPolls, kPollPause, &stop);
+    }, this);
     wait.m_text = platform::ui::LoadString(kReminderWait);
     wait.DoModal();
-    if (result.code != 0)
+    if (!wait.Cancelled() && result.code != 0)
         AfxMessageBox(result.message);
 }
 
-void PasswordReminderThread(const QString& mail, ServiceResult& result, int tries, int pause)
+void PasswordReminderThread(const QString& mail, ServiceResult& result, int tries, int pause,
+                            const std::atomic<bool>* stop)
 {
     result.code = 0;
     ServiceClient(theApp().registryKey).SendPasswordReminder(mail, result);
-    if (result.code > 0)
+    // A refusal, or a request that could not be sent at all, ends it at once.
+    if (result.code > 0 || result.code == kNotSent)
         return;
-    for (int i = 0; i < tries; ++i) {
+    for (int i = 0; i < tries && !PauseUnlessStopped(0, stop); ++i) {
         AccountInfo account;
         if (ServiceClient(theApp().registryKey).GetUserStatus(mail, account) && account.status == 0) {
             result.code = 0;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        if (PauseUnlessStopped(pause, stop))
+            return;
     }
 }

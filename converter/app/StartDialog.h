@@ -3,6 +3,7 @@
 // already on the service. It stays open while the others come and go.
 #pragma once
 
+#include "converter/app/WaitDialog.h"
 #include "converter/service/ServiceMessages.h"
 #include "platform/ui/Dialog.h"
 
@@ -35,5 +36,7 @@ protected:
 };
 
 // The password reminder's worker: asks the service to mail the password, then waits until the
-// account's status says it has gone (at most `tries` polls, `pause` ms apart).
-void PasswordReminderThread(const QString& mail, ServiceResult& result, int tries = 50, int pause = 3000);
+// account's status says it has gone (at most `tries` polls, `pause` ms apart); a refusal or a
+// request that could not be sent ends it at once, as does `stop` once set.
+void PasswordReminderThread(const QString& mail, ServiceResult& result, int tries = kPolls, int pause = kPollPause,
+                            const std::atomic<bool>* stop = nullptr);

@@ -1,6 +1,6 @@
 // The wait window over a short worker thread: it runs the work on a thread of its own and
-// closes once the work has ended (told at once, checked again every second); the user cannot
-// close it.
+// closes once the work has ended (told at once, checked again every second). Its Cancel button
+// asks the work to stop; the window closes when the work has.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -9,15 +9,25 @@
 #include <functional>
 #include <thread>
 
+// How often and how far apart the account's workers ask the service again.
+constexpr int kPolls = 50;
+constexpr int kPollPause = 3000;
+
+// Waits `ms` milliseconds unless `stop` is set first; answers whether it is set.
+bool PauseUnlessStopped(int ms, const std::atomic<bool>* stop);
+
 class CDlgWait : public CDialog {
     Q_OBJECT
 public:
-    CDlgWait(std::function<void()> work, QWidget* parent = nullptr);
+    // The work is handed the flag that Cancel sets.
+    CDlgWait(std::function<void(const std::atomic<bool>& stop)> work, QWidget* parent = nullptr);
     ~CDlgWait() override;
 
     bool OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override {}
+    void OnCancel() override;
+    // Whether the user cancelled the wait.
+    bool Cancelled() const { return m_stop.load(); }
     // The text shown (static 1101); set before DoModal.
     QString m_text;
 
@@ -27,8 +37,9 @@ protected:
 private:
     void endWhenDone();
 
-    std::function<void()> m_work;
+    std::function<void(const std::atomic<bool>&)> m_work;
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
     int m_timer = 0;
 };

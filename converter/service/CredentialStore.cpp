@@ -67,6 +67,25 @@ QString FallbackFile()
            QStringLiteral("/korvath/quillet/credentials.json");
 }
 
+namespace {
+
+// Takes the address's clear-text copy out of the fallback file; the file goes with its last entry.
+void dropFromFallback(const QString& mail)
+{
+    if (!QFile::exists(FallbackFile()))
+        return;
+    QJsonObject all = readFallback();
+    if (!all.contains(mail))
+        return;
+    all.remove(mail);
+    if (all.isEmpty())
+        QFile::remove(FallbackFile());
+    else
+        writeFallback(all);
+}
+
+}  // namespace
+
 std::optional<QString> LoadPassword(const QString& mail)
 {
     if (keyringAvailable()) {
@@ -99,6 +118,8 @@ bool StorePassword(const QString& mail, const QString& password, Backend* used)
         if (error)
             g_error_free(error);
         if (stored) {
+            // The keyring holds the secret now: no clear-text copy stays behind.
+            dropFromFallback(mail);
             if (used)
                 *used = Backend::Keyring;
             return true;
@@ -120,11 +141,7 @@ void ClearPassword(const QString& mail)
         if (error)
             g_error_free(error);
     }
-    if (!QFile::exists(FallbackFile()))
-        return;
-    QJsonObject all = readFallback();
-    all.remove(mail);
-    writeFallback(all);
+    dropFromFallback(mail);
 }
 
 }  // namespace credentials

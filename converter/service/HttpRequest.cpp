@@ -212,7 +212,9 @@ int HttpRequest::SendAndReceive(const QByteArray& contentType, const QByteArray&
 
     const platform::http::ExchangeResult exchange =
         platform::http::Post(url, {{"Content-Type", contentType}}, body, settings);
-    // No connection, a broken exchange, a refused certificate or a reply too large.
+    if (exchange.outcome == platform::http::ExchangeResult::CertificateRefused)
+        return CertificateRefused;
+    // No connection, a broken exchange or a reply too large.
     if (exchange.outcome != platform::http::ExchangeResult::Replied)
         return SendFailed;
     statusCode = exchange.status;

@@ -19,6 +19,7 @@ public:
         SendFailed = 2,     // the exchange broke: network, TLS, time-out, an unreadable file, a reply too large
         Refused = 3,        // any other status, or a redirect that is not followed
         TooManyRedirects = 4,
+        CertificateRefused = 5,  // the server's certificate did not verify
     };
 
     HttpRequest() { Reset(); }

@@ -136,9 +136,18 @@ QString ServiceClient::SendErrorMessage(int postResult)
 {
     if (postResult == kNotConfigured)
         return NotConfiguredMessage();
+    if (postResult == HttpRequest::CertificateRefused)
+        return QStringLiteral("送信エラー：サーバーの証明書を確認できなかったため、接続しませんでした。");
     if (postResult == HttpRequest::SendFailed)
         return QStringLiteral("送信エラー：インターネットに接続されていません。インターネットに接続してから再度操作を行ってください。");
     return QStringLiteral("送信エラー：しばらくお待ちいただいた上で再度実行してください。");
+}
+
+int ServiceClient::ResultCode(int postResult)
+{
+    const bool notSent = postResult == kNotConfigured || postResult == HttpRequest::SendFailed
+                         || postResult == HttpRequest::CertificateRefused;
+    return notSent ? kNotSent : -2;
 }
 
 QString ServiceClient::NotConfiguredMessage()
@@ -237,7 +246,7 @@ int ServiceClient::UploadCheckPro(const QString& accessCode, const QString& user
                        {{"access_code", accessCode}, {"user", user, true}, {"title", title, true}, {"freeflag", freeFlag}},
                        false, reply);
     if (r != 0) {
-        result.code = r == HttpRequest::SendFailed ? -1 : -2;
+        result.code = ResultCode(r);
         result.message = SendErrorMessage(r);
         return 0;
     }
@@ -473,7 +482,7 @@ int ServiceClient::SetItemPro(const QString& userNo, const QString& accessCode, 
 int ServiceClient::accountReply(int postResult, const QByteArray& reply, ServiceResult& result)
 {
     if (postResult != 0) {
-        result.code = postResult == HttpRequest::SendFailed ? -1 : -2;
+        result.code = ResultCode(postResult);
         result.message = SendErrorMessage(postResult);
         return 1;
     }

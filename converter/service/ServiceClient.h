@@ -56,6 +56,8 @@ public:
     // service that is not configured.
     static QString SendErrorMessage(int postResult);
     static QString NotConfiguredMessage();
+    // A failed post's result code: kNotSent when nothing reached the service, else -2.
+    static int ResultCode(int postResult);
 
     // Fields of one request, in order; a file field's value is a path.
     struct Field {

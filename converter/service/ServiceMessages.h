@@ -27,8 +27,12 @@ struct AccountInfo {
     int errorCode = 0;
 };
 
+// A request's result code when nothing reached the service (no connection, no service set, a
+// refused certificate).
+constexpr int kNotSent = -1;
+
 struct ServiceResult {
-    int code = 0;  // 0 success, > 0 the service's code, -1 / -2 not sent
+    int code = 0;  // 0 success, > 0 the service's code, kNotSent / -2 not sent
     QString message;
 };
 

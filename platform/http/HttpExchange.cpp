@@ -86,6 +86,9 @@ ExchangeResult Post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>&
         case QNetworkReply::ProxyNotFoundError:
             result.outcome = ExchangeResult::NotConnected;
             break;
+        case QNetworkReply::SslHandshakeFailedError:
+            result.outcome = ExchangeResult::CertificateRefused;
+            break;
         default:
             result.outcome = ExchangeResult::Failed;
         }

@@ -29,7 +29,8 @@ struct ExchangeResult {
     enum Outcome {
         Replied,       // the server answered with `status`
         NotConnected,  // no connection: refused, host unknown, proxy unreachable
-        Failed,        // the exchange broke: TLS refused, time-out, connection lost
+        Failed,        // the exchange broke: time-out, connection lost
+        CertificateRefused,  // the server's certificate did not verify
         TooLarge,      // the reply grew past the limit
     };
     Outcome outcome = Failed;

@@ -163,8 +163,8 @@ class QuilletUpload(UserCase):
             quillet.wait(timeout=30)
             self.assertTrue(os.path.exists(scene), "the start dialog's close removed the scene")
 
-    def test_a_new_user_sees_the_sign_up_wizard_with_its_header_picture(self):
-        with quillet_at_start(self) as (_, s, quillet, start, _):
+    def test_a_new_user_sees_the_sign_up_wizard_and_is_told_at_once_when_the_service_is_gone(self):
+        with quillet_at_start(self) as (service, s, quillet, start, _):
             # A member area opens the sign-in and sign-up controls.
             s.key("Down")
             x, y, w, h = screens.template_box(start, START_SIZE, SIGN_UP_BUTTON)
@@ -177,6 +177,22 @@ class QuilletUpload(UserCase):
             self.assertGreater(count_near(shown, HEADER_BADGE, band), 60, "no header picture's badge")
             self.assertEqual(count_near(shown, HEADER_FIGURE, (0, 0, shown.width // 2, shown.height // 4)),
                              0, "the picture stands at the right of the title")
+            # With the service gone, 次へ says so at once (it used to wait minutes behind a
+            # window that could not be closed), and the wizard stays.
+            service.stop()
+            s.focus(wizard)
+            for text in ("newuser@example.jp", "password1", "password1"):
+                s.type(text)
+                s.key("Tab")
+            s.key("alt+n")
+            box = s.wait_window("the sending error", lambda w: w.id != wizard.id and w.id != start.id
+                                and 100 < w.width < 700 and 40 < w.height < 300
+                                and w.name != "" and "Selection" not in w.name, 30)
+            s.shot("sending-error", box)
+            s.focus(box)
+            s.key("Return")
+            s.wait_gone("the sending error to close", box)
+            self.assertIsNotNone(find_window(s, SIGN_UP_TITLE, quillet), "the wizard closed with the error")
             s.focus(wizard)
             s.key("Escape")
             wait_until("the wizard to close", lambda: find_window(s, SIGN_UP_TITLE, quillet) is None, 30)

@@ -84,13 +84,16 @@ std::vector<Piece> pieces()
     return list;
 }
 
+// The layers' names: the model's objects of a layer carry its name, and the colour page's tabs show it.
+const QString kBodyLayer = QStringLiteral(u"本体");
+
 QString frontLayer(Front front)
 {
     switch (front) {
-    case Front::Door: return QStringLiteral("Door");
-    case Front::Drawer: return QStringLiteral("Drawer");
-    case Front::Shelf: return QStringLiteral("Shelf");
-    case Front::Top: return QStringLiteral("Top");
+    case Front::Door: return QStringLiteral(u"扉");
+    case Front::Drawer: return QStringLiteral(u"引出し");
+    case Front::Shelf: return QStringLiteral(u"棚");
+    case Front::Top: return QStringLiteral(u"天板");
     }
     return {};
 }
@@ -106,39 +109,39 @@ M3dModel pieceModel(const Piece &p)
     const float h = p.height;
     if (p.front == Front::Top) {
         const int board = platform::m3d::addMaterial(m, QStringLiteral("top_board"), 0xD8C8A8);
-        platform::m3d::addBox(m, QStringLiteral("Top"), -1, {0, -kDepth, 0}, {w, 0, h}, board);
+        platform::m3d::addBox(m, frontLayer(Front::Top), -1, {0, -kDepth, 0}, {w, 0, h}, board);
         return m;
     }
     const int side = platform::m3d::addMaterial(m, QStringLiteral("body_side"), 0xE8E4DA);
-    const int body = platform::m3d::addNode(m, QStringLiteral("Body"), -1, {});
+    const int body = platform::m3d::addNode(m, kBodyLayer, -1, {});
     const float t = 18.0f;
-    platform::m3d::addBox(m, QStringLiteral("Body"), body, {0, -kDepth, 0}, {t, 0, h}, side);
-    platform::m3d::addBox(m, QStringLiteral("Body"), body, {w - t, -kDepth, 0}, {w, 0, h}, side);
-    platform::m3d::addBox(m, QStringLiteral("Body"), body, {t, -kDepth, 0}, {w - t, -kDepth + t, h}, side);
-    platform::m3d::addBox(m, QStringLiteral("Body"), body, {t, -kDepth, 0}, {w - t, 0, t}, side);
-    platform::m3d::addBox(m, QStringLiteral("Body"), body, {t, -kDepth, h - t}, {w - t, 0, h}, side);
+    platform::m3d::addBox(m, kBodyLayer, body, {0, -kDepth, 0}, {t, 0, h}, side);
+    platform::m3d::addBox(m, kBodyLayer, body, {w - t, -kDepth, 0}, {w, 0, h}, side);
+    platform::m3d::addBox(m, kBodyLayer, body, {t, -kDepth, 0}, {w - t, -kDepth + t, h}, side);
+    platform::m3d::addBox(m, kBodyLayer, body, {t, -kDepth, 0}, {w - t, 0, t}, side);
+    platform::m3d::addBox(m, kBodyLayer, body, {t, -kDepth, h - t}, {w - t, 0, h}, side);
     switch (p.front) {
     case Front::Door: {
         const int face = platform::m3d::addMaterial(m, QStringLiteral("door_face"), 0xF0ECE2);
         const int handle = platform::m3d::addMaterial(m, QStringLiteral("door_handle"), 0x808080);
-        const int door = platform::m3d::addNode(m, QStringLiteral("Door"), -1, {});
-        platform::m3d::addBox(m, QStringLiteral("Door"), door, {2, 0, 2}, {w - 2, 18, h - 2}, face);
-        platform::m3d::addBox(m, QStringLiteral("Door"), door, {w - 60, 18, h / 2 - 60}, {w - 45, 40, h / 2 + 60}, handle);
+        const int door = platform::m3d::addNode(m, frontLayer(Front::Door), -1, {});
+        platform::m3d::addBox(m, frontLayer(Front::Door), door, {2, 0, 2}, {w - 2, 18, h - 2}, face);
+        platform::m3d::addBox(m, frontLayer(Front::Door), door, {w - 60, 18, h / 2 - 60}, {w - 45, 40, h / 2 + 60}, handle);
         break;
     }
     case Front::Drawer: {
         const int face = platform::m3d::addMaterial(m, QStringLiteral("drawer_face"), 0xF0ECE2);
         const int handle = platform::m3d::addMaterial(m, QStringLiteral("drawer_handle"), 0x808080);
-        const int drawer = platform::m3d::addNode(m, QStringLiteral("Drawer"), -1, {});
-        platform::m3d::addBox(m, QStringLiteral("Drawer"), drawer, {2, 0, 2}, {w - 2, 18, h - 2}, face);
-        platform::m3d::addBox(m, QStringLiteral("Drawer"), drawer, {w / 2 - 80, 18, h / 2 - 8}, {w / 2 + 80, 40, h / 2 + 8},
+        const int drawer = platform::m3d::addNode(m, frontLayer(Front::Drawer), -1, {});
+        platform::m3d::addBox(m, frontLayer(Front::Drawer), drawer, {2, 0, 2}, {w - 2, 18, h - 2}, face);
+        platform::m3d::addBox(m, frontLayer(Front::Drawer), drawer, {w / 2 - 80, 18, h / 2 - 8}, {w / 2 + 80, 40, h / 2 + 8},
                               handle);
         break;
     }
     case Front::Shelf: {
         const int board = platform::m3d::addMaterial(m, QStringLiteral("shelf_board"), 0xE0D4BC);
-        const int shelf = platform::m3d::addNode(m, QStringLiteral("Shelf"), -1, {});
-        platform::m3d::addBox(m, QStringLiteral("Shelf"), shelf, {t, -kDepth + t, h / 2 - 9}, {w - t, -20, h / 2 + 9}, board);
+        const int shelf = platform::m3d::addNode(m, frontLayer(Front::Shelf), -1, {});
+        platform::m3d::addBox(m, frontLayer(Front::Shelf), shelf, {t, -kDepth + t, h / 2 - 9}, {w - t, -20, h / 2 + 9}, board);
         break;
     }
     case Front::Top:
@@ -180,7 +183,7 @@ QString configText(const Piece &p, const std::vector<Colour> &colours)
     lines << QStringLiteral("[FURNITURECONFIG]") << QStringLiteral("LAYERNUM=%1").arg(top ? 1 : 2)
           << QStringLiteral("COLORCATEGORYNUM=%1").arg(top ? 1 : 2)
           << QStringLiteral("WDH=%1,%2,%3").arg(int(p.width)).arg(int(kDepth)).arg(int(p.height));
-    QStringList layers = top ? QStringList{front} : QStringList{QStringLiteral("Body"), front};
+    QStringList layers = top ? QStringList{front} : QStringList{kBodyLayer, front};
     for (int i = 0; i < layers.size(); ++i)
         lines << QStringLiteral("[LAYER%1]").arg(i, 2, 10, QChar(u'0')) << QStringLiteral("LAYERNAME=") + layers[i];
     const QString frontShape = p.front == Front::Door     ? QStringLiteral("door_face")

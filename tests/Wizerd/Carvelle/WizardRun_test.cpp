@@ -185,8 +185,8 @@ TEST_F(WizardRunTest, TheColourPageOffersEachCategorysColoursAndColoursTheLayers
     QStringList names;
     for (int i = 0; i < tabs->count(); ++i)
         names << tabs->tabText(i);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Body"), QStringLiteral("Door"), QStringLiteral("Drawer"),
-                                  QStringLiteral("Shelf")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral(u"本体"), QStringLiteral(u"扉"), QStringLiteral(u"引出し"),
+                                  QStringLiteral(u"棚")}));
     tabs->setCurrentIndex(1);
     settle();
     CColorListCtrl *list = page.colorList();
@@ -201,7 +201,7 @@ TEST_F(WizardRunTest, TheColourPageOffersEachCategorysColoursAndColoursTheLayers
     ColorCategory *doors = page.TabCategory(1);
     ASSERT_NE(doors->GetChosenColor(), nullptr);
     EXPECT_EQ(doors->GetChosenColor()->name, QStringLiteral(u"アイボリー"));
-    const CabinetLayer *doorLayer = m_config.FindLayer(QStringLiteral("Door"));
+    const CabinetLayer *doorLayer = m_config.FindLayer(QStringLiteral(u"扉"));
     ASSERT_FALSE(doorLayer->objects.empty());
     int shape = -1;
     for (const int object : doorLayer->objects)

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -579,6 +578,10 @@ TEST_F(QuilletDialogs, SignUpRegistersThenWaitsForTheAccount)
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.message, QStringLiteral("登録済みです"));
     EXPECT_EQ(server.requests().size(), before + 1);
+    // A cancelled wait stops asking.
+    const std::atomic<bool> stop{true};
+    RegisterUserThread("jiro@example.jp", "password1", result, 3, 10, &stop);
+    EXPECT_EQ(server.requests().size(), before + 2);
 
     Boxes boxes;
     CPropertySheet sheet(114u);
@@ -605,7 +608,7 @@ TEST_F(QuilletDialogs, SignUpRegistersThenWaitsForTheAccount)
         EXPECT_EQ(page.OnWizardNext(), -1);
         EXPECT_EQ(boxes.texts.last(), message);
     }
-    EXPECT_EQ(modes(server).count("regist"), 2);  // none of those reached the service
+    EXPECT_EQ(modes(server).count("regist"), 3);  // none of those reached the service
 }
 
 TEST_F(QuilletDialogs, StartDialogHandsTheAccountsFolderToTheUpload)
@@ -638,13 +641,14 @@ TEST_F(QuilletDialogs, PasswordReminderPollsUntilTheStatusReturns)
     PasswordReminderThread("taro@example.jp", result, 3, 10);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(modes(server), (QStringList{"forgotpassword", "getuserstatus"}));
-    // An unknown address is refused at once; a service that cannot be reached is polled still.
+    // An unknown address is refused at once; so is a request to a service that cannot be reached
+    // (with the real number of polls and pauses, which would take minutes).
     PasswordReminderThread("nobody@example.jp", result, 3, 10);
     EXPECT_EQ(result.code, 1);
     AerieServer::configure("127.0.0.1:1", server.caFile());
-    PasswordReminderThread("taro@example.jp", result, 2, 10);
-    EXPECT_LT(result.code, 0);
-    EXPECT_FALSE(result.message.isEmpty());
+    PasswordReminderThread("taro@example.jp", result);
+    EXPECT_EQ(result.code, kNotSent);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("接続されていません"))) << result.message.toStdString();
 }
 
 TEST_F(QuilletDialogs, NotifyLoopGoesBackToTheChoice)
@@ -674,26 +678,34 @@ TEST_F(QuilletDialogs, NotifyLoopGoesBackToTheChoice)
     EXPECT_EQ(seen, (QStringList{"choice", "FREE7", "choice 1", "mail"}));
 }
 
-TEST_F(QuilletDialogs, WaitWindowEndsWithItsWorkOnly)
+// The wait window stays while its work runs (Return does nothing) and shows its two lines whole;
+// Cancel (Escape) asks the work to stop, and the window ends when it has.
+TEST_F(QuilletDialogs, WaitWindowEndsWithItsWorkOrWhenCancelled)
 {
     std::atomic<bool> release{false};
-    CDlgWait wait([&release] {
+    CDlgWait wait([&release](const std::atomic<bool>&) {
         while (!release.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    wait.m_text = QStringLiteral("パスワードをメールで送信中です。");
+    wait.m_text = QStringLiteral("仮アカウント登録中です。\r\nしばらくお待ちください。");
     QTimer::singleShot(200, &wait, [&] {
-        QTest::keyClick(&wait, Qt::Key_Escape);
         QTest::keyClick(&wait, Qt::Key_Return);
-        wait.close();
         EXPECT_TRUE(wait.isVisible());
+        const QWidget* text = wait.GetDlgItem(1101);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->height(), 2 * text->fontMetrics().height());
         release.store(true);
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(wait.DoModal(), 0);
-    // It stayed until its work ended, not a moment less.
-    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_FALSE(wait.Cancelled());
+
+    CDlgWait cancelled([](const std::atomic<bool>& stop) {
+        while (!stop.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    QTimer::singleShot(200, &cancelled, [&] { QTest::keyClick(&cancelled, Qt::Key_Escape); });
+    EXPECT_EQ(cancelled.DoModal(), 0);
+    EXPECT_TRUE(cancelled.Cancelled());
 }
 
 }  // namespace

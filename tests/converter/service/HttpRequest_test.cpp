@@ -117,13 +117,13 @@ TEST(HttpRequest, CertificatesForAnotherNameOutOfDateOrUntrustedAreRefused)
         SCOPED_TRACE(kind);
         AerieServer server(kind);
         HttpRequest request = requestTo(server);
-        EXPECT_EQ(request.PostForm(), HttpRequest::SendFailed);
+        EXPECT_EQ(request.PostForm(), HttpRequest::CertificateRefused);
         EXPECT_TRUE(server.requests().isEmpty());
     }
     AerieServer server;
     HttpRequest untrusted = requestTo(server);
     untrusted.SetCaFile({});
-    EXPECT_EQ(untrusted.PostForm(), HttpRequest::SendFailed);
+    EXPECT_EQ(untrusted.PostForm(), HttpRequest::CertificateRefused);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

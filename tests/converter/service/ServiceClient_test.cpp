@@ -114,8 +114,16 @@ TEST(ServiceClient, AccountRequestsReadTheirCodesAndSendErrorsGiveMinusOneOrTwo)
     ServiceClient nowhere(QStringLiteral("Software\\Korvath\\Tessaro"));
     ServiceResult unreachable;
     nowhere.ChangeMailAddress(QStringLiteral("a@b.jp"), QStringLiteral("c@d.jp"), unreachable);
-    EXPECT_EQ(unreachable.code, -1);
+    EXPECT_EQ(unreachable.code, kNotSent);
     EXPECT_TRUE(unreachable.message.contains(QStringLiteral("インターネットに接続されていません")));
+
+    // The server's own certificate, not trusted without its authority: said as such.
+    AerieServer::configure(f.server.host(), QString());
+    ServiceClient untrusted(QStringLiteral("Software\\Korvath\\Tessaro"));
+    ServiceResult refused;
+    untrusted.ChangeMailAddress(QStringLiteral("a@b.jp"), QStringLiteral("c@d.jp"), refused);
+    EXPECT_EQ(refused.code, kNotSent);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("証明書"))) << refused.message.toStdString();
 }
 
 TEST(ServiceClient, AnUploadToTheFreeAreaIsListedAfterwards)

@@ -109,6 +109,11 @@ TEST(Keyring, TheRememberedPasswordLivesInTheKeyringAndAnOldScrambledOneMovesThe
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "runs on the private session bus of with_keyring.sh";
     PrivateConfig config;
+    // A password kept in the private file while no keyring was there leaves it once the keyring holds it.
+    credentials::SetKeyringAllowed(false);
+    ASSERT_TRUE(credentials::StorePassword(QStringLiteral("taro@example.jp"), QStringLiteral("old")));
+    ASSERT_TRUE(QFile::exists(credentials::FallbackFile()));
+    credentials::SetKeyringAllowed(true);
     EXPECT_FALSE(theApp().WriteLoginSettings(1, QStringLiteral("taro@example.jp"), QStringLiteral("abcd1234")));
     EXPECT_FALSE(QFile::exists(credentials::FallbackFile()));
     EXPECT_EQ(credentials::LoadPassword(QStringLiteral("taro@example.jp")).value_or("none"), "abcd1234");
