@@ -19,8 +19,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <limits>
-
 using namespace doctest;
 
 namespace {
@@ -177,33 +175,6 @@ TEST_F(LayoutFileTest, RefusedVersionsAndDamagedFilesLeaveTheOpenDocumentAsItWas
         EXPECT_EQ(document->State().m_dScale, 50.0) << c.what;
         EXPECT_TRUE(document->HasKeptFile()) << c.what;
     }
-}
-
-TEST_F(LayoutFileTest, ObjectsWithPlacesThatAreNoNumberOrFarBeyondAnyPlanAreLeftOutAndTheRestShows)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 0}, {1000, 0}, {1000, 800}}));
-    add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 0}, {nan, 500}}));
-    add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 0}, {1e300, 500}}));
-    auto* circle = new skCircle();
-    circle->m_x = -1e12;
-    add(circle);
-    for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion25}) {
-        document->SetSaveFormatSelector(selector);
-        const QString target = path(QStringLiteral("far%1.q3d").arg(selector));
-        ASSERT_TRUE(document->DoSave(target, false)) << selector;
-        CCorbelDoc reader;
-        application.document = &reader;
-        ASSERT_TRUE(reader.OnOpenDocument(target)) << selector;
-        EXPECT_EQ(reader.GetPrimitiveList()->CountAlive(), 1) << selector;
-        EXPECT_EQ(reader.GetLoadWarnings(), QStringList{DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(3)})
-            << selector;
-        skRect extent;
-        ASSERT_EQ(reader.GetPrimitiveList()->GetExtent(extent, false), 1) << selector;
-        EXPECT_EQ(extent.x2, 1000.0) << selector;
-        application.document = document.get();
-    }
-    document->SetSaveFormatSelector(SaveFormatCurrent);
 }
 
 TEST_F(LayoutFileTest, ImageIsACompoundFileThatAnIndependentReaderAccepts)

@@ -9,6 +9,7 @@
 #include "document/SelectionTransfer.h"
 #include "elements/beam/skBeam.h"
 #include "elements/ceiling/skCeiling.h"
+#include "elements/circle/skCircle.h"
 #include "elements/pillar/skPillar.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/room/skRoom.h"
@@ -139,17 +140,22 @@ TEST_F(ModelRepairTest, ConnectionPointsOfPartsSurviveEverySaveWhileNoWireIsInTh
     EXPECT_EQ(desk->GetControlPointCount(), 2) << "the open layout keeps them too";
 }
 
-TEST_F(ModelRepairTest, ALayoutWithWallsBeyondAnyDrawingOpensAndKeepsItsSoundWalls)
+TEST_F(ModelRepairTest, ALayoutWithWallsBeyondAnyDrawingOpensWithItsSoundWallsAndLeavesTheOthersOut)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     addWall({{0, 0}, {4000, 0}});
     addWall({{-1e200, 5000}, {1e200, 5000}});
     addWall({{0, 1e14}, {1e14, 1e14}});
     addWall({{0, nan}, {4000, 8000}});
+    auto* circle = new skCircle();
+    circle->m_x = -1e12;
+    add(circle);
     for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion25}) {
         std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector);
         const std::vector<skWall*> walls = liveOf<skWall>(*reopened->GetPrimitiveList());
-        ASSERT_EQ(walls.size(), 4u) << selector;
+        ASSERT_EQ(walls.size(), 1u) << selector;
+        EXPECT_EQ(reopened->GetLoadWarnings(), QStringList{DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(4)})
+            << selector;
         EXPECT_EQ(walls[0]->m_children.size(), 4u) << "edge lines of the sound wall, format " << selector;
         application.document = document.get();
     }
