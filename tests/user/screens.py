@@ -518,11 +518,12 @@ def place_fitting(session, main, thumbnail, wall, inwards, name):
     return before, session.shot(f"{name}-placed")
 
 
-def choose_part_folder(session, main, entry):
-    """Chooses an entry of the parts palette's first folder list, as a user does in its drop-down list."""
+def choose_part_folder(session, main, entry, lists_top=PARTS_FOLDERS, level=0):
+    """Chooses an entry of a folder list of a palette (the parts palette's first one unless told; the
+    lists stand 25 pixels apart), as a user does in its drop-down list."""
     picture = session.shot("folder-list")
     x, y = palette_origin(picture, main)
-    session.click((x + 11 + 100, y + PARTS_FOLDERS + 10))
+    session.click((x + 11 + 100, y + lists_top + 25 * level + 10))
     popup = session.wait_window("the folder list's drop-down", lambda w: not is_main(w) and w.height > 10, 10)
     settle(session, 0.3)
     session.shot("folder-drop-down", popup)
@@ -534,7 +535,13 @@ def place_part(session, main, folder, at, turn, name):
     """Picks the first part of a folder, brings it to a point (Tab turns it) and places it there.
     Answers the screenshots before and after."""
     choose_part_folder(session, main, folder)
-    _, cells = wait_thumbnails(session, main, PARTS_GRID, f"{name}-folder")
+    return place_first_thumbnail(session, main, PARTS_GRID, at, turn, name)
+
+
+def place_first_thumbnail(session, main, grid_top, at, turn, name):
+    """Picks the first thumbnail of the palette's grid, brings it to a point (Tab turns it) and places
+    it there. Answers the screenshots before and after."""
+    _, cells = wait_thumbnails(session, main, grid_top, f"{name}-folder")
     session.click(cells[0].centre())
     session.move((at[0] - 40, at[1] - 40))
     session.move(at)

@@ -45,17 +45,9 @@ class Parts(UserCase):
             at = screens.place_desk_in_room(s, main_window)
             screens.choose_layer(s, main_window, LAYER_ACCESSORY)
             for level, entry in enumerate(COMPUTER_FOLDER):
-                choose_folder(s, main_window, level, entry)
-            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "computer-folder")
-            s.click(cells[0].centre())
-            s.move((at[0] - 40, at[1] - 40))
-            s.move(at)
-            before = s.shot("computer-following")
-            s.click(at)
-            s.key("Escape")
-            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.settle(s)
-            _, bounds = before.changed(s.shot("computer-placed"), (at[0] - 150, at[1] - 150, 301, 301))
+                screens.choose_part_folder(s, main_window, entry, screens.DOOR_FOLDERS, level)
+            before, after = screens.place_first_thumbnail(s, main_window, screens.DOOR_GRID, at, False, "computer")
+            _, bounds = before.changed(after, (at[0] - 150, at[1] - 150, 301, 301))
             self.assertIsNotNone(bounds, "no computer is drawn where it was placed")
             path = screens.save_layout(s, main_window, "computer.q3d")
             self.assertEqual(screens.stored_part_heights(path), [0.0, 700.0],
@@ -65,18 +57,6 @@ class Parts(UserCase):
 # The accessories' layer tab, and the entries of its palette's folder lists that lead to the desktop computers.
 LAYER_ACCESSORY = 6
 COMPUTER_FOLDER = (1, 0)
-
-
-def choose_folder(session, main, level, entry):
-    """Chooses an entry of a folder list of the accessories' palette (lists 25 pixels apart)."""
-    picture = session.shot(f"folder-list-{level}")
-    x, y = screens.palette_origin(picture, main)
-    session.click((x + 11 + 100, y + screens.DOOR_FOLDERS + 25 * level + 10))
-    popup = session.wait_window("the folder list's drop-down", lambda w: not screens.is_main(w) and w.height > 10, 10)
-    screens.settle(session, 0.3)
-    session.shot(f"folder-drop-down-{level}", popup)
-    session.key("Home", *["Down"] * entry, "Return")
-    screens.settle(session)
 
 
 if __name__ == "__main__":
