@@ -206,10 +206,18 @@ class Sweep:
         windows other than menus that showed meanwhile (a step's late dialog), with the menu left
         closed."""
         s = self.s
-        s.focus(self.home)
-        self.keys(self.case.probe_key)
+        pressed = []
+
+        def press():
+            s.focus(self.home)
+            self.keys(self.case.probe_key)
+            pressed[:] = [time.monotonic()]
+        press()
 
         def answer():
+            # A window that became ready to take keys only after the first press gets another.
+            if time.monotonic() - pressed[0] > 4:
+                press()
             if not s.program_running():
                 raise UserFailure("the program ended")
             if self.home is not self.main and all(w.id != self.home.id for w in s.windows()):
