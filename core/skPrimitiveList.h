@@ -326,6 +326,9 @@ public:
     void MirrorSelectedHorizontally(int mode, double x0);
     void MirrorSelectedVertically(int mode, double y0);
     void ScaleSelected(double sx, double sy, const skPoint& centre);
+    // True while one of the transforms above runs: its caller refreshes the
+    // document once afterwards, so objects that enter meanwhile repair nothing.
+    bool IsTransformingSelection() const { return m_transforming > 0; }
     // Moves every top-level object in place; no undo step, no test of life,
     // selection or lock (the paper frame and the placement modes' lists).
     void MoveAllByVector(const skPoint& vector);
@@ -539,6 +542,10 @@ private:
 
     friend class SupportIndex;
     SupportIndex* m_supportIndex = nullptr;
+
+    // Transforms of the selection under way (they may nest through a group's copy).
+    friend class SelectionTransformScope;
+    int m_transforming = 0;
 
     // The walls, doors and pillars where the repair around a new wall finds them.
     RepairIndex m_repairIndex;

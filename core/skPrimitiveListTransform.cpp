@@ -66,6 +66,23 @@ private:
     ModelState::TransformMode m_saved;
 };
 
+} // namespace
+
+// Tells the list's members that a transform of the selection is under way.
+class SelectionTransformScope
+{
+public:
+    explicit SelectionTransformScope(skPrimitiveList& list) : m_list(list) { ++m_list.m_transforming; }
+    ~SelectionTransformScope() { --m_list.m_transforming; }
+    SelectionTransformScope(const SelectionTransformScope&) = delete;
+    SelectionTransformScope& operator=(const SelectionTransformScope&) = delete;
+
+private:
+    skPrimitiveList& m_list;
+};
+
+namespace {
+
 bool isWire(const skPrimitive* object) { return WireLinks::AsWire(object) != nullptr; }
 
 std::int32_t wireNumber(const skPrimitive* wire) { return WireLinks::AsWire(wire)->GetWireNumber(); }
@@ -87,6 +104,7 @@ public:
     bool Run()
     {
         const TransformModeScope scope(m_copying);
+        const SelectionTransformScope transforming(m_list);
         TakeWires();
         TransformOthers();
         if (SettleRows() > 0)

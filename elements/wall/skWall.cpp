@@ -211,7 +211,13 @@ bool skWall::IsEditable() const
     return FindOwnerRoom() ? !document->IsRoomWallLocked() : !document->IsFreeWallLocked();
 }
 
-void skWall::OnAddedToList(skPrimitiveList&) { OnListNotify(); }
+void skWall::OnAddedToList(skPrimitiveList& list)
+{
+    // A transform of the selection adds walls by the hundred; its caller
+    // repairs the plan once when it has finished.
+    if (!list.IsTransformingSelection())
+        OnListNotify();
+}
 
 void skWall::OnListNotify()
 {

@@ -108,7 +108,8 @@ public:
     bool LoadSaveOle(CCompoundStorage& storage, bool save, int index) override;
     // Deletes the linked doors too and tells the owner room.
     void MarkDeleted(skDataList& list) override;
-    // The list's notification of an added wall: OnListNotify.
+    // The list's notification of an added wall: OnListNotify, except while
+    // the list transforms its selection (its caller refreshes afterwards).
     void OnAddedToList(skPrimitiveList& list) override;
     skPrimitive* GetOwner() override;
     skPrimitive* Clone() const override;

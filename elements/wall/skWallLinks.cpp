@@ -185,6 +185,9 @@ void replaceMovedDoors(skPrimitiveList& list, std::vector<std::pair<skPrimitive*
     }
     for (auto& move : moves)
         list.AddTail(move.second.release());
+    // A transform of the selection is refreshed by its caller when it ends.
+    if (list.IsTransformingSelection())
+        return;
     if (IModelDocument* document = ModelServices::Document())
         document->RefreshViews();
 }

@@ -68,6 +68,7 @@ void CenterOnPaper(const DocCommandContext& context)
         doc.GetPaper().GetPaperCenter(doc.GetDrawingScale(), centre);
         const skPoint from = bounds.Center();
         list.MoveSelected(0, centre.x - from.x, centre.y - from.y);
+        doc.RefreshViews();
     }
     doc.SetModifiedFlag(true);
     DocumentHost::Views().RedrawViews();

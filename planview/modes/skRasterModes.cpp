@@ -183,6 +183,8 @@ void skRasterLineMode::ChangeUnderlay(IModeView& view, unsigned busyText, bool z
     skPoint centre;
     const bool layerZero = SelectLayerZero(*list, centre);
     change(raster, *list, layerZero, centre);
+    if (layerZero)
+        document->RefreshViews();
     list->DeselectAll(nullptr);
     if (raster)
         UnderlayHistory::Record(*document, list->GetCurrentStep(), before, UnderlayHistory::Capture(*raster));

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -311,6 +313,16 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The cores this process may run on: fewer than the machine's when it is pinned.
+unsigned usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return unsigned(CPU_COUNT(&cores));
+    return std::thread::hardware_concurrency();
+}
+
 } // namespace
 
 void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& paint)
@@ -318,7 +330,7 @@ void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& 
     auto* target = dynamic_cast<PainterDC*>(&dc);
     QImage* image = target ? target->OwnImage() : nullptr;
     // The drawing code keeps one core; the others paint.
-    const int painters = int(std::min(kMaxThreads, std::thread::hardware_concurrency())) - 1;
+    const int painters = int(std::min(kMaxThreads, usableCores())) - 1;
     if (!image || painters < 1 || image->height() < 2 * kMinBandHeight || image->depth() < 8 ||
         image->devicePixelRatio() != 1.0) {
         paint(dc);

@@ -19,6 +19,7 @@
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
 #include "platform/paths/ReplacingFile.h"
+#include "support/BenchLayers.h"
 #include "support/BenchProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -81,21 +82,21 @@ struct Layout : Document
             document->AddPartMaster(master.release());
         }
         for (int i = 0; i < parts; ++i) {
-            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, 3, nullptr, (i % 4) * 90.0, 0.0);
+            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, benchlayers::kParts, nullptr, (i % 4) * 90.0, 0.0);
             part->m_masterIndex = i % kMasters;
             part->m_position = skPoint((i % 100) * 1500.0, 10000.0 + (i / 100) * 1500.0);
             place(list, part);
         }
         skWall::Attrs attrs;
-        attrs.layer = 5;
+        attrs.layer = benchlayers::kWalls;
         for (int i = 0; i < walls; ++i) {
             const double y = -i * 1000.0;
-            place(list, new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
+            place(list, new skWall(skPolyline(benchlayers::kWalls, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
         }
         document->AddDoorMaster(new skDoorMaster);
         for (int i = 0; i < doors; ++i) {
             auto* door = new skDoor;
-            door->m_layer = 5;
+            door->m_layer = benchlayers::kFittings;
             door->m_masterIndex = 0;
             door->m_master = document->GetDoorMasters().GetAt(0);
             door->m_position = skPoint(3000.0, -(i % std::max(walls, 1)) * 1000.0);

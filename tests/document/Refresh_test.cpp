@@ -6,8 +6,12 @@
 #include "document/DocumentCommandMaps.h"
 #include "core/dxf/DxfEntities.h"
 #include "elements/polyline/skPolyline.h"
+#include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
+#include "support/WallGrid.h"
+
+#include <functional>
 
 using namespace doctest;
 
@@ -217,3 +221,105 @@ TEST_F(RefreshTest, ANewWallIsRepairedAsItJoinsAndABatchRefreshesOnceAtItsEnd)
     EXPECT_EQ(scene.calls, (QStringList{"redraw", "redraw"})) << "and the batches are closed";
 }
 
+
+namespace {
+
+// What the repair derives for every live wall: joints, openings and pieces.
+QStringList wallRepairs(const skPrimitiveList& list)
+{
+    QStringList rows;
+    auto points = [](const std::vector<skPoint>& from) {
+        QString text;
+        for (const skPoint& p : from)
+            text += QStringLiteral(" %1,%2").arg(p.x, 0, 'f', 3).arg(p.y, 0, 'f', 3);
+        return text;
+    };
+    for (skPrimitive* object : list.GetAliveMembers()) {
+        const auto* wall = dynamic_cast<const skWall*>(object);
+        if (!wall)
+            continue;
+        QString row = points(wall->m_points);
+        for (const skWallJoint* joint : {&wall->m_startJoint, &wall->m_endJoint})
+            row += QStringLiteral(" joint %1%2").arg(joint->flag).arg(joint->flag ? points({joint->neighbour}) : QString());
+        for (const skHole& hole : wall->m_holes)
+            row += QStringLiteral(" hole %1 %2 %3").arg(hole.segment).arg(hole.start).arg(hole.end);
+        for (const skWall::Piece& piece : wall->m_pieces)
+            row += QStringLiteral(" piece") + points(piece.polygon->m_points);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(RefreshTest, ATransformOfManyWallsRepairsOnceWithTheWholeRepairsResult)
+{
+    scene.window = false;
+    struct Case
+    {
+        const char* name;
+        std::function<void(skPrimitiveList&)> transform;
+    };
+    const Case cases[] = {
+        {"move by values", [](skPrimitiveList& l) { l.MoveSelected(0, 1250, -400); }},
+        {"copy by values",
+         [](skPrimitiveList& l) {
+             l.MoveSelected(1, 1500, 0);
+             l.SelectMarked();
+         }},
+        {"drag", [](skPrimitiveList& l) { int affects3D = 0; l.DragMoveSelected(affects3D, 0, {0, 0}, {3000, 0}); }},
+        {"rotate", [](skPrimitiveList& l) { l.RotateSelected(0, 3.14159265358979 / 2, {4500, 4500}); }},
+        {"mirror", [](skPrimitiveList& l) { l.MirrorSelectedVertically(0, 1000); }},
+        {"scale", [](skPrimitiveList& l) { l.ScaleSelected(1.5, 0.5, {0, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->OnNewDocument();
+        list().NextStep();
+        skWall::Attrs attrs;
+        attrs.heightMethod = skWall::HeightManual;
+        attrs.top = 2400;
+        auto wall = [&](skPoint a, skPoint b) {
+            auto* made = new skWall(attrs);
+            made->m_points = {a, b};
+            skRect r;
+            made->CalcBounds(r, nullptr);
+            made->SetBounds(r);
+            made->SetBornAtLast(list());
+            add(made);
+            return made;
+        };
+        // A grid of rooms with a door, and one wall that stays where the grid leaves it.
+        wallgrid::ForEachWall(24, 3000, [&](skPoint a, skPoint b, bool, int) { wall(a, b)->Select(); });
+        skDoor::Size size;
+        size.width = 800;
+        size.depth = 100;
+        size.height = 2000;
+        auto* door = new skDoor(size, {1500, 0});
+        add(door);
+        door->Select();
+        wall({-2000, 0}, {0, 0});
+        document->RefreshViews();
+
+        int repairs = 0;
+        CCorbelDoc::AddModelRepair([&](skPrimitiveList&, skRect*) { ++repairs; });
+        list().NextStep();
+        c.transform(list());
+        document->RefreshViews();
+        EXPECT_EQ(repairs, 1) << "once for the gesture";
+        const QStringList transformed = wallRepairs(list());
+        document->OnEditUndo();
+        const QStringList undone = wallRepairs(list());
+        document->OnEditRedo();
+        EXPECT_EQ(repairs, 3) << "once for the undo, once for the redo";
+        EXPECT_EQ(wallRepairs(list()), transformed);
+        CCorbelDoc::ClearModelRepairs();
+
+        list().DeselectAll(nullptr);
+        document->RepairModel(nullptr);
+        EXPECT_EQ(wallRepairs(list()), transformed) << "the same as a whole repair";
+        list().Undo();
+        document->RepairModel(nullptr);
+        EXPECT_EQ(wallRepairs(list()), undone);
+    }
+}

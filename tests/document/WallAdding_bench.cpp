@@ -5,7 +5,11 @@
 // repair the whole plan after every wall, as the document did before, for the
 // ratio in one run. Loading a group file of such a layout's walls, and of as many
 // walls stacked on one line (what a damaged or hostile file may hold), ends
-// with one repair either way.
+// with one repair either way. Moving and turning every wall of the layout as a
+// command does (a typed distance, a 180° turn, each closed by the one refresh of
+// the gesture) is set against the whole repair of the same plan in one run: the
+// "RepairWhole" figure's "per wall us" times the wall count is what repairing
+// the whole plan after every moved wall would cost.
 #include "support/BenchLayout.h"
 #include "support/WallGrid.h"
 #include "core/BenchModel.h"
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -174,6 +179,53 @@ void loadGroupFile(benchmark::State& state, bool whole, bool stacked)
     }
 }
 
+// Every wall (and door) selected and moved or turned as one command, which
+// refreshes the document once; undone outside the timing.
+void transformAll(benchmark::State& state, const std::function<void(skPrimitiveList&)>& transform)
+{
+    const int walls = int(state.range(0));
+    Layout layout(false);
+    layout.AddWalls(walls);
+    skPrimitiveList& list = layout.list();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.SelectAllEditable();
+        state.ResumeTiming();
+        list.NextStep();
+        transform(list);
+        layout.document->RefreshViews();
+        state.PauseTiming();
+        list.DeselectAll(nullptr);
+        list.Undo();
+        layout.document->RefreshViews();
+        state.ResumeTiming();
+    }
+    state.counters["per wall us"] =
+        benchmark::Counter(double(walls) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The reference: one whole repair of the plan with every wall selected.
+void repairWhole(benchmark::State& state)
+{
+    const int walls = int(state.range(0));
+    Layout layout(false);
+    layout.AddWalls(walls);
+    layout.list().SelectAllEditable();
+    for (auto _ : state)
+        layout.document->RefreshViews();
+    state.counters["per wall us"] =
+        benchmark::Counter(double(walls) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MoveAllWalls(benchmark::State& state)
+{
+    transformAll(state, [](skPrimitiveList& list) { list.MoveSelected(0, 1250.0, -400.0); });
+}
+void BM_TurnAllWalls(benchmark::State& state)
+{
+    transformAll(state, [](skPrimitiveList& list) { list.RotateSelected(0, 3.14159265358979, skPoint(0, 0)); });
+}
+void BM_RepairWhole(benchmark::State& state) { repairWhole(state); }
 void BM_AddWallsOneByOne(benchmark::State& state) { addWalls(state, false); }
 void BM_AddWallsOneByOneWhole(benchmark::State& state) { addWalls(state, true); }
 void BM_PlaceRoom(benchmark::State& state) { placeRoom(state, false); }
@@ -185,6 +237,9 @@ void BM_LoadGroupFileStackedWhole(benchmark::State& state) { loadGroupFile(state
 
 } // namespace
 
+BENCHMARK(BM_MoveAllWalls)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TurnAllWalls)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RepairWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddWallsOneByOne)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AddWallsOneByOneWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaceRoom)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // document while it lives; and the GUI application that measuring texts needs.
 #pragma once
 
+#include "support/BenchLayers.h"
 #include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
@@ -49,16 +50,16 @@ struct Layout
             document->AddPartMaster(master);
         }
         for (int i = 0; i < parts; ++i) {
-            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, 3, nullptr, (i % 4) * 90.0, 0.0);
+            auto* part = new skPart(document->GetPartMasterAt(i % kMasters), 0, benchlayers::kParts, nullptr, (i % 4) * 90.0, 0.0);
             part->SetMasterIndex(i % kMasters);
             part->m_position = skPoint((i % 100) * 1500.0, 10000.0 + (i / 100) * 1500.0);
             list.AddTail(part);
         }
         skWall::Attrs attrs;
-        attrs.layer = 5;
+        attrs.layer = benchlayers::kWalls;
         for (int i = 0; i < walls; ++i) {
             const double y = -i * 1000.0;
-            list.AddTail(new skWall(skPolyline(5, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
+            list.AddTail(new skWall(skPolyline(benchlayers::kWalls, 0, 0, 0, std::vector<skPoint>{{0, y}, {6000, y}}), attrs));
         }
         auto* doorMaster = new skDoorMaster(QStringLiteral("片開き"));
         doorMaster->SetModelPath(QStringLiteral("Door\\D100.M3D"), true);
@@ -67,7 +68,7 @@ struct Layout
         size.width = 800.0;
         size.height = 2000.0;
         for (int i = 0; i < doors; ++i) {
-            auto* door = new skDoor(doorMaster, 0, 2, 0, skPoint(3000.0, -(i % std::max(walls, 1)) * 1000.0), size);
+            auto* door = new skDoor(doorMaster, 0, benchlayers::kFittings, 0, skPoint(3000.0, -(i % std::max(walls, 1)) * 1000.0), size);
             door->SetMasterIndex(0);
             list.AddTail(door);
         }
