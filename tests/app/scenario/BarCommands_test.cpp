@@ -57,7 +57,7 @@ TEST(BarCommands, ToolBarButtonsFollowTheirUpdateRulesWithoutBeingAsked)
     }
 
     const int before = program.Document()->GetPrimitiveList()->CountAlive();
-    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral("Desk"), QStringLiteral(".")));
+    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral(u"デスク"), QStringLiteral(".")));
     const skPoint at{2000, 2000};
     program.MoveTo(at);
     program.Click(at);

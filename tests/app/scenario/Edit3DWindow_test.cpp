@@ -81,7 +81,7 @@ TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
     ASSERT_TRUE(program.Started());
     CCorbelDoc& document = *program.Document();
 
-    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral("Desk"), QStringLiteral(".")));
+    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral(u"デスク"), QStringLiteral(".")));
     const skPoint at{2000, 2000};
     program.MoveTo(at);
     program.Click(at);

@@ -332,10 +332,10 @@ protected:
             const char* folder;
             skPoint at;
             bool turn;
-        } placements[] = {{"Desk", {1500, 2500}, true}, {"Desk", {4000, 2500}, false},
-                          {"Chair", {1500, 1200}, false}, {"Chair", {4000, 1200}, false}};
+        } placements[] = {{"デスク", {1500, 2500}, true}, {"デスク", {4000, 2500}, false},
+                          {"チェア", {1500, 1200}, false}, {"チェア", {4000, 1200}, false}};
         for (const auto& p : placements) {
-            ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QString::fromLatin1(p.folder), QStringLiteral(".")))
+            ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QString::fromUtf8(p.folder), QStringLiteral(".")))
                 << "no part in the folder " << p.folder;
             program.MoveTo(p.at);
             if (p.turn)

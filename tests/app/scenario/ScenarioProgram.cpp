@@ -146,16 +146,18 @@ bool Program::PickThumbnail(PaletteId palette, const QString& folder, const QStr
     };
     settle();
     if (!folder.isEmpty()) {
-        // The first level of the folder lists names the catalogue's top folders.
+        // The first level of the folder lists shows the catalogue's top folders by their captions.
         QComboBox* list = thumbnails->GetFolderList(0);
         const int index = list ? list->findText(folder) : -1;
         if (index < 0)
             return false;
         // As a choice in the drop-down list: the palette follows its activation.
+        const QString before = thumbnails->GetCurrentFolderPath();
+        const int shown = list->currentIndex();
         list->setCurrentIndex(index);
         emit list->activated(index);
         settle();
-        if (!thumbnails->GetCurrentFolderPath().contains(QLatin1Char('/') + folder))
+        if (index != shown && thumbnails->GetCurrentFolderPath() == before)
             return false;
     }
     const QStringList& paths = thumbnails->GetItemPaths();

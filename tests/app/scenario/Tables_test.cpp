@@ -46,7 +46,7 @@ TEST(Tables, ThePartsTallyOpensFromTheMenuAndSavesAsCsv)
     scenario::Profile profile;
     scenario::Program program(profile, {}, true);
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral("Desk"), QStringLiteral(".")));
+    ASSERT_TRUE(program.PickThumbnail(PaletteId::Part, QStringLiteral(u"デスク"), QStringLiteral(".")));
     const skPoint at{2000, 2000};
     program.MoveTo(at);
     program.Click(at);
