@@ -42,10 +42,10 @@ def wait_frame_thumbnails(s, main_window, count, name):
 
 
 def whole_paper(picture, main_window):
-    """Whether the plan shows the paper's whole frame: its black border inside the plan, across
-    most of it."""
+    """Whether the plan shows the paper's whole frame: its border inside the plan, across most of
+    it. The border is black on the frame layer and grey (faded) on the others, the grid lighter."""
     plan = screens.plan_box(picture, main_window)
-    border = screens.dark_box(picture, plan, level=60)
+    border = screens.dark_box(picture, plan, level=180)
     return (border is not None and border[2] > plan[2] // 2 and border[0] > plan[0] + 2
             and border[0] + border[2] < plan[0] + plan[2] - 2 and border[1] > plan[1] + 2
             and border[1] + border[3] < plan[1] + plan[3] - 2)

@@ -71,11 +71,14 @@ def struck_through(width, page, box, scale):
 
 
 def white_box(picture, main):
-    """The page of the print preview: the white run across the window's middle row, and down the
-    middle of that run."""
-    y = main.y + main.height // 2
-    white = [x for x in range(main.x, main.x + main.width) if bytes(picture.pixel(x, y)) == b"\xff\xff\xff"]
-    if len(white) < main.width // 4:
+    """The page of the print preview: the white run across a row near the window's middle (the one
+    in the middle itself may run along a grid line of the page), and down the middle of that run."""
+    middle = main.y + main.height // 2
+    for y in sorted(range(middle - 40, middle + 41), key=lambda yy: abs(yy - middle)):
+        white = [x for x in range(main.x, main.x + main.width) if bytes(picture.pixel(x, y)) == b"\xff\xff\xff"]
+        if len(white) >= main.width // 4:
+            break
+    else:
         return None
     left, right = white[0], white[-1]
     x = (left + right) // 2
