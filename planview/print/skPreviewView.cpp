@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -101,6 +102,8 @@ skPreviewView::skPreviewView(const platform::print::PrinterSettings& settings, P
     }
     m_page = new PreviewPage(m_printer->pageLayout(), std::move(painter), this);
     layout->addWidget(m_page, 1);
+    // Esc leaves the preview as 閉じる does, wherever the window's keys are.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { OnClose(); }, Qt::WindowShortcut);
 }
 
 skPreviewView::~skPreviewView() = default;

@@ -134,7 +134,7 @@ class Printing(UserCase):
             tabs = screens.layer_tabs(before, main_window)
             self.assertTrue(tabs, "no layer tabs before the preview")
             palette = screens.palette_box(before, main_window)
-            for button, after_close in (("alt+c", None), ("alt+p", "印刷")):
+            for button, after_close in (("alt+c", None), ("Escape", None), ("alt+p", "印刷")):
                 screens.menu(s, main_window, "alt+f", "v")
                 shown = s.wait_picture("the print preview in the plan's place", "preview",
                                        lambda p: not screens.layer_tabs(p, main_window), 20)

@@ -276,13 +276,16 @@ Shown OnOpening(skViewFrame& frame, unsigned id)
     QAction* item = platform::ui::findCommand(frame.menuBar(), id);
     if (!item)
         return {};
-    for (QAction* top : frame.menuBar()->actions())
-        if (QMenu* menu = top->menu())
-            for (QAction* entry : menu->actions())
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            for (QAction* entry : menu->actions()) {
                 if (QMenu* sub = entry->menu())
                     platform::ui::updateMenu(sub, frame.Route());
                 else
                     platform::ui::updateMenu(menu, frame.Route());
+            }
+        }
+    }
     return {true, item->isEnabled(), item->isChecked()};
 }
 
