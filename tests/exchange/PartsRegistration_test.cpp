@@ -203,16 +203,20 @@ TEST(PartsRegistration, ThePackageCarriesWhatChangedAndListsWhatWentAndLhaReadsI
     QDir().mkpath(unpacked);
     ASSERT_TRUE(updater::UnpackPackage(result.package, unpacked));
     updater::UpdateReport report;
-    ASSERT_TRUE(updater::ExtractContent(QDir(unpacked).filePath(QStringLiteral("CBADD.LZH")), receiving, report));
-    ASSERT_TRUE(updater::ApplyDeletionList(QDir(unpacked).filePath(QStringLiteral("CBDELETE.LST")), receiving,
-                                           updater::Edition::Pro3, report));
+    const auto content = updater::CheckContent(QDir(unpacked).filePath(QStringLiteral("CBADD.LZH")), receiving, report);
+    ASSERT_TRUE(content);
+    const auto deletions = updater::ReadDeletionList(QDir(unpacked).filePath(QStringLiteral("CBDELETE.LST")),
+                                                     receiving, updater::Edition::Pro3, report);
+    ASSERT_TRUE(deletions);
+    ASSERT_TRUE(updater::ExtractContent(*content, receiving, report));
+    updater::ApplyDeletionList(*deletions, receiving, report);
     EXPECT_TRUE(report.IsClean()) << report.Text().toStdString();
-    const auto content = [&](const QString& relative) {
+    const auto contentOf = [&](const QString& relative) {
         QFile file(QDir(receiving).filePath(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     };
-    EXPECT_EQ(content(QStringLiteral("parts/Chair/机.m3d")), QByteArray("new chair"));
-    EXPECT_EQ(content(QStringLiteral("parts/Desk/Flat/Std/Desk2.m3d")), QByteArray("desk"));
+    EXPECT_EQ(contentOf(QStringLiteral("parts/Chair/机.m3d")), QByteArray("new chair"));
+    EXPECT_EQ(contentOf(QStringLiteral("parts/Desk/Flat/Std/Desk2.m3d")), QByteArray("desk"));
     EXPECT_FALSE(QFile::exists(QDir(receiving).filePath(QStringLiteral("parts/Gone/Old.m3d"))));
     EXPECT_FALSE(QFile::exists(QDir(receiving).filePath(QStringLiteral("parts/Desk/Flat/Std/Desk.m3d"))));
 }
