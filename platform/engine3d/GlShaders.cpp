@@ -147,12 +147,6 @@ vec3 shine(int i, vec3 l, float strength, vec3 n, vec3 toEye, vec3 base) {
     return strength * uLightColor[i] * (base * diffuse + v.specular.rgb * specular * 0.5);
 }
 
-// The ambient light comes mostly from above and from one side of the sky: faces of different
-// directions differ even where no light reaches them; what faces up keeps the whole of it.
-float skyShare(vec3 n) {
-    return 0.80 + 0.20 * dot(n, vec3(0.36, -0.24, 0.90));
-}
-
 vec3 parallelLight(int i, vec3 n, vec3 toEye, vec3 base) {
     return shine(i, -normalize(uLightDirection[i]), 1.0, n, toEye, base);
 }
@@ -193,7 +187,7 @@ void main() {
     if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
     if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
 #endif
-    vec3 color = v.glow + base.rgb * uAmbientLight * skyShare(n) + LIGHTS(n, toEye, base.rgb);
+    vec3 color = v.glow + base.rgb * uAmbientLight + LIGHTS(n, toEye, base.rgb);
     fragColor = vec4(min(color, vec3(1.0)), base.a);
 #if SHADOWED
     fragColor.rgb *= 1.0 - uShadowStrength * shadow;

@@ -200,9 +200,12 @@ bool ReplacingFile::Open()
     NoteFolder(folder);
 
     struct stat old{};
-    const bool replacing = ::stat(Native(m_final).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(Native(m_final).constData(), &old) == 0;
+    const bool replacing = exists && S_ISREG(old.st_mode);
     m_keptMode = -1;
-    m_inPlace = replacing && IsTemporaryName(QFileInfo(m_final).fileName());
+    // A device or a pipe is written where it is: a file renamed over it would take its place.
+    m_special = exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode);
+    m_inPlace = m_special || (replacing && IsTemporaryName(QFileInfo(m_final).fileName()));
     if (m_inPlace) {
         // Another writer's temporary file (a library that writes where a save put it): that
         // writer renames it over its target when complete, and its lock covers it only while it
@@ -266,7 +269,7 @@ bool ReplacingFile::Commit()
         if (gid_t(m_keptGroup) != ::getegid())
             (void)!::fchown(m_lock, uid_t(-1), gid_t(m_keptGroup));
     }
-    if (::fsync(m_lock) != 0)
+    if (::fsync(m_lock) != 0 && !(m_special && errno == EINVAL))
         return Fail(ErrnoText(errno));
     if (!m_inPlace && std::rename(Native(m_temporary).constData(), Native(m_final).constData()) != 0)
         return Fail(ErrnoText(errno));

@@ -62,6 +62,8 @@ private:
     int m_lock = -1;
     // The target is another writer's temporary file, written in place.
     bool m_inPlace = false;
+    // The target is a device or a pipe, written where it is.
+    bool m_special = false;
     // The permissions and group of the file replaced; -1 when there was none.
     int m_keptMode = -1;
     unsigned m_keptGroup = 0;

@@ -252,8 +252,10 @@ TEST_F(SceneFileTest, ViewOnlineWritesThePresetsAndStartsQuilletOnlyWithASavedSc
     EXPECT_EQ(program, QDir(host.programFolder).filePath(QStringLiteral("Quillet/Quillet")));
     ASSERT_EQ(arguments.size(), 5);
     const QString scene = arguments[0];
-    EXPECT_EQ(QFileInfo(scene).absolutePath(), QFileInfo(colours.folder("temp")).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(scene).fileName().startsWith(QStringLiteral("無題-"))) << scene.toStdString();
+    // In a folder of its own in the temporary folder, under the layout's name.
+    EXPECT_EQ(QFileInfo(QFileInfo(scene).absolutePath()).absolutePath(),
+              QFileInfo(colours.folder("temp")).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(scene).fileName(), QStringLiteral("無題.m3d")) << scene.toStdString();
     EXPECT_EQ(arguments.mid(2, 2), (QStringList{QStringLiteral("/DELETE"), QStringLiteral("/REG")}));
     // The view points, then the presets but the four side views and, for edition 3, the interior view.
     const std::vector<QByteArray> names = CameraNames(ReadBack(scene));
@@ -307,7 +309,7 @@ TEST_F(SceneFileTest, RenderingHandOffRunsOnAWorkerWithItsOwnArguments)
     EXPECT_FALSE(skViewFrame::IsRenderWorkerRunning());
     EXPECT_NE(plugIn.renderThread, std::this_thread::get_id());
     EXPECT_TRUE(plugIn.fileWhileRendering);
-    EXPECT_TRUE(QFileInfo(plugIn.renderedPath).fileName().startsWith(QStringLiteral("無題-")));
+    EXPECT_EQ(QFileInfo(plugIn.renderedPath).fileName(), QStringLiteral("無題.m3d"));
     EXPECT_EQ(plugIn.size, viewSize);
     EXPECT_FALSE(QFile::exists(plugIn.renderedPath)) << "the worker deletes the scene after the render";
 }

@@ -227,7 +227,7 @@ TEST_F(ResContents, EveryPaletteTitleIsPresent)
 
 TEST_F(ResContents, DialogTemplatesOfTheTable)
 {
-    EXPECT_EQ(res->dialogIds().size(), 240u);
+    EXPECT_EQ(res->dialogIds().size(), 241u);
     EXPECT_EQ(res->dialogIds().front(), 100u);
     EXPECT_EQ(res->dialogIds().back(), 30722u); // the printing progress window
 

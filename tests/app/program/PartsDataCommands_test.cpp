@@ -91,13 +91,15 @@ protected:
 TEST_F(PartsDataCommandsTest, TheCatalogueGoesOutAsCsvInTheChosenEncoding)
 {
     const QString csv = dir.filePath("home/attributes.csv");
-    Run(DocCmd::PartAttributesCsvWrite, csv, 2);
+    // UTF-8, as the dialog's character code panel remembers it.
+    platform::registry::createUserSection(u"Others")->setDword(u"CSVCodepage", 1);
+    Run(DocCmd::PartAttributesCsvWrite, csv);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, QStringLiteral("パーツ属性一括CSV出力"));
     ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     EXPECT_EQ(messages[0], QStringLiteral("パーツ属性一括CSV出力が完了しました"));
     const QByteArray bytes = bytesOf(csv);
-    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "LAYER,CLASS1,")) << "the second filter row: UTF-8 with its mark";
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "LAYER,CLASS1,")) << "UTF-8 with its mark";
     EXPECT_GT(bytes.count("\r\n"), 20);
 }
 

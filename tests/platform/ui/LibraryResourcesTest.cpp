@@ -42,7 +42,7 @@ protected:
 TEST_F(LibraryResourcesTest, EveryTemplateOfTheTableBuilds)
 {
     const auto ids = library->dialogIds();
-    EXPECT_EQ(ids.size(), 240u);
+    EXPECT_EQ(ids.size(), 241u);
     for (const auto id : ids) {
         SCOPED_TRACE(id);
         CDialog dlg(id);
