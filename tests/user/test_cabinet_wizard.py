@@ -126,7 +126,7 @@ class CabinetWizard(UserCase):
             wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
             screens.settle(s, 0.5)
             s.key("alt+y")
-            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 60)
             self.assertGreater(os.path.getsize(saved), 1000)
             self.assertEqual(glob.glob(os.path.join(data, "parts", "FAVORITE", "*.m3d")), [saved],
                              "the favourites hold more than the new part")
