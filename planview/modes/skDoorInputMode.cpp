@@ -77,7 +77,7 @@ QString FittingStatusTextOf(skDoorMaster& entry)
     QByteArray block;
     PartPropertiesRecord product;
     if (PartBlockAccess::ReadBlock(file, PartFileBlock::Properties, block) == 0 && ParsePropertiesBlock(block, product)) {
-        // Texts: class 1 and 2, maker, two names, two numbers, colour, specification.
+        // Texts: class 1 and 2, maker, two names, two numbers, colour, product details.
         PartPlacement::Description text{product.texts[2], {product.texts[3], product.texts[4]},
                                         {product.texts[5], product.texts[6]}, product.price, product.width,
                                         product.height};
