@@ -47,9 +47,9 @@ class StartMenuAndWizard(UserCase):
         with self.session() as s:
             s.start_program()
             menu = screens.wait_start_menu(s)
-            screens.settle(s, 0.5)
-            picture = s.shot("start-menu", menu)
-            self.assertGreater(picture.colours(), 100, "the start menu shows no picture")
+            # A loaded machine maps the menu well before it paints it.
+            s.wait_picture("the start menu to show its picture", "start-menu",
+                           lambda p: p.colours() > 100, 60, menu)
             s.click(menu.at(*screens.START_MENU_WIZARD))
             for title in screens.WIZARD_PAGES:
                 page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
