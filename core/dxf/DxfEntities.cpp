@@ -98,6 +98,30 @@ void CDxfPrimitive::WriteDxf(DxfWriter& w) const
     WriteOwnGroups(w);
 }
 
+void CDxfPrimitive::CalcExtents()
+{
+    DxfExtents box;
+    AddExtents(box, m_matrix);
+    if (!box.empty)
+        m_extents = box;
+}
+
+void CDxfPrimitiveArray::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
+{
+    const skMatrix2D outer = Then(m_matrix, placement);
+    for (const auto& entity : *this)
+        entity->AddExtents(box, Then(entity->m_matrix, outer));
+}
+
+const DxfExtents& CDxfPrimitiveArray::CalcExtents()
+{
+    DxfExtents box;
+    AddExtents(box);
+    if (!box.empty)
+        m_extents = box;
+    return m_extents;
+}
+
 // --- LINE, POINT, SOLID ---
 
 void CDxfLine::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
@@ -164,10 +188,8 @@ void CDxfVertex::WriteOwnGroups(DxfWriter& w) const
     }
 }
 
-void CDxfPolyline::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
+skMatrix2D CDxfPolyline::Outline(const skMatrix2D& placement, std::vector<skPoint>& points) const
 {
-    const skMatrix2D world = IsPlanar() ? Then(ObjectToWorld(m_elevation), placement) : placement;
-    std::vector<skPoint> points;
     for (std::size_t i = 0; i < m_vertices.size(); ++i) {
         const CDxfVertex& vertex = *m_vertices[i];
         if (vertex.IsFaceRecord())
@@ -177,7 +199,13 @@ void CDxfPolyline::AddExtents(DxfExtents& box, const skMatrix2D& placement) cons
         else
             AppendBulgeSegment(points, points.back(), XY(vertex.m_position), m_vertices[i - 1]->m_bulge);
     }
-    AddPoints(box, world, points);
+    return IsPlanar() ? Then(ObjectToWorld(m_elevation), placement) : placement;
+}
+
+void CDxfPolyline::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
+{
+    std::vector<skPoint> points;
+    AddPoints(box, Outline(placement, points), points);
 }
 
 void CDxfPolyline::WriteOwnGroups(DxfWriter& w) const
@@ -323,8 +351,7 @@ const DxfExtents& CDxfBlock::GetBlockExtents() const
     if (m_extentsState == 0) {
         m_extentsState = 1; // a block reached again while its extents are computed adds nothing
         DxfExtents box;
-        for (const auto& entity : m_entities)
-            entity->AddExtents(box, skMatrix2D());
+        m_entities.AddExtents(box);
         m_cachedExtents = box;
         m_extentsState = 2;
     }
@@ -434,6 +461,23 @@ CDxfDimension::Figure CDxfDimension::MakeFigure() const
     return f;
 }
 
+CDxfText CDxfDimension::MakeValueText(const Figure& figure) const
+{
+    CDxfText text;
+    text.Assign(*this);
+    text.m_matrix = skMatrix2D();
+    text.SetAlignPoint(m_textPoint);
+    text.SetInsertionPoint(m_textPoint);
+    text.SetHeight(20.0);
+    text.SetHAlign(1);
+    text.SetVAlign(1);
+    text.SetRotation(figure.textAngle);
+    // "<>" in a dimension's own text stands for the measured value.
+    const QString value = QString::number(figure.length, 'f', 6);
+    text.SetText(m_text.isEmpty() ? value : QString(m_text).replace(QStringLiteral("<>"), value));
+    return text;
+}
+
 void CDxfDimension::AddExtents(DxfExtents& box, const skMatrix2D& placement) const
 {
     if (m_block) {
@@ -441,7 +485,8 @@ void CDxfDimension::AddExtents(DxfExtents& box, const skMatrix2D& placement) con
         return;
     }
     const Figure f = MakeFigure();
-    AddPoints(box, placement, {f.ext1From, f.ext1To, f.ext2From, f.ext2To, XY(m_textPoint)});
+    AddPoints(box, placement, {f.ext1From, f.ext1To, f.ext2From, f.ext2To});
+    MakeValueText(f).AddExtents(box, placement);
 }
 
 void CDxfDimension::WriteOwnGroups(DxfWriter& w) const
@@ -475,12 +520,13 @@ const DxfLayer* CDxfFile::FindLayer(const QString& name) const
     return nullptr;
 }
 
-DxfExtents CDxfFile::CalcExtents() const
+const DxfExtents& CDxfFile::CalcExtents() const
 {
     DxfExtents box;
-    for (const auto& entity : m_entities)
-        entity->AddExtents(box, skMatrix2D());
-    return box;
+    m_entities.AddExtents(box);
+    if (!box.empty)
+        m_extents = box;
+    return m_extents;
 }
 
 QString MakeDxfLayerName(int layer)

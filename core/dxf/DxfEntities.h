@@ -7,7 +7,9 @@
 
 #include "core/geometry/skMatrix2D.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/Objects.h"
 
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 class DxfWriter;
+class DxfCanvas;
 class QIODevice;
 class CDxfBlock;
 
@@ -42,6 +45,7 @@ struct DxfExtents
     bool empty = true;
     void Add(double x, double y);
     void Add(const DxfExtents& other, const skMatrix2D& placement);
+    friend bool operator==(const DxfExtents&, const DxfExtents&) = default;
 };
 
 // DXF colour numbers with a meaning of their own.
@@ -59,6 +63,18 @@ public:
     void WriteDxf(DxfWriter& writer) const;
     // Grows box by the entity's points under placement (object to world).
     virtual void AddExtents(DxfExtents& box, const skMatrix2D& placement) const = 0;
+    // Draws the entity with its points under placement (object to device); the entity's own
+    // matrix is the caller's to compose (CDxfPrimitiveArray::DrawAll does). A vertex draws
+    // nothing; a polyline draws its vertices.
+    virtual void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const;
+    // The entity's extents under its own matrix; an entity without points keeps the extents it had.
+    void CalcExtents();
+    const DxfExtents& GetExtents() const { return m_extents; }
+    // The common attributes of other, its matrix and extents included; nothing for itself.
+    void Assign(const CDxfPrimitive& other);
+    // Selects the entity's pen (colour, line style, width from the line-type scale) and sets the
+    // canvas's dash pattern; answers the pen it replaced.
+    platform::gdi::Pen CreateDxfPen(DxfCanvas& canvas) const;
 
     void SetLayer(const QString& name) { m_layerName = name; }
     void SetLineType(const QString& name) { m_lineType = name; }
@@ -77,7 +93,13 @@ public:
     // Object coordinates to world coordinates by the arbitrary-axis rule of the
     // extrusion, the object's elevation along it taken as given.
     skMatrix2D ObjectToWorld(double elevation = 0.0) const;
+    void SetMatrix(const skMatrix2D& matrix) { m_matrix = matrix; }
+    const skMatrix2D& GetMatrix() const { return m_matrix; }
 
+    // Applied before any placement when the entity's extents are computed or it is drawn;
+    // never to what it writes.
+    skMatrix2D m_matrix;
+    DxfExtents m_extents;
     QString m_layerName;
     QString m_lineType = QStringLiteral("BYLAYER");
     double m_lineTypeScale = 1.0;
@@ -91,7 +113,34 @@ protected:
     virtual void WriteOwnGroups(DxfWriter& writer) const = 0;
 };
 
-using DxfEntityList = std::vector<std::unique_ptr<CDxfPrimitive>>;
+// An owning list of entities in the order they came in, with the matrix applied after each
+// entity's own when the list computes extents or draws.
+class CDxfPrimitiveArray : public std::vector<std::unique_ptr<CDxfPrimitive>>
+{
+public:
+    CDxfPrimitiveArray() = default;
+    CDxfPrimitiveArray(CDxfPrimitiveArray&&) = default;
+    CDxfPrimitiveArray& operator=(CDxfPrimitiveArray&&) = default;
+
+    void SetMatrix(const skMatrix2D& matrix) { m_matrix = matrix; }
+    const skMatrix2D& GetMatrix() const { return m_matrix; }
+    // The union of the entities' extents, each under its own matrix and then the list's; a list
+    // without extents keeps what it had.
+    const DxfExtents& CalcExtents();
+    const DxfExtents& GetExtents() const { return m_extents; }
+    // Grows box by every entity under its own matrix, then the list's, then placement.
+    void AddExtents(DxfExtents& box, const skMatrix2D& placement = skMatrix2D()) const;
+    // Every entity under its own matrix, then the list's, then placement.
+    void DrawAll(DxfCanvas& canvas, const skMatrix2D& placement = skMatrix2D()) const;
+    // The matrix, the extents and a clone of every entity of other; nothing for itself.
+    void Assign(const CDxfPrimitiveArray& other);
+    void RemoveAll() { clear(); }
+
+    skMatrix2D m_matrix;
+    DxfExtents m_extents;
+};
+
+using DxfEntityList = CDxfPrimitiveArray;
 
 class CDxfLine : public CDxfPrimitive
 {
@@ -99,6 +148,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("LINE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfLine>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetStartPoint(const DxfVector& p) { m_start = p; }
     void SetEndPoint(const DxfVector& p) { m_end = p; }
 
@@ -115,6 +165,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("POINT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfPoint>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetPosition(const DxfVector& p) { m_position = p; }
 
     DxfVector m_position;
@@ -130,6 +181,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("SOLID"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfSolid>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetCorner(int index, const DxfVector& p) { m_corners[std::size_t(index)] = p; }
 
     DxfVector m_corners[4];
@@ -178,12 +230,16 @@ public:
     QString GetTypeName() const override { return QStringLiteral("POLYLINE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfPolyline>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetFlags(int flags) { m_flags = flags; }
     int GetFlags() const { return m_flags; }
     // The polyline owns the vertex from then on.
     void AddVertex(CDxfVertex* vertex) { m_vertices.emplace_back(vertex); }
     // Whether its vertices are in object coordinates (a 2D polyline) rather than world ones.
     bool IsPlanar() const { return !(m_flags & (Flag3D | FlagPolyfaceMesh | 16)); }
+    // The points of the outline (bulges as arcs, face records left out) and the matrix that
+    // takes them to where placement takes the polyline's world.
+    skMatrix2D Outline(const skMatrix2D& placement, std::vector<skPoint>& points) const;
 
     int m_flags = 0;
     double m_elevation = 0.0;
@@ -206,6 +262,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("ARC"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfArc>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetCenter(const DxfVector& p) { m_center = p; }
     void SetRadius(double radius) { m_radius = radius; }
     // Degrees, counter-clockwise from the x axis.
@@ -227,6 +284,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("CIRCLE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfCircle>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     void SetCenter(const DxfVector& p) { m_center = p; }
     void SetRadius(double radius) { m_radius = radius; }
 
@@ -244,6 +302,7 @@ public:
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfText>(*this); }
     // The box of the text from its measured size.
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     // The width and the cell height of the text at its height, measured with the Gothic face
     // ("ＭＳ ゴシック") texts are drawn in. A process without a font engine (no GUI) estimates
     // them: one height per full-width character, half for the others.
@@ -278,6 +337,7 @@ public:
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfBlock>(*this); }
     // The extents of the block's entities in block coordinates, computed once.
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     const DxfExtents& GetBlockExtents() const;
     // The block's header, its entities and its end record.
     void WriteBlock(DxfWriter& writer) const;
@@ -301,6 +361,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("INSERT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfInsert>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     // Block coordinates to object coordinates of one cell: q goes to
     // i + R(S(q - b)) + R(c * dc, k * dr).
     skMatrix2D CellPlacement(int column, int row) const;
@@ -325,6 +386,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("DIMENSION"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfDimension>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement) const override;
     // Block coordinates to world coordinates: the block is moved by the 12/22/32 point.
     skMatrix2D BlockPlacement() const;
     // The figure of a dimension without a block: the two extension lines and
@@ -336,6 +398,8 @@ public:
         double textAngle = 0.0; // degrees
     };
     Figure MakeFigure() const;
+    // The measured value of a dimension without a block, standing centred on the text point.
+    CDxfText MakeValueText(const Figure& figure) const;
 
     QString m_blockName;
     QString m_text;
@@ -375,8 +439,20 @@ public:
     const std::vector<DxfLayer>& GetLayerTable() const { return m_layers; }
     const DxfLayer* FindLayer(const QString& name) const;
 
-    // The world extents of the entities.
-    DxfExtents CalcExtents() const;
+    // The extents of the entities under the file's matrix, kept for GetExtents.
+    const DxfExtents& CalcExtents() const;
+    const DxfExtents& GetExtents() const { return m_extents; }
+    // Applied after every entity's own matrix when extents are computed or the drawing is drawn.
+    void SetMatrix(const skMatrix2D& matrix) { m_entities.SetMatrix(matrix); }
+    const skMatrix2D& GetMatrix() const { return m_entities.GetMatrix(); }
+    // The entities under the file's matrix, then placement (drawing units to device).
+    void Draw(DxfCanvas& canvas, const skMatrix2D& placement = skMatrix2D()) const;
+    // A deep copy of other's drawing: matrix, extents, layer table, blocks and entities, the
+    // copies' insertions and dimensions linked to the copied blocks. Nothing for itself.
+    void Assign(const CDxfFile& other);
+    // Links every insertion and dimension to the first block of its name; an insertion inside
+    // a block never to that block.
+    void LinkBlocks();
     void SetLimits(const DxfExtents& limits) { m_limits = limits; }
     const DxfExtents& GetLimits() const { return m_limits; }
 
@@ -442,6 +518,7 @@ private:
     std::vector<std::unique_ptr<CDxfBlock>> m_blocks;
     std::vector<DxfLayer> m_layers;
     DxfExtents m_limits;
+    mutable DxfExtents m_extents;
     double m_jwScale = 1.0;
     DxfVector m_jwOrigin;
     QString m_error;
@@ -449,6 +526,10 @@ private:
     bool m_lateDefinitions = false;
     bool m_stoppedEarly = false;
 };
+
+// Points an insertion or a dimension at its block among blocks (by name); an insertion never at
+// container, the block it is in.
+void LinkDxfEntity(CDxfPrimitive& entity, const QHash<QString, const CDxfBlock*>& blocks, const CDxfBlock* container);
 
 // The DXF layer name of a layer: its number when the document names DXF
 // layers by number, else the layer's name with "・" replaced by "-"; empty

@@ -188,7 +188,6 @@ private:
     bool Point(const Record& r, int code, DxfVector& out);
     bool Common(const Record& r, CDxfPrimitive& entity);
     void CountSkipped(QByteArrayView kind);
-    void LinkBlocks();
     void Link(CDxfPrimitive& entity, const CDxfBlock* container) const;
 
     CDxfFile& m_file;
@@ -618,7 +617,8 @@ void DxfReader::ReadSection(QByteArrayView name)
                     || !Common(record, *made))
                     return;
                 block = made.get();
-                m_blocksByName.insert(made->m_blockName, block); // the first of a name stands
+                if (!m_blocksByName.contains(made->m_blockName))
+                    m_blocksByName.insert(made->m_blockName, block); // the first of a name stands
                 m_file.m_blocks.push_back(std::move(made));
             } else if (record.type == "ENDBLK") {
                 block = nullptr;
@@ -634,28 +634,12 @@ void DxfReader::ReadSection(QByteArrayView name)
             return;
     }
     if (name == "BLOCKS")
-        LinkBlocks(); // the blocks' insertions find every block of the section
+        m_file.LinkBlocks(); // the blocks' insertions find every block of the section
 }
 
 void DxfReader::Link(CDxfPrimitive& entity, const CDxfBlock* container) const
 {
-    if (auto* insert = dynamic_cast<CDxfInsert*>(&entity)) {
-        const CDxfBlock* block = m_blocksByName.value(insert->m_blockName);
-        insert->m_block = block != container ? block : nullptr;
-    } else if (auto* dimension = dynamic_cast<CDxfDimension*>(&entity)) {
-        if (!dimension->m_blockName.isEmpty())
-            dimension->m_block = m_blocksByName.value(dimension->m_blockName);
-    }
-}
-
-void DxfReader::LinkBlocks()
-{
-    for (const auto& block : m_file.m_blocks) {
-        for (const auto& entity : block->m_entities)
-            Link(*entity, block.get());
-    }
-    for (const auto& entity : m_file.m_entities)
-        Link(*entity, nullptr);
+    LinkDxfEntity(entity, m_blocksByName, container);
 }
 
 bool DxfReader::Run()
@@ -671,7 +655,7 @@ bool DxfReader::Run()
         }
     }
     // Blocks read before a fault still serve the insertions read before it.
-    LinkBlocks();
+    m_file.LinkBlocks();
     return !m_failed;
 }
 
