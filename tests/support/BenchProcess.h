@@ -14,48 +14,84 @@
 
 namespace benchprocess {
 
+// One run of a program under GNU time: its wall time and peak memory; ok is false when it could
+// not be started, ran longer than ten minutes or ended with a status other than 0.
+struct Run
+{
+    bool ok = false;
+    double seconds = 0.0;
+    double peakMiB = 0.0;
+};
+
+inline Run RunProgram(const QString& program, const QStringList& arguments,
+                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                      QByteArray* output = nullptr)
+{
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!output)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
+    Run run;
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return run;
+    run.seconds = double(timer.nsecsElapsed()) * 1e-9;
+    const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+    run.peakMiB = lines.last().toDouble() / 1024.0;
+    run.ok = true;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return run;
+}
+
 // The program under GNU time, once per iteration: the iteration's time is its wall time (the
-// benchmark uses manual time) and the counter peak_MiB its peak memory. A program that cannot be
-// started, runs longer than ten minutes or ends with a status other than 0 fails the benchmark.
-// Its standard output goes into `output` when one is given (the last run's), else nowhere.
+// benchmark uses manual time) and the counter peak_MiB its peak memory. A failed run fails the
+// benchmark. Its standard output goes into `output` when one is given (the last run's), else nowhere.
 inline void TimeProgram(benchmark::State& state, const QString& program, const QStringList& arguments,
-                        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                         QByteArray* output = nullptr)
 {
     double peak = 0.0;
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        if (!output)
-            process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
-        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const Run run = RunProgram(program, arguments, environment, output);
+        if (!run.ok) {
             state.SkipWithError((program + QStringLiteral(" failed")).toStdString().c_str());
             break;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
-        const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
-        peak = lines.last().toDouble() / 1024.0;
-        if (output)
-            *output = process.readAllStandardOutput();
+        state.SetIterationTime(run.seconds);
+        peak = run.peakMiB;
     }
     state.counters["peak_MiB"] = peak;
 }
 
-// This executable in a child under GNU time, as TimeProgram, with `variable` set to `value`:
-// the child runs only the benchmark `child` (with the further arguments), which it registers
-// when it finds the variable set (see RegisterChild).
-inline void TimeChild(benchmark::State& state, const char* variable, const QString& value, const char* child,
-                      const QStringList& arguments = {}, QByteArray* output = nullptr)
+// How this executable is started again to run only the benchmark `child` (with the further
+// arguments), with `variable` set to `value`; the child registers it when it finds the variable
+// set (see RegisterChild).
+struct ChildCommand
+{
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+
+inline ChildCommand MakeChild(const char* variable, const QString& value, const char* child, const QStringList& arguments = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), value);
-    TimeProgram(state, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                QStringList{QStringLiteral("--benchmark_filter=^%1(/|$)").arg(QString::fromLatin1(child))} + arguments,
-                environment, output);
+    return {QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+            QStringList{QStringLiteral("--benchmark_filter=^%1(/|$)").arg(QString::fromLatin1(child))} + arguments,
+            environment};
+}
+
+// This executable in a child under GNU time, as TimeProgram (see MakeChild).
+inline void TimeChild(benchmark::State& state, const char* variable, const QString& value, const char* child,
+                      const QStringList& arguments = {}, QByteArray* output = nullptr)
+{
+    const ChildCommand command = MakeChild(variable, value, child, arguments);
+    TimeProgram(state, command.program, command.arguments, command.environment, output);
 }
 
 // Registers the child's benchmark, to run once, in a process started by TimeChild only (null

@@ -1,9 +1,13 @@
-// The DXF import against two independent readers of the same drawing: the benchmark's R2000
-// drawing (tools/dxfbench) at 25,000 to 200,000 entities read into a layout, listed by GDAL's
-// ogrinfo and drawn to PDF by LibreCAD, each run three times. Counters: the time per entity of
-// the import, and the peak memory (this process's after every import so far, and from GNU time
-// that of one import in a process of its own, as of each outside program); base_MiB is what this
-// process held before its first import (libraries, application, layout).
+// The DXF import against two independent readers of the same drawing, the benchmark's R2000
+// drawing (tools/dxfbench). DxfImport reads 25,000 to 200,000 entities into a layout in this
+// process, three times each: the time per entity, the peak memory after every import so far, and
+// base_MiB, what this process held before its first import (libraries, application, layout).
+// WholeProcesses sets whole processes side by side at 100,000 entities: one import in a fresh
+// process of its own (start-up, application, layout, import, exit), GDAL's ogrinfo listing the
+// drawing and LibreCAD drawing it to PDF, taken in turns round after round, each round led by
+// another of the three, so that a change of the machine's load falls on all three alike. Its
+// counters are each program's median time and peak memory (GNU time) and the outside programs'
+// medians over the import's.
 #include "support/BenchLayout.h"
 #include "support/BenchProcess.h"
 
@@ -16,14 +20,17 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
-// Names the drawing that a child started by DxfImportPeak imports once.
+// Names the drawing that a child started by WholeProcesses imports once.
 constexpr char kOnceDrawing[] = "TESSARO_DXF_BENCH_DRAWING";
 
 using benchlayout::app;
 using benchlayout::Layout;
-using benchprocess::TimeProgram;
 
 // The drawing of a size, written once per run into the layout's scratch folder.
 QString Drawing(int entities)
@@ -65,25 +72,59 @@ void DxfImport(benchmark::State& state)
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
-void Ogrinfo(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    TimeProgram(state, QStringLiteral("ogrinfo"),
-                {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), Drawing(int(state.range(0)))});
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void Dxf2Pdf(benchmark::State& state)
+void WholeProcesses(benchmark::State& state)
 {
-    TimeProgram(state, QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), Drawing(int(state.range(0)))});
-}
-
-// One import in a child of this benchmark, measured as the outside programs are.
-void DxfImportPeak(benchmark::State& state)
-{
-    benchprocess::TimeChild(state, kOnceDrawing, Drawing(int(state.range(0))), "DxfImportOnce");
+    constexpr int kRounds = 5;
+    const QString path = Drawing(int(state.range(0)));
+    const benchprocess::ChildCommand once = benchprocess::MakeChild(kOnceDrawing, path, "DxfImportOnce");
+    struct Program
+    {
+        const char* name;
+        benchprocess::ChildCommand command;
+        std::vector<double> seconds, peaks;
+    };
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::array<Program, 3> programs{{
+        {"import", once, {}, {}},
+        {"ogrinfo", {QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), path}, environment}, {}, {}},
+        {"dxf2pdf", {QStringLiteral("librecad"), {QStringLiteral("dxf2pdf"), path}, environment}, {}, {}},
+    }};
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                Program& program = programs[(round + k) % programs.size()];
+                const benchprocess::Run run =
+                    benchprocess::RunProgram(program.command.program, program.command.arguments, program.command.environment);
+                if (!run.ok) {
+                    state.SkipWithError((QString::fromLatin1(program.name) + QStringLiteral(" failed")).toStdString().c_str());
+                    return;
+                }
+                program.seconds.push_back(run.seconds);
+                program.peaks.push_back(run.peakMiB);
+            }
+        }
+        state.SetIterationTime(Median(programs[0].seconds));
+    }
+    const double import = Median(programs[0].seconds);
+    for (const Program& program : programs) {
+        const std::string name = program.name;
+        state.counters[name + "_ms"] = Median(program.seconds) * 1e3;
+        state.counters[name + "_min_ms"] = *std::min_element(program.seconds.begin(), program.seconds.end()) * 1e3;
+        state.counters[name + "_peak_MiB"] = *std::max_element(program.peaks.begin(), program.peaks.end());
+        if (&program != &programs[0])
+            state.counters[name + "_over_import"] = Median(program.seconds) / import;
+    }
 }
 
 // The child's part: the import of the drawing it is given, once. A failed import ends the child
-// with a status that fails DxfImportPeak.
+// with a status that fails WholeProcesses.
 void DxfImportOnce(benchmark::State& state)
 {
     app();
@@ -98,11 +139,6 @@ void DxfImportOnce(benchmark::State& state)
 
 BENCHMARK(DxfImport)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(DxfImportPeak)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(Ogrinfo)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(Dxf2Pdf)->Arg(100000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeProcesses)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
