@@ -8,6 +8,7 @@
 #include "core/geometry/skMatrix2D.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Objects.h"
+#include "platform/classlib/Object.h"
 
 #include <QHash>
 #include <QSizeF>
@@ -52,8 +53,10 @@ struct DxfExtents
 constexpr int kDxfColorByBlock = 0;
 constexpr int kDxfColorByLayer = 256;
 
-class CDxfPrimitive
+class CDxfPrimitive : public CObject
 {
+    TESSARO_DECLARE_DYNAMIC(CDxfPrimitive)
+
 public:
     virtual ~CDxfPrimitive() = default;
     // The entity's DXF type name ("LINE", "TEXT"...).
@@ -72,6 +75,8 @@ public:
     const DxfExtents& GetExtents() const { return m_extents; }
     // The common attributes of other, its matrix and extents included; nothing for itself.
     void Assign(const CDxfPrimitive& other);
+    // The common attributes; each class appends its own fields.
+    void Serialize(CArchive& ar) override;
     // Selects the entity's pen (colour, line style, width from the line-type scale) and sets the
     // canvas's dash pattern; answers the pen it replaced.
     platform::gdi::Pen CreateDxfPen(DxfCanvas& canvas) const;
@@ -135,6 +140,8 @@ public:
     // The matrix, the extents and a clone of every entity of other; nothing for itself.
     void Assign(const CDxfPrimitiveArray& other);
     void RemoveAll() { clear(); }
+    // The matrix, the extents and the entities, each with its class.
+    void Serialize(CArchive& ar);
 
     skMatrix2D m_matrix;
     DxfExtents m_extents;
@@ -144,7 +151,10 @@ using DxfEntityList = CDxfPrimitiveArray;
 
 class CDxfLine : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfLine)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("LINE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfLine>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -161,7 +171,10 @@ protected:
 
 class CDxfPoint : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfPoint)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("POINT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfPoint>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -177,7 +190,10 @@ protected:
 // A filled quadrilateral; corners 3 and 4 equal make a triangle.
 class CDxfSolid : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfSolid)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("SOLID"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfSolid>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -192,6 +208,8 @@ protected:
 
 class CDxfTrace : public CDxfSolid
 {
+    TESSARO_DECLARE_SERIAL(CDxfTrace)
+
 public:
     QString GetTypeName() const override { return QStringLiteral("TRACE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfTrace>(*this); }
@@ -199,7 +217,10 @@ public:
 
 class CDxfVertex : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfVertex)
+
 public:
+    void Serialize(CArchive& ar) override;
     // Vertex flags: a polyface mesh's face record carries 128 without 64.
     static constexpr int FlagMeshVertex = 64;
     static constexpr int FlagFaceRecord = 128;
@@ -221,7 +242,10 @@ protected:
 
 class CDxfPolyline : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfPolyline)
+
 public:
+    void Serialize(CArchive& ar) override;
     static constexpr int FlagClosed = 1;
     static constexpr int Flag3D = 8;
     static constexpr int FlagPolyfaceMesh = 64;
@@ -252,13 +276,18 @@ protected:
 // A light-weight polyline as read; it is written as a POLYLINE with vertices.
 class CDxfLWPolyline : public CDxfPolyline
 {
+    TESSARO_DECLARE_SERIAL(CDxfLWPolyline)
+
 public:
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfLWPolyline>(*this); }
 };
 
 class CDxfArc : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfArc)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("ARC"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfArc>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -280,7 +309,10 @@ protected:
 
 class CDxfCircle : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfCircle)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("CIRCLE"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfCircle>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -297,7 +329,10 @@ protected:
 
 class CDxfText : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfText)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("TEXT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfText>(*this); }
     // The box of the text from its measured size.
@@ -330,7 +365,10 @@ protected:
 // A block definition: its entities are in block coordinates around the base point.
 class CDxfBlock : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfBlock)
+
 public:
+    void Serialize(CArchive& ar) override;
     CDxfBlock() = default;
     CDxfBlock(const CDxfBlock& other);
     QString GetTypeName() const override { return QStringLiteral("BLOCK"); }
@@ -357,7 +395,10 @@ private:
 
 class CDxfInsert : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfInsert)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("INSERT"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfInsert>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -382,7 +423,10 @@ protected:
 
 class CDxfDimension : public CDxfPrimitive
 {
+    TESSARO_DECLARE_SERIAL(CDxfDimension)
+
 public:
+    void Serialize(CArchive& ar) override;
     QString GetTypeName() const override { return QStringLiteral("DIMENSION"); }
     std::unique_ptr<CDxfPrimitive> Clone() const override { return std::make_unique<CDxfDimension>(*this); }
     void AddExtents(DxfExtents& box, const skMatrix2D& placement) const override;
@@ -476,6 +520,10 @@ public:
     bool StoppedEarly() const { return m_stoppedEarly; }
     // Entity kinds met in the file that have no class here, with their counts, in first-met order.
     const std::vector<std::pair<QString, int>>& GetSkippedKinds() const { return m_skippedKinds; }
+
+    // The matrix, the extents, the blocks, the entities and the layer table; the insertions and
+    // dimensions loaded are linked to the blocks loaded.
+    void Serialize(CArchive& ar);
 
     // The DXF text of the drawing, in the bytes a file holds.
     QByteArray WriteDxf() const;

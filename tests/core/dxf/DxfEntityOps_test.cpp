@@ -1,6 +1,9 @@
 // The entities' own matrices and extents, and copies of whole drawings.
 #include "core/dxf/DxfEntities.h"
 
+#include "platform/classlib/Exceptions.h"
+#include "support/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,4 +122,52 @@ TEST(DxfEntityOps, AssignOfAnEntityTakesTheCommonAttributesOnly)
     EXPECT_EQ(circle.GetMatrix().ty, 3.0);
     EXPECT_EQ(circle.GetExtents(), line.GetExtents());
     EXPECT_EQ(circle.m_radius, 4.0);
+}
+
+TEST(DxfEntityOps, ArchiveKeepsTheDrawingWithItsClassesAndLinks)
+{
+    CDxfFile file;
+    ASSERT_TRUE(ReadSmallDrawing(file));
+    // Fields the DXF text does not show: a matrix, a bulge, a light-weight polyline's class, layers.
+    file.SetMatrix(skMatrix2D(0, 1, -1, 0, 3, 4));
+    CDxfPrimitive& first = *file.GetEntities().front();
+    first.SetMatrix(skMatrix2D(2, 0, 0, 2, 0, 0));
+    file.CalcExtents();
+    const QByteArray bytes = stored([&](CArchive& ar) { file.Serialize(ar); });
+
+    CDxfFile loaded;
+    EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }));
+    EXPECT_EQ(loaded.WriteDxf(), file.WriteDxf());
+    EXPECT_EQ(loaded.GetMatrix().m2, -1.0);
+    EXPECT_EQ(loaded.GetEntities().front()->GetMatrix().m0, 2.0);
+    EXPECT_EQ(loaded.GetExtents(), file.GetExtents());
+    EXPECT_EQ(loaded.CalcExtents(), file.CalcExtents());
+    ASSERT_EQ(loaded.GetEntities().size(), file.GetEntities().size());
+    for (std::size_t i = 0; i < file.GetEntities().size(); ++i)
+        EXPECT_EQ(typeid(*loaded.GetEntities()[i]), typeid(*file.GetEntities()[i])) << i;
+    const CDxfInsert* insert = FirstInsert(loaded);
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert->m_block, loaded.GetBlocks().front().get());
+}
+
+TEST(DxfEntityOps, ArchiveCutShortOrOfAnotherClassIsRefused)
+{
+    CDxfFile file;
+    ASSERT_TRUE(ReadSmallDrawing(file));
+    const QByteArray bytes = stored([&](CArchive& ar) { file.Serialize(ar); });
+    CDxfFile cut;
+    EXPECT_THROW(unarchived(bytes.left(bytes.size() / 2), [&](CArchive& ar) { cut.Serialize(ar); }), CArchiveException);
+
+    // A vertex where the blocks stand.
+    CDxfVertex vertex;
+    const QByteArray wrong = stored([&](CArchive& ar) {
+        for (int i = 0; i < 16; ++i)
+            ar << (i % 5 == 0 ? 1.0 : 0.0);
+        for (int i = 0; i < 8; ++i)
+            ar << 0.0;
+        ar.WriteCount(1);
+        ar.WriteObject(&vertex);
+    });
+    CDxfFile other;
+    EXPECT_THROW(unarchived(wrong, [&](CArchive& ar) { other.Serialize(ar); }), CArchiveException);
 }
