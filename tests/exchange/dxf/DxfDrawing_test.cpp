@@ -92,14 +92,15 @@ TEST(DxfDrawing, ColoursAndFileMatrixApply)
     const QImage image = Draw(file);
     EXPECT_EQ(image.pixel(50, kSize - 10), qRgb(255, 0, 0)) << "colour 1 draws red";
 
-    // The file's matrix comes before the placement: halved, the circle's right side moves to (30, 25).
+    // The file's matrix comes before the placement: halved, the circle's right side moves to (30, 25)
+    // and nothing is left as far out as the arc's top.
     skMatrix2D half;
     half.ScaleUniform(0.5);
     file.SetMatrix(half);
     const QImage small = Draw(file);
     file.SetMatrix(skMatrix2D());
     EXPECT_TRUE(InkNear(small, 30, 25));
-    EXPECT_FALSE(InkNear(small, 60, 50));
+    EXPECT_FALSE(InkNear(small, 150, 60));
 }
 
 TEST(DxfDrawing, WidePatternedPenDashesAlongTheLine)
