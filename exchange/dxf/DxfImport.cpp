@@ -2,6 +2,7 @@
 
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfFlatten.h"
+#include "exchange/dxf/ImportHeap.h"
 #include "core/LayerNumbers.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -12,8 +13,10 @@
 #include "elements/string/skString.h"
 #include "platform/ui/Strings.h"
 
+#include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -320,6 +323,8 @@ DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const D
         report.message = QStringLiteral("DXF入力の倍率が正しくありません。DXF入力詳細設定で 0 より大きい値を指定してください。");
         return report;
     }
+    // The plan objects take about six times the bytes of the file.
+    const ImportHeap heap(std::size_t(std::max<qint64>(0, QFileInfo(path).size())) * 6);
     FrameImport frame(document, options.layer);
     PlanBuilder builder(document, options.layer);
     DxfImportReport report = ImportStreamed(builder, path, options);
