@@ -2,8 +2,6 @@
 
 #include "core/dxf/DxfCurves.h"
 
-#include "platform/text/NumberFormat.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -233,17 +231,7 @@ void DxfFlattener::WalkEntity(const CDxfPrimitive& entity, const Context& contex
             line.points = {from, to};
             Emit(std::move(line), world);
         }
-        CDxfText value;
-        static_cast<CDxfPrimitive&>(value) = entity;
-        value.m_text = dimension->m_text.isEmpty() || dimension->m_text == u"<>"
-                           ? platform::text::format(u"%.6f", f.length)
-                           : dimension->m_text;
-        value.m_insertion = value.m_align = dimension->m_textPoint;
-        value.m_height = 20.0;
-        value.m_rotation = f.textAngle;
-        value.m_hAlign = 1;
-        value.m_vAlign = 1;
-        WalkEntity(value, context);
+        WalkEntity(dimension->MakeValueText(f), context);
         return;
     }
     DxfShape shape = Start(entity, context);
