@@ -14,9 +14,11 @@ constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
 // A request below the allocator's threshold for mapping requests on their own: it comes from
 // the heap, which grows for it when its top has no room.
 constexpr std::size_t kProbe = 64 * 1024;
-// glibc's defaults.
-constexpr int kDefaultTrim = 128 * 1024;
+// glibc's default.
 constexpr int kDefaultTopPad = 128 * 1024;
+// What the process keeps of freed memory after the import: the 3D window's renderer asks the
+// same (platform/engine3d/GlContext.cpp), and glibc's default would take that back from it.
+constexpr int kKeptTrim = 64 << 20;
 
 std::uintptr_t Break()
 {
@@ -55,5 +57,5 @@ ImportHeap::ImportHeap(std::size_t bytes)
 
 ImportHeap::~ImportHeap()
 {
-    mallopt(M_TRIM_THRESHOLD, kDefaultTrim);
+    mallopt(M_TRIM_THRESHOLD, kKeptTrim);
 }

@@ -7,7 +7,8 @@
 // with 2 MiB pages (MADV_HUGEPAGE; nothing happens where the kernel offers none) and hands
 // it back to the allocator, which then carves the objects out of it. Pages of the span that
 // nothing touches are never backed. While the scope lives the allocator keeps freed memory at
-// the top of the heap instead of returning it; the end of the scope restores its default.
+// the top of the heap instead of returning it; after the scope it keeps up to 64 MB, as the
+// 3D window's renderer has it.
 #pragma once
 
 #include <cstddef>
