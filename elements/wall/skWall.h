@@ -193,8 +193,8 @@ public:
     static void MoveLinkedDoors(const skWall& oldWall, skPrimitiveList& list, const skWall& newWall);
     // Walls of a list replaced by their successors, recorded with their doors left where they
     // are; Finish then moves the doors of every recorded wall in one pass over the list, as
-    // MoveLinkedDoors does for one. A door made in the step under way is left where that
-    // edit put it: a door turned with its wall is not turned a second time by the wall.
+    // MoveLinkedDoors does for one. A door transformed with its wall is a copy that links no
+    // wall yet, so the wall does not move it a second time.
     class DoorMoves : public skPrimitiveList::TransformSequel
     {
     public:

@@ -233,7 +233,7 @@ void skWall::DoorMoves::Finish(skPrimitiveList& list)
         return;
     std::vector<std::pair<skPrimitive*, std::unique_ptr<skPrimitive>>> moves;
     for (skPrimitive* member : list.GetAliveMembers()) {
-        if (!isLinkedDoor(*member) || member->IsBornAtOrAfter(list))
+        if (!isLinkedDoor(*member))
             continue;
         for (const std::uint64_t id : member->m_linkedIDs) {
             const auto found = m_replaced.find(id);
