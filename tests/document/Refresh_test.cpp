@@ -204,18 +204,6 @@ TEST_F(RefreshTest, SelectionStateCountsKindsAndUndoSteps)
 TEST_F(RefreshTest, ANewWallIsRepairedAsItJoinsAndABatchRefreshesOnceAtItsEnd)
 {
     scene.window = false;
-    auto wall = [&](skPoint a, skPoint b) {
-        skWall::Attrs attrs;
-        attrs.heightMethod = skWall::HeightManual;
-        attrs.top = 2400;
-        auto* made = new skWall(attrs);
-        made->m_points = {a, b};
-        skRect r;
-        made->CalcBounds(r, nullptr);
-        made->SetBounds(r);
-        add(made);
-        return made;
-    };
     int repairs = 0;
     CCorbelDoc::AddModelRepair([&](skPrimitiveList&, skRect*) { ++repairs; });
     skWall* first = wall({0, 0}, {2000, 0});
