@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -329,6 +330,27 @@ public:
     // True while one of the transforms above runs: its caller refreshes the
     // document once afterwards, so objects that enter meanwhile repair nothing.
     bool IsTransformingSelection() const { return m_transforming > 0; }
+    // Work that members leave for the end of a transform of the selection, so
+    // that it is done once for all of them (the walls move the doors of every
+    // replaced wall in one pass, not in one pass over the list per wall).
+    class TransformSequel
+    {
+    public:
+        virtual ~TransformSequel() = default;
+        virtual void Finish(skPrimitiveList& list) = 0;
+    };
+    // The sequel of type T of the transform under way, made on first use;
+    // null when no transform runs. It finishes before the transform returns.
+    template <typename T>
+    T* GetTransformSequel()
+    {
+        if (!IsTransformingSelection())
+            return nullptr;
+        for (const auto& sequel : m_sequels)
+            if (auto* found = dynamic_cast<T*>(sequel.get()))
+                return found;
+        return static_cast<T*>(m_sequels.emplace_back(std::make_unique<T>()).get());
+    }
     // Moves every top-level object in place; no undo step, no test of life,
     // selection or lock (the paper frame and the placement modes' lists).
     void MoveAllByVector(const skPoint& vector);
@@ -546,6 +568,7 @@ private:
     // Transforms of the selection under way (they may nest through a group's copy).
     friend class SelectionTransformScope;
     int m_transforming = 0;
+    std::vector<std::unique_ptr<TransformSequel>> m_sequels;
 
     // The walls, doors and pillars where the repair around a new wall finds them.
     RepairIndex m_repairIndex;

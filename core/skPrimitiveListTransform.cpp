@@ -73,7 +73,25 @@ class SelectionTransformScope
 {
 public:
     explicit SelectionTransformScope(skPrimitiveList& list) : m_list(list) { ++m_list.m_transforming; }
-    ~SelectionTransformScope() { --m_list.m_transforming; }
+    ~SelectionTransformScope()
+    {
+        // Left by an exception: what the members left is dropped with the edit.
+        if (--m_list.m_transforming == 0)
+            m_list.m_sequels.clear();
+    }
+    // Does what the members left for the end, once the outermost transform
+    // has done its own work (a sequel may leave another).
+    void Finish()
+    {
+        if (m_list.m_transforming != 1)
+            return;
+        while (!m_list.m_sequels.empty()) {
+            const auto sequels = std::move(m_list.m_sequels);
+            m_list.m_sequels.clear();
+            for (const auto& sequel : sequels)
+                sequel->Finish(m_list);
+        }
+    }
     SelectionTransformScope(const SelectionTransformScope&) = delete;
     SelectionTransformScope& operator=(const SelectionTransformScope&) = delete;
 
@@ -104,11 +122,12 @@ public:
     bool Run()
     {
         const TransformModeScope scope(m_copying);
-        const SelectionTransformScope transforming(m_list);
+        SelectionTransformScope transforming(m_list);
         TakeWires();
         TransformOthers();
         if (SettleRows() > 0)
             RelinkUnselected();
+        transforming.Finish();
         return m_affects3D;
     }
 

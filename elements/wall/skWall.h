@@ -191,9 +191,23 @@ public:
     // Replaces every live door linked to the old wall by a copy placed on
     // the same segment of the new wall (rooms use it after rebuilding walls).
     static void MoveLinkedDoors(const skWall& oldWall, skPrimitiveList& list, const skWall& newWall);
-    // While one lives, walls of its list replaced by their successors leave their doors where
-    // they are; at its end one pass over the list moves the doors of every replaced wall, as
-    // MoveLinkedDoors does for one. Replacing many walls thus costs one pass, not one per wall.
+    // Walls of a list replaced by their successors, recorded with their doors left where they
+    // are; Finish then moves the doors of every recorded wall in one pass over the list, as
+    // MoveLinkedDoors does for one. A door transformed with its wall is a copy that links no
+    // wall yet, so the wall does not move it a second time.
+    class DoorMoves : public skPrimitiveList::TransformSequel
+    {
+    public:
+        void Finish(skPrimitiveList& list) override;
+
+    private:
+        friend class skWall;
+        // The replaced walls and their successors, by the ID they share.
+        std::unordered_map<std::uint64_t, std::pair<const skWall*, const skWall*>> m_replaced;
+    };
+    // While one lives, walls of its list replaced by their successors report to its DoorMoves,
+    // which finish when it ends. Replacing many walls thus costs one pass, not one per wall.
+    // A transform of the selection keeps a DoorMoves of its own.
     class ReplaceBatch
     {
     public:
@@ -206,8 +220,7 @@ public:
         friend class skWall;
         skPrimitiveList& m_list;
         ReplaceBatch* m_outer;
-        // The replaced walls and their successors, by the ID they share.
-        std::unordered_map<std::uint64_t, std::pair<const skWall*, const skWall*>> m_replaced;
+        DoorMoves m_moves;
     };
 
     // --- joints, outlines, openings and pieces ---
@@ -283,6 +296,9 @@ private:
     IWallOwnerRoom* LiveOwnerRoom(const skPrimitiveList& list) const;
     // The batch that walls replaced now report to, if any.
     static ReplaceBatch* s_replaceBatch;
+    // Where a wall of the list replaced now records its doors: the batch's or the transform's
+    // door moves; null when they move at once.
+    static DoorMoves* PendingDoorMoves(skPrimitiveList& list);
     // A polygon in the wall's pens (edge colour, solid fill in the line colour) with its bounds.
     std::unique_ptr<skPolygon> MakePolygon(const std::vector<skPoint>& points) const;
     void AddPiece(const std::vector<skPoint>& points, std::vector<std::int32_t> flags);

@@ -124,9 +124,9 @@ void skWall::ReplaceBy(skDataList& list, skPrimitive* successor)
     auto* primitives = dynamic_cast<skPrimitiveList*>(&list);
     auto* next = dynamic_cast<skWall*>(successor);
     if (primitives && next) {
-        if (s_replaceBatch && &s_replaceBatch->m_list == primitives) {
+        if (DoorMoves* moves = PendingDoorMoves(*primitives)) {
             if (const std::uint64_t id = m_id.GetValue())
-                s_replaceBatch->m_replaced[id] = {this, next};
+                moves->m_replaced[id] = {this, next};
         } else {
             MoveLinkedDoors(*this, *primitives, *next);
         }
@@ -217,10 +217,22 @@ skWall::ReplaceBatch::ReplaceBatch(skPrimitiveList& list) : m_list(list), m_oute
 skWall::ReplaceBatch::~ReplaceBatch()
 {
     s_replaceBatch = m_outer;
+    m_moves.Finish(m_list);
+}
+
+skWall::DoorMoves* skWall::PendingDoorMoves(skPrimitiveList& list)
+{
+    if (s_replaceBatch && &s_replaceBatch->m_list == &list)
+        return &s_replaceBatch->m_moves;
+    return list.GetTransformSequel<DoorMoves>();
+}
+
+void skWall::DoorMoves::Finish(skPrimitiveList& list)
+{
     if (m_replaced.empty())
         return;
     std::vector<std::pair<skPrimitive*, std::unique_ptr<skPrimitive>>> moves;
-    for (skPrimitive* member : m_list.GetAliveMembers()) {
+    for (skPrimitive* member : list.GetAliveMembers()) {
         if (!isLinkedDoor(*member))
             continue;
         for (const std::uint64_t id : member->m_linkedIDs) {
@@ -236,5 +248,6 @@ skWall::ReplaceBatch::~ReplaceBatch()
             }
         }
     }
-    replaceMovedDoors(m_list, moves);
+    m_replaced.clear();
+    replaceMovedDoors(list, moves);
 }

@@ -342,3 +342,49 @@ TEST_F(TransformTest, MoveAllByVectorMovesTopLevelObjectsInPlace)
     EXPECT_EQ(member->rect.x1, 0.0);
     EXPECT_EQ(list.GetCount(), 3);
 }
+
+namespace {
+
+// Counts the replacements that members report; records, when the transform
+// ends, how many there were and whether the transform was still under way.
+struct CountingSequel : skPrimitiveList::TransformSequel
+{
+    void Finish(skPrimitiveList& list) override { finished.push_back({reported, list.IsTransformingSelection()}); }
+    int reported = 0;
+    static inline std::vector<std::pair<int, bool>> finished;
+};
+
+// A box that reports its replacement to the transform under way.
+class ReportingBox : public SocketBox
+{
+public:
+    using SocketBox::SocketBox;
+    skPrimitive* Clone() const override { return new ReportingBox(*this); }
+    void ReplaceBy(skDataList& list, skPrimitive* successor) override
+    {
+        if (auto* sequel = static_cast<skPrimitiveList&>(list).GetTransformSequel<CountingSequel>())
+            ++sequel->reported;
+        SocketBox::ReplaceBy(list, successor);
+    }
+};
+
+} // namespace
+
+TEST_F(TransformTest, WhatMembersLeaveForTheEndIsDoneOnceBeforeTheTransformReturns)
+{
+    CountingSequel::finished.clear();
+    for (double x : {0.0, 20.0, 40.0})
+        Put(new ReportingBox(4, skRect(x, 0, x + 10, 10)))->Select();
+    Put(new ReportingBox(4, skRect(60, 0, 70, 10)));
+    list.NextStep();
+
+    list.MoveSelected(0, 5, 5);
+    EXPECT_EQ(CountingSequel::finished, (std::vector<std::pair<int, bool>>{{3, true}}));
+    EXPECT_FALSE(list.IsTransformingSelection());
+    EXPECT_EQ(list.GetTransformSequel<CountingSequel>(), nullptr) << "none outside a transform";
+
+    list.NextStep();
+    list.RotateSelected(0, 1.0, skPoint());
+    EXPECT_EQ(CountingSequel::finished.size(), 2u) << "each transform has its own";
+    EXPECT_EQ(CountingSequel::finished.back(), std::make_pair(3, true));
+}

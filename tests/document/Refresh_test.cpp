@@ -11,6 +11,7 @@
 #include "parts/part/skPart.h"
 #include "support/WallGrid.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace doctest;
@@ -69,6 +70,31 @@ protected:
         auto* object = new skPolyline(layer, 0, 2, 0, std::vector<skPoint>{{x, 0}, {x + 100, 100}});
         add(object);
         return object;
+    }
+
+    // A wall 2.4 m high on the centre line from a to b.
+    skWall* wall(skPoint a, skPoint b)
+    {
+        skWall::Attrs attrs;
+        attrs.heightMethod = skWall::HeightManual;
+        attrs.top = 2400;
+        auto* made = new skWall(attrs);
+        made->m_points = {a, b};
+        skRect r;
+        made->CalcBounds(r, nullptr);
+        made->SetBounds(r);
+        made->SetBornAtLast(list());
+        add(made);
+        return made;
+    }
+
+    static skDoor* door(skPoint at)
+    {
+        skDoor::Size size;
+        size.width = 800;
+        size.depth = 100;
+        size.height = 2000;
+        return new skDoor(size, at);
     }
 
     SceneHost scene;
@@ -178,18 +204,6 @@ TEST_F(RefreshTest, SelectionStateCountsKindsAndUndoSteps)
 TEST_F(RefreshTest, ANewWallIsRepairedAsItJoinsAndABatchRefreshesOnceAtItsEnd)
 {
     scene.window = false;
-    auto wall = [&](skPoint a, skPoint b) {
-        skWall::Attrs attrs;
-        attrs.heightMethod = skWall::HeightManual;
-        attrs.top = 2400;
-        auto* made = new skWall(attrs);
-        made->m_points = {a, b};
-        skRect r;
-        made->CalcBounds(r, nullptr);
-        made->SetBounds(r);
-        add(made);
-        return made;
-    };
     int repairs = 0;
     CCorbelDoc::AddModelRepair([&](skPrimitiveList&, skRect*) { ++repairs; });
     skWall* first = wall({0, 0}, {2000, 0});
@@ -276,28 +290,11 @@ TEST_F(RefreshTest, ATransformOfManyWallsRepairsOnceWithTheWholeRepairsResult)
         SCOPED_TRACE(c.name);
         document->OnNewDocument();
         list().NextStep();
-        skWall::Attrs attrs;
-        attrs.heightMethod = skWall::HeightManual;
-        attrs.top = 2400;
-        auto wall = [&](skPoint a, skPoint b) {
-            auto* made = new skWall(attrs);
-            made->m_points = {a, b};
-            skRect r;
-            made->CalcBounds(r, nullptr);
-            made->SetBounds(r);
-            made->SetBornAtLast(list());
-            add(made);
-            return made;
-        };
         // A grid of rooms with a door, and one wall that stays where the grid leaves it.
         wallgrid::ForEachWall(24, 3000, [&](skPoint a, skPoint b, bool, int) { wall(a, b)->Select(); });
-        skDoor::Size size;
-        size.width = 800;
-        size.depth = 100;
-        size.height = 2000;
-        auto* door = new skDoor(size, {1500, 0});
-        add(door);
-        door->Select();
+        skDoor* inWall = door({1500, 0});
+        add(inWall);
+        inWall->Select();
         wall({-2000, 0}, {0, 0});
         document->RefreshViews();
 
@@ -321,5 +318,75 @@ TEST_F(RefreshTest, ATransformOfManyWallsRepairsOnceWithTheWholeRepairsResult)
         list().Undo();
         document->RepairModel(nullptr);
         EXPECT_EQ(wallRepairs(list()), undone);
+    }
+}
+
+// The doors of transformed walls are moved in one pass when the transform
+// ends: a door left out of the selection follows its wall, and a door
+// transformed with its wall (listed before or after it) moves once, keeping
+// its ID and its selection.
+TEST_F(RefreshTest, ADoorInATransformedWallMovesOnce)
+{
+    scene.window = false;
+    struct Case
+    {
+        const char* name;
+        bool doorFirst;
+        bool doorSelected;
+        std::function<void(skPrimitiveList&)> transform;
+        skPoint position;
+        double angle;
+    };
+    const Case cases[] = {
+        {"door left out follows its wall", false, false, [](skPrimitiveList& l) { l.MoveSelected(0, 1000, 0); }, {2500, 0}, 0},
+        {"door moved with its wall, after it", false, true, [](skPrimitiveList& l) { l.MoveSelected(0, 1000, 0); }, {2500, 0}, 0},
+        {"door moved with its wall, before it", true, true, [](skPrimitiveList& l) { l.MoveSelected(0, 1000, 0); }, {2500, 0}, 0},
+        {"door dragged with its wall",
+         true,
+         true,
+         [](skPrimitiveList& l) {
+             int affects3D = 0;
+             l.DragMoveSelected(affects3D, 0, {0, 0}, {500, 0});
+         },
+         {2000, 0},
+         0},
+        {"door turned with its wall", true, true, [](skPrimitiveList& l) { l.RotateSelected(0, 3.14159265358979 / 2, {0, 0}); }, {0, 1500}, 90},
+        {"door left out turns with its wall", false, false, [](skPrimitiveList& l) { l.RotateSelected(0, 3.14159265358979 / 2, {0, 0}); }, {0, 1500}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->OnNewDocument();
+        list().NextStep();
+        skDoor* inWall = door({1500, 0});
+        if (c.doorFirst)
+            add(inWall);
+        skWall* moved = wall({0, 0}, {3000, 0});
+        if (!c.doorFirst)
+            add(inWall);
+        document->RefreshViews();
+        ASSERT_TRUE(inWall->HasLinkID(moved->m_id.GetValue())) << "the repair links the door to its wall";
+        const std::uint64_t doorId = inWall->m_id.GetValue();
+        moved->Select();
+        if (c.doorSelected)
+            inWall->Select();
+
+        list().NextStep();
+        c.transform(list());
+        document->RefreshViews();
+        std::vector<skDoor*> doors;
+        for (skPrimitive* object : list().GetAliveMembers())
+            if (auto* found = dynamic_cast<skDoor*>(object))
+                doors.push_back(found);
+        ASSERT_EQ(doors.size(), 1u);
+        EXPECT_NEAR(doors[0]->GetDoorPosition().x, c.position.x, 1e-6);
+        EXPECT_NEAR(doors[0]->GetDoorPosition().y, c.position.y, 1e-6);
+        EXPECT_NEAR(std::fmod(doors[0]->GetDoorAngle() + 360.0, 360.0), c.angle, 1e-6);
+        if (c.doorSelected) {
+            EXPECT_EQ(doors[0]->m_id.GetValue(), doorId);
+            EXPECT_TRUE(doors[0]->IsSelected());
+        }
+
+        document->OnEditUndo();
+        EXPECT_TRUE(list().IsLive(inWall) && list().IsLive(moved)) << "one undo puts the door and the wall back";
     }
 }

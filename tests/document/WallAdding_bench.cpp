@@ -7,7 +7,8 @@
 // walls stacked on one line (what a damaged or hostile file may hold), ends
 // with one repair either way. Moving and turning every wall of the layout as a
 // command does (a typed distance, a 180° turn, each closed by the one refresh of
-// the gesture) is set against the whole repair of the same plan in one run: the
+// the gesture), and undoing and redoing it from the edit menu, is set against
+// the whole repair of the same plan in one run: the
 // "RepairWhole" figure's "per wall us" times the wall count is what repairing
 // the whole plan after every moved wall would cost.
 #include "support/BenchLayout.h"
@@ -180,24 +181,35 @@ void loadGroupFile(benchmark::State& state, bool whole, bool stacked)
 }
 
 // Every wall (and door) selected and moved or turned as one command, which
-// refreshes the document once; undone outside the timing.
-void transformAll(benchmark::State& state, const std::function<void(skPrimitiveList&)>& transform)
+// refreshes the document once, then undone and redone as the edit menu does;
+// only the named part of that round is timed.
+enum class Timed { Gesture, Undo, Redo };
+
+void transformAll(benchmark::State& state, const std::function<void(skPrimitiveList&)>& transform, Timed timed)
 {
     const int walls = int(state.range(0));
     Layout layout(false);
     layout.AddWalls(walls);
     skPrimitiveList& list = layout.list();
+    CCorbelDoc& document = *layout.document;
+    auto timedIf = [&](Timed part, const std::function<void()>& run) {
+        if (part != timed)
+            state.PauseTiming();
+        run();
+        if (part != timed)
+            state.ResumeTiming();
+    };
     for (auto _ : state) {
+        timedIf(Timed::Gesture, [&] {
+            list.SelectAllEditable();
+            list.NextStep();
+            transform(list);
+            document.RefreshViews();
+        });
+        timedIf(Timed::Undo, [&] { document.OnEditUndo(); });
+        timedIf(Timed::Redo, [&] { document.OnEditRedo(); });
         state.PauseTiming();
-        list.SelectAllEditable();
-        state.ResumeTiming();
-        list.NextStep();
-        transform(list);
-        layout.document->RefreshViews();
-        state.PauseTiming();
-        list.DeselectAll(nullptr);
-        list.Undo();
-        layout.document->RefreshViews();
+        document.OnEditUndo();
         state.ResumeTiming();
     }
     state.counters["per wall us"] =
@@ -217,14 +229,15 @@ void repairWhole(benchmark::State& state)
         benchmark::Counter(double(walls) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_MoveAllWalls(benchmark::State& state)
-{
-    transformAll(state, [](skPrimitiveList& list) { list.MoveSelected(0, 1250.0, -400.0); });
-}
-void BM_TurnAllWalls(benchmark::State& state)
-{
-    transformAll(state, [](skPrimitiveList& list) { list.RotateSelected(0, 3.14159265358979, skPoint(0, 0)); });
-}
+void moveAll(skPrimitiveList& list) { list.MoveSelected(0, 1250.0, -400.0); }
+void turnAll(skPrimitiveList& list) { list.RotateSelected(0, 3.14159265358979, skPoint(0, 0)); }
+
+void BM_MoveAllWalls(benchmark::State& state) { transformAll(state, moveAll, Timed::Gesture); }
+void BM_MoveAllWallsUndo(benchmark::State& state) { transformAll(state, moveAll, Timed::Undo); }
+void BM_MoveAllWallsRedo(benchmark::State& state) { transformAll(state, moveAll, Timed::Redo); }
+void BM_TurnAllWalls(benchmark::State& state) { transformAll(state, turnAll, Timed::Gesture); }
+void BM_TurnAllWallsUndo(benchmark::State& state) { transformAll(state, turnAll, Timed::Undo); }
+void BM_TurnAllWallsRedo(benchmark::State& state) { transformAll(state, turnAll, Timed::Redo); }
 void BM_RepairWhole(benchmark::State& state) { repairWhole(state); }
 void BM_AddWallsOneByOne(benchmark::State& state) { addWalls(state, false); }
 void BM_AddWallsOneByOneWhole(benchmark::State& state) { addWalls(state, true); }
@@ -238,7 +251,11 @@ void BM_LoadGroupFileStackedWhole(benchmark::State& state) { loadGroupFile(state
 } // namespace
 
 BENCHMARK(BM_MoveAllWalls)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MoveAllWallsUndo)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MoveAllWallsRedo)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TurnAllWalls)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TurnAllWallsUndo)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TurnAllWallsRedo)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RepairWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddWallsOneByOne)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AddWallsOneByOneWhole)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
