@@ -10,6 +10,7 @@
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/wall/skWall.h"
@@ -66,7 +67,8 @@ skPrimitive* MakeShape(Content content, CCorbelDoc& document, double x, double y
     if (content == Content::Shapes)
         return new skPolygon(std::vector<skPoint>{{x, y}, {x + 1200, y}, {x + 1200, y + 600}, {x, y + 600}}, 2,
                              0x808080, 1, 0xC0C0C0);
-    auto* part = new skPart(document.GetPartMasterAt(0), 0, 5, nullptr, 0.0, 0.0);
+    // Layer 3 shows a part's symbol texts; the parts layer hides them unless the user asks.
+    auto* part = new skPart(document.GetPartMasterAt(0), 0, 3, nullptr, 0.0, 0.0);
     part->SetMasterIndex(0);
     part->m_position = skPoint(x, y);
     return part;
