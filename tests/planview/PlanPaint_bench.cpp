@@ -133,12 +133,10 @@ struct Plan
     }
 };
 
-void PaintPlan(benchmark::State& state)
+// Paints the plan fitted (zoom 1) or at eight times the fitted zoom, about the middle of the plan.
+void PaintAtZoom(benchmark::State& state, Plan& plan, std::int64_t zoom)
 {
-    app();
-    Plan plan(10000, 2000);
-    // Eight times the fitted zoom, about the middle of the plan.
-    if (state.range(0) == 8)
+    if (zoom == 8)
         plan.view->Transform().scale /= 8.0;
     QImage image(1200, 900, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -149,20 +147,19 @@ void PaintPlan(benchmark::State& state)
     }
 }
 
-// The 10,000 parts of argument 0 (Content) fitted (argument 1 is 1) or at eight times that zoom.
+void PaintPlan(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    PaintAtZoom(state, plan, state.range(0));
+}
+
+// The 10,000 parts of argument 0 (Content) at the zoom of argument 1.
 void PaintParts(benchmark::State& state)
 {
     app();
     Plan plan(10000, 0, Content(state.range(0)));
-    if (state.range(1) == 8)
-        plan.view->Transform().scale /= 8.0;
-    QImage image(1200, 900, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        platform::gdi::PainterDC dc(&image);
-        plan.view->OnPrepareDC(dc);
-        plan.view->OnDraw(dc);
-    }
+    PaintAtZoom(state, plan, state.range(1));
 }
 
 // The program's views as the commands reach them: the one view of the plan.
