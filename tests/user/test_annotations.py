@@ -32,7 +32,7 @@ def place_text(s, main_window, text, at):
 
 
 # PageDown presses that take the text's default height below a readable size.
-ZOOM_OUT_STEPS = 4
+ZOOM_OUT_STEPS = 7
 
 
 class Annotations(UserCase):
@@ -89,6 +89,11 @@ class Annotations(UserCase):
             self.assertIsNotNone(room, "the plan shows no room to write in")
             place_text(s, main_window, "ROOM", (room[0] + room[2] // 2, room[1] + room[3] // 2))
             plan = screens.plan_box(s.shot("text"), main_window)
+            # The text input ends, and a click on the empty plan leaves the text unselected.
+            s.key("Escape")
+            screens.settle(s, 0.5)
+            s.click((plan[0] + 40, plan[1] + 40))
+            screens.settle(s)
 
             # 表示 > 縮小 (PageDown) until the text is far below a readable size.
             s.focus(main_window)
