@@ -24,6 +24,15 @@ void drawStroke(DeviceContext& dc, const ViewTransform& view, const skString::Bo
         matrix->TransformPointInPlace(to);
     }
     const Point a = skMappedPrimitive::ToDevice(view, from), b = skMappedPrimitive::ToDevice(view, to);
+    if (a.x == b.x || a.y == b.y) {
+        // Along an axis (as most parts stand) a fill one unit wide draws it and leaves the pen
+        // alone: choosing a pen and giving it back for each of many labelled parts would cost
+        // more than the strokes. A text shorter than a unit is a dot.
+        const Rect line{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        dc.FillRect({line.left, line.top, std::max(line.right, line.left + 1), std::max(line.bottom, line.top + 1)},
+                    Brush::Solid(color));
+        return;
+    }
     const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, 0, color));
     dc.MoveTo(a.x, a.y);
     dc.LineTo(b.x, b.y);

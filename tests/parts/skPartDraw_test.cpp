@@ -106,8 +106,9 @@ TEST_F(PartDrawTest, TextsTooSmallToReadAreNotLaidOut)
         part->Draw(ViewTransform{0.0, 0.0, scale, 0}, dc, 0, 0, nullptr, -1);
         EXPECT_EQ(Texts(dc), readable ? QStringList({"DESK", "机"}) : QStringList());
         // The symbol text's stroke stands in for its glyphs; the label's background goes with it.
-        EXPECT_EQ(dc.CallsOf(Op::LineTo).size(), readable ? 0u : 1u);
-        EXPECT_EQ(dc.CallsOf(Op::FillRect).empty(), !readable);
+        const auto fills = dc.CallsOf(Op::FillRect);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.size() == 1 && fills[0].rect.Height() == 1, !readable);
     }
 }
 

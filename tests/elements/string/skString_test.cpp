@@ -278,19 +278,35 @@ TEST_F(StringTest, TextTooSmallToReadIsAStrokeAlongItsMiddleWithoutGlyphs)
         platform::gdi::RecordingDC dc;
         s.Draw(ViewTransform{0, 0, c.scale, 0}, dc, 1, 0, c.matrix, -1);
         EXPECT_EQ(dc.CallsOf(Op::TextOut).size(), c.glyphs ? 1u : 0u);
-        EXPECT_EQ(dc.CallsOf(Op::LineTo).size(), c.glyphs ? 0u : 1u);
+        EXPECT_EQ(dc.CallsOf(Op::FillRect).size(), c.glyphs ? 0u : 1u);
         EXPECT_EQ(dc.CallsOf(Op::Rectangle).size(), c.matrix ? 0u : 4u) << "handles as for a readable text";
         EXPECT_EQ(dc.State().pen, platform::gdi::Pen::Black());
     }
 
     // The stroke runs from the middle of the left side to the middle of the right side, in the
-    // text's (dimmed) colour.
+    // text's (dimmed) colour: along an axis a fill one unit wide, which keeps the pen, a turned
+    // text a line; a text shorter than a unit is a dot.
     platform::gdi::RecordingDC dc;
     Make(0x00).Draw(ViewTransform{0, 0, 200, 0}, dc, 1, 0, nullptr, -1);
+    const auto fill = dc.CallsOf(Op::FillRect);
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].rect, (platform::gdi::Rect{5, 8, 11, 9}));
+    EXPECT_EQ(fill[0].fillBrush, platform::gdi::Brush::Solid(MapDisplayColor(RGB(255, 0, 0))));
+    EXPECT_EQ(fill[0].state.pen, platform::gdi::Pen::Black());
+    dc.Clear();
+    Make(0x00, 90).Draw(ViewTransform{0, 0, 200, 0}, dc, 0, 0, nullptr, -1);
+    ASSERT_EQ(dc.CallsOf(Op::FillRect).size(), 1u);
+    EXPECT_EQ(dc.CallsOf(Op::FillRect)[0].rect.Width(), 1);
+    dc.Clear();
+    Make(0x00, 30).Draw(ViewTransform{0, 0, 200, 0}, dc, 0, 0, nullptr, -1);
     const auto stroke = dc.CallsOf(Op::LineTo);
     ASSERT_EQ(stroke.size(), 1u);
-    EXPECT_EQ(stroke[0].points, (std::vector<platform::gdi::Point>{{5, 8}, {11, 8}}));
-    EXPECT_EQ(stroke[0].state.pen, platform::gdi::Pen::Create(platform::gdi::PS_SOLID, 0, MapDisplayColor(RGB(255, 0, 0))));
+    EXPECT_EQ(stroke[0].state.pen, platform::gdi::Pen::Create(platform::gdi::PS_SOLID, 0, RGB(255, 0, 0)));
+    EXPECT_EQ(dc.State().pen, platform::gdi::Pen::Black());
+    dc.Clear();
+    Make(0x00).Draw(ViewTransform{0, 0, 20000, 0}, dc, 0, 0, nullptr, -1);
+    ASSERT_EQ(dc.CallsOf(Op::FillRect).size(), 1u);
+    EXPECT_EQ(dc.CallsOf(Op::FillRect)[0].rect, (platform::gdi::Rect{0, 0, 1, 1}));
 
     // An empty text has no box to stand for.
     dc.Clear();
