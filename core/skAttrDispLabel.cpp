@@ -197,7 +197,11 @@ void DrawPartLabel(DeviceContext& dc, const ViewTransform& view, const skAttrDis
                    const skPoint& centre, double topY, double bottomY, double angle, const QString& text1,
                    const QString& text2, bool dimmed, int drawMode)
 {
-    const int pixels = std::clamp(TruncToInt(record.m_size / view.scale), 1, kMaxFontPixels);
+    // A label too small to be read is left out: its background would need the text's extent,
+    // and laying out its glyphs costs more than the part it labels.
+    if (record.m_size / view.scale < kMinReadableFontPixels)
+        return;
+    const int pixels = std::min(TruncToInt(record.m_size / view.scale), kMaxFontPixels);
     Font font;
     record.CreateLabelFont(pixels, angle, font);
     const Font oldFont = dc.SelectFont(font);

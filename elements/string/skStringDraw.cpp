@@ -1,5 +1,6 @@
 #include "elements/string/skString.h"
 
+#include "core/LogFont.h"
 #include "core/util/ColorConvert.h"
 #include "core/skAttrDisp.h"
 #include "platform/gdi/DeviceContext.h"
@@ -11,7 +12,32 @@ using namespace platform::gdi;
 
 namespace {
 
-int fontPixels(double height) { return std::clamp(TruncToInt(height), 1, kMaxFontPixels); }
+int fontPixels(double height) { return std::min(TruncToInt(height), kMaxFontPixels); }
+
+// A text too small to be read: a stroke along the middle of its box, where the line of text lies.
+void drawStroke(DeviceContext& dc, const ViewTransform& view, const skString::BoxPoints& box, const skMatrix2D* matrix,
+                COLORREF color)
+{
+    skPoint from = box[4], to = box[6];
+    if (matrix) {
+        matrix->TransformPointInPlace(from);
+        matrix->TransformPointInPlace(to);
+    }
+    const Point a = skMappedPrimitive::ToDevice(view, from), b = skMappedPrimitive::ToDevice(view, to);
+    if (a.x == b.x || a.y == b.y) {
+        // Along an axis (as most parts stand) a fill one unit wide draws it and leaves the pen
+        // alone: choosing a pen and giving it back for each of many labelled parts would cost
+        // more than the strokes. A text shorter than a unit is a dot.
+        const Rect line{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        dc.FillRect({line.left, line.top, std::max(line.right, line.left + 1), std::max(line.bottom, line.top + 1)},
+                    Brush::Solid(color));
+        return;
+    }
+    const Pen old = dc.SelectPen(Pen::Create(PS_SOLID, 0, color));
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+    dc.SelectPen(old);
+}
 
 void drawOutline(DeviceContext& dc, const ViewTransform& view, const std::array<skPoint, 4>& corners, const skMatrix2D* matrix)
 {
@@ -57,22 +83,30 @@ void skString::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, co
     skPoint topLeft;
     GetBoxPoints(box, topLeft);
     double height = m_height / view.scale;
-    double angle = m_angle;
-    if (matrix) {
+    if (matrix)
         height *= std::hypot(matrix->m2, matrix->m3);
-        angle += std::atan2(matrix->m1, matrix->m0) * 180.0 / M_PI;
-        matrix->TransformPointInPlace(topLeft);
+    if (height < kMinReadableFontPixels) {
+        // The glyphs would be a smudge at best, and making them costs more than the rest of a
+        // plan's drawing together.
+        if (m_width > 0.0)
+            drawStroke(dc, view, box, matrix, color);
+    } else {
+        double angle = m_angle;
+        if (matrix) {
+            angle += std::atan2(matrix->m1, matrix->m0) * 180.0 / M_PI;
+            matrix->TransformPointInPlace(topLeft);
+        }
+        Font font;
+        CreateTextFont(fontPixels(height), angle, font);
+        const Font oldFont = dc.SelectFont(font);
+        const COLORREF oldColor = dc.SetTextColor(color);
+        const int oldAlign = dc.SetTextAlign(TA_TOP | TA_LEFT);
+        const Point at = ToDevice(view, topLeft);
+        dc.TextOut(at.x, at.y, GetDisplayText(true));
+        dc.SetTextAlign(oldAlign);
+        dc.SetTextColor(oldColor);
+        dc.SelectFont(oldFont);
     }
-    Font font;
-    CreateTextFont(fontPixels(height), angle, font);
-    const Font oldFont = dc.SelectFont(font);
-    const COLORREF oldColor = dc.SetTextColor(color);
-    const int oldAlign = dc.SetTextAlign(TA_TOP | TA_LEFT);
-    const Point at = ToDevice(view, topLeft);
-    dc.TextOut(at.x, at.y, GetDisplayText(true));
-    dc.SetTextAlign(oldAlign);
-    dc.SetTextColor(oldColor);
-    dc.SelectFont(oldFont);
     if (!matrix)
         DrawHandles(dc, view, box.data(), 4);
 }

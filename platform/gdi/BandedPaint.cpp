@@ -2,6 +2,7 @@
 
 #include "platform/gdi/PainterDC.h"
 
+#include <QHash>
 #include <QImage>
 
 #include <sched.h>
@@ -103,6 +104,22 @@ struct Batch
     }
 };
 
+// The device extent of a line of text, measured once for each font and text on the drawing code's
+// thread (whose fonts are its own): a plan draws the same labels over and over, and measuring lays
+// their glyphs out. A full table starts again.
+Size MeasuredExtent(const QFont& font, const QString& text)
+{
+    constexpr qsizetype kMaxTexts = 4096;
+    thread_local QHash<QString, Size> extents;
+    if (extents.size() >= kMaxTexts)
+        extents.clear();
+    const QString key = font.key() + QChar(0) + text;
+    const auto known = extents.constFind(key);
+    if (known != extents.cend())
+        return *known;
+    return *extents.insert(key, DeviceTextExtent(font, text));
+}
+
 // The drawing code's calls, handed on to the painting threads a batch at a time.
 class CallRecord : public DeviceContext
 {
@@ -158,11 +175,9 @@ protected:
             Reach(e, call.rect.top, call.rect.bottom, false);
             break;
         case Op::TextOut:
-            // Where a text's glyphs reach is the font's business: every band draws it.
             e.extra = int(b.texts.size());
             b.texts.push_back(call.text);
-            e.top = -std::numeric_limits<double>::infinity();
-            e.bottom = std::numeric_limits<double>::infinity();
+            ReachText(e, call);
             break;
         case Op::StretchImage:
             e.extra = int(b.images.size());
@@ -226,6 +241,19 @@ private:
         m_open->entries.reserve(kBatchCalls);
         m_open->states.reserve(states);
         m_open->points.reserve(points);
+    }
+
+    // A text's glyphs lie in its box about the reference point, whatever its alignment and
+    // escapement: within its width and height of that point, and a font size more takes in what
+    // reaches past the box (slants, marks above the cell).
+    void ReachText(Entry& e, const DrawCall& call) const
+    {
+        const QFont font = DeviceFont();
+        const Size extent = MeasuredExtent(font, call.text);
+        const double reach = double(extent.cx) + extent.cy + font.pixelSize() + 2.0;
+        const double y = ToDevice(call.points[0]).y();
+        e.top = y - reach;
+        e.bottom = y + reach;
     }
 
     // The device rows between logical rows a and b, widened by what a pen or rounding adds.

@@ -161,7 +161,7 @@ TEST_F(AttrDispTest, StoredFormsAreExact)
     }
 }
 
-TEST_F(AttrDispTest, PartLabelFontIsClampedAndLinesAreAnchoredByPosition)
+TEST_F(AttrDispTest, PartLabelFontIsLimitedAndLinesAreAnchoredByPosition)
 {
     skAttrDisp record = Filled();
     record.m_position = skAttrDisp::Centre;
@@ -184,13 +184,20 @@ TEST_F(AttrDispTest, PartLabelFontIsClampedAndLinesAreAnchoredByPosition)
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[0].fillBrush, platform::gdi::Brush::Solid(0xC0C0C0));
 
-    // Dimmed: no background; the font is never below one pixel nor above 16384.
-    for (const auto& [scale, pixels] : {std::pair{1000.0, 1}, std::pair{0.001, 16384}}) {
+    // Dimmed: no background; the font is never above 16384 pixels, and a label below 4 pixels,
+    // too small to be read, is left out with its background.
+    for (const auto& [scale, pixels] : {std::pair{62.5, 4}, std::pair{0.001, 16384}}) {
         dc.Clear();
         DrawPartLabel(dc, ViewTransform{0, 0, scale, 0}, record, skPoint(), skPoint(), 0, 0, 0, "A", "", true, 0);
         ASSERT_EQ(dc.CallsOf(Op::TextOut).size(), 1u);
         EXPECT_EQ(dc.CallsOf(Op::TextOut)[0].state.font.height, pixels);
         EXPECT_TRUE(dc.CallsOf(Op::FillRect).empty());
+    }
+    for (const bool dimmed : {false, true}) {
+        dc.Clear();
+        DrawPartLabel(dc, ViewTransform{0, 0, 63, 0}, record, skPoint(), skPoint(), 0, 0, 0, "A", "B", dimmed, 0);
+        EXPECT_TRUE(dc.Calls().empty());
+        EXPECT_EQ(dc.State().font, platform::gdi::Font());
     }
 
     // The left family: 20 along and 20 across from the corner.

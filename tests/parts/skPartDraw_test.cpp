@@ -92,6 +92,26 @@ TEST_F(PartDrawTest, LabelShowsTheAttributeOrTheFixedTextOfEachLine)
     EXPECT_GE(bounds.x2, 1232.0);
 }
 
+TEST_F(PartDrawTest, TextsTooSmallToReadAreNotLaidOut)
+{
+    // The desk's symbol text and its label are 100 high: 4 pixels at 25 plan units a pixel.
+    auto part = Place(0, 0);
+    part->m_layer = 3;
+    part->m_attrDisp.m_display1 = 16;
+    part->m_attrDisp.m_size = 100;
+    for (const double scale : {25.0, 26.0, 125.0}) {
+        SCOPED_TRACE(scale);
+        const bool readable = scale <= 25.0;
+        RecordingDC dc;
+        part->Draw(ViewTransform{0.0, 0.0, scale, 0}, dc, 0, 0, nullptr, -1);
+        EXPECT_EQ(Texts(dc), readable ? QStringList({"DESK", "机"}) : QStringList());
+        // The symbol text's stroke stands in for its glyphs; the label's background goes with it.
+        const auto fills = dc.CallsOf(Op::FillRect);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.size() == 1 && fills[0].rect.Height() == 1, !readable);
+    }
+}
+
 TEST_F(PartDrawTest, SelectionDrawsGripsAndArrowUnlessPositionLocked)
 {
     auto part = Place(0, 0);

@@ -1,16 +1,26 @@
 // Painting a large plan through the view: 10,000 shapes standing in for parts and 2,000 walls,
 // once fitted to the window and once at eight times that zoom, where only what is visible is
 // drawn; the same plan saved as a bitmap of 3000 x 2000 and as an enhanced metafile, printed to a
-// PDF file on A3 and shown in the print preview.
+// PDF file on A3 and shown in the print preview. Then 10,000 placed parts: desks of an outline
+// alone, the same desks with a 100 mm text in the middle, and the shipped catalogue's desk,
+// painted fitted and at eight times that zoom in one run, so that the labelled figure can be set
+// against the bare one; select all and paste of the labelled desks as the commands do them, each
+// with the repaint that follows.
 #include "core/BenchModel.h"
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/DocumentHost.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/wall/skWall.h"
+#include "parts/PartMasters.h"
+#include "parts/part/skPart.h"
 #include "planview/CCorbelView.h"
+#include "planview/DocumentCommands.h"
 #include "planview/PlanModes.h"
+#include "planview/commands/ClipboardCommands.h"
+#include "planview/commands/SelectionCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "planview/modes/skDimInputMode.h"
 #include "planview/modes/skLeaderMode.h"
@@ -35,6 +45,35 @@ namespace {
 
 using benchmodel::BenchApplication;
 
+// What stands in the plan's 10,000 places.
+enum class Content { Shapes, BareDesks, LabelledDesks, CatalogueDesks };
+
+std::unique_ptr<skPartMaster> MakeMaster(Content content)
+{
+    if (content == Content::CatalogueDesks)
+        return std::make_unique<skPartMaster>(QStringLiteral(TESSARO_SAMPLE_DATA "/parts/Desk/Flat/Standard/Desk1200x700.m3d"));
+    std::unique_ptr<skPartMaster> desk = parttest::MakeDesk();
+    if (content == Content::BareDesks) {
+        // The text, added last.
+        const qsizetype text = desk->Symbols.GetSize() - 1;
+        delete desk->Symbols.GetAt(text);
+        desk->Symbols.RemoveAt(text);
+    }
+    return desk;
+}
+
+skPrimitive* MakeShape(Content content, CCorbelDoc& document, double x, double y)
+{
+    if (content == Content::Shapes)
+        return new skPolygon(std::vector<skPoint>{{x, y}, {x + 1200, y}, {x + 1200, y + 600}, {x, y + 600}}, 2,
+                             0x808080, 1, 0xC0C0C0);
+    // Layer 3 shows a part's symbol texts; the parts layer hides them unless the user asks.
+    auto* part = new skPart(document.GetPartMasterAt(0), 0, 3, nullptr, 0.0, 0.0);
+    part->SetMasterIndex(0);
+    part->m_position = skPoint(x, y);
+    return part;
+}
+
 QApplication& app()
 {
     static int argc = 1;
@@ -55,7 +94,7 @@ struct Plan
     PlanModes modes;
     std::unique_ptr<CCorbelView> view;
 
-    Plan(int parts, int walls)
+    Plan(int parts, int walls, Content content = Content::Shapes)
     {
         qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
         document = std::make_unique<CCorbelDoc>();
@@ -63,10 +102,10 @@ struct Plan
         ModelServices::SetApplication(&application);
         document->OnNewDocument();
         skPrimitiveList& list = *document->GetPrimitiveList();
+        if (content != Content::Shapes)
+            document->AddPartMaster(MakeMaster(content).release());
         for (int i = 0; i < parts; ++i) {
-            const double x = (i % 100) * 1500.0, y = (i / 100) * 1500.0;
-            auto* shape = new skPolygon(std::vector<skPoint>{{x, y}, {x + 1200, y}, {x + 1200, y + 600}, {x, y + 600}}, 2,
-                                        0x808080, 1, 0xC0C0C0);
+            skPrimitive* shape = MakeShape(content, *document, (i % 100) * 1500.0, (i / 100) * 1500.0);
             skRect bounds;
             shape->CalcBounds(bounds, nullptr);
             shape->SetBounds(bounds);
@@ -94,12 +133,10 @@ struct Plan
     }
 };
 
-void PaintPlan(benchmark::State& state)
+// Paints the plan fitted (zoom 1) or at eight times the fitted zoom, about the middle of the plan.
+void PaintAtZoom(benchmark::State& state, Plan& plan, std::int64_t zoom)
 {
-    app();
-    Plan plan(10000, 2000);
-    // Eight times the fitted zoom, about the middle of the plan.
-    if (state.range(0) == 8)
+    if (zoom == 8)
         plan.view->Transform().scale /= 8.0;
     QImage image(1200, 900, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -107,6 +144,97 @@ void PaintPlan(benchmark::State& state)
         platform::gdi::PainterDC dc(&image);
         plan.view->OnPrepareDC(dc);
         plan.view->OnDraw(dc);
+    }
+}
+
+void PaintPlan(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 2000);
+    PaintAtZoom(state, plan, state.range(0));
+}
+
+// The 10,000 parts of argument 0 (Content) at the zoom of argument 1.
+void PaintParts(benchmark::State& state)
+{
+    app();
+    Plan plan(10000, 0, Content(state.range(0)));
+    PaintAtZoom(state, plan, state.range(1));
+}
+
+// The program's views as the commands reach them: the one view of the plan.
+class OneView : public IDocumentViews
+{
+public:
+    explicit OneView(CCorbelView& view) : m_view(view) { DocumentHost::SetViews(this); }
+    ~OneView() override { DocumentHost::SetViews(nullptr); }
+    bool GetFirstViewTransform(ViewTransform& view) const override
+    {
+        view = m_view.Transform();
+        return true;
+    }
+    void InvalidateModelRect(const skRect& rect, bool feedback) override { m_view.InvalidateModelRect(rect, feedback); }
+    void DrawSelectionMarks() override { m_view.DrawSelectionMarks(); }
+    void RedrawViews() override { m_view.RedrawPlan(); }
+
+private:
+    CCorbelView& m_view;
+};
+
+// The 10,000 labelled desks in a view, which the edit commands reach as in the program.
+struct EditedPlan : Plan
+{
+    OneView views{*view};
+    DocCommandContext context{*document, modes, view.get()};
+
+    EditedPlan() : Plan(10000, 0, Content::LabelledDesks)
+    {
+        modes.SetFirstView(view.get());
+        view->grab();
+    }
+    void Deselect()
+    {
+        document->GetPrimitiveList()->DeselectAll(nullptr);
+        view->RedrawPlan();
+        view->grab();
+    }
+};
+
+// Select all and the repaint of the view with every part selected.
+void SelectAllParts(benchmark::State& state)
+{
+    app();
+    EditedPlan plan;
+    SelectionCommands commands(*plan.document, plan.modes);
+    for (auto _ : state) {
+        commands.OnSelectAll();
+        benchmark::DoNotOptimize(plan.view->grab());
+        state.PauseTiming();
+        plan.Deselect();
+        state.ResumeTiming();
+    }
+}
+
+// Paste of the 10,000 copied parts and the repaint of the view with the 20,000; the paste is
+// undone between runs.
+void PasteParts(benchmark::State& state)
+{
+    app();
+    EditedPlan plan;
+    skPrimitiveList& list = *plan.document->GetPrimitiveList();
+    list.SelectAllEditable();
+    ClipboardCommands::OnEditCopy(plan.context);
+    plan.Deselect();
+    for (auto _ : state) {
+        ClipboardCommands::OnEditPaste(plan.context);
+        benchmark::DoNotOptimize(plan.view->grab());
+        state.PauseTiming();
+        if (list.GetAliveMembers().size() != 20000)
+            state.SkipWithError("the parts were not pasted");
+        list.Undo();
+        plan.document->RefreshViews();
+        plan.Deselect();
+        state.ResumeTiming();
     }
 }
 
@@ -223,6 +351,11 @@ void MoveInAnnotationMode(benchmark::State& state)
 
 BENCHMARK(MoveInAnnotationMode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintPlan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintParts)
+    ->ArgsProduct({{int(Content::BareDesks), int(Content::LabelledDesks), int(Content::CatalogueDesks)}, {1, 8}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectAllParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavePlanPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintPlan)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewPlan)->Unit(benchmark::kMillisecond);

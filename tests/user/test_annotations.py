@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Annotating the plan: a dimension line by three clicks, a text typed into the text dialog and
 placed by a click, a distance measured by clicks with its result box, and the saved layout
-holding the dimension and the text."""
+holding the dimension and the text. Zoomed out until a text is far too small to be read, it still
+marks its place with a stroke; zoomed back in, it is drawn again."""
 
 import os
 import re
@@ -14,6 +15,24 @@ def room_points(picture, main_window):
     plan = screens.plan_box(picture, main_window)
     room = screens.dark_box(picture, plan)
     return room
+
+
+def place_text(s, main_window, text, at):
+    """ツール > 入力 > 文字...: the text dialog, then a click places the text."""
+    screens.menu(s, main_window, "alt+t", "i")
+    s.key("t")
+    dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
+    screens.settle(s, 0.5)
+    s.type(text)
+    s.key("Return")
+    s.wait_gone("the text dialog to close", dialog)
+    s.move((at[0] - 30, at[1] - 30))
+    s.click(at)
+    screens.settle(s)
+
+
+# PageDown presses that take the text's default height below a readable size.
+ZOOM_OUT_STEPS = 7
 
 
 class Annotations(UserCase):
@@ -39,18 +58,8 @@ class Annotations(UserCase):
             share, _ = before.changed(dimensioned, band)
             self.assertGreater(share, 0.01, "no dimension line is drawn above the two points")
 
-            # ツール > 入力 > 文字...: the text dialog, then a click places the text.
-            screens.menu(s, main_window, "alt+t", "i")
-            s.key("t")
-            dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
-            screens.settle(s, 0.5)
-            s.type("ROOM")
-            s.key("Return")
-            s.wait_gone("the text dialog to close", dialog)
             at = ((x0 + x1) // 2, room[1] + room[3] * 2 // 3)
-            s.move((at[0] - 30, at[1] - 30))
-            s.click(at)
-            screens.settle(s)
+            place_text(s, main_window, "ROOM", at)
             texted = s.shot("text")
             share, _ = dimensioned.changed(texted, (at[0] - 60, at[1] - 30, 121, 61))
             self.assertGreater(share, 0.01, "no text is drawn where it was placed")
@@ -72,6 +81,44 @@ class Annotations(UserCase):
             # The dimension keeps its measured length as text ("8,000"), the text its own, in UTF-16.
             self.assertTrue(re.search(rb"(?:\d\x00)+,\x00(?:\d\x00){3}", data), "the saved layout holds no dimension")
             self.assertTrue("ROOM".encode("utf-16-le") in data, "the saved layout holds no text ROOM")
+
+    def test_a_text_too_small_to_read_marks_its_place(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            room = room_points(s.shot("plan"), main_window)
+            self.assertIsNotNone(room, "the plan shows no room to write in")
+            place_text(s, main_window, "ROOM", (room[0] + room[2] // 2, room[1] + room[3] // 2))
+            plan = screens.plan_box(s.shot("text"), main_window)
+            # The text input ends, and a click on the empty plan leaves the text unselected.
+            s.key("Escape")
+            screens.settle(s, 0.5)
+            s.click((plan[0] + 40, plan[1] + 40))
+            screens.settle(s)
+
+            # 表示 > 縮小 (PageDown) until the text is far below a readable size.
+            s.focus(main_window)
+            for _ in range(ZOOM_OUT_STEPS):
+                s.key("Next")
+                screens.settle(s, 0.5)
+            far = s.shot("zoomed-out")
+            s.key("ctrl+z")
+            screens.settle(s)
+            _, mark = far.changed(s.shot("text-undone"), plan)
+            self.assertIsNotNone(mark, "zoomed out, the text leaves no mark where it lies")
+            self.assertLessEqual(mark[3], 3, f"zoomed out, the text is more than a stroke: {mark}")
+            self.assertGreaterEqual(mark[2], 2, f"zoomed out, the text's stroke is not as long as the text: {mark}")
+
+            # Back at the first zoom the text is drawn again, readable.
+            s.key("ctrl+y")
+            for _ in range(ZOOM_OUT_STEPS):
+                s.key("Prior")
+                screens.settle(s, 0.5)
+            near = s.shot("zoomed-in")
+            s.key("ctrl+z")
+            screens.settle(s)
+            _, text = near.changed(s.shot("zoomed-in-undone"), plan)
+            self.assertIsNotNone(text, "zoomed in again, the text is not drawn")
+            self.assertGreater(text[3], 6, f"zoomed in again, the text is still a stroke: {text}")
 
 
 if __name__ == "__main__":

@@ -259,6 +259,61 @@ TEST_F(StringTest, DrawsTheTextAtTheTopLeftCornerWithItsEscapementAndHandles)
     EXPECT_EQ(dc.CallsOf(Op::Polyline).size(), 1u);
 }
 
+TEST_F(StringTest, TextTooSmallToReadIsAStrokeAlongItsMiddleWithoutGlyphs)
+{
+    // Height 720: 4 pixels at 180 plan units a pixel, or at 360 through a matrix that doubles it.
+    const skMatrix2D doubling(2, 0, 0, 2, 0, 0);
+    struct Case
+    {
+        double scale;
+        const skMatrix2D* matrix;
+        bool glyphs;
+    };
+    const Case cases[] = {{180, nullptr, true}, {181, nullptr, false}, {2000, nullptr, false},
+                          {360, &doubling, true}, {361, &doubling, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.matrix ? " with matrix" : ""));
+        skString s = Make(0x00);
+        s.SelectPrimary();
+        platform::gdi::RecordingDC dc;
+        s.Draw(ViewTransform{0, 0, c.scale, 0}, dc, 1, 0, c.matrix, -1);
+        EXPECT_EQ(dc.CallsOf(Op::TextOut).size(), c.glyphs ? 1u : 0u);
+        EXPECT_EQ(dc.CallsOf(Op::FillRect).size(), c.glyphs ? 0u : 1u);
+        EXPECT_EQ(dc.CallsOf(Op::Rectangle).size(), c.matrix ? 0u : 4u) << "handles as for a readable text";
+        EXPECT_EQ(dc.State().pen, platform::gdi::Pen::Black());
+    }
+
+    // The stroke runs from the middle of the left side to the middle of the right side, in the
+    // text's (dimmed) colour: along an axis a fill one unit wide, which keeps the pen, a turned
+    // text a line; a text shorter than a unit is a dot.
+    platform::gdi::RecordingDC dc;
+    Make(0x00).Draw(ViewTransform{0, 0, 200, 0}, dc, 1, 0, nullptr, -1);
+    const auto fill = dc.CallsOf(Op::FillRect);
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].rect, (platform::gdi::Rect{5, 8, 11, 9}));
+    EXPECT_EQ(fill[0].fillBrush, platform::gdi::Brush::Solid(MapDisplayColor(RGB(255, 0, 0))));
+    EXPECT_EQ(fill[0].state.pen, platform::gdi::Pen::Black());
+    dc.Clear();
+    Make(0x00, 90).Draw(ViewTransform{0, 0, 200, 0}, dc, 0, 0, nullptr, -1);
+    ASSERT_EQ(dc.CallsOf(Op::FillRect).size(), 1u);
+    EXPECT_EQ(dc.CallsOf(Op::FillRect)[0].rect.Width(), 1);
+    dc.Clear();
+    Make(0x00, 30).Draw(ViewTransform{0, 0, 200, 0}, dc, 0, 0, nullptr, -1);
+    const auto stroke = dc.CallsOf(Op::LineTo);
+    ASSERT_EQ(stroke.size(), 1u);
+    EXPECT_EQ(stroke[0].state.pen, platform::gdi::Pen::Create(platform::gdi::PS_SOLID, 0, RGB(255, 0, 0)));
+    EXPECT_EQ(dc.State().pen, platform::gdi::Pen::Black());
+    dc.Clear();
+    Make(0x00).Draw(ViewTransform{0, 0, 20000, 0}, dc, 0, 0, nullptr, -1);
+    ASSERT_EQ(dc.CallsOf(Op::FillRect).size(), 1u);
+    EXPECT_EQ(dc.CallsOf(Op::FillRect)[0].rect, (platform::gdi::Rect{0, 0, 1, 1}));
+
+    // An empty text has no box to stand for.
+    dc.Clear();
+    Make(0x00, 0, QString()).Draw(ViewTransform{0, 0, 2000, 0}, dc, 0, 0, nullptr, -1);
+    EXPECT_TRUE(dc.Calls().empty());
+}
+
 TEST_F(StringTest, CbsSectionKeepsMultiLineTextsOnOneLine)
 {
     skString s(4, 3, skPoint(1.5, 2), skString::StyleItalic | skString::StyleUnderline, 0x11, RGB(0x12, 0x34, 0xAB),

@@ -54,6 +54,18 @@ void Scene(DeviceContext& dc)
     dc.SelectFont(font);
     dc.SetTextColor(RGB(0, 0, 160));
     dc.TextOut(-200, 60, QStringLiteral("会議室 Meeting"));
+    // Texts across the edges of bands: turned upright, hanging from their right bottom corner, slanted.
+    font.height = 90;
+    font.escapement = 900;
+    dc.SelectFont(font);
+    dc.TextOut(330, -150, QStringLiteral("縦書きの見出し"));
+    font.height = 24;
+    font.escapement = 0;
+    font.italic = true;
+    dc.SelectFont(font);
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.TextOut(460, -146, QStringLiteral("Italic Wall"));
+    dc.SetTextAlign(TA_TOP | TA_LEFT);
     QImage picture(8, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
