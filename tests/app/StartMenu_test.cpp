@@ -241,7 +241,7 @@ TEST_F(StartMenuTest, TheHeaderBandShowsTheRunningProgramsOwnName)
         return last < first ? 0 : last - first + 1;
     };
     std::vector<int> spans;
-    for (const QString name : {QStringLiteral("テッサロ"), QStringLiteral("コーベル PRO3")}) {
+    for (const QString& name : {QStringLiteral("テッサロ"), QStringLiteral("コーベル PRO3")}) {
         host.appName = name;
         skWizardDialog1Rss menu(host);
         ASSERT_TRUE(menu.Create());

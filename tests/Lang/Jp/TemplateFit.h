@@ -83,10 +83,15 @@ inline QString TextFault(const BuiltControl& c, const QString& text)
     return {};
 }
 
-// Controls that may cover others: frames drawn around them and pictures under them.
-inline bool MayCover(ControlKind kind)
+// Whether a control may cover another: group boxes drawn around others and pictures under them
+// always; tab controls and empty bordered statics when they frame the other whole.
+inline bool MayCover(const platform::resource::DialogControl& control, const QRect& at, const QRect& other)
 {
-    return kind == ControlKind::GroupBox || kind == ControlKind::Picture;
+    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Picture)
+        return true;
+    const bool frame = control.kind == ControlKind::Tab ||
+                       (IsLabel(control.kind) && control.text.isEmpty() && (control.style & platform::resource::style::Border));
+    return frame && at.contains(other);
 }
 
 // Every fault of the library's dialogs, one line each; pictures come from module (the current
@@ -126,13 +131,14 @@ inline QStringList TemplateFaults(const platform::resource::ResourceLibrary& lib
                 faults << where(i) + QStringLiteral(" of %1x%2: %3").arg(r.width()).arg(r.height()).arg(fault);
             for (size_t j = i + 1; j < layout.controls.size(); ++j) {
                 const BuiltControl& other = layout.controls[j];
-                if (MayCover(c.kind) || MayCover(other.kind) ||
+                const QRect o = other.widget->geometry();
+                if (MayCover(found->controls[i], r, o) || MayCover(found->controls[j], o, r) ||
                     !(found->controls[j].style & platform::resource::style::Visible))
                     continue;
                 // Controls at one place are alternatives the dialog shows one at a time.
-                if (other.widget->geometry() == r)
+                if (o == r)
                     continue;
-                if (r.intersects(other.widget->geometry()))
+                if (r.intersects(o))
                     faults << where(i) + QStringLiteral(" overlaps ") + where(j);
             }
         }

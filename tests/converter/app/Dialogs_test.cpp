@@ -239,7 +239,7 @@ TEST_F(QuilletDialogs, AHandedOverScenesLayoutNameIsTheProposedDataName)
     QTemporaryDir dir;
     QTemporaryDir handOff(dir.filePath(QStringLiteral("handoff-XXXXXX")));
     ASSERT_TRUE(handOff.isValid());
-    for (const QString layout : {QStringLiteral("会議室"), QStringLiteral("3F 執務室.v2")}) {
+    for (const QString& layout : {QStringLiteral("会議室"), QStringLiteral("3F 執務室.v2")}) {
         const QString scene = handOff.filePath(layout + QStringLiteral(".m3d"));
         QFile(scene).open(QIODevice::WriteOnly);
         CQuilletDlg dialog(132, nullptr, 0, QString(), QString(), QString(), QString());
