@@ -243,14 +243,15 @@ TEST_F(StartMenuTest, TheHeaderBandShowsTheRunningProgramsOwnName)
     std::vector<int> spans;
     for (const QString& name : {QStringLiteral("テッサロ"), QStringLiteral("コーベル PRO3")}) {
         host.appName = name;
-        skWizardDialog1Rss menu(host);
+        skWizardDialog1 menu(host);
         ASSERT_TRUE(menu.Create());
         EXPECT_EQ(nameSpan(menu.Background()), 0) << "the picture carries a name of its own";
         EXPECT_EQ(menu.ShownName(), name);
         spans.push_back(nameSpan(menu.grab().toImage()));
     }
     EXPECT_GT(spans[0], 60);
-    EXPECT_GT(spans[1], spans[0] + 40) << "the edition's longer name is not the one shown";
+    EXPECT_GT(spans[1], spans[0] + 40) << "the edition's longer name is not the one shown: " << spans[0] << " "
+                                        << spans[1];
 
     // A picture of the program folder's own is shown as it is.
     QImage own(520, 510, QImage::Format_RGB32);

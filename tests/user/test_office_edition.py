@@ -19,14 +19,16 @@ TABLE_TITLE = "備品番号表"
 # about four of its full-width characters, the edition's name more than five.
 MENU_HEADER_HEIGHT = 50
 PROGRAM_NAME_SPAN = 4 * 24
+NAME_WIDTH = 300
 # The edition's layer tabs share one pair of colours; 建具 and 備品 are its sixth and seventh tabs.
 OFFICE_TAB_COLOURS = [("C8D2DC", "A0BEFF")] * 11
 OFFICE_FITTINGS, OFFICE_PARTS = 5, 6
 
 
 def white_span(picture, height):
-    """The columns of the picture's top rows where white (a name) shows: from the first to the last."""
-    columns = [i // 3 for _, row in picture.rows((0, 0, picture.width, height))
+    """The columns of the header band's left part where white (a name) shows: from the first to the
+    last."""
+    columns = [i // 3 for _, row in picture.rows((0, 0, NAME_WIDTH, height))
                for i in range(0, len(row), 3) if min(row[i], row[i + 1], row[i + 2]) > 230]
     return max(columns) - min(columns) + 1 if columns else 0
 
