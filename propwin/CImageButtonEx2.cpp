@@ -72,12 +72,20 @@ int CImageButtonEx2::LoadedImages() const
     return n;
 }
 
+// The whole picture in the button: a window that places the button at another size than its
+// picture's (the close button stands at 64 x 18 beside a picture-less part) shows it scaled, not cut.
 void CImageButtonEx2::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPixmap& image = CurrentImage();
-    if (!image.isNull())
-        painter.drawPixmap(QPoint(0, 0), image, rect());
+    if (image.isNull())
+        return;
+    if (image.size() == size()) {
+        painter.drawPixmap(QPoint(0, 0), image);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), image);
 }
 
 void CImageButtonEx2::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QWindow>
 
@@ -56,6 +57,12 @@ bool CMainSheet::eventFilter(QObject *watched, QEvent *event)
 void CMainSheet::showEvent(QShowEvent *event)
 {
     CPropertySheet::showEvent(event);
+    // The header's subtitle wraps at the sheet's width, which may take it to more lines than the
+    // sheet's first size allowed for: the sheet grows so that the pages keep their whole height
+    // (the arrange page's クリア and 元に戻す stand at its very bottom).
+    if (QLayout *sheet = layout(); sheet && sheet->hasHeightForWidth())
+        if (const int needed = sheet->totalHeightForWidth(width()); needed > height())
+            resize(width(), needed);
     // On X11 the main program's window, named by its id, owns the sheet; elsewhere
     // the sheet stands alone.
     if (m_ownerWindow != 0 && QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle()

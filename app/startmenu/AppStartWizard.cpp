@@ -52,6 +52,11 @@ int AppStartWizard::GetLocaleId() const
     return m_app.LocaleId();
 }
 
+QString AppStartWizard::GetAppName() const
+{
+    return m_app.GetAppName();
+}
+
 QString AppStartWizard::GetProductKeyName() const
 {
     return m_app.ApplicationKeyPath().section(QLatin1Char('\\'), -1);

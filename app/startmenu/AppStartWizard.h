@@ -25,6 +25,7 @@ public:
     bool IsInternetEnabled() const override;
     bool HasUserService() const override;
     int GetLocaleId() const override;
+    QString GetAppName() const override;
     QString GetProductKeyName() const override;
     bool OpenWebPage(const QString& linkFile) override;
 

@@ -20,6 +20,9 @@ namespace {
 
 // Room kept right of and below the outermost button when the menu grows to hold it.
 constexpr int kMenuMargin = 8;
+// Where the program's name stands in the header band of its own picture, and its size.
+constexpr QPoint kNameBaseline(24, 35);
+constexpr int kNamePixels = 24;
 
 constexpr unsigned kChoiceButtons[] = {StartMenu::kAssist, StartMenu::kWizard, StartMenu::kSample, StartMenu::kOpen,
                                        StartMenu::kNew};
@@ -71,8 +74,11 @@ bool skWizardDialog1::OnInitDialog()
     StartMenu::ReadMenuFile(QDir(folder).filePath(QStringLiteral("Menu.ini")), m_buttons);
 
     m_background = LoadPictureFile(MenuPicture(folder, QStringLiteral("base.bmp")));
-    if (m_background.isNull())
+    if (m_background.isNull()) {
+        // The program's own picture leaves its name to the program: an edition shows its own.
         m_background = LoadResourceBitmap(kBackgroundBitmap);
+        m_shownName = m_host.GetAppName();
+    }
     // The menu takes the picture's size, grown where a shown button would stand outside it.
     QRect area(QPoint(0, 0), m_background.isNull() ? size() : m_background.size());
     for (const StartMenuButton& b : m_buttons)
@@ -143,6 +149,14 @@ void skWizardDialog1::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.drawImage(0, 0, m_background);
+    if (m_shownName.isEmpty())
+        return;
+    QFont name = font();
+    name.setPixelSize(kNamePixels);
+    name.setBold(true);
+    painter.setFont(name);
+    painter.setPen(Qt::white);
+    painter.drawText(kNameBaseline, m_shownName);
 }
 
 // A drag anywhere on the menu moves it, as a drag of a caption would.
@@ -205,10 +219,11 @@ bool skWizardDialog1Rss::OnInitDialog()
             offline->hide();
         m_newsProductKey = Host().GetProductKeyName();
         const QString page = QDir(Host().GetProgramFolder()).filePath(QStringLiteral("WebPage/news.html"));
+        // The product key chooses the news; it is a settings name, never shown.
         if (QFileInfo::exists(page))
             panel->setSource(QUrl::fromLocalFile(page));
         else
-            panel->setPlainText(m_newsProductKey);
+            panel->setPlainText(QStringLiteral("お知らせはありません。"));
         panel->setGeometry(area);
         panel->show();
         panel->raise();

@@ -22,6 +22,9 @@ public:
     bool OnInitDialog() override;
     const std::vector<StartMenuButton>& Buttons() const { return m_buttons; }
     const QImage& Background() const { return m_background; }
+    // The name written in the header band of the program's own picture (none over a picture of
+    // the program folder's, which carries its own).
+    const QString& ShownName() const { return m_shownName; }
     // A choice button pressed: its customizer event first; a plug-in may keep the menu open.
     void OnChoice(unsigned button);
 
@@ -41,6 +44,7 @@ private:
     IStartMenuHost& m_host;
     std::vector<StartMenuButton> m_buttons;
     QImage m_background;
+    QString m_shownName;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

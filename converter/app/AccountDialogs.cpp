@@ -201,7 +201,7 @@ bool CDlgMailCopy::OnInitDialog()
 {
     CDialog::OnInitDialog();
     theApp().SetDialogCaption(this);
-    PaintOnWhite(GetDlgItem(kMailHeader));
+    PaintOnWhite(*this, kMailHeader);
     return true;
 }
 

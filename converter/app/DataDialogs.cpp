@@ -90,7 +90,7 @@ dlgDeleteData::dlgDeleteData(QWidget* parent) : CDialog(kDeleteDataTemplate, par
 bool dlgDeleteData::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    PaintOnWhite(GetDlgItem(kDataHeader));
+    PaintOnWhite(*this, kDataHeader);
     m_view = placeView(*this, kListFrame);
     if (m_view) {
         connect(m_view, &CHtmlCtrl::notified, this, [this] { OnNotifyCommand(); });
@@ -174,7 +174,7 @@ bool CDlgDataEdit::OnInitDialog()
     CDialog::OnInitDialog();
     m_templateFolder = ListTemplateFolder();
     for (const unsigned id : {kEditHeader, kEditHeader2})
-        PaintOnWhite(GetDlgItem(id));
+        PaintOnWhite(*this, id);
     RefreshFolderAndQuota();
     m_view = placeView(*this, kListFrame);
     if (m_view)

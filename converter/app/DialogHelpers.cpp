@@ -5,6 +5,7 @@
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "platform/engine3d/GlEngine.h"
+#include "platform/ui/Dialog.h"
 
 #include <QDir>
 #include <QLabel>
@@ -27,14 +28,21 @@ void DrawSceneThumbnail(QLabel* frame, const QString& scene, const QString& pict
     frame->setPixmap(canvas);
 }
 
-void PaintOnWhite(QWidget* control)
+void PaintOnWhite(const CDialog& dialog, unsigned id)
 {
+    // The margin, in dialog units, of the controls under a band.
+    constexpr int kMargin = 8;
+    QWidget* control = dialog.GetDlgItem(id);
     if (!control)
         return;
     control->setAutoFillBackground(true);
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, Qt::white);
     control->setPalette(palette);
+    if (control->x() == 0) {
+        const int margin = dialog.MapDialogRect(QRect(0, 0, kMargin, 0)).width();
+        control->setContentsMargins(margin, 0, margin, 0);
+    }
 }
 
 QString ListTemplateFolder()

@@ -279,7 +279,7 @@ CDlgAccessCode::CDlgAccessCode(const QString& folderName, const QString& accessC
 bool CDlgAccessCode::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    PaintOnWhite(GetDlgItem(kCodeHeader));
+    PaintOnWhite(*this, kCodeHeader);
     return true;
 }
 

@@ -132,7 +132,7 @@ bool CDlgQRCode::OnInitDialog()
     m_preview = new CDialogQRPreviewCtrl;
     ReplaceDlgItem(kPreviewFrame, m_preview);
     for (const unsigned id : {1093u, 1094u, 1095u})
-        PaintOnWhite(GetDlgItem(id));
+        PaintOnWhite(*this, id);
     m_preview->SetLevel(1);
     m_preview->SetVersion(0);
     m_preview->SetModuleSize(kDialogModuleSize);

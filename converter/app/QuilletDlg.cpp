@@ -122,7 +122,7 @@ bool CQuilletDlg::OnInitDialog()
     SetDlgItemText(kNoteText, quickShare ? QStringLiteral("※サーバー上のデータ保存期間は２ヶ月です。")
                                          : QStringLiteral("※サーバー上のデータ保存期間は２週間です。"));
     for (const unsigned id : {kIntroText, kNoteText, kViewPointNote})
-        PaintOnWhite(GetDlgItem(id));
+        PaintOnWhite(*this, id);
     // An About item on the dialog's context menu stands in for the window menu.
     if (const QString about = platform::ui::LoadString(kAboutMenuText); !about.isEmpty()) {
         auto* action = new QAction(QString(about).remove(QLatin1Char('&')), this);

@@ -95,7 +95,7 @@ bool CDlgAerieStart::OnInitDialog()
         link->setStyleSheet(QStringLiteral("QPushButton:enabled { color: blue; } QPushButton { text-decoration: underline; text-align: left; }"));
     }
     for (const unsigned id : {1059u, 1060u, 1066u})
-        PaintOnWhite(GetDlgItem(id));
+        PaintOnWhite(*this, id);
     const bool limited = theApp().applicationType == 3;
     if (limited) {
         m_area = 0;

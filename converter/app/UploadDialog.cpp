@@ -88,7 +88,7 @@ bool CDlgAerieUpload::OnInitDialog()
     if (!m_strM3DPath.isEmpty() && FileExists(m_strM3DPath))
         ShowThumbnail();
     for (const unsigned id : {1059u, 1060u, 1068u})
-        PaintOnWhite(GetDlgItem(id));
+        PaintOnWhite(*this, id);
     // Japanese input in the texts, none in the address.
     if (QWidget* url = GetDlgItem(kUrlField)) {
         url->setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -5,6 +5,7 @@
 #include "document/DocCommandIds.h"
 #include "exchange/partsdata/CCodepageSelectFileDialog.h"
 #include "exchange/partsdata/PartAttrCsv.h"
+#include "exchange/partsdata/PartsDataFolders.h"
 #include "palettes/PaletteServices.h"
 #include "planview/DocumentCommands.h"
 #include "platform/paths/ReplacingFile.h"
@@ -88,9 +89,11 @@ void PartAttrCsvCommands::ExportPartAttrCsv()
 {
     CCodepageSelectFileDialog dialog(kCsvFilter);
     dialog.m_request.title = QStringLiteral("パーツ属性一括CSV出力");
+    dialog.m_request.startFolder = PartsDataFolders::StartFolder(PartsDataFolders::Tool::AttributeCsvOutput);
     if (!dialog.DoModal())
         return;
     const QString path = dialog.GetPathName();
+    PartsDataFolders::Remember(PartsDataFolders::Tool::AttributeCsvOutput, path);
     const TextEncoding encoding = dialog.Encoding();
 
     IPartsDataHost& host = PartsDataHost::Get();
@@ -121,16 +124,18 @@ void PartAttrCsvCommands::ExportPartAttrCsv()
     ShowMessageBox(PaletteServices::Get().GetMainWindow(), done, QStringLiteral("完了"), MB_OK | MB_ICONINFORMATION);
 }
 
-std::optional<PartAttrCsvCommands::ChosenCsv> PartAttrCsvCommands::ChooseAndReadCsv(const QString& title,
-                                                                                    unsigned panelTemplate)
+std::optional<PartAttrCsvCommands::ChosenCsv>
+PartAttrCsvCommands::ChooseAndReadCsv(const QString& title, PartsDataFolders::Tool tool, unsigned panelTemplate)
 {
     CTSFileDialog dialog(true, QStringLiteral("csv"), QString(), kCsvFilter);
     dialog.m_request.title = title;
     dialog.m_request.mustExist = true;
     dialog.m_request.panel.templateNumber = panelTemplate;
+    dialog.m_request.startFolder = PartsDataFolders::StartFolder(tool);
     if (!dialog.DoModal())
         return std::nullopt;
     ChosenCsv chosen{dialog.GetPathName(), std::nullopt};
+    PartsDataFolders::Remember(tool, chosen.path);
     QFile file(chosen.path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)
@@ -141,7 +146,8 @@ std::optional<PartAttrCsvCommands::ChosenCsv> PartAttrCsvCommands::ChooseAndRead
 
 void PartAttrCsvCommands::ImportPartAttrCsv()
 {
-    const std::optional<ChosenCsv> chosen = ChooseAndReadCsv(QStringLiteral("パーツ属性一括CSV入力"));
+    const std::optional<ChosenCsv> chosen =
+        ChooseAndReadCsv(QStringLiteral("パーツ属性一括CSV入力"), PartsDataFolders::Tool::AttributeCsvInput);
     if (!chosen)
         return;
     if (!chosen->text) {

@@ -2,6 +2,8 @@
 // (33144) and an edited file written back into the part files (33147).
 #pragma once
 
+#include "exchange/partsdata/PartsDataFolders.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,8 +17,9 @@ struct ChosenCsv
     QString path;
     std::optional<QString> text;
 };
-// None after cancel. A panel template, when given, is shown under the file list.
-std::optional<ChosenCsv> ChooseAndReadCsv(const QString& title, unsigned panelTemplate = 0);
+// None after cancel. The dialog starts in the tool's folder and keeps the chosen one for it. A
+// panel template, when given, is shown under the file list.
+std::optional<ChosenCsv> ChooseAndReadCsv(const QString& title, PartsDataFolders::Tool tool, unsigned panelTemplate = 0);
 
 // Adds the command group (installed with the document's other groups).
 void Add();

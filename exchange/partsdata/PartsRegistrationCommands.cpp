@@ -5,6 +5,7 @@
 #include "document/DocCommandIds.h"
 #include "exchange/partsdata/PartAttrCsv.h"
 #include "exchange/partsdata/PartAttrCsvCommands.h"
+#include "exchange/partsdata/PartsDataFolders.h"
 #include "exchange/partsdata/PartsRegistration.h"
 #include "palettes/PaletteServices.h"
 #include "planview/DocumentCommands.h"
@@ -21,6 +22,7 @@ namespace {
 using namespace platform::ui;
 
 const QString kListFilter = QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv||");
+const QString kRecordTitle = QStringLiteral("現在のパーツ登録状況を記録");
 const QString kDifferenceTitle = QStringLiteral("改廃差分の作成");
 // The panel under the file list that says which recorded list to choose.
 constexpr unsigned kDifferenceGuide = 1611;
@@ -52,35 +54,50 @@ void tell(const QString& text, unsigned icon)
 
 void PartsRegistrationCommands::RecordPartsRegistration()
 {
+    using PartsDataFolders::Tool;
     const QDateTime now = QDateTime::currentDateTime();
     const QDate today = now.date();
     CTSFileDialog dialog(false, QStringLiteral("csv"),
                          QStringLiteral("%1年%2月%3日のパーツ登録状況.csv").arg(today.year()).arg(today.month()).arg(today.day()),
                          kListFilter);
-    dialog.m_request.title = QStringLiteral("現在のパーツ登録状況を記録");
+    dialog.m_request.title = kRecordTitle;
     dialog.m_request.overwritePrompt = true;
+    dialog.m_request.startFolder = PartsDataFolders::StartFolder(Tool::RegistrationRecord);
     if (!dialog.DoModal())
         return;
     const QString path = dialog.GetPathName();
+    PartsDataFolders::Remember(Tool::RegistrationRecord, path);
     const std::vector<PartsLayerTree> trees = PartsDataHost::Get().LayerTrees();
     const QString data = dataFolder();
     bool written = false;
+    qsizetype parts = 0;
     QString error;
     runWaiting([&] {
-        const QString text = RegistrationListText(CollectPartsRegistration(trees, data), now);
+        const PartsRegistration records = CollectPartsRegistration(trees, data);
+        parts = qsizetype(records.size());
         written = platform::paths::WriteFileReplacing(
-            path, PartAttrCsv::EncodeCsvFile(text, platform::text::TextEncoding::Utf16LE), &error);
+            path, PartAttrCsv::EncodeCsvFile(RegistrationListText(records, now), platform::text::TextEncoding::Utf16LE),
+            &error);
     });
+    QWidget* owner = PaletteServices::Get().GetMainWindow();
     if (!written)
-        ShowMessageBox(PaletteServices::Get().GetMainWindow(),
+        ShowMessageBox(owner,
                        QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(path))
                            + (error.isEmpty() ? QString() : u'\n' + error),
-                       QStringLiteral("現在のパーツ登録状況を記録"), MB_OK | MB_ICONEXCLAMATION);
+                       kRecordTitle, MB_OK | MB_ICONEXCLAMATION);
+    else
+        ShowMessageBox(owner,
+                       QStringLiteral("パーツ %1 件の登録状況を次のファイルに記録しました。\r\n\r\n%2\r\n\r\n"
+                                      "あとで［改廃差分の作成］にこのファイルを指定すると、その後に追加・更新・削除したパーツの差分を作成できます。")
+                           .arg(parts)
+                           .arg(QDir::toNativeSeparators(path)),
+                       kRecordTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 void PartsRegistrationCommands::MakeRevisionDifference()
 {
-    const std::optional<PartAttrCsvCommands::ChosenCsv> chosen = PartAttrCsvCommands::ChooseAndReadCsv(kDifferenceTitle, kDifferenceGuide);
+    const std::optional<PartAttrCsvCommands::ChosenCsv> chosen = PartAttrCsvCommands::ChooseAndReadCsv(
+        kDifferenceTitle, PartsDataFolders::Tool::RevisionDifference, kDifferenceGuide);
     if (!chosen)
         return;
     if (!chosen->text) {

@@ -80,14 +80,18 @@ TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
         ASSERT_TRUE(paper.LoadFrameFile(kBin + QStringLiteral("/data/") + name)) << name;
         std::vector<double> rules; // the heights of the horizontal lines
         std::vector<skRect> texts;
+        QStringList shown;
         for (skPrimitive* object : paper.Frame().GetAliveMembers()) {
             if (auto* line = dynamic_cast<skPolyline*>(object); line && line->Points().size() == 2 &&
                                                                line->Points()[0].y == line->Points()[1].y)
                 rules.push_back(line->Points()[0].y);
-            else if (dynamic_cast<skString*>(object))
+            else if (auto* text = dynamic_cast<skString*>(object)) {
                 texts.push_back(object->m_bounds);
+                shown << text->m_text;
+            }
         }
-        ASSERT_EQ(texts.size(), 5u) << name;
+        // The labels and the drawing's name; every edition shares the frames, so none names the program.
+        EXPECT_EQ(shown, (QStringList{"図面名", "事務所レイアウト図", "作成", "日付"})) << name;
         for (skRect text : texts) {
             text.Normalize();
             for (const double y : rules)

@@ -74,6 +74,7 @@ public:
     QString GetCommonDataFolder() const override { return folder + "/data"; }
     ICustomEventSink* GetCustomizer() const override { return customizer; }
     bool IsInternetEnabled() const override { return internet; }
+    QString GetAppName() const override { return appName; }
     bool OpenWebPage(const QString& path) override
     {
         opened << path;
@@ -82,6 +83,7 @@ public:
     QString folder;
     ICustomEventSink* customizer = nullptr;
     bool internet = true;
+    QString appName;
     QStringList opened;
 };
 
@@ -217,6 +219,49 @@ TEST_F(StartMenuTest, NewsAreaOfflineAndTheDataFolderGoesToTheUsersStore)
     EXPECT_TRUE(online.GetDlgItem(StartMenu::kNews)->isVisibleTo(&online));
     EXPECT_FALSE(online.GetDlgItem(StartMenu::kOfflineText)->isVisibleTo(&online));
     EXPECT_EQ(online.NewsProductKey(), "Tessaro");
+    // The key chooses the news; the panel never shows it.
+    auto* panel = online.GetDlgItemAs<QTextBrowser>(StartMenu::kNews);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->toPlainText().contains(online.NewsProductKey())) << panel->toPlainText().toStdString();
+}
+
+// The menu's own picture names no program: the menu writes the running program's name in its
+// header band, an edition's in place of the program's.
+TEST_F(StartMenuTest, TheHeaderBandShowsTheRunningProgramsOwnName)
+{
+    // The columns of the header band (50 pixels high) where the name's white shows.
+    const auto nameSpan = [](const QImage& picture) {
+        int first = picture.width(), last = -1;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 230) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last < first ? 0 : last - first + 1;
+    };
+    std::vector<int> spans;
+    for (const QString& name : {QStringLiteral("テッサロ"), QStringLiteral("コーベル PRO3")}) {
+        host.appName = name;
+        skWizardDialog1 menu(host);
+        ASSERT_TRUE(menu.Create());
+        EXPECT_EQ(nameSpan(menu.Background()), 0) << "the picture carries a name of its own";
+        EXPECT_EQ(menu.ShownName(), name);
+        spans.push_back(nameSpan(menu.grab().toImage()));
+    }
+    EXPECT_GT(spans[0], 60);
+    EXPECT_GT(spans[1], spans[0] + 40) << "the edition's longer name is not the one shown: " << spans[0] << " "
+                                        << spans[1];
+
+    // A picture of the program folder's own is shown as it is.
+    QImage own(520, 510, QImage::Format_RGB32);
+    own.fill(Qt::darkGreen);
+    QDir(program.path()).mkpath("Bitmap/MENU");
+    ASSERT_TRUE(own.save(program.filePath("Bitmap/MENU/base.bmp"), "BMP"));
+    skWizardDialog1 menu(host);
+    ASSERT_TRUE(menu.Create());
+    EXPECT_TRUE(menu.ShownName().isEmpty());
+    EXPECT_EQ(nameSpan(menu.grab().toImage()), 0);
 }
 
 TEST_F(StartMenuTest, ShapePageGreysTheOrientationsOfTheRectangle)

@@ -77,3 +77,34 @@ TEST(CImageButtonEx2, StatesPicturesAndClicks)
     button.setEnabled(false);
     EXPECT_EQ(colour(), QColor(Qt::white)) << "no disabled picture: the normal one";
 }
+
+// A button placed at another size than its picture (the close button beside a part without a photo
+// stands at 64 x 18 with a 59 x 20 picture) shows the picture's whole frame, not a cut of it.
+TEST(CImageButtonEx2, APictureOfAnotherSizeIsShownWhole)
+{
+    QTemporaryDir dir;
+    QImage framed(59, 20, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    for (int x = 0; x < framed.width(); ++x)
+        for (int y : {0, 1, 18, 19})
+            framed.setPixel(x, y, qRgb(0, 0, 0));
+    for (int y = 0; y < framed.height(); ++y)
+        for (int x : {0, 1, 57, 58})
+            framed.setPixel(x, y, qRgb(0, 0, 0));
+    const QString path = dir.filePath("framed.bmp");
+    ASSERT_TRUE(framed.save(path, "BMP"));
+    QWidget parent;
+    CImageButtonEx2 button(&parent, 124);
+    ASSERT_TRUE(button.SetImages(path, path, path));
+    for (const QSize size : {QSize(64, 18), QSize(58, 20), QSize(59, 20)}) {
+        button.resize(size);
+        const QImage shown = button.grab().toImage();
+        ASSERT_EQ(shown.size(), size);
+        const auto dark = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 128; };
+        for (const QPoint edge : {QPoint(size.width() / 2, 0), QPoint(size.width() / 2, size.height() - 1),
+                                  QPoint(0, size.height() / 2), QPoint(size.width() - 1, size.height() / 2)})
+            EXPECT_TRUE(dark(edge.x(), edge.y())) << size.width() << "x" << size.height() << " at " << edge.x() << ","
+                                                  << edge.y();
+        EXPECT_FALSE(dark(size.width() / 2, size.height() / 2));
+    }
+}

@@ -2,7 +2,7 @@
 """The cabinet wizard started from the Tools menu: its own window shows the catalogue's pieces, a
 piece dragged into its 3D view is drawn there and coloured on the colour page, and the cabinet
 saved into the favourites shows in the parts palette of the running program; cancelling asks
-first and ends the wizard."""
+first and ends the wizard; クリア and 元に戻す show whole above the wizard's own buttons."""
 
 import glob
 import os
@@ -33,6 +33,16 @@ def wizard_window(s, wizard, what, match, seconds=30):
         windows = [s.window_info(int(wid)) for wid in ids if int(wid) != wizard.id]
         return next((w for w in windows if w and match(w)), None)
     return wait_until(what, found, seconds)
+
+
+def edges_down(picture, x, top):
+    """The button edges a column of the picture crosses from row top down: runs of dark-grey rows."""
+    runs, inside = 0, False
+    for y in range(top, picture.height):
+        edge = sum(picture.pixel(x, y)) < 3 * 190
+        runs += edge and not inside
+        inside = edge
+    return runs
 
 
 class CabinetWizard(UserCase):
@@ -84,6 +94,11 @@ class CabinetWizard(UserCase):
             s.start_program("-R:Software\\Korvath\\Tessaro", "-H:0")
             wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
             screens.settle(s, 1)
+            # A column near the right end of 元に戻す and キャンセル, from under the 3D view: the
+            # top and bottom edges of both, none of them cut by the page's end.
+            shown = s.shot("cabinet-wizard-buttons", wizard)
+            self.assertGreaterEqual(edges_down(shown, shown.width - 16, int(shown.height * 0.895)), 4,
+                                    "元に戻す is cut at the page's bottom")
             s.focus(wizard)
             s.key("Escape")
             wizard_window(s, wizard, "the end question", lambda w: w.width > 200)

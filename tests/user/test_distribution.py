@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The distribution commands of the Tools menu: the catalogue's registration recorded, one part
-added and one removed, and the revision-difference package made from the record; lhasa reads the
+"""The distribution commands of the Tools menu: the catalogue's registration recorded (the program
+says how many parts went into which file, and the next record's dialog starts in the record's
+folder), one part added and one removed, and the revision-difference package made from the record; lhasa reads the
 package and its archives, which carry the added part and the removed one's name; CBUPD from the
 program folder applies the package to the program's data folder, which its shipped machine-wide
 settings name, and says what it applied."""
@@ -15,6 +16,7 @@ import usersession
 from usersession import UserCase, main, wait_until
 
 TITLE = "改廃差分の作成"
+RECORD_TITLE = "現在のパーツ登録状況を記録"
 
 
 def lha_members(path):
@@ -50,16 +52,32 @@ class Distribution(UserCase):
             main_window = screens.start_to_plan(s)
             home = os.path.join(s.profile, "home")
 
-            # ツール > ディストリビューションウィザード > 現在のパーツ登録状況を記録
-            record = os.path.join(home, "record.csv")
+            # ツール > ディストリビューションウィザード > 現在のパーツ登録状況を記録, into a folder of
+            # its own; the program says it is done.
+            records = os.path.join(home, "records")
+            os.makedirs(records)
+            record = os.path.join(records, "record.csv")
             screens.menu(s, main_window, "alt+t", "b")
             s.key("m")
             screens.type_into_file_dialog(s, "the record's save dialog", record)
-            wait_until(f"the record {record}", lambda: os.path.exists(record) and os.path.getsize(record) > 0, 30)
+            self.close_record_message(s, main_window)
+            self.assertTrue(os.path.exists(record) and os.path.getsize(record) > 0, "no record was written")
             with open(record, "rb") as f:
                 text = f.read()
             self.assertTrue(text.startswith(b"\xff\xfe"), "the record is not UTF-16 with its mark")
             self.assertIn("Desk1200x700.m3d", text.decode("utf-16"))
+
+            # The next record's dialog starts in that folder: its proposed name, taken as it is,
+            # lands there and not in the folder the program was started from.
+            screens.menu(s, main_window, "alt+t", "b")
+            s.key("m")
+            dialog = s.wait_window("the next record's save dialog", lambda w: not screens.is_main(w) and w.width > 300, 30)
+            screens.settle(s, 0.5)
+            s.key("Return")
+            s.wait_gone("the next record's save dialog to close", dialog, 30)
+            self.close_record_message(s, main_window)
+            dated = [name for name in os.listdir(records) if name.endswith("のパーツ登録状況.csv")]
+            self.assertEqual(len(dated), 1, f"the proposed record is not in the record's folder: {os.listdir(records)}")
 
             desks = os.path.join(data, "parts", "Desk", "Flat", "Standard")
             shutil.copy(os.path.join(desks, "Desk1200x700.m3d"), os.path.join(desks, "Desk1500x700.m3d"))
@@ -118,6 +136,16 @@ class Distribution(UserCase):
             s.program = program
             self.assertTrue(os.path.exists(added_part), "the package's part was not added")
             self.assertFalse(os.path.exists(removed), "the package's deletion was not applied")
+
+
+    def close_record_message(self, s, main_window):
+        """The message that says the record was written; Return closes it."""
+        box = s.wait_window("the record's message", lambda w: w.name == RECORD_TITLE and w.id != main_window.id, 60)
+        picture = s.shot("record-message", box)
+        self.assertGreater(dark_share(picture, (0, 0, picture.width, picture.height)), 0.005, "the message shows no text")
+        s.focus(box)
+        s.key("Return")
+        s.wait_gone("the record's message to close", box)
 
 
 def installed_cbupd(s, data):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The office edition as a user meets it: the program started from a program folder whose
-Customizer/ holds Fennel.so takes the edition's name and settings, places a door, a window and a
+Customizer/ holds Fennel.so takes the edition's name and settings (its start menu shows the
+edition's name, not the program's), places a door, a window and a
 desk from the shipped catalogue through its own layer table, and ツール > 備品番号表 shows the
 edition's fixture-number table after its layer question."""
 
@@ -14,9 +15,22 @@ from usersession import UserCase, UserFailure, main, wait_until
 FENNEL = os.environ.get("TESSARO_FENNEL", "")
 EDITION_NAME = "コーベル PRO3"
 TABLE_TITLE = "備品番号表"
+# The start menu's header band: the name written there in white, 24 pixels high. "テッサロ" spans
+# about four of its full-width characters, the edition's name more than five.
+MENU_HEADER_HEIGHT = 50
+PROGRAM_NAME_SPAN = 4 * 24
+NAME_WIDTH = 300
 # The edition's layer tabs share one pair of colours; 建具 and 備品 are its sixth and seventh tabs.
 OFFICE_TAB_COLOURS = [("C8D2DC", "A0BEFF")] * 11
 OFFICE_FITTINGS, OFFICE_PARTS = 5, 6
+
+
+def white_span(picture, height):
+    """The columns of the header band's left part where white (a name) shows: from the first to the
+    last."""
+    columns = [i // 3 for _, row in picture.rows((0, 0, NAME_WIDTH, height))
+               for i in range(0, len(row), 3) if min(row[i], row[i + 1], row[i + 2]) > 230]
+    return max(columns) - min(columns) + 1 if columns else 0
 
 
 def office_program_folder(session):
@@ -42,7 +56,16 @@ class OfficeEdition(UserCase):
         screens.LAYER_COLOURS = OFFICE_TAB_COLOURS
         with self.session() as s:
             s.executable = office_program_folder(s)
-            main_window = screens.start_to_plan(s)
+            s.start_program()
+            menu = screens.wait_start_menu(s)
+            shown = s.wait_picture("the start menu's header", "office-start-menu",
+                                   lambda p: white_span(p, MENU_HEADER_HEIGHT) > 0, 20, menu)
+            self.assertGreater(white_span(shown, MENU_HEADER_HEIGHT), PROGRAM_NAME_SPAN + 24,
+                               "the start menu does not show the edition's name")
+            s.click(menu.at(*screens.START_MENU_WIZARD))
+            screens.answer_wizard(s)
+            main_window = screens.wait_main(s)
+            screens.settle(s)
             main_window = s.wait_window("the main window with the edition's name",
                                         lambda w: screens.is_main(w) and EDITION_NAME in w.name, 30)
             wait_until("the edition's settings in the user's registry file",

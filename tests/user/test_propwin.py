@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The part property window as a user meets it: a desk picked in the parts palette brings up the
-window beside the palette with the part's texts and its model turning in the preview; Esc hides it."""
+window beside the palette with the part's texts and its model turning in the preview; Esc hides it,
+and so does its 閉じる, whose button shows whole."""
 
 import time
 
@@ -10,6 +11,12 @@ from usersession import UserCase, main
 TITLE = "詳細ウィンドウ"
 # The preview inside the window, as the window lays it out.
 PREVIEW = (12, 21, 148, 125)
+# The close button of the narrow form (a part without a photo).
+CLOSE = (555, 158, 64, 18)
+
+
+def dark(pixel):
+    return sum(pixel) < 3 * 128
 
 
 class PropertyWindow(UserCase):
@@ -35,6 +42,20 @@ class PropertyWindow(UserCase):
 
             s.key("Escape")
             s.wait_gone("the property window to hide", window, 10)
+
+            # Picked again: 閉じる shows its button's frame whole (its bottom edge and its right
+            # edge), and a click on it hides the window while the program goes on.
+            s.click(cells[1].centre())
+            window = s.wait_window("the part property window again", lambda w: w.name == TITLE, 20)
+            shown = s.wait_picture("the texts again", "property-window-close", lambda p: p.colours(texts) > 8, 15, window)
+            x, y, w, h = CLOSE
+            self.assertTrue(any(dark(shown.pixel(x + w // 2, y + h - 1 - d)) for d in range(2)),
+                            "the close button's bottom edge is cut")
+            self.assertTrue(any(dark(shown.pixel(x + w - 1 - d, y + h // 2)) for d in range(2)),
+                            "the close button's right edge is missing")
+            s.click((window.x + x + w // 2, window.y + y + h // 2))
+            s.wait_gone("the property window to close by 閉じる", window, 10)
+            self.assertTrue(s.program_running(), "the program ended with the property window")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,8 @@ SIGN_UP_TITLE = "エアリー「プロエリア」サービスの利用登録"
 NOTICE_TITLE = "スマートフォンで見る／エアリー"
 # The start dialog's template size and its sign-up button (dialog units).
 START_SIZE = (370, 267)
+# The white band of the start dialog's three header lines.
+HEADER_BAND = (0, 0, 370, 38)
 SIGN_UP_BUTTON = (290, 126, 70, 14)
 # The two colours of the sign-up wizard's header picture (its figure and its badge).
 HEADER_FIGURE, HEADER_BADGE = (0x3B, 0x6E, 0xA5), (0x3F, 0x9A, 0x3F)
@@ -121,6 +123,14 @@ class QuilletUpload(UserCase):
         with quillet_at_start(self) as (service, s, quillet, start, scene):
             shown = s.shot("start-dialog", start)
             self.assertGreater(shown.colours(), 8, "the start dialog shows nothing")
+            # The header band's three lines stand off the dialog's left edge by the margin of
+            # the controls under it (8 dialog units), not at the edge.
+            x, y, w, h = screens.template_box(start, START_SIZE, HEADER_BAND)
+            inked = [i // 3 for _, row in shown.rows((0, y - start.y, w, h))
+                     for i in range(0, len(row), 3) if sum(row[i:i + 3]) < 3 * 128]
+            margin, _, _, _ = screens.template_box(start, START_SIZE, (8, 0, 0, 0))
+            self.assertTrue(inked, "the header band shows no text")
+            self.assertGreaterEqual(min(inked), margin - start.x - 1, "the header's text starts at the dialog's edge")
             # The member's open area, then the mail address and password, kept; Enter signs in.
             s.key("Down")
             s.key("Tab")

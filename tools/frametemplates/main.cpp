@@ -67,7 +67,9 @@ void BuildFrame(skPaper& paper, double w, double h)
     for (int row = 1; row < 3; ++row)
         AddLine(frame, blockLeft, bottom + row * kRowHeight, right, bottom + row * kRowHeight, kRuleWidth);
     const QString labels[] = {QStringLiteral("図面名"), QStringLiteral("作成"), QStringLiteral("日付")};
-    const QString values[] = {QStringLiteral("事務所レイアウト図"), QStringLiteral("Tessaro"), QString()};
+    // 作成 and 日付 are the user's to fill in. The templates serve every edition, so no row names the
+    // program: an edition's name would stand beside another's.
+    const QString values[] = {QStringLiteral("事務所レイアウト図"), QString(), QString()};
     for (int row = 0; row < 3; ++row) {
         // A text hangs from its top-left corner: each is centred in its row.
         const double top = blockTop - row * kRowHeight - (kRowHeight - kTextHeight) / 2;

@@ -866,8 +866,8 @@ MENU_SIZE = (520, 510)
 @glyph('menu_base', *MENU_SIZE)
 def _menu_base():
     w, h = MENU_SIZE
+    # The header band carries no name: the menu writes the running program's own (an edition's).
     return (rect(0, 0, w, h, 0, fill='#eef3fa', stroke=None) + rect(0, 0, w, 50, 0, fill=BLUE, stroke=None) +
-            text(24, 35, 'テッサロ', 24, PAPER, 'bold', 'start') +
             rect(31.5, 339.5, 476, 109, 0, fill=PAPER, stroke=GREY, width=1))
 
 

@@ -542,10 +542,16 @@ private:
 
 } // namespace
 
+QString seriesName(const QString& number)
+{
+    const qsizetype dash = number.indexOf(u'-');
+    return dash > 0 ? number.left(dash) + QStringLiteral("シリーズ") : QString();
+}
+
 M3dModel samplePartModel(const QString& name, const QString& number, const QString& price, const QString& remarks)
 {
     M3dModel m;
-    m.name = platform::text::toAnsi(name);
+    m.name = platform::text::toAnsi(seriesName(number));
     m.attribute = attributeText(name, number, price, remarks);
     m.maker = platform::text::toAnsi(QStringLiteral("Korvath"));
     m.unitCode = 0; // millimetres

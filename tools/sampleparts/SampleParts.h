@@ -41,7 +41,12 @@ bool writeSamplePart(const SamplePart& part, const QString& path, const QByteArr
 // remarks, each field padded with blanks.
 QByteArray attributeText(const QString& name, const QString& number, const QString& price, const QString& remarks);
 
-// A model in millimetres with its name, the attribute text and the maker Korvath.
+// The series a product number belongs to: its letters before the dash ("KD-1070" is of the
+// "KDシリーズ"); empty for a number without them.
+QString seriesName(const QString& number);
+
+// A model in millimetres named after its series (the part property window shows the model's
+// name before the product's), with the attribute text and the maker Korvath.
 platform::m3d::M3dModel samplePartModel(const QString& name, const QString& number, const QString& price,
                                         const QString& remarks);
 

@@ -124,3 +124,36 @@ TEST_F(MainSheetTest, TheFinishPageOffersBackAndSaveAndTheFolderOnlyWhenChosen)
 }
 
 } // namespace
+
+// However many lines the header's subtitle wraps to, the arrange page keeps its whole height in
+// the sheet: クリア and 元に戻す at its bottom show whole, their text fitting them.
+TEST(MainSheetLayout, TheArrangePagesButtonsShowWholeUnderAWrappedSubtitle)
+{
+    platform::ui::ResourceSource *previous = platform::ui::setResourceSource(&CarvelleResources());
+    platform::engine3d::RecordingEngine engine;
+    CabinetConfig config;
+    SetWizardEngine(&engine);
+    SetWizardData(&config);
+    {
+        CMainSheet sheet(0, QImage());
+        sheet.AddWizardPages();
+        CArrangeItemPage &page = sheet.arrangePage();
+        page.m_strHeaderSubTitle = page.m_strHeaderSubTitle.repeated(3);
+        ASSERT_TRUE(sheet.Create());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QCoreApplication::processEvents();
+        EXPECT_GE(page.height(), page.minimumHeight()) << "the page is squeezed";
+        const QRect shown = QRect(page.mapTo(&sheet, QPoint(0, 0)), page.size()).intersected(sheet.rect());
+        for (const unsigned id : {1004u, 1005u}) {
+            auto *button = page.GetDlgItemAs<QPushButton>(id);
+            ASSERT_TRUE(button) << id;
+            const QRect at(button->mapTo(&sheet, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(shown.contains(at)) << id << " is cut by the page's shown part";
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 6) << id;
+        }
+    }
+    SetWizardData(nullptr);
+    SetWizardEngine(nullptr);
+    platform::ui::setResourceSource(previous);
+}

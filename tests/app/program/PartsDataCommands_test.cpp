@@ -1,7 +1,8 @@
 // The parts data commands through the running program offscreen, with the file dialogs answered
 // and the message boxes recorded: the attribute CSV export of the shipped catalogue, the parts
-// registration recorded and a revision-difference package made from it behind the real wait
-// box, and the texture wizard that is not installed.
+// registration recorded (and said so) and a revision-difference package made from it behind the
+// real wait box, the folder each tool's dialog starts in, and the texture wizard that is not
+// installed.
 #include "app/program/TessaroProgram.h"
 #include "app/program/ToolLaunchCommands.h"
 
@@ -44,6 +45,11 @@ protected:
             requests.push_back(request);
             return FileDialogAnswer{true, chosen, false, filterRow};
         });
+        StartProgram();
+    }
+    void StartProgram()
+    {
+        program.reset();
         CCorbelApp::Options options;
         options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
         options.systemTemp = dir.filePath("temp");
@@ -107,15 +113,46 @@ TEST_F(PartsDataCommandsTest, ARecordedRegistrationGivesAPackageOfNothingChanged
 {
     const QString list = dir.filePath("home/list.csv");
     Run(DocCmd::PartRegistrationRecord, list);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(requests.back().fileName.endsWith(QStringLiteral("のパーツ登録状況.csv")));
     const QByteArray bytes = bytesOf(list);
     ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE\"\0C\0B\0P\0S\0S\0\"\0", 16)));
+    // The user is told how many parts went into which file: one line each after the heading line.
+    const qsizetype parts =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2).count(u'\n') - 1;
+    ASSERT_GT(parts, 20);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("パーツ %1 件の登録状況を次のファイルに記録しました").arg(parts)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(list))) << messages[0].toStdString();
 
     Run(DocCmd::PartRevisionDifference, list);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("追加・更新 0 件、削除 0 件"))) << messages[0].toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("home/DISTRIB/CBDSTRIB.LZH")));
+}
+
+// Each tool's dialog opens where that tool's last file was chosen, in this session and the next;
+// one the user has not used yet leaves the choice to the dialog (the folder last used or the
+// documents folder), never the folder the program was started from.
+TEST_F(PartsDataCommandsTest, EachToolsDialogStartsWhereItsOwnLastFileWas)
+{
+    const unsigned commands[] = {DocCmd::PartAttributesCsvWrite, DocCmd::PartAttributesCsvRead,
+                                 DocCmd::PartRegistrationRecord, DocCmd::PartRevisionDifference};
+    const auto folderOf = [this](unsigned command) { return dir.filePath(QStringLiteral("home/%1").arg(command)); };
+    for (const unsigned command : commands) {
+        ASSERT_TRUE(QDir().mkpath(folderOf(command)));
+        Run(command, folderOf(command) + QStringLiteral("/chosen.csv"));
+        EXPECT_TRUE(requests.back().startFolder.isEmpty()) << command << " " << requests.back().startFolder.toStdString();
+    }
+    StartProgram();
+    for (const unsigned command : commands) {
+        Run(command, folderOf(command) + QStringLiteral("/again.csv"));
+        EXPECT_EQ(requests.back().startFolder, folderOf(command)) << command;
+    }
+    // A kept folder that is gone is not offered.
+    ASSERT_TRUE(QDir(folderOf(commands[0])).removeRecursively());
+    Run(commands[0], dir.filePath("home/elsewhere.csv"));
+    EXPECT_TRUE(requests.back().startFolder.isEmpty()) << requests.back().startFolder.toStdString();
 }
 
 TEST_F(PartsDataCommandsTest, TheTextureWizardThatIsNotInstalledIsSaidSo)

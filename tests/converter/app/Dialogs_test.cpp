@@ -231,6 +231,25 @@ TEST_F(QuilletDialogs, MainDialogFieldsAndServerCheck)
     EXPECT_EQ(server.lastRequest()["fields"].toObject()["mode"].toString(), QStringLiteral("deleteex"));
 }
 
+// The 3D window hands its scene over as <its temporary folder>/handoff-XXXXXX/<layout>.m3d; the
+// data name proposed is the layout's own, with nothing that keeps hand-offs apart.
+TEST_F(QuilletDialogs, AHandedOverScenesLayoutNameIsTheProposedDataName)
+{
+    Boxes boxes;
+    QTemporaryDir dir;
+    QTemporaryDir handOff(dir.filePath(QStringLiteral("handoff-XXXXXX")));
+    ASSERT_TRUE(handOff.isValid());
+    for (const QString& layout : {QStringLiteral("会議室"), QStringLiteral("3F 執務室.v2")}) {
+        const QString scene = handOff.filePath(layout + QStringLiteral(".m3d"));
+        QFile(scene).open(QIODevice::WriteOnly);
+        CQuilletDlg dialog(132, nullptr, 0, QString(), QString(), QString(), QString());
+        dialog.m_strM3DPath = scene;
+        ASSERT_TRUE(dialog.Create());
+        EXPECT_EQ(dialog.m_dataName, layout);
+        EXPECT_EQ(dialog.GetDlgItemText(1045), layout);
+    }
+}
+
 TEST_F(QuilletDialogs, MainDialogFileChecksWithLocalOutput)
 {
     Boxes boxes;
@@ -258,6 +277,45 @@ TEST_F(QuilletDialogs, MainDialogFileChecksWithLocalOutput)
     dialog.OnDropFiles({first, other});
     EXPECT_EQ(dialog.GetDlgItemText(1013), first);
     EXPECT_EQ(dialog.GetDlgItemText(1045), QStringLiteral("Layout"));
+}
+
+// A header band that spans a dialog from its left edge keeps its text the margin of the controls
+// under it (8 dialog units) from both ends, and the text still fits the band.
+TEST_F(QuilletDialogs, HeaderBandsKeepTheirTextOffTheDialogsEdges)
+{
+    AerieServer server;
+    Boxes boxes;
+    CQuilletDlg fileForm(131, nullptr, 0, QString(), QString(), QString(), QString());
+    CQuilletDlg sceneForm(132, nullptr, 0, QString(), QString(), QString(), QString());
+    CDlgAerieStart start;
+    CDlgAerieUpload upload(nullptr, 0);
+    dlgDeleteData deletion;
+    CDlgDataEdit openArea(1), closedArea(2);
+    CDlgMailCopy mail(QStringLiteral("本文"));
+    CDlgAccessCode code(QStringLiteral("マイフォルダ"), QStringLiteral("AC1001"));
+    int bands = 0;
+    for (CDialog* dialog : std::initializer_list<CDialog*>{&fileForm, &sceneForm, &start, &upload, &deletion, &openArea,
+                                                           &closedArea, &mail, &code}) {
+        ASSERT_TRUE(dialog->Create());
+        const int margin = dialog->MapDialogRect(QRect(0, 0, 8, 0)).width();
+        ASSERT_GT(margin, 4);
+        for (const platform::ui::BuiltControl& control : dialog->Controls()) {
+            auto* label = qobject_cast<QLabel*>(control.widget);
+            if (!label || !label->autoFillBackground() || label->x() != 0 || label->text().isEmpty())
+                continue;
+            ++bands;
+            const std::string where = dialog->windowTitle().toStdString() + " " + label->text().toStdString();
+            const QRect text = label->contentsRect();
+            EXPECT_EQ(text.left(), margin) << where;
+            EXPECT_EQ(label->width() - 1 - text.right(), margin) << where;
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect needed = metrics.boundingRect(QRect(0, 0, text.width(), 100000),
+                                                      label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+            EXPECT_LE(needed.width(), text.width()) << where;
+            EXPECT_LE(needed.height(), text.height()) << where;
+        }
+    }
+    EXPECT_GE(bands, 12);
 }
 
 TEST_F(QuilletDialogs, PreviewerStartsWithAnArgumentList)

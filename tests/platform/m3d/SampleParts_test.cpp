@@ -1,6 +1,7 @@
 // The sample parts: every model is written and read back whole, fits its expected size, and
-// gets a thumbnail that shows it.
+// gets a thumbnail that shows it; models are named after their series, not their product.
 
+#include "tools/sampleparts/SampleFittings.h"
 #include "tools/sampleparts/SampleParts.h"
 #include "tools/sampleparts/ThumbnailRenderer.h"
 
@@ -65,4 +66,27 @@ TEST(SampleParts, AttributeFieldsArePaddedByCharacters)
     EXPECT_EQ(back.mid(96, 16).trimmed(), "28,000");
     EXPECT_EQ(back.mid(112), QStringLiteral("肘なし"));
     EXPECT_EQ(text.size(), 4 * 2 + 44 + 48 + 16 + 3 * 2); // double-byte characters count once
+}
+
+// The part property window shows the model's name before the product name: a model named after
+// its product would show every name twice.
+TEST(SampleParts, EveryModelIsNamedAfterItsSeriesNotItsProduct)
+{
+    std::vector<M3dModel> models;
+    for (const SamplePart& part : sampleParts())
+        models.push_back(part.model);
+    for (const SampleFitting& fitting : sampleFittings())
+        models.push_back(fitting.model);
+    ASSERT_GE(models.size(), 35u);
+    for (const M3dModel& model : models) {
+        const QString attribute = platform::text::fromAnsi(model.attribute);
+        const QString product = attribute.left(48).trimmed();
+        const QString series = platform::text::fromAnsi(model.name);
+        SCOPED_TRACE(product.toStdString());
+        EXPECT_EQ(series, seriesName(attribute.mid(48, 48).trimmed()));
+        EXPECT_TRUE(series.endsWith(QStringLiteral("シリーズ"))) << series.toStdString();
+        EXPECT_FALSE(product.contains(series) || series.contains(product)) << series.toStdString();
+    }
+    EXPECT_EQ(seriesName(QStringLiteral("KD-1070")), QStringLiteral("KDシリーズ"));
+    EXPECT_EQ(seriesName(QStringLiteral("1070")), QString());
 }
