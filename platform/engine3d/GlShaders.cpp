@@ -147,6 +147,20 @@ vec3 shine(int i, vec3 l, float strength, vec3 n, vec3 toEye, vec3 base) {
     return strength * uLightColor[i] * (base * diffuse + v.specular.rgb * specular * 0.5);
 }
 
+// The ambient light comes mostly from above and from one side of the sky: faces of different
+// directions differ even where no light reaches them; what faces up keeps nearly all of it.
+float skyShare(vec3 n) {
+    return 0.75 + 0.25 * dot(n, vec3(0.42, -0.28, 0.86));
+}
+
+// Light beyond full strength eases towards white instead of being cut there, so that bright
+// faces turned different ways stay apart.
+vec3 shoulder(vec3 c) {
+    const float knee = 0.75;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (1.0 - knee) * over / (over + (1.0 - knee));
+}
+
 vec3 parallelLight(int i, vec3 n, vec3 toEye, vec3 base) {
     return shine(i, -normalize(uLightDirection[i]), 1.0, n, toEye, base);
 }
@@ -187,8 +201,8 @@ void main() {
     if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
     if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
 #endif
-    vec3 color = v.glow + base.rgb * uAmbientLight + LIGHTS(n, toEye, base.rgb);
-    fragColor = vec4(min(color, vec3(1.0)), base.a);
+    vec3 color = v.glow + base.rgb * uAmbientLight * skyShare(n) + LIGHTS(n, toEye, base.rgb);
+    fragColor = vec4(shoulder(color), base.a);
 #if SHADOWED
     fragColor.rgb *= 1.0 - uShadowStrength * shadow;
 #endif
