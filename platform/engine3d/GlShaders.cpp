@@ -102,6 +102,7 @@ uniform vec2 uTileSize;
 uniform sampler2D uPicture;
 uniform int uTextureFlags;
 uniform vec3 uAmbientLight;
+uniform vec3 uSky;
 uniform vec3 uLightColor[8];
 uniform vec3 uLightDirection[8];
 uniform vec3 uLightPosition[8];
@@ -147,10 +148,11 @@ vec3 shine(int i, vec3 l, float strength, vec3 n, vec3 toEye, vec3 base) {
     return strength * uLightColor[i] * (base * diffuse + v.specular.rgb * specular * 0.5);
 }
 
-// The ambient light comes mostly from above and from one side of the sky: faces of different
-// directions differ even where no light reaches them; what faces up keeps nearly all of it.
+// The ambient light comes mostly from uSky, high up on one side: faces of different directions
+// differ even where no light reaches them, or where one light reaches them alike. What faces
+// up keeps all of it, what faces the other way half.
 float skyShare(vec3 n) {
-    return 0.75 + 0.25 * dot(n, vec3(0.42, -0.28, 0.86));
+    return 1.0 + 0.35 * (dot(n, uSky) - uSky.z);
 }
 
 // Light beyond full strength eases towards white instead of being cut there, so that bright
@@ -319,6 +321,7 @@ GlProgram locate(QOpenGLFunctions_3_3_Core* gl, GLuint id)
     p.picture = at("uPicture");
     p.textureFlags = at("uTextureFlags");
     p.ambientLight = at("uAmbientLight");
+    p.sky = at("uSky");
     p.lightColor = at("uLightColor");
     p.lightDirection = at("uLightDirection");
     p.lightPosition = at("uLightPosition");
