@@ -62,6 +62,7 @@ void FacesPrograms::apply(const GlProgram& p) const
     m_gl->glUniform3f(p.viewDirection, u.viewDirection.x(), u.viewDirection.y(), u.viewDirection.z());
     m_gl->glUniform1i(p.parallel, u.parallel);
     m_gl->glUniform3f(p.ambientLight, u.ambientLight.x(), u.ambientLight.y(), u.ambientLight.z());
+    m_gl->glUniform3f(p.sky, u.sky.x(), u.sky.y(), u.sky.z());
     m_gl->glUniform3fv(p.lightColor, kMaxLights, u.lightColor.data());
     m_gl->glUniform3fv(p.lightDirection, kMaxLights, u.lightDirection.data());
     m_gl->glUniform3fv(p.lightPosition, kMaxLights, u.lightPosition.data());

@@ -26,6 +26,7 @@ struct FacesUniforms {
     std::array<float, kMaxLights * 3> lightColor{}, lightDirection{}, lightPosition{}, lightAttenuation{};
     std::array<float, kMaxLights * 2> lightSpot{};
     QVector3D ambientLight;
+    QVector3D sky;  // unit: where the ambient light comes from most
     float diffuseBoost = 0;
     // The shadows' mask, for shadowed looks.
     QVector4D shadowArea;

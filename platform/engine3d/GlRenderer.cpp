@@ -3,6 +3,8 @@
 #include "platform/engine3d/EdgeDetail.h"
 #include "platform/engine3d/Frustum.h"
 
+#include <QVector2D>
+
 #include <algorithm>
 #include <map>
 
@@ -35,6 +37,21 @@ Camera eyeCamera(const Camera& camera, int eye, float separation, float converge
     v.direction = fromQt((meet - eyePoint).normalized());
     c.setView(v);
     return c;
+}
+
+// Where the ambient light comes from most: high up, a quarter turn beside the first parallel
+// light, so that faces turned either way from that light, which it lights alike, still differ.
+QVector3D skyDirection(const Scene& scene)
+{
+    QVector2D side(0.55f, 0.83f);  // without a parallel light, or one straight up or down
+    for (const auto& [id, light] : scene.lights)
+        if (light.on && light.record.kind == LightRecord::Parallel) {
+            const QVector3D d = toQt(light.record.direction());
+            if (QVector2D(d.x(), d.y()).length() > 1e-3f)
+                side = QVector2D(d.y(), -d.x()).normalized();
+            break;
+        }
+    return QVector3D(side * 0.7f, 0.71f).normalized();
 }
 
 }  // namespace
@@ -384,6 +401,7 @@ void GlRenderer::setLights(const RenderState& state, FacesUniforms& u)
 {
     u.ambientLight = QVector3D(0.15f, 0.15f, 0.15f) + QVector3D(1, 1, 1) * state.ambientBoost;
     u.diffuseBoost = state.diffuseBoost;
+    u.sky = skyDirection(state.scene);
     u.lightKinds.clear();
     for (const auto& [id, light] : state.scene.lights) {
         const int count = int(u.lightKinds.size());

@@ -102,6 +102,7 @@ uniform vec2 uTileSize;
 uniform sampler2D uPicture;
 uniform int uTextureFlags;
 uniform vec3 uAmbientLight;
+uniform vec3 uSky;
 uniform vec3 uLightColor[8];
 uniform vec3 uLightDirection[8];
 uniform vec3 uLightPosition[8];
@@ -147,6 +148,21 @@ vec3 shine(int i, vec3 l, float strength, vec3 n, vec3 toEye, vec3 base) {
     return strength * uLightColor[i] * (base * diffuse + v.specular.rgb * specular * 0.5);
 }
 
+// The ambient light comes mostly from uSky, high up on one side: faces of different directions
+// differ even where no light reaches them, or where one light reaches them alike. What faces
+// up keeps all of it, what faces the other way half.
+float skyShare(vec3 n) {
+    return 1.0 + 0.35 * (dot(n, uSky) - uSky.z);
+}
+
+// Light beyond full strength eases towards white instead of being cut there, so that bright
+// faces turned different ways stay apart.
+vec3 shoulder(vec3 c) {
+    const float knee = 0.75;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (1.0 - knee) * over / (over + (1.0 - knee));
+}
+
 vec3 parallelLight(int i, vec3 n, vec3 toEye, vec3 base) {
     return shine(i, -normalize(uLightDirection[i]), 1.0, n, toEye, base);
 }
@@ -187,8 +203,8 @@ void main() {
     if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
     if (!(black && (uTextureFlags & 6) == 6)) base *= texel;  // flags 2 and 4: black shows the material
 #endif
-    vec3 color = v.glow + base.rgb * uAmbientLight + LIGHTS(n, toEye, base.rgb);
-    fragColor = vec4(min(color, vec3(1.0)), base.a);
+    vec3 color = v.glow + base.rgb * uAmbientLight * skyShare(n) + LIGHTS(n, toEye, base.rgb);
+    fragColor = vec4(shoulder(color), base.a);
 #if SHADOWED
     fragColor.rgb *= 1.0 - uShadowStrength * shadow;
 #endif
@@ -305,6 +321,7 @@ GlProgram locate(QOpenGLFunctions_3_3_Core* gl, GLuint id)
     p.picture = at("uPicture");
     p.textureFlags = at("uTextureFlags");
     p.ambientLight = at("uAmbientLight");
+    p.sky = at("uSky");
     p.lightColor = at("uLightColor");
     p.lightDirection = at("uLightDirection");
     p.lightPosition = at("uLightPosition");

@@ -108,13 +108,19 @@ class Window3D(UserCase):
                             f"the view point's eye does not stand at {EYE_HEIGHT} mm")
 
     def test_the_first_session_in_the_plan_and_in_the_3d_window(self):
-        """The README's pictures: the plan after a first session and the same layout in 3D."""
+        """The README's pictures: the plan after a first session and the same layout in 3D, whose
+        walls turned different ways show different greys."""
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             screens.first_session_layout(s, main_window)
             s.keep_picture(s.shot("first-session-plan", main_window), "first-session-plan.png")
-            frame, _, _ = self.open_3d(s, main_window)
-            s.keep_picture(s.shot("first-session-3d", frame), "first-session-3d.png")
+            frame, view, _ = self.open_3d(s, main_window)
+            shown = s.shot("first-session-3d", frame)
+            s.keep_picture(shown, "first-session-3d.png")
+            tones = grey_tones(shown, (view.x - frame.x, view.y - frame.y, view.width, view.height))
+            walls = [t for t, share in tones.items() if t >= WALL_GREY and share > 0.01]
+            self.assertGreaterEqual(max(walls, default=0) - min(walls, default=0), 16,
+                                    f"the walls show one shade whichever way they face: {sorted(walls)}")
 
     def test_the_object_tree_lists_objects_and_their_shapes(self):
         with self.session() as s:
@@ -276,6 +282,22 @@ def reddish(picture, box):
             total += 1
             red += r > 90 and r > 2 * g and r > 2 * b
     return red / total if total else 0.0
+
+
+# Greys at least this light are walls' and furniture's, darker ones the floor's.
+WALL_GREY = 120
+
+
+def grey_tones(picture, box):
+    """The box's greys by tone, eight levels a step: the share of the box each covers."""
+    counts, total = {}, 0
+    for _, row in picture.rows(box):
+        for i in range(0, len(row), 3):
+            r, g, b = row[i], row[i + 1], row[i + 2]
+            total += 1
+            if max(r, g, b) - min(r, g, b) < 8:
+                counts[g // 8 * 8] = counts.get(g // 8 * 8, 0) + 1
+    return {t: n / total for t, n in counts.items()}
 
 
 # The object tree's icons: only the object's cube has its shaded side; both have the pale face.

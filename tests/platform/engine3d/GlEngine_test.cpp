@@ -225,8 +225,9 @@ TEST_F(GlEngineTest, ATranslucentMaterialShowsWhatIsBehindIt)
     ASSERT_EQ(engine.EngineSetTransparency(pane, glass, -1), kOk);
     const QImage blended = picture();
     const QRgb mixed = blended.pixel(x, y);
+    // Both well above what the solid pane lets through of the other colour (below 40).
     EXPECT_GT(qBlue(mixed), 60);
-    EXPECT_GT(qRed(mixed), 60);
+    EXPECT_GT(qRed(mixed), 50);
     // Blending leaves the picture opaque, as its format says.
     for (int row = 0; row < kSize; ++row)
         for (int column = 0; column < kSize; ++column)

@@ -92,15 +92,18 @@ TEST_F(GlPicturesTest, EdgesBehindASeeThroughBoxShowAndThoseBehindASolidOneDoNot
     // Seen from above at an angle, a box's back edges lie behind its faces: a solid box hides
     // them, a see-through one shows them (three more edges' worth of dark pixels), and a
     // mirrored solid one hides them as the plain one does.
+    // Edge pixels are those the edges darken: the faces' own shading plays no part.
     const Handle box = shape(IEngine3D::Box, {0, 0, 0}, {1000, 800, 600}, 0xFFFFFF);
-    engine.EngineSetOutlineEdges(true);
     engine.EngineSetOrbit({30, -60, {0, 0, 0}, 30, 0, 5000, ""});
     const auto black = [&] {
-        const QImage image = picture();
+        engine.EngineSetOutlineEdges(false);
+        const QImage plain = picture();
+        engine.EngineSetOutlineEdges(true);
+        const QImage edged = picture();
         int count = 0;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
-                count += qGray(image.pixel(x, y)) < 160;
+                count += darkening(plain, edged, x, y) > 60;
         return count;
     };
     const int solid = black();
