@@ -3,6 +3,7 @@
 #include "document/SelectionTransfer.h"
 #include "document/SelectionTransferParts.h"
 
+#include "core/skColorArray.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "platform/classlib/Archive.h"

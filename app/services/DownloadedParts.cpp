@@ -3,8 +3,10 @@
 #include "app/services/DownloadUrlToFile.h"
 #include "app/services/UrlDownload.h"
 #include "platform/lha/LhaReader.h"
+#include "platform/paths/ReplacingFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdio>
 
+using platform::lha::Failure;
 using platform::lha::Member;
 
 namespace DownloadedParts {
@@ -22,6 +24,39 @@ namespace {
 
 // Members smaller than this pass the ratio check whatever their packed size.
 constexpr qint64 kRatioFloor = 64 * 1024;
+
+constexpr unsigned kArchiveCutShort = 39653;
+constexpr unsigned kMemberCutShort = 39654;
+constexpr unsigned kUnknownMethod = 39655;
+constexpr unsigned kBadCrc = 39656;
+constexpr unsigned kCannotOpen = 39657;
+constexpr unsigned kNotAnArchive = 39658;
+constexpr unsigned kCannotWrite = 39659;
+
+// What the archive reader found wrong, in the user's words.
+QString failureText(const Failure& failure)
+{
+    using platform::ui::FormatString;
+    switch (failure.kind) {
+    case Failure::Kind::CutShort:
+        return FormatString(kArchiveCutShort, QString::number(failure.offset));
+    case Failure::Kind::MemberCut:
+        return FormatString(kMemberCutShort, failure.subject);
+    case Failure::Kind::UnknownMethod:
+        return FormatString(kUnknownMethod, failure.subject, failure.method);
+    case Failure::Kind::BadCrc:
+        return FormatString(kBadCrc, failure.subject);
+    case Failure::Kind::Unopened:
+        return FormatString(kCannotOpen, failure.subject);
+    case Failure::Kind::Unreadable:
+        return FormatString(kNotAnArchive, failure.subject);
+    case Failure::Kind::NotWritten:
+        return FormatString(kCannotWrite, failure.subject);
+    case Failure::Kind::None:
+        break;
+    }
+    return {};
+}
 
 bool isPartFile(const QString& name)
 {
@@ -60,7 +95,7 @@ QString sizeProblem(const Member& member, qint64 total, const Limits& limits)
 
 // Writes the current member's content to path in the staging folder; false, with the file
 // removed, when the content fails its checks or cannot be written. (The staging folder makes the
-// unpacking whole or nothing, so the files need no syncing of their own.)
+// unpacking whole or nothing; the files are synced when they are put in place.)
 bool writeMember(platform::lha::Reader& reader, const QString& path, QString& problem)
 {
     QFile out(path);
@@ -75,17 +110,27 @@ bool writeMember(platform::lha::Reader& reader, const QString& path, QString& pr
     });
     out.close();
     if (!read || writeFailed || out.error() != QFileDevice::NoError) {
-        problem = read || writeFailed ? out.errorString() : reader.error();
+        problem = read || writeFailed ? out.errorString() : failureText(reader.failure());
         out.remove();
         return false;
     }
     return true;
 }
 
-// Moves a finished file over the target in one step; false when it could not be.
+// Puts a finished file's content in place of the target, as every writer of a user's file does
+// (the target's mode kept, a link written through, the old file there until the new one is
+// complete); false when it could not be.
 bool replaceFile(const QString& from, const QString& to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    QFile source(from);
+    platform::paths::ReplacingFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.Open())
+        return false;
+    char buffer[64 * 1024];
+    for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;)
+        if (target.File().write(buffer, n) != n)
+            return false;
+    return source.error() == QFileDevice::NoError && target.Commit();
 }
 
 } // namespace
@@ -101,9 +146,11 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
     unpacked = {};
     // Members are written into a folder of their own first and moved into place only once the
     // archive was read to its end, so a refused archive leaves the folder as it was.
-    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unpack-XXXXXX")));
+    // The staging folder lies in the system's temporary folder: an unpacking that is killed
+    // leaves nothing in the user's.
+    QTemporaryDir staging;
     if (!staging.isValid()) {
-        unpacked.problems << staging.errorString();
+        unpacked.problems << platform::ui::FormatString(kCannotWrite, QDir::tempPath());
         return false;
     }
     const qint64 start = platform::lha::findArchiveStart(archive);
@@ -113,7 +160,7 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
     }
     platform::lha::Reader reader(archive, start);
     if (!reader.isOpen()) {
-        unpacked.problems << reader.error();
+        unpacked.problems << failureText(reader.failure());
         return false;
     }
     QStringList names;
@@ -145,7 +192,7 @@ bool UnpackArchive(const QString& archive, const QString& folder, Unpacked& unpa
             names << name;
     }
     if (!reader.error().isEmpty()) {
-        unpacked.problems << reader.error();
+        unpacked.problems << failureText(reader.failure());
         return false;
     }
     if (std::none_of(names.begin(), names.end(), isPartFile)) {

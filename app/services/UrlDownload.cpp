@@ -1,5 +1,6 @@
 #include "app/services/UrlDownload.h"
 
+#include "platform/paths/ReplacingFile.h"
 #include "platform/ui/Strings.h"
 
 #include <QAuthenticator>
@@ -8,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QTimer>
 
@@ -130,10 +130,10 @@ private:
             m_reply->readAll();
             return;
         }
-        if (!m_file.isOpen()) {
+        if (!m_opened) {
             m_progress.Status(LoadString(kStarted));
-            if (!m_file.open(QIODevice::WriteOnly)) {
-                Fail(m_file.errorString());
+            if (!OpenFile()) {
+                Fail(m_file.ErrorString());
                 return;
             }
             m_progress.Status(LoadString(kDownloading));
@@ -144,8 +144,8 @@ private:
             Fail(QStringLiteral("ダウンロードするファイルが大きすぎます"));
             return;
         }
-        if (m_file.write(bytes) != bytes.size()) {
-            Fail(m_file.errorString());
+        if (m_file.File().write(bytes) != bytes.size()) {
+            Fail(m_file.File().errorString());
             return;
         }
         const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -166,10 +166,16 @@ private:
         m_reply->abort();
     }
 
+    // The body's file: a temporary one beside the target, which only a complete body replaces (an
+    // uncommitted one goes with the transfer).
+    bool OpenFile()
+    {
+        m_opened = m_file.Open();
+        return m_opened;
+    }
+
     void End(Outcome outcome)
     {
-        if (outcome != Outcome::Done)
-            m_file.cancelWriting();
         m_outcome = outcome;
         m_loop.quit();
     }
@@ -201,11 +207,11 @@ private:
             // The body broke off (a shorter body than announced, a stall, a dropped connection).
             m_progress.Status(m_reply->errorString());
             End(Outcome::Failed);
-        } else if (!m_file.isOpen() && !m_file.open(QIODevice::WriteOnly)) {
-            m_progress.Status(m_file.errorString());
+        } else if (!m_opened && !OpenFile()) {
+            m_progress.Status(m_file.ErrorString());
             End(Outcome::Failed);
-        } else if (!m_file.commit()) {
-            m_progress.Status(m_file.errorString());
+        } else if (!m_file.Commit()) {
+            m_progress.Status(m_file.ErrorString());
             End(Outcome::Failed);
         } else {
             m_progress.Status(LoadString(kCompleted));
@@ -245,7 +251,8 @@ private:
     QNetworkAccessManager m_manager;
     std::unique_ptr<QNetworkReply> m_reply;
     QEventLoop m_loop;
-    QSaveFile m_file;
+    platform::paths::ReplacingFile m_file;
+    bool m_opened = false;
     Progress& m_progress;
     const Options& m_options;
     Outcome m_outcome = Outcome::Failed;

@@ -56,7 +56,7 @@ AviWriter::AviWriter(AviCodec codec, int quality, qint64 riffLimit)
 
 AviWriter::~AviWriter()
 {
-    if (m_file.isOpen())
+    if (m_file)
         close();
 }
 
@@ -65,15 +65,21 @@ bool AviWriter::open(const QString& path, int width, int height, int framesPerSe
     if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide || framesPerSecond <= 0 ||
         framesPerSecond > kMaxRate)
         return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_file)
         return false;
+    auto target = std::make_unique<paths::ReplacingFile>(path);
+    if (!target->Open())
+        return false;
+    m_target = std::move(target);
+    m_file = &m_target->File();
+    m_failed = false;
     m_width = width;
     m_height = height;
     m_rate = framesPerSecond;
     writeHeaders();
     if (m_failed) {
-        m_file.close();
+        m_file = nullptr;
+        m_target.reset();
         return false;
     }
     return true;
@@ -84,25 +90,25 @@ void AviWriter::putChunkHeader(const char* id, quint32 size)
     QByteArray b;
     putId(b, id);
     put32(b, size);
-    m_failed |= m_file.write(b) != b.size();
+    m_failed |= m_file->write(b) != b.size();
 }
 
 qint64 AviWriter::beginList(const char* kind, const char* type)
 {
-    const qint64 start = m_file.pos();
+    const qint64 start = m_file->pos();
     putChunkHeader(kind, 0);
-    m_failed |= m_file.write(type, 4) != 4;
+    m_failed |= m_file->write(type, 4) != 4;
     return start;
 }
 
 void AviWriter::endList(qint64 start)
 {
-    const qint64 end = m_file.pos();
+    const qint64 end = m_file->pos();
     QByteArray size;
     put32(size, quint32(end - start - 8));
-    m_file.seek(start + 4);
-    m_failed |= m_file.write(size) != 4;
-    m_file.seek(end);
+    m_file->seek(start + 4);
+    m_failed |= m_file->write(size) != 4;
+    m_file->seek(end);
 }
 
 void AviWriter::writeHeaders()
@@ -116,17 +122,17 @@ void AviWriter::writeHeaders()
     put32(avih, frameBytes * quint32(m_rate));
     put32(avih, 0);
     put32(avih, kHasIndex);
-    m_avihFrames = m_file.pos() + 8 + avih.size();
+    m_avihFrames = m_file->pos() + 8 + avih.size();
     put32(avih, 0);  // frames of the first RIFF, patched
     put32(avih, 0);
     put32(avih, 1);  // streams
-    m_avihBuffer = m_file.pos() + 8 + avih.size();
+    m_avihBuffer = m_file->pos() + 8 + avih.size();
     put32(avih, 0);  // largest frame, patched
     put32(avih, quint32(m_width));
     put32(avih, quint32(m_height));
     avih.append(16, '\0');
     putChunkHeader("avih", quint32(avih.size()));
-    m_failed |= m_file.write(avih) != avih.size();
+    m_failed |= m_file->write(avih) != avih.size();
 
     const qint64 strl = beginList("LIST", "strl");
     QByteArray strh;
@@ -138,9 +144,9 @@ void AviWriter::writeHeaders()
     put32(strh, 1);  // scale
     put32(strh, quint32(m_rate));
     put32(strh, 0);  // start
-    m_strhLength = m_file.pos() + 8 + strh.size();
+    m_strhLength = m_file->pos() + 8 + strh.size();
     put32(strh, 0);  // length in frames, patched
-    m_strhBuffer = m_file.pos() + 8 + strh.size();
+    m_strhBuffer = m_file->pos() + 8 + strh.size();
     put32(strh, 0);  // largest frame, patched
     put32(strh, 0xFFFFFFFF);  // default quality
     put32(strh, 0);  // sample size: frames vary
@@ -149,7 +155,7 @@ void AviWriter::writeHeaders()
     put16(strh, quint16(m_width));
     put16(strh, quint16(m_height));
     putChunkHeader("strh", quint32(strh.size()));
-    m_failed |= m_file.write(strh) != strh.size();
+    m_failed |= m_file->write(strh) != strh.size();
 
     QByteArray strf;  // BITMAPINFOHEADER; a positive height means rows bottom-up
     put32(strf, 40);
@@ -164,7 +170,7 @@ void AviWriter::writeHeaders()
     put32(strf, frameBytes);
     strf.append(16, '\0');
     putChunkHeader("strf", quint32(strf.size()));
-    m_failed |= m_file.write(strf) != strf.size();
+    m_failed |= m_file->write(strf) != strf.size();
 
     // The OpenDML super index, one entry per RIFF, filled at the end.
     QByteArray indx;
@@ -175,17 +181,17 @@ void AviWriter::writeHeaders()
     putId(indx, frameId(m_codec));
     indx.append(12, '\0');
     indx.append(kMaxRiffs * kIndxEntrySize, '\0');
-    m_indx = m_file.pos() + 8;
+    m_indx = m_file->pos() + 8;
     putChunkHeader("indx", quint32(indx.size()));
-    m_failed |= m_file.write(indx) != indx.size();
+    m_failed |= m_file->write(indx) != indx.size();
     endList(strl);
     endList(hdrl);
 
     const qint64 odml = beginList("LIST", "odml");
     QByteArray dmlh(kDmlhSize, '\0');
-    m_dmlhFrames = m_file.pos() + 8;
+    m_dmlhFrames = m_file->pos() + 8;
     putChunkHeader("dmlh", kDmlhSize);
-    m_failed |= m_file.write(dmlh) != dmlh.size();
+    m_failed |= m_file->write(dmlh) != dmlh.size();
     endList(odml);
 
     m_moviStart = beginList("LIST", "movi");
@@ -202,7 +208,7 @@ bool AviWriter::endRiff()
 {
     // The RIFF's standard index: frame offsets from the RIFF's start.
     RiffIndex index;
-    index.indexOffset = m_file.pos();
+    index.indexOffset = m_file->pos();
     index.frames = quint32(m_frames.size());
     QByteArray ix;
     put16(ix, 2);
@@ -217,7 +223,7 @@ bool AviWriter::endRiff()
         put32(ix, size);
     }
     putChunkHeader("ix00", quint32(ix.size()));
-    m_failed |= m_file.write(ix) != ix.size();
+    m_failed |= m_file->write(ix) != ix.size();
     index.indexSize = quint32(ix.size() + 8);
     m_riffs.push_back(index);
     endList(m_moviStart);
@@ -232,7 +238,7 @@ bool AviWriter::endRiff()
             put32(idx1, size);
         }
         putChunkHeader("idx1", quint32(idx1.size()));
-        m_failed |= m_file.write(idx1) != idx1.size();
+        m_failed |= m_file->write(idx1) != idx1.size();
     }
     endList(m_riffStart);
     return !m_failed;
@@ -260,24 +266,24 @@ QByteArray AviWriter::encode(const QImage& frame) const
 
 bool AviWriter::writeFrame(const QImage& frame)
 {
-    if (!m_file.isOpen() || m_failed || frame.isNull())
+    if (!m_file || m_failed || frame.isNull())
         return false;
     const QByteArray bytes = encode(frame);
     if (bytes.isEmpty())
         return false;
     const qint64 indexReserve = 64 + qint64(m_frames.size() + 1) * 24;
-    if (!m_frames.empty() && m_file.pos() + 8 + bytes.size() + indexReserve - m_riffStart > m_riffLimit) {
+    if (!m_frames.empty() && m_file->pos() + 8 + bytes.size() + indexReserve - m_riffStart > m_riffLimit) {
         if (int(m_riffs.size()) + 1 >= kMaxRiffs)
             m_failed = true;
         if (m_failed || !endRiff())
             return false;
         beginRiff();
     }
-    m_frames.emplace_back(m_file.pos(), quint32(bytes.size()));
+    m_frames.emplace_back(m_file->pos(), quint32(bytes.size()));
     putChunkHeader(frameId(m_codec), quint32(bytes.size()));
-    m_failed |= m_file.write(bytes) != bytes.size();
+    m_failed |= m_file->write(bytes) != bytes.size();
     if (bytes.size() % 2)
-        m_failed |= m_file.write("\0", 1) != 1;  // chunks start on even offsets
+        m_failed |= m_file->write("\0", 1) != 1;  // chunks start on even offsets
     m_largestFrame = std::max(m_largestFrame, quint32(bytes.size()));
     ++m_totalFrames;
     return !m_failed;
@@ -285,14 +291,14 @@ bool AviWriter::writeFrame(const QImage& frame)
 
 bool AviWriter::close()
 {
-    if (!m_file.isOpen())
+    if (!m_file)
         return false;
     endRiff();
     auto patch = [this](qint64 at, quint32 value) {
         QByteArray b;
         put32(b, value);
-        m_file.seek(at);
-        m_failed |= m_file.write(b) != 4;
+        m_file->seek(at);
+        m_failed |= m_file->write(b) != 4;
     };
     patch(m_avihFrames, m_riffs.front().frames);
     patch(m_avihBuffer, m_largestFrame + 8);
@@ -306,10 +312,11 @@ bool AviWriter::close()
         put32(entries, r.indexSize);
         put32(entries, r.frames);
     }
-    m_file.seek(m_indx + 24);
-    m_failed |= m_file.write(entries) != entries.size();
-    m_failed |= !m_file.flush();
-    m_file.close();
+    m_file->seek(m_indx + 24);
+    m_failed |= m_file->write(entries) != entries.size();
+    m_failed = m_failed || !m_target->Commit();
+    m_file = nullptr;
+    m_target.reset();
     m_riffs.clear();
     m_frames.clear();
     return !m_failed;

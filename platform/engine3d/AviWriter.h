@@ -4,11 +4,14 @@
 // total) so that recordings past the first RIFF (kept below 1 GiB) are read whole.
 #pragma once
 
+#include "platform/paths/ReplacingFile.h"
+
 #include <QFile>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::engine3d {
@@ -25,15 +28,17 @@ public:
     AviWriter(AviCodec codec, int quality = 90, qint64 riffLimit = kRiffLimit);
     ~AviWriter();
 
-    // Creates the file; false when it cannot be written or the size or rate is out of range.
+    // Begins the file (a temporary one beside it until close()); false when it cannot be written
+    // or the size or rate is out of range.
     bool open(const QString& path, int width, int height, int framesPerSecond);
     // Appends one frame, scaled to the video's size when it differs; false on a write error.
     bool writeFrame(const QImage& frame);
-    // Writes the indexes and the headers' totals; false when the file is incomplete.
+    // Writes the indexes and the headers' totals and puts the file in place; false when it is
+    // incomplete, and then the file named at open() is as it was.
     bool close();
 
     int framesWritten() const { return m_totalFrames; }
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_file != nullptr; }
 
 private:
     struct RiffIndex {
@@ -52,7 +57,9 @@ private:
     AviCodec m_codec;
     int m_quality;
     qint64 m_riffLimit;
-    QFile m_file;
+    // The movie replaces its file only once complete; m_file is the temporary file's.
+    std::unique_ptr<paths::ReplacingFile> m_target;
+    QFile* m_file = nullptr;
     int m_width = 0, m_height = 0, m_rate = 0;
     bool m_failed = false;
     int m_totalFrames = 0;

@@ -2,6 +2,9 @@
 // output size instead of the window, written to a file or the clipboard.
 #include "platform/engine3d/SceneEngine.h"
 
+#include "platform/paths/ReplacingFile.h"
+
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,8 +29,10 @@ int writePicture(const QImage& picture, const QString& path)
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         format = "bmp";
-    QImageWriter writer(path, format);
-    return writer.write(picture) ? kOk : kWriteFailed;
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
+    return writer.write(picture) && paths::WriteFileReplacing(path, encoded.data()) ? kOk : kWriteFailed;
 }
 
 }  // namespace

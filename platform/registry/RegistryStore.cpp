@@ -1,12 +1,12 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/paths/ReplacingFile.h"
 #include "platform/text/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <map>
 #include <memory>
@@ -108,8 +108,7 @@ bool RegistryStore::write(const std::function<bool(KeyTree &)> &change)
 bool RegistryStore::save()
 {
     const QByteArray bytes = formatRegistryText(m_tree).toUtf8();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!platform::paths::WriteFileReplacing(m_path, bytes))
         return false;
     m_stamp = stampOf(m_path);
     return true;

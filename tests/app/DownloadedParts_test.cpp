@@ -1,9 +1,13 @@
 #include "app/services/DownloadedParts.h"
 #include "platform/lha/LhaTestWriter.h"
+#include "platform/resource/ResourceLibrary.h"
+#include "platform/ui/LibraryResources.h"
+#include "support/UsersFileWriting.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,6 +60,30 @@ protected:
 
     QTemporaryDir dir;
     QString extract;
+};
+
+// The program's own texts, from the resource library.
+class DownloadedPartsTextsTest : public DownloadedPartsTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadedPartsTest::SetUp();
+        if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
+            GTEST_SKIP() << "libRes.so is not built in this tree";
+        library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
+        source = std::make_unique<platform::ui::LibraryResources>(*library);
+        previous = platform::ui::setResourceSource(source.get());
+    }
+    void TearDown() override
+    {
+        if (source)
+            platform::ui::setResourceSource(previous);
+    }
+
+    std::unique_ptr<platform::resource::ResourceLibrary> library;
+    std::unique_ptr<platform::ui::LibraryResources> source;
+    platform::ui::ResourceSource* previous = nullptr;
 };
 
 TEST_F(DownloadedPartsTest, MembersAreWrittenUnderTheirPlainNamesOnly)
@@ -193,6 +221,48 @@ TEST_F(DownloadedPartsTest, StoringADownloadReplacesAndAlwaysRemovesIt)
     EXPECT_FALSE(StoreDownload(broken, extract, message));
     EXPECT_TRUE(message.contains("parts.lzh"));
     EXPECT_FALSE(QFile::exists(broken));
+}
+
+// A part arriving by itself or in an archive replaces a same-named file only when complete,
+// keeping what the user gave it.
+TEST_F(DownloadedPartsTest, StoredPartsReplaceTheirFilesAsEveryUsersFileIs)
+{
+    const QByteArray archive = lhatest::Writer().file("desk.m3d", "unpacked").bytes();
+    for (const char* download : {"desk.m3d", "desk.lzh"}) {
+        SCOPED_TRACE(download);
+        userfile::ExpectWrittenAsAUsersFile(QStringLiteral("desk.m3d"), [&](const QString&, const QString& into) {
+            QString message;
+            const QString name = QString::fromLatin1(download);
+            return StoreDownload(save(name, name.endsWith(".lzh") ? archive : QByteArray("alone")), into, message);
+        });
+    }
+}
+
+// What the archive reader finds wrong reaches the user in the program's own words.
+TEST_F(DownloadedPartsTextsTest, ArchiveDamageIsToldInJapanese)
+{
+    lhatest::Writer w;
+    w.file("good.m3d", "good content").file("bad.m3d", "bad content");
+    QByteArray damaged = w.bytes();
+    damaged[damaged.lastIndexOf("bad content")] = 'B';
+    const QByteArray whole = lhatest::Writer().file("desk.m3d", QByteArray(40, 'x')).bytes();
+    struct Case
+    {
+        const char* what;
+        QByteArray archive;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"member fails its CRC", damaged, "bad.m3d が壊れています (CRC エラー)"},
+        {"cut short", whole.left(whole.size() - 10), "途中で切れています"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unpacked unpacked;
+        UnpackArchive(save("a.lzh", c.archive), extract, unpacked);
+        EXPECT_TRUE(unpacked.problems.join('\n').contains(QString::fromUtf8(c.problem)))
+            << unpacked.problems.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/services/UrlDownload.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
+#include "support/UsersFileWriting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -291,3 +292,13 @@ TEST_F(SecureDownloadTest, APasswordIsAskedOnceOverHttps)
 }
 
 } // namespace
+
+// A download replaces a same-named file only when complete, keeping what the user gave it.
+TEST_F(UrlDownloadTest, ADownloadReplacesItsFileAsEveryUsersFileIs)
+{
+    userfile::ExpectWrittenAsAUsersFile(QStringLiteral("chair.m3d"), [&](const QString&, const QString& into) {
+        RecordedProgress progress;
+        return UrlDownload::Fetch(Http(QStringLiteral("/files/chair.m3d")), into, progress).outcome ==
+               UrlDownload::Outcome::Done;
+    });
+}

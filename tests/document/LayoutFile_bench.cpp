@@ -1,7 +1,7 @@
 // Saving and opening a large layout of placed parts (desks of twenty masters
 // with their models), walls and doors in the walls, in the current format.
-// The file size is reported as a counter. CopyLayoutFile is the reference: the
-// saved file's bytes read and written again through a synced temporary file.
+// The file size is reported as a counter. CopySyncLayoutFile is the reference: the
+// saved file copied with `cp` and made durable with `sync`, in the same run.
 // FirstSaveLayout is the first save of its layout, the first of the process
 // when the filter picks one size. FirstOpenLayout is the open of the saved file
 // by a process of its own that does nothing before it but start. One layout of
@@ -18,7 +18,6 @@
 #include "elements/wall/skWall.h"
 #include "parts/PartMasters.h"
 #include "parts/part/skPart.h"
-#include "platform/paths/ReplacingFile.h"
 #include "support/BenchLayers.h"
 #include "support/BenchProcess.h"
 
@@ -32,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -214,16 +214,18 @@ benchmark::internal::Benchmark* registerChild()
 
 [[maybe_unused]] const auto* const childRegistered = registerChild();
 
-void CopyLayoutFile(benchmark::State& state)
+// The reference: `cp` and `sync` of the saved file, each run as a process of its own, as a user
+// would copy the file and make sure it reached the disk.
+void CopySyncLayoutFile(benchmark::State& state)
 {
     Layout& layout = layoutFor(state);
     if (!ensureSaved(state, layout))
         return;
     const QString copy = layout.path + QStringLiteral(".copy");
     for (auto _ : state) {
-        QFile file(layout.path);
-        if (!file.open(QIODevice::ReadOnly) || !platform::paths::WriteFileReplacing(copy, file.readAll()))
-            state.SkipWithError("copy failed");
+        if (QProcess::execute(QStringLiteral("cp"), {layout.path, copy}) != 0 ||
+            QProcess::execute(QStringLiteral("sync"), {copy}) != 0)
+            state.SkipWithError("cp or sync failed");
     }
     state.SetComplexityN(state.range(0) + state.range(1) + state.range(2));
 }
@@ -238,6 +240,6 @@ BENCHMARK(FirstSaveLayout)->Apply(layoutSizes)->Iterations(1);
 BENCHMARK(SaveLayout)->Apply(layoutSizes)->Complexity();
 BENCHMARK(OpenLayout)->Apply(layoutSizes)->Complexity();
 BENCHMARK(FirstOpenLayout)->Apply(layoutSizes)->Iterations(1)->UseManualTime();
-BENCHMARK(CopyLayoutFile)->Apply(layoutSizes)->Complexity();
+BENCHMARK(CopySyncLayoutFile)->Apply(layoutSizes)->Complexity();
 
 } // namespace

@@ -7,7 +7,7 @@ Each size runs in a process of its own, the two builds in turn, three rounds (LA
 sets another number); every figure is the median over the rounds. Per size and build: the first
 save of the process, a save, an open, the first open of a process of its own (its wall time from
 start to end, and the open alone as that process measured it), and the reference of copying the
-file's bytes through a synced temporary file; then the ratios to the copy, twice the objects
+file with `cp` and `sync` as processes; then the ratios to cp+sync, twice the objects
 against once, and this build against the other. The load average is printed with every round: on
 a shared machine it moves the figures more than most changes do.
 """
@@ -19,7 +19,7 @@ import sys
 
 # Parts, walls, doors: once and twice the objects; the larger is the layout the targets speak of.
 SIZES = ("5000/1000/250", "10000/2000/500")
-BENCHMARKS = ("FirstSaveLayout", "SaveLayout", "OpenLayout", "FirstOpenLayout", "CopyLayoutFile")
+BENCHMARKS = ("FirstSaveLayout", "SaveLayout", "OpenLayout", "FirstOpenLayout", "CopySyncLayoutFile")
 ROUNDS = int(os.environ.get("LAYOUT_BENCH_ROUNDS", "3"))
 # Wall-clock time by default; LAYOUT_BENCH_CLOCK=cpu_time compares the processor time, which a
 # crowded machine moves less (it leaves out the waits for the disk and for a turn on a core).
@@ -46,6 +46,9 @@ def run(binary, size):
                 # A process of its own: its wall time, and the open's time as it measured it.
                 times.setdefault(name, []).append(result["real_time"])
                 times.setdefault("child open", []).append(result["open_ms"])
+            elif name == "CopySyncLayoutFile":
+                # Its work is done by other processes, which this one's processor time leaves out.
+                times.setdefault(name, []).append(result["real_time"])
             else:
                 times.setdefault(name, []).append(result[CLOCK])
     figures = {}
@@ -54,7 +57,7 @@ def run(binary, size):
     if first:
         figures["first save"] = first[0]
     for key, name in (("save", "SaveLayout"), ("open", "OpenLayout"), ("first open", "FirstOpenLayout"),
-                      ("child open", "child open"), ("copy", "CopyLayoutFile")):
+                      ("child open", "child open"), ("cp+sync", "CopySyncLayoutFile")):
         if name in times:
             figures[key] = statistics.median(times[name])
     return figures
@@ -82,15 +85,15 @@ def main():
     def show(value, unit=" ms"):
         return "-" if value is None else ("%.1f%s" % (value, unit))
 
-    keys = ("first save", "save", "open", "first open", "child open", "copy")
+    keys = ("first save", "save", "open", "first open", "child open", "cp+sync")
     for size in SIZES:
         print("\n%s (parts/walls/doors), %s, medians of %d" % (size, CLOCK, ROUNDS))
         for build in builds:
             print("  %-6s" % build + "".join("  %s %s" % (key, show(median(build, size, key))) for key in keys))
-        copy = median("this", size, "copy")
+        copy = median("this", size, "cp+sync")
         for key in keys[:-1]:
             value = median("this", size, key)
-            line = "  %-10s x copy %s" % (key, show(value / copy if value and copy else None, ""))
+            line = "  %-10s x cp+sync %s" % (key, show(value / copy if value and copy else None, ""))
             if "other" in builds:
                 other = median("other", size, key)
                 line += "   this/other %s" % show(value / other if value and other else None, "")

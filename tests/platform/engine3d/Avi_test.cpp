@@ -4,9 +4,11 @@
 
 #include "platform/engine3d/AviWriter.h"
 #include "platform/engine3d/RecordingEngine.h"
+#include "support/UsersFileWriting.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -158,4 +160,33 @@ TEST(AviWriter, LongRecordingsContinueInFurtherRiffsWithOpenDmlIndexes)
         at += 8 + size;
     }
     EXPECT_EQ(at, bytes.size());
+}
+
+TEST_F(AviTest, AMovieReplacesItsFileAsEveryUsersFileIs)
+{
+    userfile::ExpectWrittenAsAUsersFile(QStringLiteral("walk.avi"), [&](const QString& link, const QString&) {
+        int handle = 0;
+        return engine.EngineBeginAvi(link, 30, 20, 15, handle, nullptr, "ビデオの圧縮") == kOk &&
+               engine.EngineWriteAviFrame(handle, 3, 0) == kOk && engine.EngineEndAvi(handle) == kOk;
+    });
+}
+
+// The movie being recorded goes into a temporary file: the one it replaces stays whole until the
+// recording ends.
+TEST(AviWriter, TheOldFileStaysWholeWhileTheMovieIsRecorded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("walk.avi");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    AviWriter writer(AviCodec::Uncompressed);
+    ASSERT_TRUE(writer.open(path, 16, 16, 10));
+    QImage frame(16, 16, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    ASSERT_TRUE(writer.writeFrame(frame));
+    EXPECT_EQ(readAll(path), "old");
+    ASSERT_TRUE(writer.close());
+    EXPECT_EQ(AviWalk::of(readAll(path)).error, "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"walk.avi"});
 }

@@ -1,6 +1,7 @@
 // Drawing while moving with option 0x30001, and pictures of the drawing context written by
 // 1246 (with and without the picture output of 1244 and 1245), checked by their pixels.
 #include "platform/engine3d/GlEngine.h"
+#include "support/UsersFileWriting.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,13 @@ TEST_F(GlOutputTest, PicturesOfTheDrawingContextAreWrittenAtTheOutputSize)
     ASSERT_EQ(engine.EngineWritePicture(3, "<clipboard>"), kOk);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(100, 63));
     EXPECT_EQ(engine.EngineWritePicture(3, dir.filePath("missing/picture.bmp")), kWriteFailed);
+}
+
+TEST_F(GlOutputTest, APictureReplacesItsFileAsEveryUsersFileIs)
+{
+    texturedBox();
+    ASSERT_EQ(engine.EngineSetOutputSize(3, 40, 30), kOk);
+    userfile::ExpectWrittenAsAUsersFile(QStringLiteral("view.png"), [&](const QString& link, const QString&) {
+        return engine.EngineWritePicture(3, link) == kOk;
+    });
 }

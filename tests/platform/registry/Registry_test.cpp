@@ -1,4 +1,5 @@
 #include "platform/registry/ApplicationKey.h"
+#include "support/UsersFileWriting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -229,4 +230,13 @@ TEST_F(RegistryTest, UnwritableMachineStore)
     setMachineDataFolder(m_dir.filePath(QStringLiteral("blocked")));
     EXPECT_FALSE(Key::create(Hive::LocalMachine, u"Software\\Korvath\\Tessaro"));
     EXPECT_FALSE(Key::open(Hive::LocalMachine, u"Software\\Korvath\\Tessaro"));
+}
+
+TEST_F(RegistryTest, TheSettingsFileIsReplacedAsEveryUsersFileIs)
+{
+    userfile::ExpectWrittenAsAUsersFile(QStringLiteral("tessaro/registry.ini"), [](const QString&, const QString& config) {
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        const auto frame = createUserSection(u"MainFrm");
+        return frame && frame->setDword(u"x", 7);
+    });
 }
