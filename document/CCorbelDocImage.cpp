@@ -10,7 +10,6 @@
 #include "document/DocumentHost.h"
 #include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
-#include "document/HeapReserve.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
@@ -30,11 +29,6 @@
 namespace {
 
 constexpr int kPropertiesOfVersion25 = 17;
-
-// The heap a storage tree takes while it is written, by the objects it holds (a placed part,
-// the largest, takes about 3 KB), and while it is read, by the image's size: reserved ahead.
-constexpr std::uint64_t kTreeBytesPerObject = 4096;
-constexpr std::uint64_t kReadBytesPerImageByte = 2;
 
 using StreamPtr = std::shared_ptr<platform::storage::Stream>;
 
@@ -97,7 +91,6 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
             if (!storage.CreateOnHGlobal(block))
                 return false;
             storage.m_flag = IsSavingLayoutOnly() ? 1 : 0;
-            heapreserve::ReserveHeap(std::uint64_t(m_state->m_pPrimitiveList->CountAlive()) * kTreeBytesPerObject);
             WriteStorageTree(storage);
             ArchiveImageSink sink(ar);
             const bool written = platform::storage::Succeeded(storage.m_root->file()->writeTo(sink));
@@ -115,7 +108,6 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
         // The block, and the streams read from it, may lie in the archive's bytes: the storage is
         // closed before they go.
         const auto block = imageBlock(ar, length);
-        heapreserve::ReserveHeap(std::uint64_t(length) * kReadBytesPerImageByte);
         if (!storage.OpenOnHGlobal(block))
             return false;
         storage.m_flag = 0; // reading always takes everything the file holds
