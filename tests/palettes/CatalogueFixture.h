@@ -166,7 +166,13 @@ public:
     }
     void SetCurrentPartFile(const QString& path) override { currentPartFile = path; }
     bool UsesPartRegistrationDialog() const override { return registrationDialog; }
-    QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
+    QString ChooseClassifyFolder(const std::vector<ClassifyTabKind>& kinds, int category, const int[3]) override
+    {
+        classifyKinds = kinds;
+        classifyCategory = category;
+        return classifyFolder;
+    }
+    void RefreshThumbnailPalettes(skThumbnailPalette* except) override { refreshedExcept.push_back(except); }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
     {
@@ -209,6 +215,9 @@ public:
     int selectModes = 0, viewUpdates = 0;
     bool enabled = true;
     QString classifyFolder;
+    std::vector<ClassifyTabKind> classifyKinds;
+    int classifyCategory = -1;
+    std::vector<skThumbnailPalette*> refreshedExcept;
     std::vector<std::unique_ptr<skPartMaster>> parts;
     std::vector<PartPlacement> placements;
     std::vector<std::unique_ptr<skDoorMaster>> doors;
