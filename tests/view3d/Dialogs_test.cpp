@@ -12,7 +12,9 @@
 #include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
+#include "uikit/CTSFileDialog.h"
 #include "view3d/skToolBar3D.h"
+#include "view3d/skViewCheckDialog.h"
 #include "view3d/skViewFrame.h"
 #include "view3d/skViewLightDialog.h"
 #include "view3d/skViewLightSmallDialogs.h"
@@ -21,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,8 +48,10 @@ public:
         name = answer;
         return true;
     }
+    void PostMainWindowCommand(unsigned id) override { posted.push_back(id); }
     View3DSettings settings;
     QString proposed, answer = QStringLiteral("受付");
+    std::vector<unsigned> posted;
 };
 
 class DialogsTest : public View3DTest
@@ -596,4 +601,62 @@ TEST_F(DialogsTest, ObjectTreeShowsShapesAndDeletesThroughTheOwner)
     EXPECT_EQ(widget->topLevelItemCount(), before);
 }
 
+// The developer's commands of the 3D window: shading methods, the engine check dialog, a model
+// file loaded alone from the diagnostic menu, and the graphics library command, which the main
+// window runs once the 3D window's command has returned.
+TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
+{
+    Add(Wall({{0, 0}, {4000, 0}}));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    IEngine3D& engine = frame.View()->Engine();
+
+    ASSERT_TRUE(frame.ExecuteCommand(40027));
+    EXPECT_EQ(engine.EngineGetShadingMode(), 2);
+
+    Answer<skViewCheckDialog>([](skViewCheckDialog& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(skViewCheckDialog::IDC_SHADING), QStringLiteral("2"));
+        Type(dialog, skViewCheckDialog::IDC_SHADING, QStringLiteral("1"));
+        Type(dialog, skViewCheckDialog::IDC_GRID_MODE, QStringLiteral("2"));
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(40023));
+    EXPECT_EQ(engine.EngineGetShadingMode(), 1);
+    EXPECT_EQ(engine.EngineGetDrawFlags(), 2);
+
+    ASSERT_TRUE(frame.ExecuteCommand(33345));
+    EXPECT_EQ(host.posted, std::vector<unsigned>{33345});
+
+    // 40145: a file that is no model is reported and the scene stays; a model is loaded alone.
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("note.m3d")), box = folder.filePath(QStringLiteral("box.m3d"));
+    for (const auto& [path, bytes] : {std::pair{text, QByteArray("not a model")},
+                                      std::pair{box, parttest::BoxModel({0, 0, 0}, {500, 500, 500})}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const int before = engine.EngineGetChildCount(kTop);
+    ASSERT_GT(before, 1);
+    QString offered;
+    FileDialogs::SetHandler([&](const FileDialogRequest& request) {
+        offered = request.filter;
+        return FileDialogAnswer{true, text, false};
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(40145));
+    EXPECT_TRUE(offered.contains(QStringLiteral("*.m3d")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("note.m3d"))) << messages[0].toStdString();
+    EXPECT_EQ(engine.EngineGetChildCount(kTop), before);
+    FileDialogs::SetHandler([&](const FileDialogRequest&) { return FileDialogAnswer{true, box, false}; });
+    ASSERT_TRUE(frame.ExecuteCommand(40145));
+    FileDialogs::SetHandler({});
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(engine.EngineGetChildCount(kTop), 1) << "the model alone";
+    Vec3f high;
+    ASSERT_EQ(engine.EngineGetBounds(kTop, 1, high), kOk);
+    EXPECT_FLOAT_EQ(high.z, 500.0f);
+}
+
 } // namespace
+
