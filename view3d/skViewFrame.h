@@ -23,6 +23,7 @@ class skToolBar3D;
 class skViewLightDialog;
 class CDlgObjectTree;
 class CDlg3DColor;
+class QMenu;
 struct Print3DSettings;
 
 // What StartThread is asked for.
@@ -234,6 +235,9 @@ private:
     void ToggleCeiling();
     void Layout();
     void OnPlayEnded();
+    // While a play or the walk-through runs, the menu opens with a line that says why its
+    // commands are greyed.
+    void ExplainPlayInMenu(QMenu& menu);
     void EndWalkThrough();
     void ReportRecordingEnd(const skViewThread::Outcome& outcome);
     void ShowContextMenu(const QPoint& globalPoint);
