@@ -173,6 +173,8 @@ public:
         return classifyFolder;
     }
     void RefreshThumbnailPalettes(skThumbnailPalette* except) override { refreshedExcept.push_back(except); }
+    bool ShowsPropertyWindow() const override { return propertyWindow; }
+    void ShowPropertyWindow(const QString&, int x, int y) override { propertyWindowAt = QPoint(x, y); }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
     {
@@ -217,6 +219,8 @@ public:
     QString classifyFolder;
     std::vector<ClassifyTabKind> classifyKinds;
     int classifyCategory = -1;
+    bool propertyWindow = false;
+    QPoint propertyWindowAt;
     std::vector<skThumbnailPalette*> refreshedExcept;
     std::vector<std::unique_ptr<skPartMaster>> parts;
     std::vector<PartPlacement> placements;

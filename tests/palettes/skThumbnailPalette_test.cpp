@@ -137,6 +137,16 @@ TEST_F(PartPaletteTest, ClickAndDragStartThePlacementWithThePickedPart)
     EXPECT_FALSE(services.placements[0].drag);
     EXPECT_TRUE(services.enabled) << "the main window is enabled again";
 
+    // The part's property window stands level with the picked thumbnail, beside the palette.
+    services.propertyWindow = true;
+    Click(grid, 1);
+    const QRect item = grid.GetItemRect(1).translated(grid.viewport()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(services.propertyWindowAt.x(), palette->mapToGlobal(QPoint(palette->width() - 1, 0)).x());
+    EXPECT_EQ(services.propertyWindowAt.y() - 180, item.top()) << "its top is the thumbnail's";
+    services.propertyWindow = false;
+    services.parts.pop_back();
+    services.placements.pop_back();
+
     // Press, move 4 pixels: still a click; 5 pixels: a drag, and no click after it.
     const QPoint at = grid.GetItemRect(0).center();
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
