@@ -5,7 +5,7 @@ and switching the ceilings off there takes the plan off the ceiling layer; while
 runs its ファイル menu says why its commands are greyed; a walk-through stands at
 the eye height of the settings, as a view point registered there and saved shows; its diagnostic menu
 (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
-one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
+one holds under it, and loads a model file alone; its colour palette lists the colour samples, and a sample dragged onto the
 view colours the face it lands on. After the window was closed by its own menu, opened again and
 closed from the main menu, a colour chosen for the floor in its property dialog keeps the program
 running and reaches the saved layout."""
@@ -14,6 +14,7 @@ import os
 import struct
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 
@@ -149,6 +150,39 @@ class Window3D(UserCase):
             objects, shapes = tree_rows(s.shot("object-tree", tree))
             self.assertGreater(objects, 1, "the tree shows no objects below the root")
             self.assertGreater(shapes, 0, "the tree shows no shapes under the objects")
+
+    def test_the_diagnostic_menu_loads_a_model_file_alone(self):
+        """M3Dファイル読込 of the diagnostic menu: キャンセル in its file dialog keeps the program; a part
+        model file chosen there is all the view shows."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            frame, view, shown = self.open_3d(s, main_window)
+            catalogue = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "parts")
+            model = next(os.path.join(folder, name) for folder, _, names in sorted(os.walk(catalogue))
+                         for name in sorted(names) if name.lower().endswith(".m3d"))
+            for answer in ("Escape", model):
+                s.click(view.centre())
+                screens.settle(s)
+                known = set(top_level_ids(s))
+                s.key("ctrl+alt+shift+w")
+                screens.settle(s, 0.5)
+                s.key("Down", "Down", "Return")  # M3Dファイル読込, the menu's second item
+                dialog = wait_until("the model file dialog", lambda: next(
+                    (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.width > 300),
+                    None), 20)
+                screens.settle(s, 0.5)
+                s.shot("model-file-dialog", dialog)
+                if answer == "Escape":
+                    s.key("Escape")
+                else:
+                    s.key("ctrl+a")
+                    s.type(answer)
+                    s.key("Return")
+                s.wait_gone("the model file dialog to close", dialog, 20)
+                screens.settle(s)
+                self.assertTrue(s.program_running(), f"the program ended after the file dialog closed by {answer}")
+            s.wait_picture("the view to show the model alone", "model-alone",
+                           lambda p: p.changed(shown, view.box())[0] > 0.05, 30)
 
     def test_the_colour_palette_lists_the_samples_and_one_colours_a_face(self):
         with self.session() as s:
