@@ -636,8 +636,13 @@ TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const int before = engine.EngineGetChildCount(kTop);
-    ASSERT_GT(before, 1);
+    // The scene's far corner: the wall's end before, the box's after.
+    const auto farCorner = [&engine] {
+        Vec3f high;
+        EXPECT_EQ(engine.EngineGetBounds(kTop, 1, high), kOk);
+        return high;
+    };
+    ASSERT_FLOAT_EQ(farCorner().x, 4000.0f);
     QString offered;
     FileDialogs::SetHandler([&](const FileDialogRequest& request) {
         offered = request.filter;
@@ -647,14 +652,13 @@ TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
     EXPECT_TRUE(offered.contains(QStringLiteral("*.m3d")));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("note.m3d"))) << messages[0].toStdString();
-    EXPECT_EQ(engine.EngineGetChildCount(kTop), before);
+    EXPECT_FLOAT_EQ(farCorner().x, 4000.0f) << "the scene stays";
     FileDialogs::SetHandler([&](const FileDialogRequest&) { return FileDialogAnswer{true, box, false}; });
     ASSERT_TRUE(frame.ExecuteCommand(40145));
     FileDialogs::SetHandler({});
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(engine.EngineGetChildCount(kTop), 1) << "the model alone";
-    Vec3f high;
-    ASSERT_EQ(engine.EngineGetBounds(kTop, 1, high), kOk);
+    const Vec3f high = farCorner();
+    EXPECT_FLOAT_EQ(high.x, 500.0f) << "the model alone";
     EXPECT_FLOAT_EQ(high.z, 500.0f);
 }
 
