@@ -11,6 +11,7 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/PartFileTransfer.h"
+#include "palettes/skClassifyPartDialog.h"
 #include "palettes/skThumbnailPalette.h"
 #include "palettes/ThumbnailCache.h"
 #include "parts/island/skLayoutMaster.h"
