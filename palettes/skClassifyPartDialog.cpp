@@ -158,9 +158,9 @@ void skClassifyPartDialog::FillFrom(int first, const QString wanted[3])
         }
         for (const skFolder* child : children)
             list->addItem(child->GetCaption(), child->GetName());
-        int chosen = std::clamp(m_folderIndex[level], 0, list->count() - 1);
-        if (wanted && list->findText(wanted[level]) >= 0)
-            chosen = list->findText(wanted[level]);
+        // After a change above, the folder of the caption the level showed, else the first.
+        const int chosen = wanted ? std::max(0, list->findText(wanted[level]))
+                                  : std::clamp(m_folderIndex[level], 0, list->count() - 1);
         list->setCurrentIndex(chosen);
         list->setEnabled(list->count() > 1);
         m_folderIndex[level] = chosen;

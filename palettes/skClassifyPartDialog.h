@@ -61,7 +61,7 @@ public:
 private:
     void ReadTree();
     // Fills the lists from `first` down, selecting the stored index of each level (or, when
-    // given, the entry whose caption the level showed before).
+    // given, the entry whose caption the level showed before, else the first).
     void FillFrom(int first, const QString wanted[3] = nullptr);
     // The folder the levels above `level` choose.
     skFolder* FolderAbove(int level) const;

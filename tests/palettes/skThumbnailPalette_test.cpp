@@ -363,7 +363,7 @@ TEST_F(PartPaletteTest, ClassificationDialogOffersTheTabKindsAndGivesAFolderOfTh
     QTemporaryDir scratch;
     const QString other = MakeOtherCatalogue(scratch.filePath("acc"));
     const std::vector<ClassifyTabKind> kinds = {
-        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(PartsFolder(""))},
+        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(data.filePath("parts"))},
         {QStringLiteral("小物"), FolderTreeCodeOfLayer(6), platform::paths::toStoredPath(other)}};
     const int indices[3] = {palette->GetFolderIndex(0), palette->GetFolderIndex(1), palette->GetFolderIndex(2)};
     skClassifyPartDialog dialog(kinds, FolderTreeCodeOfLayer(5), indices);
@@ -403,7 +403,7 @@ TEST_F(PartPaletteTest, ClassificationDialogKeepsTheDoorCatalogueToItselfAndStop
     QTemporaryDir scratch;
     QDir().mkpath(scratch.filePath("doors/SEARCH"));
     const std::vector<ClassifyTabKind> kinds = {
-        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(PartsFolder(""))},
+        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(data.filePath("parts"))},
         {QStringLiteral("建具"), FolderTreeCodeOfLayer(4), platform::paths::toStoredPath(scratch.filePath("doors"))}};
     EXPECT_EQ(FolderTreeCodeOfLayer(4), 0);
     skClassifyPartDialog dialog(kinds, 0, nullptr);
