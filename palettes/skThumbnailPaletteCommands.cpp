@@ -204,11 +204,13 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
         if (chosen.isEmpty())
             break;
         const QString folder = platform::paths::toFileSystemPath(chosen);
+        bool moved = false;
         for (const QString& file : files)
-            MovePartFile(file, folder, this);
+            moved = MovePartFile(file, folder, this) == TransferResult::Done || moved;
         RefillAfterChange();
         // The folder may belong to another kind's palette, which shows the file from now on.
-        Services().RefreshThumbnailPalettes(this);
+        if (moved)
+            Services().RefreshThumbnailPalettes(this);
         break;
     }
     case 33142: {
