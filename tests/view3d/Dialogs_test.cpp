@@ -610,13 +610,19 @@ TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
     skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
     const QRect rect(0, 0, 800, 600);
     frame.Create3DWindow(&rect, nullptr, false);
-    IEngine3D& engine = frame.View()->Engine();
+    auto& engine = dynamic_cast<RecordingEngine&>(frame.View()->Engine());
 
+    // The methods are the engine's numbers, passed on as they are.
+    engine.clearCalls();
     ASSERT_TRUE(frame.ExecuteCommand(40027));
-    EXPECT_EQ(engine.EngineGetShadingMode(), 2);
+    const std::vector<EngineCall> passed = engine.callsOf("EngineSetShadingMode");
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0].args, std::vector<double>{2.0});
+    ASSERT_TRUE(frame.ExecuteCommand(40025));
+    EXPECT_EQ(engine.EngineGetShadingMode(), 0);
 
     Answer<skViewCheckDialog>([](skViewCheckDialog& dialog) {
-        EXPECT_EQ(dialog.GetDlgItemText(skViewCheckDialog::IDC_SHADING), QStringLiteral("2"));
+        EXPECT_EQ(dialog.GetDlgItemText(skViewCheckDialog::IDC_SHADING), QStringLiteral("0"));
         Type(dialog, skViewCheckDialog::IDC_SHADING, QStringLiteral("1"));
         Type(dialog, skViewCheckDialog::IDC_GRID_MODE, QStringLiteral("2"));
     });
