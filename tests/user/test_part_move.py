@@ -14,6 +14,8 @@ TITLE = "パーツ分類変更"
 DIALOG_SIZE = (187, 100)
 TAB_KIND_LIST = (60, 7, 120, 12)
 CHAIR = "ChairStacking.m3d"
+# 移動(&M)... among the menu's items (separators aside).
+MOVE_ITEM = 10
 
 
 def centre(box):
@@ -31,7 +33,7 @@ class PartMove(UserCase):
         menu = s.wait_window("the thumbnail's context menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
         screens.settle(s, 0.5)
         s.shot("thumbnail-menu", menu)
-        s.key("m")
+        s.key(*["Down"] * MOVE_ITEM, "Return")
         return s.wait_window("the classification dialog", lambda w: w.name == TITLE, 20)
 
     def chairs(self, s, main_window, name):
