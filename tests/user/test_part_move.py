@@ -34,6 +34,8 @@ class PartMove(UserCase):
         screens.settle(s, 0.5)
         s.shot("thumbnail-menu", menu)
         s.key(*["Down"] * MOVE_ITEM, "Return")
+        screens.settle(s, 0.5)
+        s.shot("move-chosen")
         return s.wait_window("the classification dialog", lambda w: w.name == TITLE, 20)
 
     def chairs(self, s, main_window, name):
