@@ -14,8 +14,8 @@ TITLE = "パーツ分類変更"
 DIALOG_SIZE = (187, 100)
 TAB_KIND_LIST = (60, 7, 120, 12)
 CHAIR = "ChairStacking.m3d"
-# 移動(&M)... among the menu's items (separators aside).
-MOVE_ITEM = 10
+# 移動(&M)... as a share of the menu's height (13 items and 5 separators above and below it).
+MOVE_ITEM = 0.674
 
 
 def centre(box):
@@ -33,9 +33,8 @@ class PartMove(UserCase):
         menu = s.wait_window("the thumbnail's context menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
         screens.settle(s, 0.5)
         s.shot("thumbnail-menu", menu)
-        s.key(*["Down"] * MOVE_ITEM, "Return")
-        screens.settle(s, 0.5)
-        s.shot("move-chosen")
+        # The menu takes no keys here (the palette's dock has the pointer, not the keyboard): a click.
+        s.click(menu.at(60, int(menu.height * MOVE_ITEM)))
         return s.wait_window("the classification dialog", lambda w: w.name == TITLE, 20)
 
     def chairs(self, s, main_window, name):
