@@ -35,6 +35,9 @@ class PartMove(UserCase):
         s.shot("thumbnail-menu", menu)
         # The menu takes no keys here (the palette's dock has the pointer, not the keyboard): a click.
         s.click(menu.at(60, int(menu.height * MOVE_ITEM)))
+        screens.settle(s, 2)
+        s.shot("move-chosen")
+        self.assertTrue(s.program_running(), "the program ended after 移動 was chosen")
         return s.wait_window("the classification dialog", lambda w: w.name == TITLE, 20)
 
     def chairs(self, s, main_window, name):
