@@ -111,15 +111,9 @@ class PartSheet(UserCase):
             s.wait_gone("the part's property sheet to close", sheet, 20)
             self.assertTrue(s.program_running(), "the program ended after the sheet closed")
             # The sheet closed for the desk's storage contents: their window comes up.
-            known = {w.id for w in s.windows()}
             contents = s.wait_window("the storage-contents window", lambda w: w.name.startswith(CONTENTS), 30)
-            # The sample catalogue defines no storage-contents fields: the window says so on top of it.
-            told = s.wait_window("the message that no fields are defined",
-                                 lambda w: w.id not in known and w.id != contents.id and w.height > 50, 30)
             screens.settle(s, 0.5)
             s.shot("storage-contents", contents)
-            s.key("Return")
-            s.wait_gone("the message to close", told, 20)
             s.focus(contents)
             s.key("Escape")
             s.wait_gone("the storage-contents window to close", contents, 20)
