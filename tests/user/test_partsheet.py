@@ -114,8 +114,7 @@ class PartSheet(UserCase):
             contents = s.wait_window("the storage-contents window", lambda w: w.name.startswith(CONTENTS), 30)
             screens.settle(s, 0.5)
             s.shot("storage-contents", contents)
-            s.focus(contents)
-            s.key("Escape")
+            s.click(contents.at(-57, -24))  # 閉じる
             s.wait_gone("the storage-contents window to close", contents, 20)
             self.assertTrue(s.program_running(), "the program ended after the storage-contents window closed")
 
