@@ -114,7 +114,12 @@ class PartSheet(UserCase):
             contents = s.wait_window("the storage-contents window", lambda w: w.name.startswith(CONTENTS), 30)
             screens.settle(s, 0.5)
             s.shot("storage-contents", contents)
-            s.click(contents.at(-57, -24))  # 閉じる
+            # The sample catalogue defines no storage-contents fields: a message over the window says
+            # so; Return answers it.
+            s.key("Return")
+            screens.settle(s)
+            if any(w.id == contents.id for w in s.windows()):
+                s.click(contents.at(-57, -24))  # 閉じる
             s.wait_gone("the storage-contents window to close", contents, 20)
             self.assertTrue(s.program_running(), "the program ended after the storage-contents window closed")
 
