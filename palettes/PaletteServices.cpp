@@ -4,9 +4,10 @@
 
 #include "platform/ui/MessageBox.h"
 
-QString IPaletteServices::ChooseClassifyFolder(skFolder* tree, const int folderIndices[3])
+QString IPaletteServices::ChooseClassifyFolder(const std::vector<ClassifyTabKind>& kinds, int category,
+                                               const int folderIndices[3])
 {
-    skClassifyPartDialog dialog(tree, folderIndices, GetMainWindow());
+    skClassifyPartDialog dialog(kinds, category, folderIndices, GetMainWindow());
     return dialog.DoModal() == platform::ui::IDOK ? dialog.GetSelectedFolderPath() : QString();
 }
 

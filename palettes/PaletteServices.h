@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCorbelDoc;
 class QWidget;
@@ -20,6 +21,7 @@ class skFolder;
 class skLayoutMaster;
 class skPartMaster;
 class skThumbnailPalette;
+struct ClassifyTabKind;
 
 // A modeless progress window of a long palette operation: bar, caption and text set by its user,
 // who polls the cancelled flag. Destroying it closes the window.
@@ -179,9 +181,13 @@ public:
     virtual bool ImportDxfUnderlay(const QString& path) { (void)path; return false; }
 
     // --- dialogs of the part commands ---
-    // The classification dialog over a palette's folder tree opened on its three folder indices:
-    // the chosen folder's path ending in "\" or "/", empty when cancelled.
-    virtual QString ChooseClassifyFolder(skFolder* tree, const int folderIndices[3]);
+    // The classification dialog over the tab kinds, opened on the palette's kind (its folder-tree
+    // code) and its three folder indices: the chosen folder's path ending in "\" or "/", empty
+    // when cancelled.
+    virtual QString ChooseClassifyFolder(const std::vector<ClassifyTabKind>& kinds, int category,
+                                         const int folderIndices[3]);
+    // Every thumbnail palette but the one given reads its folders again (a part file moved in).
+    virtual void RefreshThumbnailPalettes(skThumbnailPalette* except) { (void)except; }
     // Whether the property command of a part file (33141) opens the registration dialog, as the
     // program's editions do, rather than the plain property change dialog.
     virtual bool UsesPartRegistrationDialog() const { return true; }

@@ -7,7 +7,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
-#include "uikit/CTSFileDialog.h"
+#include "uikit/CBmpDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +15,15 @@
 #include <QLabel>
 
 namespace {
-constexpr unsigned kFaceTooLarge = 38996, kFaceFilter = 38997;
+constexpr unsigned kFaceTooLarge = 38996, kFaceFilter = 38997, kChangeTexture = 38224;
 }
 
 skBathMergeDialog::skBathMergeDialog(QWidget* parent) : CDialog(IDD, parent)
 {
     for (int face = 0; face < 3; ++face) {
         MapNotify(IDC_FACE_CHOOSE[face], platform::ui::Notify::Clicked, [this, face] {
-            CTSFileDialog dialog(true, QString(), QString(), platform::ui::LoadString(kFaceFilter), this);
-            dialog.m_request.mustExist = true;
+            CBmpDialog dialog(platform::ui::LoadString(kFaceFilter), this);
+            dialog.m_request.title = platform::ui::LoadString(kChangeTexture);
             if (dialog.DoModal())
                 ChooseFace(face, dialog.GetPathName());
         });

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -602,9 +603,22 @@ void skThumbnailPalette::OnPick(bool drag)
         && std::find(std::begin(kPropertyWindowLayers), std::end(kPropertyWindowLayers), m_layerNumber)
                != std::end(kPropertyWindowLayers)) {
         m_propertyWindowShown = true;
-        const QRect frame = QRect(mapToGlobal(QPoint(0, 0)), size());
-        Services().ShowPropertyWindow(path, frame.right(), frame.bottom() - 20);
+        const QPoint at = PropertyWindowPoint();
+        Services().ShowPropertyWindow(path, at.x(), at.y());
     }
+}
+
+QPoint skThumbnailPalette::PropertyWindowPoint() const
+{
+    // The property window stands this tall above the point it is given.
+    constexpr int kPropertyWindowHeight = 180;
+    const QRect frame(mapToGlobal(QPoint(0, 0)), size());
+    int bottom = frame.bottom() - 20;
+    if (const int selection = m_grid ? m_grid->GetSelection() : -1; selection >= 0) {
+        const QRect item = m_grid->GetItemRect(selection).translated(0, -m_grid->verticalScrollBar()->value());
+        bottom = std::min(bottom, m_grid->viewport()->mapToGlobal(item.topLeft()).y() + kPropertyWindowHeight);
+    }
+    return {frame.right(), bottom};
 }
 
 void skThumbnailPalette::HidePropertyWindow()

@@ -9,6 +9,7 @@
 #include "palettes/PaletteText.h"
 #include "palettes/PartFileEditing.h"
 #include "palettes/PartFileTransfer.h"
+#include "palettes/skClassifyPartDialog.h"
 
 #include "document/CCorbelDoc.h"
 #include "elements/polygon/skPolygon.h"
@@ -198,13 +199,18 @@ void skThumbnailPalette::RunPartFileCommand(unsigned id)
             SelectByPath(entry);
         break;
     case 33140: {
-        const QString chosen = Services().ChooseClassifyFolder(GetFolderTree(), m_folderIndex);
+        const QString chosen = Services().ChooseClassifyFolder(
+            CollectClassifyTabKinds(m_host, Services()), FolderTreeCodeOfLayer(FolderTreeLayer()), m_folderIndex);
         if (chosen.isEmpty())
             break;
         const QString folder = platform::paths::toFileSystemPath(chosen);
+        bool moved = false;
         for (const QString& file : files)
-            MovePartFile(file, folder, this);
+            moved = MovePartFile(file, folder, this) == TransferResult::Done || moved;
         RefillAfterChange();
+        // The folder may belong to another kind's palette, which shows the file from now on.
+        if (moved)
+            Services().RefreshThumbnailPalettes(this);
         break;
     }
     case 33142: {

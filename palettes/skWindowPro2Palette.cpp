@@ -144,8 +144,8 @@ void skWindowPro2Palette::OnPick(bool drag)
     PaletteServices::Get().StartDoorInput(std::move(master), drag);
     if (!drag && PaletteServices::Get().ShowsPropertyWindow()) {
         m_propertyWindowShown = true;
-        const QRect frame(mapToGlobal(QPoint(0, 0)), size());
-        PaletteServices::Get().ShowPropertyWindow(RightPath(entry), frame.right(), frame.bottom() - 20);
+        const QPoint at = PropertyWindowPoint();
+        PaletteServices::Get().ShowPropertyWindow(RightPath(entry), at.x(), at.y());
     }
 }
 

@@ -1,11 +1,11 @@
 #include "uikit/CBmpDialog.h"
 
-#include "platform/paths/DialogFolders.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
@@ -43,34 +43,69 @@ QString colours(int bits)
 
 } // namespace
 
-CBmpDialog::CBmpDialog(const QString& filter, QWidget* parent) : QFileDialog(parent)
+namespace {
+
+// The panel of one dialog: its picture follows the dialog's current file.
+class BmpPreviewPanel : public QObject
 {
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::ExistingFile);
-    setNameFilters(FileDialogs::ToNameFilters(filter.isEmpty() ? platform::ui::LoadString(kBitmapFilter) : filter));
-    setDirectory(platform::paths::DialogStartFolder());
-    connect(this, &QFileDialog::fileSelected, this, [](const QString& path) { platform::paths::RememberDialogChoice(path); });
-    m_panel = new CDialog(IDD_PANEL, this);
-    if (m_panel->Create(this)) {
-        m_panel->setWindowFlags(Qt::Widget);
-        m_picture = new QLabel;
-        m_picture->setAlignment(Qt::AlignCenter);
-        m_panel->ReplaceDlgItem(IDC_PREVIEW, m_picture);
-        m_panel->CheckDlgButton(IDC_SHOW, s_showPreview ? 1 : 0);
-        m_panel->MapNotify(IDC_SHOW, platform::ui::Notify::Clicked, [this] {
-            s_showPreview = m_panel->IsDlgButtonChecked(IDC_SHOW) != 0;
-            const QStringList files = selectedFiles();
-            Preview(files.isEmpty() ? QString() : files.constFirst());
-        });
-        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-            grid->addWidget(m_panel, 0, grid->columnCount(), grid->rowCount(), 1);
-        m_panel->show();
+public:
+    BmpPreviewPanel(CDialog& panel, QLabel& picture) : QObject(&panel), m_panel(panel), m_picture(picture) {}
+
+    void Preview(const QString& path)
+    {
+        const QStringList texts = s_showPreview && !path.isEmpty() ? CBmpDialog::Describe(path) : QStringList();
+        const unsigned ids[] = {CBmpDialog::IDC_WIDTH, CBmpDialog::IDC_HEIGHT, CBmpDialog::IDC_COLORS,
+                                CBmpDialog::IDC_SIZE};
+        for (int i = 0; i < 4; ++i)
+            m_panel.SetDlgItemText(ids[i], i < texts.size() ? texts[i] : QString());
+        if (texts.isEmpty()) {
+            m_picture.clear();
+            return;
+        }
+        const QImage image(path);
+        const QRect area = CBmpDialog::PreviewRect(image.size(), m_picture.rect());
+        m_picture.setPixmap(QPixmap::fromImage(image.scaled(area.size())));
     }
-    connect(this, &QFileDialog::currentChanged, this, &CBmpDialog::Preview);
+
+private:
+    CDialog& m_panel;
+    QLabel& m_picture;
+};
+
+} // namespace
+
+CBmpDialog::CBmpDialog(const QString& filter, QWidget* parent)
+    : CTSFileDialog(true, QString(), QString(), filter.isEmpty() ? platform::ui::LoadString(kBitmapFilter) : filter,
+                    parent)
+{
+    m_request.mustExist = true;
+    m_request.customise = [](QFileDialog& dialog) { AttachPreview(dialog); };
 }
 
-CBmpDialog::~CBmpDialog() = default;
+CDialog* CBmpDialog::AttachPreview(QFileDialog& dialog)
+{
+    auto* panel = new CDialog(IDD_PANEL, &dialog);
+    if (!panel->Create(&dialog)) {
+        delete panel;
+        return nullptr;
+    }
+    panel->setWindowFlags(Qt::Widget);
+    auto* picture = new QLabel;
+    picture->setAlignment(Qt::AlignCenter);
+    panel->ReplaceDlgItem(IDC_PREVIEW, picture);
+    panel->CheckDlgButton(IDC_SHOW, s_showPreview ? 1 : 0);
+    auto* preview = new BmpPreviewPanel(*panel, *picture);
+    panel->MapNotify(IDC_SHOW, platform::ui::Notify::Clicked, [panel, preview, &dialog] {
+        s_showPreview = panel->IsDlgButtonChecked(IDC_SHOW) != 0;
+        const QStringList files = dialog.selectedFiles();
+        preview->Preview(files.isEmpty() ? QString() : files.constFirst());
+    });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+    panel->show();
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) { preview->Preview(path); });
+    return panel;
+}
 
 QRect CBmpDialog::PreviewRect(QSize bitmap, const QRect& area)
 {
@@ -93,26 +128,4 @@ QStringList CBmpDialog::Describe(const QString& path)
     const qint64 kilobytes = (QFileInfo(path).size() + 1023) / 1024;
     return {QStringLiteral("Width: %1 pixels").arg(image.width()), QStringLiteral("Height: %1 pixels").arg(image.height()),
             colours(bitsPerPixel(path, image)), QStringLiteral("Size: %1 Kb").arg(kilobytes)};
-}
-
-void CBmpDialog::ShowTexts(const QStringList& texts)
-{
-    const unsigned ids[] = {IDC_WIDTH, IDC_HEIGHT, IDC_COLORS, IDC_SIZE};
-    for (int i = 0; i < 4; ++i)
-        m_panel->SetDlgItemText(ids[i], i < texts.size() ? texts[i] : QString());
-}
-
-void CBmpDialog::Preview(const QString& path)
-{
-    if (!m_picture)
-        return;
-    const QStringList texts = s_showPreview && !path.isEmpty() ? Describe(path) : QStringList();
-    ShowTexts(texts);
-    if (texts.isEmpty()) {
-        m_picture->clear();
-        return;
-    }
-    const QImage image(path);
-    const QRect area = PreviewRect(image.size(), m_picture->rect());
-    m_picture->setPixmap(QPixmap::fromImage(image.scaled(area.size())));
 }

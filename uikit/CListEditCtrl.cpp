@@ -95,7 +95,7 @@ void CListEditCtrl::EndEdit(bool accepted)
     CLVEdit* editor = m_editor;
     m_editor = nullptr;
     const int row = m_editRow, column = m_editColumn;
-    if (QTreeWidgetItem* item = topLevelItem(row); item && accepted) {
+    if (QTreeWidgetItem* item = topLevelItem(row); item && accepted && editor->hasAcceptableInput()) {
         if (editor->text() != item->text(column))
             m_modified = 1;
         item->setText(column, editor->text());

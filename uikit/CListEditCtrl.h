@@ -1,7 +1,8 @@
 // A report list whose cells are edited in place, column by column, with an editor laid exactly
 // over the cell (CLVEdit). Only the columns the owner marks editable take an edit; the column is
 // the one under the mouse, or the fixed one. The end of an edit changes the cell, sets the
-// modified flag when the text changed and tells the owner (editEnded).
+// modified flag when the text changed and tells the owner (editEnded). A text the editor's
+// validator (set by OnBeginEdit) does not accept leaves the cell as it was.
 #pragma once
 
 #include <QLineEdit>
@@ -44,6 +45,8 @@ public:
     // Starts an edit of the row at the column (the fixed one, when set); false when the column
     // takes none.
     bool BeginEdit(int row, int column);
+    // Ends an edit still open, its text going into the cell.
+    void CommitEdit() { EndEdit(true); }
     // The text cut to the width with "..." when it does not fit.
     static QString MakeShortString(const QFontMetrics& metrics, const QString& text, int width);
 

@@ -81,6 +81,9 @@ public:
         (void)existing, (void)name, (void)parent;
         return false;
     }
+    // A command for the main window, run after the current one has returned (the main window's
+    // command may close the 3D window that passed it on).
+    virtual void PostMainWindowCommand(unsigned id) { (void)id; }
 };
 
 // The 3D window frame; it also answers the document's 3D pass.

@@ -123,6 +123,8 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
         removeItem(bar, kItemWhiteModel, false);
         if (!View3DEvents::HasRenderingConnector(m_app))
             removeItem(bar, kItemRenderingService, true);
+        if (QAction* file = bar->actions().value(0); file && file->menu())
+            ExplainPlayInMenu(*file->menu());
     }
     platform::ui::loadAccelerators(kMenu, this, m_route);
     m_toolBar = new skToolBar3D(*this, centralWidget());

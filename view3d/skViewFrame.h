@@ -23,6 +23,7 @@ class skToolBar3D;
 class skViewLightDialog;
 class CDlgObjectTree;
 class CDlg3DColor;
+class QMenu;
 struct Print3DSettings;
 
 // What StartThread is asked for.
@@ -195,6 +196,13 @@ public:
     // null until first shown.
     CDlg3DColor* ColorPalette() const { return m_colorPalette.get(); }
 
+    // The engine check dialog (40023): the engine's unit, grid mode and shading method shown and,
+    // after OK, taken back.
+    void RunEngineCheck();
+    // The model file loaded alone into a new scene (40145); a file that is no model is reported
+    // and leaves the scene as it was. False when nothing was loaded.
+    bool LoadModelFileAlone(const QString& path);
+
     // The progress text of message 0x8100.
     void ShowProgress(std::uint32_t elapsed, std::uint32_t total);
 
@@ -220,12 +228,16 @@ private:
     void WriteSceneCameras(bool withPresets);
     void WriteWalkPaths(SceneFileState& state);
     void MapDialogCommands();
+    void MapEngineCheckCommands();
     void OpenLightWindow();
     void UpdateModeChecks();
     // 天井レイヤ表示: shows or hides the ceilings (leaving the ceiling layer when they go).
     void ToggleCeiling();
     void Layout();
     void OnPlayEnded();
+    // While a play or the walk-through runs, the menu opens with a line that says why its
+    // commands are greyed.
+    void ExplainPlayInMenu(QMenu& menu);
     void EndWalkThrough();
     void ReportRecordingEnd(const skViewThread::Outcome& outcome);
     void ShowContextMenu(const QPoint& globalPoint);

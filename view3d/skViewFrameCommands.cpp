@@ -281,6 +281,7 @@ void skViewFrame::MapCommands()
     MapPictureCommands();
     MapPrintCommand();
     MapDialogCommands();
+    MapEngineCheckCommands();
     MapSceneFileCommands();
 }
 

@@ -11,10 +11,12 @@
 #include "view3d/skToolBar3D.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace {
 
 constexpr int kVideoCaption = 38184;   // "ビデオの圧縮"
+constexpr int kPlayHint = 39660;       // "再生中は使えません。停止してからお使いください。"
 constexpr int kWalking = 38214;        // "ウォークスルー中"
 constexpr int kRecording = 36331;      // "ムービー出力中 [%s]"
 constexpr int kPlaying = 36355, kPlayed = 36356, kRecordingAt = 36357, kRecorded = 36358;
@@ -206,4 +208,21 @@ void skViewFrame::StartMovieOutput(const QString& path, int framesPerSecond, int
     request.startTime = startTime;
     request.endTime = endTime;
     StartThread(request);
+}
+
+void skViewFrame::ExplainPlayInMenu(QMenu& menu)
+{
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
+        if (!m_playThread && !IsWalkThroughActive())
+            return;
+        QAction* first = menu.actions().value(0);
+        QAction* hint = new QAction(platform::ui::LoadString(kPlayHint), &menu);
+        hint->setEnabled(false);
+        menu.insertAction(first, hint);
+        QAction* separator = menu.insertSeparator(first);
+        connect(&menu, &QMenu::aboutToHide, hint, [hint, separator] {
+            hint->deleteLater();
+            separator->deleteLater();
+        }, Qt::SingleShotConnection);
+    });
 }

@@ -311,11 +311,11 @@ void CMainFrame::SetUpPalettes()
     }
 }
 
-void CMainFrame::RefreshThumbnailPalettes()
+void CMainFrame::RefreshThumbnailPalettes(skThumbnailPalette* except)
 {
     for (PaletteId id : {PaletteId::Floor, PaletteId::Part, PaletteId::Accessory, PaletteId::Ceiling, PaletteId::Tel,
                          PaletteId::Lan, PaletteId::Ac, PaletteId::Layout, PaletteId::Partition, PaletteId::Zone})
-        if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetPalette(id)))
+        if (auto* palette = dynamic_cast<skThumbnailPalette*>(GetPalette(id)); palette && palette != except)
             palette->Refresh();
 }
 

@@ -32,6 +32,7 @@ class skPaletteBase;
 class skStatusBar;
 class skToolBar;
 class skToolBarEdit;
+class skThumbnailPalette;
 
 class CMainFrame : public QMainWindow, public CCmdTarget, public IPaletteHost
 {
@@ -156,7 +157,8 @@ protected:
 public:
     // After the parts folders changed on the disk: the ten thumbnail palettes of the parts
     // categories read their folder trees again and show the first folder's thumbnails.
-    void RefreshThumbnailPalettes();
+    // Every thumbnail palette but `except` reads its folders again.
+    void RefreshThumbnailPalettes(skThumbnailPalette* except = nullptr);
 
 private:
     bool CreatePalettes();

@@ -85,3 +85,9 @@ int MainFrameWindows::RunStartWizard(CCorbelDoc& document)
 {
     return m_startWizard ? m_startWizard(document) : 0;
 }
+
+void MainFrameWindows::PostFrameCommand(unsigned id)
+{
+    if (m_frame)
+        m_frame->PostCommand(id);
+}

@@ -24,6 +24,7 @@ public:
     std::uint64_t MainWindowHandle() const override;
     void SetIcons(std::uint64_t large, std::uint64_t small) override;
     int RunStartWizard(CCorbelDoc& document) override;
+    void PostFrameCommand(unsigned id) override;
 
     CMainFrame* Frame() const { return m_frame.get(); }
 

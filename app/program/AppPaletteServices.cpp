@@ -267,6 +267,12 @@ void AppPaletteServices::DeselectAll()
         list->DeselectAll(nullptr);
 }
 
+void AppPaletteServices::RefreshThumbnailPalettes(skThumbnailPalette* except)
+{
+    if (CMainFrame* frame = m_windows.Frame())
+        frame->RefreshThumbnailPalettes(except);
+}
+
 skThumbnailPalette* AppPaletteServices::GetPartsPalette() const
 {
     CMainFrame* frame = m_windows.Frame();

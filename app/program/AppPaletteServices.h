@@ -36,6 +36,7 @@ public:
     void ChangeLayer(int layer) override;
     void DeselectAll() override;
     skThumbnailPalette* GetPartsPalette() const override;
+    void RefreshThumbnailPalettes(skThumbnailPalette* except) override;
     // The program's progress dialog.
     std::unique_ptr<IPaletteProgress> CreateProgress() override;
     void SetAssistStep(int step) override;

@@ -1,7 +1,6 @@
 #include "app/program/PartPropertiesCommand.h"
 
 #include "app/customizer/PropertyEvents.h"
-#include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/ShellDialogs.h"
 #include "app/shell/CCorbelApp.h"
 #include "core/skPrimitiveList.h"
@@ -52,9 +51,11 @@ int EditPartProperties(CCorbelDoc& document, QWidget* mainWindow)
     };
     context.addPlugInPages = [mainWindow](CPropertySheet& sheet) { RaisePartSheetPages(mainWindow, sheet); };
     context.confirmStorageContents = ConfirmStorageContents;
-    context.openStorageContents = [mainWindow] {
-        if (auto* frame = dynamic_cast<CMainFrame*>(mainWindow))
-            frame->PostCommand(DocCmd::StorageContents);
+    // The main frame runs it, whichever window was active when the sheet opened (a palette or the
+    // property window leaves the sheet without the frame as its window).
+    context.openStorageContents = [] {
+        if (CCorbelApp* app = application())
+            app->PostMainWindowCommand(DocCmd::StorageContents);
     };
     const int result = EditSelectedPartProperties(context);
     if (result != platform::ui::IDOK)

@@ -1,14 +1,11 @@
 // Small text and list services of the application that several features share.
 #pragma once
 
+#include "uikit/LayerRows.h"
 #include "uikit/MarkedText.h"
 
 #include <QString>
 #include <QStringList>
-
-
-// The layer number of a row of the classification dialog's layer list; 0 for other rows.
-int LayerRowToLayerNumber(int row);
 
 // Puts the keyword first, once, and keeps the history exactly ten entries long.
 void AddSearchKeywordHistory(QStringList& history, const QString& keyword);

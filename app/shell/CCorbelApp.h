@@ -170,6 +170,7 @@ public:
     bool AskViewPointName(const sk3DViewPointArray& existing, QString& name, QWidget* parent) override;
     void ShowStartUpWait(QWidget* frame, bool visible) override;
     void EndStartUpWait() override;
+    void PostMainWindowCommand(unsigned id) override;
     void ShowHelpPage(const QString& page, QWidget* parent) override;
     QString GetCommonDataFolder() const override { return m_folders.common; }
     QString GetTempWorkFolder() const override;

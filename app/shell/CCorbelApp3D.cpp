@@ -3,6 +3,7 @@
 #include "app/shell/CCorbelApp.h"
 
 #include "app/mainframe/ShellDialogs.h"
+#include "app/shell/IAppWindows.h"
 #include "planview/dialogs/skViewPointNameDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
@@ -31,6 +32,12 @@ void CCorbelApp::ShowStartUpWait(QWidget* frame, bool visible)
     skSplashWnd::SetEnabled(visible);
     if (visible && !skSplashWnd::Current())
         skSplashWnd::Show(frame, skSplashWnd::k3DWindowTemplate);
+}
+
+void CCorbelApp::PostMainWindowCommand(unsigned id)
+{
+    if (m_windows)
+        m_windows->PostFrameCommand(id);
 }
 
 void CCorbelApp::EndStartUpWait()

@@ -36,4 +36,6 @@ public:
     virtual int RunStartWizard(CCorbelDoc& document) = 0;
     // The active view's command target (first on the command route), or null without a view.
     virtual CCmdTarget* ActiveViewTarget() const { return nullptr; }
+    // Runs a command of the main frame after the current event (nothing without a frame).
+    virtual void PostFrameCommand(unsigned id) { (void)id; }
 };

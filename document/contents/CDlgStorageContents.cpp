@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -126,8 +127,10 @@ bool CDlgStorageContents::OnInitDialog()
     setMinimumSize(kMinWidth, kMinHeight);
     setSizeGripEnabled(true);
 
+    // Told once the window is up, so that the user sees the window the message speaks of (a box
+    // during the set-up kept the window from showing until it was answered).
     if (definitions().empty())
-        AfxMessageBox(NoDefinitions, platform::ui::MB_OK);
+        QTimer::singleShot(0, this, [] { AfxMessageBox(NoDefinitions, platform::ui::MB_OK); });
     return true;
 }
 

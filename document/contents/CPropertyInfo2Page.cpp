@@ -29,7 +29,7 @@ bool CPropertyInfo2Page::OnInitDialog()
 
 bool CPropertyInfo2Page::OnKillActive()
 {
-    if (m_list && m_list->m_edited)
+    if (m_list && m_list->m_modified)
         SetModified(true);
     return CPropertyPage::OnKillActive();
 }

@@ -6,17 +6,17 @@
 #include "document/contents/ContentsLinks.h"
 #include "platform/ui/Dialog.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 namespace {
 
 constexpr int kTypeRole = Qt::UserRole;
+constexpr int kValueColumn = 1;
 
-// Draws link rows as links and keeps a value of the wrong kind out of a number row.
+// Draws link rows as links.
 class FieldValueDelegate : public QStyledItemDelegate
 {
 public:
@@ -31,49 +31,59 @@ public:
             option->palette.setColor(QPalette::Text, QColor(0, 0, 127));
         }
     }
+};
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+// Accepts the texts a row of the type may hold; a sign or a number begun may still be typed on.
+class FieldTypeValidator : public QValidator
+{
+public:
+    FieldTypeValidator(int type, QObject* parent) : QValidator(parent), m_type(type) {}
+
+    State validate(QString& text, int&) const override
     {
-        // Only the value column is edited.
-        return index.column() == 1 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+        const QString value = text.trimmed();
+        if (CPropertyListEditCtrl::IsValueOfType(value, m_type))
+            return Acceptable;
+        static const QRegularExpression begun(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*([eE][+-]?)?$"));
+        return begun.match(value).hasMatch() ? Intermediate : Invalid;
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        const auto* edit = qobject_cast<QLineEdit*>(editor);
-        const int type = index.siblingAtColumn(0).data(kTypeRole).toInt();
-        if (edit && !CPropertyListEditCtrl::IsValueOfType(edit->text().trimmed(), type))
-            return; // the cell keeps its value
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
+private:
+    int m_type;
 };
 
 } // namespace
 
-CPropertyListEditCtrl::CPropertyListEditCtrl(QWidget* parent) : QTreeWidget(parent)
+CPropertyListEditCtrl::CPropertyListEditCtrl(QWidget* parent) : CListEditCtrl(parent)
 {
-    setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_editableColumns[kValueColumn] = 1;
+    m_fixedEditColumn = kValueColumn;
     setItemDelegate(new FieldValueDelegate(this));
     QObject::connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) {
-            editItem(item, 1);
+        if (column == kValueColumn) {
+            BeginEdit(indexOfTopLevelItem(item), kValueColumn);
             return;
         }
-        if (item->data(0, kTypeRole).toInt() != ContentsLink || item->text(1).isEmpty())
+        if (item->data(0, kTypeRole).toInt() != ContentsLink || item->text(kValueColumn).isEmpty())
             return;
         if (openLink)
-            openLink(item->text(1));
+            openLink(item->text(kValueColumn));
         else
-            ContentsLinks::OpenLink(item->text(1));
+            ContentsLinks::OpenLink(item->text(kValueColumn));
     });
+    // A value set by its owner counts as a change as much as one typed in.
     QObject::connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (column == 1)
-            m_edited = true;
+        if (column == kValueColumn)
+            m_modified = 1;
     });
+}
+
+void CPropertyListEditCtrl::OnBeginEdit(int row, int, CLVEdit& editor)
+{
+    const int type = RowType(row);
+    if (type == ContentsInteger || type == ContentsReal)
+        editor.setValidator(new FieldTypeValidator(type, &editor));
 }
 
 CPropertyListEditCtrl* CPropertyListEditCtrl::Install(CDialog& dialog, unsigned controlId, int fieldKind,
@@ -103,23 +113,13 @@ void CPropertyListEditCtrl::AddFieldRow(const QString& name, int type, const QSt
     const QSignalBlocker quiet(this);
     auto* item = new QTreeWidgetItem(this, {name, value});
     item->setData(0, kTypeRole, type);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
 }
 
 int CPropertyListEditCtrl::RowType(int row) const { return topLevelItem(row)->data(0, kTypeRole).toInt(); }
 
 QString CPropertyListEditCtrl::RowName(int row) const { return topLevelItem(row)->text(0); }
 
-QString CPropertyListEditCtrl::RowValue(int row) const { return topLevelItem(row)->text(1); }
-
-void CPropertyListEditCtrl::CommitEdit()
-{
-    for (int row = 0; row < topLevelItemCount(); ++row)
-        if (QWidget* editor = indexWidget(indexFromItem(topLevelItem(row), 1))) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-}
+QString CPropertyListEditCtrl::RowValue(int row) const { return topLevelItem(row)->text(kValueColumn); }
 
 bool CPropertyListEditCtrl::IsValueOfType(const QString& value, int type)
 {

@@ -11,6 +11,7 @@
 #include "palettes/CTitledPicsWnd.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/PartFileTransfer.h"
+#include "palettes/skClassifyPartDialog.h"
 #include "palettes/skThumbnailPalette.h"
 #include "palettes/ThumbnailCache.h"
 #include "parts/island/skLayoutMaster.h"
@@ -166,7 +167,15 @@ public:
     }
     void SetCurrentPartFile(const QString& path) override { currentPartFile = path; }
     bool UsesPartRegistrationDialog() const override { return registrationDialog; }
-    QString ChooseClassifyFolder(skFolder*, const int[3]) override { return classifyFolder; }
+    QString ChooseClassifyFolder(const std::vector<ClassifyTabKind>& kinds, int category, const int[3]) override
+    {
+        classifyKinds = kinds;
+        classifyCategory = category;
+        return classifyFolder;
+    }
+    void RefreshThumbnailPalettes(skThumbnailPalette* except) override { refreshedExcept.push_back(except); }
+    bool ShowsPropertyWindow() const override { return propertyWindow; }
+    void ShowPropertyWindow(const QString&, int x, int y) override { propertyWindowAt = QPoint(x, y); }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
     {
@@ -209,6 +218,11 @@ public:
     int selectModes = 0, viewUpdates = 0;
     bool enabled = true;
     QString classifyFolder;
+    std::vector<ClassifyTabKind> classifyKinds;
+    int classifyCategory = -1;
+    bool propertyWindow = false;
+    QPoint propertyWindowAt;
+    std::vector<skThumbnailPalette*> refreshedExcept;
     std::vector<std::unique_ptr<skPartMaster>> parts;
     std::vector<PartPlacement> placements;
     std::vector<std::unique_ptr<skDoorMaster>> doors;

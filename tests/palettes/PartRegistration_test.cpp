@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -515,15 +516,26 @@ TEST_F(RegistrationTest, BathMergeKeepsTheChosenPatternsAndRefusesOversizedOnes)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         tile = file.readAll();
     }
+    // The wall's pattern is chosen in the bitmap dialog, its preview beside the file list.
+    FileDialogRequest asked;
+    FileDialogs::SetHandler([&](const FileDialogRequest& request) {
+        asked = request;
+        return FileDialogAnswer{true, small, false};
+    });
     AnswerModal<skBathMergeDialog>([&](skBathMergeDialog& dialog) {
         EXPECT_EQ(dialog.GetDlgItemText(skBathMergeDialog::IDC_NAME), QStringLiteral("回転椅子"));
-        EXPECT_TRUE(dialog.ChooseFace(0, small));
+        dialog.GetDlgItemAs<QPushButton>(skBathMergeDialog::IDC_FACE_CHOOSE[0])->click();
         EXPECT_FALSE(dialog.ChooseFace(1, large));
         EXPECT_TRUE(dialog.ChooseFace(2, small));
         dialog.ClearFace(2);
         return true;
     });
     Run(33149);
+    EXPECT_EQ(asked.title, platform::ui::LoadString(38224));
+    ASSERT_TRUE(asked.customise);
+    QFileDialog files;
+    asked.customise(files);
+    EXPECT_NE(files.findChild<CDialog*>(), nullptr) << "no preview panel beside the file list";
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("large.bmp")) << boxes[0].toStdString();
     BathMergeSurfaces read;

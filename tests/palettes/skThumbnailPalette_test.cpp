@@ -137,6 +137,16 @@ TEST_F(PartPaletteTest, ClickAndDragStartThePlacementWithThePickedPart)
     EXPECT_FALSE(services.placements[0].drag);
     EXPECT_TRUE(services.enabled) << "the main window is enabled again";
 
+    // The part's property window stands level with the picked thumbnail, beside the palette.
+    services.propertyWindow = true;
+    Click(grid, 1);
+    const QRect item = grid.GetItemRect(1).translated(grid.viewport()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(services.propertyWindowAt.x(), palette->mapToGlobal(QPoint(palette->width() - 1, 0)).x());
+    EXPECT_EQ(services.propertyWindowAt.y() - 180, item.top()) << "its top is the thumbnail's";
+    services.propertyWindow = false;
+    services.parts.pop_back();
+    services.placements.pop_back();
+
     // Press, move 4 pixels: still a click; 5 pixels: a drag, and no click after it.
     const QPoint at = grid.GetItemRect(0).center();
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
@@ -221,11 +231,19 @@ TEST_F(PartPaletteTest, MoveAndDeleteCheckEveryStep)
     EXPECT_TRUE(boxes[0].contains("Chair.m3d"));
 
     PartFileSystem::Current() = PartFileSystem::Real();
+    host.rows = {{3, QStringLiteral("間仕切り")}, {5, QStringLiteral("備品")}, {6, QStringLiteral("小物")}};
     palette->GetGrid()->SetSelection(0);
     palette->OnPartCommand(33140);
     EXPECT_FALSE(QFileInfo::exists(chair));
     EXPECT_TRUE(QFileInfo::exists(target + "/Chair.m3d"));
     EXPECT_EQ(palette->GetItemPaths().size(), 1) << "the grid shows what is on disk";
+    // The dialog is offered the layers with a catalogue, on the palette's own kind, and the other
+    // palettes read their folders again, as the file may have gone to one of them.
+    ASSERT_EQ(services.classifyKinds.size(), 2u);
+    EXPECT_EQ(services.classifyKinds[0].name, QStringLiteral("備品"));
+    EXPECT_EQ(services.classifyKinds[1].code, FolderTreeCodeOfLayer(6));
+    EXPECT_EQ(services.classifyCategory, FolderTreeCodeOfLayer(5));
+    EXPECT_EQ(services.refreshedExcept, std::vector<skThumbnailPalette*>{palette});
 
     // Delete: No keeps the file; a removal that fails is reported; Yes removes it.
     boxes.clear();
@@ -321,22 +339,83 @@ TEST_F(PartPaletteTest, OpeningShapesAreShownOnThePlanAndDeletedFromTheFile)
     EXPECT_EQ(ReadPartOutlineBlock(kind, chair, readFront, readBack), PartFileBlockMissing);
 }
 
-TEST_F(PartPaletteTest, ClassificationDialogOpensOnTheShownFolderAndGivesTheChosenOne)
+// A second catalogue of two kinds' worth: Lamp (照明) with Desk (卓上) and Floor (床置), and Plant
+// (植物) with Desk (卓上) as well.
+static QString MakeOtherCatalogue(const QString& root)
+{
+    const auto folder = [&](const QString& relative, const QString& caption) {
+        QDir().mkpath(root + "/" + relative);
+        QFile file(root + "/" + relative + "/TABNAME.TXT");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("\xEF\xBB\xBF" + caption.toUtf8());
+    };
+    folder("Lamp", QStringLiteral("照明"));
+    folder("Lamp/Desk", QStringLiteral("卓上"));
+    folder("Lamp/Floor", QStringLiteral("床置"));
+    folder("Plant", QStringLiteral("植物"));
+    folder("Plant/Desk", QStringLiteral("卓上"));
+    return root;
+}
+
+TEST_F(PartPaletteTest, ClassificationDialogOffersTheTabKindsAndGivesAFolderOfTheChosenOne)
 {
     Open();
-    skFolder* tree = palette->GetFolderTree();
+    QTemporaryDir scratch;
+    const QString other = MakeOtherCatalogue(scratch.filePath("acc"));
+    const std::vector<ClassifyTabKind> kinds = {
+        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(data.filePath("parts"))},
+        {QStringLiteral("小物"), FolderTreeCodeOfLayer(6), platform::paths::toStoredPath(other)}};
     const int indices[3] = {palette->GetFolderIndex(0), palette->GetFolderIndex(1), palette->GetFolderIndex(2)};
-    skClassifyPartDialog dialog(tree, indices);
+    skClassifyPartDialog dialog(kinds, FolderTreeCodeOfLayer(5), indices);
     ASSERT_TRUE(dialog.Create());
+    // The palette's own kind opens on the folder it shows.
+    EXPECT_EQ(dialog.GetTabKindList()->currentText(), QStringLiteral("備品"));
+    EXPECT_TRUE(dialog.GetTabKindList()->isEnabled());
     EXPECT_EQ(dialog.GetList(0)->currentText(), QStringLiteral("チェア"));
     EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("事務用"));
     EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("回転椅子"));
     dialog.GetList(0)->setCurrentIndex(4);
     dialog.OnLevelChanged(0);
-    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("会議用"));
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("会議用")) << "a caption the new folder has too stays";
     EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("角型"));
     EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
               QDir(PartsFolder("Table/Meeting/Rectangle")).absolutePath());
+
+    // Another kind: its first folders, as deep as its tree goes.
+    dialog.GetTabKindList()->setCurrentIndex(1);
+    dialog.OnTabKindChanged();
+    EXPECT_EQ(dialog.GetList(0)->currentText(), QStringLiteral("照明"));
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("卓上"));
+    EXPECT_FALSE(dialog.GetList(2)->isEnabled());
+    EXPECT_EQ(dialog.m_levelCount, 2);
+    dialog.GetList(1)->setCurrentIndex(1);
+    dialog.OnLevelChanged(1);
+    dialog.GetList(0)->setCurrentIndex(1);
+    dialog.OnLevelChanged(0);
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("卓上")) << "床置 is not among 植物's folders";
+    EXPECT_FALSE(dialog.GetList(1)->isEnabled()) << "one folder leaves nothing to choose";
+    EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
+              QDir(other + "/Plant/Desk").absolutePath());
+}
+
+TEST_F(PartPaletteTest, ClassificationDialogKeepsTheDoorCatalogueToItselfAndStopsAtAnEmptyTree)
+{
+    QTemporaryDir scratch;
+    QDir().mkpath(scratch.filePath("doors/SEARCH"));
+    const std::vector<ClassifyTabKind> kinds = {
+        {QStringLiteral("備品"), FolderTreeCodeOfLayer(5), platform::paths::toStoredPath(data.filePath("parts"))},
+        {QStringLiteral("建具"), FolderTreeCodeOfLayer(4), platform::paths::toStoredPath(scratch.filePath("doors"))}};
+    EXPECT_EQ(FolderTreeCodeOfLayer(4), 0);
+    skClassifyPartDialog dialog(kinds, 0, nullptr);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetTabKindList()->currentText(), QStringLiteral("建具"));
+    EXPECT_FALSE(dialog.GetTabKindList()->isEnabled());
+    EXPECT_TRUE(dialog.m_tabKindDisabled);
+    for (int level = 0; level < 3; ++level)
+        EXPECT_FALSE(dialog.GetList(level)->isEnabled()) << level;
+    EXPECT_EQ(dialog.m_levelCount, 0);
+    EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
+              QDir(scratch.filePath("doors")).absolutePath());
 }
 
 // Parts that a dropped link brought into the extraction folder: the grid's notice files them into

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
@@ -73,10 +74,14 @@ TEST_F(ListEditTest, TheBitmapPreviewKeepsProportionsAndCountsKilobytes)
     EXPECT_EQ(texts[3], QStringLiteral("Size: %1 Kb").arg((QFileInfo(path).size() + 1023) / 1024)) << "kilobytes, not bytes";
     EXPECT_TRUE(CBmpDialog::Describe(folder.filePath(QStringLiteral("none.bmp"))).isEmpty());
 
-    CBmpDialog dialog;
-    ASSERT_NE(dialog.Panel(), nullptr);
-    dialog.Preview(path);
-    EXPECT_EQ(dialog.Panel()->GetDlgItemText(CBmpDialog::IDC_WIDTH), QStringLiteral("Width: 64 pixels"));
+    // The panel beside a file dialog follows its current file.
+    QFileDialog files;
+    CDialog* panel = CBmpDialog::AttachPreview(files);
+    ASSERT_NE(panel, nullptr);
+    emit files.currentChanged(path);
+    EXPECT_EQ(panel->GetDlgItemText(CBmpDialog::IDC_WIDTH), QStringLiteral("Width: 64 pixels"));
+    emit files.currentChanged(folder.filePath(QStringLiteral("none.bmp")));
+    EXPECT_EQ(panel->GetDlgItemText(CBmpDialog::IDC_WIDTH), QString()) << "no bitmap, no texts";
 }
 
 } // namespace

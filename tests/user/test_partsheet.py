@@ -3,7 +3,8 @@
 編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
 the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name.
 Alt+Enter on a placed desk opens the same sheet, where a placement height typed by hand reaches the
-saved layout; its 収納内容 asks before the sheet closes."""
+saved layout; its 収納内容 asks before the sheet closes, and OK brings up the desk's storage-contents
+window."""
 
 import struct
 
@@ -12,6 +13,7 @@ from usersession import UserCase, main
 
 SHEET = "パーツのプロパティ"
 CONFIRM = "収納内容ウインドウの表示"
+CONTENTS = "収納内容 - "
 NAME = "USERDESK77"
 # A placement height no desk of the catalogue has.
 HEIGHT = 733.25
@@ -108,6 +110,18 @@ class PartSheet(UserCase):
                     s.focus(sheet)
             s.wait_gone("the part's property sheet to close", sheet, 20)
             self.assertTrue(s.program_running(), "the program ended after the sheet closed")
+            # The sheet closed for the desk's storage contents: their window comes up.
+            contents = s.wait_window("the storage-contents window", lambda w: w.name.startswith(CONTENTS), 30)
+            screens.settle(s, 0.5)
+            s.shot("storage-contents", contents)
+            # The sample catalogue defines no storage-contents fields: a message over the window says
+            # so; Return answers it.
+            s.key("Return")
+            screens.settle(s)
+            if any(w.id == contents.id for w in s.windows()):
+                s.click(contents.at(-57, -24))  # 閉じる
+            s.wait_gone("the storage-contents window to close", contents, 20)
+            self.assertTrue(s.program_running(), "the program ended after the storage-contents window closed")
 
 if __name__ == "__main__":
     main()

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The 3D window opened from the View menu shows the layout and turns with a drag; its 表示 menu
 shows the display switches checked as they are, whether switched from the menu or by their keys,
-and switching the ceilings off there takes the plan off the ceiling layer; a walk-through stands at
+and switching the ceilings off there takes the plan off the ceiling layer; while a walk-through
+runs its ファイル menu says why its commands are greyed; a walk-through stands at
 the eye height of the settings, as a view point registered there and saved shows; its diagnostic menu
 (Ctrl+Alt+Shift+W) opens the object tree, which lists the scene's objects with the shapes each
-one holds under it; its colour palette lists the colour samples, and a sample dragged onto the
+one holds under it, and loads a model file alone; its colour palette lists the colour samples, and a sample dragged onto the
 view colours the face it lands on. After the window was closed by its own menu, opened again and
 closed from the main menu, a colour chosen for the floor in its property dialog keeps the program
 running and reaches the saved layout."""
@@ -13,6 +14,7 @@ import os
 import struct
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 
@@ -107,6 +109,21 @@ class Window3D(UserCase):
             self.assertTrue(screens.stored_bytes(path, struct.pack("<d", EYE_HEIGHT)),
                             f"the view point's eye does not stand at {EYE_HEIGHT} mm")
 
+    def test_the_file_menu_says_why_it_is_greyed_while_a_walk_runs(self):
+        """While the walk-through runs the ファイル menu opens with a line more, the one that says to stop first."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            frame, view, shown = self.open_3d(s, main_window)
+            idle = open_menu(s, frame, FILE_MENU_TITLE, "file-menu-idle")
+            s.click(frame.at(*WALK_MENU_TITLE))
+            s.key("w")  # ウォークスルー > 開始
+            s.wait_picture("the walk to move the view", "walk-started",
+                           lambda p: p.changed(shown, view.box())[0] > 0.05, 30)
+            walking = open_menu(s, frame, FILE_MENU_TITLE, "file-menu-walking")
+            self.assertGreater(walking.height, idle.height + 10,
+                               "the ファイル menu shows nothing more while the walk-through greys it")
+            self.assertTrue(s.program_running(), "the program ended after the menu closed")
+
     def test_the_first_session_in_the_plan_and_in_the_3d_window(self):
         """The README's pictures: the plan after a first session and the same layout in 3D, whose
         walls turned different ways show different greys."""
@@ -139,6 +156,39 @@ class Window3D(UserCase):
             objects, shapes = tree_rows(s.shot("object-tree", tree))
             self.assertGreater(objects, 1, "the tree shows no objects below the root")
             self.assertGreater(shapes, 0, "the tree shows no shapes under the objects")
+
+    def test_the_diagnostic_menu_loads_a_model_file_alone(self):
+        """M3Dファイル読込 of the diagnostic menu: キャンセル in its file dialog keeps the program; a part
+        model file chosen there is all the view shows."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            frame, view, shown = self.open_3d(s, main_window)
+            catalogue = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "parts")
+            model = next(os.path.join(folder, name) for folder, _, names in sorted(os.walk(catalogue))
+                         for name in sorted(names) if name.lower().endswith(".m3d"))
+            for answer in ("Escape", model):
+                s.click(view.centre())
+                screens.settle(s)
+                known = set(top_level_ids(s))
+                s.key("ctrl+alt+shift+w")
+                screens.settle(s, 0.5)
+                s.key("Down", "Down", "Return")  # M3Dファイル読込, the menu's second item
+                dialog = wait_until("the model file dialog", lambda: next(
+                    (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.width > 300),
+                    None), 20)
+                screens.settle(s, 0.5)
+                s.shot("model-file-dialog", dialog)
+                if answer == "Escape":
+                    s.key("Escape")
+                else:
+                    s.key("ctrl+a")
+                    s.type(answer)
+                    s.key("Return")
+                s.wait_gone("the model file dialog to close", dialog, 20)
+                screens.settle(s)
+                self.assertTrue(s.program_running(), f"the program ended after the file dialog closed by {answer}")
+            s.wait_picture("the view to show the model alone", "model-alone",
+                           lambda p: p.changed(shown, view.box())[0] > 0.05, 30)
 
     def test_the_colour_palette_lists_the_samples_and_one_colours_a_face(self):
         with self.session() as s:
@@ -215,7 +265,7 @@ def write_settings(s, text):
 
 # The ceiling layer's tab; the 3D window's 表示 and ウォークスルー in its menu bar.
 LAYER_CEILING = 7
-VIEW_MENU_TITLE, WALK_MENU_TITLE = (164, 9), (255, 9)
+FILE_MENU_TITLE, VIEW_MENU_TITLE, WALK_MENU_TITLE = (30, 9), (164, 9), (255, 9)
 
 
 def view_menu(s, frame):
@@ -231,6 +281,20 @@ def view_menu(s, frame):
     s.key("Escape", "Escape")
     s.wait_gone("the 表示 menu to close", popup)
     return picture, popup
+
+
+def open_menu(s, frame, title, name):
+    """Opens a menu of the 3D window by a click on its title, keeps its picture and closes it by a
+    click on the title again; answers its window."""
+    known = set(top_level_ids(s))
+    s.click(frame.at(*title))
+    popup = wait_until(f"the menu of {name}", lambda: next(
+        (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.height > 50), None), 10)
+    screens.settle(s, 0.5)
+    s.shot(name, popup)
+    s.click(frame.at(*title))
+    s.wait_gone(f"the menu of {name} to close", popup)
+    return popup
 
 
 def top_level_ids(s):

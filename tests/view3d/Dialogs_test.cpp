@@ -12,7 +12,9 @@
 #include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
+#include "uikit/CTSFileDialog.h"
 #include "view3d/skToolBar3D.h"
+#include "view3d/skViewCheckDialog.h"
 #include "view3d/skViewFrame.h"
 #include "view3d/skViewLightDialog.h"
 #include "view3d/skViewLightSmallDialogs.h"
@@ -21,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,8 +48,10 @@ public:
         name = answer;
         return true;
     }
+    void PostMainWindowCommand(unsigned id) override { posted.push_back(id); }
     View3DSettings settings;
     QString proposed, answer = QStringLiteral("受付");
+    std::vector<unsigned> posted;
 };
 
 class DialogsTest : public View3DTest
@@ -596,4 +601,72 @@ TEST_F(DialogsTest, ObjectTreeShowsShapesAndDeletesThroughTheOwner)
     EXPECT_EQ(widget->topLevelItemCount(), before);
 }
 
+// The developer's commands of the 3D window: shading methods, the engine check dialog, a model
+// file loaded alone from the diagnostic menu, and the graphics library command, which the main
+// window runs once the 3D window's command has returned.
+TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
+{
+    Add(Wall({{0, 0}, {4000, 0}}));
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    auto& engine = dynamic_cast<RecordingEngine&>(frame.View()->Engine());
+
+    // The methods are the engine's numbers, passed on as they are.
+    engine.clearCalls();
+    ASSERT_TRUE(frame.ExecuteCommand(40027));
+    const std::vector<EngineCall> passed = engine.callsOf("EngineSetShadingMode");
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0].args, std::vector<double>{2.0});
+    ASSERT_TRUE(frame.ExecuteCommand(40025));
+    EXPECT_EQ(engine.EngineGetShadingMode(), 0);
+
+    Answer<skViewCheckDialog>([](skViewCheckDialog& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(skViewCheckDialog::IDC_SHADING), QStringLiteral("0"));
+        Type(dialog, skViewCheckDialog::IDC_SHADING, QStringLiteral("1"));
+        Type(dialog, skViewCheckDialog::IDC_GRID_MODE, QStringLiteral("2"));
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(40023));
+    EXPECT_EQ(engine.EngineGetShadingMode(), 1);
+    EXPECT_EQ(engine.EngineGetDrawFlags(), 2);
+
+    ASSERT_TRUE(frame.ExecuteCommand(33345));
+    EXPECT_EQ(host.posted, std::vector<unsigned>{33345});
+
+    // 40145: a file that is no model is reported and the scene stays; a model is loaded alone.
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("note.m3d")), box = folder.filePath(QStringLiteral("box.m3d"));
+    for (const auto& [path, bytes] : {std::pair{text, QByteArray("not a model")},
+                                      std::pair{box, parttest::BoxModel({0, 0, 0}, {500, 500, 500})}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The scene's far corner: the wall's end before, the box's after.
+    const auto farCorner = [&engine] {
+        Vec3f high;
+        EXPECT_EQ(engine.EngineGetBounds(kTop, 1, high), kOk);
+        return high;
+    };
+    ASSERT_GT(farCorner().x, 3000.0f);
+    QString offered;
+    FileDialogs::SetHandler([&](const FileDialogRequest& request) {
+        offered = request.filter;
+        return FileDialogAnswer{true, text, false};
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(40145));
+    EXPECT_TRUE(offered.contains(QStringLiteral("*.m3d")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("note.m3d"))) << messages[0].toStdString();
+    EXPECT_GT(farCorner().x, 3000.0f) << "the scene stays";
+    FileDialogs::SetHandler([&](const FileDialogRequest&) { return FileDialogAnswer{true, box, false}; });
+    ASSERT_TRUE(frame.ExecuteCommand(40145));
+    FileDialogs::SetHandler({});
+    EXPECT_EQ(messages.size(), 1);
+    const Vec3f high = farCorner();
+    EXPECT_LT(high.x, 3000.0f) << "the wall is gone: the model alone";
+    EXPECT_GT(high.z, 0.0f) << "the model is there";
+}
+
 } // namespace
+

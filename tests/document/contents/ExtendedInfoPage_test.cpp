@@ -106,14 +106,19 @@ TEST_F(ExtendedInfoPageTest, NumberRowsRefuseTextAndLinkRowsOpenTheirValue)
     });
     run([](CPropertyListEditCtrl& list) {
         list.show();
-        for (const char* typed : {"abc", "12"}) {
-            list.editItem(list.topLevelItem(1), 1);
-            auto* editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(1, 1)));
-            ASSERT_NE(editor, nullptr);
-            editor->setText(QString::fromUtf8(typed));
-            list.CommitEdit();
-        }
-        EXPECT_EQ(list.RowValue(1), "12") << "the text was refused in the cell, the number taken";
+        // A click on the value edits it in place; the number row's editor takes no letters.
+        const int y = list.visualItemRect(list.topLevelItem(1)).center().y();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.columnWidth(0) + 10, y));
+        ASSERT_NE(list.Editor(), nullptr);
+        QTest::keyClicks(list.Editor(), QStringLiteral("a1b2"));
+        EXPECT_EQ(list.Editor()->text(), "12");
+        QTest::keyClick(list.Editor(), Qt::Key_Return);
+        EXPECT_EQ(list.RowValue(1), "12");
+        // A number only begun is refused in the cell.
+        ASSERT_TRUE(list.BeginEdit(1, 1));
+        list.Editor()->setText(QStringLiteral("-"));
+        list.CommitEdit();
+        EXPECT_EQ(list.RowValue(1), "12") << "the cell keeps its number";
         list.topLevelItem(2)->setText(1, "https://example.com/manual");
         emit list.itemClicked(list.topLevelItem(2), 0);
         emit list.itemClicked(list.topLevelItem(0), 0);

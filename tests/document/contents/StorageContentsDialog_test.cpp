@@ -17,6 +17,7 @@
 #include "document/contents/ContentsLinks.h"
 #include "parts/part/skPart.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 
 #include <QApplication>
@@ -256,6 +257,28 @@ TEST_F(StorageContentsDialogTest, TheCommandOpensOneDialogPerPartInTenSlots)
     FileDialogs::SetHandler(previous);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), nullptr), CContentsSetManager::kDialogSlots);
     EXPECT_EQ(sets().Sets().GetSize(), 3) << "the cancelled import changed no set";
+}
+
+TEST_F(StorageContentsDialogTest, WithoutDefinitionsTheWindowShowsBeforeItsMessage)
+{
+    ContentsFields::FreeAll();
+    auto& dialogs = sets().ContentsDialogs();
+    QStringList told;
+    bool shownWhenTold = false;
+    const platform::ui::MessageBoxHandler previous =
+        platform::ui::setMessageBoxHandler([&](const platform::ui::MessageBoxRequest& request) {
+            told << request.text;
+            shownWhenTold = dialogs[0] && dialogs[0]->isVisible();
+            return int(platform::ui::IDOK);
+        });
+    list().DeselectAll(nullptr);
+    parts[0]->Select();
+    ContentsCommands::OpenStorageContents(*document, {});
+    QCoreApplication::processEvents();
+    platform::ui::setMessageBoxHandler(previous);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("<収納内容フィールドの定義がありません。>"))) << told[0].toStdString();
+    EXPECT_TRUE(shownWhenTold) << "the message came before the window showed";
 }
 
 TEST(StorageContentsPlacement, DialogPositions)
