@@ -3,9 +3,10 @@
 A sweep case names menus (from the resource script, so that a command added later is swept
 without a new case) and the selection states to try them in. Each step chooses one command with
 the user's keys; every window it opens is closed, a dialog once by each of its buttons (OK,
-キャンセル, 閉じる), once by the close box's request and once by Esc; a message box must be
-Japanese. After each step the program must live, answer (its Help menu opens on Alt+H) and have
-written nothing into the program folder. A failing step keeps its screenshot, and steps.log in
+キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
+message box must be Japanese (the windows of the programs it starts count too). After each step
+the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
+a click) and have written nothing into the program folder. A failing step keeps its screenshot, and steps.log in
 the case's screenshot folder lists every step that led there; the case goes on (starting the
 program again after a crash) and fails at its end naming every failing step.
 """
@@ -51,7 +52,7 @@ NOT_SWEPT = {
     "menus 410, 411, 317": "the door menus of other door symbols: 410 and 411 hold 409's commands less one or two, "
                            "317 those of menu 518 that move and turn",
     "one object selected in the Edit, Move and Copy menus": "their one-object commands are the right-click "
-                                                            "menu's, swept on a wall, a part and a door",
+                                                            "menu's, swept on a wall, a part, a door and a text",
     "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
                                "command's question, which the command's own case answers",
 }
@@ -276,6 +277,8 @@ class Sweep:
         s = self.s
         faults = []
         self.write(f"    window {window.name!r} {window.width}x{window.height}: {closing}")
+        if not is_japanese(window.name):
+            faults.append(f"a window not titled in Japanese: {window.name!r}")
         template = self.template_for(window)
         if closing in CLOSINGS and template and closing in template.buttons:
             x, y, w, h = screens.template_box(window, template.size, template.buttons[closing])
