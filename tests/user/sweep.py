@@ -143,6 +143,8 @@ class Sweep:
         wait_until("the sample's plan to be drawn", drawn, 60)
         # Where the plan and the layer tabs are, found when first needed (the sweep's steps keep them).
         self.plan = None
+        # Where an object zoomed in on shows (SweepCase.zoom_to).
+        self.zoomed = {}
         self.tabs = {}
         self.layer = None
         self.home = self.main
@@ -191,11 +193,12 @@ class Sweep:
         return usersession.Picture.of(w, h, xclient.grab(self.s.display, (x, y, w, h)))
 
     def windows(self):
-        """The display's viewable top-level windows, newest last: the program's and those of the
-        programs it starts (the display is the case's own)."""
-        ids = self.s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "", check=False).split()
-        found = [self.s.window_info(int(wid)) for wid in ids]
-        return [w for w in found if w and w.width > 1 and w.height > 1]
+        """The program's viewable top-level windows and the titled ones of the programs it starts
+        (the display is the case's own), newest last."""
+        own = self.s.windows()
+        titled = self.s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ".", check=False).split()
+        started = [self.s.window_info(int(wid)) for wid in titled if int(wid) not in {w.id for w in own}]
+        return own + [w for w in started if w and w.width > 1 and w.height > 1]
 
     def extra_windows(self):
         """The windows besides the main window and the one the steps start from, newest last."""
@@ -444,6 +447,8 @@ OBJECTS = {
     # The sample holds no text: a case that selects one places it first (add_text).
     "text": (screens.LAYER_FLOOR, 0.7, 0.2),
 }
+# Objects too small to hit on the whole paper, with the half side of the box zoomed in on them.
+ZOOMED = {"door": 40}
 
 
 class SweepCase(UserCase):
@@ -527,12 +532,44 @@ class SweepCase(UserCase):
             sweep.layer = layer
             time.sleep(0.5)
         x, y = sweep.object_point(state)
+        if state in ZOOMED:
+            x, y = self.zoom_to(sweep, state, x, y)
         around = (x - 150, y - 150, 300, 300)
         before = sweep.look(around)
         s.click((x, y))
         wait_until(f"the {state} to show selected", lambda: sweep.look(around).changed(before)[0] > 0.001, 10)
 
+    def zoom_to(self, sweep, state, x, y):
+        """The whole paper (Home), then 部分拡大 (Space) on a box around the point; answers where
+        the point shows then, the plan's middle."""
+        s = sweep.s
+        s.focus(sweep.main)
+        sweep.keys("Home")
+        screens.settle(s, 0.5)
+        before = sweep.look(sweep.plan)
+        sweep.keys("space")
+        s.drag((x - ZOOMED[state], y - ZOOMED[state]), (x + ZOOMED[state], y + ZOOMED[state]))
+        wait_until(f"the plan to show the {state} larger", lambda: sweep.look(sweep.plan).changed(before)[0] > 0.05, 20)
+        screens.settle(s, 0.5)
+        # The box's middle comes to the plan's middle, give or take a few pixels: the object is
+        # the drawn run nearest to it in the middle's column.
+        px, py, pw, ph = sweep.plan
+        x, y = px + pw // 2, py + ph // 2
+        column = sweep.look((x, y - 100, 1, 201))
+        drawn = [row for row in range(201) if max(column.pixel(0, row)) < 200]
+        if not drawn:
+            raise UserFailure(f"the {state} is not drawn in the plan's middle after the zoom")
+        near = min(drawn, key=lambda row: abs(row - 100))
+        top = bottom = near
+        while top - 1 in drawn:
+            top -= 1
+        while bottom + 1 in drawn:
+            bottom += 1
+        sweep.zoomed[state] = (x, y - 100 + (top + bottom) // 2)
+        return sweep.zoomed[state]
+
     def context_point(self, sweep, state):
         """Where a right click opens the plan's menu in a state: on the selected object, on a
         selected part when all is selected, on an empty place when nothing is."""
-        return sweep.object_point({"nothing": "empty", "all": "part"}.get(state, state))
+        kind = {"nothing": "empty", "all": "part"}.get(state, state)
+        return sweep.zoomed.get(kind) or sweep.object_point(kind)
