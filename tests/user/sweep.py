@@ -143,8 +143,6 @@ class Sweep:
         wait_until("the sample's plan to be drawn", drawn, 60)
         # Where the plan and the layer tabs are, found when first needed (the sweep's steps keep them).
         self.plan = None
-        # Where an object zoomed in on shows (SweepCase.zoom_to).
-        self.zoomed = {}
         self.tabs = {}
         self.layer = None
         self.home = self.main
@@ -280,7 +278,7 @@ class Sweep:
         s = self.s
         faults = []
         self.write(f"    window {window.name!r} {window.width}x{window.height}: {closing}")
-        if not is_japanese(window.name):
+        if not window.override and not is_japanese(window.name):
             faults.append(f"a window not titled in Japanese: {window.name!r}")
         template = self.template_for(window)
         if closing in CLOSINGS and template and closing in template.buttons:
@@ -447,8 +445,6 @@ OBJECTS = {
     # The sample holds no text: a case that selects one places it first (add_text).
     "text": (screens.LAYER_FLOOR, 0.7, 0.2),
 }
-# Objects too small to hit on the whole paper, with the half side of the box zoomed in on them.
-ZOOMED = {"door": 40}
 
 
 class SweepCase(UserCase):
@@ -532,44 +528,12 @@ class SweepCase(UserCase):
             sweep.layer = layer
             time.sleep(0.5)
         x, y = sweep.object_point(state)
-        if state in ZOOMED:
-            x, y = self.zoom_to(sweep, state, x, y)
         around = (x - 150, y - 150, 300, 300)
         before = sweep.look(around)
         s.click((x, y))
         wait_until(f"the {state} to show selected", lambda: sweep.look(around).changed(before)[0] > 0.001, 10)
 
-    def zoom_to(self, sweep, state, x, y):
-        """The whole paper (Home), then 部分拡大 (Space) on a box around the point; answers where
-        the point shows then, the plan's middle."""
-        s = sweep.s
-        s.focus(sweep.main)
-        sweep.keys("Home")
-        screens.settle(s, 0.5)
-        before = sweep.look(sweep.plan)
-        sweep.keys("space")
-        s.drag((x - ZOOMED[state], y - ZOOMED[state]), (x + ZOOMED[state], y + ZOOMED[state]))
-        wait_until(f"the plan to show the {state} larger", lambda: sweep.look(sweep.plan).changed(before)[0] > 0.05, 20)
-        screens.settle(s, 0.5)
-        # The box's middle comes to the plan's middle, give or take a few pixels: the object is
-        # the drawn run nearest to it in the middle's column.
-        px, py, pw, ph = sweep.plan
-        x, y = px + pw // 2, py + ph // 2
-        column = sweep.look((x, y - 100, 1, 201))
-        drawn = [row for row in range(201) if max(column.pixel(0, row)) < 200]
-        if not drawn:
-            raise UserFailure(f"the {state} is not drawn in the plan's middle after the zoom")
-        near = min(drawn, key=lambda row: abs(row - 100))
-        top = bottom = near
-        while top - 1 in drawn:
-            top -= 1
-        while bottom + 1 in drawn:
-            bottom += 1
-        sweep.zoomed[state] = (x, y - 100 + (top + bottom) // 2)
-        return sweep.zoomed[state]
-
     def context_point(self, sweep, state):
         """Where a right click opens the plan's menu in a state: on the selected object, on a
         selected part when all is selected, on an empty place when nothing is."""
-        kind = {"nothing": "empty", "all": "part"}.get(state, state)
-        return sweep.zoomed.get(kind) or sweep.object_point(kind)
+        return sweep.object_point({"nothing": "empty", "all": "part"}.get(state, state))
