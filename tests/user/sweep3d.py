@@ -3,11 +3,13 @@
 
 In the 3D window Alt and a letter are the view's own keys (Alt+V moves the eye up, Alt+H across),
 so a menu of its bar opens with a click on the bar's first title and the Right key once for each
-title before it; the program answers when a click on that title opens its menu.
+title before it; the program answers when a click on that title opens its menu. Full screen
+(表示 › フルスクリーン表示) is left by Esc before the next step.
 """
 
 import screens
 import script
+import usersession
 from sweep import FRAME_3D_MENU, SweepCase
 from usersession import wait_until
 
@@ -27,7 +29,27 @@ class Sweep3DCase(SweepCase):
         sweep.home = frame
 
     def probe(self, sweep):
+        self.find_frame(sweep)
         sweep.s.click(sweep.home.at(*FIRST_TITLE))
+
+    def find_frame(self, sweep):
+        """Finds the 3D window again by its title: going full screen and back makes its window
+        anew. A full-screen window (no menu bar) is left first, by Esc in the view."""
+        s = sweep.s
+
+        def frame():
+            return next((w for w in reversed(s.windows()) if w.name.startswith(screens.WINDOW_3D)), None)
+
+        def windowed():
+            found = frame()
+            return found if found and (found.width, found.height) != usersession.SCREEN else None
+        found = frame()
+        if found and (found.width, found.height) == usersession.SCREEN:
+            s.focus(found)
+            sweep.keys("Escape")
+            found = wait_until("the 3D window to leave full screen", windowed, 20)
+        if found:
+            sweep.home = found
 
     def open_bar_menu(self, sweep, item):
         sweep.s.click(sweep.home.at(*FIRST_TITLE))
