@@ -6,9 +6,9 @@ the user's keys; every window it opens is closed, a dialog once by each of its b
 キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
 message box must be Japanese (the windows of the programs it starts count too). After each step
 the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
-a click) and have written nothing into the program folder. A failing step keeps its screenshot, and steps.log in
-the case's screenshot folder lists every step that led there; the case goes on (starting the
-program again after a crash) and fails at its end naming every failing step.
+a click) and have written nothing into the program folder. A failing step keeps its screenshot,
+and steps.log in the case's screenshot folder lists every step that led there; the case goes on
+(starting the program again after a crash) and fails at its end naming every failing step.
 """
 
 import glob

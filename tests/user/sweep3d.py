@@ -63,3 +63,7 @@ class Sweep3DCase(SweepCase):
                 menus = [w.id for w in sweep.extra_windows() if w.override]
                 return len(menus) == 1 and menus[0] not in first
             wait_until(f"the menu {item.path[0]} to open", moved, 20)
+
+    def context_point(self, sweep, state):
+        """The 3D view's right-click menu opens on what the view's middle shows."""
+        return screens.view_3d(sweep.s, sweep.home).centre()
