@@ -58,9 +58,11 @@ bool IsRepeated(int place)
     return place == 0 || place == 2 || place == 4 || place == 5 || place == 7;
 }
 
+// A refused value: told under the program's name, as every message box of the program is.
 void Tell(QWidget* owner, unsigned text)
 {
-    platform::ui::ShowMessageBox(owner, platform::ui::LoadString(text), QString(), platform::ui::MB_OK);
+    platform::ui::ShowMessageBox(owner, platform::ui::LoadString(text), platform::ui::messageBoxCaption(),
+                                 platform::ui::MB_OK);
 }
 
 skRect BoundsOf(const skPrimitive& object)

@@ -289,7 +289,7 @@ void skFramePalette::SaveFrame()
     if (!document || frames.isEmpty())
         return;
     if (!PlanHoldsFrame(*document)) {
-        platform::ui::ShowMessageBox(this, platform::ui::LoadString(kNoFrameToSave), QString(),
+        platform::ui::ShowMessageBox(this, platform::ui::LoadString(kNoFrameToSave), platform::ui::messageBoxCaption(),
                                      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         return;
     }
@@ -303,7 +303,8 @@ void skFramePalette::SaveFrame()
         name = dialog.m_name.trimmed();
         if (FrameTemplates::IsAcceptableName(name))
             break;
-        platform::ui::ShowMessageBox(this, platform::ui::LoadString(FrameTemplates::kNameRefused), QString(),
+        platform::ui::ShowMessageBox(this, platform::ui::LoadString(FrameTemplates::kNameRefused),
+                                     platform::ui::messageBoxCaption(),
                                      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
     }
     const QString path = QDir(folder).filePath(name + QStringLiteral(".Q3F"));

@@ -6,6 +6,7 @@
 #include "core/plugin/CustomEvents.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,9 @@ skWizardDialog1::skWizardDialog1(unsigned templateId, bool newsMenu, IStartMenuH
     : CDialog(templateId, parent), m_host(host), m_buttons(StartMenu::DefaultButtons(newsMenu))
 {
     setWindowFlag(Qt::FramelessWindowHint);
+    // The template has no caption: untitled, the window system would name the menu after the
+    // executable file.
+    setWindowTitle(platform::ui::messageBoxCaption());
     for (unsigned button : kChoiceButtons)
         MapNotify(button, platform::ui::Notify::Clicked, [this, button] { OnChoice(button); });
     MapNotify(StartMenu::kClose, platform::ui::Notify::Clicked, [this] { EndDialog(StartMenu::kClosedResult); });

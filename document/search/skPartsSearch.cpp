@@ -80,7 +80,7 @@ void skPartsSearch::OnOK()
         return;
     m_keyword = m_keyword.trimmed();
     if (m_keyword.isEmpty()) {
-        platform::ui::ShowMessageBox(this, QString::fromUtf16(u"検索語句を記入してください"), QString());
+        platform::ui::ShowMessageBox(this, QString::fromUtf16(u"検索語句を記入してください"), platform::ui::messageBoxCaption());
         return;
     }
     WriteHistory(AddToHistory(ReadHistory(), m_keyword));

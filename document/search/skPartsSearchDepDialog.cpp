@@ -150,7 +150,8 @@ void skPartsSearchDepDialog::OnOK()
     if (!UpdateData(true))
         return;
     if (std::none_of(m_methods.begin(), m_methods.end(), [](int on) { return on != 0; })) {
-        platform::ui::ShowMessageBox(this, QString::fromUtf16(u"償却/リース法はいずれか１つは選択してください。"), QString(),
+        platform::ui::ShowMessageBox(this, QString::fromUtf16(u"償却/リース法はいずれか１つは選択してください。"),
+                                     platform::ui::messageBoxCaption(),
                                      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         return;
     }

@@ -113,7 +113,7 @@ bool skPartsSearchPropDB::buildRows()
 {
     std::vector<PartsSearch::DatabaseField> fields;
     if (!PartsSearch::PartsDatabase::Instance().ReadFields(fields)) {
-        platform::ui::ShowMessageBox(this, QString::fromUtf16(kNoFieldInfo), QString());
+        platform::ui::ShowMessageBox(this, QString::fromUtf16(kNoFieldInfo), platform::ui::messageBoxCaption());
         return false;
     }
     m_fields = UsableFields(fields, this);

@@ -65,7 +65,7 @@ bool CDxfDetailDialog::AcceptFactor()
 {
     if (TypedFactor() > 0.0)
         return true;
-    platform::ui::ShowMessageBox(this, QStringLiteral("倍率には 0 より大きい数値を入力してください。"), QString(),
+    platform::ui::ShowMessageBox(this, QStringLiteral("倍率には 0 より大きい数値を入力してください。"), platform::ui::messageBoxCaption(),
                                  platform::ui::MB_ICONEXCLAMATION);
     SetFactor(1.0);
     return false;

@@ -3,11 +3,12 @@
 A sweep case names menus (from the resource script, so that a command added later is swept
 without a new case) and the selection states to try them in. Each step chooses one command with
 the user's keys; every window it opens is closed, a dialog once by each of its buttons (OK,
-キャンセル, 閉じる), once by the close box's request and once by Esc; a message box must be
-Japanese. After each step the program must live, answer (its Help menu opens on Alt+H) and have
-written nothing into the program folder. A failing step keeps its screenshot, and steps.log in
-the case's screenshot folder lists every step that led there; the case goes on (starting the
-program again after a crash) and fails at its end naming every failing step.
+キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
+message box must be Japanese (the windows of the programs it starts count too). After each step
+the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
+a click) and have written nothing into the program folder. A failing step keeps its screenshot,
+and steps.log in the case's screenshot folder lists every step that led there; the case goes on
+(starting the program again after a crash) and fails at its end naming every failing step.
 """
 
 import glob
@@ -51,7 +52,7 @@ NOT_SWEPT = {
     "menus 410, 411, 317": "the door menus of other door symbols: 410 and 411 hold 409's commands less one or two, "
                            "317 those of menu 518 that move and turn",
     "one object selected in the Edit, Move and Copy menus": "their one-object commands are the right-click "
-                                                            "menu's, swept on a wall, a part and a door",
+                                                            "menu's, swept on a wall, a part, a door and a text",
     "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
                                "command's question, which the command's own case answers",
 }
@@ -105,6 +106,8 @@ class Sweep:
         self.layout = os.path.join(session.profile, "home", "サンプル.q3d")
         self.opened = os.path.join(session.profile, "opened.txt")
         self.folder_state = None
+        # The layout each start copies into the profile: the sample, or the sample with a text.
+        self.source = SAMPLE
         self.began = time.monotonic()
 
     # --- the program on the sample ---
@@ -131,7 +134,7 @@ class Sweep:
     def open_sample(self):
         s = self.s
         os.makedirs(os.path.dirname(self.layout), exist_ok=True)
-        shutil.copyfile(SAMPLE, self.layout)
+        shutil.copyfile(self.source, self.layout)
         s.start_program(self.layout)
         self.main = screens.wait_main(s, 90)
         def drawn():
@@ -187,9 +190,17 @@ class Sweep:
         x, y, w, h = box or (0, 0, *usersession.SCREEN)
         return usersession.Picture.of(w, h, xclient.grab(self.s.display, (x, y, w, h)))
 
+    def windows(self):
+        """The program's viewable top-level windows and the titled ones of the programs it starts
+        (the display is the case's own), newest last."""
+        own = self.s.windows()
+        titled = self.s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ".", check=False).split()
+        started = [self.s.window_info(int(wid)) for wid in titled if int(wid) not in {w.id for w in own}]
+        return own + [w for w in started if w and w.width > 1 and w.height > 1]
+
     def extra_windows(self):
-        """The program's windows besides the main window, newest last."""
-        return [w for w in self.s.windows() if w.id not in (self.main.id, self.home.id)]
+        """The windows besides the main window and the one the steps start from, newest last."""
+        return [w for w in self.windows() if w.id not in (self.main.id, self.home.id)]
 
     def keys(self, *keys):
         """Keys typed in one go to the window that has the keyboard."""
@@ -210,7 +221,7 @@ class Sweep:
 
         def press():
             s.focus(self.home)
-            self.keys(self.case.probe_key)
+            self.case.probe(self)
             pressed[:] = [time.monotonic()]
         press()
 
@@ -220,7 +231,7 @@ class Sweep:
                 press()
             if not s.program_running():
                 raise UserFailure("the program ended")
-            if self.home is not self.main and all(w.id != self.home.id for w in s.windows()):
+            if self.home is not self.main and all(w.id != self.home.id for w in self.windows()):
                 raise UserFailure(f"the window {self.home.name!r} closed")
             shown = self.extra_windows()
             return shown if shown else None
@@ -267,6 +278,8 @@ class Sweep:
         s = self.s
         faults = []
         self.write(f"    window {window.name!r} {window.width}x{window.height}: {closing}")
+        if not window.override and not is_japanese(window.name):
+            faults.append(f"a window not titled in Japanese: {window.name!r}")
         template = self.template_for(window)
         if closing in CLOSINGS and template and closing in template.buttons:
             x, y, w, h = screens.template_box(window, template.size, template.buttons[closing])
@@ -279,7 +292,7 @@ class Sweep:
         for attempt in range(4):
             try:
                 wait_until(f"{window.name!r} to close", lambda: not s.program_running() or all(
-                    w.id != window.id for w in s.windows()), 3 if attempt < 3 else 10)
+                    w.id != window.id for w in self.windows()), 3 if attempt < 3 else 10)
             except UserFailure:
                 pass
             if not s.program_running():
@@ -288,7 +301,7 @@ class Sweep:
             for other in reversed(others):
                 if depth < 3:
                     faults += self.dismiss(other, ESCAPE, depth + 1)
-            if all(w.id != window.id for w in s.windows()):
+            if all(w.id != window.id for w in self.windows()):
                 return faults
             # Still open after its closing (a refused OK, a question answered): Escape, then the close box.
             if attempt % 2 == 0:
@@ -360,7 +373,7 @@ class Sweep:
         faults += self.folder_changes()
         self.note(step, faults)
         if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH or \
-                all(w.id != self.home.id for w in s.windows()):
+                all(w.id != self.home.id for w in self.windows()):
             self.restart()
         for closing in repeats:
             self.run(Step(step.state, step.item, closing), repeat=False)
@@ -370,16 +383,18 @@ class Sweep:
         the last key is taken (the menus closed, or still open on a greyed item)."""
         s = self.s
         s.focus(self.home)
-        opened = 0
+        levels = step.item.levels
         if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
             s.click(self.case.context_point(self, step.state), button=3)
-            opened = 1
-            self.wait_menus(opened)
-        for depth, level in enumerate(step.item.levels[:-1], opened + 1):
+        else:
+            self.case.open_bar_menu(self, step.item)
+            levels = levels[1:]
+        self.wait_menus(1)
+        for depth, level in enumerate(levels[:-1], 2):
             self.keys(*level)
             self.wait_menus(depth)
-        self.keys(*step.item.levels[-1])
+        self.keys(*levels[-1])
         # The menus close when the item runs; a greyed item leaves them open.
         try:
             wait_until("the menus to close", lambda: not any(w.override for w in self.extra_windows()), 1.5)
@@ -427,18 +442,17 @@ OBJECTS = {
     "part": (screens.LAYER_PARTS, 0.3857, 0.4655),
     "door": (screens.LAYER_FITTINGS, 0.5930, 0.6505),
     "empty": (screens.LAYER_PARTS, 0.8, 0.25),
-}
-# Selection states the sweep does not try, with the reason.
-STATE_SKIPS = {
-    "text": "the sample layout holds no text",
+    # The sample holds no text: a case that selects one places it first (add_text).
+    "text": (screens.LAYER_FLOOR, 0.7, 0.2),
 }
 
 
 class SweepCase(UserCase):
     """A sweep over some menus in some selection states."""
 
-    # (menu number, first-level titles or None for all, states) for each part of the sweep: the
-    # main window's menu bar, or a right-click menu of the plan.
+    # (menu number, first-level titles or None for all, states[, (k, n)]) for each part of the
+    # sweep: the main window's menu bar, or a right-click menu of the plan; with (k, n), only the
+    # k-th (from 0) of n equal shares of those commands, so that a long menu makes several cases.
     menus = ()
     # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
     probe_key = "alt+h"
@@ -446,26 +460,63 @@ class SweepCase(UserCase):
     def opened(self, sweep):
         """Called when the program has opened the sample: a case may open the window it sweeps."""
 
-    def items(self, number, titles):
-        for item in script.menu_items(number, bar=number in BAR_MENUS):
-            if titles is None or item.path[0] in titles:
-                yield item
+    def probe(self, sweep):
+        """Opens a menu of the window the steps start from (the program answers)."""
+        sweep.keys(self.probe_key)
+
+    def open_bar_menu(self, sweep, item):
+        """Opens the item's menu of the menu bar: Alt and its mnemonic."""
+        sweep.keys(*item.levels[0])
+
+    def items(self, number, titles, share=None):
+        found = [item for item in script.menu_items(number, bar=number in BAR_MENUS)
+                 if titles is None or item.path[0] in titles]
+        if share:
+            k, n = share
+            size = -(-len(found) // n)
+            found = found[k * size:(k + 1) * size]
+        return found
 
     def sweep(self):
         with self.session() as s:
             sweep = Sweep(self, s)
             sweep.start()
-            for number, titles, states in self.menus:
+            if any("text" in states for _, _, states, *_ in self.menus):
+                self.add_text(sweep)
+            for number, titles, states, *share in self.menus:
                 for state in states:
-                    if state in STATE_SKIPS:
-                        sweep.write(f"    skipped the state {state}: {STATE_SKIPS[state]}")
-                        continue
-                    for item in self.items(number, titles):
+                    for item in self.items(number, titles, *share):
                         if item.command in SKIPS:
                             sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
                             continue
                         sweep.run(Step(state, item))
             sweep.finish()
+
+    def add_text(self, sweep):
+        """Places a text on the sample (ツール › 入力 › 文字), saves it and starts afresh on the saved
+        layout, so that a step's undo cannot take the text away."""
+        s = sweep.s
+        s.click(sweep.tab(OBJECTS["text"][0]))
+        sweep.layer = OBJECTS["text"][0]
+        screens.menu(s, sweep.main, "alt+t", "i")
+        s.key("t")
+        dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 30)
+        screens.settle(s, 0.5)
+        s.type("SWEEP")
+        s.key("Return")
+        s.wait_gone("the text dialog to close", dialog)
+        x, y = sweep.object_point("text")
+        s.move((x - 30, y - 30))
+        s.click((x, y))
+        saved = os.stat(sweep.layout).st_mtime_ns
+        s.focus(sweep.main)
+        sweep.keys("ctrl+s")
+        wait_until("the layout with the text to be saved", lambda: os.stat(sweep.layout).st_mtime_ns != saved, 30)
+        screens.settle(s, 1.0)
+        sweep.source = os.path.join(s.profile, "サンプルと文字.q3d")
+        shutil.copyfile(sweep.layout, sweep.source)
+        sweep.write("    placed a text on the sample and saved it")
+        sweep.restart()
 
     def select_object(self, sweep, state):
         """Selects one object with a click on it, its layer's tab chosen first; waits until it

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the plan's right-click menus on an empty place, on a wall and on a door."""
+"""The sweep (see sweep.py): the plan's right-click menu on an empty place."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepContext(SweepCase):
-    menus = ((316, None, ("nothing",)), (518, None, ("wall", "text")), (409, None, ("door",)))
+    menus = ((316, None, ("nothing",)),)
 
-    def test_every_command_of_the_right_click_menus(self):
+    def test_every_command_of_the_right_click_menu_on_an_empty_place(self):
         self.sweep()
 
 

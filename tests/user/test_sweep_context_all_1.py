@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the plan's right-click menu with everything selected."""
+"""The sweep (see sweep.py): the plan's right-click menu with everything selected, the first half of it."""
 
 from sweep import SweepCase
 from usersession import main
 
 
-class SweepContextAll(SweepCase):
-    menus = ((518, None, ("all",)),)
+class SweepContextAll1(SweepCase):
+    menus = ((518, None, ("all",), (0, 2)),)
 
     def test_every_command_of_the_right_click_menu_on_everything(self):
         self.sweep()

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the plan's right-click menu on one part."""
+"""The sweep (see sweep.py): the plan's right-click menu on one part, the first half of it."""
 
 from sweep import SweepCase
 from usersession import main
 
 
-class SweepContextPart(SweepCase):
-    menus = ((518, None, ("part",)),)
+class SweepContextPart1(SweepCase):
+    menus = ((518, None, ("part",), (0, 2)),)
 
     def test_every_command_of_the_right_click_menu_on_a_part(self):
         self.sweep()

@@ -1,0 +1,16 @@
+#!/usr/bin/python3
+"""The sweep (see sweep.py): the plan's right-click menu with everything selected, the second half of it."""
+
+from sweep import SweepCase
+from usersession import main
+
+
+class SweepContextAll2(SweepCase):
+    menus = ((518, None, ("all",), (1, 2)),)
+
+    def test_every_command_of_the_right_click_menu_on_everything(self):
+        self.sweep()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,16 @@
+#!/usr/bin/python3
+"""The sweep (see sweep.py): the main window's Tools menu on the sample with nothing selected, the fourth quarter of it."""
+
+from sweep import SweepCase
+from usersession import main
+
+
+class SweepTools4(SweepCase):
+    menus = ((131, ("ツール(&T)",), ("nothing",), (3, 4)),)
+
+    def test_every_command_of_the_tools_menu(self):
+        self.sweep()
+
+
+if __name__ == "__main__":
+    main()
