@@ -118,4 +118,28 @@ TEST_F(Part3DTest, FootprintFollowsLayerAndPlacementKind)
     EXPECT_EQ(arrays[0].args[3], (3 + 5) * 4 + 12);
 }
 
+TEST_F(Part3DTest, ShadowLiesOnTheFloorUnderThePartInMillimetres)
+{
+    engine.EngineSetUnit(0);  // as every 3D window sets it
+    for (const double angle : {0.0, 90.0}) {
+        auto part = Place(4000, 3000, angle);
+        ASSERT_EQ(part->Set3DData(group, &list), 1);
+        const Handle shadow = engine.EngineCreateChildGroup(kTop);
+        ASSERT_EQ(part->Build3DInGroup(engine.EngineCreateChildGroup(kTop), shadow, &list), 1);
+        const Bounds model = engine.scene().subtreeBounds(part->m_3DObject);
+        const Bounds patch = engine.scene().subtreeBounds(shadow);
+        EXPECT_FLOAT_EQ(patch.min.z, 2.0f) << angle << ": just above the floor the part stands on";
+        EXPECT_FLOAT_EQ(patch.max.z, 2.0f) << angle;
+        // The patch covers the desk's plan, with its soft edge at most a hand's width beyond it.
+        for (const auto& [low, high, modelLow, modelHigh] :
+             {std::tuple(patch.min.x, patch.max.x, model.min.x, model.max.x),
+              std::tuple(patch.min.y, patch.max.y, model.min.y, model.max.y)}) {
+            EXPECT_LE(low, modelLow + 1) << angle;
+            EXPECT_GE(high, modelHigh - 1) << angle;
+            EXPECT_GT(low, modelLow - 150) << angle;
+            EXPECT_LT(high, modelHigh + 150) << angle;
+        }
+    }
+}
+
 } // namespace
