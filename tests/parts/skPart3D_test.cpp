@@ -121,6 +121,7 @@ TEST_F(Part3DTest, FootprintFollowsLayerAndPlacementKind)
 TEST_F(Part3DTest, ShadowLiesOnTheFloorUnderThePartInMillimetres)
 {
     engine.EngineSetUnit(0);  // as every 3D window sets it
+    desk->PlanBox = skRect(0, 0, 1200, 600);  // the model over the symbol's outline
     for (const double angle : {0.0, 90.0}) {
         auto part = Place(4000, 3000, angle);
         ASSERT_EQ(part->Set3DData(group, &list), 1);
@@ -130,14 +131,14 @@ TEST_F(Part3DTest, ShadowLiesOnTheFloorUnderThePartInMillimetres)
         const Bounds patch = engine.scene().subtreeBounds(shadow);
         EXPECT_FLOAT_EQ(patch.min.z, 2.0f) << angle << ": just above the floor the part stands on";
         EXPECT_FLOAT_EQ(patch.max.z, 2.0f) << angle;
-        // The patch covers the desk's plan, with its soft edge at most a hand's width beyond it.
+        // The patch covers the desk's plan, its soft edge only a little beyond it.
         for (const auto& [low, high, modelLow, modelHigh] :
              {std::tuple(patch.min.x, patch.max.x, model.min.x, model.max.x),
               std::tuple(patch.min.y, patch.max.y, model.min.y, model.max.y)}) {
             EXPECT_LE(low, modelLow + 1) << angle;
             EXPECT_GE(high, modelHigh - 1) << angle;
-            EXPECT_GT(low, modelLow - 150) << angle;
-            EXPECT_LT(high, modelHigh + 150) << angle;
+            EXPECT_GT(low, modelLow - 50) << angle;
+            EXPECT_LT(high, modelHigh + 50) << angle;
         }
     }
 }
