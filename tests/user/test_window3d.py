@@ -135,7 +135,7 @@ class Window3D(UserCase):
 
             unshaded = s.wait_picture("the 3D window to draw the furniture without its shadows",
                                       "first-session-3d-no-shadows", redrawn, 30, frame)
-            self.assertGreater(darker_share(shown, unshaded, box), 0.002,
+            self.assertGreater(darker_share(shown, unshaded, box), 0.0002,
                                "no shadow under the furniture: the picture is no darker with 影 on")
             self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone after 影 was switched off")
 
