@@ -317,7 +317,7 @@ def grey_tones(picture, box):
     return {t: n / total for t, n in counts.items()}
 
 
-def darker_share(picture, other, box, by=12):
+def darker_share(picture, other, box, by=5):
     """The share of the box whose grey is darker than in the other picture by more than `by`."""
     darker = total = 0
     for (_, mine), (_, theirs) in zip(picture.rows(box), other.rows(box)):
