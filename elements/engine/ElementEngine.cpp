@@ -161,10 +161,13 @@ double ElementEngine::UnitScale(int code)
 
 double ElementEngine::MillimetreScale()
 {
+    // The table gives metres per engine unit, so a millimetre is 0.001 of them divided by
+    // it: one engine unit per millimetre for code 0, the unit every 3D window sets and in
+    // which walls, floors and the models' placements reach the engine.
     int code = 0;
     if (m_engine.EngineGetUnit(code) != e3d::kOk)
-        return UnitScale(-1);
-    return UnitScale(code);
+        code = -1;
+    return 0.001 / UnitScale(code);
 }
 
 // --- models ------------------------------------------------------------------------------

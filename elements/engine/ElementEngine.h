@@ -122,7 +122,8 @@ public:
     int EngineAddPolygon(Handle group, int shape, std::span<const std::uint16_t> indexes);
     int EngineEndArrays(Handle group, int shape);
 
-    // The engine's unit code, and how many engine units one millimetre is.
+    // The engine's unit code, the metres one unit of a code is (codes 0 to 4: mm, cm, m,
+    // inch, shaku; any other as mm), and how many engine units one millimetre is.
     int EngineGetUnit(int& code);
     static double UnitScale(int code);
     double MillimetreScale();

@@ -30,8 +30,8 @@ constexpr std::int32_t kPlaceAtBaseHeight = 0;
 // Footprint colours: red in the highest byte, alpha in the lowest.
 constexpr std::uint32_t kShadow = 56;
 constexpr std::uint32_t kClear = 0;
-constexpr std::uint32_t kFrameGrey = (96u << 24) | (96u << 16) | (96u << 8) | 63u;
-constexpr std::uint32_t kFrameClear = (96u << 24) | (96u << 16) | (96u << 8);
+// The frame is black like the area shadows: a grey one would lighten a floor darker than itself.
+constexpr std::uint32_t kFrameShadow = 63u;
 constexpr int kPositions = 1;
 constexpr std::size_t kMaxIndexedVertices = 65536;
 constexpr int kColors = 4;
@@ -215,7 +215,7 @@ int skPart::Build3DInGroup(std::int32_t footprintNode, std::int32_t group, skPri
         std::vector<std::uint16_t> face;
         for (const skPoint& p : {skPoint(inner.x1, inner.y1), skPoint(inner.x2, inner.y1), skPoint(inner.x2, inner.y2),
                                  skPoint(inner.x1, inner.y2)})
-            face.push_back(mesh.Add(p, f, zf, kFrameGrey));
+            face.push_back(mesh.Add(p, f, zf, kFrameShadow));
         mesh.faces.push_back(face);
         return mesh.Send(*engine, group) ? 1 : 0;
     }
@@ -241,13 +241,13 @@ int skPart::Build3DInGroup(std::int32_t footprintNode, std::int32_t group, skPri
             return skPoint(side.from.x + (side.to.x - side.from.x) * k / side.segments,
                            side.from.y + (side.to.y - side.from.y) * k / side.segments);
         };
-        std::uint16_t previous = mesh.Add(at(0), f, zf, kFrameGrey);
+        std::uint16_t previous = mesh.Add(at(0), f, zf, kFrameShadow);
         area.push_back(previous);
         for (int k = 0; k < side.segments; ++k) {
             const skPoint middle = at(k + 0.5);
             const std::uint16_t tip = mesh.Add(
-                skPoint(middle.x + side.outward.x * reach, middle.y + side.outward.y * reach), f, zf, kFrameClear);
-            const std::uint16_t next = mesh.Add(at(k + 1), f, zf, kFrameGrey);
+                skPoint(middle.x + side.outward.x * reach, middle.y + side.outward.y * reach), f, zf, kClear);
+            const std::uint16_t next = mesh.Add(at(k + 1), f, zf, kFrameShadow);
             mesh.faces.push_back({previous, next, tip});
             if (k == 0)
                 firstTip[s] = tip;
@@ -261,10 +261,10 @@ int skPart::Build3DInGroup(std::int32_t footprintNode, std::int32_t group, skPri
     for (std::size_t s = 0; s < sides.size(); ++s) {
         const Side& side = sides[s];
         const Side& next = sides[(s + 1) % sides.size()];
-        const std::uint16_t base = mesh.Add(side.to, f, zf, kFrameGrey);
+        const std::uint16_t base = mesh.Add(side.to, f, zf, kFrameShadow);
         const std::uint16_t tip = mesh.Add(skPoint(side.to.x + (side.outward.x + next.outward.x) * reach,
                                                    side.to.y + (side.outward.y + next.outward.y) * reach),
-                                           f, zf, kFrameClear);
+                                           f, zf, kClear);
         mesh.faces.push_back({base, lastTip[s], tip});
         mesh.faces.push_back({base, tip, firstTip[(s + 1) % sides.size()]});
     }

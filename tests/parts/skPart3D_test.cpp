@@ -118,4 +118,44 @@ TEST_F(Part3DTest, FootprintFollowsLayerAndPlacementKind)
     EXPECT_EQ(arrays[0].args[3], (3 + 5) * 4 + 12);
 }
 
+TEST_F(Part3DTest, ShadowLiesOnTheFloorUnderThePartInMillimetresAndDarkensIt)
+{
+    engine.EngineSetUnit(0);  // as every 3D window sets it
+    desk->PlanBox = skRect(0, 0, 1200, 600);  // the model over the symbol's outline
+    // The hatched symbol's shadow, then the frame of a master without a filled symbol.
+    for (const int hatch : {1, 0}) {
+        static_cast<skPolygon*>(desk->Symbols[0])->m_hatchStyle = hatch;
+        desk->ClearFillCache();
+        for (const double angle : {0.0, 90.0}) {
+            auto part = Place(4000, 3000, angle);
+            ASSERT_EQ(part->Set3DData(group, &list), 1);
+            const Handle shadow = engine.EngineCreateChildGroup(kTop);
+            ASSERT_EQ(part->Build3DInGroup(engine.EngineCreateChildGroup(kTop), shadow, &list), 1);
+            const Bounds model = engine.scene().subtreeBounds(part->m_3DObject);
+            const Bounds patch = engine.scene().subtreeBounds(shadow);
+            const auto where = testing::Message() << "hatch " << hatch << ", angle " << angle;
+            EXPECT_FLOAT_EQ(patch.min.z, 2.0f) << where << ": just above the floor the part stands on";
+            EXPECT_FLOAT_EQ(patch.max.z, 2.0f) << where;
+            // The patch covers the desk's plan, its soft edge only a little beyond it.
+            for (const auto& [low, high, modelLow, modelHigh] :
+                 {std::tuple(patch.min.x, patch.max.x, model.min.x, model.max.x),
+                  std::tuple(patch.min.y, patch.max.y, model.min.y, model.max.y)}) {
+                EXPECT_LE(low, modelLow + 1) << where;
+                EXPECT_GE(high, modelHigh - 1) << where;
+                EXPECT_GT(low, modelLow - 50) << where;
+                EXPECT_LT(high, modelHigh + 50) << where;
+            }
+            // Black at some alpha darkens any floor, however dark.
+            std::size_t coloured = 0;
+            for (const auto& [id, shape] : engine.scene().shapes)
+                if (shape.owner == shadow)
+                    for (const std::uint32_t colour : shape.colors) {
+                        EXPECT_EQ(colour >> 8, 0u) << where;
+                        coloured += (colour & 0xFF) != 0;
+                    }
+            EXPECT_GT(coloured, 0u) << where;
+        }
+    }
+}
+
 } // namespace

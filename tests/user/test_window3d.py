@@ -134,10 +134,27 @@ class Window3D(UserCase):
             frame, view, _ = self.open_3d(s, main_window)
             shown = s.shot("first-session-3d", frame)
             s.keep_picture(shown, "first-session-3d.png")
-            tones = grey_tones(shown, (view.x - frame.x, view.y - frame.y, view.width, view.height))
+            box = (view.x - frame.x, view.y - frame.y, view.width, view.height)
+            tones = grey_tones(shown, box)
             walls = [t for t, share in tones.items() if t >= WALL_GREY and share > 0.01]
             self.assertGreaterEqual(max(walls, default=0) - min(walls, default=0), 16,
                                     f"the walls show one shade whichever way they face: {sorted(walls)}")
+            # 表示 > 影 (on from the start) off: the floor under the desks and the chair gets lighter.
+            s.click(frame.at(*VIEW_MENU_TITLE))
+            screens.settle(s, 0.5)
+            s.key("k")
+            last = [shown]
+
+            def redrawn(picture):
+                still = picture.changed(last[0], box)[0] == 0 and picture.changed(shown, box)[0] > 0
+                last[0] = picture
+                return still
+
+            unshaded = s.wait_picture("the 3D window to draw the furniture without its shadows",
+                                      "first-session-3d-no-shadows", redrawn, 30, frame)
+            self.assertGreater(darker_share(shown, unshaded, box), 0.0002,
+                               "no shadow under the furniture: the picture is no darker with 影 on")
+            self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone after 影 was switched off")
 
     def test_the_object_tree_lists_objects_and_their_shapes(self):
         with self.session() as s:
@@ -362,6 +379,16 @@ def grey_tones(picture, box):
             if max(r, g, b) - min(r, g, b) < 8:
                 counts[g // 8 * 8] = counts.get(g // 8 * 8, 0) + 1
     return {t: n / total for t, n in counts.items()}
+
+
+def darker_share(picture, other, box, by=5):
+    """The share of the box whose grey is darker than in the other picture by more than `by`."""
+    darker = total = 0
+    for (_, mine), (_, theirs) in zip(picture.rows(box), other.rows(box)):
+        for i in range(0, len(mine), 3):
+            total += 1
+            darker += sum(mine[i:i + 3]) + 3 * by < sum(theirs[i:i + 3])
+    return darker / total if total else 0.0
 
 
 # The object tree's icons: only the object's cube has its shaded side; both have the pale face.

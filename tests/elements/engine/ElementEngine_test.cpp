@@ -104,9 +104,12 @@ TEST_F(ElementEngineTest, UnitCodesGiveTheirScale)
                                                     {4, 0.30303},  {5, 0.001},   {-1, 0.001}};
     for (const auto& [code, scale] : cases)
         EXPECT_EQ(ElementEngine::UnitScale(code), scale) << code;
+    // Plan millimetres in engine units: the millimetre scene of every 3D window takes them as they are.
+    EXPECT_EQ(elements.MillimetreScale(), 1.0);
+    engine.EngineSetUnit(2);
     EXPECT_EQ(elements.MillimetreScale(), 0.001);
     engine.EngineSetUnit(4);
-    EXPECT_EQ(elements.MillimetreScale(), 0.30303);
+    EXPECT_DOUBLE_EQ(elements.MillimetreScale(), 0.001 / 0.30303);
 }
 
 TEST_F(ElementEngineTest, ModelsAreLoadedKeptInsertedPlacedAndTagged)
