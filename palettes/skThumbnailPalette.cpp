@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QResizeEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -610,15 +609,9 @@ void skThumbnailPalette::OnPick(bool drag)
 
 QPoint skThumbnailPalette::PropertyWindowPoint() const
 {
-    // The property window stands this tall above the point it is given.
-    constexpr int kPropertyWindowHeight = 180;
+    // Below the palette's right edge, clear of the room where the picked part goes.
     const QRect frame(mapToGlobal(QPoint(0, 0)), size());
-    int bottom = frame.bottom() - 20;
-    if (const int selection = m_grid ? m_grid->GetSelection() : -1; selection >= 0) {
-        const QRect item = m_grid->GetItemRect(selection).translated(0, -m_grid->verticalScrollBar()->value());
-        bottom = std::min(bottom, m_grid->viewport()->mapToGlobal(item.topLeft()).y() + kPropertyWindowHeight);
-    }
-    return {frame.right(), bottom};
+    return {frame.right(), frame.bottom() - 20};
 }
 
 void skThumbnailPalette::HidePropertyWindow()

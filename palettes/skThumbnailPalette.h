@@ -53,8 +53,7 @@ public:
     virtual void RedrawPalette() {}
     virtual void HidePropertyWindow();
     // Where the part property window of the picked thumbnail goes (the point its bottom left
-    // corner is given): at the palette's right edge, level with the thumbnail, and never lower
-    // than 20 pixels above the palette's bottom.
+    // corner is given): at the palette's right edge, 20 pixels above its bottom.
     QPoint PropertyWindowPoint() const;
     virtual bool AcceptsDownloads() const { return true; }
     // The root of the palette's parts folder tree; null without one.

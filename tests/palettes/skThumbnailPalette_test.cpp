@@ -137,12 +137,11 @@ TEST_F(PartPaletteTest, ClickAndDragStartThePlacementWithThePickedPart)
     EXPECT_FALSE(services.placements[0].drag);
     EXPECT_TRUE(services.enabled) << "the main window is enabled again";
 
-    // The part's property window stands level with the picked thumbnail, beside the palette.
+    // The part's property window stands beside the palette, low, clear of the room.
     services.propertyWindow = true;
     Click(grid, 1);
-    const QRect item = grid.GetItemRect(1).translated(grid.viewport()->mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(services.propertyWindowAt.x(), palette->mapToGlobal(QPoint(palette->width() - 1, 0)).x());
-    EXPECT_EQ(services.propertyWindowAt.y() - 180, item.top()) << "its top is the thumbnail's";
+    const QPoint corner = palette->mapToGlobal(QPoint(palette->width() - 1, palette->height() - 1));
+    EXPECT_EQ(services.propertyWindowAt, corner - QPoint(0, 20));
     services.propertyWindow = false;
     services.parts.pop_back();
     services.placements.pop_back();

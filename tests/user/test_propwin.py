@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """The part property window as a user meets it: a desk picked in the parts palette brings up the
-window beside the palette, level with the picked thumbnail, with the part's texts and its model turning
-in the preview; Esc hides it, and so does its 閉じる, whose button shows whole."""
+window beside the palette with the part's texts and its model turning in the preview; Esc hides it, and so does its 閉じる, whose button shows whole."""
 
 import time
 
@@ -31,8 +30,6 @@ class PropertyWindow(UserCase):
             window = s.wait_window("the part property window", lambda w: w.name == TITLE, 20)
             self.assertEqual((window.width, window.height), (625, 180), "the window is not the narrow form")
             self.assertLess(window.x - cells[0].centre()[0], 300, "the window is not beside the palette")
-            self.assertLess(abs(window.y - cells[0].y), 40,
-                            f"the window's top at {window.y} is not level with the picked thumbnail at {cells[0].y}")
             texts = (172, 5, 440, 150)
             # The model comes into the preview shaded once it has loaded; a busy machine takes a while.
             first = s.wait_picture("the texts and the shaded model", "property-window",
