@@ -143,8 +143,11 @@ TEST(DxfEntityOps, ArchiveKeepsTheDrawingWithItsClassesAndLinks)
     EXPECT_EQ(loaded.GetExtents(), file.GetExtents());
     EXPECT_EQ(loaded.CalcExtents(), file.CalcExtents());
     ASSERT_EQ(loaded.GetEntities().size(), file.GetEntities().size());
-    for (std::size_t i = 0; i < file.GetEntities().size(); ++i)
-        EXPECT_EQ(typeid(*loaded.GetEntities()[i]), typeid(*file.GetEntities()[i])) << i;
+    for (std::size_t i = 0; i < file.GetEntities().size(); ++i) {
+        const CDxfPrimitive& read = *loaded.GetEntities()[i];
+        const CDxfPrimitive& written = *file.GetEntities()[i];
+        EXPECT_EQ(typeid(read), typeid(written)) << i;
+    }
     const CDxfInsert* insert = FirstInsert(loaded);
     ASSERT_TRUE(insert);
     EXPECT_EQ(insert->m_block, loaded.GetBlocks().front().get());
