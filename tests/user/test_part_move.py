@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """移動 of a part file from the parts palette's context menu, as a user meets it: a right click on
-a chair's thumbnail, 移動(&M)... and the classification dialog. キャンセル leaves the file where it
-was; another tab kind chosen in its タブ種別 list and OK move the file into that kind's catalogue,
-and the palette no longer shows it. The program lives on after either button."""
+a chair's thumbnail, 移動(&M)... (once by its access key, once by a click) and the classification
+dialog. キャンセル leaves the file where it was; another tab kind chosen in its タブ種別 list and OK
+move the file into that kind's catalogue, and the palette no longer shows it. The program lives on after either button."""
 
 import os
 
@@ -28,13 +28,16 @@ def find_file(root, name):
 
 
 class PartMove(UserCase):
-    def open_move_dialog(self, s, main_window, thumbnail):
+    def open_move_dialog(self, s, main_window, thumbnail, by_key):
+        """移動 from the thumbnail's menu, by its access key M or by a click on the item."""
         s.click(thumbnail.centre(), button=3)
         menu = s.wait_window("the thumbnail's context menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
         screens.settle(s, 0.5)
         s.shot("thumbnail-menu", menu)
-        # The menu takes no keys here (the palette's dock has the pointer, not the keyboard): a click.
-        s.click(menu.at(60, int(menu.height * MOVE_ITEM)))
+        if by_key:
+            s.key("m")
+        else:
+            s.click(menu.at(60, int(menu.height * MOVE_ITEM)))
         screens.settle(s, 2)
         s.shot("move-chosen")
         self.assertTrue(s.program_running(), "the program ended after 移動 was chosen")
@@ -54,7 +57,7 @@ class PartMove(UserCase):
             screens.choose_single_parts(s, main_window)
             cells = self.chairs(s, main_window, "chairs")
 
-            dialog = self.open_move_dialog(s, main_window, cells[0])
+            dialog = self.open_move_dialog(s, main_window, cells[0], by_key=True)
             screens.settle(s, 0.5)
             s.shot("move-dialog", dialog)
             s.key("Escape")
@@ -63,7 +66,7 @@ class PartMove(UserCase):
             self.assertTrue(s.program_running(), "the program ended after キャンセル")
             self.assertTrue(find_file(parts, CHAIR), "キャンセル moved the chair")
 
-            dialog = self.open_move_dialog(s, main_window, cells[0])
+            dialog = self.open_move_dialog(s, main_window, cells[0], by_key=False)
             screens.settle(s, 0.5)
             # タブ種別: the kind after 備品 in the layer table, 小物.
             s.click(centre(screens.template_box(dialog, DIALOG_SIZE, TAB_KIND_LIST)))
