@@ -2,7 +2,8 @@
 """移動 of a part file from the parts palette's context menu, as a user meets it: a right click on
 a chair's thumbnail, 移動(&M)... (once by its access key, once by a click) and the classification
 dialog. キャンセル leaves the file where it was; another tab kind chosen in its タブ種別 list and OK
-move the file into that kind's catalogue, and the palette no longer shows it. The program lives on after either button."""
+move the file into that kind's catalogue, and the palette no longer shows it. The program lives on
+after either button."""
 
 import os
 
