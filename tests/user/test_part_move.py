@@ -86,6 +86,22 @@ class PartMove(UserCase):
             # A thumbnail's picture and its title stand apart as blocks: the chair's go, the others stay.
             self.assertLess(len(after), len(cells), "the palette still shows the moved chair")
 
+    def test_the_door_palettes_thumbnail_menu_takes_keys(self):
+        """The door palette's thumbnails open the same menu: Escape closes it, and a second one
+        opens after it."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
+            cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "door-palette")[1]
+            for attempt in ("first", "second"):
+                s.click(cells[0].centre(), button=3)
+                menu = s.wait_window(f"the {attempt} door menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
+                screens.settle(s, 0.5)
+                s.shot(f"door-menu-{attempt}", menu)
+                s.key("Escape")
+                s.wait_gone(f"the {attempt} door menu to close by Escape", menu, 10)
+                self.assertTrue(s.program_running(), "the program ended after the menu closed")
+
 
 if __name__ == "__main__":
     main()
