@@ -264,10 +264,7 @@ void skFramePalette::OnPick(bool drag)
 
 std::unique_ptr<QMenu> skFramePalette::BuildContextMenu()
 {
-    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(kMenu, 0, this));
-    if (menu)
-        menu->setParent(nullptr);
-    return menu;
+    return platform::ui::detachMenu(platform::ui::loadPopupMenu(kMenu, 0, this));
 }
 
 void skFramePalette::OnPartCommand(unsigned id)

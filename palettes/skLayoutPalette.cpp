@@ -122,10 +122,9 @@ void skLayoutPalette::OnPick(bool drag)
 
 std::unique_ptr<QMenu> skLayoutPalette::BuildContextMenu()
 {
-    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(kMenu, 0, this));
+    std::unique_ptr<QMenu> menu = platform::ui::detachMenu(platform::ui::loadPopupMenu(kMenu, 0, this));
     if (!menu)
         return nullptr;
-    menu->setParent(nullptr);
     const bool selected = !GetSelectedPath().isEmpty();
     for (const auto& [id, enabled] : {std::pair{kRegister, true}, std::pair{kEdit, selected}, std::pair{kDelete, selected}})
         if (QAction* action = platform::ui::findCommand(menu.get(), id))

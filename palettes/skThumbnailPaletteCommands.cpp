@@ -102,10 +102,10 @@ std::unique_ptr<QMenu> skThumbnailPalette::BuildContextMenu()
     HidePropertyWindow();
     const bool search = IsSearchListShown();
     const bool shortMenu = m_host.GetEditionType() == 2;
-    std::unique_ptr<QMenu> menu(platform::ui::loadPopupMenu(shortMenu ? kMenuShort : kMenuFull, 0, this));
+    const unsigned menuId = shortMenu ? kMenuShort : kMenuFull;
+    std::unique_ptr<QMenu> menu = platform::ui::detachMenu(platform::ui::loadPopupMenu(menuId, 0, this));
     if (!menu)
         return nullptr;
-    menu->setParent(nullptr);
     if (search) {
         Enable(*menu, 33142, false);
         if (!shortMenu)

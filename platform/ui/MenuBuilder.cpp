@@ -135,6 +135,13 @@ QMenu* loadContextMenu(resource::ResourceId id, int position, QWidget* parent, C
     return menu;
 }
 
+std::unique_ptr<QMenu> detachMenu(QMenu* menu)
+{
+    if (menu)
+        menu->setParent(nullptr, menu->windowFlags());
+    return std::unique_ptr<QMenu>(menu);
+}
+
 void updateMenu(QMenu* menu, CommandRoute& route)
 {
     QList<QAction*> items = menu->actions();

@@ -15,6 +15,8 @@
 
 #include <QPoint>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -40,6 +42,12 @@ QMenu* loadPopupMenu(resource::ResourceId id, int position, QWidget* parent, Com
 // when they open; choosing an item runs nothing (trackPopupMenu answers the chosen command, which
 // the caller runs, usually after the menu has gone). Null when the module has no such menu.
 QMenu* loadContextMenu(resource::ResourceId id, int position, QWidget* parent, CommandRoute& route);
+
+// Takes a context menu from its parent widget, so that the caller alone owns it and the menu
+// outlives a parent that goes while it is open. The menu stays a popup: QWidget::setParent alone
+// would make it a plain window, which on X11 gets neither the pointer grab nor the keyboard and
+// so takes no clicks or keys. Null for null.
+std::unique_ptr<QMenu> detachMenu(QMenu* menu);
 
 // Whether `action` is the mark of a column break rather than an item of the resource.
 bool isColumnBreak(const QAction* action);

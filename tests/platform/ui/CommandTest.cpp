@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,33 @@ TEST(CommandRoute, ContextMenuIsTheSubmenuAtItsPosition)
     EXPECT_EQ(loadPopupMenu(131, 2, &owner), nullptr);
     EXPECT_EQ(loadPopupMenu(131, -1, &owner), nullptr);
     EXPECT_EQ(loadPopupMenu(999, 0, &owner), nullptr);
+}
+
+// A context menu taken from its owner is the caller's alone, lives on when the owner goes, and
+// still opens as a popup: it has the keys, and its access key chooses the item.
+TEST(CommandRoute, DetachedContextMenuStaysAPopupThatTakesKeys)
+{
+    RecordResources resources;
+    resources.menus[131] = mainMenu();
+    auto owner = std::make_unique<QWidget>();
+    std::unique_ptr<QMenu> menu = detachMenu(loadPopupMenu(131, 1, owner.get()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->parent(), nullptr);
+    owner.reset();
+
+    QWidget* popup = nullptr;
+    QTimer::singleShot(0, menu.get(), [&] {
+        popup = QApplication::activePopupWidget();
+        if (popup == menu.get())
+            QTest::keyClick(popup, Qt::Key_G);
+        else
+            menu->close();
+    });
+    QAction* chosen = menu->exec(QPoint(10, 10));
+    EXPECT_EQ(popup, menu.get()) << "the open menu is no popup";
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(commandOf(chosen), 32773u);
+    EXPECT_EQ(detachMenu(nullptr), nullptr);
 }
 
 // A context menu's items, its submenus' too, take their states from the route when they open; the
