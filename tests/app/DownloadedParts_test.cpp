@@ -1,7 +1,6 @@
 #include "app/services/DownloadedParts.h"
 #include "platform/lha/LhaTestWriter.h"
-#include "platform/resource/ResourceLibrary.h"
-#include "platform/ui/LibraryResources.h"
+#include "document/LibraryResourcesScope.h"
 #include "support/UsersFileWriting.h"
 
 #include <gtest/gtest.h>
@@ -69,21 +68,11 @@ protected:
     void SetUp() override
     {
         DownloadedPartsTest::SetUp();
-        if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/libRes.so")))
+        if (!resources.Load())
             GTEST_SKIP() << "libRes.so is not built in this tree";
-        library = platform::resource::ResourceLibrary::load(QStringLiteral(TESSARO_BIN_DIR));
-        source = std::make_unique<platform::ui::LibraryResources>(*library);
-        previous = platform::ui::setResourceSource(source.get());
-    }
-    void TearDown() override
-    {
-        if (source)
-            platform::ui::setResourceSource(previous);
     }
 
-    std::unique_ptr<platform::resource::ResourceLibrary> library;
-    std::unique_ptr<platform::ui::LibraryResources> source;
-    platform::ui::ResourceSource* previous = nullptr;
+    doctest::LibraryResourcesScope resources;
 };
 
 TEST_F(DownloadedPartsTest, MembersAreWrittenUnderTheirPlainNamesOnly)
