@@ -31,6 +31,15 @@ _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
 _SELECTION_NOTIFY, _CLIENT_MESSAGE = 31, 33
 
+# A window can go between the moment a case finds it and the request sent to it (a dialog that
+# closes itself): Xlib's default handler would end the case's process on that BadWindow. Errors
+# are ignored instead; what a request achieved is judged by what the screen shows next.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ERROR_HANDLER(lambda display, event: 0)
+_x11.XSetErrorHandler.restype = ctypes.c_void_p
+_x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+_x11.XSetErrorHandler(_ignore_errors)
+
 
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
