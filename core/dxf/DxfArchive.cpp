@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-TESSARO_IMPLEMENT_DYNAMIC(CDxfPrimitive, CObject)
+// The abstract base is never made by name, but its stored form has a schema of its own.
+TESSARO_IMPLEMENT_RUNTIMECLASS_(CDxfPrimitive, CObject, nullptr, VERSIONABLE_SCHEMA | 1)
 TESSARO_IMPLEMENT_SERIAL(CDxfLine, CDxfPrimitive, VERSIONABLE_SCHEMA | 1)
 TESSARO_IMPLEMENT_SERIAL(CDxfPoint, CDxfPrimitive, VERSIONABLE_SCHEMA | 1)
 TESSARO_IMPLEMENT_SERIAL(CDxfSolid, CDxfPrimitive, VERSIONABLE_SCHEMA | 1)
