@@ -173,8 +173,8 @@ public:
     // 33434 and 40147: the scene handed to a plug-in's renderer, or to Quillet.
     void OnRenderingService();
     void OnViewOnline();
-    // A new empty file "<name>-XXXXXX.m3d" in the program's private temporary folder; empty
-    // when there is none.
+    // The path "handoff-XXXXXX/<name>.m3d" in a new folder of the program's private temporary
+    // folder; empty when there is none.
     static QString HandOffScenePath(const QString& name);
     // Whether the last rendering hand-off's worker still runs.
     static bool IsRenderWorkerRunning();
