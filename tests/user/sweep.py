@@ -200,7 +200,11 @@ class Sweep:
 
     def extra_windows(self):
         """The windows besides the main window and the one the steps start from, newest last."""
-        return [w for w in self.windows() if w.id not in (self.main.id, self.home.id)]
+        windows = self.windows()
+        if self.home is not self.main and all(w.id != self.home.id for w in windows):
+            # The window the steps start from may have been made anew (another id).
+            self.case.found_again(self)
+        return [w for w in windows if w.id not in (self.main.id, self.home.id)]
 
     def keys(self, *keys):
         """Keys typed in one go to the window that has the keyboard."""
@@ -225,17 +229,27 @@ class Sweep:
             pressed[:] = [time.monotonic()]
         press()
 
+        gone = []
+
         def answer():
             # A window that became ready to take keys only after the first press gets another.
             if time.monotonic() - pressed[0] > 4:
                 press()
             if not s.program_running():
                 raise UserFailure("the program ended")
-            if self.home is not self.main and all(w.id != self.home.id for w in self.windows()):
-                raise UserFailure(f"the window {self.home.name!r} closed")
+            gone[:] = [self.home is not self.main and all(w.id != self.home.id for w in self.windows())]
+            if gone[0]:
+                # A window being made anew is unmapped a moment before its new one shows.
+                self.case.found_again(self)
+                return None
             shown = self.extra_windows()
             return shown if shown else None
-        shown = wait_until("the Help menu to open on Alt+H (the program answers)", answer, seconds)
+        try:
+            shown = wait_until("the Help menu to open on Alt+H (the program answers)", answer, seconds)
+        except UserFailure:
+            if gone and gone[0]:
+                raise UserFailure(f"the window {self.home.name!r} closed") from None
+            raise
         late = [w for w in shown if not w.override]
         if not late:
             self.keys("Escape")
@@ -463,6 +477,11 @@ class SweepCase(UserCase):
     def probe(self, sweep):
         """Opens a menu of the window the steps start from (the program answers)."""
         sweep.keys(self.probe_key)
+
+    def found_again(self, sweep):
+        """Called when the window the steps start from is gone: a case whose window is made anew
+        (and so gets another id) finds it again and answers True."""
+        return False
 
     def open_bar_menu(self, sweep, item):
         """Opens the item's menu of the menu bar: Alt and its mnemonic."""

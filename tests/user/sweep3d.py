@@ -32,18 +32,26 @@ class Sweep3DCase(SweepCase):
         self.find_frame(sweep)
         sweep.s.click(sweep.home.at(*FIRST_TITLE))
 
+    def found_again(self, sweep):
+        found = self.frame(sweep)
+        if found:
+            sweep.home = found
+        return found is not None
+
+    @staticmethod
+    def frame(sweep):
+        """The newest window titled as the 3D window."""
+        return next((w for w in reversed(sweep.s.windows()) if w.name.startswith(screens.WINDOW_3D)), None)
+
     def find_frame(self, sweep):
         """Finds the 3D window again by its title: going full screen and back makes its window
         anew. A full-screen window (no menu bar) is left first, by Esc in the view."""
         s = sweep.s
 
-        def frame():
-            return next((w for w in reversed(s.windows()) if w.name.startswith(screens.WINDOW_3D)), None)
-
         def windowed():
-            found = frame()
+            found = self.frame(sweep)
             return found if found and (found.width, found.height) != usersession.SCREEN else None
-        found = frame()
+        found = self.frame(sweep)
         if found and (found.width, found.height) == usersession.SCREEN:
             s.focus(found)
             sweep.keys("Escape")

@@ -101,8 +101,9 @@ class CabinetWizard(UserCase):
                                     "元に戻す is cut at the page's bottom")
             s.focus(wizard)
             s.key("Escape")
-            wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
             screens.settle(s, 0.5)
+            s.focus(question)
             s.key("Return")
             self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
 
@@ -137,9 +138,11 @@ class CabinetWizard(UserCase):
             s.key("Return")
             saved = os.path.join(data, "parts", "FAVORITE", PRODUCT + ".m3d")
             wait_until("the cabinet's part file in the favourites", lambda: os.path.exists(saved), 30)
-            # The question after the save: はい ends the wizard.
-            wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            # The question after the save (not the save dialog, which may still show a moment):
+            # はい ends the wizard.
+            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200 and w.id != dialog.id)
             screens.settle(s, 0.5)
+            s.focus(question)
             s.key("alt+y")
             wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 60)
             self.assertGreater(os.path.getsize(saved), 1000)
