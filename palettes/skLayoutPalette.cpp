@@ -93,8 +93,11 @@ void skLayoutPalette::FillPictures()
     for (const QString& name : files) {
         const QString file = folder.filePath(name);
         skLayoutMaster preview;
-        const QImage picture = skLayoutMaster::LoadFile(preview, file, true) >= 0 ? preview.GetPreviewImage() : QImage();
-        m_grid->AddItem(QFileInfo(name).completeBaseName(), unsigned(-1), file, picture.isNull() ? nullptr : &picture);
+        const bool read = skLayoutMaster::LoadFile(preview, file, true) >= 0;
+        const QImage picture = read ? preview.GetPreviewImage() : QImage();
+        // A pattern goes by the name it was registered under; its file name is made up at registration.
+        const QString title = read && !preview.GetName().isEmpty() ? preview.GetName() : QFileInfo(name).completeBaseName();
+        m_grid->AddItem(title, unsigned(-1), file, picture.isNull() ? nullptr : &picture);
         m_itemPaths << file;
     }
     EndFill(!files.isEmpty());

@@ -206,6 +206,8 @@ TEST_F(IslandRegistrationTest, SelectedDesksAndChairsBecomeAPatternFileThatReads
     ASSERT_EQ(Patterns().size(), 1);
     const QString file = QDir(data.filePath("layout")).filePath(Patterns().first());
     EXPECT_EQ(palette->GetItemPaths(), QStringList{file});
+    // The file's name is made up; the palette shows the name typed.
+    EXPECT_EQ(palette->GetGrid()->GetItemTitle(0), QStringLiteral("島A"));
     EXPECT_EQ(services.layers, std::vector<int>{skLayoutPalette::kIslandPatternLayer});
     EXPECT_EQ(Thumbnails(), thumbnailsBefore) << "the captured thumbnail is not left behind";
 

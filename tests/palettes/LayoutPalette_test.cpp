@@ -50,12 +50,17 @@ TEST_F(LayoutPaletteTest, PatternsAreListedWithTheirPreviewsAndAPickStartsThePla
 {
     const QString b = Pattern("b.QFL", "島B");
     const QString a = Pattern("a.qfl", "島A");
+    const QString c = Pattern("c.QFL", "");
     QFile::copy(b, data.filePath("layout/other.m3d")); // not a pattern file
     Open();
     CTitledPicsWnd& grid = *palette->GetGrid();
-    ASSERT_EQ(grid.GetCount(), 2);
-    EXPECT_EQ(palette->GetItemPaths(), (QStringList{a, b}));
-    EXPECT_EQ(grid.GetItemTitle(0), QStringLiteral("a"));
+    ASSERT_EQ(grid.GetCount(), 3);
+    EXPECT_EQ(palette->GetItemPaths(), (QStringList{a, b, c}));
+    // Titled with the names the patterns were registered under, not their file names; a pattern
+    // without a name goes by its file's.
+    EXPECT_EQ(grid.GetItemTitle(0), QStringLiteral("島A"));
+    EXPECT_EQ(grid.GetItemTitle(1), QStringLiteral("島B"));
+    EXPECT_EQ(grid.GetItemTitle(2), QStringLiteral("c"));
     EXPECT_FALSE(grid.GetItemPicture(0).isNull());
 
     Click(grid, 1);
