@@ -5,6 +5,7 @@ while it follows the pointer and placed; its grip dragged to add a column, then 
 the plan draws it and the saved layout holds the two placed patterns with their parts beside the
 two placed first."""
 
+import glob
 import os
 
 import screens
@@ -26,7 +27,7 @@ class Island(UserCase):
     def test_a_pattern_registered_placed_turned_and_saved(self):
         with self.session() as s:
             # The pattern file goes into the case's own catalogue.
-            screens.own_catalogue(s)
+            data = screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
             room = screens.room_of(s.shot("plan"), main_window)
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
@@ -56,6 +57,11 @@ class Island(UserCase):
             screens.settle(s)
 
             _, cells = screens.wait_thumbnails(s, main_window, ISLAND_GRID, "island-palette")
+            # The pattern file has a made-up name and holds the name typed, which the palette shows.
+            patterns = glob.glob(os.path.join(data, "Layout", "**", "*.QFL"), recursive=True)
+            self.assertEqual(len(patterns), 1, f"not one pattern file was written: {patterns}")
+            with open(patterns[0], "rb") as f:
+                self.assertIn("ISLAND1".encode("utf-16-le"), f.read(), "the pattern file lacks the name typed")
             s.click(cells[0].centre())
             at = spot(0.65, 0.55)
             s.move((at[0] - 40, at[1] - 40))
