@@ -1,7 +1,8 @@
 // The DXF import against two independent readers of the same drawing, the benchmark's R2000
 // drawing (tools/dxfbench). DxfImport reads 25,000 to 200,000 entities into a layout in this
-// process, three times each: the time per entity, the peak memory after every import so far, and
-// base_MiB, what this process held before its first import (libraries, application, layout).
+// process, three times each: the time per entity, the peak memory after every import so far,
+// base_MiB, what this process held before its first import (libraries, application, layout), and
+// kept_MiB, the heap that the plan objects of one import hold when it ends.
 // WholeProcesses sets whole processes side by side at 100,000 entities: one import in a fresh
 // process of its own (start-up, application, layout, import, exit), GDAL's ogrinfo listing the
 // drawing and LibreCAD drawing it to PDF, taken in turns round after round, each round led by
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -49,6 +51,12 @@ double PeakMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// What the allocator has handed out and not taken back.
+double HeapMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 void DxfImport(benchmark::State& state)
 {
     app();
@@ -57,11 +65,16 @@ void DxfImport(benchmark::State& state)
     Layout layout(0, 0, 0);
     // What the process holds before any import: the libraries, the application and an empty layout.
     static const double base = PeakMiB();
+    double kept = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         layout.document->InitDocument();
+        const double before = HeapMiB();
         state.ResumeTiming();
         const DxfImportReport report = ImportDxfFile(*layout.document, path, {1.0, false, 0});
+        state.PauseTiming();
+        kept = std::max(kept, HeapMiB() - before);
+        state.ResumeTiming();
         if (!report.imported)
             state.SkipWithError(report.message.toStdString().c_str());
     }
@@ -69,6 +82,7 @@ void DxfImport(benchmark::State& state)
         benchmark::Counter(double(entities) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MiB"] = PeakMiB();
     state.counters["base_MiB"] = base;
+    state.counters["kept_MiB"] = kept;
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
