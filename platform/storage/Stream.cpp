@@ -1,6 +1,5 @@
 #include "platform/storage/Stream.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -46,11 +45,6 @@ HRESULT Stream::Write(const void* buffer, std::uint32_t count, std::uint32_t* wr
     if (end > MaxStreamSize)
         return StgMediumFull;
     if (end > Size()) {
-        // Stored data is written a field of a few bytes at a time: room beyond this write spares
-        // a reallocation per field.
-        QByteArray& data = m_node->data;
-        if (end > std::uint64_t(data.capacity()))
-            data.reserve(qsizetype(std::min<std::uint64_t>(MaxStreamSize, std::max<std::uint64_t>({end, 2 * std::uint64_t(data.capacity()), 64}))));
         const HRESULT hr = SetSize(end);
         if (Failed(hr))
             return hr;
