@@ -24,6 +24,7 @@ struct GuardSlot
 constexpr std::size_t kGuardSlots = 16;
 std::array<GuardSlot, kGuardSlots> guardSlots;
 struct sigaction previousAction{};
+std::uintptr_t pageSize = 4096; // taken when the handler is installed
 
 void OnGuardedBusError(int signal, siginfo_t* info, void* context)
 {
@@ -34,8 +35,7 @@ void OnGuardedBusError(int signal, siginfo_t* info, void* context)
             continue;
         // Zero pages in place of what the file lost, up to the mapping's end; the read that
         // faulted runs again and finds them.
-        const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = address & ~(page - 1);
+        const std::uintptr_t from = address & ~(pageSize - 1);
         const std::uintptr_t end = start + slot.length.load();
         if (::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
                    -1, 0) != MAP_FAILED) {
@@ -62,6 +62,7 @@ void InstallBusHandler()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
         struct sigaction action{};
         action.sa_sigaction = OnGuardedBusError;
         action.sa_flags = SA_SIGINFO | SA_NODEFER;
