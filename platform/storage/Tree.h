@@ -61,7 +61,7 @@ private:
     // Bump allocation in blocks. A tree's first blocks are small pieces of the heap, which takes
     // them back and hands them to the next tree; a large tree goes on in 2 MiB blocks that the
     // kernel backs with huge pages: it touches tens of megabytes that no tree touched before, and
-    // a fault per 4 KiB page costs more than building the tree. Large blocks go back to a pool of
+    // a fault per 4 KiB page costs a good part of a save or an open. Large blocks go back to a pool of
     // the process when the tree goes, so the next large tree finds them mapped.
     class Blocks final : public std::pmr::memory_resource {
     public:
