@@ -125,8 +125,10 @@ bool CSharedDoc::OpenSharedFile(const QString& path, bool warn)
     // The content goes when the document has been read: nothing that reading made refers to it.
     const std::unique_ptr<KeptFile::Content> content = file->Read(kMaxFileSize);
     // A file that cannot be read leaves the document, its file and its name as they were.
-    if (!content || !ReadDocument(content->Bytes())) {
-        if (!content)
+    // A file another program cut short while it was read counts as unreadable.
+    const bool read = content && ReadDocument(content->Bytes());
+    if (!read || !content->Intact()) {
+        if (!content || read)
             ReportOpenFailure(pathRead);
         if (bound)
             m_pFile = std::move(file);

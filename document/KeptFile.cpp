@@ -1,5 +1,7 @@
 #include "document/KeptFile.h"
 
+#include "document/MappingGuard.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -66,8 +68,15 @@ qint64 KeptFile::Size() const
 
 KeptFile::Content::~Content()
 {
-    if (m_mapping)
+    if (m_mapping) {
+        mappingguard::Release(m_mapping);
         ::munmap(m_mapping, m_mapped);
+    }
+}
+
+bool KeptFile::Content::Intact() const
+{
+    return !m_mapping || !mappingguard::LostPages(m_mapping);
 }
 
 std::unique_ptr<KeptFile::Content> KeptFile::Read(qint64 maxBytes) const
@@ -79,16 +88,18 @@ std::unique_ptr<KeptFile::Content> KeptFile::Read(qint64 maxBytes) const
     if (size == 0)
         return content;
     // Mapped, the pages are the file's own in the page cache (a layout just saved or read lies
-    // there), not fresh memory of this process that must be faulted in and filled by a copy.
-    // Another program cutting the file short while it is mapped would end this one, as with any
-    // mapped file: a risk this program's own saves never take, as they replace the file whole.
-    void* mapping = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, m_fd, 0);
-    if (mapping != MAP_FAILED) {
+    // there), not fresh memory of this process that must be faulted in and filled by a copy; all
+    // are entered at once rather than fault by fault. The mapping is guarded: should another
+    // program cut the file short meanwhile, what it lost reads as zeros and Intact() says so.
+    void* mapping = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+    if (mapping != MAP_FAILED && mappingguard::Guard(mapping, std::size_t(size))) {
         content->m_mapping = mapping;
         content->m_mapped = std::size_t(size);
         content->m_bytes = QByteArray::fromRawData(static_cast<const char*>(mapping), size);
         return content;
     }
+    if (mapping != MAP_FAILED)
+        ::munmap(mapping, std::size_t(size));
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {

@@ -28,7 +28,7 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
     // The whole content, valid while the object lives. It is mapped in from the file rather than
     // copied into fresh memory (a large layout's pages cost more to come by than to read), and
-    // read only where the file cannot be mapped. Nothing when the file cannot be read or is
+    // read only where the file cannot be mapped. Check Content::Intact() after the reading. Nothing when the file cannot be read or is
     // larger than maxBytes.
     class Content;
     std::unique_ptr<Content> Read(qint64 maxBytes) const;
@@ -51,6 +51,9 @@ public:
     // The bytes where they lie. Copies of the array share them without keeping them: none may
     // outlive the object.
     const QByteArray& Bytes() const { return m_bytes; }
+    // False when the file was cut short while its bytes were read: what was read of them is not
+    // the file's.
+    bool Intact() const;
 
 private:
     friend class KeptFile;

@@ -20,6 +20,7 @@ using namespace cfb;
 constexpr std::uint32_t SectorSize = 512;
 constexpr std::uint32_t IdsPerSector = SectorSize / 4;
 
+// One directory entry as it goes out; the writer keeps none of them.
 struct DirEntry {
     QStringView name; // into the tree, which outlives the writing
     std::uint8_t type = Unallocated;
@@ -29,90 +30,86 @@ struct DirEntry {
     std::uint32_t child = NoStream;
     std::uint32_t start = EndOfChain;
     std::uint64_t size = 0;
-    const QByteArray* data = nullptr;
 };
 
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
-// Links entries [first, first + count), already in directory order, into a
-// balanced tree and colours it: when the last level is not full its nodes are
-// red and all others black, which keeps the black height equal on every path.
-std::uint32_t linkSiblings(std::vector<DirEntry>& entries, std::uint32_t first, std::uint32_t count)
-{
-    const int levels = std::bit_width(count);
-    const bool full = std::has_single_bit(count + 1);
-    struct Range { std::uint32_t lo, hi; int depth; std::uint32_t* link; };
-    std::uint32_t top = NoStream;
-    std::vector<Range> pending{{0, count, 0, &top}};
-    while (!pending.empty()) {
-        const Range r = pending.back();
-        pending.pop_back();
-        if (r.lo >= r.hi)
-            continue;
-        const std::uint32_t mid = r.lo + (r.hi - r.lo) / 2;
-        DirEntry& e = entries[first + mid];
-        *r.link = first + mid;
-        e.color = (!full && r.depth == levels - 1) ? Red : Black;
-        pending.push_back({r.lo, mid, r.depth + 1, &e.left});
-        pending.push_back({mid + 1, r.hi, r.depth + 1, &e.right});
-    }
-    return top;
-}
+// What the tree holds, counted in any order before the layout is planned.
+struct Totals {
+    std::uint64_t entries = 1; // the root included
+    std::uint64_t streams = 0; // those with data
+    std::uint64_t miniSectors = 0;
+    std::uint64_t bigSectors = 0;
+    bool streamTooLarge = false;
+};
 
-// Elements in the tree, the root included.
-std::size_t countEntries(const StorageNode& root)
+Totals measure(const StorageNode& root)
 {
-    std::size_t count = 1;
+    Totals totals;
     std::vector<const StorageNode*> pending{&root};
     while (!pending.empty()) {
         const StorageNode* node = pending.back();
         pending.pop_back();
-        count += node->children.size();
+        totals.entries += node->children.size();
         for (const auto& [name, element] : node->children) {
-            if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element))
+            if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element)) {
                 pending.push_back(storage->get());
+                continue;
+            }
+            const auto size = static_cast<std::uint64_t>(std::get<std::shared_ptr<StreamNode>>(element)->data.size());
+            if (size == 0)
+                continue;
+            ++totals.streams;
+            totals.streamTooLarge |= size > 0xFFFFFFFFu;
+            if (size < MiniStreamCutoff)
+                totals.miniSectors += ceilDiv(size, MiniSectorSize);
+            else
+                totals.bigSectors += ceilDiv(size, SectorSize);
         }
     }
-    return count;
+    return totals;
 }
 
-// Directory entries in breadth-first order: each storage's elements get
-// consecutive numbers, in the order of the name comparison.
-std::vector<DirEntry> buildDirectory(const StorageNode& root)
-{
-    // Sized once: growing a vector of a large layout's entries step by step
-    // costs more than the walk that counts them.
-    std::vector<DirEntry> entries;
-    entries.reserve(countEntries(root));
-    entries.resize(1);
-    entries[0].name = u"Root Entry";
-    entries[0].type = RootEntry;
-    std::deque<std::pair<const StorageNode*, std::uint32_t>> pending{{&root, 0}};
-    while (!pending.empty()) {
-        const auto [node, index] = pending.front();
-        pending.pop_front();
-        const auto first = static_cast<std::uint32_t>(entries.size());
-        for (const auto& [name, element] : node->children) {
-            DirEntry e;
-            e.name = name.view();
-            if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
-                e.type = StreamEntry;
-                e.size = static_cast<std::uint64_t>((*stream)->data.size());
-                e.data = &(*stream)->data;
-            } else {
-                const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
-                e.type = StorageEntry;
-                e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
-                pending.emplace_back(storage.get(), static_cast<std::uint32_t>(entries.size()));
-            }
-            entries.push_back(std::move(e));
+// The links of one storage's elements, which take the consecutive directory numbers
+// [first, first + count) in the order of the name comparison: a balanced tree, coloured so that
+// when the last level is not full its nodes are red and all others black, which keeps the black
+// height equal on every path. Its top is the element at count / 2.
+class SiblingLinks {
+public:
+    void link(std::uint32_t first, std::uint32_t count)
+    {
+        left.assign(count, NoStream);
+        right.assign(count, NoStream);
+        color.assign(count, Black);
+        const int levels = std::bit_width(count);
+        const bool full = std::has_single_bit(count + 1);
+        std::uint32_t top = NoStream;
+        m_pending.assign(1, Range{0, count, 0, &top});
+        while (!m_pending.empty()) {
+            const Range r = m_pending.back();
+            m_pending.pop_back();
+            if (r.lo >= r.hi)
+                continue;
+            const std::uint32_t mid = r.lo + (r.hi - r.lo) / 2;
+            *r.link = first + mid;
+            color[mid] = (!full && r.depth == levels - 1) ? Red : Black;
+            m_pending.push_back({r.lo, mid, r.depth + 1, &left[mid]});
+            m_pending.push_back({mid + 1, r.hi, r.depth + 1, &right[mid]});
         }
-        const auto count = static_cast<std::uint32_t>(entries.size()) - first;
-        if (count)
-            entries[index].child = linkSiblings(entries, first, count);
     }
-    return entries;
-}
+    static std::uint32_t top(std::uint32_t first, std::uint64_t count)
+    {
+        return count ? static_cast<std::uint32_t>(first + count / 2) : NoStream;
+    }
+
+    // By the element's place among its siblings.
+    std::vector<std::uint32_t> left, right;
+    std::vector<std::uint8_t> color;
+
+private:
+    struct Range { std::uint32_t lo, hi; int depth; std::uint32_t* link; };
+    std::vector<Range> m_pending;
+};
 
 void put16(char* p, std::uint16_t v) { qToLittleEndian(v, p); }
 void put32(char* p, std::uint32_t v) { qToLittleEndian(v, p); }
@@ -136,18 +133,6 @@ void writeEntry(char* p, const DirEntry& e)
     put32(p + OffEntryChild, e.child);
     put32(p + OffEntryStartSector, e.start);
     put64(p + OffEntrySize, e.size);
-}
-
-// Chains sectors [first, first + count) in a table and returns first, or
-// EndOfChain when count is 0.
-std::uint32_t chainRun(std::vector<std::uint32_t>& table, std::uint32_t first, std::uint64_t count)
-{
-    if (!count)
-        return EndOfChain;
-    for (std::uint64_t i = 0; i + 1 < count; ++i)
-        table[first + i] = static_cast<std::uint32_t>(first + i + 1);
-    table[first + count - 1] = EndOfChain;
-    return first;
 }
 
 // Hands the image to the sink in file order: small pieces gather in a buffer,
@@ -183,18 +168,6 @@ public:
         }
         return true;
     }
-    // Sector numbers of a table, little-endian.
-    bool putIds(const std::vector<std::uint32_t>& ids)
-    {
-        for (std::size_t i = 0; i < ids.size(); i += IdsPerSector) {
-            char* p = room(SectorSize);
-            if (!p)
-                return false;
-            for (std::size_t j = 0; j < IdsPerSector && i + j < ids.size(); ++j)
-                put32(p + 4 * j, ids[i + j]);
-        }
-        return true;
-    }
     bool flush()
     {
         const bool ok = m_used == 0 || m_sink.write(m_buffer.data(), m_used);
@@ -207,6 +180,49 @@ private:
     ImageSink& m_sink;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
+};
+
+// The sector numbers of a table (the FAT, the mini FAT), little-endian, a sector at a time.
+class IdOutput {
+public:
+    explicit IdOutput(SectorOutput& out) : m_out(out) {}
+
+    bool put(std::uint32_t id)
+    {
+        if (m_used == IdsPerSector) {
+            m_sector = m_out.room(SectorSize);
+            if (!m_sector)
+                return false;
+            m_used = 0;
+        }
+        put32(m_sector + 4 * m_used++, id);
+        ++m_count;
+        return true;
+    }
+    // Chains the `count` sectors from `first` on.
+    bool chain(std::uint64_t first, std::uint64_t count)
+    {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (!put(i + 1 < count ? static_cast<std::uint32_t>(first + i + 1) : EndOfChain))
+                return false;
+        }
+        return true;
+    }
+    // Repeats the id until the table holds `total` of them.
+    bool fillTo(std::uint64_t total, std::uint32_t id)
+    {
+        while (m_count < total) {
+            if (!put(id))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    SectorOutput& m_out;
+    char* m_sector = nullptr; // the room of the sector being filled
+    std::uint32_t m_used = IdsPerSector;
+    std::uint64_t m_count = 0;
 };
 
 // Collects the image in a byte array.
@@ -232,29 +248,20 @@ private:
 
 HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
 {
-    std::vector<DirEntry> entries = buildDirectory(root);
+    const Totals totals = measure(root);
+    if (totals.streamTooLarge)
+        return StgMediumFull;
 
     // Mini stream: small streams one after the other, each in whole mini sectors.
-    std::uint64_t miniSectors = 0;
-    std::uint64_t bigSectors = 0;
-    for (const DirEntry& e : entries) {
-        if (e.type != StreamEntry || e.size == 0)
-            continue;
-        if (e.size > 0xFFFFFFFFu)
-            return StgMediumFull;
-        if (e.size < MiniStreamCutoff)
-            miniSectors += ceilDiv(e.size, MiniSectorSize);
-        else
-            bigSectors += ceilDiv(e.size, SectorSize);
-    }
+    const std::uint64_t miniSectors = totals.miniSectors;
     const std::uint64_t miniStreamSize = miniSectors * MiniSectorSize;
     if (miniStreamSize > 0xFFFFFFFFu)
         return StgMediumFull;
 
-    const std::uint64_t dirSectors = ceilDiv(entries.size() * DirectoryEntrySize, SectorSize);
+    const std::uint64_t dirSectors = ceilDiv(totals.entries * DirectoryEntrySize, SectorSize);
     const std::uint64_t miniFatSectors = ceilDiv(miniSectors * 4, SectorSize);
     const std::uint64_t miniStreamSectors = ceilDiv(miniStreamSize, SectorSize);
-    const std::uint64_t dataSectors = dirSectors + miniFatSectors + miniStreamSectors + bigSectors;
+    const std::uint64_t dataSectors = dirSectors + miniFatSectors + miniStreamSectors + totals.bigSectors;
 
     // The FAT covers every sector, its own and the DIFAT's included.
     std::uint64_t fatSectors = ceilDiv(dataSectors, IdsPerSector);
@@ -269,36 +276,18 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     if (totalSectors > MaxRegularSector || (totalSectors + 1) * SectorSize > std::uint64_t(std::numeric_limits<qsizetype>::max() / 2))
         return StgMediumFull;
 
-    std::vector<std::uint32_t> fat(fatSectors * IdsPerSector, FreeSector);
-    std::vector<std::uint32_t> miniFat(miniFatSectors * IdsPerSector, FreeSector);
-    auto next = std::uint32_t{0};
-    auto allocate = [&](std::vector<std::uint32_t>& table, std::uint32_t& cursor, std::uint64_t count) {
-        const std::uint32_t start = chainRun(table, cursor, count);
-        cursor += static_cast<std::uint32_t>(count);
-        return start;
+    // Sectors in file order: directory, mini FAT, mini stream, large streams in directory
+    // order, FAT, DIFAT.
+    const std::uint64_t dirStart = 0;
+    const std::uint64_t miniFatStart = dirStart + dirSectors;
+    const std::uint64_t miniStreamStart = miniFatStart + miniFatSectors;
+    const std::uint64_t bigStart = miniStreamStart + miniStreamSectors;
+    const std::uint64_t fatStart = bigStart + totals.bigSectors;
+    const std::uint64_t difatStart = fatStart + fatSectors;
+    auto firstOf = [](std::uint64_t start, std::uint64_t count) {
+        return count ? static_cast<std::uint32_t>(start) : EndOfChain;
     };
-    const std::uint32_t dirStart = allocate(fat, next, dirSectors);
-    const std::uint32_t miniFatStart = allocate(fat, next, miniFatSectors);
-    entries[0].start = allocate(fat, next, miniStreamSectors);
-    entries[0].size = miniStreamSize;
-    std::uint32_t nextMini = 0;
-    for (DirEntry& e : entries) {
-        if (e.type != StreamEntry || e.size == 0)
-            continue;
-        if (e.size < MiniStreamCutoff)
-            e.start = allocate(miniFat, nextMini, ceilDiv(e.size, MiniSectorSize));
-        else
-            e.start = allocate(fat, next, ceilDiv(e.size, SectorSize));
-    }
-    const std::uint32_t fatStart = next;
-    for (std::uint64_t i = 0; i < fatSectors; ++i)
-        fat[next++] = FatSector;
-    const std::uint32_t difatStart = next;
-    for (std::uint64_t i = 0; i < difatSectors; ++i)
-        fat[next++] = DifatSector;
 
-    // Every place is known: the sectors go out in file order. Streams were
-    // given their sectors in directory order, so they follow in that order.
     if (!sink.begin((totalSectors + 1) * SectorSize))
         return StgWriteFault;
     SectorOutput out(sink);
@@ -314,35 +303,108 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     put16(base + OffSectorShift, SectorShift3);
     put16(base + OffMiniSectorShift, MiniSectorShift);
     put32(base + OffFatSectorCount, static_cast<std::uint32_t>(fatSectors));
-    put32(base + OffFirstDirectorySector, dirStart);
+    put32(base + OffFirstDirectorySector, firstOf(dirStart, dirSectors));
     put32(base + OffMiniStreamCutoff, MiniStreamCutoff);
-    put32(base + OffFirstMiniFatSector, miniFatStart);
+    put32(base + OffFirstMiniFatSector, firstOf(miniFatStart, miniFatSectors));
     put32(base + OffMiniFatSectorCount, static_cast<std::uint32_t>(miniFatSectors));
-    put32(base + OffFirstDifatSector, difatSectors ? difatStart : EndOfChain);
+    put32(base + OffFirstDifatSector, firstOf(difatStart, difatSectors));
     put32(base + OffDifatSectorCount, static_cast<std::uint32_t>(difatSectors));
     for (std::uint32_t i = 0; i < HeaderDifatEntries; ++i)
-        put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? fatStart + i : FreeSector);
+        put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : FreeSector);
 
-    // Directory, padded with unallocated entries.
-    const std::uint64_t entrySlots = dirSectors * (SectorSize / DirectoryEntrySize);
-    const DirEntry unallocated;
-    for (std::uint64_t i = 0; i < entrySlots; ++i) {
+    // Directory, breadth first: each storage's elements get consecutive numbers, in the order of
+    // the name comparison, and the blocks of elements follow in the order their storages got
+    // their numbers. Stream data is placed in the same order.
+    auto putEntry = [&out](const DirEntry& e) {
         char* p = out.room(DirectoryEntrySize);
-        if (!p)
+        if (p)
+            writeEntry(p, e);
+        return p != nullptr;
+    };
+    DirEntry rootEntry;
+    rootEntry.name = u"Root Entry";
+    rootEntry.type = RootEntry;
+    rootEntry.child = SiblingLinks::top(1, root.children.size());
+    rootEntry.start = firstOf(miniStreamStart, miniStreamSectors);
+    rootEntry.size = miniStreamSize;
+    if (!putEntry(rootEntry))
+        return StgWriteFault;
+    std::vector<const QByteArray*> streams; // with data, in directory order
+    streams.reserve(totals.streams);
+    std::uint64_t nextMini = 0;
+    std::uint64_t nextBig = bigStart;
+    std::uint64_t nextBlock = 1 + root.children.size(); // where the next storage's elements go
+    std::uint64_t first = 1;
+    SiblingLinks links;
+    std::deque<const StorageNode*> storages{&root};
+    while (!storages.empty()) {
+        const StorageNode* node = storages.front();
+        storages.pop_front();
+        links.link(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(node->children.size()));
+        std::size_t k = 0;
+        for (const auto& [name, element] : node->children) {
+            DirEntry e;
+            e.name = name.view();
+            e.color = links.color[k];
+            e.left = links.left[k];
+            e.right = links.right[k];
+            ++k;
+            if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
+                e.type = StreamEntry;
+                e.size = static_cast<std::uint64_t>((*stream)->data.size());
+                if (e.size >= MiniStreamCutoff) {
+                    e.start = static_cast<std::uint32_t>(nextBig);
+                    nextBig += ceilDiv(e.size, SectorSize);
+                } else if (e.size > 0) {
+                    e.start = static_cast<std::uint32_t>(nextMini);
+                    nextMini += ceilDiv(e.size, MiniSectorSize);
+                }
+                if (e.size > 0)
+                    streams.push_back(&(*stream)->data);
+            } else {
+                const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
+                e.type = StorageEntry;
+                e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
+                e.child = SiblingLinks::top(static_cast<std::uint32_t>(nextBlock), storage->children.size());
+                nextBlock += storage->children.size();
+                storages.push_back(storage.get());
+            }
+            if (!putEntry(e))
+                return StgWriteFault;
+        }
+        first += node->children.size();
+    }
+    // Padded with unallocated entries.
+    const DirEntry unallocated;
+    for (std::uint64_t i = totals.entries; i < dirSectors * (SectorSize / DirectoryEntrySize); ++i) {
+        if (!putEntry(unallocated))
             return StgWriteFault;
-        writeEntry(p, i < entries.size() ? entries[i] : unallocated);
     }
 
-    if (!out.putIds(miniFat))
-        return StgWriteFault;
-
-    // Stream contents: the mini stream's, each in whole mini sectors, then the
-    // large streams', each in whole sectors.
-    auto putStreams = [&](bool small, std::uint64_t unit) {
-        for (const DirEntry& e : entries) {
-            if (e.type != StreamEntry || e.size == 0 || (e.size < MiniStreamCutoff) != small)
+    auto isSmall = [](const QByteArray* data) { return std::uint64_t(data->size()) < MiniStreamCutoff; };
+    {
+        IdOutput miniFat(out);
+        std::uint64_t at = 0;
+        for (const QByteArray* data : streams) {
+            if (!isSmall(data))
                 continue;
-            if (!out.put(e.data->constData(), e.size) || !out.zeros(ceilDiv(e.size, unit) * unit - e.size))
+            const std::uint64_t count = ceilDiv(std::uint64_t(data->size()), MiniSectorSize);
+            if (!miniFat.chain(at, count))
+                return StgWriteFault;
+            at += count;
+        }
+        if (!miniFat.fillTo(miniFatSectors * IdsPerSector, FreeSector))
+            return StgWriteFault;
+    }
+
+    // Stream contents: the mini stream's, each in whole mini sectors, then the large streams',
+    // each in whole sectors.
+    auto putStreams = [&](bool small, std::uint64_t unit) {
+        for (const QByteArray* data : streams) {
+            if (isSmall(data) != small)
+                continue;
+            const auto size = std::uint64_t(data->size());
+            if (!out.put(data->constData(), size) || !out.zeros(ceilDiv(size, unit) * unit - size))
                 return false;
         }
         return true;
@@ -351,8 +413,22 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
         !putStreams(false, SectorSize))
         return StgWriteFault;
 
-    if (!out.putIds(fat))
-        return StgWriteFault;
+    {
+        IdOutput fat(out);
+        bool ok = fat.chain(dirStart, dirSectors) && fat.chain(miniFatStart, miniFatSectors) &&
+                  fat.chain(miniStreamStart, miniStreamSectors);
+        std::uint64_t at = bigStart;
+        for (const QByteArray* data : streams) {
+            if (!ok || isSmall(data))
+                continue;
+            const std::uint64_t count = ceilDiv(std::uint64_t(data->size()), SectorSize);
+            ok = fat.chain(at, count);
+            at += count;
+        }
+        if (!ok || !fat.fillTo(fatStart + fatSectors, FatSector) || !fat.fillTo(difatStart + difatSectors, DifatSector) ||
+            !fat.fillTo(fatSectors * IdsPerSector, FreeSector))
+            return StgWriteFault;
+    }
 
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
     for (std::uint64_t d = 0; d < difatSectors; ++d) {

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/storage/LargeBlocks.h"
+
 namespace platform::storage {
 
 const Element* StorageNode::find(QStringView name) const
@@ -46,12 +48,13 @@ TreeArena::Blocks::~Blocks()
 {
     for (void* block : m_blocks)
         std::free(block);
+    largeblocks::giveBack(m_largeBlocks);
 }
 
 void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
 {
     // Larger pieces (none of the tree's nodes and links is) get a block of their own.
-    if (bytes > BlockSize / 4) {
+    if (bytes > SmallBlockSize / 4) {
         void* own = std::malloc(bytes);
         if (!own)
             throw std::bad_alloc();
@@ -60,12 +63,13 @@ void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
     }
     const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
     if (!m_next || skip + bytes > m_left) {
-        void* block = std::malloc(BlockSize);
+        const bool large = m_blocks.size() >= SmallBlocks;
+        void* block = large ? largeblocks::take() : std::malloc(SmallBlockSize);
         if (!block)
             throw std::bad_alloc();
-        m_blocks.push_back(block);
+        (large ? m_largeBlocks : m_blocks).push_back(block);
         m_next = static_cast<char*>(block);
-        m_left = BlockSize;
+        m_left = large ? largeblocks::BlockSize : SmallBlockSize;
         return do_allocate(bytes, alignment);
     }
     char* p = m_next + skip;

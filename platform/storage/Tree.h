@@ -58,9 +58,11 @@ public:
     std::shared_ptr<StreamNode> newStream();
 
 private:
-    // Bump allocation in blocks of one size, small enough that the heap takes them back and
-    // hands them to the next tree: blocks that doubled on each refill would be fresh pages
-    // from the system, and faulting them in on every save and open costs more than it saves.
+    // Bump allocation in blocks. A tree's first blocks are small pieces of the heap, which takes
+    // them back and hands them to the next tree; a large tree goes on in 2 MiB blocks that the
+    // kernel backs with huge pages: it touches tens of megabytes that no tree touched before, and
+    // a fault per 4 KiB page costs a good part of a save or an open. Large blocks go back to a pool of
+    // the process when the tree goes, so the next large tree finds them mapped.
     class Blocks final : public std::pmr::memory_resource {
     public:
         Blocks() = default;
@@ -73,8 +75,11 @@ private:
         void do_deallocate(void*, std::size_t, std::size_t) override {}
         bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-        static constexpr std::size_t BlockSize = 64 * 1024;
-        std::vector<void*> m_blocks;
+        static constexpr std::size_t SmallBlockSize = 64 * 1024;
+        // Small blocks a tree takes before it goes on in large ones.
+        static constexpr std::size_t SmallBlocks = 16;
+        std::vector<void*> m_blocks; // from the heap
+        std::vector<void*> m_largeBlocks; // from the pool
         char* m_next = nullptr;
         std::size_t m_left = 0;
     };

@@ -2,6 +2,7 @@
 // other and against the layout rules of the format.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QtEndian>
 
 #include "platform/storage/CfbFormat.h"
@@ -221,4 +222,23 @@ TEST(CfbFormat, StreamedImageIsTheImageInFileOrderAndStopsWhenTheSinkRefuses)
     refusing.limit = image.size() / 2;
     EXPECT_EQ(writeCompoundFile(*tree, refusing), StgWriteFault);
     EXPECT_LE(refusing.bytes.size(), refusing.limit);
+}
+
+TEST(CfbFormat, ImageBytesStayAsOtherProgramsRead)
+{
+    // Storages of different sizes at different depths (their blocks of elements interleave in
+    // the directory), streams on both sides of the sector and cutoff sizes, empty ones, and a
+    // stream large enough for DIFAT sectors. The digest is of an image that other programs read.
+    Flat flat{{u"Huge"_qs, pattern(7 * 1024 * 1024 + 3, 5)}, {u"Empty"_qs, QByteArray()}};
+    for (int i = 0; i < 40; ++i) {
+        const QString object = QStringLiteral("DataList/Data.%1/").arg(i);
+        flat[object + u"Main"_qs] = pattern(i * 37 % 300 + 1, i % 7 + 1);
+        for (int j = 0; j < i % 5; ++j)
+            flat[object + QStringLiteral("Sub.%1/Bytes").arg(j)] = pattern(j == 3 ? 4096 : 4095 + j, j + 2);
+    }
+    flat[u"Settings/Ascii"_qs] = QByteArray("abc");
+    flat[u"Settings/\u8A2D\u5B9A"_qs] = pattern(513, 3);
+    const QByteArray image = imageOf(flat);
+    EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
+              "5e700e3c7e1cdf52563f224a74223cfaa41213d08c72ca15e2b7d4b9dd721da7");
 }

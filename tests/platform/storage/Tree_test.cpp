@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/storage/CompoundFile.h"
+#include "platform/storage/CfbReader.h"
 #include "platform/storage/ElementName.h"
+#include "platform/storage/LargeBlocks.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 #include "platform/storage/StorageTestSupport.h"
@@ -271,4 +273,35 @@ TEST(StorageTree, StreamsReadInPlaceNeitherChangeNorOutliveTheBytesTheyLieIn)
     QByteArray expected = pattern(200, 3);
     expected[0] = 'z';
     EXPECT_EQ(changed, expected);
+}
+
+TEST(TreeArena, LargeTreesGoOnInAlignedBlocksThatTheNextTreeTakesAgain)
+{
+    void* block = largeblocks::take();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % largeblocks::BlockSize, 0u);
+    static_cast<char*>(block)[largeblocks::BlockSize - 1] = 1; // the whole block is there
+    std::vector<void*> given{block};
+    largeblocks::giveBack(given);
+    EXPECT_TRUE(given.empty());
+    void* again = largeblocks::take();
+    EXPECT_EQ(again, block) << "a block given back is the next one taken";
+    given = {again};
+    largeblocks::giveBack(given);
+
+    // Far more elements than the small blocks hold, read twice: the second tree lies in the
+    // blocks the first gave back.
+    storage_test::Flat flat;
+    for (int i = 0; i < 3000; ++i) {
+        for (int j = 0; j < 4; ++j)
+            flat[QStringLiteral("DataList/Data.%1/Item.%2").arg(i).arg(j)] = storage_test::pattern(i % 90 + j + 1, j + 1);
+    }
+    const QByteArray image = storage_test::imageOf(flat);
+    for (int round = 0; round < 2; ++round) {
+        TreeArena arena;
+        const CfbReadResult read = readCompoundFile(image, &arena);
+        ASSERT_EQ(read.hr, StgOk) << read.message.toStdString();
+        EXPECT_EQ(storage_test::firstDifference(storage_test::flatten(*read.root), storage_test::withStorages(flat)), "")
+            << "round " << round;
+    }
 }

@@ -1,0 +1,79 @@
+#include "platform/storage/LargeBlocks.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include <sys/mman.h>
+
+namespace platform::storage::largeblocks {
+
+namespace {
+
+// Blocks kept beyond this go back to the system: the pool holds the largest tree a layout
+// needs, not every tree of a long session at once.
+constexpr std::size_t KeptBlocks = 64;
+
+std::mutex& poolMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<void*>& pool()
+{
+    static std::vector<void*> blocks;
+    return blocks;
+}
+
+void* mapAligned()
+{
+    // Twice the size, so that an aligned block lies inside; the rest goes back at once.
+    const std::size_t span = 2 * BlockSize;
+    void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + BlockSize - 1) & ~(std::uintptr_t(BlockSize) - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const std::uintptr_t tail = start + span - (aligned + BlockSize))
+        ::munmap(reinterpret_cast<void*>(aligned + BlockSize), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+    // Advice only: without huge pages the block is as good, its faults are smaller.
+    (void)::madvise(block, BlockSize, MADV_HUGEPAGE);
+    return block;
+}
+
+} // namespace
+
+void* take()
+{
+    {
+        const std::lock_guard lock(poolMutex());
+        if (!pool().empty()) {
+            void* block = pool().back();
+            pool().pop_back();
+            return block;
+        }
+    }
+    return mapAligned();
+}
+
+void giveBack(std::vector<void*>& blocks)
+{
+    {
+        const std::lock_guard lock(poolMutex());
+        while (!blocks.empty() && pool().size() < KeptBlocks) {
+            // The kernel may take the pages back under pressure; until it does, reusing them
+            // costs nothing.
+            (void)::madvise(blocks.back(), BlockSize, MADV_FREE);
+            pool().push_back(blocks.back());
+            blocks.pop_back();
+        }
+    }
+    for (void* block : blocks)
+        ::munmap(block, BlockSize);
+    blocks.clear();
+}
+
+} // namespace platform::storage::largeblocks
