@@ -58,14 +58,14 @@ def tool_bar_faces(leave_out=("separator_data", "backimage", "dropdown_button"))
     return faces
 
 
-def resource_faces(numbers):
-    """The resource bitmaps of the given numbers, each a one-face list by its number."""
+def button_bitmaps(widths=(16, 240), heights=(12, 40)):
+    """The resource bitmaps of a button's size, each a one-face list by its number."""
     faces = {}
-    for number in numbers:
-        path = os.path.join(RESOURCE_BITMAPS, f"bitmap{number}.bmp")
-        face = read_bmp(path, str(number)) if os.path.exists(path) else None
-        if face:
-            faces[str(number)] = [face]
+    for path in sorted(glob.glob(os.path.join(RESOURCE_BITMAPS, "bitmap*.bmp"))):
+        number = re.sub(r"\D", "", os.path.basename(path))
+        face = read_bmp(path, number)
+        if face and widths[0] <= face.width <= widths[1] and heights[0] <= face.height <= heights[1]:
+            faces[number] = [face]
     return faces
 
 
@@ -94,10 +94,19 @@ def find(picture, box, face):
 
 def buttons(picture, box, faces):
     """The buttons shown inside box: {name: box} for each name one of whose faces shows, the
-    leftmost and topmost place when it shows more than once."""
+    topmost and leftmost place when it shows more than once."""
     shown = {}
     for name, states in faces.items():
-        places = sorted(place for face in states for place in find(picture, box, face))
+        places = [place for face in states for place in find(picture, box, face)]
         if places:
             shown[name] = min(places, key=lambda p: (p[1], p[0]))
     return shown
+
+
+def by_place(shown, faces):
+    """The shown buttons in reading order, one for each place: (name, faces), the first name of
+    those that show at one place (one picture kept under several numbers) with all their faces."""
+    places = {}
+    for name, box in sorted(shown.items(), key=lambda item: (item[1][1], item[1][0], item[0])):
+        places.setdefault(box, []).append(name)
+    return [(names[0], [face for name in names for face in faces[name]]) for names in places.values()]

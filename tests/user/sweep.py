@@ -16,8 +16,10 @@ import os
 import re
 import shutil
 import sys
+import threading
 import time
 
+import faces
 import screens
 import script
 import usersession
@@ -39,10 +41,9 @@ SKIPS = {
 }
 # What the sweep leaves out as a whole, with the reason.
 NOT_SWEPT = {
-    "the tool bars' buttons": "not yet: their commands are the menus' own (the bars are built in the code, not in "
-                              "the resource script, and have no windows of their own to find them by)",
-    "the palettes' buttons of each layer tab": "not yet: test_walls, test_fittings, test_parts and test_island "
-                                                "press the ones that draw",
+    "the tool bars' combos (snap kind, search text)": "they choose a setting, they run no command",
+    "the palettes' lists, check boxes and thumbnails": "test_parts, test_fittings, test_walls and the palette "
+                                                        "cases use them",
     "menu 205": "the table windows' menu: test_tables walks it",
     "menus 440, 508, 517": "the parts palette's thumbnail menus: test_part_attributes and test_propwin open them",
     "menus 543, 545": "the island and drawing-frame palettes' menus: test_island and test_frame_palette",
@@ -56,9 +57,9 @@ NOT_SWEPT = {
     "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
                                "command's question, which the command's own case answers",
 }
-# Commands after which the sweep starts the program afresh on the sample: they put another layout
-# in its place.
-FRESH = {57600}
+# Commands (by number, buttons by face) after which the sweep starts the program afresh on the
+# sample: they put another layout in its place.
+FRESH = {57600, "new"}
 # Steps that fail only because of a fault whose mend has not landed yet, by step name
 # ("<state>: <menu path>" or with " / <closing>"), with the fault's words. A step listed here that
 # passes fails the case until it leaves the list.
@@ -69,6 +70,43 @@ KNOWN_FAULTS = {
 PROGRAM_TITLE = "テッサロ"
 CLOSINGS = ("OK", "キャンセル", "閉じる")
 ESCAPE, CLOSE_BOX = "Esc", "close box"
+
+
+TOOL_BARS = "tool bars"
+
+
+class Button:
+    """A button of the main window's tool bars or of a layer tab's palette, pressed by a click: found
+    on the screen by its faces (faces.py) inside the area its window shows it in, again before each
+    press, so that it is pressed where it stands then."""
+
+    def __init__(self, where, name, states, area, layer=None):
+        self.where, self.command, self.states, self.area, self.layer = where, name, states, area, layer
+        self.keys = [f"click {name}"]
+
+    def name(self):
+        return f"{self.where} › {self.command}"
+
+    def place(self, sweep):
+        """The button's centre on the screen now, or None when it does not show."""
+        found = faces.buttons(sweep.look(), self.area(sweep), {self.command: self.states})
+        if self.command not in found:
+            return None
+        x, y, w, h = found[self.command]
+        return (x + w // 2, y + h // 2)
+
+    def __repr__(self):
+        return f"Button({self.name()})"
+
+
+def bars_area(sweep):
+    """The main window's tool bars: across the window, above the layer tabs."""
+    main = sweep.main
+    return (main.x, main.y, main.width, sweep.tab(0)[1] - main.y - 8)
+
+
+def palette_area(sweep):
+    return screens.palette_box(sweep.look(), sweep.main)
 
 
 class Step:
@@ -109,6 +147,13 @@ class Sweep:
         # The layout each start copies into the profile: the sample, or the sample with a text.
         self.source = SAMPLE
         self.began = time.monotonic()
+        # Every window the program maps, noted as it shows: a window that goes again before a step
+        # looks (a print's progress window) is judged by its title too.
+        self.mapped, self.mapped_read = [], 0
+        self.watching = True
+        self.watcher = threading.Thread(target=xclient.watch_maps, daemon=True,
+                                        args=(session.display, self.mapped, lambda: self.watching))
+        self.watcher.start()
 
     # --- the program on the sample ---
 
@@ -384,6 +429,7 @@ class Sweep:
             fault = message_fault(line)
             if fault:
                 faults.append(fault)
+        faults += [fault for fault in self.titles_shown() if fault not in faults]
         faults += self.folder_changes()
         self.note(step, faults)
         if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH or \
@@ -397,6 +443,9 @@ class Sweep:
         the last key is taken (the menus closed, or still open on a greyed item)."""
         s = self.s
         s.focus(self.home)
+        if isinstance(step.item, Button):
+            self.press(step.item)
+            return
         levels = step.item.levels
         if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
@@ -415,6 +464,17 @@ class Sweep:
         except UserFailure:
             pass
         time.sleep(0.3)
+
+    def press(self, button):
+        """Clicks a button where it shows (its palette's layer tab chosen first), and lets it take
+        the click."""
+        if button.layer is not None and self.layer != button.layer:
+            self.s.click(self.tab(button.layer))
+            self.layer = button.layer
+            screens.settle(self.s, 0.5)
+        point = wait_until(f"the button {button.name()} to show", lambda: button.place(self), 10)
+        self.s.click(point)
+        time.sleep(0.5)
 
     def folder_changes(self):
         now = self.snapshot()
@@ -441,6 +501,19 @@ class Sweep:
         self.log.flush()
         print(f"{time.monotonic() - self.began:6.1f} {line}", file=sys.stderr, flush=True)
 
+    def stop_watching(self):
+        self.watching = False
+        self.watcher.join(10)
+
+    def titles_shown(self):
+        """The titles of the windows mapped since the last call that are not Japanese."""
+        shown = self.mapped[self.mapped_read:]
+        self.mapped_read += len(shown)
+        for _, title in shown:
+            self.write(f"    shown {title!r}")
+        return [f"a window not titled in Japanese: {title!r}" for _, title in shown
+                if title and not is_japanese(title)]
+
     def finish(self):
         self.log.close()
         for line in self.expected:
@@ -461,6 +534,15 @@ OBJECTS = {
 }
 
 
+def share_of(found, share):
+    """The k-th (from 0) of n equal shares of a list, for share (k, n); all of it for None."""
+    if not share:
+        return found
+    k, n = share
+    size = -(-len(found) // n)
+    return found[k * size:(k + 1) * size]
+
+
 class SweepCase(UserCase):
     """A sweep over some menus in some selection states."""
 
@@ -468,6 +550,9 @@ class SweepCase(UserCase):
     # sweep: the main window's menu bar, or a right-click menu of the plan; with (k, n), only the
     # k-th (from 0) of n equal shares of those commands, so that a long menu makes several cases.
     menus = ()
+    # (TOOL_BARS or a layer index, states[, (k, n)]) for each part of the sweep's buttons: the main
+    # window's tool bars or a layer tab's palette, found on the screen once the sample shows.
+    buttons = ()
     # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
     probe_key = "alt+h"
 
@@ -490,26 +575,49 @@ class SweepCase(UserCase):
     def items(self, number, titles, share=None):
         found = [item for item in script.menu_items(number, bar=number in BAR_MENUS)
                  if titles is None or item.path[0] in titles]
-        if share:
-            k, n = share
-            size = -(-len(found) // n)
-            found = found[k * size:(k + 1) * size]
-        return found
+        return share_of(found, share)
 
     def sweep(self):
         with self.session() as s:
             sweep = Sweep(self, s)
-            sweep.start()
-            if any("text" in states for _, _, states, *_ in self.menus):
-                self.add_text(sweep)
-            for number, titles, states, *share in self.menus:
-                for state in states:
-                    for item in self.items(number, titles, *share):
-                        if item.command in SKIPS:
-                            sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
-                            continue
-                        sweep.run(Step(state, item))
-            sweep.finish()
+            try:
+                self.steps(sweep)
+            finally:
+                sweep.stop_watching()
+
+    def steps(self, sweep):
+        """Starts the program on the sample and runs the case's steps."""
+        sweep.start()
+        if any("text" in states for _, _, states, *_ in self.menus):
+            self.add_text(sweep)
+        for number, titles, states, *share in self.menus:
+            for state in states:
+                for item in self.items(number, titles, *share):
+                    if item.command in SKIPS:
+                        sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
+                        continue
+                    sweep.run(Step(state, item))
+        for where, states, *share in self.buttons:
+            found = self.buttons_of(sweep, where, *share)
+            for state in states:
+                for item in found:
+                    sweep.run(Step(state, item))
+        sweep.finish()
+
+    def buttons_of(self, sweep, where, share=None):
+        """The buttons the tool bars or a layer's palette show (the palette's tab chosen first), in
+        reading order; with a share (k, n), the k-th of n equal shares of them."""
+        if where == TOOL_BARS:
+            area, layer, known, label = bars_area, None, faces.tool_bar_faces(), "ツールバー"
+        else:
+            sweep.s.click(sweep.tab(where))
+            sweep.layer = where
+            screens.settle(sweep.s, 1.0)
+            area, layer, known, label = palette_area, where, faces.button_bitmaps(), f"パレット{where}"
+        found = [Button(label, name, states, area, layer)
+                 for name, states in faces.by_place(faces.buttons(sweep.look(), area(sweep), known), known)]
+        sweep.write(f"    {label}: {', '.join(b.command for b in found)}")
+        return share_of(found, share)
 
     def add_text(self, sweep):
         """Places a text on the sample (ツール › 入力 › 文字), saves it and starts afresh on the saved

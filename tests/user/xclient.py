@@ -153,3 +153,63 @@ def grab(display, box):
     rgb = bytearray(3 * w * h)
     rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
     return bytes(rgb)
+
+
+_MAP_NOTIFY, _SUBSTRUCTURE_NOTIFY_MASK = 19, 1 << 19
+_x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+
+
+class _MapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("override_redirect", ctypes.c_int)]
+
+
+def _title(d, wid):
+    """A window's title (_NET_WM_NAME, else WM_NAME), or None when it has none or is gone."""
+    for name in ("_NET_WM_NAME", "WM_NAME"):
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        _x11.XGetWindowProperty(d.handle, wid, d.atom(name), 0, 1024, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                                ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+        if data.value:
+            text = ctypes.string_at(data.value, count.value)
+            _x11.XFree(data)
+            return text.decode("utf-8", "replace")
+    return None
+
+
+def _framed(d, wid):
+    """Whether a window asks for a title bar: not when its Motif hints turn the decorations off
+    (a splash, a frameless tool window)."""
+    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    hints = d.atom("_MOTIF_WM_HINTS")
+    _x11.XGetWindowProperty(d.handle, wid, hints, 0, 5, 0, hints, ctypes.byref(kind), ctypes.byref(fmt),
+                            ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    if not data.value:
+        return True
+    values = ctypes.cast(data.value, ctypes.POINTER(ctypes.c_ulong))
+    framed = count.value < 3 or not values[0] & 2 or values[2] != 0
+    _x11.XFree(data)
+    return framed
+
+
+def watch_maps(display, seen, running):
+    """Notes the title of every top-level window mapped (a window the program shows, however
+    briefly) while running() holds: seen gets (id, title) of each one with a title bar (not a menu,
+    list or tip, which the program places itself, nor a frameless window). Runs in a thread of its
+    own."""
+    with _Display(display) as d:
+        _x11.XSelectInput(d.handle, _x11.XDefaultRootWindow(d.handle), _SUBSTRUCTURE_NOTIFY_MASK)
+        event = _Event()
+        while running():
+            if not _x11.XPending(d.handle):
+                time.sleep(0.02)
+                continue
+            _x11.XNextEvent(d.handle, ctypes.byref(event))
+            if event.type != _MAP_NOTIFY:
+                continue
+            mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_MapEvent)).contents
+            if not mapped.override_redirect and _framed(d, mapped.window):
+                seen.append((mapped.window, _title(d, mapped.window)))
