@@ -12,6 +12,7 @@ and steps.log in the case's screenshot folder lists every step that led there; t
 """
 
 import glob
+import math
 import os
 import re
 import shutil
@@ -321,8 +322,12 @@ class Sweep:
         candidates = self.templates.get(window.name)
         if not candidates:
             return None
-        ratio = window.width / max(1, window.height)
-        return min(candidates, key=lambda t: abs(t.size[0] / t.size[1] - ratio))
+        # Of the templates that share a caption, the one whose dialog units come nearest to the
+        # program's in both directions (a print's progress window shares the print dialog's).
+        def distance(t):
+            return sum(abs(math.log(max(1, pixels) / size / unit))
+                       for pixels, size, unit in zip((window.width, window.height), t.size, screens.UNITS))
+        return min(candidates, key=distance)
 
     def closings(self, window):
         """The ways a dialog is closed: its buttons that close it, the close box and Escape."""
@@ -340,6 +345,8 @@ class Sweep:
         if not window.override and not is_japanese(window.name):
             faults.append(f"a window not titled in Japanese: {window.name!r}")
         template = self.template_for(window)
+        if closing == "OK" and template and template.file_key:
+            self.name_file(window, template.file_key)
         if closing in CLOSINGS and template and closing in template.buttons:
             x, y, w, h = screens.template_box(window, template.size, template.buttons[closing])
             s.click((x + w // 2, y + h // 2))
@@ -370,6 +377,13 @@ class Sweep:
                 xclient.request_close(s.display, window.id)
         faults.append(f"the window {window.name!r} does not close ({closing})")
         return faults
+
+    def name_file(self, window, key):
+        """Names a file in the profile in a dialog's file name box (its label's mnemonic reaches
+        it), so that its OK goes on to write the file (a print to a PDF file)."""
+        self.s.focus(window)
+        self.keys(f"alt+{key}", "ctrl+a")
+        self.s.type(os.path.join(self.s.profile, "home", f"sweep-{self.number:03d}.pdf"))
 
     # --- one step ---
 
@@ -468,13 +482,28 @@ class Sweep:
     def press(self, button):
         """Clicks a button where it shows (its palette's layer tab chosen first), and lets it take
         the click."""
+        point = self.show(button, 5)
+        if not point:
+            # An earlier step left its palette otherwise (an assistant's step palettes hold it).
+            self.write("    not shown: the program starts afresh")
+            self.restart()
+            point = self.show(button, 10)
+        if not point:
+            raise UserFailure(f"the button {button.name()} is not shown")
+        self.s.click(point)
+        time.sleep(0.5)
+
+    def show(self, button, seconds):
+        """Shows the button's palette (its layer tab chosen); answers the button's place once it
+        shows, or None."""
         if button.layer is not None and self.layer != button.layer:
             self.s.click(self.tab(button.layer))
             self.layer = button.layer
             screens.settle(self.s, 0.5)
-        point = wait_until(f"the button {button.name()} to show", lambda: button.place(self), 10)
-        self.s.click(point)
-        time.sleep(0.5)
+        try:
+            return wait_until(f"the button {button.name()} to show", lambda: button.place(self), seconds)
+        except UserFailure:
+            return None
 
     def folder_changes(self):
         now = self.snapshot()
@@ -610,6 +639,9 @@ class SweepCase(UserCase):
         if where == TOOL_BARS:
             area, layer, known, label = bars_area, None, faces.tool_bar_faces(), "ツールバー"
         else:
+            if sweep.number:
+                # The palettes as the program starts: the steps before may have left them otherwise.
+                sweep.restart()
             sweep.s.click(sweep.tab(where))
             sweep.layer = where
             screens.settle(sweep.s, 1.0)
