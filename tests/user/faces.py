@@ -110,3 +110,12 @@ def by_place(shown, faces):
     for name, box in sorted(shown.items(), key=lambda item: (item[1][1], item[1][0], item[0])):
         places.setdefault(box, []).append(name)
     return [(names[0], [face for name in names for face in faces[name]]) for names in places.values()]
+
+
+def with_set(name, states, known):
+    """A palette button's faces with the rest of its set: the resource keeps a bitmap button's
+    pictures (normal, pushed, greyed, focused) as four numbers in a row of one size."""
+    size = (states[0].width, states[0].height)
+    more = [face for n in range(int(name) + 1, int(name) + 4) for face in known.get(str(n), [])
+            if (face.width, face.height) == size]
+    return states + more

@@ -646,7 +646,7 @@ class SweepCase(UserCase):
             sweep.layer = where
             screens.settle(sweep.s, 1.0)
             area, layer, known, label = palette_area, where, faces.button_bitmaps(), f"パレット{where}"
-        found = [Button(label, name, states, area, layer)
+        found = [Button(label, name, states if layer is None else faces.with_set(name, states, known), area, layer)
                  for name, states in faces.by_place(faces.buttons(sweep.look(), area(sweep), known), known)]
         sweep.write(f"    {label}: {', '.join(b.command for b in found)}")
         return share_of(found, share)
