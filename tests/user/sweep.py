@@ -103,7 +103,8 @@ class Button:
 def bars_area(sweep):
     """The main window's tool bars: across the window, above the layer tabs."""
     main = sweep.main
-    return (main.x, main.y, main.width, sweep.tab(0)[1] - main.y - 8)
+    sweep.tab(0)
+    return (main.x, main.y, main.width, min(y for _, y in sweep.tabs.values()) - main.y - 8)
 
 
 def palette_area(sweep):
@@ -196,13 +197,34 @@ class Sweep:
         self.probe()
 
     def tab(self, layer):
-        """The centre of a layer's tab (found once the tabs show)."""
+        """The centre of a layer's tab (found once the tabs show; the strip scrolled by its right
+        arrow to a tab beyond its end)."""
         def seen():
             tabs = {t.index: t.centre() for t in screens.layer_tabs(self.look(), self.main)}
-            return tabs if layer in tabs else None
+            return tabs if tabs else None
+        if not self.tabs:
+            self.tabs = wait_until("the layer tabs to show", seen, 30)
         if layer not in self.tabs:
-            self.tabs.update(wait_until(f"the layer tab {layer} to show", seen, 30))
+            self.scroll_tabs(layer)
         return self.tabs[layer]
+
+    def scroll_tabs(self, layer):
+        """Clicks the tab strip's right arrow (the last dark glyph right of the last tab) until the
+        layer's tab shows; the tabs seen then replace those known."""
+        y = next(iter(self.tabs.values()))[1]
+        for _ in range(len(screens.LAYER_COLOURS)):
+            picture = self.look()
+            tabs = screens.tabs_in_row(picture, self.main, y)
+            if layer in {t.index for t in tabs}:
+                self.tabs = {t.index: (t.x + t.width // 2, y) for t in tabs}
+                return
+            end = tabs[-1].x + tabs[-1].width
+            dark = [x for x in range(end, min(end + 100, picture.width)) if sum(picture.pixel(x, y)) < 150]
+            if not dark:
+                break
+            self.s.click((dark[-1] - 2, y))
+            screens.settle(self.s, 0.5)
+        raise UserFailure(f"the layer tab {layer} does not show")
 
     def object_point(self, kind):
         """The point of one of the sample's objects on the screen."""
