@@ -1,10 +1,13 @@
 """The sweep: every command a user can reach, tried in the real program on the shipped sample layout.
 
 A sweep case names menus (from the resource script, so that a command added later is swept
-without a new case) and the selection states to try them in. Each step chooses one command with
-the user's keys; every window it opens is closed, a dialog once by each of its buttons (OK,
+without a new case) or button rows (the main window's tool bars, a layer tab's palette: their
+buttons found on the screen by the pictures the program draws them with, so that a button added
+later is swept too) and the selection states to try them in. Each step chooses one command with
+the user's keys or presses one button with a click; every window it opens is closed, a dialog once by each of its buttons (OK,
 キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
-message box must be Japanese (the windows of the programs it starts count too). After each step
+message box must be Japanese (the windows of the programs it starts count too, and every framed
+window mapped meanwhile, however briefly, such as a print's progress window). After each step
 the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
 a click) and have written nothing into the program folder. A failing step keeps its screenshot,
 and steps.log in the case's screenshot folder lists every step that led there; the case goes on
@@ -43,6 +46,7 @@ SKIPS = {
 # What the sweep leaves out as a whole, with the reason.
 NOT_SWEPT = {
     "the tool bars' combos (snap kind, search text)": "they choose a setting, they run no command",
+    "the 3D window's tool bar": "not yet: its buttons run the 3D window's menu commands, swept by the 3D cases",
     "the palettes' lists, check boxes and thumbnails": "test_parts, test_fittings, test_walls and the palette "
                                                         "cases use them",
     "menu 205": "the table windows' menu: test_tables walks it",
