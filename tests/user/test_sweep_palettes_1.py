@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the buttons of the 下絵 and 図面枠 layers' palettes."""
+"""The sweep (see sweep.py): the buttons of the 下絵 layer's palette."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepPalettes1(SweepCase):
-    buttons = ((0, ("nothing",)), (1, ("nothing",)))
+    buttons = ((0, ("nothing",)),)
 
     def test_every_button_of_the_palettes(self):
         self.sweep()

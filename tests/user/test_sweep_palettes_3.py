@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the buttons of the 建具, 備品, 小物 and 天井 layers' palettes."""
+"""The sweep (see sweep.py): the buttons of the 床・壁 layer's palette."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepPalettes3(SweepCase):
-    buttons = ((4, ("nothing",)), (5, ("nothing",)), (6, ("nothing",)), (7, ("nothing",)))
+    buttons = ((2, ("nothing",)),)
 
     def test_every_button_of_the_palettes(self):
         self.sweep()

@@ -1,13 +1,12 @@
 #!/usr/bin/python3
-"""The sweep (see sweep.py): the buttons of the 注記, 間仕切り and 文字 layers' palettes, whose tabs
-show once the tab strip is scrolled."""
+"""The sweep (see sweep.py): the buttons of the TEL, LAN and 電源 layers' palettes."""
 
 from sweep import SweepCase
 from usersession import main
 
 
 class SweepPalettes5(SweepCase):
-    buttons = ((11, ("nothing",)), (12, ("nothing",)), (13, ("nothing",)))
+    buttons = ((8, ("nothing",)), (9, ("nothing",)), (10, ("nothing",)))
 
     def test_every_button_of_the_palettes(self):
         self.sweep()
