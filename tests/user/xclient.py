@@ -93,16 +93,8 @@ def clipboard_text(display, seconds=10):
                     continue
                 if event.selection.property == 0:
                     return None
-                kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-                count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-                _x11.XGetWindowProperty(d.handle, window, into, 0, 1 << 20, 1, 0, ctypes.byref(kind),
-                                        ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after),
-                                        ctypes.byref(data))
-                if not data.value:
-                    return ""
-                text = ctypes.string_at(data.value, count.value * max(fmt.value, 8) // 8)
-                _x11.XFree(data)
-                return text.decode("utf-8", "replace")
+                text = _property(d, window, into, 1 << 20, delete=True)
+                return text.decode("utf-8", "replace") if text is not None else ""
             return None
         finally:
             _x11.XDestroyWindow(d.handle, window)
@@ -165,34 +157,37 @@ class _MapEvent(ctypes.Structure):
                 ("override_redirect", ctypes.c_int)]
 
 
+def _property(d, wid, atom, length, delete=False):
+    """A window property's bytes (a 32-bit item as a C long, as Xlib hands it), or None when the
+    window has none or is gone."""
+    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    _x11.XGetWindowProperty(d.handle, wid, atom, 0, length, 1 if delete else 0, 0, ctypes.byref(kind),
+                            ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    if not data.value:
+        return None
+    size = ctypes.sizeof(ctypes.c_long) if fmt.value == 32 else max(fmt.value, 8) // 8
+    value = ctypes.string_at(data.value, count.value * size)
+    _x11.XFree(data)
+    return value
+
+
 def _title(d, wid):
     """A window's title (_NET_WM_NAME, else WM_NAME), or None when it has none or is gone."""
     for name in ("_NET_WM_NAME", "WM_NAME"):
-        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        _x11.XGetWindowProperty(d.handle, wid, d.atom(name), 0, 1024, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
-                                ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
-        if data.value:
-            text = ctypes.string_at(data.value, count.value)
-            _x11.XFree(data)
+        text = _property(d, wid, d.atom(name), 1024)
+        if text is not None:
             return text.decode("utf-8", "replace")
     return None
 
 
 def _framed(d, wid):
-    """Whether a window asks for a title bar: not when its Motif hints turn the decorations off
-    (a splash, a frameless tool window)."""
-    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-    hints = d.atom("_MOTIF_WM_HINTS")
-    _x11.XGetWindowProperty(d.handle, wid, hints, 0, 5, 0, hints, ctypes.byref(kind), ctypes.byref(fmt),
-                            ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
-    if not data.value:
-        return True
-    values = ctypes.cast(data.value, ctypes.POINTER(ctypes.c_ulong))
-    framed = count.value < 3 or not values[0] & 2 or values[2] != 0
-    _x11.XFree(data)
-    return framed
+    """Whether a window asks for a title bar: not when its Motif hints (flags, functions,
+    decorations, ...) turn the decorations off (a splash, a frameless tool window)."""
+    hints = _property(d, wid, d.atom("_MOTIF_WM_HINTS"), 5)
+    size = ctypes.sizeof(ctypes.c_long)
+    values = [int.from_bytes(hints[i:i + size], "little") for i in range(0, len(hints or b""), size)]
+    return len(values) < 3 or not values[0] & 2 or values[2] != 0
 
 
 def watch_maps(display, seen, running):
