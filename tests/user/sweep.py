@@ -145,6 +145,7 @@ class Sweep:
         self.failures, self.expected = [], []
         self.seen_dialogs = set()
         self.templates = script.dialog_templates()
+        self.units = None
         self.log = open(os.path.join(session.shots, "steps.log"), "w", encoding="utf-8")
         self.program_folder = os.path.dirname(os.path.realpath(usersession.PROGRAM))
         self.layout = os.path.join(session.profile, "home", "サンプル.q3d")
@@ -348,12 +349,14 @@ class Sweep:
         candidates = self.templates.get(window.name)
         if not candidates:
             return None
-        # Of the templates that share a caption, the one whose dialog units come nearest to the
-        # program's in both directions (a print's progress window shares the print dialog's).
-        def distance(t):
-            return sum(abs(math.log(max(1, pixels) / size / unit))
-                       for pixels, size, unit in zip((window.width, window.height), t.size, screens.UNITS))
-        return min(candidates, key=distance)
+        scale = lambda t: (max(1, window.width) / t.size[0], max(1, window.height) / t.size[1])
+        if len(candidates) == 1:
+            # A dialog of its own caption shows the program's dialog units (pixels a unit across
+            # and down), by which the templates that share a caption are told apart.
+            self.units = scale(candidates[0])
+            return candidates[0]
+        units = self.units or screens.UNITS
+        return min(candidates, key=lambda t: sum(abs(math.log(f / u)) for f, u in zip(scale(t), units)))
 
     def closings(self, window):
         """The ways a dialog is closed: its buttons that close it, the close box and Escape."""
