@@ -4,9 +4,9 @@ A sweep case names menus (from the resource script, so that a command added late
 without a new case) or button rows (the main window's tool bars, a layer tab's palette: their
 buttons found on the screen by the pictures the program draws them with, so that a button added
 later is swept too) and the selection states to try them in. Each step chooses one command with
-the user's keys or presses one button with a click; every window it opens is closed, a dialog once by each of its buttons (OK,
-キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
-message box must be Japanese (the windows of the programs it starts count too, and every framed
+the user's keys or presses one button with a click; every window it opens is closed, a dialog
+once by each of its buttons (OK, キャンセル, 閉じる), once by the close box's request and once by
+Esc; a window's title and a message box must be Japanese (the windows of the programs it starts count too, and every framed
 window mapped meanwhile, however briefly, such as a print's progress window). After each step
 the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
 a click) and have written nothing into the program folder. A failing step keeps its screenshot,
@@ -675,8 +675,9 @@ class SweepCase(UserCase):
             sweep.layer = where
             screens.settle(sweep.s, 1.0)
             area, layer, known, label = palette_area, where, faces.button_bitmaps(), f"パレット{where}"
+        shown = faces.by_place(faces.buttons(sweep.look(), area(sweep), known), known)
         found = [Button(label, name, states if layer is None else faces.with_set(name, states, known), area, layer)
-                 for name, states in faces.by_place(faces.buttons(sweep.look(), area(sweep), known), known)]
+                 for name, states in shown]
         sweep.write(f"    {label}: {', '.join(b.command for b in found)}")
         return share_of(found, share)
 
