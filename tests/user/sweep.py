@@ -8,11 +8,11 @@ the user's keys or presses one button with a click; every window it opens is clo
 once by each of its buttons (OK, キャンセル, 閉じる), once by the close box's request and once by
 Esc; a window's title and a message box must be Japanese (the windows of the programs it starts
 count too, and every framed window mapped meanwhile, however briefly, such as a print's progress
-window). After each step
-the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
-a click) and have written nothing into the program folder. A failing step keeps its screenshot,
-and steps.log in the case's screenshot folder lists every step that led there; the case goes on
-(starting the program again after a crash) and fails at its end naming every failing step.
+window). After each step the program must live, answer (its Help menu opens on Alt+H, or the
+swept window's first menu on a click) and have written nothing into the program folder. A failing
+step keeps its screenshot, and steps.log in the case's screenshot folder lists every step that
+led there; the case goes on (starting the program again after a crash) and fails at its end
+naming every failing step.
 """
 
 import glob
