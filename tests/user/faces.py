@@ -11,6 +11,10 @@ import struct
 import usersession
 
 TOOL_BAR_FACES = os.path.join(os.path.dirname(usersession.PROGRAM), "BITMAP", "TOOLBAR")
+TOOL_BAR_3D_FACES = os.path.join(os.path.dirname(usersession.PROGRAM), "BITMAP", "3DTOOLBAR")
+# The bars' decor and the faces that are no button's (the combos' arrows, the slider's track and thumb).
+NO_BUTTON = ("separator_data", "backimage", "dropdown_button", "3dtoolbar_separator", "3Dwalkbase",
+             "3Dwalk_sliderbase", "3dwalk_slider")
 RESOURCE_BITMAPS = os.path.join(os.path.dirname(os.path.dirname(usersession.PROGRAM)), "Lang", "Jp", "pictures")
 
 
@@ -45,13 +49,13 @@ def read_bmp(path, name):
     return Face(name, width, abs(height), rows)
 
 
-def tool_bar_faces(leave_out=("separator_data", "backimage", "dropdown_button")):
+def tool_bar_faces(folder=TOOL_BAR_FACES):
     """The tool bars' button faces by button: every state's picture (normal, pushed, greyed, hot)
-    of each name in the tool bar picture folder; the bars' decor and the combos' arrows left out."""
+    of each name in a tool bar picture folder."""
     faces = {}
-    for path in sorted(glob.glob(os.path.join(TOOL_BAR_FACES, "*.bmp"))):
+    for path in sorted(glob.glob(os.path.join(folder, "*.bmp"))):
         m = re.match(r"(.+?)(\d)\.bmp$", os.path.basename(path))
-        if m and m.group(1) not in leave_out:
+        if m and m.group(1) not in NO_BUTTON:
             face = read_bmp(path, m.group(1))
             if face:
                 faces.setdefault(m.group(1), []).append(face)

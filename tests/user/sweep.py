@@ -47,7 +47,6 @@ SKIPS = {
 # What the sweep leaves out as a whole, with the reason.
 NOT_SWEPT = {
     "the tool bars' combos (snap kind, search text)": "they choose a setting, they run no command",
-    "the 3D window's tool bar": "not yet: its buttons run the 3D window's menu commands, swept by the 3D cases",
     "the palettes' lists, check boxes and thumbnails": "test_parts, test_fittings, test_walls and the palette "
                                                         "cases use them",
     "menu 205": "the table windows' menu: test_tables walks it",
@@ -78,7 +77,7 @@ CLOSINGS = ("OK", "キャンセル", "閉じる")
 ESCAPE, CLOSE_BOX = "Esc", "close box"
 
 
-TOOL_BARS = "tool bars"
+TOOL_BARS, TOOL_BARS_3D = "tool bars", "3D tool bars"
 
 
 class Button:
@@ -110,6 +109,11 @@ def bars_area(sweep):
     main = sweep.main
     sweep.tab(0)
     return (main.x, main.y, main.width, min(y for _, y in sweep.tabs.values()) - main.y - 8)
+
+
+def window_area(sweep):
+    """The window the steps start from (the 3D window's bars stand around its view)."""
+    return sweep.home.box()
 
 
 def palette_area(sweep):
@@ -609,8 +613,9 @@ class SweepCase(UserCase):
     # sweep: the main window's menu bar, or a right-click menu of the plan; with (k, n), only the
     # k-th (from 0) of n equal shares of those commands, so that a long menu makes several cases.
     menus = ()
-    # (TOOL_BARS or a layer index, states[, (k, n)]) for each part of the sweep's buttons: the main
-    # window's tool bars or a layer tab's palette, found on the screen once the sample shows.
+    # (TOOL_BARS, TOOL_BARS_3D or a layer index, states[, (k, n)]) for each part of the sweep's
+    # buttons: the main window's or the 3D window's tool bars or a layer tab's palette, found on
+    # the screen once the sample shows.
     buttons = ()
     # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
     probe_key = "alt+h"
@@ -668,6 +673,9 @@ class SweepCase(UserCase):
         reading order; with a share (k, n), the k-th of n equal shares of them."""
         if where == TOOL_BARS:
             area, layer, known, label = bars_area, None, faces.tool_bar_faces(), "ツールバー"
+        elif where == TOOL_BARS_3D:
+            known = faces.tool_bar_faces(faces.TOOL_BAR_3D_FACES)
+            area, layer, label = window_area, None, "3Dツールバー"
         else:
             if sweep.number:
                 # The palettes as the program starts: the steps before may have left them otherwise.
