@@ -73,6 +73,18 @@ class _Display:
         return _x11.XInternAtom(self.handle, name.encode(), 0)
 
 
+def _events(d, kind, going):
+    """The display's events of one type as they come, while going() holds."""
+    event = _Event()
+    while going():
+        if not _x11.XPending(d.handle):
+            time.sleep(0.02)
+            continue
+        _x11.XNextEvent(d.handle, ctypes.byref(event))
+        if event.type == kind:
+            yield event
+
+
 def clipboard_text(display, seconds=10):
     """The clipboard's text (UTF-8), or None when no program owns it or its owner does not answer."""
     with _Display(display) as d:
@@ -82,15 +94,8 @@ def clipboard_text(display, seconds=10):
         _x11.XConvertSelection(d.handle, d.atom("CLIPBOARD"), target, into, window, 0)
         _x11.XFlush(d.handle)
         end = time.monotonic() + seconds
-        event = _Event()
         try:
-            while time.monotonic() < end:
-                if not _x11.XPending(d.handle):
-                    time.sleep(0.05)
-                    continue
-                _x11.XNextEvent(d.handle, ctypes.byref(event))
-                if event.type != _SELECTION_NOTIFY:
-                    continue
+            for event in _events(d, _SELECTION_NOTIFY, lambda: time.monotonic() < end):
                 if event.selection.property == 0:
                     return None
                 text = _property(d, window, into, 1 << 20, delete=True)
@@ -197,14 +202,7 @@ def watch_maps(display, seen, running):
     own."""
     with _Display(display) as d:
         _x11.XSelectInput(d.handle, _x11.XDefaultRootWindow(d.handle), _SUBSTRUCTURE_NOTIFY_MASK)
-        event = _Event()
-        while running():
-            if not _x11.XPending(d.handle):
-                time.sleep(0.02)
-                continue
-            _x11.XNextEvent(d.handle, ctypes.byref(event))
-            if event.type != _MAP_NOTIFY:
-                continue
+        for event in _events(d, _MAP_NOTIFY, running):
             mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_MapEvent)).contents
             if not mapped.override_redirect and _framed(d, mapped.window):
                 seen.append((mapped.window, _title(d, mapped.window)))
