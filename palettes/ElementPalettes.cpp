@@ -224,6 +224,9 @@ void skPartitionPalette::InitPalette()
         HideControls({1041, kWizardButton, 1046});
         if (QWidget* header = GetDlgItem(1047))
             header->show();
+    } else {
+        // Without its pictures and its command the button would show its template label and do nothing.
+        HideControls({kWizardButton});
     }
     skThumbnailPalette::InitPalette();
 }

@@ -1,10 +1,11 @@
 #include "view3d/CPrintingDialog.h"
 
-#include <QApplication>
+#include "platform/ui/MessageBox.h"
 
 bool CPrintingDialog::OnInitDialog()
 {
-    setWindowTitle(QApplication::applicationDisplayName());
+    // The program's name as its message boxes show it (the process name is not the user's word).
+    setWindowTitle(platform::ui::messageBoxCaption());
     return CDialog::OnInitDialog();
 }
 

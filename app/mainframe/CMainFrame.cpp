@@ -167,6 +167,8 @@ int CMainFrame::DoCreate()
     if (!m_dropDownToolBar->LoadToolBar(kDropDownToolBar, &m_route))
         return -1;
     m_dropDownToolBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A window of its own: named as its button's tip names it, not by the process's name.
+    m_dropDownToolBar->setWindowTitle(platform::ui::LoadString(kDropDownToolBarCommand).section(u'\n', 1));
     m_dropDownToolBar->move(100, 100);
     m_dropDownToolBar->hide();
 

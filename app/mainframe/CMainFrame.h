@@ -45,6 +45,8 @@ public:
     static constexpr unsigned kInputPaletteBarTemplate = 1645;
     static constexpr unsigned kInputPaletteBarId = 193;
     static constexpr unsigned kDropDownToolBar = 284;
+    // The edit tool bar's button that drops the alignment bar down (its string's tip titles the bar).
+    static constexpr unsigned kDropDownToolBarCommand = 40005;
     static constexpr int kPaletteWidth = 249;
     static constexpr int kUpdateCheckTimerMs = 15000;
 

@@ -22,7 +22,6 @@ constexpr unsigned kEditToolBarCommand = 32894;
 constexpr unsigned kStatusBarCommand = 59393;
 constexpr unsigned kPartPaletteCommand = 32895;
 constexpr unsigned kSearchBoxCommand = 33357;
-constexpr unsigned kDropDownToolBarCommand = 40005;
 constexpr unsigned kCloseMenuCommand = 32911;
 constexpr unsigned kQuickGuideCommand = 33023;
 constexpr unsigned kFeedbackMailCommand = 33032;

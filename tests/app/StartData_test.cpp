@@ -8,6 +8,7 @@
 #include "elements/door/skDoor.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
+#include "elements/symbol/skSymbol.h"
 #include "elements/wall/skWall.h"
 #include "parts/part/skPart.h"
 
@@ -33,7 +34,15 @@ TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
     int walls = 0, doors = 0, parts = 0;
     for (skPrimitive* object : list().GetAliveMembers()) {
         walls += dynamic_cast<skWall*>(object) != nullptr;
-        doors += dynamic_cast<skDoor*>(object) != nullptr;
+        if (auto* door = dynamic_cast<skDoor*>(object)) {
+            ++doors;
+            // Drawn and picked as a placed door: its plan symbol came with it, and a click on its
+            // middle hits it.
+            const skSymbol* symbol = door->GetSymbol();
+            ASSERT_NE(symbol, nullptr);
+            EXPECT_FALSE(symbol->m_lines.empty() && symbol->m_rects.empty() && symbol->m_arcs.empty());
+            EXPECT_TRUE(door->ContainsPoint(door->GetDoorPosition(), 1.0));
+        }
         if (auto* part = dynamic_cast<skPart*>(object)) {
             ++parts;
             EXPECT_NE(document->GetPartMasterAt(part->m_masterIndex), nullptr);

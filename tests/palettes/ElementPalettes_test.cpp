@@ -76,6 +76,19 @@ TEST_F(CatalogueTest, FloorVariantThreeKeepsOnlyTheFloorTools)
     EXPECT_TRUE(palette->GetLockBox(1284)->isHidden());
 }
 
+TEST_F(CatalogueTest, ThePartitionWizardButtonShowsOnlyWithItsPicturesAndItsWizard)
+{
+    // Only variant 0 gives the button its pictures and its command; elsewhere it would show the
+    // template's own label, a name for developers.
+    for (const int variant : {0, 1, 3}) {
+        services.variant = variant;
+        auto* palette = Make<skPartitionPalette>(1777, 12);
+        QWidget* wizard = palette->GetDlgItem(skPartitionPalette::kWizardButton);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->isHidden(), variant != 0) << "variant " << variant;
+    }
+}
+
 TEST_F(CatalogueTest, CeilingCaptionsAreBothOfferedUnderKeyForty)
 {
     KeySink sink;

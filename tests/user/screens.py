@@ -217,9 +217,17 @@ def layer_tabs(picture, main):
     return best
 
 
-def _colour_runs(picture, y, x0, x1):
-    """The tabs met along one row: runs of a layer colour, taken in the tabs' order."""
-    runs, index, x = [], 0, x0
+def tabs_in_row(picture, main, y):
+    """The layer tabs along a row of the strip scrolled by its arrows: the first tab seen may be any
+    layer's."""
+    return max((_colour_runs(picture, y, main.x, main.x + main.width, first)
+                for first in range(len(LAYER_COLOURS))), key=len)
+
+
+def _colour_runs(picture, y, x0, x1, first=0):
+    """The tabs met along one row: runs of a layer colour, taken in the tabs' order from the
+    layer first."""
+    runs, index, x = [], first, x0
     while x < x1 and index < len(LAYER_COLOURS):
         colour = bytes(picture.pixel(x, y))
         unselected, selected = (_rgb(c) for c in LAYER_COLOURS[index])

@@ -140,6 +140,8 @@ class Template:
 
     def __init__(self, number, caption, size):
         self.number, self.caption, self.size, self.buttons = number, caption, size, {}
+        # The mnemonic of the label of its file name box, when it has one (a print to a file).
+        self.file_key = None
 
 
 def dialog_templates():
@@ -157,4 +159,7 @@ def dialog_templates():
         if current and m:
             label = re.sub(r"\(&.\)|&", "", m.group(2))
             current.buttons[label] = tuple(int(m.group(i)) for i in range(3, 7))
+        m = re.match(r'LText -?\d+ "(ファイル名[^"]*)"', text)
+        if current and m and mnemonic(m.group(1)):
+            current.file_key = mnemonic(m.group(1)).lower()
     return found

@@ -1,23 +1,30 @@
 """The sweep: every command a user can reach, tried in the real program on the shipped sample layout.
 
 A sweep case names menus (from the resource script, so that a command added later is swept
-without a new case) and the selection states to try them in. Each step chooses one command with
-the user's keys; every window it opens is closed, a dialog once by each of its buttons (OK,
-キャンセル, 閉じる), once by the close box's request and once by Esc; a window's title and a
-message box must be Japanese (the windows of the programs it starts count too). After each step
-the program must live, answer (its Help menu opens on Alt+H, or the swept window's first menu on
-a click) and have written nothing into the program folder. A failing step keeps its screenshot,
-and steps.log in the case's screenshot folder lists every step that led there; the case goes on
-(starting the program again after a crash) and fails at its end naming every failing step.
+without a new case) or button rows (the main window's tool bars, a layer tab's palette: their
+buttons found on the screen by the pictures the program draws them with, so that a button added
+later is swept too) and the selection states to try them in. Each step chooses one command with
+the user's keys or presses one button with a click; every window it opens is closed, a dialog
+once by each of its buttons (OK, キャンセル, 閉じる), once by the close box's request and once by
+Esc; a window's title and a message box must be Japanese (the windows of the programs it starts
+count too, and every framed window mapped meanwhile, however briefly, such as a print's progress
+window). After each step the program must live, answer (its Help menu opens on Alt+H, or the
+swept window's first menu on a click) and have written nothing into the program folder. A failing
+step keeps its screenshot, and steps.log in the case's screenshot folder lists every step that
+led there; the case goes on (starting the program again after a crash) and fails at its end
+naming every failing step.
 """
 
 import glob
+import math
 import os
 import re
 import shutil
 import sys
+import threading
 import time
 
+import faces
 import screens
 import script
 import usersession
@@ -39,10 +46,9 @@ SKIPS = {
 }
 # What the sweep leaves out as a whole, with the reason.
 NOT_SWEPT = {
-    "the tool bars' buttons": "not yet: their commands are the menus' own (the bars are built in the code, not in "
-                              "the resource script, and have no windows of their own to find them by)",
-    "the palettes' buttons of each layer tab": "not yet: test_walls, test_fittings, test_parts and test_island "
-                                                "press the ones that draw",
+    "the tool bars' combos (snap kind, search text)": "they choose a setting, they run no command",
+    "the palettes' lists, check boxes and thumbnails": "test_parts, test_fittings, test_walls and the palette "
+                                                        "cases use them",
     "menu 205": "the table windows' menu: test_tables walks it",
     "menus 440, 508, 517": "the parts palette's thumbnail menus: test_part_attributes and test_propwin open them",
     "menus 543, 545": "the island and drawing-frame palettes' menus: test_island and test_frame_palette",
@@ -56,9 +62,9 @@ NOT_SWEPT = {
     "a message box's buttons": "each is closed by Escape and by its close box: its buttons answer the "
                                "command's question, which the command's own case answers",
 }
-# Commands after which the sweep starts the program afresh on the sample: they put another layout
-# in its place.
-FRESH = {57600}
+# Commands (by number, buttons by face) after which the sweep starts the program afresh on the
+# sample: they put another layout in its place.
+FRESH = {57600, "new"}
 # Steps that fail only because of a fault whose mend has not landed yet, by step name
 # ("<state>: <menu path>" or with " / <closing>"), with the fault's words. A step listed here that
 # passes fails the case until it leaves the list.
@@ -69,6 +75,49 @@ KNOWN_FAULTS = {
 PROGRAM_TITLE = "テッサロ"
 CLOSINGS = ("OK", "キャンセル", "閉じる")
 ESCAPE, CLOSE_BOX = "Esc", "close box"
+
+
+TOOL_BARS, TOOL_BARS_3D = "tool bars", "3D tool bars"
+
+
+class Button:
+    """A button of the main window's tool bars or of a layer tab's palette, pressed by a click: found
+    on the screen by its faces (faces.py) inside the area its window shows it in, again before each
+    press, so that it is pressed where it stands then."""
+
+    def __init__(self, where, name, states, area, layer=None):
+        self.where, self.command, self.states, self.area, self.layer = where, name, states, area, layer
+        self.keys = [f"click {name}"]
+
+    def name(self):
+        return f"{self.where} › {self.command}"
+
+    def place(self, sweep):
+        """The button's centre on the screen now, or None when it does not show."""
+        found = faces.buttons(sweep.look(), self.area(sweep), {self.command: self.states})
+        if self.command not in found:
+            return None
+        x, y, w, h = found[self.command]
+        return (x + w // 2, y + h // 2)
+
+    def __repr__(self):
+        return f"Button({self.name()})"
+
+
+def bars_area(sweep):
+    """The main window's tool bars: across the window, above the layer tabs."""
+    main = sweep.main
+    sweep.tab(0)
+    return (main.x, main.y, main.width, min(y for _, y in sweep.tabs.values()) - main.y - 8)
+
+
+def window_area(sweep):
+    """The window the steps start from (the 3D window's bars stand around its view)."""
+    return sweep.home.box()
+
+
+def palette_area(sweep):
+    return screens.palette_box(sweep.look(), sweep.main)
 
 
 class Step:
@@ -101,6 +150,7 @@ class Sweep:
         self.failures, self.expected = [], []
         self.seen_dialogs = set()
         self.templates = script.dialog_templates()
+        self.units = None
         self.log = open(os.path.join(session.shots, "steps.log"), "w", encoding="utf-8")
         self.program_folder = os.path.dirname(os.path.realpath(usersession.PROGRAM))
         self.layout = os.path.join(session.profile, "home", "サンプル.q3d")
@@ -109,6 +159,13 @@ class Sweep:
         # The layout each start copies into the profile: the sample, or the sample with a text.
         self.source = SAMPLE
         self.began = time.monotonic()
+        # Every window the program maps, noted as it shows: a window that goes again before a step
+        # looks (a print's progress window) is judged by its title too.
+        self.mapped, self.mapped_read = [], 0
+        self.watching = True
+        self.watcher = threading.Thread(target=xclient.watch_maps, daemon=True,
+                                        args=(session.display, self.mapped, lambda: self.watching))
+        self.watcher.start()
 
     # --- the program on the sample ---
 
@@ -150,13 +207,34 @@ class Sweep:
         self.probe()
 
     def tab(self, layer):
-        """The centre of a layer's tab (found once the tabs show)."""
+        """The centre of a layer's tab (found once the tabs show; the strip scrolled by its right
+        arrow to a tab beyond its end)."""
         def seen():
             tabs = {t.index: t.centre() for t in screens.layer_tabs(self.look(), self.main)}
-            return tabs if layer in tabs else None
+            return tabs if tabs else None
+        if not self.tabs:
+            self.tabs = wait_until("the layer tabs to show", seen, 30)
         if layer not in self.tabs:
-            self.tabs.update(wait_until(f"the layer tab {layer} to show", seen, 30))
+            self.scroll_tabs(layer)
         return self.tabs[layer]
+
+    def scroll_tabs(self, layer):
+        """Clicks the tab strip's right arrow (the last dark glyph right of the last tab) until the
+        layer's tab shows; the tabs seen then replace those known."""
+        y = next(iter(self.tabs.values()))[1]
+        for _ in range(len(screens.LAYER_COLOURS)):
+            picture = self.look()
+            tabs = screens.tabs_in_row(picture, self.main, y)
+            if layer in {t.index for t in tabs}:
+                self.tabs = {t.index: (t.x + t.width // 2, y) for t in tabs}
+                return
+            end = tabs[-1].x + tabs[-1].width
+            dark = [x for x in range(end, min(end + 100, picture.width)) if sum(picture.pixel(x, y)) < 150]
+            if not dark:
+                break
+            self.s.click((dark[-1] - 2, y))
+            screens.settle(self.s, 0.5)
+        raise UserFailure(f"the layer tab {layer} does not show")
 
     def object_point(self, kind):
         """The point of one of the sample's objects on the screen."""
@@ -276,8 +354,14 @@ class Sweep:
         candidates = self.templates.get(window.name)
         if not candidates:
             return None
-        ratio = window.width / max(1, window.height)
-        return min(candidates, key=lambda t: abs(t.size[0] / t.size[1] - ratio))
+        scale = lambda t: (max(1, window.width) / t.size[0], max(1, window.height) / t.size[1])
+        if len(candidates) == 1:
+            # A dialog of its own caption shows the program's dialog units (pixels a unit across
+            # and down), by which the templates that share a caption are told apart.
+            self.units = scale(candidates[0])
+            return candidates[0]
+        units = self.units or screens.UNITS
+        return min(candidates, key=lambda t: sum(abs(math.log(f / u)) for f, u in zip(scale(t), units)))
 
     def closings(self, window):
         """The ways a dialog is closed: its buttons that close it, the close box and Escape."""
@@ -295,6 +379,8 @@ class Sweep:
         if not window.override and not is_japanese(window.name):
             faults.append(f"a window not titled in Japanese: {window.name!r}")
         template = self.template_for(window)
+        if closing == "OK" and template and template.file_key:
+            self.name_file(window, template.file_key)
         if closing in CLOSINGS and template and closing in template.buttons:
             x, y, w, h = screens.template_box(window, template.size, template.buttons[closing])
             s.click((x + w // 2, y + h // 2))
@@ -325,6 +411,13 @@ class Sweep:
                 xclient.request_close(s.display, window.id)
         faults.append(f"the window {window.name!r} does not close ({closing})")
         return faults
+
+    def name_file(self, window, key):
+        """Names a file in the profile in a dialog's file name box (its label's mnemonic reaches
+        it), so that its OK goes on to write the file (a print to a PDF file)."""
+        self.s.focus(window)
+        self.keys(f"alt+{key}", "ctrl+a")
+        self.s.type(os.path.join(self.s.profile, "home", f"sweep-{self.number:03d}.pdf"))
 
     # --- one step ---
 
@@ -384,6 +477,7 @@ class Sweep:
             fault = message_fault(line)
             if fault:
                 faults.append(fault)
+        faults += [fault for fault in self.titles_shown() if fault not in faults]
         faults += self.folder_changes()
         self.note(step, faults)
         if not s.program_running() or (faults and self.extra_windows()) or step.item.command in FRESH or \
@@ -397,6 +491,9 @@ class Sweep:
         the last key is taken (the menus closed, or still open on a greyed item)."""
         s = self.s
         s.focus(self.home)
+        if isinstance(step.item, Button):
+            self.press(step.item)
+            return
         levels = step.item.levels
         if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
@@ -415,6 +512,32 @@ class Sweep:
         except UserFailure:
             pass
         time.sleep(0.3)
+
+    def press(self, button):
+        """Clicks a button where it shows (its palette's layer tab chosen first), and lets it take
+        the click."""
+        point = self.show(button, 5)
+        if not point:
+            # An earlier step left its palette otherwise (an assistant's step palettes hold it).
+            self.write("    not shown: the program starts afresh")
+            self.restart()
+            point = self.show(button, 10)
+        if not point:
+            raise UserFailure(f"the button {button.name()} is not shown")
+        self.s.click(point)
+        time.sleep(0.5)
+
+    def show(self, button, seconds):
+        """Shows the button's palette (its layer tab chosen); answers the button's place once it
+        shows, or None."""
+        if button.layer is not None and self.layer != button.layer:
+            self.s.click(self.tab(button.layer))
+            self.layer = button.layer
+            screens.settle(self.s, 0.5)
+        try:
+            return wait_until(f"the button {button.name()} to show", lambda: button.place(self), seconds)
+        except UserFailure:
+            return None
 
     def folder_changes(self):
         now = self.snapshot()
@@ -441,6 +564,19 @@ class Sweep:
         self.log.flush()
         print(f"{time.monotonic() - self.began:6.1f} {line}", file=sys.stderr, flush=True)
 
+    def stop_watching(self):
+        self.watching = False
+        self.watcher.join(10)
+
+    def titles_shown(self):
+        """The titles of the windows mapped since the last call that are not Japanese."""
+        shown = self.mapped[self.mapped_read:]
+        self.mapped_read += len(shown)
+        for _, title in shown:
+            self.write(f"    shown {title!r}")
+        return [f"a window not titled in Japanese: {title!r}" for _, title in shown
+                if title and not is_japanese(title)]
+
     def finish(self):
         self.log.close()
         for line in self.expected:
@@ -461,6 +597,15 @@ OBJECTS = {
 }
 
 
+def share_of(found, share):
+    """The k-th (from 0) of n equal shares of a list, for share (k, n); all of it for None."""
+    if not share:
+        return found
+    k, n = share
+    size = -(-len(found) // n)
+    return found[k * size:(k + 1) * size]
+
+
 class SweepCase(UserCase):
     """A sweep over some menus in some selection states."""
 
@@ -468,6 +613,10 @@ class SweepCase(UserCase):
     # sweep: the main window's menu bar, or a right-click menu of the plan; with (k, n), only the
     # k-th (from 0) of n equal shares of those commands, so that a long menu makes several cases.
     menus = ()
+    # (TOOL_BARS, TOOL_BARS_3D or a layer index, states[, (k, n)]) for each part of the sweep's
+    # buttons: the main window's or the 3D window's tool bars or a layer tab's palette, found on
+    # the screen once the sample shows.
+    buttons = ()
     # The key that opens a menu of the window the steps' keys go to, as a sign that it answers.
     probe_key = "alt+h"
 
@@ -490,26 +639,56 @@ class SweepCase(UserCase):
     def items(self, number, titles, share=None):
         found = [item for item in script.menu_items(number, bar=number in BAR_MENUS)
                  if titles is None or item.path[0] in titles]
-        if share:
-            k, n = share
-            size = -(-len(found) // n)
-            found = found[k * size:(k + 1) * size]
-        return found
+        return share_of(found, share)
 
     def sweep(self):
         with self.session() as s:
             sweep = Sweep(self, s)
-            sweep.start()
-            if any("text" in states for _, _, states, *_ in self.menus):
-                self.add_text(sweep)
-            for number, titles, states, *share in self.menus:
-                for state in states:
-                    for item in self.items(number, titles, *share):
-                        if item.command in SKIPS:
-                            sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
-                            continue
-                        sweep.run(Step(state, item))
-            sweep.finish()
+            try:
+                self.steps(sweep)
+            finally:
+                sweep.stop_watching()
+
+    def steps(self, sweep):
+        """Starts the program on the sample and runs the case's steps."""
+        sweep.start()
+        if any("text" in states for _, _, states, *_ in self.menus):
+            self.add_text(sweep)
+        for number, titles, states, *share in self.menus:
+            for state in states:
+                for item in self.items(number, titles, *share):
+                    if item.command in SKIPS:
+                        sweep.write(f"    skipped {item.name()}: {SKIPS[item.command]}")
+                        continue
+                    sweep.run(Step(state, item))
+        for where, states, *share in self.buttons:
+            found = self.buttons_of(sweep, where, *share)
+            for state in states:
+                for item in found:
+                    sweep.run(Step(state, item))
+        sweep.finish()
+
+    def buttons_of(self, sweep, where, share=None):
+        """The buttons the tool bars or a layer's palette show (the palette's tab chosen first), in
+        reading order; with a share (k, n), the k-th of n equal shares of them."""
+        if where == TOOL_BARS:
+            area, layer, known, label = bars_area, None, faces.tool_bar_faces(), "ツールバー"
+        elif where == TOOL_BARS_3D:
+            known = faces.tool_bar_faces(faces.TOOL_BAR_3D_FACES)
+            area, layer, label = window_area, None, "3Dツールバー"
+        else:
+            if sweep.number:
+                # The palettes as the program starts: the steps before may have left them otherwise.
+                sweep.restart()
+            sweep.s.click(sweep.tab(where))
+            sweep.layer = where
+            screens.settle(sweep.s, 1.0)
+            area, layer, known, label = palette_area, where, faces.button_bitmaps(), f"パレット{where}"
+        shown = faces.by_place(faces.buttons(sweep.look(), area(sweep), known), known)
+        found = [Button(label, name, states if layer is None else faces.with_set(name, states, known), area, layer)
+                 for name, states in shown]
+        sweep.write(f"    {label}: {', '.join(b.command for b in found)}")
+        return share_of(found, share)
 
     def add_text(self, sweep):
         """Places a text on the sample (ツール › 入力 › 文字), saves it and starts afresh on the saved

@@ -73,6 +73,18 @@ class _Display:
         return _x11.XInternAtom(self.handle, name.encode(), 0)
 
 
+def _events(d, kind, going):
+    """The display's events of one type as they come, while going() holds."""
+    event = _Event()
+    while going():
+        if not _x11.XPending(d.handle):
+            time.sleep(0.02)
+            continue
+        _x11.XNextEvent(d.handle, ctypes.byref(event))
+        if event.type == kind:
+            yield event
+
+
 def clipboard_text(display, seconds=10):
     """The clipboard's text (UTF-8), or None when no program owns it or its owner does not answer."""
     with _Display(display) as d:
@@ -82,27 +94,12 @@ def clipboard_text(display, seconds=10):
         _x11.XConvertSelection(d.handle, d.atom("CLIPBOARD"), target, into, window, 0)
         _x11.XFlush(d.handle)
         end = time.monotonic() + seconds
-        event = _Event()
         try:
-            while time.monotonic() < end:
-                if not _x11.XPending(d.handle):
-                    time.sleep(0.05)
-                    continue
-                _x11.XNextEvent(d.handle, ctypes.byref(event))
-                if event.type != _SELECTION_NOTIFY:
-                    continue
+            for event in _events(d, _SELECTION_NOTIFY, lambda: time.monotonic() < end):
                 if event.selection.property == 0:
                     return None
-                kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-                count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-                _x11.XGetWindowProperty(d.handle, window, into, 0, 1 << 20, 1, 0, ctypes.byref(kind),
-                                        ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after),
-                                        ctypes.byref(data))
-                if not data.value:
-                    return ""
-                text = ctypes.string_at(data.value, count.value * max(fmt.value, 8) // 8)
-                _x11.XFree(data)
-                return text.decode("utf-8", "replace")
+                text = _property(d, window, into, 1 << 20, delete=True)
+                return text.decode("utf-8", "replace") if text is not None else ""
             return None
         finally:
             _x11.XDestroyWindow(d.handle, window)
@@ -153,3 +150,59 @@ def grab(display, box):
     rgb = bytearray(3 * w * h)
     rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
     return bytes(rgb)
+
+
+_MAP_NOTIFY, _SUBSTRUCTURE_NOTIFY_MASK = 19, 1 << 19
+_x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+
+
+class _MapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("override_redirect", ctypes.c_int)]
+
+
+def _property(d, wid, atom, length, delete=False):
+    """A window property's bytes (a 32-bit item as a C long, as Xlib hands it), or None when the
+    window has none or is gone."""
+    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+    count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    _x11.XGetWindowProperty(d.handle, wid, atom, 0, length, 1 if delete else 0, 0, ctypes.byref(kind),
+                            ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    if not data.value:
+        return None
+    size = ctypes.sizeof(ctypes.c_long) if fmt.value == 32 else max(fmt.value, 8) // 8
+    value = ctypes.string_at(data.value, count.value * size)
+    _x11.XFree(data)
+    return value
+
+
+def _title(d, wid):
+    """A window's title (_NET_WM_NAME, else WM_NAME), or None when it has none or is gone."""
+    for name in ("_NET_WM_NAME", "WM_NAME"):
+        text = _property(d, wid, d.atom(name), 1024)
+        if text is not None:
+            return text.decode("utf-8", "replace")
+    return None
+
+
+def _framed(d, wid):
+    """Whether a window asks for a title bar: not when its Motif hints (flags, functions,
+    decorations, ...) turn the decorations off (a splash, a frameless tool window)."""
+    hints = _property(d, wid, d.atom("_MOTIF_WM_HINTS"), 5)
+    size = ctypes.sizeof(ctypes.c_long)
+    values = [int.from_bytes(hints[i:i + size], "little") for i in range(0, len(hints or b""), size)]
+    return len(values) < 3 or not values[0] & 2 or values[2] != 0
+
+
+def watch_maps(display, seen, running):
+    """Notes the title of every top-level window mapped (a window the program shows, however
+    briefly) while running() holds: seen gets (id, title) of each one with a title bar (not a menu,
+    list or tip, which the program places itself, nor a frameless window). Runs in a thread of its
+    own."""
+    with _Display(display) as d:
+        _x11.XSelectInput(d.handle, _x11.XDefaultRootWindow(d.handle), _SUBSTRUCTURE_NOTIFY_MASK)
+        for event in _events(d, _MAP_NOTIFY, running):
+            mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_MapEvent)).contents
+            if not mapped.override_redirect and _framed(d, mapped.window):
+                seen.append((mapped.window, _title(d, mapped.window)))

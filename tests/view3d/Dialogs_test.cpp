@@ -8,6 +8,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "view3d/CAviOutFileDialog.h"
+#include "view3d/CPrintingDialog.h"
 #include "uikit/ColorListCtrl.h"
 #include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
@@ -144,6 +145,15 @@ protected:
     QStringList messages;
     platform::ui::MessageBoxHandler previousBox;
 };
+
+TEST_F(DialogsTest, ThePrintProgressWindowIsTitledWithTheProgramsName)
+{
+    platform::ui::setMessageBoxCaption(QStringLiteral("テッサロ"));
+    CPrintingDialog progress;
+    ASSERT_TRUE(progress.Create());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("テッサロ"));
+    platform::ui::setMessageBoxCaption(QString());
+}
 
 TEST_F(DialogsTest, LightPreviewTouchesOnlyTheViewCancelRestoresAndOkStores)
 {

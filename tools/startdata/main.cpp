@@ -11,6 +11,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "elements/door/IDoorDocument.h"
+#include "elements/door/DoorOldFormat.h"
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorMasterArray.h"
@@ -154,14 +155,20 @@ bool WriteSampleLayout(const QString& programFolder, const QString& path)
 
         skPrimitiveList& list = *document.GetPrimitiveList();
         if (application.fittings.GetSize() > 0) {
-            const int index = document.AddDoorMaster(application.fittings.GetAt(0)->Clone());
-            skDoorMaster* master = document.GetDoorMasters().GetAt(index);
+            // The master is read from the entry's model files, as a placed door's is: the catalogue
+            // entry alone has no plan symbol, and a door without one is neither drawn nor hit.
+            const DoorOldFormat::LoadedMaster loaded = DoorOldFormat::MasterForCatalogueEntry(0);
+            skDoorMaster* master = loaded.master;
             skDoor::Size size;
             size.width = master->Width;
             size.depth = master->Depth;
             size.height = master->Height;
             auto* door = new skDoor(master, 0, 4, 0, skPoint(7500, 0), size);
-            door->m_masterIndex = index;
+            door->m_masterIndex = loaded.masterIndex;
+            door->RebuildSymbol();
+            skRect bounds;
+            door->CalcBounds(bounds, nullptr);
+            door->SetBounds(bounds);
             door->SetBorn(list);
             list.AddTail(door);
             DoorWallConnections::RecalcWallOpenings(list);

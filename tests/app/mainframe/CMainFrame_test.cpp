@@ -73,6 +73,7 @@ TEST_F(MainFrameTest, BuildsItsMenusBarsPalettesLayerTabsAndStatusBar)
     EXPECT_NE(f.GetToolBarEdit(), nullptr);
     EXPECT_NE(f.GetDropDownToolBar(), nullptr);
     EXPECT_FALSE(f.GetDropDownToolBar()->isVisible());
+    EXPECT_EQ(f.GetDropDownToolBar()->windowTitle(), QStringLiteral("図形整列"));
     EXPECT_NE(f.GetDxfLayerPalette(), nullptr);
     ASSERT_NE(f.GetStatusBar(), nullptr);
     EXPECT_EQ(f.GetStatusBar()->GetPaneText(1), QStringLiteral("距離"));

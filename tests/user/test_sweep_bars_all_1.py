@@ -1,0 +1,16 @@
+#!/usr/bin/python3
+"""The sweep (see sweep.py): the main window's tool bar buttons with everything selected, the first half of them."""
+
+from sweep import TOOL_BARS, SweepCase
+from usersession import main
+
+
+class SweepBarsAll1(SweepCase):
+    buttons = ((TOOL_BARS, ("all",), (0, 2)),)
+
+    def test_every_button_of_the_tool_bars_on_everything(self):
+        self.sweep()
+
+
+if __name__ == "__main__":
+    main()
