@@ -138,6 +138,9 @@ int skViewChild::InitMM3D()
     writeLog(m_app, "skViewChild::InitMM3D 1");
     View3DEvents::RaiseWindowEvent(m_app, this, View3DEvents::MmiInitialize);
     writeLog(m_app, "skViewChild::InitMM3D 2");
+    // The scene is built anew below, its shadows after it: groups of an earlier scene are
+    // forgotten first, so that binding the engine builds no shadows of its own.
+    m_rootGroup = m_shadowGroup = m_markerGroup = m_markerMaterial = kNoGroup;
     GraphicLibInit(0);
     writeLog(m_app, "skViewChild::InitMM3D 3");
     m_engine->EngineSetUnit(0);
@@ -147,7 +150,6 @@ int skViewChild::InitMM3D()
         return 0;
     writeLog(m_app, "skViewChild::InitMM3D 5");
     ApplyBackground();
-    m_rootGroup = m_shadowGroup = m_markerGroup = m_markerMaterial = kNoGroup;
     writeLog(m_app, "skViewChild::InitMM3D 6");
     MakeTranslucentMaterial();
     ApplyLighting();
@@ -441,7 +443,9 @@ void skViewChild::ApplyBackground()
 
 void skViewChild::SetShadowDisplay(bool on)
 {
-    if (!m_shadowMapMode && m_shadowGroup == kNoGroup && on) {
+    // Shadow objects are made from the built scene; before it is built, the scene's own
+    // building makes them.
+    if (!m_shadowMapMode && m_shadowGroup == kNoGroup && m_rootGroup != kNoGroup && on) {
         int flag = 0;
         MakeShadowData(&flag);
     }

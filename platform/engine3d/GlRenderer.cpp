@@ -6,7 +6,6 @@
 #include <QVector2D>
 
 #include <algorithm>
-#include <map>
 
 namespace platform::engine3d {
 
@@ -106,6 +105,7 @@ void GlRenderer::prepare(const RenderState& state)
 {
     if (!m_list.update(state.scene, state.highlight))
         return;
+    ++m_listBuilds;
     // The GPU copies of what the list draws, and its instance records.
     m_resources.dropUnused(state.scene);
     m_looks.clear();
@@ -218,7 +218,9 @@ void GlRenderer::appendOutlines(const Camera& camera, const QMatrix4x4& viewProj
 {
     const float halfWidth = float(camera.viewportWidth()) / 2, halfHeight = float(camera.viewportHeight()) / 2;
     const auto& instances = m_list.instances();
-    std::map<int, std::vector<int>> groups;  // instances by the edges they may show
+    // The run's instances by the edges they may show, fewest first, each group in the run's
+    // order; kept between frames, so that a frame allocates nothing here.
+    std::vector<std::pair<int, int>>& groups = m_edgeGroups;
     for (const auto* runs : {&p.opaque, &p.receivers, &p.translucent})
         for (const Run& run : *runs) {
             const GpuMesh& mesh = *m_looks[std::size_t(run.batch)].mesh;
@@ -231,17 +233,27 @@ void GlRenderer::appendOutlines(const Camera& camera, const QMatrix4x4& viewProj
                     kShortestEdge);
                 // Smooth edges show whatever their length.
                 if (edges || mesh.silhouettes)
-                    groups[edges].push_back(i);
+                    groups.push_back({edges, i});
             }
-            for (const auto& [edges, members] : groups) {
-                p.outlines.push_back({run.batch, int(m_order.size()), int(members.size()), run.front, 2 * edges});
-                m_order.insert(m_order.end(), members.begin(), members.end());
+            std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t from = 0; from < groups.size();) {
+                const int edges = groups[from].first;
+                Run outline{run.batch, int(m_order.size()), 0, run.front, 2 * edges};
+                for (; from < groups.size() && groups[from].first == edges; ++from)
+                    m_order.push_back(groups[from].second);
+                outline.count = int(m_order.size()) - outline.first;
+                p.outlines.push_back(outline);
             }
         }
 }
 
 void GlRenderer::uploadOrder()
 {
+    // A still view of an unchanged scene draws what the buffer holds already.
+    if (m_order == m_uploadedOrder && m_uploadedList == m_listBuilds)
+        return;
+    m_uploadedOrder = m_order;
+    m_uploadedList = m_listBuilds;
     const auto& records = m_list.records();
     m_stream.resize(m_order.size());
     for (std::size_t k = 0; k < m_order.size(); ++k)

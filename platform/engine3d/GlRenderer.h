@@ -160,6 +160,11 @@ private:
     std::vector<BatchLook> m_looks;  // per batch of the list
     std::vector<int> m_order;              // instances in drawing order
     std::vector<InstanceRecord> m_stream;  // their records, for the instance attributes
+    quint64 m_listBuilds = 0;              // times the draw list was built
+    // What the instance stream holds: the drawing order, of the list's build.
+    std::vector<int> m_uploadedOrder;
+    quint64 m_uploadedList = 0;
+    std::vector<std::pair<int, int>> m_edgeGroups;  // while grouping outlines: edges, instance
     GLuint m_streamBuffer = 0;
     GLsizeiptr m_streamCapacity = 0;
     GLuint m_backgroundTexture = 0;

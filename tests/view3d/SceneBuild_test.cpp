@@ -28,6 +28,14 @@ protected:
         return values;
     }
     void Build() { engine = &Open(std::make_unique<RecordingEngine>()); }
+    // The group tree under `group`: names and whether shown, children in order.
+    std::string Tree(Handle group)
+    {
+        std::string tree = Name(group) + (engine->EngineIsShown(group) ? "(" : "(hidden");
+        for (int i = 0, n = engine->EngineGetChildCount(group); i < n; ++i)
+            tree += " " + Tree(engine->EngineGetChild(group, i));
+        return tree + ")";
+    }
 
     RecordingEngine* engine = nullptr;
 };
@@ -105,6 +113,31 @@ TEST_F(SceneTest, ShadowsFollowTheDocumentSwitch)
     ASSERT_NE(view->ShadowGroup(), kNoGroup);
     EXPECT_EQ(Name(view->ShadowGroup()), "Shadow");
     EXPECT_EQ(engine->EngineGetParent(part->m_3DObject3), view->ShadowGroup());
+}
+
+// Opening the window with shadows on builds the scene, then its shadows, once: the same
+// scene a rebuild of both makes, and each object's shadow made once.
+TEST_F(SceneTest, OpeningWithShadowsBuildsTheShadowsOnceAfterTheScene)
+{
+    Add(Wall({{0, 0}, {4000, 0}}));
+    skPart* part = Add(Desk(1000, 2000));
+    Add(Desk(3000, 2000));
+    document.shadows = true;
+    Build();
+    const auto shadowGroups = [&] {
+        std::vector<Handle> found;
+        for (int i = 0, n = engine->EngineGetChildCount(kTop); i < n; ++i)
+            if (Name(engine->EngineGetChild(kTop, i)) == "Shadow")
+                found.push_back(engine->EngineGetChild(kTop, i));
+        return found;
+    };
+    ASSERT_EQ(shadowGroups(), std::vector<Handle>{view->ShadowGroup()}) << "no shadow group left over";
+    EXPECT_EQ(engine->EngineGetParent(part->m_3DObject3), view->ShadowGroup());
+    EXPECT_EQ(engine->EngineGetChildCount(view->ShadowGroup()), 2) << "one shadow a part";
+    const std::string opened = Tree(kTop);
+
+    ASSERT_TRUE(view->Renew3DView());
+    EXPECT_EQ(Tree(kTop), opened);
 }
 
 TEST_F(SceneTest, DisplayStatesLiveInTheObjectsAndSurviveShadowRebuilds)

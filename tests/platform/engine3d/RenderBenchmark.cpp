@@ -11,6 +11,8 @@
 
 #include <QGuiApplication>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 using namespace platform::engine3d;
@@ -40,6 +42,16 @@ m3d::M3dModel furniture(int n)
 Placement placement(int i, float turn)
 {
     return {{float(i % 50) * 1800, float(i / 50) * 1500, 0}, {0, 0, float((i * 90) % 360) + turn}, {1, 1, 1}};
+}
+
+// The processor time the whole process has used (ms): the renderer's own threads with the
+// caller's.
+double processMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The application an engine needs, made before the first.
@@ -97,6 +109,7 @@ void BM_OfficeFloor(benchmark::State& state)
     // The best frame as well: on a machine shared with other work it shows the renderer's own
     // cost better than the mean.
     double best = 1e9;
+    const double cpuBefore = processMilliseconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.EngineRenderImage(1024, 768, image);
@@ -104,6 +117,10 @@ void BM_OfficeFloor(benchmark::State& state)
         best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["best_ms"] = best;
+    // A frame's work on all threads: swayed less than the frame's time by a machine that is
+    // busy with other work.
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["all_threads_cpu_ms"] = (processMilliseconds() - cpuBefore) / frames;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gpu_meshes"] = engine.uploadedMeshCount();
     state.counters["draw_calls"] = engine.lastDrawCalls();
