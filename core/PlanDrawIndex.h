@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/geometry/RectGrid.h"
+#include "core/geometry/skRect.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@ public:
     {
         skPrimitive* object;
         std::uint8_t kinds;
+        // Where the object can draw when painted unmoved: its bounds, its children's and, for
+        // a part, its drawn rectangle.
+        skRect extent;
     };
 
     // The index of the list, up to date; partAreas: the document's work-area
@@ -46,11 +50,11 @@ public:
 private:
     bool SameMembers(const skPrimitiveList& list) const;
     void ReadMembers(const skPrimitiveList& list);
-    void Place(std::vector<skRect> extents);
+    bool SameExtents(const std::vector<skRect>& extents) const;
+    void Place(const std::vector<skRect>& extents);
 
     std::vector<const CObject*> m_members; // every member of the list, as last seen
     std::vector<Entry> m_entries;
-    std::vector<skRect> m_extents; // of the entries, as the grid holds them
     RectGrid m_grid{1.0};
     // Entries whose extent is no number: offered to every paint.
     std::vector<int> m_unplaced;
