@@ -1,6 +1,7 @@
 #include "platform/gdi/BandedPaint.h"
 
 #include "platform/gdi/PainterDC.h"
+#include "platform/gdi/PaintingThreads.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -298,47 +298,48 @@ struct Band
 class BandPainters
 {
 public:
-    BandPainters(QImage& image, CallRecord& record, int threads) : m_record(record)
+    BandPainters(QImage& image, CallRecord& record, int threads)
+        : m_record(record), m_job(std::min(threads, BandCount(image, threads)), Painter(image, record, threads))
     {
-        const int bands = std::min(threads * kBandsPerThread, image.height() / kMinBandHeight);
+    }
+    // Whether the painting threads are at work (else the picture must be painted straight).
+    bool Started() const { return m_job.Started(); }
+    BandPainters(const BandPainters&) = delete;
+    BandPainters& operator=(const BandPainters&) = delete;
+    ~BandPainters()
+    {
+        m_record.Finish();
+        m_job.Wait();
+    }
+
+private:
+    static int BandCount(const QImage& image, int threads)
+    {
+        return std::min(threads * kBandsPerThread, image.height() / kMinBandHeight);
+    }
+
+    // The work of painting thread t: bands t, t + threads, … of the image.
+    static std::function<void(int)> Painter(QImage& image, CallRecord& record, int threads)
+    {
+        const int bands = BandCount(image, threads);
         threads = std::min(threads, bands);
         uchar* const bits = image.bits();
         const int width = image.width(), height = image.height();
         const qsizetype bytesPerLine = image.bytesPerLine();
         const QImage::Format format = image.format();
-        try {
-            for (int t = 0; t < threads; ++t)
-                m_threads.emplace_back([=, &record] {
-                    std::deque<Band> mine;
-                    for (int band = t; band < bands; band += threads)
-                        mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
-                                          height * (band + 1) / bands);
-                    for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
-                        for (Band& band : mine)
-                            batch->Replay(band.painter, band.top, band.bottom);
-                });
-        } catch (const std::system_error&) {
-            // A thread the system would not start: its bands would stay blank, so none paints.
-            Stop();
-        }
-    }
-    // Whether the painting threads are at work (else the picture must be painted straight).
-    bool Started() const { return !m_threads.empty(); }
-    BandPainters(const BandPainters&) = delete;
-    BandPainters& operator=(const BandPainters&) = delete;
-    ~BandPainters() { Stop(); }
-
-private:
-    void Stop()
-    {
-        m_record.Finish();
-        for (std::thread& thread : m_threads)
-            thread.join();
-        m_threads.clear();
+        return [=, &record](int t) {
+            std::deque<Band> mine;
+            for (int band = t; band < bands; band += threads)
+                mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
+                                  height * (band + 1) / bands);
+            for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
+                for (Band& band : mine)
+                    batch->Replay(band.painter, band.top, band.bottom);
+        };
     }
 
     CallRecord& m_record;
-    std::vector<std::thread> m_threads;
+    PaintingJob m_job;
 };
 
 // The cores this process may run on: fewer than the machine's when it is pinned.
