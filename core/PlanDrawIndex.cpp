@@ -151,11 +151,21 @@ void PlanDrawIndex::Place(const std::vector<skRect>& extents)
 {
     m_grid = RectGrid(RectGrid::CellFor(extents, 100.0));
     m_unplaced.clear();
+    m_placedBounds = skRect();
+    bool first = true;
     for (std::size_t i = 0; i < extents.size(); ++i) {
         const bool placed = isFinite(extents[i]);
         if (!placed)
             m_unplaced.push_back(int(i));
         m_grid.Add(placed ? extents[i] : skRect());
+        if (placed && RectGrid::IsPlanRect(extents[i])) {
+            const skRect r = extents[i].Normalized();
+            if (first)
+                m_placedBounds = r;
+            else
+                unite(m_placedBounds, r);
+            first = false;
+        }
     }
 }
 
@@ -167,11 +177,30 @@ std::vector<int> PlanDrawIndex::Meeting(const skRect& rect) const
             all[i] = int(i);
         return all;
     }
-    std::vector<int> out = m_grid.Query(rect);
+    std::vector<int> out;
+    if (CoversMuch(rect)) {
+        // Most of the plan is painted: testing every extent in order costs less than gathering
+        // the grid's cells and sorting what they hold.
+        out.reserve(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (RectGrid::Answers(m_entries[i].extent, rect))
+                out.push_back(int(i));
+    } else {
+        out = m_grid.Query(rect);
+    }
     if (!m_unplaced.empty()) {
         std::vector<int> merged;
         std::set_union(out.begin(), out.end(), m_unplaced.begin(), m_unplaced.end(), std::back_inserter(merged));
         out.swap(merged);
     }
     return out;
+}
+
+bool PlanDrawIndex::CoversMuch(const skRect& rect) const
+{
+    skRect overlap;
+    if (!skRect::Intersect(rect.Normalized(), m_placedBounds, overlap))
+        return false;
+    const double placed = m_placedBounds.Width() * m_placedBounds.Height();
+    return overlap.Width() * overlap.Height() * 4.0 >= placed;
 }

@@ -52,12 +52,16 @@ private:
     void ReadMembers(const skPrimitiveList& list);
     bool SameExtents(const std::vector<skRect>& extents) const;
     void Place(const std::vector<skRect>& extents);
+    // Whether rect takes in a quarter of the box of the placed extents or more.
+    bool CoversMuch(const skRect& rect) const;
 
     std::vector<const CObject*> m_members; // every member of the list, as last seen
     std::vector<Entry> m_entries;
     RectGrid m_grid{1.0};
     // Entries whose extent is no number: offered to every paint.
     std::vector<int> m_unplaced;
+    // The box of the extents that the grid holds.
+    skRect m_placedBounds;
     bool m_built = false;
     std::uint64_t m_revision = 0;
     int m_partAreas = 0;

@@ -79,7 +79,9 @@ struct Visible
     Visible(const PlanDrawIndex& index, const skPrimitiveList& list, const skRect& area)
     {
         const std::vector<Entry>& entries = index.Entries();
-        for (const int i : index.Meeting(area)) {
+        const std::vector<int> meeting = index.Meeting(area);
+        all.reserve(meeting.size());
+        for (const int i : meeting) {
             const Entry& e = entries[std::size_t(i)];
             if (!e.object->IsShown() || !list.IsLive(e.object))
                 continue;
@@ -237,7 +239,8 @@ int skPrimitiveList::Draw(const ViewTransform& view, DC& dc, const skRect& clip,
     // Markers are placed wherever their parts are (each remembers where it was drawn).
     const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, areas);
     for (const Entry& e : index->Entries())
-        if (IsLive(e.object) && e.object->IsShown() && e.object->GetKindId() == ModelKind::IdPart)
+        if (is(e, PlanDrawIndex::Part) && e.object->GetKindId() == ModelKind::IdPart && IsLive(e.object) &&
+            e.object->IsShown())
             e.object->DrawMarker(view, dc, 1, 0, matrix);
     return 1;
 }
