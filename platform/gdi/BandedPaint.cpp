@@ -32,6 +32,8 @@ constexpr unsigned kMaxThreads = 5;
 constexpr int kBandsPerThread = 2;
 // Calls per batch handed to the painting threads: they paint while the drawing code goes on.
 constexpr std::size_t kBatchCalls = 1024;
+// The states of a batch that a call may share, counted back from the newest.
+constexpr int kRecentStates = 4;
 
 // Whether two states draw alike: the current position plays no part in drawing.
 bool DrawsAlike(const DcState& a, const DcState& b)
@@ -213,17 +215,35 @@ private:
         if (m_open->entries.size() >= kBatchCalls)
             Seal();
         Batch& b = *m_open;
-        if (b.states.empty() || !DrawsAlike(b.states.back(), State())) {
+        const int state = StateIndex(b);
+        Entry& e = b.entries.emplace_back();
+        e.op = op;
+        e.state = state;
+        return e;
+    }
+
+    // The batch's state that draws as the context's does now, recorded when none of the last few
+    // does: drawing code often goes back and forth between two or three states (an outline's
+    // pen and brush, then the ones it gave back).
+    int StateIndex(Batch& b)
+    {
+        const int count = int(b.states.size());
+        int found = -1;
+        for (int i = count - 1; i >= std::max(0, count - kRecentStates) && found < 0; --i)
+            if (DrawsAlike(b.states[std::size_t(i)], State()))
+                found = i;
+        if (found < 0) {
             b.states.push_back(State());
+            found = count;
+        }
+        if (found != m_rowsState) {
             // Square caps reach half a pen width past an end, mitred joins up to a pen width.
             const double pen =
                 State().pen.Kind() == PS_NULL ? 0.0 : std::max(1.0, State().pen.width * std::fabs(ScaleX()));
             m_rows = {ScaleY(), ToDevice({0, 0}).y(), 2.0 + pen};
+            m_rowsState = found;
         }
-        Entry& e = b.entries.emplace_back();
-        e.op = op;
-        e.state = int(b.states.size()) - 1;
-        return e;
+        return found;
     }
 
     void Seal()
@@ -238,6 +258,7 @@ private:
             m_ready.notify_all();
         }
         m_open = std::make_unique<Batch>();
+        m_rowsState = -1;
         m_open->entries.reserve(kBatchCalls);
         m_open->states.reserve(states);
         m_open->points.reserve(points);
@@ -272,6 +293,8 @@ private:
         double offset = 0.0;
         double strokeMargin = 2.0;
     } m_rows;
+    // The state of the open batch that m_rows was worked out for.
+    int m_rowsState = -1;
     std::unique_ptr<Batch> m_open = std::make_unique<Batch>();
     std::mutex m_mutex;
     std::condition_variable m_ready;
