@@ -44,6 +44,14 @@ bool DrawsAlike(const DcState& a, const DcState& b)
            a.clipped == b.clipped && a.clip == b.clip && a.font == b.font;
 }
 
+// Whether a fill of its own brush looks alike under two states: pens, fonts and the text's
+// settings play no part in it.
+bool FillsAlike(const DcState& a, const DcState& b)
+{
+    return a.bkColor == b.bkColor && a.bkMode == b.bkMode && a.rop2 == b.rop2 && a.brushOrg == b.brushOrg &&
+           a.mapping == b.mapping && a.clipped == b.clipped && a.clip == b.clip;
+}
+
 // One recorded call: its points or rectangles lie in its batch's pools, its text, brush or
 // image in the batch's lists at `extra`.
 struct Entry
@@ -215,7 +223,12 @@ private:
         if (m_open->entries.size() >= kBatchCalls)
             Seal();
         Batch& b = *m_open;
-        const int state = StateIndex(b);
+        // A fill keeps the state of the call before it where it can: drawing code fills between
+        // outlines (a small text's stroke in every part) and would switch states twice a part.
+        const bool fill = op == Op::FillRect;
+        const int state = fill && !b.entries.empty() && FillsAlike(b.states[std::size_t(b.entries.back().state)], State())
+                              ? b.entries.back().state
+                              : StateIndex(b);
         Entry& e = b.entries.emplace_back();
         e.op = op;
         e.state = state;
