@@ -42,12 +42,6 @@ skRect drawExtent(const skPrimitive& object, std::uint8_t kinds)
     return out;
 }
 
-// Bit for bit, so that extents that are no numbers compare equal to themselves.
-bool sameExtents(const std::vector<skRect>& a, const std::vector<skRect>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(skRect)) == 0);
-}
-
 } // namespace
 
 std::shared_ptr<const PlanDrawIndex> PlanDrawIndex::Of(const skPrimitiveList& list, int partAreas)
@@ -115,7 +109,7 @@ void PlanDrawIndex::ReadMembers(const skPrimitiveList& list)
         CObject* member = objects.GetNext(position);
         m_members.push_back(member);
         if (auto* object = dynamic_cast<skPrimitive*>(member))
-            m_entries.push_back({object, 0});
+            m_entries.push_back({object, 0, skRect()});
     }
 }
 
@@ -137,21 +131,41 @@ void PlanDrawIndex::Update(const skPrimitiveList& list, int partAreas)
     // Read after the extents: a drawn rectangle computed above may make objects.
     m_revision = GeometryRevision::Current();
     m_partAreas = partAreas;
-    if (!m_built || !sameMembers || !sameExtents(extents, m_extents))
-        Place(std::move(extents));
+    if (!m_built || !sameMembers || !SameExtents(extents))
+        Place(extents);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_entries[i].extent = extents[i];
     m_built = true;
 }
 
-void PlanDrawIndex::Place(std::vector<skRect> extents)
+// Bit for bit, so that extents that are no numbers compare equal to themselves.
+bool PlanDrawIndex::SameExtents(const std::vector<skRect>& extents) const
 {
-    m_extents = std::move(extents);
-    m_grid = RectGrid(RectGrid::CellFor(m_extents, 100.0));
+    for (std::size_t i = 0; i < extents.size(); ++i)
+        if (std::memcmp(&extents[i], &m_entries[i].extent, sizeof(skRect)) != 0)
+            return false;
+    return true;
+}
+
+void PlanDrawIndex::Place(const std::vector<skRect>& extents)
+{
+    m_grid = RectGrid(RectGrid::CellFor(extents, 100.0));
     m_unplaced.clear();
-    for (std::size_t i = 0; i < m_extents.size(); ++i) {
-        const bool placed = isFinite(m_extents[i]);
+    m_placedBounds = skRect();
+    bool first = true;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const bool placed = isFinite(extents[i]);
         if (!placed)
             m_unplaced.push_back(int(i));
-        m_grid.Add(placed ? m_extents[i] : skRect());
+        m_grid.Add(placed ? extents[i] : skRect());
+        if (placed && RectGrid::IsPlanRect(extents[i])) {
+            const skRect r = extents[i].Normalized();
+            if (first)
+                m_placedBounds = r;
+            else
+                unite(m_placedBounds, r);
+            first = false;
+        }
     }
 }
 
@@ -163,11 +177,30 @@ std::vector<int> PlanDrawIndex::Meeting(const skRect& rect) const
             all[i] = int(i);
         return all;
     }
-    std::vector<int> out = m_grid.Query(rect);
+    std::vector<int> out;
+    if (CoversMuch(rect)) {
+        // Most of the plan is painted: testing every extent in order costs less than gathering
+        // the grid's cells and sorting what they hold.
+        out.reserve(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (RectGrid::Answers(m_entries[i].extent, rect))
+                out.push_back(int(i));
+    } else {
+        out = m_grid.Query(rect);
+    }
     if (!m_unplaced.empty()) {
         std::vector<int> merged;
         std::set_union(out.begin(), out.end(), m_unplaced.begin(), m_unplaced.end(), std::back_inserter(merged));
         out.swap(merged);
     }
     return out;
+}
+
+bool PlanDrawIndex::CoversMuch(const skRect& rect) const
+{
+    skRect overlap;
+    if (!skRect::Intersect(rect.Normalized(), m_placedBounds, overlap))
+        return false;
+    const double placed = m_placedBounds.Width() * m_placedBounds.Height();
+    return overlap.Width() * overlap.Height() * 4.0 >= placed;
 }

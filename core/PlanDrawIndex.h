@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/geometry/RectGrid.h"
+#include "core/geometry/skRect.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@ public:
     {
         skPrimitive* object;
         std::uint8_t kinds;
+        // Where the object can draw when painted unmoved: its bounds, its children's and, for
+        // a part, its drawn rectangle.
+        skRect extent;
     };
 
     // The index of the list, up to date; partAreas: the document's work-area
@@ -46,14 +50,18 @@ public:
 private:
     bool SameMembers(const skPrimitiveList& list) const;
     void ReadMembers(const skPrimitiveList& list);
-    void Place(std::vector<skRect> extents);
+    bool SameExtents(const std::vector<skRect>& extents) const;
+    void Place(const std::vector<skRect>& extents);
+    // Whether rect takes in a quarter of the box of the placed extents or more.
+    bool CoversMuch(const skRect& rect) const;
 
     std::vector<const CObject*> m_members; // every member of the list, as last seen
     std::vector<Entry> m_entries;
-    std::vector<skRect> m_extents; // of the entries, as the grid holds them
     RectGrid m_grid{1.0};
     // Entries whose extent is no number: offered to every paint.
     std::vector<int> m_unplaced;
+    // The box of the extents that the grid holds.
+    skRect m_placedBounds;
     bool m_built = false;
     std::uint64_t m_revision = 0;
     int m_partAreas = 0;

@@ -79,7 +79,9 @@ struct Visible
     Visible(const PlanDrawIndex& index, const skPrimitiveList& list, const skRect& area)
     {
         const std::vector<Entry>& entries = index.Entries();
-        for (const int i : index.Meeting(area)) {
+        const std::vector<int> meeting = index.Meeting(area);
+        all.reserve(meeting.size());
+        for (const int i : meeting) {
             const Entry& e = entries[std::size_t(i)];
             if (!e.object->IsShown() || !list.IsLive(e.object))
                 continue;
@@ -106,7 +108,17 @@ struct LayerPainter
     int Dimmed(std::int32_t layer) const { return dimOthers && layer != currentLayer ? 1 : 0; }
     void Draw(skPrimitive* o, std::int32_t layer) const { o->Draw(view, dc, Dimmed(layer), 0, matrix, -1); }
     void Children(skPrimitive* o, std::int32_t layer) const { o->DrawChildren(view, dc, Dimmed(layer), 0, matrix, -1); }
-    bool Meets(const skPrimitive* o) const { return o->IntersectsRectTransformed(clip, matrix); }
+    // Whether an object can show in the clip. A part's drawn rectangle is the index's, read when
+    // the part last changed: working it out lays out its label.
+    bool Meets(const Entry& e) const
+    {
+        return !matrix && is(e, PlanDrawIndex::Part) ? e.extent.Intersects(clip)
+                                                     : e.object->IntersectsRectTransformed(clip, matrix);
+    }
+    bool BoundsMeet(const Entry& e) const
+    {
+        return is(e, PlanDrawIndex::Part) ? e.extent.Intersects(clip) : e.object->BoundsIntersect(clip);
+    }
     const std::vector<Entry>& OfLayer(std::int32_t L) const { return visible.byLayer[std::size_t(L)]; }
 
     void FloorLayer() const
@@ -114,13 +126,13 @@ struct LayerPainter
         const std::int32_t L = kFloorLayer;
         auto candidate = [&](const Entry& e) { return isTopLevel(e) && !is(e, PlanDrawIndex::String); };
         for (const Entry& e : OfLayer(L))
-            if (candidate(e) && is(e, PlanDrawIndex::Floor) && e.object->BoundsIntersect(clip))
+            if (candidate(e) && is(e, PlanDrawIndex::Floor) && BoundsMeet(e))
                 Draw(e.object, L);
         for (const Entry& e : OfLayer(L))
-            if (candidate(e) && !is(e, PlanDrawIndex::Floor) && e.object->BoundsIntersect(clip))
+            if (candidate(e) && !is(e, PlanDrawIndex::Floor) && BoundsMeet(e))
                 Draw(e.object, L);
         for (const Entry& e : OfLayer(L))
-            if (candidate(e) && (e.object->BoundsIntersect(clip) || is(e, PlanDrawIndex::Wall)))
+            if (candidate(e) && (BoundsMeet(e) || is(e, PlanDrawIndex::Wall)))
                 Children(e.object, L);
     }
 
@@ -128,7 +140,7 @@ struct LayerPainter
     {
         for (const Entry& e : OfLayer(kPlainLayer))
             if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) &&
-                !is(e, PlanDrawIndex::Part) && !isPlainPolyKind(e.object) && Meets(e.object))
+                !is(e, PlanDrawIndex::Part) && !isPlainPolyKind(e.object) && Meets(e))
                 Draw(e.object, kPlainLayer);
     }
 
@@ -138,7 +150,7 @@ struct LayerPainter
         auto candidate = [&](const Entry& e) {
             const std::int32_t layer = e.object->m_layer;
             return (layer == kLineLayer || layer == kPlainLayer) && scene.Displayed(layer) && isTopLevel(e) &&
-                   scene.KeyVisible(e.object) && Meets(e.object);
+                   scene.KeyVisible(e.object) && Meets(e);
         };
         for (const Entry& e : visible.all) {
             if (!candidate(e) || is(e, PlanDrawIndex::Part))
@@ -156,7 +168,7 @@ struct LayerPainter
     void OtherLayer(std::int32_t L) const
     {
         for (const Entry& e : OfLayer(L))
-            if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) && Meets(e.object))
+            if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) && Meets(e))
                 Draw(e.object, L);
     }
 
@@ -164,13 +176,13 @@ struct LayerPainter
     {
         if (L != kPlainLayer)
             for (const Entry& e : OfLayer(L))
-                if (isTopLevel(e) && !is(e, PlanDrawIndex::String) && e.object->BoundsIntersect(clip) &&
+                if (isTopLevel(e) && !is(e, PlanDrawIndex::String) && BoundsMeet(e) &&
                     scene.KeyVisible(e.object))
                     Children(e.object, L);
         if (!scene.settings || !scene.settings->GetShowPartAttributes())
             return;
         for (const Entry& e : OfLayer(L))
-            if (is(e, PlanDrawIndex::Part) && e.object->BoundsIntersect(clip) && scene.KeyVisible(e.object))
+            if (is(e, PlanDrawIndex::Part) && BoundsMeet(e) && scene.KeyVisible(e.object))
                 e.object->DrawMembers(view, dc, Dimmed(L), matrix);
     }
 
@@ -193,7 +205,7 @@ struct LayerPainter
         for (const Entry& e : visible.all) {
             const std::int32_t layer = e.object->m_layer;
             if (is(e, PlanDrawIndex::String) && isTopLevel(e) && Scene::PassesFilter(layer, filterKind, filterLayer) &&
-                (layer == kFrameLayer || allTexts) && scene.Displayed(layer) && Meets(e.object) &&
+                (layer == kFrameLayer || allTexts) && scene.Displayed(layer) && Meets(e) &&
                 scene.KeyVisible(e.object))
                 Draw(e.object, layer);
         }
@@ -227,7 +239,8 @@ int skPrimitiveList::Draw(const ViewTransform& view, DC& dc, const skRect& clip,
     // Markers are placed wherever their parts are (each remembers where it was drawn).
     const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, areas);
     for (const Entry& e : index->Entries())
-        if (IsLive(e.object) && e.object->IsShown() && e.object->GetKindId() == ModelKind::IdPart)
+        if (is(e, PlanDrawIndex::Part) && e.object->GetKindId() == ModelKind::IdPart && IsLive(e.object) &&
+            e.object->IsShown())
             e.object->DrawMarker(view, dc, 1, 0, matrix);
     return 1;
 }
@@ -302,7 +315,7 @@ int skPrimitiveList::DrawDragFeedback(const skMatrix2D* matrix, const skPoint& o
     if (matrix)
         moved = skMatrix2D(matrix->m0, matrix->m1, matrix->m2, matrix->m3, matrix->tx + offset.x, matrix->ty + offset.y);
     ForEach([&](skPrimitive* o) {
-        if (!isTopLevel({o, PlanDrawIndex::KindsOf(*o)}) || !IsLive(o) || !o->IsVisible() || o->IsPositionLocked() ||
+        if (!isTopLevel({o, PlanDrawIndex::KindsOf(*o), skRect()}) || !IsLive(o) || !o->IsVisible() || o->IsPositionLocked() ||
             !(o->IsSelected() || includeUnselected))
             return;
         const int style = ModelKind::IsOfKind(o, ModelKind::IdControlPoint) ? 3 : 1;

@@ -78,6 +78,12 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
     const bool dots = minor && IsGridVisible(grid, &view);
     const Brush dotBrush = Brush::Solid(grid.color);
     std::vector<Rect> rowDots;
+    // Where the dots of every row stand across.
+    std::vector<int> dotColumns;
+    if (dots)
+        for (double x = x0; x <= x1; x += span)
+            if (x + h <= xd)
+                dotColumns.push_back(WorldToDevicePoint({x + h, 0.0}, view).x);
     dc.SetBkMode(TRANSPARENT);
     const Pen oldPen = dc.SelectPen(majorPen);
 
@@ -96,12 +102,9 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
             continue;
         // The row's dots, in one call.
         rowDots.clear();
-        for (double x = x0; x <= x1; x += span) {
-            if (x + h > xd)
-                continue;
-            const Point p = WorldToDevicePoint({x + h, row}, view);
-            rowDots.push_back({p.x, p.y - 1, p.x + 1, p.y});
-        }
+        const int rowY = WorldToDevicePoint({x0, row}, view).y;
+        for (const int x : dotColumns)
+            rowDots.push_back({x, rowY - 1, x + 1, rowY});
         dc.FillRects(rowDots, dotBrush);
     }
     for (double x = x0; x <= x1; x += span) {

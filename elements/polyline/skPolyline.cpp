@@ -257,8 +257,7 @@ bool skPolyline::IsEditable() const
 
 void skPolyline::GetDrawRect(skRect& out) const
 {
-    skPolyline plain(*this);
-    plain.skPolyline::CalcBounds(out, nullptr);
+    out = LineBounds(nullptr);
 }
 
 std::int32_t skPolyline::GetShapeCode(int) const { return ModelKind::ShapeCodeOther; }

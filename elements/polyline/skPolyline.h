@@ -136,6 +136,9 @@ public:
     const std::vector<skPoint>& Points() const { return m_points; }
     // The box of the points, grown by margin on every side.
     skRect PointBox(double margin) const;
+    // The points' box with the end marks, through matrix when given (what this class's
+    // CalcBounds gives, whatever a derived class makes of it).
+    skRect LineBounds(const skMatrix2D* matrix) const;
 
     // Fields after the drawing object's, in an order that leaves no gaps: the
     // first byte fills the end of the drawing object's fields.

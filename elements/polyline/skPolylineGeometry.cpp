@@ -66,9 +66,11 @@ void skPolyline::ExtendByEndMark(skRect& out, const skPoint& tip, const skPoint&
     }
 }
 
-void skPolyline::CalcBounds(skRect& out, const skMatrix2D* matrix)
+void skPolyline::CalcBounds(skRect& out, const skMatrix2D* matrix) { out = LineBounds(matrix); }
+
+skRect skPolyline::LineBounds(const skMatrix2D* matrix) const
 {
-    out = skRect(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+    skRect out(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
     for (const skPoint& p : m_points) {
         const skPoint q = mapped(matrix, p);
         out.ExtendTo(q.x, q.y);
@@ -76,9 +78,10 @@ void skPolyline::CalcBounds(skRect& out, const skMatrix2D* matrix)
     // End marks need a direction: a polyline of fewer than two points has none.
     const std::size_t n = m_points.size();
     if (n < 2)
-        return;
+        return out;
     ExtendByEndMark(out, m_points[0], m_points[1], m_lineStartStyle, m_lineStartSize);
     ExtendByEndMark(out, m_points[n - 1], m_points[n - 2], m_lineEndStyle, m_lineEndSize);
+    return out;
 }
 
 skRect skPolyline::PointBox(double margin) const

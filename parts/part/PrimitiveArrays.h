@@ -5,11 +5,19 @@
 #include "core/skPrimitive.h"
 #include "platform/classlib/ObArray.h"
 
+// The object as a drawing object, or null. The run-time class is asked, not the compiler's type
+// information: a part is drawn through its master's arrays, and a dynamic_cast compares type names
+// across the libraries at every level of the class tree.
+inline skPrimitive* AsPrimitive(CObject* object)
+{
+    return object && object->IsKindOf(RUNTIME_CLASS(skPrimitive)) ? static_cast<skPrimitive*>(object) : nullptr;
+}
+
 template <typename Visit>
 void ForEachPrimitive(const CObArray& array, Visit visit)
 {
     for (CObject* object : array)
-        if (auto* primitive = dynamic_cast<skPrimitive*>(object))
+        if (skPrimitive* primitive = AsPrimitive(object))
             visit(primitive);
 }
 
@@ -18,7 +26,7 @@ template <typename Test>
 skPrimitive* FindPrimitive(const CObArray& array, Test test)
 {
     for (CObject* object : array)
-        if (auto* primitive = dynamic_cast<skPrimitive*>(object); primitive && test(primitive))
+        if (skPrimitive* primitive = AsPrimitive(object); primitive && test(primitive))
             return primitive;
     return nullptr;
 }

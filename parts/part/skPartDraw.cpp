@@ -264,8 +264,13 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
     if (document && document->IsSolidAreaShown())
         drawAreas(master->SolidAreaShapes, style);
 
+    // The label and the selection marks stand at the plan box's anchors; most parts have neither.
+    const bool labelled = style != 2 && (m_attrDisp.m_display1 != 0 || m_attrDisp.m_display2 != 0);
+    const std::int32_t selection = GetSelectionColor();
+    if (!labelled && selection == kNoColor)
+        return;
     std::array<skPoint, 9> anchors = MapAnchors(master->PlanBox);
-    if (style != 2 && (m_attrDisp.m_display1 != 0 || m_attrDisp.m_display2 != 0)) {
+    if (labelled) {
         skRect full;
         GetFullRect(full);
         m_attrDisp.m_labelArea = {full.x1, full.y1, full.x2, full.y2};
@@ -291,7 +296,6 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
         }
     }
 
-    const std::int32_t selection = GetSelectionColor();
     if (selection == kNoColor)
         return;
     const auto colour = platform::gdi::COLORREF(selection);

@@ -1,6 +1,7 @@
 #include "platform/gdi/BandedPaint.h"
 
 #include "platform/gdi/PainterDC.h"
+#include "platform/gdi/PaintingThreads.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,6 +32,8 @@ constexpr unsigned kMaxThreads = 5;
 constexpr int kBandsPerThread = 2;
 // Calls per batch handed to the painting threads: they paint while the drawing code goes on.
 constexpr std::size_t kBatchCalls = 1024;
+// The states of a batch that a call may share, counted back from the newest.
+constexpr int kRecentStates = 4;
 
 // Whether two states draw alike: the current position plays no part in drawing.
 bool DrawsAlike(const DcState& a, const DcState& b)
@@ -40,6 +42,14 @@ bool DrawsAlike(const DcState& a, const DcState& b)
            a.bkMode == b.bkMode && a.rop2 == b.rop2 && a.textAlign == b.textAlign &&
            a.polyFillMode == b.polyFillMode && a.brushOrg == b.brushOrg && a.mapping == b.mapping &&
            a.clipped == b.clipped && a.clip == b.clip && a.font == b.font;
+}
+
+// Whether a fill of its own brush looks alike under two states: pens, fonts and the text's
+// settings play no part in it.
+bool FillsAlike(const DcState& a, const DcState& b)
+{
+    return a.bkColor == b.bkColor && a.bkMode == b.bkMode && a.rop2 == b.rop2 && a.brushOrg == b.brushOrg &&
+           a.mapping == b.mapping && a.clipped == b.clipped && a.clip == b.clip;
 }
 
 // One recorded call: its points or rectangles lie in its batch's pools, its text, brush or
@@ -213,17 +223,40 @@ private:
         if (m_open->entries.size() >= kBatchCalls)
             Seal();
         Batch& b = *m_open;
-        if (b.states.empty() || !DrawsAlike(b.states.back(), State())) {
+        // A fill keeps the state of the call before it where it can: drawing code fills between
+        // outlines (a small text's stroke in every part) and would switch states twice a part.
+        const bool fill = op == Op::FillRect;
+        const int state = fill && !b.entries.empty() && FillsAlike(b.states[std::size_t(b.entries.back().state)], State())
+                              ? b.entries.back().state
+                              : StateIndex(b);
+        Entry& e = b.entries.emplace_back();
+        e.op = op;
+        e.state = state;
+        return e;
+    }
+
+    // The batch's state that draws as the context's does now, recorded when none of the last few
+    // does: drawing code often goes back and forth between two or three states (an outline's
+    // pen and brush, then the ones it gave back).
+    int StateIndex(Batch& b)
+    {
+        const int count = int(b.states.size());
+        int found = -1;
+        for (int i = count - 1; i >= std::max(0, count - kRecentStates) && found < 0; --i)
+            if (DrawsAlike(b.states[std::size_t(i)], State()))
+                found = i;
+        if (found < 0) {
             b.states.push_back(State());
+            found = count;
+        }
+        if (found != m_rowsState) {
             // Square caps reach half a pen width past an end, mitred joins up to a pen width.
             const double pen =
                 State().pen.Kind() == PS_NULL ? 0.0 : std::max(1.0, State().pen.width * std::fabs(ScaleX()));
             m_rows = {ScaleY(), ToDevice({0, 0}).y(), 2.0 + pen};
+            m_rowsState = found;
         }
-        Entry& e = b.entries.emplace_back();
-        e.op = op;
-        e.state = int(b.states.size()) - 1;
-        return e;
+        return found;
     }
 
     void Seal()
@@ -238,6 +271,7 @@ private:
             m_ready.notify_all();
         }
         m_open = std::make_unique<Batch>();
+        m_rowsState = -1;
         m_open->entries.reserve(kBatchCalls);
         m_open->states.reserve(states);
         m_open->points.reserve(points);
@@ -272,6 +306,8 @@ private:
         double offset = 0.0;
         double strokeMargin = 2.0;
     } m_rows;
+    // The state of the open batch that m_rows was worked out for.
+    int m_rowsState = -1;
     std::unique_ptr<Batch> m_open = std::make_unique<Batch>();
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -298,47 +334,48 @@ struct Band
 class BandPainters
 {
 public:
-    BandPainters(QImage& image, CallRecord& record, int threads) : m_record(record)
+    BandPainters(QImage& image, CallRecord& record, int threads)
+        : m_record(record), m_job(std::min(threads, BandCount(image, threads)), Painter(image, record, threads))
     {
-        const int bands = std::min(threads * kBandsPerThread, image.height() / kMinBandHeight);
+    }
+    // Whether the painting threads are at work (else the picture must be painted straight).
+    bool Started() const { return m_job.Started(); }
+    BandPainters(const BandPainters&) = delete;
+    BandPainters& operator=(const BandPainters&) = delete;
+    ~BandPainters()
+    {
+        m_record.Finish();
+        m_job.Wait();
+    }
+
+private:
+    static int BandCount(const QImage& image, int threads)
+    {
+        return std::min(threads * kBandsPerThread, image.height() / kMinBandHeight);
+    }
+
+    // The work of painting thread t: bands t, t + threads, … of the image.
+    static std::function<void(int)> Painter(QImage& image, CallRecord& record, int threads)
+    {
+        const int bands = BandCount(image, threads);
         threads = std::min(threads, bands);
         uchar* const bits = image.bits();
         const int width = image.width(), height = image.height();
         const qsizetype bytesPerLine = image.bytesPerLine();
         const QImage::Format format = image.format();
-        try {
-            for (int t = 0; t < threads; ++t)
-                m_threads.emplace_back([=, &record] {
-                    std::deque<Band> mine;
-                    for (int band = t; band < bands; band += threads)
-                        mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
-                                          height * (band + 1) / bands);
-                    for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
-                        for (Band& band : mine)
-                            batch->Replay(band.painter, band.top, band.bottom);
-                });
-        } catch (const std::system_error&) {
-            // A thread the system would not start: its bands would stay blank, so none paints.
-            Stop();
-        }
-    }
-    // Whether the painting threads are at work (else the picture must be painted straight).
-    bool Started() const { return !m_threads.empty(); }
-    BandPainters(const BandPainters&) = delete;
-    BandPainters& operator=(const BandPainters&) = delete;
-    ~BandPainters() { Stop(); }
-
-private:
-    void Stop()
-    {
-        m_record.Finish();
-        for (std::thread& thread : m_threads)
-            thread.join();
-        m_threads.clear();
+        return [=, &record](int t) {
+            std::deque<Band> mine;
+            for (int band = t; band < bands; band += threads)
+                mine.emplace_back(bits, width, height, bytesPerLine, format, height * band / bands,
+                                  height * (band + 1) / bands);
+            for (std::size_t k = 0; const Batch* batch = record.WaitFor(k); ++k)
+                for (Band& band : mine)
+                    batch->Replay(band.painter, band.top, band.bottom);
+        };
     }
 
     CallRecord& m_record;
-    std::vector<std::thread> m_threads;
+    PaintingJob m_job;
 };
 
 // The cores this process may run on: fewer than the machine's when it is pinned.

@@ -78,6 +78,7 @@ protected:
             {kPlanSize * 0.5, kPlanSize * 0.25, kPlanSize * 0.6, kPlanSize * 0.3},
             {90000, 95000, 101000, 100500},
             {-5000, -5000, -1000, -1000}, // outside everything
+            {kPlanSize * 0.6, kPlanSize * 0.7, -1000, 5000}, // much of the plan, corners swapped
         };
         for (const skRect& clip : clips) {
             const std::vector<QString> part = Paint(clip);

@@ -39,6 +39,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -133,18 +134,30 @@ struct Plan
     }
 };
 
+// The processor time of the whole process so far, every thread's, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Paints the plan fitted (zoom 1) or at eight times the fitted zoom, about the middle of the plan.
 void PaintAtZoom(benchmark::State& state, Plan& plan, std::int64_t zoom)
 {
     if (zoom == 8)
         plan.view->Transform().scale /= 8.0;
     QImage image(1200, 900, QImage::Format_RGB32);
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         image.fill(Qt::white);
         platform::gdi::PainterDC dc(&image);
         plan.view->OnPrepareDC(dc);
         plan.view->OnDraw(dc);
     }
+    // The painting threads' time with the drawing code's: on a busy machine the wall time says
+    // more of the other programs than of the paint.
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
 }
 
 void PaintPlan(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <functional>
+#include <thread>
 
 using namespace platform::gdi;
 
@@ -134,4 +135,34 @@ TEST(BandedPaint, OtherContextsAreDrawnOnStraight)
     DeviceContext* seen = nullptr;
     PaintInBands(through, [&](DeviceContext& dc) { seen = &dc; });
     EXPECT_EQ(seen, &through);
+}
+
+// The painting threads are kept between paints and serve one paint at a time: a paint again, a
+// paint within a paint and paints on two threads at once each give the picture of one go.
+TEST(BandedPaint, PaintsAgainWithinAPaintAndOnTwoThreadsAlike)
+{
+    const QImage direct = Painted([](PainterDC& dc) { Scene(dc); });
+    const auto banded = [] { return Painted([](PainterDC& dc) { PaintInBands(dc, Scene); }); };
+    for (int again = 0; again < 3; ++again)
+        EXPECT_EQ(banded(), direct) << "paint " << again;
+
+    QImage inner;
+    const QImage outer = Painted([&](PainterDC& dc) {
+        PaintInBands(dc, [&](DeviceContext& into) {
+            inner = banded();
+            Scene(into);
+        });
+    });
+    EXPECT_EQ(inner, direct);
+    EXPECT_EQ(outer, direct);
+
+    QImage other;
+    std::thread second([&] {
+        for (int i = 0; i < 4; ++i)
+            other = banded();
+    });
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(banded(), direct);
+    second.join();
+    EXPECT_EQ(other, direct);
 }
