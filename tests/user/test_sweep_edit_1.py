@@ -1,0 +1,17 @@
+#!/usr/bin/python3
+"""The sweep (see sweep.py), first half of the commands of the main window's Edit and Help menus
+with nothing selected."""
+
+from sweep import SweepCase
+from usersession import main
+
+
+class SweepEdit1(SweepCase):
+    menus = ((131, ("編集(&E)", "ヘルプ(&H)"), ("nothing",), (0, 2)),)
+
+    def test_every_command_of_the_edit_and_help_menus(self):
+        self.sweep()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,17 @@
+#!/usr/bin/python3
+"""The sweep (see sweep.py), second half of the commands of the main window's Edit menu with
+everything selected."""
+
+from sweep import SweepCase
+from usersession import main
+
+
+class SweepEditAll2(SweepCase):
+    menus = ((131, ("編集(&E)",), ("all",), (1, 2)),)
+
+    def test_every_command_of_the_edit_menu_on_everything(self):
+        self.sweep()
+
+
+if __name__ == "__main__":
+    main()
