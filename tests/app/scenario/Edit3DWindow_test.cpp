@@ -75,6 +75,9 @@ protected:
     scenario::Profile profile;
 };
 
+// A bound for a machine whose cores are all busy (Qt's own default is 5 s), not a verdict.
+constexpr int kWindowWaitMs = 60000;
+
 TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
 {
     scenario::Program program(profile, {}, true);
@@ -91,7 +94,7 @@ TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
     program.Command(ID_3D_WINDOW);
     View3DWindow* window = program.Window3D();
     ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame(), kWindowWaitMs));
     skViewChild& view = *window->Frame()->View();
     IEngine3D& engine = view.Engine();
     const Handle root = view.RootGroup();
@@ -106,7 +109,7 @@ TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
     ASSERT_EQ(document.GetPrimitiveList()->CountSelected(), 1) << "the click did not select the desk";
     // The user goes back to the plan's window to type.
     program.Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(program.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.Frame(), kWindowWaitMs));
 
     {
         SCOPED_TRACE("moved by the Right key");
