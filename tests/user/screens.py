@@ -185,6 +185,21 @@ def menu(session, main, opening, item):
     settle(session, 0.5)
 
 
+def place_text(session, main, text, at):
+    """ツール > 入力 > 文字...: the text dialog takes the words, then a click at a places the text
+    (which stays selected)."""
+    menu(session, main, "alt+t", "i")
+    session.key("t")
+    dialog = session.wait_window("the text dialog", lambda w: w.name == "文字", 30)
+    settle(session, 0.5)
+    session.type(text)
+    session.key("Return")
+    session.wait_gone("the text dialog to close", dialog)
+    session.move((at[0] - 30, at[1] - 30))
+    session.click(at)
+    settle(session)
+
+
 # --- the layer tabs: coloured tabs in the strip above the plan, in the order of the layer list ---
 
 # Each layer's tab colours (unselected, selected), in the order of the tabs.

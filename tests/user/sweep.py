@@ -696,16 +696,7 @@ class SweepCase(UserCase):
         s = sweep.s
         s.click(sweep.tab(OBJECTS["text"][0]))
         sweep.layer = OBJECTS["text"][0]
-        screens.menu(s, sweep.main, "alt+t", "i")
-        s.key("t")
-        dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 30)
-        screens.settle(s, 0.5)
-        s.type("SWEEP")
-        s.key("Return")
-        s.wait_gone("the text dialog to close", dialog)
-        x, y = sweep.object_point("text")
-        s.move((x - 30, y - 30))
-        s.click((x, y))
+        screens.place_text(s, sweep.main, "SWEEP", sweep.object_point("text"))
         saved = os.stat(sweep.layout).st_mtime_ns
         s.focus(sweep.main)
         sweep.keys("ctrl+s")

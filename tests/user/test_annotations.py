@@ -17,20 +17,6 @@ def room_points(picture, main_window):
     return room
 
 
-def place_text(s, main_window, text, at):
-    """ツール > 入力 > 文字...: the text dialog, then a click places the text."""
-    screens.menu(s, main_window, "alt+t", "i")
-    s.key("t")
-    dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
-    screens.settle(s, 0.5)
-    s.type(text)
-    s.key("Return")
-    s.wait_gone("the text dialog to close", dialog)
-    s.move((at[0] - 30, at[1] - 30))
-    s.click(at)
-    screens.settle(s)
-
-
 # PageDown presses that take the text's default height below a readable size.
 ZOOM_OUT_STEPS = 7
 
@@ -59,7 +45,7 @@ class Annotations(UserCase):
             self.assertGreater(share, 0.01, "no dimension line is drawn above the two points")
 
             at = ((x0 + x1) // 2, room[1] + room[3] * 2 // 3)
-            place_text(s, main_window, "ROOM", at)
+            screens.place_text(s, main_window, "ROOM", at)
             texted = s.shot("text")
             share, _ = dimensioned.changed(texted, (at[0] - 60, at[1] - 30, 121, 61))
             self.assertGreater(share, 0.01, "no text is drawn where it was placed")
@@ -87,7 +73,7 @@ class Annotations(UserCase):
             main_window = screens.start_to_plan(s)
             room = room_points(s.shot("plan"), main_window)
             self.assertIsNotNone(room, "the plan shows no room to write in")
-            place_text(s, main_window, "ROOM", (room[0] + room[2] // 2, room[1] + room[3] // 2))
+            screens.place_text(s, main_window, "ROOM", (room[0] + room[2] // 2, room[1] + room[3] // 2))
             plan = screens.plan_box(s.shot("text"), main_window)
             # The text input ends, and a click on the empty plan leaves the text unselected.
             s.key("Escape")

@@ -71,17 +71,8 @@ class Properties(UserCase):
             before = s.shot("plan")
             room = screens.room_of(before, main_window)
             # ツール > 入力 > 文字...: the placed text stays selected.
-            screens.menu(s, main_window, "alt+t", "i")
-            s.key("t")
-            dialog = s.wait_window("the text dialog", lambda w: w.name == "文字", 20)
-            screens.settle(s, 0.5)
-            s.type("ROOM")
-            s.key("Return")
-            s.wait_gone("the text dialog to close", dialog)
             at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            s.move((at[0] - 30, at[1] - 30))
-            s.click(at)
-            screens.settle(s)
+            screens.place_text(s, main_window, "ROOM", at)
 
             screens.menu(s, main_window, "alt+e", "o")
             dialog = s.wait_window("the text's property dialog", lambda w: w.name == "文字のプロパティ", 20)
