@@ -52,6 +52,8 @@ bool CDialog::BuildFromTemplate()
         m_notify->connectControl(c.widget, c.id);
     if (!m_template.caption.isEmpty())
         setWindowTitle(m_template.caption);
+    else if (!m_template.child)
+        setWindowTitle(messageBoxCaption());  // a window of its own is never titled by the executable's name
     if (m_template.child) {
         setWindowFlags(Qt::Widget);
         setMinimumSize(m_layout.size);

@@ -370,6 +370,21 @@ TEST_F(DialogTest, NotificationsEndBeforeTheDialogIsGone)
     }
 }
 
+TEST_F(DialogTest, AWindowWithoutCaptionIsTitledWithTheProgramsName)
+{
+    // A wait window's template has no caption; the window manager must still see a Japanese title.
+    resources.dialogs[4712] = dialogTemplate(4712, QString(), 100, 30, {});
+    resources.dialogs[4713] = dialogTemplate(4713, QString(), 100, 30, {}, true);
+    setMessageBoxCaption(QStringLiteral(u"テッサロ"));
+    CDialog window(4712);
+    CDialog page(4713);
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(page.Create());
+    setMessageBoxCaption(QString());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral(u"テッサロ"));
+    EXPECT_TRUE(page.windowTitle().isEmpty());
+}
+
 TEST_F(DialogTest, MissingTemplateFailsTheRun)
 {
     CDialog dlg(12345);
