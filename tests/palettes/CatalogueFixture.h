@@ -21,6 +21,7 @@
 #include "platform/ui/LibraryResources.h"
 #include "platform/ui/MessageBox.h"
 #include "support/WindowLayerApplication.h"
+#include "support/WindowWait.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -345,7 +346,7 @@ protected:
         palette->SetUpPalette();
         window->show();
         palette->GetDockWidget()->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kWindowWaitMs));
         return palette;
     }
 

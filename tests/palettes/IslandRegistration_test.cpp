@@ -12,6 +12,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Strings.h"
 #include "uikit/CTSFileDialog.h"
+#include "support/WindowWait.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -149,7 +150,7 @@ struct OpenDialog
         EXPECT_TRUE(dialog.Create(nullptr));
         dialog.show();
         dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWindowWaitMs));
     }
     ~OpenDialog()
     {

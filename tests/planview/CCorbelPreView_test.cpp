@@ -3,6 +3,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "parts/island/PlaceCode.h"
 #include "planview/CCorbelPreView.h"
+#include "support/WindowWait.h"
 
 #include <QTest>
 
@@ -18,7 +19,7 @@ struct PreviewTest : ::testing::Test
         view.SetList(&list);
         view.m_onLineDragged = [this] { ++told; };
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, kWindowWaitMs));
     }
     skPolyline* Line(const skPoint& a, const skPoint& b, int kind)
     {

@@ -1,4 +1,5 @@
 #include "propwin/CImageButtonEx2.h"
+#include "support/WindowWait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -52,7 +53,7 @@ TEST(CImageButtonEx2, StatesPicturesAndClicks)
     button.SizeToImage();
     EXPECT_EQ(button.size(), QSize(40, 20));
     parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent, kWindowWaitMs));
 
     int clicks = 0;
     QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });

@@ -5,6 +5,7 @@
 #include "platform/engine3d/GlEngine.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewFrame.h"
+#include "support/WindowWait.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -128,7 +129,7 @@ TEST_F(NavigationTest, TheWindowOpensOnScreenShowsTheLayoutAndCloses)
     window.Toggle();
     ASSERT_TRUE(window.IsWindow());
     skViewFrame* frame = window.Frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, kWindowWaitMs));
     ASSERT_TRUE(frame->View()->IsEngineReady());
     EXPECT_EQ(frame->View()->Redraw(), kOk);
     const QImage image = frame->View()->GrabScene();

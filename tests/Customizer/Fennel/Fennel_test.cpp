@@ -18,6 +18,7 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/CommandRoute.h"
 #include "platform/ui/Dialog.h"
+#include "support/WindowWait.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
@@ -229,7 +230,7 @@ TEST_F(Edition, ThreeDWindowLosesItsWalkThroughKeysAndGetsAContextMenu)
     frame.setCentralWidget(view);
     frame.show();
     frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, kWindowWaitMs));
 
     auto show3D = Export<void (*)(std::uint64_t, std::int32_t)>("OnShow3DView");
     ASSERT_NE(show3D, nullptr);

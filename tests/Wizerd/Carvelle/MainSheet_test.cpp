@@ -5,6 +5,7 @@
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
+#include "support/WindowWait.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -141,7 +142,7 @@ TEST(MainSheetLayout, TheArrangePagesButtonsShowWholeUnderAWrappedSubtitle)
         page.m_strHeaderSubTitle = page.m_strHeaderSubTitle.repeated(3);
         ASSERT_TRUE(sheet.Create());
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, kWindowWaitMs));
         QCoreApplication::processEvents();
         EXPECT_GE(page.height(), page.minimumHeight()) << "the page is squeezed";
         const QRect shown = QRect(page.mapTo(&sheet, QPoint(0, 0)), page.size()).intersected(sheet.rect());

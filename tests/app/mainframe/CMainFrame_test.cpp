@@ -21,6 +21,7 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/DialogBar.h"
 #include "platform/ui/MessageBox.h"
+#include "support/WindowWait.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -445,7 +446,7 @@ TEST_F(MainFrameTest, TheShownFrameFitsTheScreensAvailableArea)
         ASSERT_TRUE(windows.CreateMainFrame(*document));
         CMainFrame& shown = *windows.Frame();
         windows.ShowMainFrame(maximized, 5);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, kWindowWaitMs));
         const QRect available = shown.screen()->availableGeometry();
         for (int layer = -1; layer < skLayer::kLayerCount; ++layer) {
             if (layer >= 0)

@@ -3,6 +3,7 @@
 #include "app/mainframe/FrameKeyRules.h"
 
 #include "platform/ui/ComboBox.h"
+#include "support/WindowWait.h"
 
 #include <QAbstractItemView>
 #include <QDockWidget>
@@ -27,13 +28,13 @@ TEST(FrameKeyRulesTest, ReturnInAPalettesOpenListChoosesTheHighlightedEntryAndRu
     QObject::connect(returnKey, &QShortcut::activated, [&frameKeys] { ++frameKeys; });
     FrameKeyRules rules(frame, {});
     frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, kWindowWaitMs));
     QSignalSpy chosen(list, &QComboBox::activated);
 
     list->setFocus();
     list->showPopup();
     QAbstractItemView* view = list->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), kWindowWaitMs));
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
 

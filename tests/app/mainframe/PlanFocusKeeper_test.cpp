@@ -1,6 +1,7 @@
 // The keys go back to the plan when a dialog or a menu of the frame closes, or when the frame
 // takes input again; a text field's own menu leaves them in the field.
 #include "app/mainframe/PlanFocusKeeper.h"
+#include "support/WindowWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +32,7 @@ protected:
         new PlanFocusKeeper(frame, [this] { plan->setFocus(); });
         frame.show();
         frame.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame, kWindowWaitMs));
     }
 
     // Lets the keeper's posted step run. (The focus checked is the frame's focus child: the widget

@@ -33,6 +33,7 @@
 #include "tests/parts/PartMasters.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
+#include "support/WindowWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,7 +240,7 @@ TEST_F(PlanLinkTest, TheFramesKeysPressedInThePlanViewRunTheirCommands)
     line->GetBoundsRect(before);
     // The user works in the frame's window: it is the active one.
     frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     view()->setFocus();
 
     QTest::keyClick(view(), Qt::Key_Right);
@@ -333,7 +334,7 @@ TEST_F(PlanLinkTest, AKeyWhoseCommandIsDisabledGoesOnToTheMode)
     std::vector<int> keys;
     ASSERT_TRUE(program->Windows().Modes().StartMode(std::make_unique<KeyRecordingMode>(keys)));
     frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     view()->setFocus();
 
     // Nothing selected: the turn of Tab is disabled, so a placing mode gets the key (it turns what it places).
@@ -363,9 +364,9 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
     auto* palette = dynamic_cast<skPartPalette*>(frame().GetPalette(PaletteId::Part));
     ASSERT_TRUE(palette && palette->GetGrid());
     frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     CTitledPicsWnd& grid = *palette->GetGrid();
-    QTRY_VERIFY(grid.GetCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.GetCount() > 0, kWindowWaitMs);
     grid.setFocus();
 
     // The click on a thumbnail, as the user gives it: the part placing begins and Tab, Escape and
@@ -373,7 +374,7 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
     const QPoint at = grid.GetItemRect(0).center() - QPoint(0, grid.verticalScrollBar()->value());
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY(dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()));
+    QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()), kWindowWaitMs);
     EXPECT_EQ(QApplication::focusWidget(), view());
 }
 
@@ -412,9 +413,9 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
     auto* palette = dynamic_cast<skLayoutPalette*>(frame().GetPalette(PaletteId::Layout));
     ASSERT_TRUE(palette && palette->GetGrid());
     frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     CTitledPicsWnd& grid = *palette->GetGrid();
-    QTRY_VERIFY(palette->GetItemPaths().contains(path));
+    QTRY_VERIFY_WITH_TIMEOUT(palette->GetItemPaths().contains(path), kWindowWaitMs);
     const int item = int(palette->GetItemPaths().indexOf(path));
     grid.setFocus();
 
@@ -422,14 +423,14 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
     skLayoutMode* mode = nullptr;
-    QTRY_VERIFY((mode = dynamic_cast<skLayoutMode*>(program->Windows().Modes().Current())));
+    QTRY_VERIFY_WITH_TIMEOUT((mode = dynamic_cast<skLayoutMode*>(program->Windows().Modes().Current())), kWindowWaitMs);
     ASSERT_EQ(QApplication::focusWidget(), view());
     // The placing cleared the selection, and the cached state the commands' rules read knows it.
     EXPECT_EQ(doc().GetSelectionState().count, 0);
     const QPoint middle = view()->rect().center();
     QTest::mouseMove(view(), middle - QPoint(20, 20));
     QTest::mouseMove(view(), middle);
-    QTRY_COMPARE(mode->GetState(), skLayoutMode::Following);
+    QTRY_COMPARE_WITH_TIMEOUT(mode->GetState(), skLayoutMode::Following, kWindowWaitMs);
     // As the window system delivers it: the frame's key table sees it first.
     QTest::keyClick(frame().windowHandle(), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(mode->GetTurn(), -90.0);

@@ -11,6 +11,7 @@
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+#include "support/WindowWait.h"
 
 #include <QTest>
 
@@ -74,9 +75,6 @@ class Edit3DWindow : public ::testing::Test
 protected:
     scenario::Profile profile;
 };
-
-// A bound for a machine whose cores are all busy (Qt's own default is 5 s), not a verdict.
-constexpr int kWindowWaitMs = 60000;
 
 TEST_F(Edit3DWindow, MoveDeleteAndUndoChangeTheOpenScene)
 {

@@ -21,6 +21,7 @@
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+#include "support/WindowWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -387,7 +388,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
         program.Command(ID_3D_WINDOW);
         View3DWindow* window = program.Window3D();
         ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame(), kWindowWaitMs));
         const QImage scene = window->Frame()->View()->GrabScene();
         ReportSeconds("open_3d_window", opening.nsecsElapsed() / 1e9);
         ASSERT_FALSE(scene.isNull());

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/WindowWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,7 +91,7 @@ Program::Program(const Profile& profile, const QStringList& arguments, bool atte
     m_started = m_program->Start();
     answerer.stop();
     if (m_started && Frame())
-        m_started = QTest::qWaitForWindowExposed(Frame());
+        m_started = QTest::qWaitForWindowExposed(Frame(), kWindowWaitMs);
     m_startSeconds = double(clock.nsecsElapsed()) / 1e9;
     Settle();
 }

@@ -7,6 +7,7 @@
 #include "reports/window/skTableChild.h"
 #include "reports/window/skTableFrame.h"
 #include "uikit/CTSFileDialog.h"
+#include "support/WindowWait.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -55,7 +56,7 @@ TEST(Tables, ThePartsTallyOpensFromTheMenuAndSavesAsCsv)
     program.Command(ID_PARTS_TALLY);
     skTableFrame* window = TableWindow(QStringLiteral("パーツ集計表"));
     ASSERT_TRUE(window) << "the parts tally did not open";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWindowWaitMs));
     skTable* table = window->GetView()->GetTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Rows(), 3) << "heading, the desk's line, total";
@@ -84,7 +85,7 @@ TEST(Tables, TheTableWindowCommandOpensAnEmptyTableWindowAndClosesIt)
     program.Command(ID_TABLE_WINDOW);
     skTableFrame* window = TableWindow(QStringLiteral("表ウィンドウ"));
     ASSERT_TRUE(window) << "the table window did not open";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWindowWaitMs));
     EXPECT_FALSE(window->GetView() && window->GetView()->GetTable());
     program.Command(ID_TABLE_WINDOW);
     EXPECT_FALSE(TableWindow(QStringLiteral("表ウィンドウ"))) << "the command closes its open window";

@@ -8,6 +8,7 @@
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewChild.h"
 #include "view3d/skViewFrame.h"
+#include "support/WindowWait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -65,8 +66,8 @@ protected:
         View3DWindow* window = program->Window3D();
         ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
         frame = window->Frame();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->View()->OnScreenWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, kWindowWaitMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->View()->OnScreenWindow(), kWindowWaitMs));
         view = frame->View();
     }
 

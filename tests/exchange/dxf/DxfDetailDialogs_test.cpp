@@ -4,6 +4,7 @@
 #include "exchange/dxf/DxfDetailDialogs.h"
 
 #include "elements/ResourceDialogTest.h"
+#include "support/WindowWait.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ protected:
         QLineEdit* edit = dialog.GetDlgItemAs<QLineEdit>(id);
         if (!dialog.isVisible()) {
             dialog.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowWaitMs));
         }
         edit->setFocus();
         ASSERT_TRUE(edit->hasFocus());

@@ -5,6 +5,7 @@
 #include "TemplateRecords.h"
 
 #include "platform/ui/Dialog.h"
+#include "support/WindowWait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -53,7 +54,7 @@ protected:
         resources.dialogs[kListsDialog] = listsTemplate();
         ASSERT_TRUE(dlg.Create());
         dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kWindowWaitMs));
         for (Notify code : {Notify::DropDown, Notify::CloseUp, Notify::SelChange, Notify::Change})
             for (unsigned id : {kSortedCombo, kEditCombo})
                 dlg.MapNotify(id, code, [this, id, code] { log.emplace_back(id, code); });
@@ -108,14 +109,14 @@ TEST_F(ComboListTest, DropDownComesBeforeTheListAndEveryCloseUpIsTold)
         combo->addItems({QStringLiteral(u"緑"), QStringLiteral(u"赤"), QStringLiteral(u"青")});
     });
     combo->showPopup();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view(), kWindowWaitMs));
     EXPECT_EQ(combo->view()->model()->rowCount(), 3);
     EXPECT_GE(combo->view()->window()->height(), 3 * combo->view()->sizeHintForRow(0));
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     EXPECT_FALSE(combo->view()->isVisible());
 
     combo->showPopup();  // a choice closes it too
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view(), kWindowWaitMs));
     QTest::keyClick(combo->view(), Qt::Key_Down);
     QTest::keyClick(combo->view(), Qt::Key_Return);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRoute.h"
 #include "platform/ui/MenuBuilder.h"
+#include "support/WindowWait.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -313,7 +314,7 @@ TEST(CommandRoute, AcceleratorsRunEnabledCommandsOnly)
     QWidget window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
     EXPECT_EQ(installAccelerators(table, &window, t.route).size(), 4u);
 
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
@@ -375,7 +376,7 @@ TEST(CommandRoute, AcceleratorsFireOnEveryDeliveryOfTheirKey)
     QWidget window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
     installAccelerators(table, &window, route);
     for (const Delivery& d : deliveries) {
         SCOPED_TRACE(QKeySequence(QKeyCombination(d.modifiers, d.key)).toString().toStdString());
@@ -412,7 +413,7 @@ TEST(CommandRoute, WindowFilterSeesCommandsFirstAndMayTakeThem)
     table.entries = {{Qt::Key_N, Qt::ControlModifier, 57600}};
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
     installAccelerators(table, &window, t.route);
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);

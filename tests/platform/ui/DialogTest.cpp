@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButton.h"
+#include "support/WindowWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,7 +356,7 @@ TEST_F(DialogTest, NotificationsEndBeforeTheDialogIsGone)
         auto dlg = std::make_unique<SizeDialog>();
         ASSERT_TRUE(dlg->Create());
         dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kWindowWaitMs));
         for (const BuiltControl& c : dlg->Controls()) {
             for (const Notify code : {Notify::SetFocus, Notify::KillFocus})
                 dlg->MapNotify(c.id, code, [&] { late += destroying; });

@@ -8,6 +8,7 @@
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/CommandRoute.h"
 #include "platform/ui/ToolBar.h"
+#include "support/WindowWait.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -102,7 +103,7 @@ TEST_F(ToolBarTest, ButtonsCarryNumbersFacesAndTheTextsOfTheirStrings)
 
     // The update pass: handled buttons enabled, updated ones as their step says, the rest disabled.
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowWaitMs));
     QStatusBar* status = window.statusBar();
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QCoreApplication::sendEvent(bar->widgetForAction(buttons[0]), &enter);
