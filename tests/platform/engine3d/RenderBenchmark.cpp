@@ -44,12 +44,12 @@ Placement placement(int i, float turn)
     return {{float(i % 50) * 1800, float(i / 50) * 1500, 0}, {0, 0, float((i * 90) % 360) + turn}, {1, 1, 1}};
 }
 
-// The processor time the whole process has used (ms): the renderer's own threads with the
-// caller's.
-double processMilliseconds()
+// The processor time (ms) that the whole process (RUSAGE_SELF: the renderer's own threads with
+// the caller's) or the calling thread alone (RUSAGE_THREAD) has used.
+double cpuMilliseconds(int who)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
@@ -109,7 +109,7 @@ void BM_OfficeFloor(benchmark::State& state)
     // The best frame as well: on a machine shared with other work it shows the renderer's own
     // cost better than the mean.
     double best = 1e9;
-    const double cpuBefore = processMilliseconds();
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF), callerBefore = cpuMilliseconds(RUSAGE_THREAD);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.EngineRenderImage(1024, 768, image);
@@ -120,7 +120,10 @@ void BM_OfficeFloor(benchmark::State& state)
     // A frame's work on all threads: swayed less than the frame's time by a machine that is
     // busy with other work.
     const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["all_threads_cpu_ms"] = (processMilliseconds() - cpuBefore) / frames;
+    state.counters["all_threads_cpu_ms"] = (cpuMilliseconds(RUSAGE_SELF) - cpuBefore) / frames;
+    // The caller's share: what a renderer that rasterizes on other cores does on this thread
+    // (vertices, clipping, sorting primitives into tiles), one after the other.
+    state.counters["caller_cpu_ms"] = (cpuMilliseconds(RUSAGE_THREAD) - callerBefore) / frames;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gpu_meshes"] = engine.uploadedMeshCount();
     state.counters["draw_calls"] = engine.lastDrawCalls();
