@@ -78,14 +78,21 @@ int skString::GetAnchorIndex() const
     return kAnchorIndex[v][h];
 }
 
-void skString::BoxFor(double width, double height, BoxPoints& out) const
+skString::Frame skString::FrameFor(double width, double height) const
 {
+    // Most texts stand level: their axes need no trigonometry.
     const double a = m_angle * kDegree;
-    const skPoint u(std::cos(a), std::sin(a)), d(std::sin(a), -std::cos(a));
+    const skPoint u = m_angle == 0.0 ? skPoint(1.0, 0.0) : skPoint(std::cos(a), std::sin(a));
+    const skPoint d(u.y, -u.x);
     const int h = m_alignment & 0x3, v = (m_alignment >> 4) & 0x3;
     const double back = h == 1 ? width / 2 : h == 2 ? width : 0.0;
     const double up = v == 1 ? height / 2 : v == 2 ? height : 0.0;
-    const skPoint t(m_x - back * u.x - up * d.x, m_y - back * u.y - up * d.y);
+    return {skPoint(m_x - back * u.x - up * d.x, m_y - back * u.y - up * d.y), u, d};
+}
+
+void skString::BoxFor(double width, double height, BoxPoints& out) const
+{
+    const auto [t, u, d] = FrameFor(width, height);
     const skPoint b(t.x + height * d.x, t.y + height * d.y);
     out[0] = t;
     out[1] = b;
@@ -104,6 +111,16 @@ void skString::GetBoxPoints(BoxPoints& out, skPoint& topLeft) const
 {
     BoxFor(m_width, m_height, out);
     topLeft = out[0];
+}
+
+void skString::GetMiddleLine(skPoint& from, skPoint& to) const
+{
+    // Worked out as the box's corners and their middles are, to the last bit.
+    const auto [t, u, d] = FrameFor(m_width, m_height);
+    const skPoint b(t.x + m_height * d.x, t.y + m_height * d.y);
+    const skPoint br(b.x + m_width * u.x, b.y + m_width * u.y), tr(t.x + m_width * u.x, t.y + m_width * u.y);
+    from = skPoint((t.x + b.x) / 2, (t.y + b.y) / 2);
+    to = skPoint((br.x + tr.x) / 2, (br.y + tr.y) / 2);
 }
 
 void skString::CreateTextFont(double height, double angle, platform::gdi::Font& out) const

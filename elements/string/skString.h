@@ -105,6 +105,8 @@ public:
     void GetTextRect(Corners& out) const;
     // The nine box points from the stored width and height.
     void GetBoxPoints(BoxPoints& out, skPoint& topLeft) const;
+    // Box points 4 and 6, the middles of the left and right sides, where the line of text lies.
+    void GetMiddleLine(skPoint& from, skPoint& to) const;
     // The displayed text when expand is set, else the stored text.
     QString GetDisplayText(bool expand) const;
     // The property number of a placeholder, or -1.
@@ -131,6 +133,14 @@ protected:
     void ApplyMap(const PlanMap& map) override;
 
 private:
+    // The box's top-left corner, and the unit vectors along its text and down its height.
+    struct Frame
+    {
+        skPoint topLeft;
+        skPoint along;
+        skPoint down;
+    };
+    Frame FrameFor(double width, double height) const;
     // The box of the given width and height at the anchor, angle and alignment.
     void BoxFor(double width, double height, BoxPoints& out) const;
     // Measures, stores the width and sets the bounds.

@@ -15,10 +15,11 @@ namespace {
 int fontPixels(double height) { return std::min(TruncToInt(height), kMaxFontPixels); }
 
 // A text too small to be read: a stroke along the middle of its box, where the line of text lies.
-void drawStroke(DeviceContext& dc, const ViewTransform& view, const skString::BoxPoints& box, const skMatrix2D* matrix,
+void drawStroke(DeviceContext& dc, const ViewTransform& view, const skString& text, const skMatrix2D* matrix,
                 COLORREF color)
 {
-    skPoint from = box[4], to = box[6];
+    skPoint from, to;
+    text.GetMiddleLine(from, to);
     if (matrix) {
         matrix->TransformPointInPlace(from);
         matrix->TransformPointInPlace(to);
@@ -79,17 +80,20 @@ void skString::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, co
         return;
     }
 
-    BoxPoints box;
-    skPoint topLeft;
-    GetBoxPoints(box, topLeft);
     double height = m_height / view.scale;
     if (matrix)
         height *= std::hypot(matrix->m2, matrix->m3);
-    if (height < kMinReadableFontPixels) {
+    const bool readable = height >= kMinReadableFontPixels;
+    // The box serves the glyphs and the handles; a stroke of a part's small text needs two of its points.
+    BoxPoints box;
+    skPoint topLeft;
+    if (readable || !matrix)
+        GetBoxPoints(box, topLeft);
+    if (!readable) {
         // The glyphs would be a smudge at best, and making them costs more than the rest of a
         // plan's drawing together.
         if (m_width > 0.0)
-            drawStroke(dc, view, box, matrix, color);
+            drawStroke(dc, view, *this, matrix, color);
     } else {
         double angle = m_angle;
         if (matrix) {

@@ -202,6 +202,13 @@ void PainterDC::Prepare(bool stroke, const Brush* fill)
     const QColor background = ToQColor(s.bkColor);
     if (m_painter->background().style() != Qt::SolidPattern || m_painter->background().color() != background)
         m_painter->setBackground(QBrush(background));
+    PrepareTarget();
+}
+
+// The raster operation and the clip, which every call paints through.
+void PainterDC::PrepareTarget()
+{
+    const DcState& s = State();
     const QPainter::CompositionMode composition = Composition(s.rop2);
     if (m_painter->compositionMode() != composition)
         m_painter->setCompositionMode(composition);
@@ -267,8 +274,7 @@ void PainterDC::Render(const DrawCall& call)
         DrawArc(call);
         break;
     case Op::FillRect:
-        Prepare(false, call.brush);
-        m_painter->drawRect(DeviceRect(call.rect, false));
+        FillDeviceRect(DeviceRect(call.rect, false), *call.brush);
         break;
     case Op::TextOut:
         DrawText(call);
@@ -279,6 +285,23 @@ void PainterDC::Render(const DrawCall& call)
                              QRectF(call.source.left, call.source.top, call.source.Width(), call.source.Height()));
         break;
     }
+}
+
+// A solid fill on whole pixels, as small texts' strokes are between the outlines of a plan's parts,
+// is painted in its colour with the painter's pen and brush left as the outlines want them:
+// switching them there and back for each fill would cost more than the fills. The pixels are the
+// ones a drawn rectangle covers.
+void PainterDC::FillDeviceRect(const QRectF& rect, const Brush& brush)
+{
+    const auto whole = [](double v) { return v == std::trunc(v); };
+    if (brush.style == BS_SOLID && whole(rect.left()) && whole(rect.top()) && whole(rect.right()) &&
+        whole(rect.bottom())) {
+        PrepareTarget();
+        m_painter->fillRect(rect, ToQColor(brush.color));
+        return;
+    }
+    Prepare(false, &brush);
+    m_painter->drawRect(rect);
 }
 
 void PainterDC::RenderRects(const Rect* rects, int count, const Brush& brush)

@@ -38,6 +38,8 @@ protected:
 
 private:
     void Prepare(bool stroke, const Brush* fill);
+    void PrepareTarget();
+    void FillDeviceRect(const QRectF& rect, const Brush& brush);
     const QPen& CurrentPen();
     QPen MakePen() const;
     QBrush MakeBrush(const Brush& brush) const;

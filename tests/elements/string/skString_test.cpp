@@ -314,6 +314,27 @@ TEST_F(StringTest, TextTooSmallToReadIsAStrokeAlongItsMiddleWithoutGlyphs)
     EXPECT_TRUE(dc.Calls().empty());
 }
 
+TEST_F(StringTest, MiddleLineIsTheBoxsSideMiddlesToTheLastBit)
+{
+    // The stroke of a small text lands on the pixels its box's points give, whatever the anchor and
+    // turn; an odd anchor and fractional sizes leave no rounding to hide in.
+    for (const std::uint8_t alignment : {0x00, 0x11, 0x22, 0x12, 0x20}) {
+        for (const double angle : {0.0, 30.0, 90.0, -45.0, 180.0, 271.3}) {
+            SCOPED_TRACE(testing::Message() << int(alignment) << " at " << angle);
+            skString s(4, 0, skPoint(1000.3, -2000.7), 0, alignment, RGB(255, 0, 0), QStringLiteral("ABCD"), kFace,
+                       97.1, angle);
+            skString::BoxPoints box;
+            skPoint topLeft, from, to;
+            s.GetBoxPoints(box, topLeft);
+            s.GetMiddleLine(from, to);
+            EXPECT_EQ(from.x, box[4].x);
+            EXPECT_EQ(from.y, box[4].y);
+            EXPECT_EQ(to.x, box[6].x);
+            EXPECT_EQ(to.y, box[6].y);
+        }
+    }
+}
+
 TEST_F(StringTest, CbsSectionKeepsMultiLineTextsOnOneLine)
 {
     skString s(4, 3, skPoint(1.5, 2), skString::StyleItalic | skString::StyleUnderline, 0x11, RGB(0x12, 0x34, 0xAB),

@@ -359,15 +359,18 @@ TEST(PainterDC, NotXorFeedbackUndoesItself)
         PainterDC dc(&image);
         EXPECT_EQ(dc.SetROP2(R2_NOTXORPEN), R2_COPYPEN);
         EXPECT_EQ(dc.SetROP2(99), 0);
+        dc.FillRect({0, 2, 29, 3}, Brush::Solid(kBlue));
         dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
         dc.MoveTo(0, 15);
         dc.LineTo(29, 15);
     }
     EXPECT_EQ(At(image, 2, 15), kRed); // red over white shows red
+    EXPECT_EQ(At(image, 2, 2), kBlue); // so does a fill
     EXPECT_NE(image, before);
     {
         PainterDC dc(&image);
         dc.SetROP2(R2_NOTXORPEN);
+        dc.FillRect({0, 2, 29, 3}, Brush::Solid(kBlue));
         dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
         dc.MoveTo(0, 15);
         dc.LineTo(29, 15);
