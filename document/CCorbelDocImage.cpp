@@ -15,6 +15,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
+#include "platform/classlib/HeapRoom.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/MemoryBlock.h"
@@ -29,6 +30,11 @@
 namespace {
 
 constexpr int kPropertiesOfVersion25 = 17;
+
+// The heap a save takes by the objects it writes (their streams and what writing them makes; the
+// storage tree's nodes lie apart), and an open by the image's size (the objects it makes).
+constexpr std::size_t kSaveHeapPerObject = 2048;
+constexpr std::size_t kOpenHeapPerImageByte = 1;
 
 using StreamPtr = std::shared_ptr<platform::storage::Stream>;
 
@@ -91,6 +97,7 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
             if (!storage.CreateOnHGlobal(block))
                 return false;
             storage.m_flag = IsSavingLayoutOnly() ? 1 : 0;
+            const HeapRoom heap(std::size_t(m_state->m_pPrimitiveList->CountAlive()) * kSaveHeapPerObject);
             WriteStorageTree(storage);
             ArchiveImageSink sink(ar);
             const bool written = platform::storage::Succeeded(storage.m_root->file()->writeTo(sink));
@@ -111,6 +118,7 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
         if (!storage.OpenOnHGlobal(block))
             return false;
         storage.m_flag = 0; // reading always takes everything the file holds
+        const HeapRoom heap(std::size_t(length) * kOpenHeapPerImageByte);
         ReadStorageTree(storage);
         storage.Close();
         return true;

@@ -2,7 +2,7 @@
 
 #include "core/dxf/DxfColors.h"
 #include "core/dxf/DxfFlatten.h"
-#include "exchange/dxf/ImportHeap.h"
+#include "platform/classlib/HeapRoom.h"
 #include "core/LayerNumbers.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
@@ -324,7 +324,7 @@ DxfImportReport ImportDxfFile(CCorbelDoc& document, const QString& path, const D
         return report;
     }
     // The plan objects take about six times the bytes of the file.
-    const ImportHeap heap(std::size_t(std::max<qint64>(0, QFileInfo(path).size())) * 6);
+    const HeapRoom heap(std::size_t(std::max<qint64>(0, QFileInfo(path).size())) * 6);
     FrameImport frame(document, options.layer);
     PlanBuilder builder(document, options.layer);
     DxfImportReport report = ImportStreamed(builder, path, options);

@@ -1,5 +1,8 @@
 #include "platform/storage/ElementName.h"
 
+#include <cstring>
+#include <utility>
+
 namespace platform::storage {
 
 HRESULT checkElementName(QStringView name)
@@ -18,10 +21,63 @@ std::optional<ElementName> ElementName::of(QStringView name)
     if (name.size() > MaxElementNameLength)
         return std::nullopt;
     ElementName held;
-    held.m_length = static_cast<std::uint8_t>(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i)
-        held.m_units[std::size_t(i)] = name[i].unicode();
+    char16_t* units = held.m_units.data();
+    if (name.size() > InlineUnits) {
+        units = new char16_t[std::size_t(name.size())];
+        std::memcpy(held.m_units.data(), &units, sizeof units);
+    }
+    if (!name.isEmpty())
+        std::memcpy(units, name.utf16(), std::size_t(name.size()) * sizeof(char16_t));
+    held.m_length = static_cast<std::uint16_t>(name.size());
     return held;
+}
+
+char16_t* ElementName::longUnits() const
+{
+    char16_t* units = nullptr;
+    std::memcpy(&units, m_units.data(), sizeof units);
+    return units;
+}
+
+void ElementName::release()
+{
+    if (isLong())
+        delete[] longUnits();
+    m_length = 0;
+}
+
+ElementName::ElementName(const ElementName& other)
+{
+    *this = other;
+}
+
+ElementName::ElementName(ElementName&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ElementName& ElementName::operator=(const ElementName& other)
+{
+    if (this != &other)
+        *this = *of(other.view());
+    return *this;
+}
+
+ElementName& ElementName::operator=(ElementName&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        // A long name's heap units change hands with their address.
+        m_units = other.m_units;
+        m_length = other.m_length;
+        other.m_length = 0;
+    }
+    return *this;
+}
+
+ElementName::~ElementName()
+{
+    release();
 }
 
 namespace {

@@ -19,22 +19,38 @@ constexpr int MaxElementNameLength = 31;
 // StgOk, or StgInvalidName for an empty, too long or forbidden name.
 HRESULT checkElementName(QStringView name);
 
-// A name as written, held inline: a storage's tree keys its elements by it, so
-// that a lookup neither allocates nor leaves the tree node to compare, and a
-// saved document does not cost a heap text per element.
+// A name as written. A storage's tree keys its elements by it, a few hundred thousand in a
+// saved layout: a name of up to InlineUnits units (nearly all are) is held inline, so that a
+// lookup neither allocates nor leaves the tree node to compare and an element costs no heap
+// text; a longer one is held on the heap. Kept to 32 bytes, the tree's nodes stay small.
 class ElementName {
 public:
     // Nothing for a name longer than MaxElementNameLength, which no element has.
     static std::optional<ElementName> of(QStringView name);
 
-    QStringView view() const { return QStringView(m_units.data(), m_length); }
+    ElementName() = default;
+    ElementName(const ElementName& other);
+    ElementName(ElementName&& other) noexcept;
+    ElementName& operator=(const ElementName& other);
+    ElementName& operator=(ElementName&& other) noexcept;
+    ~ElementName();
+
+    QStringView view() const { return QStringView(units(), m_length); }
     QString toString() const { return view().toString(); }
     // Same units, case included; the format's order is ElementNameOrder.
     friend bool operator==(const ElementName& a, const ElementName& b) { return a.view() == b.view(); }
 
+    static constexpr int InlineUnits = 15;
+
 private:
-    std::array<char16_t, MaxElementNameLength> m_units{};
-    std::uint8_t m_length = 0;
+    bool isLong() const { return m_length > InlineUnits; }
+    // A long name's heap units, whose address the inline units hold.
+    char16_t* longUnits() const;
+    const char16_t* units() const { return isLong() ? longUnits() : m_units.data(); }
+    void release();
+
+    std::array<char16_t, InlineUnits> m_units{};
+    std::uint16_t m_length = 0;
 };
 
 // The format's order of names: a strict weak order in which names differing

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/storage/CompoundFile.h"
@@ -107,6 +108,53 @@ TEST(StorageTree, NameOrderAgreesWithUnicodeUpperCase)
         ASSERT_EQ(less(names[i - 1], names[i]), upper(a) != upper(b)) << std::hex << std::uint32_t(a);
     }
     EXPECT_FALSE(ElementName::of(QString(MaxElementNameLength + 1, u'x')));
+}
+
+// Names up to ElementName::InlineUnits units are held in the key, longer ones apart: both kinds
+// are found in any case, listed, written and read back, and a long name's copies and moves each
+// keep its units.
+TEST(StorageTree, NamesAtAndPastTheInlineLengthKeepTheirUnits)
+{
+    const QString names[] = {QString(ElementName::InlineUnits, u'x'), u"Part.0123456789a"_qs,
+                             u"\u90e8\u54c1"_qs + QString(MaxElementNameLength - 2, u'y')};
+    auto block = MemoryBlock::allocate();
+    std::shared_ptr<LockBytes> lockBytes;
+    LockBytes::CreateOnMemoryBlock(block, lockBytes);
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(createDocfileOnLockBytes(lockBytes, RW | StgmCreate, root), StgOk);
+    std::shared_ptr<Stream> s;
+    for (const QString& name : names) {
+        ASSERT_EQ(root->CreateStream(name, RW, s), StgOk) << name.toStdString();
+        ASSERT_TRUE(s->WriteBytes(name.toUtf8()));
+    }
+    ASSERT_EQ(root->Commit(), StgOk);
+    std::shared_ptr<LockBytes> other;
+    LockBytes::CreateOnMemoryBlock(MemoryBlock::fromBytes(block->bytes()), other);
+    std::shared_ptr<Storage> copy;
+    ASSERT_EQ(openStorageOnLockBytes(other, StgmRead, copy), StgOk);
+    for (const auto& storage : {root, copy}) {
+        QStringList listed;
+        for (const ElementInfo& e : storage->EnumElements())
+            listed << e.name;
+        EXPECT_EQ(listed, QStringList(std::begin(names), std::end(names)));
+        for (const QString& name : names) {
+            ASSERT_EQ(storage->OpenStream(name.toUpper(), StgmRead, s), StgOk) << name.toStdString();
+            QByteArray bytes;
+            ASSERT_TRUE(s->ReadBytes(s->Size(), bytes));
+            EXPECT_EQ(bytes, name.toUtf8());
+        }
+    }
+
+    std::optional<ElementName> original = ElementName::of(names[2]);
+    ElementName copied = *original;
+    ElementName moved = std::move(*original);
+    original.reset();
+    ElementName assigned = *ElementName::of(names[0]);
+    assigned = copied;
+    copied = ElementName();
+    EXPECT_EQ(moved.view(), names[2]);
+    EXPECT_EQ(assigned.view(), names[2]);
+    EXPECT_TRUE(copied.view().isEmpty());
 }
 
 TEST(StorageTree, OverlongNameIsNeitherFoundNorAdded)

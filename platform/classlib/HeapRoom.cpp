@@ -1,4 +1,4 @@
-#include "exchange/dxf/ImportHeap.h"
+#include "platform/classlib/HeapRoom.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -27,7 +27,7 @@ std::uintptr_t Break()
 
 } // namespace
 
-ImportHeap::ImportHeap(std::size_t bytes)
+HeapRoom::HeapRoom(std::size_t bytes)
 {
     bytes = std::min(bytes, kMaxBytes);
     if (bytes < kHugePage * 4)
@@ -55,7 +55,7 @@ ImportHeap::ImportHeap(std::size_t bytes)
         std::free(probes[i]);
 }
 
-ImportHeap::~ImportHeap()
+HeapRoom::~HeapRoom()
 {
     mallopt(M_TRIM_THRESHOLD, kKeptTrim);
 }
