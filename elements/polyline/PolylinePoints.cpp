@@ -109,12 +109,9 @@ void PolylinePoints::clear()
     m_points.clear();
 }
 
-PolylinePoints::Vector& PolylinePoints::Own() const
+void PolylinePoints::MakeOwn() const
 {
-    if (m_curve) {
-        m_points.reserve(m_curve->count);
-        m_curve->AppendPoints(m_points);
-        m_curve.reset();
-    }
-    return m_points;
+    m_points.reserve(m_curve->count);
+    m_curve->AppendPoints(m_points);
+    m_curve.reset();
 }

@@ -92,7 +92,13 @@ public:
 
 private:
     struct Curve;
-    Vector& Own() const;
+    Vector& Own() const
+    {
+        if (m_curve)
+            MakeOwn();
+        return m_points;
+    }
+    void MakeOwn() const;
 
     mutable Vector m_points;
     mutable std::unique_ptr<Curve> m_curve;
