@@ -175,7 +175,7 @@ TEST_F(PillarTest, RepairGivesTheOutlineOrAClosedOutlineOfItsOwn)
 {
     auto p = pillar();
     IRepairPillar& repair = *p;
-    EXPECT_EQ(&repair.GetOutlinePoints(), &p->m_points);
+    EXPECT_EQ(&repair.GetOutlinePoints(), &p->Points());
     EXPECT_FALSE(repair.IsSelfIntersecting());
     EXPECT_FALSE(repair.IsSolidInOwnColor());
     p->m_hatchColor = p->m_lineColor;
