@@ -177,6 +177,20 @@ void DxfFlattener::Emit(DxfShape&& shape, const skMatrix2D& transform)
     (*m_sink)(shape);
 }
 
+void DxfFlattener::EmitCurve(DxfShape&& shape, const SampledCurve& curve)
+{
+    const std::size_t count = curve.Count();
+    if (count == 0)
+        return;
+    if (m_keepCurves) {
+        shape.curve = curve;
+    } else {
+        shape.points.reserve(count);
+        curve.AppendPoints(shape.points);
+    }
+    (*m_sink)(shape);
+}
+
 void DxfFlattener::WalkBlock(const CDxfBlock& block, const skMatrix2D& placement, const CDxfPrimitive& owner,
                              const Context& context)
 {
@@ -239,13 +253,11 @@ void DxfFlattener::WalkEntity(const CDxfPrimitive& entity, const Context& contex
         shape.points = {XY(line->m_start), XY(line->m_end)};
         Emit(std::move(shape), world);
     } else if (const auto* arc = dynamic_cast<const CDxfArc*>(&entity)) {
-        shape.points = SampleArc(XY(arc->m_center), arc->m_radius, arc->m_startAngle, arc->m_endAngle);
-        if (!shape.points.empty())
-            Emit(std::move(shape), Then(arc->ObjectToWorld(arc->m_center.z), world));
+        EmitCurve(std::move(shape), {XY(arc->m_center), arc->m_radius, arc->m_startAngle, arc->m_endAngle, false,
+                                     Then(arc->ObjectToWorld(arc->m_center.z), world)});
     } else if (const auto* circle = dynamic_cast<const CDxfCircle*>(&entity)) {
-        shape.points = SampleCircle(XY(circle->m_center), circle->m_radius);
-        if (!shape.points.empty())
-            Emit(std::move(shape), Then(circle->ObjectToWorld(circle->m_center.z), world));
+        EmitCurve(std::move(shape), {XY(circle->m_center), circle->m_radius, 0.0, 0.0, true,
+                                     Then(circle->ObjectToWorld(circle->m_center.z), world)});
     } else if (const auto* polyline = dynamic_cast<const CDxfPolyline*>(&entity)) {
         if (IsPolygonMesh(*polyline)) {
             Skip(QStringLiteral("POLYLINE (ポリゴンメッシュ)"));

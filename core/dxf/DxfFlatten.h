@@ -6,11 +6,13 @@
 // would make more shapes than a budget is refused before anything is made.
 #pragma once
 
+#include "core/dxf/DxfCurves.h"
 #include "core/dxf/DxfEntities.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 struct DxfShape
@@ -18,6 +20,8 @@ struct DxfShape
     enum Kind { Line, Fill, Text };
     Kind kind = Line;
     std::vector<skPoint> points; // Line and Fill
+    // An arc or circle of a flattener that keeps curves: its points are not made, and points is empty.
+    std::optional<SampledCurve> curve;
     QString layer;               // the DXF layer of the entity that made the shape
     int color = 7;               // 1 to 255, BYLAYER and BYBLOCK resolved
     QString lineType;            // BYLAYER and BYBLOCK resolved
@@ -48,6 +52,9 @@ public:
     // shapes than the budget (nothing of this entity is handed then), or when the walk stops.
     bool Add(const CDxfPrimitive& entity, const std::function<void(DxfShape&)>& sink);
 
+    // Arcs and circles are handed as curves from now on, not as points.
+    void KeepCurves() { m_keepCurves = true; }
+
     const QString& GetError() const { return m_error; }
     // The names of blocks whose insertion was cut because it closed a cycle.
     const QStringList& GetCutBlocks() const { return m_cutBlocks; }
@@ -73,6 +80,7 @@ private:
     bool Refuse(const CDxfPrimitive& entity);
     DxfShape Start(const CDxfPrimitive& entity, const Context& context) const;
     void Emit(DxfShape&& shape, const skMatrix2D& transform);
+    void EmitCurve(DxfShape&& shape, const SampledCurve& curve);
     void Skip(const QString& kind);
 
     const CDxfFile& m_file;
@@ -87,5 +95,6 @@ private:
     std::uint64_t m_total = 0;    // shapes of the entities added so far, saturating
     std::uint64_t m_work = 0;     // entities and cells visited, bounded by the budget
     bool m_stopped = false;
+    bool m_keepCurves = false;
     const std::function<void(DxfShape&)>* m_sink = nullptr;
 };

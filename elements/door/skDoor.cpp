@@ -177,7 +177,7 @@ std::vector<skPoint> skDoor::GetMaskOutline()
 {
     if (!m_mask)
         RebuildSymbol();
-    return m_mask ? m_mask->m_points : std::vector<skPoint>{};
+    return m_mask ? m_mask->Points() : std::vector<skPoint>{};
 }
 
 void skDoor::SetWallThickness(double left, double right)

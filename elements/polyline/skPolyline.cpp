@@ -238,11 +238,13 @@ double skPolyline::GetLength() const
 
 double skPolyline::DistanceTo(const skPoint& point) const
 {
+    std::vector<skPoint> scratch;
+    const std::vector<skPoint>& points = m_points.Read(scratch);
     // Without a segment nothing is near.
-    double nearest = m_points.size() < 2 ? HUGE_VAL : 0.0;
-    for (std::size_t i = 1; i < m_points.size(); ++i) {
+    double nearest = points.size() < 2 ? HUGE_VAL : 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
         double distance = 0;
-        DistancePointToSegment(point, m_points[i - 1], m_points[i], distance);
+        DistancePointToSegment(point, points[i - 1], points[i], distance);
         nearest = i == 1 ? distance : std::min(nearest, distance);
     }
     return nearest;

@@ -14,6 +14,7 @@
 
 #include "core/skMappedPrimitive.h"
 #include "core/skPrimitiveList.h"
+#include "elements/polyline/PolylinePoints.h"
 #include "platform/gdi/Objects.h"
 
 #include <cstdint>
@@ -150,7 +151,7 @@ public:
     std::uint8_t m_lineEndStyle = 0;
     std::uint8_t m_lineStyle = 0;
     std::uint8_t m_lineWidth = 0;
-    std::vector<skPoint> m_points;
+    PolylinePoints m_points;
 
 protected:
     // Whether the outline closes from the last point back to the first (polygons).

@@ -37,7 +37,9 @@ platform::gdi::Point skPolyline::ToDevice(const ViewTransform& view, const skPoi
 
 std::vector<skPoint> skPolyline::MappedPoints(const skMatrix2D* matrix) const
 {
-    std::vector<skPoint> points = m_points;
+    std::vector<skPoint> points;
+    if (const std::vector<skPoint>& own = m_points.Read(points); &own != &points)
+        points = own;
     if (matrix)
         for (skPoint& point : points)
             matrix->TransformPointInPlace(point);
@@ -71,23 +73,26 @@ void skPolyline::CalcBounds(skRect& out, const skMatrix2D* matrix) { out = LineB
 skRect skPolyline::LineBounds(const skMatrix2D* matrix) const
 {
     skRect out(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
-    for (const skPoint& p : m_points) {
+    std::vector<skPoint> scratch;
+    const std::vector<skPoint>& points = m_points.Read(scratch);
+    for (const skPoint& p : points) {
         const skPoint q = mapped(matrix, p);
         out.ExtendTo(q.x, q.y);
     }
     // End marks need a direction: a polyline of fewer than two points has none.
-    const std::size_t n = m_points.size();
+    const std::size_t n = points.size();
     if (n < 2)
         return out;
-    ExtendByEndMark(out, m_points[0], m_points[1], m_lineStartStyle, m_lineStartSize);
-    ExtendByEndMark(out, m_points[n - 1], m_points[n - 2], m_lineEndStyle, m_lineEndSize);
+    ExtendByEndMark(out, points[0], points[1], m_lineStartStyle, m_lineStartSize);
+    ExtendByEndMark(out, points[n - 1], points[n - 2], m_lineEndStyle, m_lineEndSize);
     return out;
 }
 
 skRect skPolyline::PointBox(double margin) const
 {
     skRect box(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
-    for (const skPoint& p : m_points)
+    std::vector<skPoint> scratch;
+    for (const skPoint& p : m_points.Read(scratch))
         box.ExtendTo(p.x, p.y);
     return skRect(box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin);
 }
@@ -99,10 +104,12 @@ bool skPolyline::IsClosedOutline() const { return false; }
 bool skPolyline::EdgesMeetRect(const skRect& rect) const
 {
     const skRect r = rect.Normalized();
-    const std::size_t n = m_points.size();
+    std::vector<skPoint> scratch;
+    const std::vector<skPoint>& points = m_points.Read(scratch);
+    const std::size_t n = points.size();
     const std::size_t edges = IsClosedOutline() ? (n >= 2 ? n : 0) : (n >= 2 ? n - 1 : 0);
     for (std::size_t i = 0; i < edges; ++i)
-        if (SegmentIntersectsRect(m_points[i], r, m_points[(i + 1) % n]))
+        if (SegmentIntersectsRect(points[i], r, points[(i + 1) % n]))
             return true;
     return false;
 }
@@ -140,8 +147,10 @@ bool skPolyline::CrossesRect(const skRect& rect) const
     if (!rect.Intersects(m_bounds))
         return false;
     const skRect r = rect.Normalized();
-    for (std::size_t i = 1; i < m_points.size(); ++i)
-        if (SegmentIntersectsRect(m_points[i - 1], r, m_points[i]))
+    std::vector<skPoint> scratch;
+    const std::vector<skPoint>& points = m_points.Read(scratch);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (SegmentIntersectsRect(points[i - 1], r, points[i]))
             return true;
     return false;
 }
@@ -165,7 +174,9 @@ void skPolyline::SetPointAt(int index, const skPoint& point)
     RecomputeBounds();
 }
 
-skPoint skPolyline::MapPoint(const PlanMap& map, const skPoint& p)
+skPoint skPolyline::MapPoint(const PlanMap& map, const skPoint& p) { return MapPolylinePoint(map, p); }
+
+skPoint MapPolylinePoint(const PlanMap& map, const skPoint& p)
 {
     switch (map.kind) {
     case PlanMap::PointReflection:
@@ -186,6 +197,11 @@ void skPolyline::ApplyMap(const PlanMap& map)
     }
     if (map.DividesByZero())
         return;
+    if (m_points.MapCurve(map)) {
+        OnPointsMapped();
+        RecomputeBounds();
+        return;
+    }
     MapPoints([&](const skPoint& p) { return MapPoint(map, p); });
 }
 

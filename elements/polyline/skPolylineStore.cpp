@@ -36,8 +36,10 @@ void skPolyline::Serialize(CArchive& ar)
         ar << m_lineStyle << m_lineWidth << m_lineColor;
         if (schema == kSchemaEndsBeforePoints)
             lineEnds();
-        ar.WriteCount(m_points.size());
-        for (const skPoint& p : m_points)
+        std::vector<skPoint> scratch;
+        const std::vector<skPoint>& points = m_points.Read(scratch);
+        ar.WriteCount(points.size());
+        for (const skPoint& p : points)
             ar << p.x << p.y;
         if (schema >= kSchemaEndsAfterPoints)
             lineEnds();
@@ -74,8 +76,10 @@ bool skPolyline::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             stream->WriteByte(m_lineStyle);
             stream->WriteByte(m_lineWidth);
             stream->WriteUInt32(m_lineColor);
-            stream->WriteInt32(std::int32_t(m_points.size()));
-            for (const skPoint& p : m_points) {
+            std::vector<skPoint> scratch;
+            const std::vector<skPoint>& points = m_points.Read(scratch);
+            stream->WriteInt32(std::int32_t(points.size()));
+            for (const skPoint& p : points) {
                 stream->WriteDouble(p.x);
                 stream->WriteDouble(p.y);
             }

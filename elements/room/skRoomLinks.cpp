@@ -55,7 +55,7 @@ std::vector<skPoint> skRoom::GuidePoints(const std::vector<skPoint>& outline) co
     skFloor plain(static_cast<const skFloor&>(*this));
     plain.m_points = outline;
     const std::unique_ptr<skFloor> moved(plain.CopyOffset(m_wallAttr.m_thickLeft + m_wallAttr.m_thickRight));
-    return moved ? moved->m_points : outline;
+    return moved ? moved->Points() : outline;
 }
 
 void skRoom::BuildWallsAndCeiling(skPrimitiveList& list)
@@ -229,7 +229,7 @@ void skRoom::RelinkLoadedWalls(skPrimitiveList& list)
         return;
     // The walls stand on the outline the room had when it was read, which an
     // edited copy has since changed.
-    const std::vector<skPoint> own = m_loadedOutline.empty() ? m_points : m_loadedOutline;
+    const std::vector<skPoint> own = m_loadedOutline.empty() ? Points() : m_loadedOutline;
     m_loadedOutline.clear();
     const std::vector<skPoint> guide = GuidePoints(own);
     const std::size_t n = own.size();

@@ -192,7 +192,7 @@ int skWall::Set3DData(std::int32_t engineGroup, skPrimitiveList* list)
         first[i] += first[i - 1];
 
     // Mitred corners, when the outline and its point indexes are built for these points.
-    const std::vector<skPoint>* outline = m_outline[0] ? &m_outline[0]->m_points : nullptr;
+    const std::vector<skPoint>* outline = m_outline[0] ? &m_outline[0]->Points() : nullptr;
     bool corners = outline && m_edgePoints.size() == n;
     for (std::size_t k = 0; corners && k < n; ++k)
         corners = m_edgePoints[k].left >= 0 && std::size_t(m_edgePoints[k].left) < outline->size() &&

@@ -65,6 +65,15 @@ public:
         skPrimitive* object = nullptr;
         switch (shape.kind) {
         case DxfShape::Line:
+            if (shape.curve) {
+                // An arc or circle keeps what makes its points: a drawing has many of them.
+                if (shape.curve->Count() < 2)
+                    return;
+                auto* line = new skPolyline(m_layer, style, 0, color);
+                line->m_points.SetCurve(*shape.curve);
+                object = line;
+                break;
+            }
             if (shape.points.size() < 2)
                 return;
             object = TakePoints(new skPolyline(m_layer, style, 0, color), shape);
@@ -241,6 +250,7 @@ DxfImportReport ImportWholeFile(PlanBuilder& builder, const QString& path, const
         outer.ty = -f * (box.minY + box.maxY) / 2.0;
     }
     DxfFlattener flattener(file, outer);
+    flattener.KeepCurves();
     if (!flattener.Run([&builder](DxfShape& shape) { builder.Add(shape); })) {
         builder.TakeBack();
         report.message = flattener.GetError();
@@ -258,6 +268,7 @@ DxfImportReport ImportStreamed(PlanBuilder& builder, const QString& path, const 
     const double f = options.factor;
     CDxfFile file;
     DxfFlattener flattener(file, skMatrix2D(f, 0.0, 0.0, f, 0.0, 0.0));
+    flattener.KeepCurves();
     DxfExtents box;
     const std::function<void(DxfShape&)> sink = [&builder](DxfShape& shape) { builder.Add(shape); };
     const bool read = file.ReadDxfFile(path, [&](std::unique_ptr<CDxfPrimitive> entity) {

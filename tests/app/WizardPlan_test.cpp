@@ -58,7 +58,7 @@ TEST_F(WizardPlanTest, RectangleBuildsAFloorAndFourWallsInOneStep)
 
     ExpectWallsAlongTheFloor();
     const skFloor* floor = floors()[0];
-    EXPECT_EQ(floor->m_points, (std::vector<skPoint>{{0, 0}, {15000, 0}, {15000, 10000}, {0, 10000}}));
+    EXPECT_EQ(floor->Points(), (std::vector<skPoint>{{0, 0}, {15000, 0}, {15000, 10000}, {0, 10000}}));
     EXPECT_EQ(floor->m_layer, WizardPlan::kWallLayer);
     EXPECT_FALSE(floor->m_name1.isEmpty()) << "the floor takes its numbered default name";
     EXPECT_EQ(floor->m_bounds.Width(), 15000);

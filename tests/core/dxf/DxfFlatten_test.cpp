@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -155,6 +156,45 @@ TEST(DxfFlatten, CurvesAndDimensionsWithoutBlocks)
     const auto& ring = shapes[6].points;
     EXPECT_TRUE(Contains(ring, 1.0, -1.0, 1e-12));
     EXPECT_TRUE(Near(ring.back(), 0, 0, 1e-12));
+}
+
+// A flattener that keeps curves hands each arc and circle as the curve that makes, bit for bit,
+// the points it would have handed: at the top, turned over by its extrusion, and through a
+// scaled and turned insertion; an arc that makes no points is handed as nothing either way.
+TEST(DxfFlatten, KeptCurvesMakeTheSamePointsAsSampledOnes)
+{
+    const QByteArray bytes =
+        Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "CIRCLE"}, {"10", "250"},
+             {"20", "250"}, {"40", "100"}, {"0", "ARC"}, {"10", "-3"}, {"40", "7.5"}, {"50", "200"}, {"51", "10"},
+             {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"},
+             {"0", "CIRCLE"}, {"10", "12345.678"}, {"20", "-0.1"}, {"40", "1500.25"},
+             {"0", "ARC"}, {"10", "1"}, {"20", "2"}, {"40", "3"}, {"50", "45"}, {"51", "46"},
+             {"210", "0"}, {"220", "0"}, {"230", "-1"},
+             {"0", "ARC"}, {"40", "-1"}, {"50", "0"}, {"51", "10"},
+             {"0", "INSERT"}, {"2", "B"}, {"10", "1e5"}, {"20", "3"}, {"41", "0.5"}, {"42", "-2"}, {"50", "33.3"},
+             {"0", "ENDSEC"}});
+    CDxfFile file;
+    ASSERT_TRUE(file.ReadDxf(bytes));
+    const skMatrix2D outer(1000.0, 0.0, 0.0, 1000.0, -7.0, 9.0);
+    std::vector<DxfShape> sampled, kept;
+    DxfFlattener sampling(file, outer);
+    ASSERT_TRUE(sampling.Run([&sampled](const DxfShape& s) { sampled.push_back(s); }));
+    DxfFlattener keeping(file, outer);
+    keeping.KeepCurves();
+    ASSERT_TRUE(keeping.Run([&kept](const DxfShape& s) { kept.push_back(s); }));
+    ASSERT_EQ(kept.size(), 4u);
+    ASSERT_EQ(sampled.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i].curve) << i;
+        EXPECT_FALSE(sampled[i].curve) << i;
+        EXPECT_TRUE(kept[i].points.empty()) << i;
+        std::vector<skPoint> made;
+        kept[i].curve->AppendPoints(made);
+        EXPECT_EQ(kept[i].curve->Count(), made.size()) << i;
+        ASSERT_EQ(made.size(), sampled[i].points.size()) << i;
+        EXPECT_EQ(std::memcmp(made.data(), sampled[i].points.data(), made.size() * sizeof(skPoint)), 0) << i;
+        EXPECT_EQ(kept[i].color, sampled[i].color) << i;
+    }
 }
 
 TEST(DxfFlatten, HostileBlocksEndWithAMessage)

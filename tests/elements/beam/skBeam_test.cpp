@@ -45,7 +45,7 @@ TEST_F(BeamTest, CornerDragsKeepAnAxisParallelRectangle)
                            : c.index == 2 ? skPoint(900, 400)
                                           : skPoint(-100, 400);
         b->SetPointAt(c.index, to);
-        EXPECT_EQ(b->m_points, c.corners) << c.index;
+        EXPECT_EQ(b->Points(), c.corners) << c.index;
         skRect r;
         b->GetBoundsRect(r);
         EXPECT_EQ(elementtest::edges(r), (elementtest::Edges{c.corners[0].x, c.corners[0].y, c.corners[2].x,
@@ -93,7 +93,7 @@ TEST_F(BeamTest, AttributesFaceColourAndOldestFormat)
     ASSERT_EQ(oldest.size(), 1u);
     const std::unique_ptr<skPrimitive> plain(oldest[0]);
     EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(skPolygon));
-    EXPECT_EQ(static_cast<skPolygon*>(plain.get())->m_points, b->m_points);
+    EXPECT_EQ(static_cast<skPolygon*>(plain.get())->Points(), b->Points());
     const std::unique_ptr<skPrimitive> same(b->ConvertForOldFormat(SaveFormatVersion25)[0]);
     EXPECT_EQ(same->GetRuntimeClass(), RUNTIME_CLASS(skBeam));
 
@@ -115,7 +115,7 @@ TEST_F(BeamTest, StoredFormsRoundTrip)
         skBeam loaded;
         ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, -1));
         EXPECT_EQ(loaded.m_name, QStringLiteral("梁A"));
-        EXPECT_EQ(loaded.m_points, b->m_points);
+        EXPECT_EQ(loaded.Points(), b->Points());
         EXPECT_EQ(loaded.m_beamHeight, 300);
         EXPECT_EQ(loaded.m_followsCeiling, 1);
     }

@@ -52,7 +52,7 @@ TEST_F(CeilingOutputTest, StorageStreamsByteForByteInBothTextForms)
         skCeiling loaded(7, 0, 0, 0, 0, {QStringLiteral("x")});
         ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, 2));
         EXPECT_EQ(loaded.m_name, QStringLiteral("天井A")) << c.version;
-        EXPECT_EQ(loaded.m_points, ceiling.m_points);
+        EXPECT_EQ(loaded.Points(), ceiling.Points());
         EXPECT_EQ(loaded.m_heightMethod, 1);
         EXPECT_EQ(loaded.m_height, 2400);
         EXPECT_EQ(loaded.m_colorLower, 4);
@@ -94,7 +94,7 @@ TEST_F(CeilingOutputTest, ArchiveCarriesNameAndValuesButNoOwner)
     skCeiling loaded;
     ASSERT_TRUE(elementtest::fromArchive(bytes, loaded));
     EXPECT_EQ(loaded.m_name, QStringLiteral("天井A"));
-    EXPECT_EQ(loaded.m_points, ceiling.m_points);
+    EXPECT_EQ(loaded.Points(), ceiling.Points());
     EXPECT_EQ(loaded.m_colorUpper, 3);
     EXPECT_EQ(loaded.m_ownerRoomID, 0u);
     elementtest::expectEveryCutRefused<skCeiling>(bytes);

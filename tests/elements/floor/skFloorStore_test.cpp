@@ -55,7 +55,7 @@ protected:
     }
     static void expectSameFields(const skFloor& a, const skFloor& b)
     {
-        EXPECT_EQ(a.m_points, b.m_points);
+        EXPECT_EQ(a.Points(), b.Points());
         EXPECT_EQ(a.m_name1, b.m_name1);
         EXPECT_EQ(a.m_name2, b.m_name2);
         EXPECT_EQ(a.m_height, b.m_height);
@@ -175,7 +175,7 @@ TEST_F(FloorStoreTest, ArchiveReadsBackInEverySaveFormat)
         EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { ar >> raw; })) << c.schema;
         ASSERT_NE(raw, nullptr);
         const std::unique_ptr<skFloor> loaded(raw);
-        EXPECT_EQ(loaded->m_points, f->m_points);
+        EXPECT_EQ(loaded->Points(), f->Points());
         EXPECT_EQ(loaded->m_height, 150);
         EXPECT_EQ(loaded->m_colorLower, 6);
         EXPECT_EQ(loaded->m_name2, c.name2 ? f->m_name2 : QString()) << c.schema;

@@ -120,7 +120,7 @@ TEST_F(FloorStateTest, OffsetCopyMovesEveryEdgeOutwardKeepingTheOrder)
             const skPoint& p = points[i];
             expectPoint(grown->m_points[i], p.x == 0 ? -50 : 4050, p.y == 0 ? -50 : 3050);
         }
-        EXPECT_EQ(f->m_points, points) << "this floor keeps its outline";
+        EXPECT_EQ(f->Points(), points) << "this floor keeps its outline";
     }
     const auto s = slope();
     const std::unique_ptr<skFloor> grown(s->CopyOffset(100));

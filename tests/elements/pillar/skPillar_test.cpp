@@ -115,7 +115,7 @@ TEST_F(PillarTest, StorageStreamsAndMissingBands)
     image.cs.LeaveStorage();
     skPillar loaded;
     ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, 4));
-    EXPECT_EQ(loaded.m_points, p->m_points);
+    EXPECT_EQ(loaded.Points(), p->Points());
     EXPECT_EQ(loaded.m_top, 2000);
     EXPECT_EQ(loaded.m_bands, skPillar::Bands{}) << "bands as constructed";
 }
@@ -175,7 +175,7 @@ TEST_F(PillarTest, RepairGivesTheOutlineOrAClosedOutlineOfItsOwn)
 {
     auto p = pillar();
     IRepairPillar& repair = *p;
-    EXPECT_EQ(&repair.GetOutlinePoints(), &p->m_points);
+    EXPECT_EQ(&repair.GetOutlinePoints(), &p->Points());
     EXPECT_FALSE(repair.IsSelfIntersecting());
     EXPECT_FALSE(repair.IsSolidInOwnColor());
     p->m_hatchColor = p->m_lineColor;

@@ -80,7 +80,7 @@ TEST_F(RoomStoreTest, StorageKeepsTheLinksAndBothRecords)
     EXPECT_EQ(loaded.m_ceilingLinks.size(), 1u);
     EXPECT_EQ(loaded.m_wallAttr.m_thickLeft, 75);
     EXPECT_EQ(loaded.m_ceilingAttr.m_height, 2400);
-    EXPECT_EQ(loaded.m_points, room->m_points);
+    EXPECT_EQ(loaded.Points(), room->Points());
     EXPECT_EQ(loaded.m_name1, room->m_name1);
     EXPECT_FALSE(loaded.IsRelinkPending());
 }

@@ -160,7 +160,7 @@ TEST_F(WallPropertiesTest, LengthSidesAndLockOfOneWall)
     ASSERT_TRUE(edit());
     auto walls = liveOf<skWall>();
     ASSERT_EQ(walls.size(), 2u);
-    EXPECT_EQ(walls[1]->m_points, (std::vector<skPoint>{{0, 5000}, {3000, 5000}, {3000, 8000}}));
+    EXPECT_EQ(walls[1]->Points(), (std::vector<skPoint>{{0, 5000}, {3000, 5000}, {3000, 8000}}));
 }
 
 TEST_F(WallPropertiesTest, SeveralWallsTakeOnlyTheTickedGroups)

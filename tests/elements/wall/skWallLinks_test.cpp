@@ -195,7 +195,7 @@ protected:
                                w->m_startJoint.thickRight, double(w->m_endJoint.flag), w->m_endJoint.neighbour.x,
                                w->m_endJoint.neighbour.y, w->m_endJoint.thickLeft, w->m_endJoint.thickRight});
             for (const auto& outline : w->m_outline)
-                r.outlines.push_back(outline ? outline->m_points : std::vector<skPoint>{});
+                r.outlines.push_back(outline ? outline->Points() : std::vector<skPoint>{});
         }
         r.doors = doors();
         return r;

@@ -102,7 +102,7 @@ TEST_F(WallOpeningTest, PiecesBetweenOpenings)
     w->m_holes.clear();
     w->CutOpenings();
     ASSERT_EQ(w->m_pieces.size(), 1u);
-    EXPECT_EQ(w->m_pieces[0].polygon->m_points, w->m_outline[0]->m_points);
+    EXPECT_EQ(w->m_pieces[0].polygon->Points(), w->m_outline[0]->Points());
 }
 
 TEST_F(WallOpeningTest, ContainsPolylineWithinThePiecesBounds)

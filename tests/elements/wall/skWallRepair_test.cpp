@@ -64,7 +64,7 @@ TEST_F(WallRepairTest, SavedAndReopenedPlanGetsJointsOpeningsAndEdgeLines)
     EXPECT_EQ(w[2]->m_startJoint.flag + w[2]->m_endJoint.flag, 0);
     ASSERT_TRUE(w[0]->m_outline[0]);
     // The mitred corner of the L.
-    EXPECT_EQ(w[0]->m_outline[0]->m_points,
+    EXPECT_EQ(w[0]->m_outline[0]->Points(),
               (std::vector<skPoint>{{0, 50}, {3950, 50}, {4050, -50}, {0, -50}}));
     EXPECT_EQ(elementtest::edges(changed), elementtest::edges(skRect(0, -50, 4050, 3050)));
 

@@ -62,7 +62,7 @@ TEST_F(WallStoreTest, StorageWritesFourStreamsAndReadsThemBack)
 
     skWall loaded;
     ASSERT_TRUE(loaded.LoadSaveOle(image.cs, false, 3));
-    EXPECT_EQ(loaded.m_points, w->m_points);
+    EXPECT_EQ(loaded.Points(), w->Points());
     EXPECT_EQ(loaded.m_edgeColor, 0x102030u);
     EXPECT_EQ(loaded.m_ownerPID, w->m_ownerPID);
     EXPECT_EQ(loaded.m_bands, w->m_bands);
@@ -173,7 +173,7 @@ TEST_F(WallStoreTest, CurrentArchiveKeepsBandsAndTwoRoomOffsets)
     EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { ar >> loaded; }));
     ASSERT_NE(loaded, nullptr);
     std::unique_ptr<skWall> owned(loaded);
-    EXPECT_EQ(loaded->m_points, w->m_points);
+    EXPECT_EQ(loaded->Points(), w->Points());
     EXPECT_EQ(loaded->m_bands, w->m_bands);
     EXPECT_EQ(loaded->m_roomOffsets, (std::array<double, 4>{1.5, 0, 0, 4.5}));
 }

@@ -23,7 +23,7 @@ TEST_F(WallStateTest, ConstructorsAndCopy)
     EXPECT_EQ(fromInput.m_lineStyle, 0);
     EXPECT_EQ(fromInput.m_lineWidth, 3);
     EXPECT_EQ(fromInput.m_lineColor, 0x111111u);
-    EXPECT_EQ(fromInput.m_points, input.m_points);
+    EXPECT_EQ(fromInput.Points(), input.Points());
     EXPECT_EQ(fromInput.m_thickLeft, 50);
     EXPECT_EQ(fromInput.GetKindMask(), 4u);
     EXPECT_EQ(fromInput.GetKindId(), 3u);

@@ -170,7 +170,7 @@ TEST_F(ZoneTest, StorageStreamsInBothTextForms)
         EXPECT_EQ(loaded.m_name, QStringLiteral("会議室")) << version;
         EXPECT_EQ(loaded.m_level, 1);
         EXPECT_EQ(loaded.m_capacity, 0) << "missing capacity stream";
-        EXPECT_EQ(loaded.m_points, z->m_points);
+        EXPECT_EQ(loaded.Points(), z->Points());
     }
 }
 
