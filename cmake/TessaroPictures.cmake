@@ -10,6 +10,11 @@ function(tessaro_render_pictures res_folder out_var)
     target_link_libraries(picturerender PRIVATE Qt6::Gui Qt6::Svg)
     tessaro_warnings(picturerender)
     set_target_properties(picturerender PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+    # One compiler run for its three sources, as a library's batch: the Qt headers they share are
+    # most of the work, and Res waits for the pictures.
+    if(TESSARO_UNITY)
+      set_target_properties(picturerender PROPERTIES UNITY_BUILD ON)
+    endif()
   endif()
   set(pictures ${CMAKE_SOURCE_DIR}/data/pictures)
   file(GLOB glyphs CONFIGURE_DEPENDS ${pictures}/svg/*.svg)

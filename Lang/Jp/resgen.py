@@ -579,16 +579,20 @@ def emit(script, function=None):
     o += ['    {0, 0, 0, 0, nullptr}', '};', '']
 
     pics = sorted(script.pictures.items())
+    sizes = []
     for n, ((kind, pid), (file, _)) in enumerate(pics):
         with open(file, 'rb') as f:
             data = f.read()
-        o.append(f'const unsigned char picture{n}[] = {{')
-        for i in range(0, len(data), 24):
-            o.append('    ' + ','.join(str(b) for b in data[i:i + 24]) + ',')
-        o += ['};']
+        sizes.append(len(data))
+        # A string literal (octal escapes, room for its closing NUL): compilers read megabytes of
+        # it several times faster, and in a third of the memory, than a list of numbers.
+        o.append(f'const unsigned char picture{n}[{len(data) + 1}] =')
+        o += ['    "' + ''.join('\\%03o' % b for b in data[i:i + 32]) + '"'
+              for i in range(0, len(data), 32)] or ['    ""']
+        o[-1] += ';'
     o.append('const ResPictureData pictures[] = {')
     for n, ((kind, pid), (file, (hx, hy))) in enumerate(pics):
-        o.append(f'    {{std::uint32_t(PictureKind::{kind}), {pid}, {hx}, {hy}, sizeof picture{n}, picture{n}}},')
+        o.append(f'    {{std::uint32_t(PictureKind::{kind}), {pid}, {hx}, {hy}, {sizes[n]}, picture{n}}},')
     o += ['    {0, 0, 0, 0, 0, nullptr}', '};', '']
 
     o.append('const ResVersionValue versionValues[] = {')

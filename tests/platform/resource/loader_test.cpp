@@ -116,6 +116,15 @@ TEST(ResourceLoader, ReadsEveryKindOfResource)
     EXPECT_EQ(arrow->bytes, QByteArray("CUR-sample"));
     EXPECT_EQ(arrow->hotspot, QPoint(3, 5));
     EXPECT_EQ(res->picture(PictureKind::Icon, 7), nullptr);
+    // Every byte value, and a NUL followed by digits, come back as they were in the file.
+    QByteArray every, reversed;
+    for (int b = 0; b < 256; ++b) {
+        every.append(char(b));
+        reversed.prepend(char(b));
+    }
+    const Picture* bytes = res->picture(PictureKind::Icon, 9);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes->bytes, every + QByteArray("\0" "017\v" "z", 6) + reversed);
 
     EXPECT_EQ(res->version().productVersion[3], 8);
     EXPECT_EQ(res->version().value("ProductName"), "Sample");
