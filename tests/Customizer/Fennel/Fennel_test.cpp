@@ -265,8 +265,11 @@ TEST_F(Edition, ThreeDWindowLosesItsWalkThroughKeysAndGetsAContextMenu)
     QApplication::sendEvent(view, &context);
     EXPECT_EQ(seen, (QStringList{"32775 0 0", "32776 1 0", "32778 1 0", "32777 1 0"}));
 
-    // A null view handle lets go of both windows.
+    // A null view handle lets go of both windows. The keys reach the frame's shortcuts only while
+    // it is the active window again, which the closed menu hands back through the X server.
     show3D(std::uint64_t(frame.winId()), 0);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, kWindowWaitMs));
     QTest::keyClick(&frame, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(walks, 2);
 }
