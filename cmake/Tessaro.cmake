@@ -102,6 +102,11 @@ function(tessaro_test_compile_settings target)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -O0 -g1)
   endif()
+  # In the sanitizer tree the libraries under test are instrumented and the tests link the
+  # sanitizers' run time; the tests' own code goes without, which takes two fifths off its compile.
+  if(TESSARO_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
   # Qt's test library by its file: its target would add macros naming each test's own folders.
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::OpenGL
                                           $<TARGET_FILE:Qt6::Test>)
