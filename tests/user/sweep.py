@@ -272,9 +272,7 @@ class Sweep:
         """The program's viewable top-level windows and the titled ones of the programs it starts
         (the display is the case's own), newest last."""
         own = self.s.windows()
-        titled = self.s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ".", check=False).split()
-        started = [self.s.window_info(int(wid)) for wid in titled if int(wid) not in {w.id for w in own}]
-        return own + [w for w in started if w and w.width > 1 and w.height > 1]
+        return own + [w for w in self.s.titled_windows() if w.id not in {o.id for o in own}]
 
     def extra_windows(self):
         """The windows besides the main window and the one the steps start from, newest last."""

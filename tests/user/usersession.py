@@ -13,7 +13,6 @@ Environment (set by CTest):
 """
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -21,6 +20,8 @@ import sys
 import tempfile
 import time
 import unittest
+
+import xclient
 
 PROGRAM = os.environ.get("TESSARO_PROGRAM", "")
 SHOTS = os.environ.get("TESSARO_USER_SHOTS") or os.path.join(tempfile.gettempdir(), "tessaro-user-shots")
@@ -282,34 +283,29 @@ class Session:
 
     def windows(self):
         """The program's viewable top-level windows, the newest last."""
-        ids = self.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", str(self.program.pid),
-                     check=False).split()
-        found = []
-        for wid in ids:
-            window = self.window_info(int(wid))
-            if window and window.width > 1 and window.height > 1:
-                found.append(window)
-        return found
+        return [self._window(w) for w in xclient.top_windows(self.display)
+                if w.pid == self.program.pid and self._shown(w)]
+
+    def titled_windows(self):
+        """The viewable top-level windows with a title, whatever program shows them, the newest last."""
+        return [self._window(w) for w in xclient.top_windows(self.display) if w.title and self._shown(w)]
 
     def window_info(self, wid):
-        text = self.x("xwininfo", "-id", hex(wid), check=False)
-        if "Map State: IsViewable" not in text:
-            return None
-        name = re.search(r'xwininfo: Window id: \S+ (?:"(.*)"|\(has no name\))', text)
-        number = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
-        return Window(wid, (name.group(1) or "") if name else "", number("Absolute upper-left X"),
-                      number("Absolute upper-left Y"), number("Width"), number("Height"),
-                      "Override Redirect State: yes" in text)
+        """A window as the screen shows it now, or None when it is not viewable (or gone)."""
+        state = xclient.window_state(self.display, wid)
+        return self._window(state) if state and state.viewable else None
+
+    @staticmethod
+    def _shown(state):
+        return state.viewable and state.width > 1 and state.height > 1
+
+    @staticmethod
+    def _window(state):
+        return Window(state.id, state.title or "", state.x, state.y, state.width, state.height, state.override)
 
     def children(self, window):
-        """The native windows inside a window (xwininfo -tree), each with its place on the screen."""
-        text = self.x("xwininfo", "-id", hex(window.id), "-tree")
-        found = []
-        for m in re.finditer(r'^\s+(0x[0-9a-f]+) (?:"(.*?)"|\(has no name\)).*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$',
-                             text, re.M):
-            found.append(Window(int(m.group(1), 16), m.group(2) or "", int(m.group(5)), int(m.group(6)),
-                                int(m.group(3)), int(m.group(4))))
-        return found
+        """The native windows inside a window, each with its place on the screen."""
+        return [self._window(w) for w in xclient.descendants(self.display, window.id)]
 
     def wait_window(self, what, match, seconds=30):
         """Waits for a viewable top-level window of the program for which match(window) holds."""
@@ -370,27 +366,39 @@ class Session:
     # --- screenshots ---
 
     def shot(self, name, window=None):
-        """A screenshot of the whole screen (or of one window) kept in the case's folder."""
+        """A screenshot of the whole screen (or of one window) read from the server, also kept as a
+        file in the case's folder."""
+        return self._keep(self._grab(window), name)
+
+    def _grab(self, window):
+        if window:
+            # The window's box on the screen, as far as the screen shows it.
+            x, y = max(window.x, 0), max(window.y, 0)
+            box = (x, y, min(window.x + window.width, SCREEN[0]) - x, min(window.y + window.height, SCREEN[1]) - y)
+        else:
+            box = (0, 0, *SCREEN)
+        return Picture.of(box[2], box[3], xclient.grab(self.display, box))
+
+    def _keep(self, picture, name):
         self.count += 1
-        path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
-        self.x("import", "-window", hex(window.id) if window else "root", path, timeout=60)
-        return Picture(path)
+        picture.path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
+        xclient.write_png(picture.path, picture.width, picture.height, picture.data)
+        return picture
 
     def wait_picture(self, what, name, test, seconds=20, window=None):
-        """Takes screenshots until test(picture) holds; answers the last picture."""
+        """Takes screenshots until test(picture) holds; answers the last picture, which is also kept
+        as a file (whether the wait ended well or not)."""
         last = []
 
         def look():
-            picture = self.shot(name, window)
-            if last:
-                os.remove(last.pop().path)
-            last.append(picture)
-            return test(picture)
+            last[:] = [self._grab(window)]
+            return test(last[0])
 
         try:
             wait_until(what, look, seconds)
         finally:
-            pass
+            if last:
+                self._keep(last[0], name)
         return last[-1]
 
     def keep_picture(self, picture, name):

@@ -1,10 +1,14 @@
-"""What the user's-eye cases ask of the X server beyond xdotool: the clipboard's text, and the close
-request a window manager sends when its title bar's close box is clicked (there is no window
-manager on the cases' Xvfb). Talks to libX11 through ctypes, one connection a call."""
+"""What the user's-eye cases ask of the X server besides the input xdotool gives: the windows on the
+screen and their pixels, the clipboard's text, and the close request a window manager sends when
+its title bar's close box is clicked (there is no window manager on the cases' Xvfb). Talks to
+libX11 through ctypes, one connection a call: a case asks for the windows thousands of times, which
+as a separate program each time (xdotool search, xwininfo) cost a third of the suite's time."""
 
 import ctypes
 import ctypes.util
+import struct
 import time
+import zlib
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -206,3 +210,98 @@ def watch_maps(display, seen, running):
             mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_MapEvent)).contents
             if not mapped.override_redirect and _framed(d, mapped.window):
                 seen.append((mapped.window, _title(d, mapped.window)))
+
+
+class _Attributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                            ctypes.POINTER(ctypes.c_uint)]
+_x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_Attributes)]
+_x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                       ctypes.POINTER(ctypes.c_ulong)]
+_IS_VIEWABLE = 2
+
+
+class WindowState:
+    """What the server says of one window: id, title (or None), place on the screen, size, whether
+    it is viewable, whether the program places it itself (override-redirect) and the process id it
+    names (_NET_WM_PID, or None)."""
+
+    def __init__(self, wid, title, x, y, width, height, viewable, override, pid):
+        self.id, self.title, self.x, self.y, self.width, self.height = wid, title, x, y, width, height
+        self.viewable, self.override, self.pid = viewable, override, pid
+
+
+def _children(d, wid):
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    found, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not _x11.XQueryTree(d.handle, wid, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(found),
+                           ctypes.byref(count)):
+        return []
+    ids = [found[i] for i in range(count.value)]
+    if found:
+        _x11.XFree(found)
+    return ids
+
+
+def _state(d, wid, root):
+    """The window's state, or None when it has gone meanwhile."""
+    attributes = _Attributes()
+    if not _x11.XGetWindowAttributes(d.handle, wid, ctypes.byref(attributes)):
+        return None
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    _x11.XTranslateCoordinates(d.handle, wid, root, -attributes.border_width, -attributes.border_width,
+                               ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    pid = _property(d, wid, d.atom("_NET_WM_PID"), 1)
+    return WindowState(wid, _title(d, wid), x.value, y.value, attributes.width, attributes.height,
+                       attributes.map_state == _IS_VIEWABLE, bool(attributes.override_redirect),
+                       int.from_bytes(pid[:4], "little") if pid else None)
+
+
+def top_windows(display):
+    """The screen's top-level windows in their stacking order, the uppermost last."""
+    with _Display(display) as d:
+        root = _x11.XDefaultRootWindow(d.handle)
+        return [s for s in (_state(d, wid, root) for wid in _children(d, root)) if s]
+
+
+def window_state(display, wid):
+    with _Display(display) as d:
+        return _state(d, wid, _x11.XDefaultRootWindow(d.handle))
+
+
+def descendants(display, wid):
+    """Every window inside a window, depth first, each with its place on the screen."""
+    with _Display(display) as d:
+        root = _x11.XDefaultRootWindow(d.handle)
+        found, stack = [], list(reversed(_children(d, wid)))
+        while stack:
+            state = _state(d, stack.pop(), root)
+            if state:
+                found.append(state)
+                stack.extend(reversed(_children(d, state.id)))
+        return found
+
+
+def write_png(path, width, height, rgb):
+    """Writes RGB bytes as a PNG file (quickly compressed: it is kept to be looked at on failure)."""
+    row = 3 * width
+    raw = b"".join(b"\0" + rgb[y * row:(y + 1) * row] for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
