@@ -368,7 +368,8 @@ class Session:
     def shot(self, name, window=None):
         """A screenshot of the whole screen (or of one window) read from the server, also kept as a
         file in the case's folder."""
-        return self._keep(self._grab(window), name)
+        self.count += 1
+        return self._keep(self._grab(window), os.path.join(self.shots, f"{self.count:02d}-{name}.png"))
 
     def _grab(self, window):
         if window:
@@ -379,26 +380,24 @@ class Session:
             box = (0, 0, *SCREEN)
         return Picture.of(box[2], box[3], xclient.grab(self.display, box))
 
-    def _keep(self, picture, name):
-        self.count += 1
-        picture.path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
-        xclient.write_png(picture.path, picture.width, picture.height, picture.data)
+    @staticmethod
+    def _keep(picture, path):
+        xclient.write_png(path, picture.width, picture.height, picture.data)
+        picture.path = path
         return picture
 
     def wait_picture(self, what, name, test, seconds=20, window=None):
-        """Takes screenshots until test(picture) holds; answers the last picture, which is also kept
-        as a file (whether the wait ended well or not)."""
+        """Takes screenshots until test(picture) holds; answers the last picture, whose file each
+        screenshot replaces."""
+        self.count += 1
+        path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
         last = []
 
         def look():
-            last[:] = [self._grab(window)]
+            last[:] = [self._keep(self._grab(window), path)]
             return test(last[0])
 
-        try:
-            wait_until(what, look, seconds)
-        finally:
-            if last:
-                self._keep(last[0], name)
+        wait_until(what, look, seconds)
         return last[-1]
 
     def keep_picture(self, picture, name):
