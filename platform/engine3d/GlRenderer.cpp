@@ -56,18 +56,20 @@ QVector3D skyDirection(const Scene& scene)
 }  // namespace
 
 GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl)
-    : m_gl(gl), m_faces(gl, kPictureUnit, kShadowMaskUnit, kShadowStrength), m_resources(gl)
+    : m_gl(gl), m_faces(gl, kPictureUnit, kShadowMaskUnit, kShadowStrength), m_resources(gl), m_placedEdges(gl)
 {
     m_flat = buildProgram(gl, ShaderKind::Flat);
     m_edges = buildProgram(gl, ShaderKind::Edges);
     m_silhouettes = buildProgram(gl, ShaderKind::Silhouettes);
     m_background = buildProgram(gl, ShaderKind::Background);
+    m_placedEdgesProgram = buildProgram(gl, ShaderKind::PlacedEdges);
     GLint viewport[2] = {};
     gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     m_maxViewport = std::min(viewport[0], viewport[1]);
     gl->glGenVertexArrays(1, &m_emptyVao);
     gl->glGenBuffers(1, &m_streamBuffer);
-    m_ready = m_faces.ready() && m_flat.id && m_edges.id && m_silhouettes.id && m_background.id;
+    m_ready = m_faces.ready() && m_flat.id && m_edges.id && m_silhouettes.id && m_background.id &&
+              m_placedEdgesProgram.id;
     if (!m_ready)
         return;
     gl->glUseProgram(m_background.id);
@@ -79,7 +81,7 @@ GlRenderer::~GlRenderer()
 {
     if (!m_gl)
         return;  // abandoned with its context
-    for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes, &m_background})
+    for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes, &m_background, &m_placedEdgesProgram})
         if (p->id)
             m_gl->glDeleteProgram(p->id);
     m_gl->glDeleteFramebuffers(1, &m_mask.framebuffer);
@@ -94,8 +96,9 @@ void GlRenderer::abandon()
     m_gl = nullptr;
     m_resources.abandon();
     m_faces.abandon();
+    m_placedEdges.abandon();
     m_ready = false;
-    m_flat = m_edges = m_silhouettes = m_background = GlProgram{};
+    m_flat = m_edges = m_silhouettes = m_background = m_placedEdgesProgram = GlProgram{};
     m_mask = ShadowMask{};
     m_streamBuffer = m_backgroundTexture = m_emptyVao = 0;
     m_streamCapacity = 0;
@@ -209,40 +212,38 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
         }
     }
     if (outlines)
-        appendOutlines(camera, viewProjection, p);
+        chooseOutlines(camera, viewProjection, p);
     uploadOrder();
     return p;
 }
 
-void GlRenderer::appendOutlines(const Camera& camera, const QMatrix4x4& viewProjection, Plan& p)
+void GlRenderer::chooseOutlines(const Camera& camera, const QMatrix4x4& viewProjection, const Plan& p)
 {
+    if (m_placedList != m_listBuilds) {
+        std::vector<const GpuMesh*> meshes;
+        for (const BatchLook& look : m_looks)
+            meshes.push_back(look.mesh);
+        m_placedEdges.place(m_list, meshes);
+        m_placedList = m_listBuilds;
+    }
+    const CameraView view = camera.view();
+    if (!m_placedEdges.startChoice({viewProjection, toQt(view.eye), toQt(view.direction), camera.parallel(),
+                                    camera.viewportWidth(), camera.viewportHeight()}))
+        return;
     const float halfWidth = float(camera.viewportWidth()) / 2, halfHeight = float(camera.viewportHeight()) / 2;
     const auto& instances = m_list.instances();
-    // The run's instances by the edges they may show, fewest first, each group in the run's
-    // order; kept between frames, so that a frame allocates nothing here.
-    std::vector<std::pair<int, int>>& groups = m_edgeGroups;
     for (const auto* runs : {&p.opaque, &p.receivers, &p.translucent})
         for (const Run& run : *runs) {
             const GpuMesh& mesh = *m_looks[std::size_t(run.batch)].mesh;
-            groups.clear();
             for (int k = 0; k < run.count; ++k) {
                 const int i = m_order[std::size_t(run.first + k)];
                 const DrawInstance& d = instances[std::size_t(i)];
                 const int edges = edgesToDraw(
                     mesh.edgeLengths, d.stretch * pixelsPerUnit(viewProjection, d.bounds, halfWidth, halfHeight),
                     kShortestEdge);
-                // Smooth edges show whatever their length.
-                if (edges || mesh.silhouettes)
-                    groups.push_back({edges, i});
-            }
-            std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (std::size_t from = 0; from < groups.size();) {
-                const int edges = groups[from].first;
-                Run outline{run.batch, int(m_order.size()), 0, run.front, 2 * edges};
-                for (; from < groups.size() && groups[from].first == edges; ++from)
-                    m_order.push_back(groups[from].second);
-                outline.count = int(m_order.size()) - outline.first;
-                p.outlines.push_back(outline);
+                // Only a closed surface seen from outside hides edges behind its faces.
+                if (edges)
+                    m_placedEdges.choose(i, edges, run.front != 0);
             }
         }
 }
@@ -272,11 +273,8 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
 {
     m_gl->glUseProgram(program.id);
     BoundState bound;
-    for (const Run& run : runs) {
-        if (&program == &m_edges)
-            m_gl->glUniform1i(program.hideBack, m_hideEdges && run.front);
+    for (const Run& run : runs)
         drawRun(run, range, bound);
-    }
     m_gl->glDisable(GL_CULL_FACE);
 }
 
@@ -328,7 +326,7 @@ void GlRenderer::drawRun(const Run& run, Range range, BoundState& bound)
         break;
     case Range::Edges:
         first = 0;
-        count = run.edgeVertices < 0 ? mesh.edges : run.edgeVertices;
+        count = GLsizei(mesh.edgeVertices.size());
         vao = mesh.edgeVao;
         break;
     case Range::Silhouettes:
@@ -389,7 +387,7 @@ void GlRenderer::pointInstances(int first)
                                     reinterpret_cast<void*>(base + a.offset));
 }
 
-void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide)
+void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color)
 {
     for (const GlProgram* p : {&m_flat, &m_edges, &m_silhouettes}) {
         m_gl->glUseProgram(p->id);
@@ -397,15 +395,12 @@ void GlRenderer::drawLines(const std::vector<Run>& runs, Lines lines, const QVec
         if (color)
             m_gl->glUniform4f(p->flatColor, color->x(), color->y(), color->z(), color->w());
     }
-    if (lines != Lines::Edges)
+    if (lines != Lines::Silhouettes) {
         drawRuns(m_flat, runs, Range::Segments);
-    if (lines == Lines::Segments)
-        return;
-    m_hideEdges = hide;
-    m_gl->glUseProgram(m_edges.id);
-    m_gl->glUniform1f(m_edges.shortest, hide ? kShortestEdge : 0);
-    drawRuns(m_edges, runs, Range::Edges);
-    m_hideEdges = false;
+        if (lines == Lines::Segments)
+            return;
+        drawRuns(m_edges, runs, Range::Edges);
+    }
     drawRuns(m_silhouettes, runs, Range::Silhouettes);
 }
 
@@ -535,8 +530,6 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         m_gl->glUniform3f(program->viewDirection, direction.x(), direction.y(), direction.z());
         m_gl->glUniform1i(program->parallel, camera.parallel());
     }
-    m_gl->glUseProgram(m_edges.id);
-    m_gl->glUniform2f(m_edges.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
     m_gl->glDisable(GL_BLEND);
@@ -583,11 +576,21 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     // outline edges in black.
     drawLines(p.wire, Lines::SegmentsAndEdges, nullptr);
     drawLines(faces, Lines::Segments, nullptr);
-    if (outlines) {
-        const QVector4D black(0, 0, 0, 1);
-        // Over faces, the edges hidden behind them and those too short to see are passed over.
-        drawLines(p.outlines, Lines::Edges, &black, true);
-    }
+    if (outlines)
+        drawOutlines(faces, camera, viewProjection);
+}
+
+void GlRenderer::drawOutlines(const std::vector<Run>& faces, const Camera& camera, const QMatrix4x4& viewProjection)
+{
+    const GlProgram& p = m_placedEdgesProgram;
+    m_gl->glUseProgram(p.id);
+    m_gl->glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.constData());
+    m_gl->glUniform2f(p.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
+    m_gl->glUniform1f(p.shortest, kShortestEdge);
+    m_gl->glUniform4f(p.flatColor, 0, 0, 0, 1);
+    m_drawCalls += m_placedEdges.draw();
+    const QVector4D black(0, 0, 0, 1);
+    drawLines(faces, Lines::Silhouettes, &black);
 }
 
 }  // namespace platform::engine3d

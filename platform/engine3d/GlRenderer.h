@@ -8,6 +8,7 @@
 #include "platform/engine3d/FacesPrograms.h"
 #include "platform/engine3d/GlResources.h"
 #include "platform/engine3d/GlShaders.h"
+#include "platform/engine3d/PlacedEdges.h"
 #include "platform/engine3d/RenderState.h"
 
 #include <QOpenGLFunctions_3_3_Core>
@@ -43,7 +44,8 @@ public:
 
     int uploadedMeshCount() const { return m_resources.meshCount(); }
     // On (as it starts): one call per batch, and what the view cannot show passed over. Off:
-    // one call per instance and nothing passed over, to measure what batching gains.
+    // one call per instance and nothing passed over, to measure what batching gains (outline
+    // edges are drawn in one call either way).
     void setBatching(bool on) { m_batching = on; }
     // On (as it starts): floor shadows of a scene that stays still come from a mask kept
     // between frames. Off: every frame flattens the casters over the floor's pixels.
@@ -55,15 +57,13 @@ private:
     // with the winding of the sides that face the eye when the others can be passed over.
     struct Run {
         int batch, first, count;
-        GLenum front = 0;       // GL_CCW, GL_CW, or 0: both sides drawn
-        int edgeVertices = -1;  // of the mesh's edges, longest first, that may show; -1: all
+        GLenum front = 0;  // GL_CCW, GL_CW, or 0: both sides drawn
     };
     struct Plan {
         std::vector<Run> opaque, translucent, wire;  // per batch, what the view may show
         std::vector<Run> receivers;                   // the opaque floor's, which shadows fall on
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
         std::vector<Run> casters;                     // what casts shadows on the floor
-        std::vector<Run> outlines;  // the faces' instances grouped by how many edges may show
     };
     // The shadows' mask: the casters flattened onto the floor and drawn from above, kept for
     // the scene, light and floor it was drawn for.
@@ -79,7 +79,7 @@ private:
     // How a frame darkens the floor.
     enum class ShadowWay { None, Stencil, Mask };
     enum class Range { Triangles, Segments, Edges, Silhouettes };
-    enum class Lines { Segments, Edges, SegmentsAndEdges };
+    enum class Lines { Segments, SegmentsAndEdges, Silhouettes };
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
         GLuint texture = 0;
@@ -91,13 +91,16 @@ private:
     // The winding of a caster's faces that its flattened shadow keeps (0: both sides), drawn
     // onto a floor seen from above or from below.
     GLenum casterFront(const DrawInstance& d, bool fromAbove) const;
-    // What the view may show, by pass, with the drawing order uploaded; the outline edges'
-    // runs when `outlines`.
+    // What the view may show, by pass, with the drawing order uploaded; the outline edges
+    // chosen when `outlines`.
     Plan plan(const Camera& camera, const QMatrix4x4& viewProjection, const std::optional<QMatrix4x4>& flatten,
               bool outlines);
-    // Regroups the faces' runs by how many of each instance's edges are long enough to see
-    // over faces: a far model leaves out those the edges' shader would pass over.
-    void appendOutlines(const Camera& camera, const QMatrix4x4& viewProjection, Plan& plan);
+    // Chooses the outline edges of the faces' instances that are long enough to see over
+    // faces: a far model leaves out those the edges' shader would pass over.
+    void chooseOutlines(const Camera& camera, const QMatrix4x4& viewProjection, const Plan& plan);
+    // The chosen outline edges and the faces' silhouettes, in black over the faces: the edges
+    // hidden behind them and those too short to see passed over.
+    void drawOutlines(const std::vector<Run>& faces, const Camera& camera, const QMatrix4x4& viewProjection);
     void drawScene(const RenderState& state, const Camera& camera);
     // The way shadows are drawn this frame, the mask drawn first where a still scene wants it.
     ShadowWay chooseShadows(const RenderState& state);
@@ -135,10 +138,9 @@ private:
     void drawRun(const Run& run, Range range, BoundState& bound);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
-    // Lines in the instances' own colours, or all in `color`: the segments, the edges with
-    // the silhouettes, or both; `hide` passes over the edges hidden behind a closed surface's
-    // faces (drawn) and those too short to see.
-    void drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color, bool hide = false);
+    // Lines in the instances' own colours, or all in `color`: the segments, with the edges
+    // and the silhouettes, or the silhouettes alone.
+    void drawLines(const std::vector<Run>& runs, Lines lines, const QVector4D* color);
     void setLights(const RenderState& state, FacesUniforms& uniforms);
     // Blending that lays colour over the frame and leaves it opaque.
     void blendOver();
@@ -153,7 +155,7 @@ private:
 
     QOpenGLFunctions_3_3_Core* m_gl;
     FacesPrograms m_faces;
-    GlProgram m_flat, m_edges, m_silhouettes, m_background;
+    GlProgram m_flat, m_edges, m_silhouettes, m_background, m_placedEdgesProgram;
     bool m_ready = false;
     GlResources m_resources;
     DrawList m_list;
@@ -164,7 +166,8 @@ private:
     // What the instance stream holds: the drawing order, of the list's build.
     std::vector<int> m_uploadedOrder;
     quint64 m_uploadedList = 0;
-    std::vector<std::pair<int, int>> m_edgeGroups;  // while grouping outlines: edges, instance
+    PlacedEdges m_placedEdges;
+    quint64 m_placedList = 0;  // the list's build the edges were placed for
     GLuint m_streamBuffer = 0;
     GLsizeiptr m_streamCapacity = 0;
     GLuint m_backgroundTexture = 0;
@@ -173,7 +176,6 @@ private:
     int m_maxViewport = 0;
     bool m_batching = true;
     bool m_keepShadows = true;
-    bool m_hideEdges = false;  // while drawLines draws edges over faces
     ShadowMask m_mask;
     ShadowWay m_shadowWay = ShadowWay::None;
     quint64 m_lastRevision = 0;  // of the scene the last frame drew

@@ -17,12 +17,6 @@ struct Vertex {
     std::uint8_t color[4];
 };
 
-// A vertex of an edge always shown. Both carry the whole edge, so that they agree on whether
-// it is hidden.
-struct EdgeVertex {
-    Vec3f from, to, faceA, faceB;
-};
-
 struct Attribute {
     GLint size;
     GLenum type;  // bytes are normalised
@@ -124,7 +118,8 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     // The edges, with their faces turned outward where the surface is closed (and left
     // without where it is not, so that none is hidden).
     const FeatureEdges& e = mesh->edges;
-    std::vector<EdgeVertex> edgeVertices(e.fixed.size());
+    std::vector<EdgeVertex>& edgeVertices = g.edgeVertices;
+    edgeVertices.resize(e.fixed.size());
     const float out = float(mesh->outsideWinding);
     const auto outward = [out](const Vec3f& n) { return Vec3f{n.x * out, n.y * out, n.z * out}; };
     std::vector<std::pair<float, std::size_t>> longest;  // length, first index of the pair
@@ -145,14 +140,10 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeVertices.size() * sizeof(EdgeVertex)), edgeVertices.data(),
                        GL_STATIC_DRAW);
     pointAttributes(m_gl, GLsizei(sizeof(EdgeVertex)),
-                    {{3, GL_FLOAT, offsetof(EdgeVertex, from)},
-                     {3, GL_FLOAT, offsetof(EdgeVertex, to)},
-                     {3, GL_FLOAT, offsetof(EdgeVertex, faceA)},
-                     {3, GL_FLOAT, offsetof(EdgeVertex, faceB)}});
+                    {{3, GL_FLOAT, offsetof(EdgeVertex, from)}, {3, GL_FLOAT, offsetof(EdgeVertex, to)}});
     m_gl->glBindVertexArray(0);
     g.triangles = GLsizei(mesh->indices.size());
     g.segments = GLsizei(mesh->lines.size());
-    g.edges = GLsizei(edgeVertices.size());
     g.silhouettes = GLsizei(mesh->edges.silhouette.size());
     return g;
 }

@@ -13,17 +13,24 @@
 
 namespace platform::engine3d {
 
+// A vertex of an edge always shown: both of an edge's carry the whole edge, with the normals
+// of the faces that meet there, outward where the surface is closed (zero for none, or where
+// it is not).
+struct EdgeVertex {
+    Vec3f from, to, faceA, faceB;
+};
+
 struct GpuMesh {
     std::weak_ptr<const MeshData> source;
     GLuint vao = 0, vbo = 0, ebo = 0;
     // Ranges of the index buffer, one after the other: triangles, line segments, the smooth
     // edges with their neighbours (four indices each).
     GLsizei triangles = 0, segments = 0, silhouettes = 0;
-    // The edges always shown, in buffers of their own: two vertices each, with the faces
-    // that meet there (GlShaders.h), longest first, so that a far instance draws the first
-    // few only.
+    // The edges always shown, in buffers of their own: two vertices each (GlShaders.h),
+    // longest first, so that a far instance draws the first few only. The vertices stay here
+    // too, to be placed with the instances as outline edges (PlacedEdges.h).
     GLuint edgeVao = 0, edgeVbo = 0;
-    GLsizei edges = 0;                // vertices
+    std::vector<EdgeVertex> edgeVertices;
     std::vector<float> edgeLengths;  // per edge, in the mesh's units
     bool hasTexCoords = false, hasColors = false;
 };

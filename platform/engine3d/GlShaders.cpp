@@ -57,39 +57,40 @@ void main() {
 )";
 
 
-// Both ends of an edge read both its ends, so that they agree on whether it is passed over:
-// then both lie beyond the right of the view.
+// An edge's vertices carry both its ends: the first of a pair stands at the first.
 const char* const kEdgesMain = R"(
 layout(location = 0) in vec3 aFrom;
 layout(location = 1) in vec3 aTo;
-layout(location = 2) in vec3 aFaceA;
-layout(location = 3) in vec3 aFaceB;
-uniform vec3 uEye;
-uniform vec3 uViewDirection;
-uniform bool uParallel;
-uniform bool uHideBack;
+void main() {
+    vec4 world = iModel * vec4((gl_VertexID & 1) == 0 ? aFrom : aTo, 1.0);
+    handOn(world, vec3(0.0), vec2(0.0), vec4(1.0));
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Outline edges placed in the world (PlacedEdges.h), each vertex with both ends of its edge,
+// so that both agree on whether it is too short to see: then both lie beyond the right of the
+// view.
+const char* const kPlacedEdgesVertex = R"(
+layout(location = 0) in vec3 aFrom;
+layout(location = 1) in vec3 aTo;
+uniform mat4 uViewProjection;
 uniform vec2 uHalfViewport;  // pixels
 uniform float uShortest;     // pixels
 void main() {
-    vec4 from = iModel * vec4(aFrom, 1.0), to = iModel * vec4(aTo, 1.0);
-    handOn((gl_VertexID & 1) == 0 ? from : to, vec3(0.0), vec2(0.0), vec4(1.0));
-    vec4 a = uViewProjection * from, b = uViewProjection * to;
+    vec4 a = uViewProjection * vec4(aFrom, 1.0), b = uViewProjection * vec4(aTo, 1.0);
     gl_Position = (gl_VertexID & 1) == 0 ? a : b;
-    bool hidden = false;
-    if (uHideBack) {
-        // Normals turn with the placement's cofactors, whose sign follows its determinant.
-        mat3 m = mat3(iModel);
-        mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-        float turn = sign(dot(m[0], cross(m[1], m[2])));
-        vec3 toEye = uParallel ? -uViewDirection : uEye - from.xyz;
-        hidden = turn * dot(cofactors * aFaceA, toEye) < 0.0 && turn * dot(cofactors * aFaceB, toEye) < 0.0;
-    }
-    if (uShortest > 0.0 && a.w > 0.0 && b.w > 0.0) {
+    if (a.w > 0.0 && b.w > 0.0) {
         vec2 d = (a.xy / a.w - b.xy / b.w) * uHalfViewport;
-        hidden = hidden || dot(d, d) < uShortest * uShortest;
+        if (dot(d, d) < uShortest * uShortest) gl_Position = vec4(2.0, 0.0, 0.0, 1.0);
     }
-    if (hidden) gl_Position = vec4(2.0, 0.0, 0.0, 1.0);
 }
+)";
+
+const char* const kPlacedEdgesFragment = R"(
+uniform vec4 uFlatColor;
+out vec4 fragColor;
+void main() { fragColor = uFlatColor; }
 )";
 
 // Lit faces. Built with VERTEX_COLOR, PICTURE (0, or 1 by coordinates, 2 laid on planes),
@@ -330,7 +331,6 @@ GlProgram locate(QOpenGLFunctions_3_3_Core* gl, GLuint id)
     p.diffuseBoost = at("uDiffuseBoost");
     p.useFlatColor = at("uUseFlatColor");
     p.flatColor = at("uFlatColor");
-    p.hideBack = at("uHideBack");
     p.halfViewport = at("uHalfViewport");
     p.shortest = at("uShortest");
     p.shadowMask = at("uShadowMask");
@@ -355,6 +355,9 @@ GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind)
     if (kind == ShaderKind::Background) {
         shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
                    compile(gl, GL_FRAGMENT_SHADER, {kVersion, kBackgroundFragment})};
+    } else if (kind == ShaderKind::PlacedEdges) {
+        shaders = {compile(gl, GL_VERTEX_SHADER, {kVersion, kPlacedEdgesVertex}),
+                   compile(gl, GL_FRAGMENT_SHADER, {kVersion, kPlacedEdgesFragment})};
     } else {
         shaders.push_back(instanceVertexShader(gl, kind == ShaderKind::Edges));
         shaders.push_back(compile(gl, GL_FRAGMENT_SHADER, {kVersion, "in ", kVertexBlock, " v;\n", kFlatMain}));

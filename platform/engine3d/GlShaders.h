@@ -12,9 +12,8 @@ namespace platform::engine3d {
 
 inline constexpr int kMaxLights = 8;
 inline constexpr GLuint kInstanceAttribute = 4;  // to 10
-// The edges' vertices, in attributes 0 to 3: the edge's two ends (the first vertex of a pair
-// stands at the first), and the unit normals of the two faces that meet there, outward (zero
-// where there is no such face).
+// The edges' vertices, in attributes 0 and 1: the edge's two ends (the first vertex of a pair
+// stands at the first).
 
 // A program and the places of its uniforms (-1 where it has none of that name).
 struct GlProgram {
@@ -27,9 +26,8 @@ struct GlProgram {
         lightAttenuation, diffuseBoost;
     // Lines and shadows: one colour for all, or each instance's own.
     GLint useFlatColor, flatColor;
-    // Edges: those between two faces turned away are hidden; those shorter than uShortest
-    // pixels too.
-    GLint hideBack, halfViewport, shortest;
+    // Placed edges: those shorter than uShortest pixels are passed over.
+    GLint halfViewport, shortest;
     // Faces: the floor darkened by the shadows' mask.
     GLint shadowMask, shadowArea, floorHeight, shadowStrength;
 };
@@ -47,9 +45,9 @@ struct FacesLook {
 
 enum class ShaderKind {
     Flat,         // lines, shadows and stencil marks in one colour
-    Edges,        // the edges always shown, in one colour: those of a closed surface between two
-                  // faces turned away from the eye, and those too short to see, passed over
-                  // where asked
+    Edges,        // the edges always shown, in the instances' colours or in one
+    PlacedEdges,  // outline edges placed in the world, in one colour, those too short to see
+                  // passed over
     Silhouettes,  // smooth edges where the surface turns away, in one colour
     Background,   // a picture over the whole output
 };

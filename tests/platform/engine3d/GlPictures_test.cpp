@@ -8,7 +8,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace platform::engine3d;
 
@@ -117,6 +119,54 @@ TEST_F(GlPicturesTest, EdgesBehindASeeThroughBoxShowAndThoseBehindASolidOneDoNot
     engine.EngineSetMaterial(glass, record, "glass");
     engine.EngineSetTransparency(box, glass, -1);
     EXPECT_GT(black(), solid + solid / 5);
+}
+
+TEST_F(GlPicturesTest, EdgesBehindANearerBoxAreHiddenAndShowWhenItMovesAway)
+{
+    // A low white slab with a red box high above one of its sides, seen from straight above:
+    // the slab's edge runs beneath the box, where the box's top hides it. Moved away, the box
+    // takes its own edges along and uncovers the slab's.
+    shape(IEngine3D::Box, {0, 0, 0}, {1000, 1000, 100}, 0xFFFFFF);
+    const Handle box = shape(IEngine3D::Box, {500, 0, 500}, {600, 600, 100}, 0x0000FF);
+    topView(2000);
+    const auto pictures = [&] {
+        engine.EngineSetOutlineEdges(false);
+        const QImage plain = picture();
+        engine.EngineSetOutlineEdges(true);
+        return std::pair{plain, picture()};
+    };
+    const auto [plain, edged] = pictures();
+    // The box's top, and the ring of its outline around it.
+    std::vector<QPoint> inside, ring;
+    const auto red = [&](int x, int y) {
+        const QRgb c = plain.pixel(std::clamp(x, 0, kSize - 1), std::clamp(y, 0, kSize - 1));
+        return qRed(c) > 2 * qGreen(c) + 40;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            int near = 0;
+            for (int d = -3; d <= 3; ++d)
+                near += red(x + d, y) + red(x, y + d);
+            if (near == 14)
+                inside.push_back({x, y});
+            else if (near > 0)
+                ring.push_back({x, y});
+        }
+    ASSERT_GT(inside.size(), 500u);
+    const auto dark = [](const QImage& before, const QImage& after, const std::vector<QPoint>& points) {
+        int count = 0;
+        for (const QPoint& p : points)
+            count += darkening(before, after, p.x(), p.y()) > 40;
+        return count;
+    };
+    EXPECT_EQ(dark(plain, edged, inside), 0);     // the slab's edge beneath is hidden
+    EXPECT_GT(dark(plain, edged, ring), 4 * 30);  // the box's own outline shows
+    engine.EnginePlaceModel(box, {{-1500, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+    const auto [plainAfter, edgedAfter] = pictures();
+    // The slab's edge crosses where the box was, about 38 pixels of it; the box's outline is
+    // gone from there but for where the slab's edge crosses it.
+    EXPECT_GT(dark(plainAfter, edgedAfter, inside), 30);
+    EXPECT_LT(dark(plainAfter, edgedAfter, ring), 40);
 }
 
 TEST_F(GlPicturesTest, ASmoothShapeShowsItsSilhouetteOnly)

@@ -106,6 +106,11 @@ void BM_OfficeFloor(benchmark::State& state)
     engine.EngineSetOutlineEdges(edges);
     engine.EngineSetOption(kOptionShadow, shadows ? 1 : 0);
     QImage image;
+    // The first frames build what the renderer keeps between frames, compile the shaders
+    // they use and draw the shadows' mask: drawn before the timing, so that the figures are
+    // those of a still view.
+    for (int frame = 0; frame < 3; ++frame)
+        engine.EngineRenderImage(1024, 768, image);
     // The best frame as well: on a machine shared with other work it shows the renderer's own
     // cost better than the mean.
     double best = 1e9;
