@@ -259,14 +259,8 @@ void GlRenderer::uploadOrder()
     m_stream.resize(m_order.size());
     for (std::size_t k = 0; k < m_order.size(); ++k)
         m_stream[k] = records[std::size_t(m_order[k])];
-    // The buffer grows as needed and is refilled in place, without a new allocation a frame.
-    const auto bytes = GLsizeiptr(m_stream.size() * sizeof(InstanceRecord));
-    m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
-    if (bytes > m_streamCapacity) {
-        m_streamCapacity = bytes + bytes / 2;
-        m_gl->glBufferData(GL_ARRAY_BUFFER, m_streamCapacity, nullptr, GL_STREAM_DRAW);
-    }
-    m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_stream.data());
+    fillStreamBuffer(m_gl, m_streamBuffer, m_streamCapacity, m_stream.data(),
+                     GLsizeiptr(m_stream.size() * sizeof(InstanceRecord)));
 }
 
 void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range)

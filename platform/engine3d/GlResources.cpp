@@ -193,4 +193,15 @@ void GlResources::dropUnused(const Scene& scene)
     }
 }
 
+void fillStreamBuffer(QOpenGLFunctions_3_3_Core* gl, GLuint buffer, GLsizeiptr& capacity, const void* data,
+                      GLsizeiptr bytes)
+{
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        gl->glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    }
+    gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
 }  // namespace platform::engine3d

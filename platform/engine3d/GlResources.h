@@ -57,4 +57,9 @@ private:
     std::map<qint64, GLuint> m_textures;  // by the picture's cache key: shared pictures share one
 };
 
+// Fills an array buffer refilled every frame with `bytes` of `data`: it grows by half again when
+// too small and is otherwise refilled in place, without a new allocation a frame.
+void fillStreamBuffer(QOpenGLFunctions_3_3_Core* gl, GLuint buffer, GLsizeiptr& capacity, const void* data,
+                      GLsizeiptr bytes);
+
 }  // namespace platform::engine3d

@@ -128,15 +128,7 @@ int PlacedEdges::draw()
         return 0;
     m_gl->glBindVertexArray(m_vao);
     if (!m_uploaded) {
-        // The buffer grows as needed and is refilled in place, without a new allocation a
-        // frame.
-        const auto bytes = GLsizeiptr(m_chosen.size() * sizeof(Vec3f));
-        m_gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-        if (bytes > m_capacity) {
-            m_capacity = bytes + bytes / 2;
-            m_gl->glBufferData(GL_ARRAY_BUFFER, m_capacity, nullptr, GL_STREAM_DRAW);
-        }
-        m_gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_chosen.data());
+        fillStreamBuffer(m_gl, m_buffer, m_capacity, m_chosen.data(), GLsizeiptr(m_chosen.size() * sizeof(Vec3f)));
         m_uploaded = true;
     }
     m_gl->glDrawArrays(GL_LINES, 0, vertices);
