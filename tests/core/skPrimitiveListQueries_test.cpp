@@ -10,6 +10,7 @@
 #include <functional>
 
 namespace {
+using PrimitiveListQueriesTest = PrimitiveListTest;
 
 const skRect kBox(0, 0, 10, 10);
 
@@ -22,7 +23,7 @@ Maker make()
 
 } // namespace
 
-TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
+TEST_F(PrimitiveListQueriesTest, KindMaskIsTheCommonClassBitOfTheSelection)
 {
     struct Case
     {
@@ -60,7 +61,7 @@ TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
     }
 }
 
-TEST_F(PrimitiveListTest, FindSelectedOfKindReportsNoneOneSeveralOrForeign)
+TEST_F(PrimitiveListQueriesTest, FindSelectedOfKindReportsNoneOneSeveralOrForeign)
 {
     int status = -1;
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), nullptr);
@@ -78,7 +79,7 @@ TEST_F(PrimitiveListTest, FindSelectedOfKindReportsNoneOneSeveralOrForeign)
     EXPECT_EQ(status, 2);
 }
 
-TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasses)
+TEST_F(PrimitiveListQueriesTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasses)
 {
     // In list order: everything selected except the last polyline.
     TestPolygon* polygon = Put(new TestPolygon(4, kBox));
@@ -109,7 +110,7 @@ TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasse
     EXPECT_EQ(list.GetSelectedPolygon(), ellipse); // not the room, not the pillar
 }
 
-TEST_F(PrimitiveListTest, LockStateOfTheSelection)
+TEST_F(PrimitiveListQueriesTest, LockStateOfTheSelection)
 {
     struct Case
     {
@@ -128,7 +129,7 @@ TEST_F(PrimitiveListTest, LockStateOfTheSelection)
     }
 }
 
-TEST_F(PrimitiveListTest, CountsTakeGroupsOnceAndMembersApart)
+TEST_F(PrimitiveListQueriesTest, CountsTakeGroupsOnceAndMembersApart)
 {
     auto* group = Put(new skGroup(&list, 1, ""));
     TestBox* member = Add(1, kBox);
@@ -153,7 +154,7 @@ TEST_F(PrimitiveListTest, CountsTakeGroupsOnceAndMembersApart)
     EXPECT_EQ(list.SelectCategoryZeroObjects(), 1);
 }
 
-TEST_F(PrimitiveListTest, SelectingMarkedEditableAndInARectangle)
+TEST_F(PrimitiveListQueriesTest, SelectingMarkedEditableAndInARectangle)
 {
     TestBox* a = Add(4, {0, 0, 10, 10});
     TestBox* b = Add(5, {20, 0, 30, 10});
@@ -195,7 +196,7 @@ TEST_F(PrimitiveListTest, SelectingMarkedEditableAndInARectangle)
     EXPECT_EQ(r.x2, 0.0);
 }
 
-TEST_F(PrimitiveListTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
+TEST_F(PrimitiveListQueriesTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
 {
     TestBox* a = Add(4, kBox);
     TestBox* b = Add(4, kBox);
@@ -215,7 +216,7 @@ TEST_F(PrimitiveListTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
     EXPECT_EQ(collected, (std::vector<skPrimitive*>{b, a}));
 }
 
-TEST_F(PrimitiveListTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKept)
+TEST_F(PrimitiveListQueriesTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKept)
 {
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
     TestTrack* first = Put(new TestTrack(4, kBox));
@@ -235,7 +236,7 @@ TEST_F(PrimitiveListTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKe
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
 }
 
-TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
+TEST_F(PrimitiveListQueriesTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
 {
     auto lengthOf = [](TestBox* o, double length) {
         o->m_length = length;
@@ -264,7 +265,7 @@ TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
     EXPECT_EQ(list.SumSelectedPolygonAreas(), 0.0);
 }
 
-TEST_F(PrimitiveListTest, SegmentsAndSplitsCountOnlySelectedPlainPolys)
+TEST_F(PrimitiveListQueriesTest, SegmentsAndSplitsCountOnlySelectedPlainPolys)
 {
     struct Shape
     {
