@@ -12,13 +12,13 @@
 namespace {
 using PrimitiveListQueriesTest = PrimitiveListTest;
 
-const skRect kBox(0, 0, 10, 10);
+const skRect kQueriedBox(0, 0, 10, 10);
 
 using Maker = std::function<skPrimitive*()>;
 template <class T>
 Maker make()
 {
-    return [] { return new T(4, kBox); };
+    return [] { return new T(4, kQueriedBox); };
 }
 
 } // namespace
@@ -35,9 +35,9 @@ TEST_F(PrimitiveListQueriesTest, KindMaskIsTheCommonClassBitOfTheSelection)
     };
     const std::vector<Case> cases{
         {"nothing", {}, 0, 0, 0},
-        {"wall and floor", {make<TestWall>(), [] { return new TestFloor(2, kBox, 0); }}, 0, 2, 0xC},
+        {"wall and floor", {make<TestWall>(), [] { return new TestFloor(2, kQueriedBox, 0); }}, 0, 2, 0xC},
         {"two walls", {make<TestWall>(), make<TestWall>()}, 0x4, 2, 0x4},
-        {"a room, not a floor", {[] { return new TestRoom(2, kBox, 0); }}, 0x400000, 1, 0x400000},
+        {"a room, not a floor", {[] { return new TestRoom(2, kQueriedBox, 0); }}, 0x400000, 1, 0x400000},
         {"ellipse before polygon", {make<TestEllipse>()}, 0x1000000, 1, 0x1000000},
         {"pick point", {[] { return new skPickPoint(0, 4, 0, 0); }}, 0x100000, 1, 0x100000},
         {"group", {[this] { return new skGroup(&list, 4, ""); }}, 0x200, 1, 0x200},
@@ -46,10 +46,10 @@ TEST_F(PrimitiveListQueriesTest, KindMaskIsTheCommonClassBitOfTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         list.DeleteAll();
-        Put(new TestWall(4, kBox))->Select(); // dead: never counted
+        Put(new TestWall(4, kQueriedBox))->Select(); // dead: never counted
         list.NextStep();
         list.GetObjects().GetTail()->MarkDeleted(list);
-        Put(new TestPolyline(4, kBox)); // live but not selected
+        Put(new TestPolyline(4, kQueriedBox)); // live but not selected
         for (const Maker& m : c.selected)
             Put(m())->Select();
         int count = -1;
@@ -67,14 +67,14 @@ TEST_F(PrimitiveListQueriesTest, FindSelectedOfKindReportsNoneOneSeveralOrForeig
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), nullptr);
     EXPECT_EQ(status, 3);
 
-    TestWall* first = Put(new TestWall(4, kBox));
+    TestWall* first = Put(new TestWall(4, kQueriedBox));
     first->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4 | 0x1, status), first);
     EXPECT_EQ(status, 0);
-    Put(new TestWall(4, kBox))->Select();
+    Put(new TestWall(4, kQueriedBox))->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), first);
     EXPECT_EQ(status, 1);
-    Put(new TestString(4, kBox))->Select();
+    Put(new TestString(4, kQueriedBox))->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), nullptr);
     EXPECT_EQ(status, 2);
 }
@@ -82,19 +82,19 @@ TEST_F(PrimitiveListQueriesTest, FindSelectedOfKindReportsNoneOneSeveralOrForeig
 TEST_F(PrimitiveListQueriesTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasses)
 {
     // In list order: everything selected except the last polyline.
-    TestPolygon* polygon = Put(new TestPolygon(4, kBox));
-    TestWall* wall = Put(new TestWall(4, kBox));
-    TestRoom* room = Put(new TestRoom(2, kBox, 0));
-    TestPillarKind* pillar = Put(new TestPillarKind(4, kBox));
-    TestEllipse* ellipse = Put(new TestEllipse(4, kBox));
-    TestPolyline* line = Put(new TestPolyline(4, kBox));
+    TestPolygon* polygon = Put(new TestPolygon(4, kQueriedBox));
+    TestWall* wall = Put(new TestWall(4, kQueriedBox));
+    TestRoom* room = Put(new TestRoom(2, kQueriedBox, 0));
+    TestPillarKind* pillar = Put(new TestPillarKind(4, kQueriedBox));
+    TestEllipse* ellipse = Put(new TestEllipse(4, kQueriedBox));
+    TestPolyline* line = Put(new TestPolyline(4, kQueriedBox));
     skPickPoint* pick = Put(new skPickPoint(0, 4, 0, 0));
     skControlPoint* point = Put(new skControlPoint(skPoint(0, 0), 4));
     for (skPrimitive* o : std::initializer_list<skPrimitive*>{polygon, wall, room, pillar, ellipse, line, pick, point})
         o->Select();
-    Put(new TestPolyline(4, kBox));
+    Put(new TestPolyline(4, kQueriedBox));
     list.NextStep();
-    Put(new TestTrack(4, kBox))->Select();
+    Put(new TestTrack(4, kQueriedBox))->Select();
     list.GetObjects().GetTail()->MarkDeleted(list);
 
     EXPECT_EQ(list.GetFirstSelectedPolyline(), wall);
@@ -119,9 +119,9 @@ TEST_F(PrimitiveListQueriesTest, LockStateOfTheSelection)
     };
     for (const Case& c : std::vector<Case>{{{}, 0}, {{0, 0}, 0}, {{1, 1}, 1}, {{1, 0}, 2}, {{0, 1, 1}, 2}}) {
         list.DeleteAll();
-        Add(4, kBox)->SetLocked(1); // not selected: no say
+        Add(4, kQueriedBox)->SetLocked(1); // not selected: no say
         for (int locked : c.locked) {
-            TestBox* o = Add(4, kBox);
+            TestBox* o = Add(4, kQueriedBox);
             o->Select();
             o->SetLocked(std::uint8_t(locked));
         }
@@ -132,11 +132,11 @@ TEST_F(PrimitiveListQueriesTest, LockStateOfTheSelection)
 TEST_F(PrimitiveListQueriesTest, CountsTakeGroupsOnceAndMembersApart)
 {
     auto* group = Put(new skGroup(&list, 1, ""));
-    TestBox* member = Add(1, kBox);
+    TestBox* member = Add(1, kQueriedBox);
     member->m_group = group->m_group;
-    Add(1, kBox);
-    Put(new TestFloor(2, kBox, 0));
-    Put(new TestRoom(2, kBox, 0));
+    Add(1, kQueriedBox);
+    Put(new TestFloor(2, kQueriedBox, 0));
+    Put(new TestRoom(2, kQueriedBox, 0));
     group->Select();
     member->Select();
 
@@ -146,10 +146,10 @@ TEST_F(PrimitiveListQueriesTest, CountsTakeGroupsOnceAndMembersApart)
     EXPECT_EQ(list.CountFloors(), 2);
     EXPECT_EQ(list.CountAlive(), 5);
     EXPECT_EQ(list.HasCategoryZeroObject(), 0);
-    TestBox* underlayPart = Add(0, kBox);
+    TestBox* underlayPart = Add(0, kQueriedBox);
     underlayPart->m_group = group->m_group;
     EXPECT_EQ(list.HasCategoryZeroObject(), 0); // a group member is not top-level
-    Add(0, kBox);
+    Add(0, kQueriedBox);
     EXPECT_EQ(list.HasCategoryZeroObject(), 1);
     EXPECT_EQ(list.SelectCategoryZeroObjects(), 1);
 }
@@ -198,8 +198,8 @@ TEST_F(PrimitiveListQueriesTest, SelectingMarkedEditableAndInARectangle)
 
 TEST_F(PrimitiveListQueriesTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
 {
-    TestBox* a = Add(4, kBox);
-    TestBox* b = Add(4, kBox);
+    TestBox* a = Add(4, kQueriedBox);
+    TestBox* b = Add(4, kQueriedBox);
     b->SelectPrimary();
     a->Select();
     EXPECT_EQ(list.GetPrimarySelected(), b);
@@ -219,13 +219,13 @@ TEST_F(PrimitiveListQueriesTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
 TEST_F(PrimitiveListQueriesTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKept)
 {
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
-    TestTrack* first = Put(new TestTrack(4, kBox));
-    TestTrack* second = Put(new TestTrack(4, kBox));
+    TestTrack* first = Put(new TestTrack(4, kQueriedBox));
+    TestTrack* second = Put(new TestTrack(4, kQueriedBox));
     EXPECT_EQ(list.GetCurrentTrack(), first);
 
     doc.trackId = second->m_id.GetValue();
     EXPECT_EQ(list.GetCurrentTrack(), second);
-    doc.trackId = Add(4, kBox)->m_id.GetValue(); // not a track
+    doc.trackId = Add(4, kQueriedBox)->m_id.GetValue(); // not a track
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
 
     doc.trackId = 0;
@@ -246,15 +246,15 @@ TEST_F(PrimitiveListQueriesTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygon
         o->m_area = area;
         return o;
     };
-    lengthOf(Put(new TestPolyline(4, kBox)), 10)->Select();
-    lengthOf(Put(new TestWall(4, kBox)), 7)->Select(); // a wall is a line here
-    lengthOf(Put(new TestPolyline(4, kBox)), 100);     // not selected
-    lengthOf(areaOf(Put(new TestPolygon(4, kBox)), -20), 50)->Select(); // area by its size; no length
-    areaOf(Put(new TestPillarKind(4, kBox)), 3)->Select();
-    areaOf(Put(new TestEllipse(4, kBox)), 0.5)->Select();
-    areaOf(Put(new TestBox(4, kBox)), 1000)->Select(); // outside both families
+    lengthOf(Put(new TestPolyline(4, kQueriedBox)), 10)->Select();
+    lengthOf(Put(new TestWall(4, kQueriedBox)), 7)->Select(); // a wall is a line here
+    lengthOf(Put(new TestPolyline(4, kQueriedBox)), 100);     // not selected
+    lengthOf(areaOf(Put(new TestPolygon(4, kQueriedBox)), -20), 50)->Select(); // area by its size; no length
+    areaOf(Put(new TestPillarKind(4, kQueriedBox)), 3)->Select();
+    areaOf(Put(new TestEllipse(4, kQueriedBox)), 0.5)->Select();
+    areaOf(Put(new TestBox(4, kQueriedBox)), 1000)->Select(); // outside both families
     list.NextStep();
-    TestBox* dead = lengthOf(areaOf(Put(new TestPolygon(4, kBox)), 400), 400);
+    TestBox* dead = lengthOf(areaOf(Put(new TestPolygon(4, kQueriedBox)), 400), 400);
     dead->Select();
     dead->MarkDeleted(list);
 
