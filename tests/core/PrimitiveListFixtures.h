@@ -104,7 +104,7 @@ public:
     int m_grip = -1;
     skMatrix2D m_drawnWith;
 };
-inline TESSARO_IMPLEMENT_SERIAL(TestBox, skPrimitive, VERSIONABLE_SCHEMA | 25)
+// Its run-time record: PrimitiveListFixtures.cpp, once per program.
 
 // A class name as a template argument.
 template <std::size_t N>
