@@ -15,7 +15,7 @@ namespace {
 
 QString ListText(const char* utf8) { return QString::fromUtf8(utf8); }
 
-skPolygon Rect(double x, double y, double w, double h, bool clockwise = false)
+skPolygon ListRect(double x, double y, double w, double h, bool clockwise = false)
 {
     std::vector<skPoint> points{skPoint(x, y), skPoint(x + w, y), skPoint(x + w, y + h), skPoint(x, y + h)};
     if (clockwise)
@@ -77,9 +77,9 @@ TEST_F(ListTablesTest, FloorsWithEqualNamesShareARowAndClockwiseAreasArePositive
 {
     settings.capacityColumn = true;
     settings.partsLayerName = ListText("パーツ");
-    AddFloor(Rect(0, 0, 2000, 3000), "1F", "東", 12);
-    AddFloor(Rect(5000, 0, 1000, 1000, true), "1F", "東", 99);
-    AddFloor(Rect(0, 5000, 1000, 2000), "1F", "", 4);
+    AddFloor(ListRect(0, 0, 2000, 3000), "1F", "東", 12);
+    AddFloor(ListRect(5000, 0, 1000, 1000, true), "1F", "東", 99);
+    AddFloor(ListRect(0, 5000, 1000, 2000), "1F", "", 4);
     const auto table = MakeFloorListTable(list(), settings);
     ASSERT_TRUE(table);
     EXPECT_EQ(Cells(*table),
@@ -98,8 +98,8 @@ TEST_F(ListTablesTest, FloorsWithEqualNamesShareARowAndClockwiseAreasArePositive
 
 TEST_F(ListTablesTest, OnlySelectedFloorsTakePartWhenSomeAreSelected)
 {
-    AddFloor(Rect(0, 0, 1000, 1000), "A", "");
-    AddFloor(Rect(2000, 0, 1000, 1000), "B", "")->Select();
+    AddFloor(ListRect(0, 0, 1000, 1000), "A", "");
+    AddFloor(ListRect(2000, 0, 1000, 1000), "B", "")->Select();
     const auto table = MakeFloorListTable(list(), settings);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Rows(), 3);
@@ -115,12 +115,12 @@ TEST_F(ListTablesTest, EmptyListsSayWhatIsMissing)
 
 TEST_F(ListTablesTest, ZonesAreListedOnceUnderTheirEnclosingZones)
 {
-    AddZone(Rect(0, 0, 10000, 10000), skZone::LevelZone, "本社");
-    AddZone(Rect(20000, 0, 1000, 1000, true), skZone::LevelSpace, "倉庫");
-    AddZone(Rect(1000, 1000, 4000, 4000), skZone::LevelArea, "営業");
-    AddZone(Rect(1500, 1500, 1000, 1000), skZone::LevelSpace, "会議室");
-    AddZone(Rect(8000, 8000, 1000, 1000), skZone::LevelSpace, "受付");
-    AddZone(Rect(30000, 0, 1000, 2000), skZone::LevelZone, "支社");
+    AddZone(ListRect(0, 0, 10000, 10000), skZone::LevelZone, "本社");
+    AddZone(ListRect(20000, 0, 1000, 1000, true), skZone::LevelSpace, "倉庫");
+    AddZone(ListRect(1000, 1000, 4000, 4000), skZone::LevelArea, "営業");
+    AddZone(ListRect(1500, 1500, 1000, 1000), skZone::LevelSpace, "会議室");
+    AddZone(ListRect(8000, 8000, 1000, 1000), skZone::LevelSpace, "受付");
+    AddZone(ListRect(30000, 0, 1000, 2000), skZone::LevelZone, "支社");
     const auto table = MakeZoneListTable(list(), settings);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->Columns(), 18);
