@@ -247,13 +247,19 @@ function(tessaro_add_fuzzer name)
 endfunction()
 
 # The GoogleTest filter of a test file's own suites, read from its TEST lines: <suite>.* and the
-# names that parameterised and typed suites take.
+# names that parameterised and typed suites take. A test whose suite is not on its TEST line would
+# be left out of every filter, so the file is refused.
 function(tessaro_test_file_filter out_var src)
-  set(test_macro "(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z_0-9]+)[ \t]*,")
-  file(STRINGS ${src} lines REGEX "^[ \t]*${test_macro}")
+  set(test_macro "(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+  set(suite_name "[ \t]*([A-Za-z_0-9]+)[ \t]*,")
+  file(STRINGS ${src} starts REGEX "^[ \t]*${test_macro}")
+  file(STRINGS ${src} lines REGEX "^[ \t]*${test_macro}${suite_name}")
+  if(NOT starts STREQUAL lines)
+    message(FATAL_ERROR "${src}: every TEST line names its suite, which the test's filter takes")
+  endif()
   set(patterns)
   foreach(line IN LISTS lines)
-    string(REGEX MATCH "${test_macro}" match "${line}")
+    string(REGEX MATCH "${test_macro}${suite_name}" match "${line}")
     set(suite ${CMAKE_MATCH_3})
     if(CMAKE_MATCH_1 AND CMAKE_MATCH_2)
       list(APPEND patterns "*/${suite}/*")
@@ -269,18 +275,17 @@ function(tessaro_test_file_filter out_var src)
   set(${out_var} ${patterns} PARENT_SCOPE)
 endfunction()
 
-# tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...] [OWN_EXECUTABLE <stem> ...]
-#                          [NO_BATCH <stem> ...])
+# tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...] [OWN_EXECUTABLE <stem> ...])
 # Every <stem>_test.cpp of the calling folder is one CTest test <prefix>_<stem>. The files build
 # into one executable, <prefix>_tests, compiled in batches (tessaro_test_batches): one link in place
 # of one per file, and the headers the files share parsed once a batch. Each test runs that
 # executable with a filter of its own file's suites, read when the build is configured (a changed
 # test file configures it again), so that a suite belongs to one file of a folder.
 # OWN_EXECUTABLE: files built into an executable <prefix>_<stem> of their own, for those that
-# cannot share one (a main or a global test environment of their own, other compile settings).
-# NO_BATCH: files compiled alone in the folder's executable (file-local names another file has).
+# cannot share one (a main or a global test environment of their own, other compile settings,
+# definitions of a helper that differ from another file's).
 function(tessaro_add_folder_tests prefix)
-  cmake_parse_arguments(A "QT_APP" "" "DEPS;ENV;OWN_EXECUTABLE;NO_BATCH" ${ARGN})
+  cmake_parse_arguments(A "QT_APP" "" "DEPS;ENV;OWN_EXECUTABLE" ${ARGN})
   set(qt_app)
   if(A_QT_APP)
     set(qt_app QT_APP)
@@ -296,9 +301,6 @@ function(tessaro_add_folder_tests prefix)
       continue()
     endif()
     list(APPEND shared ${src})
-    if(stem IN_LIST A_NO_BATCH)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
     tessaro_test_file_filter(patterns ${src})
     if(NOT patterns)
@@ -326,7 +328,8 @@ function(tessaro_add_folder_tests prefix)
   foreach(entry IN LISTS filters)
     string(REGEX REPLACE "=.*" "" stem "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" filter "${entry}")
-    tessaro_register_test(${prefix}_${stem} COMMAND ${prefix}_tests --gtest_filter=${filter} ENV ${A_ENV} ${qt_app})
+    tessaro_register_test(${prefix}_${stem} COMMAND ${prefix}_tests --gtest_filter=${filter} ENV ${A_ENV}
+                          ${qt_app})
   endforeach()
 endfunction()
 
