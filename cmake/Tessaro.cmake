@@ -116,22 +116,14 @@ function(tessaro_test_compile_settings target)
                                                TESSARO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# tessaro_add_test(<name> SOURCES ... [DEPS ...] [QT_APP] [ENV var=value ...] [LABELS ...] [TIMEOUT s])
-# QT_APP: the test main creates a QApplication (offscreen unless ENV picks a platform).
-# Every test binary is one CTest test; TESSARO_TEST_DATA names tests/data.
-# In a fuzz tree the tests run under the sanitizers. Without TESSARO_TESTS the target still exists
-# (so that folders may add properties and dependencies to it) but is neither built by default nor
-# registered.
-function(tessaro_add_test name)
-  cmake_parse_arguments(A "QT_APP" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
-  set(registered TRUE)
-  if(NOT TESSARO_TESTS)
-    set(registered FALSE)
-  endif()
+# The executable of one or more test files. Without TESSARO_TESTS the target still exists (so that
+# folders may add properties and dependencies to it) but is not built by default.
+function(tessaro_test_executable name)
+  cmake_parse_arguments(A "QT_APP" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   tessaro_test_compile_settings(${name})
   target_precompile_headers(${name} REUSE_FROM tessaro_test_pch)
-  if(NOT registered)
+  if(NOT TESSARO_TESTS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
   if(A_QT_APP)
@@ -144,10 +136,29 @@ function(tessaro_add_test name)
   list(REMOVE_ITEM A_DEPS Qt6::Test)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(NOT registered)
+endfunction()
+
+# Compiles a test executable's sources in batches, one compiler run each: most of a test file's
+# compile time goes into the project's headers and GoogleTest's templates, which the files of a
+# batch parse and instantiate once. A file's file-local names must then differ from those of the
+# other files of its executable.
+set(TESSARO_TEST_BATCH 8 CACHE STRING "Test files in one batch of a test executable")
+function(tessaro_test_batches target)
+  if(NOT TESSARO_UNITY)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSARO_TEST_BATCH})
+  # As in the libraries: g++ takes the files after the first of a batch for headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# One CTest test running COMMAND, with what every test's environment has: the sanitizers' options,
+# Mesa's driver kept loaded on the xcb platform, Qt's offscreen platform unless ENV picks one.
+function(tessaro_register_test name)
+  cmake_parse_arguments(A "QT_APP" "TIMEOUT" "COMMAND;ENV;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${A_COMMAND})
   set(env ${A_ENV} ${TESSARO_SANITIZER_ENV})
   if(TESSARO_MESA_DRIVER AND "${A_ENV}" MATCHES "QT_QPA_PLATFORM=xcb")
     list(APPEND env LD_PRELOAD=${TESSARO_MESA_DRIVER})
@@ -159,6 +170,28 @@ function(tessaro_add_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# tessaro_add_test(<name> SOURCES ... [DEPS ...] [QT_APP] [BATCH] [ENV var=value ...] [LABELS ...]
+#                  [TIMEOUT s])
+# QT_APP: the test main creates a QApplication (offscreen unless ENV picks a platform). BATCH: the
+# sources compile in batches (tessaro_test_batches).
+# Every test binary is one CTest test; TESSARO_TEST_DATA names tests/data.
+# In a fuzz tree the tests run under the sanitizers.
+function(tessaro_add_test name)
+  cmake_parse_arguments(A "QT_APP;BATCH" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  set(qt_app)
+  if(A_QT_APP)
+    set(qt_app QT_APP)
+  endif()
+  tessaro_test_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_DEPS} ${qt_app})
+  if(A_BATCH)
+    tessaro_test_batches(${name})
+  endif()
+  if(TESSARO_TESTS)
+    tessaro_register_test(${name} COMMAND ${name} ENV ${A_ENV} LABELS ${A_LABELS} TIMEOUT ${A_TIMEOUT}
+                          ${qt_app})
+  endif()
 endfunction()
 
 # tessaro_add_benchmark(<name> SOURCES ... [DEPS ...]): Google Benchmark executables, built, not run by CTest.
@@ -213,19 +246,90 @@ function(tessaro_add_fuzzer name)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${env}")
 endfunction()
 
-# tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...]): one test binary <prefix>_<name>
-# for every <name>_test.cpp in the calling folder.
+# The GoogleTest filter of a test file's own suites, read from its TEST lines: <suite>.* and the
+# names that parameterised and typed suites take. A test whose suite is not on its TEST line would
+# be left out of every filter, so the file is refused.
+function(tessaro_test_file_filter out_var src)
+  set(test_macro "(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+  set(suite_name "[ \t]*([A-Za-z_0-9]+)[ \t]*,")
+  file(STRINGS ${src} starts REGEX "^[ \t]*${test_macro}")
+  file(STRINGS ${src} lines REGEX "^[ \t]*${test_macro}${suite_name}")
+  if(NOT starts STREQUAL lines)
+    message(FATAL_ERROR "${src}: every TEST line names its suite, which the test's filter takes")
+  endif()
+  set(patterns)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${test_macro}${suite_name}" match "${line}")
+    set(suite ${CMAKE_MATCH_3})
+    if(CMAKE_MATCH_1 AND CMAKE_MATCH_2)
+      list(APPEND patterns "*/${suite}/*")
+    elseif(CMAKE_MATCH_1)
+      list(APPEND patterns "${suite}/*")
+    elseif(CMAKE_MATCH_2 STREQUAL "_P")
+      list(APPEND patterns "*/${suite}.*")
+    else()
+      list(APPEND patterns "${suite}.*")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES patterns)
+  set(${out_var} ${patterns} PARENT_SCOPE)
+endfunction()
+
+# tessaro_add_folder_tests(<prefix> [DEPS ...] [QT_APP] [ENV ...] [OWN_EXECUTABLE <stem> ...])
+# Every <stem>_test.cpp of the calling folder is one CTest test <prefix>_<stem>. The files build
+# into one executable, <prefix>_tests, compiled in batches (tessaro_test_batches): one link in place
+# of one per file, and the headers the files share parsed once a batch. Each test runs that
+# executable with a filter of its own file's suites, read when the build is configured (a changed
+# test file configures it again), so that a suite belongs to one file of a folder.
+# OWN_EXECUTABLE: files built into an executable <prefix>_<stem> of their own, for those that
+# cannot share one (a main or a global test environment of their own, other compile settings,
+# definitions of a helper that differ from another file's).
 function(tessaro_add_folder_tests prefix)
-  cmake_parse_arguments(A "QT_APP" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "QT_APP" "" "DEPS;ENV;OWN_EXECUTABLE" ${ARGN})
   set(qt_app)
   if(A_QT_APP)
     set(qt_app QT_APP)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(shared)
+  set(filters)
   foreach(src IN LISTS sources)
     get_filename_component(stem ${src} NAME_WE)
     string(REGEX REPLACE "_test$" "" stem ${stem})
-    tessaro_add_test(${prefix}_${stem} SOURCES ${src} DEPS ${A_DEPS} ${qt_app} ENV ${A_ENV})
+    if(stem IN_LIST A_OWN_EXECUTABLE)
+      tessaro_add_test(${prefix}_${stem} SOURCES ${src} DEPS ${A_DEPS} ${qt_app} ENV ${A_ENV})
+      continue()
+    endif()
+    list(APPEND shared ${src})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    tessaro_test_file_filter(patterns ${src})
+    if(NOT patterns)
+      message(FATAL_ERROR "${src} declares no test")
+    endif()
+    foreach(pattern IN LISTS patterns)
+      string(MAKE_C_IDENTIFIER "${pattern}" key)
+      if(DEFINED owner_${key})
+        message(FATAL_ERROR "${src} and ${owner_${key}} both have tests of ${pattern}, "
+                            "which their folder's executable cannot tell apart")
+      endif()
+      set(owner_${key} ${src})
+    endforeach()
+    list(JOIN patterns ":" filter)
+    list(APPEND filters "${stem}=${filter}")
+  endforeach()
+  if(NOT shared)
+    return()
+  endif()
+  tessaro_test_executable(${prefix}_tests SOURCES ${shared} DEPS ${A_DEPS} ${qt_app})
+  tessaro_test_batches(${prefix}_tests)
+  if(NOT TESSARO_TESTS)
+    return()
+  endif()
+  foreach(entry IN LISTS filters)
+    string(REGEX REPLACE "=.*" "" stem "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" filter "${entry}")
+    tessaro_register_test(${prefix}_${stem} COMMAND ${prefix}_tests --gtest_filter=${filter} ENV ${A_ENV}
+                          ${qt_app})
   endforeach()
 endfunction()
 

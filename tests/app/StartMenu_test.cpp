@@ -28,7 +28,7 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+void WriteMenuFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -41,7 +41,7 @@ TEST(MenuFile, LinesChangeTheRecordsInOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath("Menu.ini");
     // Empty lines do not count; a short line changes only its fields; extra lines are ignored.
-    WriteFile(path, "X\t1\tmy\t10\t20\t200\t40\r\n\r\nWIZARD\r\nSAMPLE\r\nOPEN\r\nNEW\t0\r\nCLOSE\t1\r\nMORE\t0\r\n");
+    WriteMenuFile(path, "X\t1\tmy\t10\t20\t200\t40\r\n\r\nWIZARD\r\nSAMPLE\r\nOPEN\r\nNEW\t0\r\nCLOSE\t1\r\nMORE\t0\r\n");
     std::vector<StartMenuButton> buttons = StartMenu::DefaultButtons(false);
     StartMenu::ReadMenuFile(path, buttons);
     EXPECT_EQ(buttons[0].name, "X");
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(StartMenuTest, ButtonsTakeTheirPicturesAndPlacesFromTheProgramFolder)
 {
-    WriteFile(program.filePath("Menu.ini"), "X\t1\tmy\t10\t20\t200\t40\nWIZARD\nSAMPLE\nOPEN\nNEW\t0\n");
+    WriteMenuFile(program.filePath("Menu.ini"), "X\t1\tmy\t10\t20\t200\t40\nWIZARD\nSAMPLE\nOPEN\nNEW\t0\n");
     QDir().mkpath(program.filePath("Bitmap/MENU"));
     QImage face(200, 40, QImage::Format_RGB32);
     for (const char* name : {"my_1.bmp", "my_2.bmp", "my_3.bmp"}) {

@@ -1,7 +1,8 @@
 // Doubles of the services the model root reaches (document, application,
 // customizer host, 3D engine, XML writer) and two small drawing classes for
-// tests: a point with a position and a shape stored under a class word. Include it in one source file per test binary
-// (it defines the classes' run-time records).
+// tests: a point with a position and a shape stored under a class word. Their run-time records are
+// defined once per program, in the object library model_test_doubles (ModelTestDoubles.cpp), which
+// every test executable including this header links.
 #pragma once
 
 #include "core/persist/CCompoundStorage.h"
@@ -199,9 +200,6 @@ public:
 
     std::int32_t value = 0;
 };
-
-inline TESSARO_IMPLEMENT_SERIAL(TestPoint, skPrimitive, VERSIONABLE_SCHEMA | 25)
-inline TESSARO_IMPLEMENT_SERIAL(TestShape, skPrimitive, VERSIONABLE_SCHEMA | 25)
 
 // Installs the doubles for one test and puts every process-wide thing back
 // afterwards; the class word "Polyline" makes the test shape.

@@ -104,7 +104,7 @@ public:
     int m_grip = -1;
     skMatrix2D m_drawnWith;
 };
-inline TESSARO_IMPLEMENT_SERIAL(TestBox, skPrimitive, VERSIONABLE_SCHEMA | 25)
+// Its run-time record: PrimitiveListFixtures.cpp, once per program.
 
 // A class name as a template argument.
 template <std::size_t N>
@@ -191,10 +191,10 @@ public:
     double m_surface;
 };
 
-class TestDocument : public IModelDocument, public IPrimitiveListDocument
+class ListDocument : public IModelDocument, public IPrimitiveListDocument
 {
 public:
-    TestDocument()
+    ListDocument()
     {
         for (auto& layer : layers)
             layer = std::make_unique<skLayer>();
@@ -226,7 +226,7 @@ public:
     std::uint64_t trackId = 0;
 };
 
-class TestApplication : public WindowLayerApplication, public IPrimitiveListApplication
+class ListApplication : public WindowLayerApplication, public IPrimitiveListApplication
 {
 public:
     IModelDocument* GetDocument() const override { return document; }
@@ -286,8 +286,8 @@ protected:
         return texts;
     }
 
-    TestDocument doc;
-    TestApplication app;
+    ListDocument doc;
+    ListApplication app;
     TestHost host;
     skPrimitiveList list;
 };

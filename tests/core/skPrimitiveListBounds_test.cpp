@@ -12,12 +12,13 @@
 using platform::gdi::Op;
 
 namespace {
+using PrimitiveListBoundsTest = PrimitiveListTest;
 
 bool same(const skRect& a, const skRect& b) { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; }
 
 } // namespace
 
-TEST_F(PrimitiveListTest, EveryBoundsQueryOfAnEmptyTakeIsZero)
+TEST_F(PrimitiveListBoundsTest, EveryBoundsQueryOfAnEmptyTakeIsZero)
 {
     using Query = std::function<int(skRect&)>;
     const std::vector<Query> queries{
@@ -38,7 +39,7 @@ TEST_F(PrimitiveListTest, EveryBoundsQueryOfAnEmptyTakeIsZero)
     }
 }
 
-TEST_F(PrimitiveListTest, BoundsTakeTheirOwnMembersAndRectangles)
+TEST_F(PrimitiveListBoundsTest, BoundsTakeTheirOwnMembersAndRectangles)
 {
     TestBox* a = Add(4, {0, 0, 10, 10});
     a->m_drawMargin = 1.0;
@@ -81,7 +82,7 @@ TEST_F(PrimitiveListTest, BoundsTakeTheirOwnMembersAndRectangles)
     EXPECT_TRUE(same(r, {-100, -5, 600, 600}));
 }
 
-TEST_F(PrimitiveListTest, AGroupWithoutMembersAddsNothingToAnExtent)
+TEST_F(PrimitiveListBoundsTest, AGroupWithoutMembersAddsNothingToAnExtent)
 {
     // A group whose only member was deleted has zero bounds beside a box far from the origin.
     auto* group = Put(new skGroup(&list, 4, QStringLiteral("g")));
@@ -141,7 +142,7 @@ public:
     std::array<skPoint, 4> GetOutlineCorners() const override { return {{{-5, 5}, {5, -5}, {15, 5}, {5, 15}}}; }
 };
 
-TEST_F(PrimitiveListTest, SelectedExtentAddsTheTurnedOutlineOfAnIslandPattern)
+TEST_F(PrimitiveListBoundsTest, SelectedExtentAddsTheTurnedOutlineOfAnIslandPattern)
 {
     auto* layout = Put(new TestLayout(4, {0, 0, 10, 10}));
     layout->Select();
@@ -150,7 +151,7 @@ TEST_F(PrimitiveListTest, SelectedExtentAddsTheTurnedOutlineOfAnIslandPattern)
     EXPECT_TRUE(same(r, {-5, -5, 15, 15}));
 }
 
-TEST_F(PrimitiveListTest, DeletingALayerIsUndoableRemovingTheFrameLayerIsNot)
+TEST_F(PrimitiveListBoundsTest, DeletingALayerIsUndoableRemovingTheFrameLayerIsNot)
 {
     TestBox* under = Add(0, {0, 0, 10, 10});
     under->m_drawMargin = 2.0;
@@ -178,7 +179,7 @@ TEST_F(PrimitiveListTest, DeletingALayerIsUndoableRemovingTheFrameLayerIsNot)
     EXPECT_EQ(list.CountAlive(), 3);
 }
 
-TEST_F(PrimitiveListTest, ResettingFrameLayerLivesMakesThemBornAtZero)
+TEST_F(PrimitiveListBoundsTest, ResettingFrameLayerLivesMakesThemBornAtZero)
 {
     list.NextStep();
     TestBox* frame = Add(1, {0, 0, 1, 1});
@@ -190,7 +191,7 @@ TEST_F(PrimitiveListTest, ResettingFrameLayerLivesMakesThemBornAtZero)
     EXPECT_EQ(other->GetBorn(), 1u);
 }
 
-TEST_F(PrimitiveListTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
+TEST_F(PrimitiveListBoundsTest, DragFeedbackDrawsTheSelectionMovedByTheOffsetInNotXor)
 {
     Add(4, {0, 0, 1, 1}, "plain");
     TestBox* selected = Add(4, {0, 0, 1, 1}, "selected");

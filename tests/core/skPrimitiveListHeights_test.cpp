@@ -3,13 +3,14 @@
 #include "PrimitiveListFixtures.h"
 
 namespace {
+using PrimitiveListHeightsTest = PrimitiveListTest;
 
 const skRect kRoomArea(0, 0, 1000, 1000);
 const skPoint kInside(500, 500);
 
 } // namespace
 
-TEST_F(PrimitiveListTest, FloorLevelIsTheHighestLiveVisibleFloorUnderThePoint)
+TEST_F(PrimitiveListHeightsTest, FloorLevelIsTheHighestLiveVisibleFloorUnderThePoint)
 {
     double level = -1.0;
     EXPECT_FALSE(list.GetFloorLevelAt(kInside, level));
@@ -35,7 +36,7 @@ TEST_F(PrimitiveListTest, FloorLevelIsTheHighestLiveVisibleFloorUnderThePoint)
     EXPECT_FALSE(list.GetFloorLevelInRect(skRect(1100, 0, 2000, 10), level));
 }
 
-TEST_F(PrimitiveListTest, TopFloorIsNumberedInWalkOrderFromTheTail)
+TEST_F(PrimitiveListHeightsTest, TopFloorIsNumberedInWalkOrderFromTheTail)
 {
     double level = 0.0;
     int index = 0;
@@ -58,7 +59,7 @@ TEST_F(PrimitiveListTest, TopFloorIsNumberedInWalkOrderFromTheTail)
     EXPECT_EQ(index, 3);
 }
 
-TEST_F(PrimitiveListTest, CeilingHeightIsTheLowestWithItsColours)
+TEST_F(PrimitiveListHeightsTest, CeilingHeightIsTheLowestWithItsColours)
 {
     double height = -1.0;
     std::int32_t a = -7, b = -7;
@@ -88,7 +89,7 @@ TEST_F(PrimitiveListTest, CeilingHeightIsTheLowestWithItsColours)
     EXPECT_FALSE(list.GetCeilingHeightInRect(skRect(1200, 0, 1500, 10), height, true, a, b));
 }
 
-TEST_F(PrimitiveListTest, SupportIsTheHighestFloorOrPartTop)
+TEST_F(PrimitiveListHeightsTest, SupportIsTheHighestFloorOrPartTop)
 {
     TestPart self(4, kRoomArea, 0.0);
     self.m_id.SetValue(999);
@@ -119,7 +120,7 @@ TEST_F(PrimitiveListTest, SupportIsTheHighestFloorOrPartTop)
     EXPECT_EQ(height, 100.0);
 }
 
-TEST_F(PrimitiveListTest, SupportOffersOfZeroOrLessNeverWin)
+TEST_F(PrimitiveListHeightsTest, SupportOffersOfZeroOrLessNeverWin)
 {
     Put(new TestFloor(2, kRoomArea, 0.0));
     Put(new TestFloor(2, kRoomArea, -50.0));
@@ -128,7 +129,7 @@ TEST_F(PrimitiveListTest, SupportOffersOfZeroOrLessNeverWin)
     EXPECT_EQ(height, 0.0);
 }
 
-TEST_F(PrimitiveListTest, SupportBelowCutsPartsToTheLimitAndLetsTiesWin)
+TEST_F(PrimitiveListHeightsTest, SupportBelowCutsPartsToTheLimitAndLetsTiesWin)
 {
     TestPart self(4, kRoomArea, 0.0);
     self.m_id.SetValue(999);

@@ -10,19 +10,20 @@
 #include <functional>
 
 namespace {
+using PrimitiveListQueriesTest = PrimitiveListTest;
 
-const skRect kBox(0, 0, 10, 10);
+const skRect kQueriedBox(0, 0, 10, 10);
 
 using Maker = std::function<skPrimitive*()>;
 template <class T>
 Maker make()
 {
-    return [] { return new T(4, kBox); };
+    return [] { return new T(4, kQueriedBox); };
 }
 
 } // namespace
 
-TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
+TEST_F(PrimitiveListQueriesTest, KindMaskIsTheCommonClassBitOfTheSelection)
 {
     struct Case
     {
@@ -34,9 +35,9 @@ TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
     };
     const std::vector<Case> cases{
         {"nothing", {}, 0, 0, 0},
-        {"wall and floor", {make<TestWall>(), [] { return new TestFloor(2, kBox, 0); }}, 0, 2, 0xC},
+        {"wall and floor", {make<TestWall>(), [] { return new TestFloor(2, kQueriedBox, 0); }}, 0, 2, 0xC},
         {"two walls", {make<TestWall>(), make<TestWall>()}, 0x4, 2, 0x4},
-        {"a room, not a floor", {[] { return new TestRoom(2, kBox, 0); }}, 0x400000, 1, 0x400000},
+        {"a room, not a floor", {[] { return new TestRoom(2, kQueriedBox, 0); }}, 0x400000, 1, 0x400000},
         {"ellipse before polygon", {make<TestEllipse>()}, 0x1000000, 1, 0x1000000},
         {"pick point", {[] { return new skPickPoint(0, 4, 0, 0); }}, 0x100000, 1, 0x100000},
         {"group", {[this] { return new skGroup(&list, 4, ""); }}, 0x200, 1, 0x200},
@@ -45,10 +46,10 @@ TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         list.DeleteAll();
-        Put(new TestWall(4, kBox))->Select(); // dead: never counted
+        Put(new TestWall(4, kQueriedBox))->Select(); // dead: never counted
         list.NextStep();
         list.GetObjects().GetTail()->MarkDeleted(list);
-        Put(new TestPolyline(4, kBox)); // live but not selected
+        Put(new TestPolyline(4, kQueriedBox)); // live but not selected
         for (const Maker& m : c.selected)
             Put(m())->Select();
         int count = -1;
@@ -60,40 +61,40 @@ TEST_F(PrimitiveListTest, KindMaskIsTheCommonClassBitOfTheSelection)
     }
 }
 
-TEST_F(PrimitiveListTest, FindSelectedOfKindReportsNoneOneSeveralOrForeign)
+TEST_F(PrimitiveListQueriesTest, FindSelectedOfKindReportsNoneOneSeveralOrForeign)
 {
     int status = -1;
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), nullptr);
     EXPECT_EQ(status, 3);
 
-    TestWall* first = Put(new TestWall(4, kBox));
+    TestWall* first = Put(new TestWall(4, kQueriedBox));
     first->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4 | 0x1, status), first);
     EXPECT_EQ(status, 0);
-    Put(new TestWall(4, kBox))->Select();
+    Put(new TestWall(4, kQueriedBox))->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), first);
     EXPECT_EQ(status, 1);
-    Put(new TestString(4, kBox))->Select();
+    Put(new TestString(4, kQueriedBox))->Select();
     EXPECT_EQ(list.FindSelectedOfKind(0x4, status), nullptr);
     EXPECT_EQ(status, 2);
 }
 
-TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasses)
+TEST_F(PrimitiveListQueriesTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasses)
 {
     // In list order: everything selected except the last polyline.
-    TestPolygon* polygon = Put(new TestPolygon(4, kBox));
-    TestWall* wall = Put(new TestWall(4, kBox));
-    TestRoom* room = Put(new TestRoom(2, kBox, 0));
-    TestPillarKind* pillar = Put(new TestPillarKind(4, kBox));
-    TestEllipse* ellipse = Put(new TestEllipse(4, kBox));
-    TestPolyline* line = Put(new TestPolyline(4, kBox));
+    TestPolygon* polygon = Put(new TestPolygon(4, kQueriedBox));
+    TestWall* wall = Put(new TestWall(4, kQueriedBox));
+    TestRoom* room = Put(new TestRoom(2, kQueriedBox, 0));
+    TestPillarKind* pillar = Put(new TestPillarKind(4, kQueriedBox));
+    TestEllipse* ellipse = Put(new TestEllipse(4, kQueriedBox));
+    TestPolyline* line = Put(new TestPolyline(4, kQueriedBox));
     skPickPoint* pick = Put(new skPickPoint(0, 4, 0, 0));
     skControlPoint* point = Put(new skControlPoint(skPoint(0, 0), 4));
     for (skPrimitive* o : std::initializer_list<skPrimitive*>{polygon, wall, room, pillar, ellipse, line, pick, point})
         o->Select();
-    Put(new TestPolyline(4, kBox));
+    Put(new TestPolyline(4, kQueriedBox));
     list.NextStep();
-    Put(new TestTrack(4, kBox))->Select();
+    Put(new TestTrack(4, kQueriedBox))->Select();
     list.GetObjects().GetTail()->MarkDeleted(list);
 
     EXPECT_EQ(list.GetFirstSelectedPolyline(), wall);
@@ -109,7 +110,7 @@ TEST_F(PrimitiveListTest, FirstSelectedOfAClassLeavesOutTheExcludedDerivedClasse
     EXPECT_EQ(list.GetSelectedPolygon(), ellipse); // not the room, not the pillar
 }
 
-TEST_F(PrimitiveListTest, LockStateOfTheSelection)
+TEST_F(PrimitiveListQueriesTest, LockStateOfTheSelection)
 {
     struct Case
     {
@@ -118,9 +119,9 @@ TEST_F(PrimitiveListTest, LockStateOfTheSelection)
     };
     for (const Case& c : std::vector<Case>{{{}, 0}, {{0, 0}, 0}, {{1, 1}, 1}, {{1, 0}, 2}, {{0, 1, 1}, 2}}) {
         list.DeleteAll();
-        Add(4, kBox)->SetLocked(1); // not selected: no say
+        Add(4, kQueriedBox)->SetLocked(1); // not selected: no say
         for (int locked : c.locked) {
-            TestBox* o = Add(4, kBox);
+            TestBox* o = Add(4, kQueriedBox);
             o->Select();
             o->SetLocked(std::uint8_t(locked));
         }
@@ -128,14 +129,14 @@ TEST_F(PrimitiveListTest, LockStateOfTheSelection)
     }
 }
 
-TEST_F(PrimitiveListTest, CountsTakeGroupsOnceAndMembersApart)
+TEST_F(PrimitiveListQueriesTest, CountsTakeGroupsOnceAndMembersApart)
 {
     auto* group = Put(new skGroup(&list, 1, ""));
-    TestBox* member = Add(1, kBox);
+    TestBox* member = Add(1, kQueriedBox);
     member->m_group = group->m_group;
-    Add(1, kBox);
-    Put(new TestFloor(2, kBox, 0));
-    Put(new TestRoom(2, kBox, 0));
+    Add(1, kQueriedBox);
+    Put(new TestFloor(2, kQueriedBox, 0));
+    Put(new TestRoom(2, kQueriedBox, 0));
     group->Select();
     member->Select();
 
@@ -145,15 +146,15 @@ TEST_F(PrimitiveListTest, CountsTakeGroupsOnceAndMembersApart)
     EXPECT_EQ(list.CountFloors(), 2);
     EXPECT_EQ(list.CountAlive(), 5);
     EXPECT_EQ(list.HasCategoryZeroObject(), 0);
-    TestBox* underlayPart = Add(0, kBox);
+    TestBox* underlayPart = Add(0, kQueriedBox);
     underlayPart->m_group = group->m_group;
     EXPECT_EQ(list.HasCategoryZeroObject(), 0); // a group member is not top-level
-    Add(0, kBox);
+    Add(0, kQueriedBox);
     EXPECT_EQ(list.HasCategoryZeroObject(), 1);
     EXPECT_EQ(list.SelectCategoryZeroObjects(), 1);
 }
 
-TEST_F(PrimitiveListTest, SelectingMarkedEditableAndInARectangle)
+TEST_F(PrimitiveListQueriesTest, SelectingMarkedEditableAndInARectangle)
 {
     TestBox* a = Add(4, {0, 0, 10, 10});
     TestBox* b = Add(5, {20, 0, 30, 10});
@@ -195,10 +196,10 @@ TEST_F(PrimitiveListTest, SelectingMarkedEditableAndInARectangle)
     EXPECT_EQ(r.x2, 0.0);
 }
 
-TEST_F(PrimitiveListTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
+TEST_F(PrimitiveListQueriesTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
 {
-    TestBox* a = Add(4, kBox);
-    TestBox* b = Add(4, kBox);
+    TestBox* a = Add(4, kQueriedBox);
+    TestBox* b = Add(4, kQueriedBox);
     b->SelectPrimary();
     a->Select();
     EXPECT_EQ(list.GetPrimarySelected(), b);
@@ -215,16 +216,16 @@ TEST_F(PrimitiveListTest, PrimaryIsDemotedOrTakenFromTheFirstSelected)
     EXPECT_EQ(collected, (std::vector<skPrimitive*>{b, a}));
 }
 
-TEST_F(PrimitiveListTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKept)
+TEST_F(PrimitiveListQueriesTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKept)
 {
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
-    TestTrack* first = Put(new TestTrack(4, kBox));
-    TestTrack* second = Put(new TestTrack(4, kBox));
+    TestTrack* first = Put(new TestTrack(4, kQueriedBox));
+    TestTrack* second = Put(new TestTrack(4, kQueriedBox));
     EXPECT_EQ(list.GetCurrentTrack(), first);
 
     doc.trackId = second->m_id.GetValue();
     EXPECT_EQ(list.GetCurrentTrack(), second);
-    doc.trackId = Add(4, kBox)->m_id.GetValue(); // not a track
+    doc.trackId = Add(4, kQueriedBox)->m_id.GetValue(); // not a track
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
 
     doc.trackId = 0;
@@ -235,7 +236,7 @@ TEST_F(PrimitiveListTest, CurrentTrackIsTheStoredOneOrTheFirstUnlessSeveralAreKe
     EXPECT_EQ(list.GetCurrentTrack(), nullptr);
 }
 
-TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
+TEST_F(PrimitiveListQueriesTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
 {
     auto lengthOf = [](TestBox* o, double length) {
         o->m_length = length;
@@ -245,15 +246,15 @@ TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
         o->m_area = area;
         return o;
     };
-    lengthOf(Put(new TestPolyline(4, kBox)), 10)->Select();
-    lengthOf(Put(new TestWall(4, kBox)), 7)->Select(); // a wall is a line here
-    lengthOf(Put(new TestPolyline(4, kBox)), 100);     // not selected
-    lengthOf(areaOf(Put(new TestPolygon(4, kBox)), -20), 50)->Select(); // area by its size; no length
-    areaOf(Put(new TestPillarKind(4, kBox)), 3)->Select();
-    areaOf(Put(new TestEllipse(4, kBox)), 0.5)->Select();
-    areaOf(Put(new TestBox(4, kBox)), 1000)->Select(); // outside both families
+    lengthOf(Put(new TestPolyline(4, kQueriedBox)), 10)->Select();
+    lengthOf(Put(new TestWall(4, kQueriedBox)), 7)->Select(); // a wall is a line here
+    lengthOf(Put(new TestPolyline(4, kQueriedBox)), 100);     // not selected
+    lengthOf(areaOf(Put(new TestPolygon(4, kQueriedBox)), -20), 50)->Select(); // area by its size; no length
+    areaOf(Put(new TestPillarKind(4, kQueriedBox)), 3)->Select();
+    areaOf(Put(new TestEllipse(4, kQueriedBox)), 0.5)->Select();
+    areaOf(Put(new TestBox(4, kQueriedBox)), 1000)->Select(); // outside both families
     list.NextStep();
-    TestBox* dead = lengthOf(areaOf(Put(new TestPolygon(4, kBox)), 400), 400);
+    TestBox* dead = lengthOf(areaOf(Put(new TestPolygon(4, kQueriedBox)), 400), 400);
     dead->Select();
     dead->MarkDeleted(list);
 
@@ -264,7 +265,7 @@ TEST_F(PrimitiveListTest, LengthsOfSelectedLinesAndAreasOfSelectedPolygons)
     EXPECT_EQ(list.SumSelectedPolygonAreas(), 0.0);
 }
 
-TEST_F(PrimitiveListTest, SegmentsAndSplitsCountOnlySelectedPlainPolys)
+TEST_F(PrimitiveListQueriesTest, SegmentsAndSplitsCountOnlySelectedPlainPolys)
 {
     struct Shape
     {

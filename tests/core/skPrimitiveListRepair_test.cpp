@@ -72,7 +72,7 @@ public:
     std::vector<std::pair<skPoint, skPoint>> segments;
 };
 
-class SwitchDocument : public TestDocument, public IPartAreaSwitches
+class SwitchDocument : public ListDocument, public IPartAreaSwitches
 {
 public:
     bool IsWorkAreaShown() const override { return workArea; }

@@ -16,6 +16,7 @@ public:
 };
 
 namespace {
+using PrimitiveListHitsTest = PrimitiveListTest;
 
 class TestSnapAccess : public ISnapListAccess
 {
@@ -156,7 +157,7 @@ std::vector<skPrimitive*> hitsAt(const skPrimitiveList& list, int flag)
 
 } // namespace
 
-TEST_F(PrimitiveListTest, HitListPutsWallsAboveFloorsUnlessTheFloorIsSelected)
+TEST_F(PrimitiveListHitsTest, HitListPutsWallsAboveFloorsUnlessTheFloorIsSelected)
 {
     auto* floor = Put(new TestFloor(2, {0, 0, 10, 10}, 0));
     auto* wall = Put(new TestWall(4, {0, 0, 10, 10}));
@@ -176,7 +177,7 @@ TEST_F(PrimitiveListTest, HitListPutsWallsAboveFloorsUnlessTheFloorIsSelected)
     }
 }
 
-TEST_F(PrimitiveListTest, HitListPlacesEqualHitsAfterTheFirstAndSkipsWhatCannotBeEdited)
+TEST_F(PrimitiveListHitsTest, HitListPlacesEqualHitsAfterTheFirstAndSkipsWhatCannotBeEdited)
 {
     // Topmost first; a hit that compares equal goes right after the first equal one.
     TestBox* x = Add(4, {0, 0, 10, 10}, "x");
@@ -196,7 +197,7 @@ TEST_F(PrimitiveListTest, HitListPlacesEqualHitsAfterTheFirstAndSkipsWhatCannotB
     EXPECT_EQ(x->m_id.GetValue(), id);
 }
 
-TEST_F(PrimitiveListTest, HitListLetsASelectedObjectAheadOfAHitItWouldFollow)
+TEST_F(PrimitiveListHitsTest, HitListLetsASelectedObjectAheadOfAHitItWouldFollow)
 {
     TestBox* below = Add(4, {0, 0, 10, 10}, "below");
     below->m_distance = 5.0;
@@ -207,7 +208,7 @@ TEST_F(PrimitiveListTest, HitListLetsASelectedObjectAheadOfAHitItWouldFollow)
     EXPECT_EQ(hitsAt(list, 0), (std::vector<skPrimitive*>{below, top}));
 }
 
-TEST_F(PrimitiveListTest, IdsBornAfterAStepNewestFirstWithinTheCapacity)
+TEST_F(PrimitiveListHitsTest, IdsBornAfterAStepNewestFirstWithinTheCapacity)
 {
     Add(4, {0, 0, 1, 1});
     list.NextStep();

@@ -32,7 +32,7 @@ public:
     QByteArray attachmentBytes;
 };
 
-class EnableProbe : public CCmdUI
+class MailEnableProbe : public CCmdUI
 {
 public:
     void Enable(bool on) override { enabled = on; }
@@ -56,7 +56,7 @@ protected:
     }
     bool Enabled()
     {
-        EnableProbe ui;
+        MailEnableProbe ui;
         ui.m_nID = DocCmd::FileSend;
         EXPECT_TRUE(document->OnCmdMsg(DocCmd::FileSend, &ui));
         return ui.enabled;

@@ -15,6 +15,7 @@
 using namespace palettetest;
 
 namespace {
+using CatalogueFolderTest = CatalogueTest;
 
 class GridTest : public CatalogueTest
 {
@@ -217,7 +218,7 @@ TEST_F(GridTest, ThumbnailsAreDecodedOnceAndRereadOnlyWhenTheFileChanges)
     EXPECT_EQ(second->GetItemTitle(1), QStringLiteral("broken"));
 }
 
-TEST_F(CatalogueTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFilesAndShowsItsFirstThumbnails)
+TEST_F(CatalogueFolderTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFilesAndShowsItsFirstThumbnails)
 {
     const QString folder = data.filePath("parts/Chair/Meeting/Stacking");
     const QString source = folder + "/ChairStacking.m3d";

@@ -25,7 +25,7 @@ const char* const kMainButtons[] = {"new",  "open",     "save",   "print",  "pri
                                     "expand", "zoomup", "zoomdown", "view_dir", "viewframe", "grid_sw",
                                     "show_string", "show_move", "show_work", "show_walk", "dropdown_button"};
 
-std::vector<int> CommandsOf(const CBar3DHW& bar)
+std::vector<int> BarCommandsOf(const CBar3DHW& bar)
 {
     std::vector<int> ids;
     for (int i = 0; i < bar.GetItemCount(); ++i)
@@ -61,7 +61,7 @@ TEST(skToolBar, GoesOnWithoutItsSeparatorAndBackgroundAndLeavesOutButtonsWithout
     EXPECT_TRUE(host.log[1].contains(QStringLiteral("backimage0.bmp")));
     EXPECT_TRUE(bar.GetSeparatorPicture().isNull());
 
-    const std::vector<int> ids = CommandsOf(bar);
+    const std::vector<int> ids = BarCommandsOf(bar);
     EXPECT_TRUE(Has(ids, 57600));
     EXPECT_TRUE(Has(ids, 57634));
     EXPECT_FALSE(Has(ids, 57637));  // paste lost a picture
@@ -95,7 +95,7 @@ TEST(skToolBar, EditionAndSettingsChooseTheItems)
     host.settings.noWallPick = 1;
     skToolBar full(host);
     full.CreateButtons(nullptr);
-    std::vector<int> ids = CommandsOf(full);
+    std::vector<int> ids = BarCommandsOf(full);
     EXPECT_TRUE(Has(ids, 33192));
     EXPECT_TRUE(Has(ids, 33338));
     EXPECT_EQ(full.GetItem(full.GetCheckIndex(skToolBar::CheckTrack))->GetToolTip(), QStringLiteral("動線の表示/非表示"));
@@ -109,7 +109,7 @@ TEST(skToolBar, EditionAndSettingsChooseTheItems)
     host.edition = 2;
     skToolBar light(host);
     light.CreateButtons(nullptr);
-    ids = CommandsOf(light);
+    ids = BarCommandsOf(light);
     EXPECT_FALSE(Has(ids, 33192));
     EXPECT_FALSE(Has(ids, 33258));
     EXPECT_FALSE(Has(ids, 33338));
@@ -125,7 +125,7 @@ TEST(skToolBarEdit, SnapAndSearchCombosReportTheirChoice)
 
     skToolBarEdit bar(host);
     ASSERT_TRUE(bar.CreateButtons(nullptr));
-    const std::vector<int> ids = CommandsOf(bar);
+    const std::vector<int> ids = BarCommandsOf(bar);
     EXPECT_EQ(bar.GetCommandIds(), ids);
     // The continuous-input button comes with its spacer; walk registration has no pictures.
     const auto cont = std::find(ids.begin(), ids.end(), 33038);
@@ -172,5 +172,5 @@ TEST(skToolBarEdit, WithoutContentsSearchThereIsNoSearchBox)
     QString text = QStringLiteral("unchanged");
     bar.GetSearchText(&text);
     EXPECT_EQ(text, QStringLiteral("unchanged"));
-    EXPECT_FALSE(Has(CommandsOf(bar), 33357));
+    EXPECT_FALSE(Has(BarCommandsOf(bar), 33357));
 }

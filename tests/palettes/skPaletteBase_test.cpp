@@ -28,7 +28,7 @@ public:
     std::vector<int> events, layers;
 };
 
-class SinkHost : public TestHost
+class PaletteSinkHost : public TestHost
 {
 public:
     ICustomEventSink* GetCustomizer() const override { return sink; }
@@ -39,7 +39,7 @@ public:
 
 TEST(skPaletteBase, InitialisesOnceAndTellsThePlugInsWithItsLayer)
 {
-    SinkHost host;
+    PaletteSinkHost host;
     CountingSink sink;
     host.sink = &sink;
     host.edition = 1;

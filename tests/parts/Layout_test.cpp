@@ -60,7 +60,7 @@ public:
 
 // A desk in every cell of 1200 x 800, off the cell's centre so that mirrors show; a panel once
 // at the top right; extensions 100 right and 50 top.
-skLayoutMaster* DeskPattern()
+skLayoutMaster* MirroredDeskPattern()
 {
     auto* m = new skLayoutMaster;
     m->m_spanX = kSpanX;
@@ -110,7 +110,7 @@ protected:
     skLayout* Place(int columns, int rows, const skPoint& anchor, double angle = 0.0)
     {
         if (layoutDocument.layoutMasters.GetSize() == 0)
-            layoutDocument.AddLayoutMaster(DeskPattern());
+            layoutDocument.AddLayoutMaster(MirroredDeskPattern());
         auto* layout = new skLayout(&list, 3, QString());
         layout->m_pMaster = layoutDocument.layoutMasters.GetAt(0);
         layout->m_columns = columns;
@@ -375,11 +375,11 @@ TEST_F(LayoutTest, StoredFormsHoldTheValuesAndRefuseDamage)
 
 TEST_F(LayoutTest, MastersStayWhileUndoCanBringBackAPatternThatUsesThem)
 {
-    layoutDocument.AddLayoutMaster(DeskPattern());
-    auto* second = DeskPattern();
+    layoutDocument.AddLayoutMaster(MirroredDeskPattern());
+    auto* second = MirroredDeskPattern();
     second->m_name = QStringLiteral("second");
     layoutDocument.AddLayoutMaster(second);
-    auto* third = DeskPattern();
+    auto* third = MirroredDeskPattern();
     third->m_name = QStringLiteral("third");
     layoutDocument.AddLayoutMaster(third);
     skLayout* deleted = Place(1, 1, {0, 0});

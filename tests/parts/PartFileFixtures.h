@@ -32,7 +32,7 @@ public:
     std::uint32_t count = 0;
     double value = 0;
 };
-inline TESSARO_IMPLEMENT_SERIAL(TestData, CObject, 1)
+// Its run-time record: PartFileFixtures.cpp, once per program.
 
 // A plan symbol line from a to b whose shape record is "LINS", the point count and its points.
 class TestLine : public skPrimitive

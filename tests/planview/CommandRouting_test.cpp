@@ -18,10 +18,10 @@ using namespace plantest;
 namespace {
 
 // Records what an update step did to its item.
-class ProbeUI : public CCmdUI
+class RoutingProbeUI : public CCmdUI
 {
 public:
-    explicit ProbeUI(unsigned id) { m_nID = id; }
+    explicit RoutingProbeUI(unsigned id) { m_nID = id; }
     void Enable(bool on) override
     {
         enabled = on;
@@ -47,9 +47,9 @@ protected:
     ~CommandRoutingTest() override { DocumentCommands::Reset(); }
 
     // The enabled state and check mark the route gives an item.
-    ProbeUI Update(unsigned id)
+    RoutingProbeUI Update(unsigned id)
     {
-        ProbeUI ui(id);
+        RoutingProbeUI ui(id);
         ui.DoUpdate(route, true);
         return ui;
     }
@@ -100,7 +100,7 @@ TEST_F(CommandRoutingTest, AnUpdateStepThatContinuesRoutingLeavesTheItemToTheNex
     document->MapCommand(60010, [] {});
     document->MapUpdate(60010, [](CCmdUI* ui) { ui->ContinueRouting(); });
     frame.MapUpdate(60010, [](CCmdUI* ui) { ui->SetCheck(1); });
-    const ProbeUI ui = Update(60010);
+    const RoutingProbeUI ui = Update(60010);
     EXPECT_EQ(ui.checked, 1);
     EXPECT_TRUE(ui.enabled);
 }

@@ -18,7 +18,7 @@ using namespace plantest;
 
 namespace {
 
-class ProbeUI : public CCmdUI
+class RulesProbeUI : public CCmdUI
 {
 public:
     void Enable(bool on) override
@@ -84,9 +84,9 @@ protected:
     }
     ~EditUpdateRulesTest() override { doctest::UseHost(host); }
 
-    ProbeUI Update(unsigned id)
+    RulesProbeUI Update(unsigned id)
     {
-        ProbeUI ui;
+        RulesProbeUI ui;
         ui.m_nID = id;
         EXPECT_TRUE(document->OnCmdMsg(id, &ui)) << id << " has an update step";
         return ui;

@@ -12,14 +12,14 @@ using namespace platform::gdi;
 
 namespace {
 
-constexpr COLORREF kGridColor = RGB(0, 0, 255);
+constexpr COLORREF kPlanGridColor = RGB(0, 0, 255);
 
 GridSettings Grid910()
 {
     GridSettings grid;
     grid.span = 910;
     grid.penStyle = PS_DOT;
-    grid.color = kGridColor;
+    grid.color = kPlanGridColor;
     return grid;
 }
 
@@ -36,7 +36,7 @@ std::vector<RecordedCall> DrawAt(double scale, const GridSettings& grid = Grid91
 
 bool IsMajor(const RecordedCall& call)
 {
-    return call.state.pen == Pen::Create(PS_SOLID, 0, kGridColor);
+    return call.state.pen == Pen::Create(PS_SOLID, 0, kPlanGridColor);
 }
 
 } // namespace
@@ -51,12 +51,12 @@ TEST(PlanGridTest, LinesAndDotsFollowThePixelsASpanCovers)
         Pen minorPen;
         bool dots;
     };
-    const Pen mapped = Pen::Create(PS_SOLID, 0, MapDisplayColor(kGridColor));
+    const Pen mapped = Pen::Create(PS_SOLID, 0, MapDisplayColor(kPlanGridColor));
     const Case cases[] = {
         {1200, false, false, {}, false},                          // 0.76 pixels a span: nothing
         {1000, true, false, {}, false},                           // 0.91: major lines only
         {100, true, true, mapped, true},                          // 9.1: minor lines dimmed solid, dots
-        {50, true, true, Pen::Create(PS_DOT, 0, kGridColor), true}, // 18.2: minor lines in the grid's style
+        {50, true, true, Pen::Create(PS_DOT, 0, kPlanGridColor), true}, // 18.2: minor lines in the grid's style
     };
     for (const Case& c : cases) {
         const auto calls = DrawAt(c.scale);
@@ -72,7 +72,7 @@ TEST(PlanGridTest, LinesAndDotsFollowThePixelsASpanCovers)
                 }
             } else if (call.op == Op::FillRect) {
                 ++dots;
-                EXPECT_EQ(call.fillBrush, Brush::Solid(kGridColor));
+                EXPECT_EQ(call.fillBrush, Brush::Solid(kPlanGridColor));
                 EXPECT_EQ(call.rect.Width(), 1);
                 EXPECT_EQ(call.rect.Height(), 1);
             }

@@ -10,7 +10,7 @@ using tabletest::Rect;
 
 namespace {
 
-const QString N = QStringLiteral("<null>");
+const QString kNullField = QStringLiteral("<null>");
 using S = AttrTableSettings;
 
 class AttrTableTest : public tabletest::TallyTest
@@ -35,7 +35,7 @@ TEST_F(AttrTableTest, TheFloorTakesTwoColumnsAndTheListingRuleKeepsPartsByTheirS
     AddPart("", "チェア", "C1", 0, 5000, 5000);
     auto table = Build({S::Floor}, S::AllParts);
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("床名称1"), Q("床名称2")}, {Q("1F"), Q("東")}, {N, N}}));
+    EXPECT_EQ(Cells(*table), (Grid{{Q("床名称1"), Q("床名称2")}, {Q("1F"), Q("東")}, {kNullField, kNullField}}));
 
     table = Build({S::Maker, S::ProductName}, S::EveryItemSet); // the chair has no maker
     ASSERT_TRUE(table);
@@ -66,7 +66,7 @@ TEST_F(AttrTableTest, DepreciationColumnsLookOnlyAtPartsWithASchedule)
     // Output 0: the plain part's items are not looked at, so none is unset.
     auto table = Build({S::OriginalCost, S::SalvageValue}, S::EveryItemSet);
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("取得価額"), Q("残存割合（％）")}, {N, N}, {Q("120,000円"), Q("10％")}}));
+    EXPECT_EQ(Cells(*table), (Grid{{Q("取得価額"), Q("残存割合（％）")}, {kNullField, kNullField}, {Q("120,000円"), Q("10％")}}));
     table = Build({S::OriginalCost, S::SalvageValue}, S::AnyItemSet);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Rows(), 2);

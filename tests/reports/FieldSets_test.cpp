@@ -17,7 +17,7 @@
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FieldText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FieldSetsTest : public elementtest::ResourceDialogTest
 {
@@ -73,13 +73,13 @@ TEST_F(FieldSetsTest, FirstRunOffersThePresetsAndOkWritesThemWithTheLastUsedSet)
     skFieldSetDialog dialog(0, FilePath());
     ASSERT_TRUE(dialog.Create());
     auto* sets = dialog.GetDlgItemAs<QListWidget>(skFieldSetDialog::IDC_SETS);
-    EXPECT_EQ(Texts(sets), (QStringList{Q("ヴォルネ用フィールドセット"), Q("標準のフロア別パーツ集計表")}));
+    EXPECT_EQ(Texts(sets), (QStringList{FieldText("ヴォルネ用フィールドセット"), FieldText("標準のフロア別パーツ集計表")}));
     EXPECT_FALSE(dialog.GetDlgItem(1)->isEnabled());
 
     sets->setCurrentRow(1);
     EXPECT_EQ(Texts(dialog.GetDlgItemAs<QListWidget>(skFieldSetDialog::IDC_CHOSEN)),
-              (QStringList{Q("床名称１"), Q("床名称２"), Q("メーカー"), Q("品名"), Q("品番"), Q("単価"), Q("数量"), Q("金額")}));
-    EXPECT_EQ(Texts(dialog.GetDlgItemAs<QListWidget>(skFieldSetDialog::IDC_FIELDS)), QStringList{Q("（空）")});
+              (QStringList{FieldText("床名称１"), FieldText("床名称２"), FieldText("メーカー"), FieldText("品名"), FieldText("品番"), FieldText("単価"), FieldText("数量"), FieldText("金額")}));
+    EXPECT_EQ(Texts(dialog.GetDlgItemAs<QListWidget>(skFieldSetDialog::IDC_FIELDS)), QStringList{FieldText("（空）")});
     // The fixed sets can be neither renamed nor deleted.
     EXPECT_FALSE(dialog.GetDlgItem(skFieldSetDialog::IDC_RENAME)->isEnabled());
     EXPECT_FALSE(dialog.GetDlgItem(skFieldSetDialog::IDC_DELETE)->isEnabled());
@@ -89,11 +89,11 @@ TEST_F(FieldSetsTest, FirstRunOffersThePresetsAndOkWritesThemWithTheLastUsedSet)
 
     const platform::ini::ProfileFile file(FilePath());
     EXPECT_EQ(file.readString(u"Table0", u"Number"), QStringLiteral("3"));
-    EXPECT_EQ(file.readString(u"TableKind", u"Name1"), Q("ゾーン別パーツ集計表"));
+    EXPECT_EQ(file.readString(u"TableKind", u"Name1"), FieldText("ゾーン別パーツ集計表"));
     const FieldSetMap read = fieldsets::ReadFieldSets(FilePath(), 0);
     ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read.find(Q("前回使用したフィールドセット"))->second.fields, dialog.m_fields);
-    EXPECT_EQ(read.find(Q("ヴォルネ用フィールドセット"))->second.fields.size(), 31u);
+    EXPECT_EQ(read.find(FieldText("前回使用したフィールドセット"))->second.fields, dialog.m_fields);
+    EXPECT_EQ(read.find(FieldText("ヴォルネ用フィールドセット"))->second.fields.size(), 31u);
 
     // Python's INI reader takes the file as well (in the ANSI code page).
     QProcess python;
@@ -117,17 +117,17 @@ TEST_F(FieldSetsTest, FieldsMoveBetweenTheListsInIndexOrderAndTheEmptyColumnStay
         fields->setCurrentRow(row);
         click(skFieldSetDialog::IDC_ADD);
     }
-    EXPECT_EQ(Texts(chosen), (QStringList{Q("品名"), Q("メーカー"), Q("（空）"), Q("（空）")}));
-    EXPECT_EQ(Texts(fields).last(), Q("（空）"));
+    EXPECT_EQ(Texts(chosen), (QStringList{FieldText("品名"), FieldText("メーカー"), FieldText("（空）"), FieldText("（空）")}));
+    EXPECT_EQ(Texts(fields).last(), FieldText("（空）"));
 
     chosen->setCurrentRow(0);
     EXPECT_FALSE(dialog.GetDlgItem(skFieldSetDialog::IDC_UP)->isEnabled());
     click(skFieldSetDialog::IDC_DOWN);
-    EXPECT_EQ(Texts(chosen).mid(0, 2), (QStringList{Q("メーカー"), Q("品名")}));
+    EXPECT_EQ(Texts(chosen).mid(0, 2), (QStringList{FieldText("メーカー"), FieldText("品名")}));
     EXPECT_EQ(chosen->currentRow(), 1);
     click(skFieldSetDialog::IDC_REMOVE); // 品名 back between 床名称２ and 品番
-    EXPECT_EQ(Texts(fields), (QStringList{Q("床名称１"), Q("床名称２"), Q("品名"), Q("品番"), Q("単価"), Q("数量"),
-                                          Q("金額"), Q("（空）")}));
+    EXPECT_EQ(Texts(fields), (QStringList{FieldText("床名称１"), FieldText("床名称２"), FieldText("品名"), FieldText("品番"), FieldText("単価"), FieldText("数量"),
+                                          FieldText("金額"), FieldText("（空）")}));
     EXPECT_EQ(chosen->currentRow(), 1);
 
     dialog.CheckDlgButton(skFieldSetDialog::IDC_TOTAL, 0);
@@ -146,42 +146,42 @@ TEST_F(FieldSetsTest, RegisteringRenamingAndDeletingUserSets)
     fields->setCurrentRow(0);
     click(skFieldSetDialog::IDC_ADD);
 
-    AnswerNameDialog(Q("標準のゾーン別パーツ集計表")); // a fixed name is refused
+    AnswerNameDialog(FieldText("標準のゾーン別パーツ集計表")); // a fixed name is refused
     click(skFieldSetDialog::IDC_REGISTER);
-    EXPECT_EQ(messages, QStringList{Q("この名前で登録することはできません")});
+    EXPECT_EQ(messages, QStringList{FieldText("この名前で登録することはできません")});
     EXPECT_EQ(sets->count(), 2);
 
-    AnswerNameDialog(Q("私の"));
+    AnswerNameDialog(FieldText("私の"));
     click(skFieldSetDialog::IDC_REGISTER);
-    AnswerNameDialog(Q("別の"));
+    AnswerNameDialog(FieldText("別の"));
     click(skFieldSetDialog::IDC_REGISTER);
     ASSERT_EQ(sets->count(), 4);
 
     // Registering again under a user set's name replaces it after the question.
     fields->setCurrentRow(0);
     click(skFieldSetDialog::IDC_ADD);
-    AnswerNameDialog(Q("私の"));
+    AnswerNameDialog(FieldText("私の"));
     click(skFieldSetDialog::IDC_REGISTER);
-    EXPECT_EQ(messages.last(), Q("すでに登録されている名前です。\r\n上書きしますか"));
-    EXPECT_EQ(sets->findItems(Q("私の"), Qt::MatchExactly).size(), 1);
-    EXPECT_EQ(dialog.Sets().find(Q("私の"))->second.fields.size(), 2u);
+    EXPECT_EQ(messages.last(), FieldText("すでに登録されている名前です。\r\n上書きしますか"));
+    EXPECT_EQ(sets->findItems(FieldText("私の"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(dialog.Sets().find(FieldText("私の"))->second.fields.size(), 2u);
 
     // Renaming onto another set's name is refused; onto a new name moves the set.
-    sets->setCurrentItem(sets->findItems(Q("私の"), Qt::MatchExactly).front());
+    sets->setCurrentItem(sets->findItems(FieldText("私の"), Qt::MatchExactly).front());
     ASSERT_TRUE(dialog.GetDlgItem(skFieldSetDialog::IDC_RENAME)->isEnabled());
     messages.clear();
-    AnswerNameDialog(Q("別の"));
+    AnswerNameDialog(FieldText("別の"));
     click(skFieldSetDialog::IDC_RENAME);
-    EXPECT_EQ(messages, QStringList{Q("この名前で登録することはできません")});
-    EXPECT_TRUE(dialog.HasSet(Q("私の")));
-    AnswerNameDialog(Q("新しい"));
+    EXPECT_EQ(messages, QStringList{FieldText("この名前で登録することはできません")});
+    EXPECT_TRUE(dialog.HasSet(FieldText("私の")));
+    AnswerNameDialog(FieldText("新しい"));
     click(skFieldSetDialog::IDC_RENAME);
-    EXPECT_FALSE(dialog.HasSet(Q("私の")));
-    EXPECT_EQ(dialog.Sets().find(Q("新しい"))->second.fields.size(), 2u);
-    EXPECT_EQ(sets->currentItem()->text(), Q("新しい"));
+    EXPECT_FALSE(dialog.HasSet(FieldText("私の")));
+    EXPECT_EQ(dialog.Sets().find(FieldText("新しい"))->second.fields.size(), 2u);
+    EXPECT_EQ(sets->currentItem()->text(), FieldText("新しい"));
 
     click(skFieldSetDialog::IDC_DELETE);
-    EXPECT_FALSE(dialog.HasSet(Q("新しい")));
+    EXPECT_FALSE(dialog.HasSet(FieldText("新しい")));
     EXPECT_EQ(sets->count(), 3);
 }
 

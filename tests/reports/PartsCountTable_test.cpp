@@ -10,7 +10,7 @@ using tabletest::Grid;
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString CountText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class PartsCountTableTest : public doctest::DocumentTest
 {
@@ -24,9 +24,9 @@ protected:
     {
         auto* part = new skPart();
         part->m_layer = document->GetCurrentLayer();
-        part->SetMaker(Q(maker));
-        part->SetName1(Q(name));
-        part->SetProductNumber(Q(number));
+        part->SetMaker(CountText(maker));
+        part->SetName1(CountText(name));
+        part->SetProductNumber(CountText(number));
         part->SetPrice(price);
         part->SetCountedInTotal(counted ? 1 : 0);
         add(part);
@@ -47,11 +47,11 @@ TEST_F(PartsCountTableTest, OneLinePerProductInTheOrderTheyFirstOccur)
     AddPart("K社", "ワゴン", "W1", 9000, false);
     const auto table = MakePartsCountTable(*document, settings, {});
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("メーカー"), Q("品名"), Q("品番"), Q("単価"), Q("数量"), Q("金額")},
-                                  {Q("K社"), Q("デスク"), Q("D1"), Q("50,000"), Q("2"), Q("100,000")},
-                                  {Q("K社"), Q("チェア"), Q("C1"), Q("12,000"), Q("1"), Q("12,000")},
-                                  {Q("K社"), Q("デスク"), Q("D1"), Q("45,000"), Q("1"), Q("45,000")},
-                                  {Q("<null>"), Q("<null>"), Q("合計"), Q("<null>"), Q("<null>"), Q("157,000")}}));
+    EXPECT_EQ(Cells(*table), (Grid{{CountText("メーカー"), CountText("品名"), CountText("品番"), CountText("単価"), CountText("数量"), CountText("金額")},
+                                  {CountText("K社"), CountText("デスク"), CountText("D1"), CountText("50,000"), CountText("2"), CountText("100,000")},
+                                  {CountText("K社"), CountText("チェア"), CountText("C1"), CountText("12,000"), CountText("1"), CountText("12,000")},
+                                  {CountText("K社"), CountText("デスク"), CountText("D1"), CountText("45,000"), CountText("1"), CountText("45,000")},
+                                  {CountText("<null>"), CountText("<null>"), CountText("合計"), CountText("<null>"), CountText("<null>"), CountText("157,000")}}));
     EXPECT_EQ(table->HeaderRows(), 1);
     EXPECT_EQ(table->FooterRows(), 1);
     EXPECT_EQ(table->GetCellAlign(3, 1), kCellAlignRight);
@@ -66,9 +66,9 @@ TEST_F(PartsCountTableTest, WithoutTheMakerColumnAndForTheSelectionOnly)
     AddPart("K社", "チェア", "C1", 2000)->Select();
     const auto table = MakePartsCountTable(*document, settings, {true, false});
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("品名"), Q("品番"), Q("単価"), Q("数量"), Q("金額")},
-                                  {Q("チェア"), Q("C1"), Q("2,000"), Q("1"), Q("2,000")},
-                                  {Q("<null>"), Q("<null>"), Q("合計"), Q("<null>"), Q("2,000")}}));
+    EXPECT_EQ(Cells(*table), (Grid{{CountText("品名"), CountText("品番"), CountText("単価"), CountText("数量"), CountText("金額")},
+                                  {CountText("チェア"), CountText("C1"), CountText("2,000"), CountText("1"), CountText("2,000")},
+                                  {CountText("<null>"), CountText("<null>"), CountText("合計"), CountText("<null>"), CountText("2,000")}}));
 }
 
 TEST_F(PartsCountTableTest, NoCountedPartSaysWhy)
@@ -76,5 +76,5 @@ TEST_F(PartsCountTableTest, NoCountedPartSaysWhy)
     EXPECT_FALSE(MakePartsCountTable(*document, settings, {}));
     AddPart("K社", "ワゴン", "W1", 9000, false);
     EXPECT_FALSE(MakePartsCountTable(*document, settings, {}));
-    EXPECT_EQ(boxes, (QStringList{Q("パーツが入力されていません"), Q("パーツが選択されていません")}));
+    EXPECT_EQ(boxes, (QStringList{CountText("パーツが入力されていません"), CountText("パーツが選択されていません")}));
 }

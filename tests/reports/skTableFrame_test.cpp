@@ -23,10 +23,10 @@ using tabletest::MakeTable;
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FrameText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Records the events raised and refuses the moves it is told to.
-class EventHost : public IDocumentHost
+class FrameEventHost : public IDocumentHost
 {
 public:
     void RaiseEvent(tagCUSTOMEVENT& record, int eventNumber) override
@@ -57,7 +57,7 @@ protected:
     // Heading, three rows and a total: grid rows 1 … 5.
     void ShowFiveRows()
     {
-        m_frame->ShowTable(MakeTable({{Q("H"), Q("h")}, {Q("2"), Q("b")}, {Q("3"), Q("c")}, {Q("4"), Q("d")}, {Q("T"), Q("t")}},
+        m_frame->ShowTable(MakeTable({{FrameText("H"), FrameText("h")}, {FrameText("2"), FrameText("b")}, {FrameText("3"), FrameText("c")}, {FrameText("4"), FrameText("d")}, {FrameText("T"), FrameText("t")}},
                                      1, 1)
                                .release());
     }
@@ -87,7 +87,7 @@ protected:
 
     tabletest::RegistryScope m_registry;
     AppSettings m_settings;
-    EventHost m_host;
+    FrameEventHost m_host;
     std::unique_ptr<skTableFrame> m_frame;
 };
 
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(TableFrameTest, TheGridShowsTheTableWithLabelsAlignmentsAndChecks)
 {
-    auto table = MakeTable({{Q("a"), Q("b"), Q("<null>")}, {Q("x"), Q("y"), Q("<null>")}});
+    auto table = MakeTable({{FrameText("a"), FrameText("b"), FrameText("<null>")}, {FrameText("x"), FrameText("y"), FrameText("<null>")}});
     table->SetCellFlags(0, 1, kCellAlignRight);
     table->SetCellFlags(1, 1, 0x3);
     table->SetCellCheck(2, 1, 1);
@@ -103,10 +103,10 @@ TEST_F(TableFrameTest, TheGridShowsTheTableWithLabelsAlignmentsAndChecks)
     skTableGrid& grid = Grid_();
     EXPECT_EQ(grid.Rows(), 3);
     EXPECT_EQ(grid.Cols(), 4);
-    EXPECT_EQ(grid.TextMatrix(0, 1), Q(" A "));
-    EXPECT_EQ(grid.TextMatrix(0, 3), Q(" C "));
-    EXPECT_EQ(grid.TextMatrix(2, 0), Q(" 2 "));
-    EXPECT_EQ(grid.TextMatrix(2, 2), Q("y"));
+    EXPECT_EQ(grid.TextMatrix(0, 1), FrameText(" A "));
+    EXPECT_EQ(grid.TextMatrix(0, 3), FrameText(" C "));
+    EXPECT_EQ(grid.TextMatrix(2, 0), FrameText(" 2 "));
+    EXPECT_EQ(grid.TextMatrix(2, 2), FrameText("y"));
     EXPECT_EQ(grid.CellAlignment(2, 1), 7);
     EXPECT_EQ(grid.CellAlignment(2, 2), 0) << "alignment bits 0x3 leave the column's centring";
     EXPECT_EQ(grid.TextMatrix(2, 3), QString()) << "a check cell shows its picture, not its text";
@@ -114,15 +114,15 @@ TEST_F(TableFrameTest, TheGridShowsTheTableWithLabelsAlignmentsAndChecks)
     EXPECT_EQ(m_host.events.back(), 41);
     EXPECT_GT(grid.ColWidth(1), 200);
 
-    m_frame->ShowTable(MakeTable({std::vector<QString>(30, Q("v"))}).release());
-    EXPECT_EQ(Grid_().TextMatrix(0, 26), Q(" Z "));
-    EXPECT_EQ(Grid_().TextMatrix(0, 27), Q(" A1 "));
-    EXPECT_EQ(Grid_().TextMatrix(0, 30), Q(" D1 "));
+    m_frame->ShowTable(MakeTable({std::vector<QString>(30, FrameText("v"))}).release());
+    EXPECT_EQ(Grid_().TextMatrix(0, 26), FrameText(" Z "));
+    EXPECT_EQ(Grid_().TextMatrix(0, 27), FrameText(" A1 "));
+    EXPECT_EQ(Grid_().TextMatrix(0, 30), FrameText(" D1 "));
 }
 
 TEST_F(TableFrameTest, NameColumnsMergeEqualNeighbours)
 {
-    m_frame->ShowTable(MakeTable({{Q("ゾーン名称"), Q("面積")}, {Q("A"), Q("1")}, {Q("A"), Q("2")}, {Q("B"), Q("3")}}, 1, 0).release());
+    m_frame->ShowTable(MakeTable({{FrameText("ゾーン名称"), FrameText("面積")}, {FrameText("A"), FrameText("1")}, {FrameText("A"), FrameText("2")}, {FrameText("B"), FrameText("3")}}, 1, 0).release());
     EXPECT_TRUE(Grid_().MergeCol(1));
     EXPECT_FALSE(Grid_().MergeCol(2));
     EXPECT_EQ(Grid_().rowSpan(1, 0), 2);
@@ -135,11 +135,11 @@ TEST_F(TableFrameTest, RowMovesStayBetweenHeaderAndTotals)
     SelectRows(3, 4);
     EXPECT_TRUE(m_frame->CanMoveRowsUp());
     m_frame->OnRowUp();
-    EXPECT_EQ(FirstColumn(), (std::vector<QString>{Q("H"), Q("3"), Q("4"), Q("2"), Q("T")}));
+    EXPECT_EQ(FirstColumn(), (std::vector<QString>{FrameText("H"), FrameText("3"), FrameText("4"), FrameText("2"), FrameText("T")}));
     EXPECT_EQ(Grid_().Row(), 2);
     EXPECT_EQ(Grid_().RowSel(), 3);
-    EXPECT_EQ(Grid_().TextMatrix(2, 1), Q("3"));
-    EXPECT_EQ(Grid_().TextMatrix(2, 0), Q(" 2 ")) << "row numbers stay in order";
+    EXPECT_EQ(Grid_().TextMatrix(2, 1), FrameText("3"));
+    EXPECT_EQ(Grid_().TextMatrix(2, 0), FrameText(" 2 ")) << "row numbers stay in order";
     EXPECT_EQ((std::vector<int>(m_host.events.end() - 2, m_host.events.end())), (std::vector<int>{35, 42}));
 
     SelectRows(2, 2);
@@ -157,14 +157,14 @@ TEST_F(TableFrameTest, TopAndBottomMoves)
     ShowFiveRows();
     SelectRows(3, 4);
     m_frame->OnRowTop();
-    EXPECT_EQ(FirstColumn(), (std::vector<QString>{Q("H"), Q("3"), Q("4"), Q("2"), Q("T")}));
+    EXPECT_EQ(FirstColumn(), (std::vector<QString>{FrameText("H"), FrameText("3"), FrameText("4"), FrameText("2"), FrameText("T")}));
     EXPECT_EQ(Grid_().Row(), 2);
     EXPECT_EQ(Grid_().RowSel(), 3);
 
     ShowFiveRows();
     SelectRows(2, 3);
     m_frame->OnRowBottom();
-    EXPECT_EQ(FirstColumn(), (std::vector<QString>{Q("H"), Q("4"), Q("2"), Q("3"), Q("T")}));
+    EXPECT_EQ(FirstColumn(), (std::vector<QString>{FrameText("H"), FrameText("4"), FrameText("2"), FrameText("3"), FrameText("T")}));
     EXPECT_EQ(Grid_().Row(), 4);
     EXPECT_EQ(Grid_().RowSel(), 3);
 }
@@ -194,22 +194,22 @@ TEST_F(TableFrameTest, APlugInCanRefuseAMove)
 
 TEST_F(TableFrameTest, ColumnMovesSkipFixedColumns)
 {
-    m_frame->ShowTable(MakeTable({{Q("a"), Q("b"), Q("c")}, {Q("1"), Q("2"), Q("3")}}).release());
+    m_frame->ShowTable(MakeTable({{FrameText("a"), FrameText("b"), FrameText("c")}, {FrameText("1"), FrameText("2"), FrameText("3")}}).release());
     SelectColumns(1, 1);
     EXPECT_FALSE(m_frame->CanMoveColumnsLeft());
     SelectColumns(2, 3);
     m_frame->OnColumnLeft();
-    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{Q("b"), Q("c"), Q("a")}));
+    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{FrameText("b"), FrameText("c"), FrameText("a")}));
     EXPECT_EQ(Grid_().Col(), 1);
     EXPECT_EQ(Grid_().ColSel(), 2);
-    EXPECT_EQ(Grid_().TextMatrix(0, 1), Q(" A "));
+    EXPECT_EQ(Grid_().TextMatrix(0, 1), FrameText(" A "));
 
     Table().SetColumnFlags(0, kColumnFixed);
     SelectColumns(2, 2);
     m_frame->OnColumnLeft();
-    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{Q("b"), Q("c"), Q("a")})) << "nothing crosses a fixed column";
+    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{FrameText("b"), FrameText("c"), FrameText("a")})) << "nothing crosses a fixed column";
     m_frame->OnColumnRight();
-    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{Q("b"), Q("a"), Q("c")}));
+    EXPECT_EQ(Cells(Table())[0], (std::vector<QString>{FrameText("b"), FrameText("a"), FrameText("c")}));
 }
 
 TEST_F(TableFrameTest, ClickingARowNumberSelectsTheWholeRow)
@@ -234,7 +234,7 @@ TEST_F(TableFrameTest, TheWindowOpensWideEnoughForEveryColumn)
 {
     const QString wide = QStringLiteral("長い見出し");
     m_frame->move(0, 0);
-    m_frame->ShowTable(MakeTable({{wide, wide, wide, wide, wide, wide}, {Q("1"), Q("2"), Q("3"), Q("4"), Q("5"), Q("6")}}, 1)
+    m_frame->ShowTable(MakeTable({{wide, wide, wide, wide, wide, wide}, {FrameText("1"), FrameText("2"), FrameText("3"), FrameText("4"), FrameText("5"), FrameText("6")}}, 1)
                            .release());
     QCoreApplication::processEvents();
     const QHeaderView* columns = Grid_().horizontalHeader();
@@ -245,17 +245,17 @@ TEST_F(TableFrameTest, TheWindowOpensWideEnoughForEveryColumn)
 
 TEST_F(TableFrameTest, TheCopyPutsTabAndCommaSeparatedText)
 {
-    m_frame->ShowTable(MakeTable({{Q("机"), Q("1,200")}}).release());
+    m_frame->ShowTable(MakeTable({{FrameText("机"), FrameText("1,200")}}).release());
     m_frame->OnTableCopy();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->text(), Q("\"机\"\t\"1,200\"\r\n"));
+    EXPECT_EQ(data->text(), FrameText("\"机\"\t\"1,200\"\r\n"));
     EXPECT_EQ(data->data(QStringLiteral("Csv")), QByteArray("\"\x8A\xF7\",\"1,200\"\r\n"));
 }
 
 TEST(TableCsvBytes, HeaderModesAndUtf8)
 {
-    auto table = MakeTable({{Q("名称")}, {Q("机")}}, 1, 0);
+    auto table = MakeTable({{FrameText("名称")}, {FrameText("机")}}, 1, 0);
     EXPECT_EQ(TableCsvBytes(*table, CsvHeaderMode::None, {}, false), QByteArray("\"\x8A\xF7\"\r\n"));
     EXPECT_EQ(TableCsvBytes(*table, CsvHeaderMode::Standard, {}, false), QByteArray("\"\x96\xBC\x8F\xCC\"\r\n\"\x8A\xF7\"\r\n"));
     EXPECT_EQ(TableCsvBytes(*table, CsvHeaderMode::HeaderFile, "head\r\n", false), QByteArray("head\r\n\"\x8A\xF7\"\r\n"));

@@ -14,7 +14,7 @@ using tabletest::MakeTable;
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString CellText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
@@ -100,14 +100,14 @@ TEST(skTable, SeparatedTextByteForByte)
         QByteArray tsv;
     };
     const Case cases[] = {
-        {"two cells", {{Q("A"), Q("B")}}, -1, "\"A\",\"B\"\r\n", "\"A\"\t\"B\"\r\n"},
-        {"quote alone", {{Q("\"")}}, -1, "\"\"\"\"\r\n", "\"\"\"\"\r\n"},
-        {"empty and null", {{Q(""), Q("<null>"), Q("x")}}, -1, "\"\",,\"x\"\r\n", "\"\"\t\t\"x\"\r\n"},
-        {"null last", {{Q("x"), Q("<null>")}}, -1, "\"x\",\r\n", "\"x\"\t\r\n"},
-        {"comma and line break", {{Q("a,b"), Q("c\r\nd")}}, -1, "\"a,b\",\"c\r\nd\"\r\n", "\"a,b\"\t\"c\r\nd\"\r\n"},
-        {"excluded column", {{Q("a"), Q("b")}, {Q("c"), Q("d")}}, 0, "\"b\"\r\n\"d\"\r\n", "\"b\"\r\n\"d\"\r\n"},
-        {"only column excluded", {{Q("a")}}, 0, "", ""},
-        {"double-byte copied whole", {{Q("ソ\"")}}, -1, "\"\x83\x5C\"\"\"\r\n", "\"\x83\x5C\"\"\"\r\n"},
+        {"two cells", {{CellText("A"), CellText("B")}}, -1, "\"A\",\"B\"\r\n", "\"A\"\t\"B\"\r\n"},
+        {"quote alone", {{CellText("\"")}}, -1, "\"\"\"\"\r\n", "\"\"\"\"\r\n"},
+        {"empty and null", {{CellText(""), CellText("<null>"), CellText("x")}}, -1, "\"\",,\"x\"\r\n", "\"\"\t\t\"x\"\r\n"},
+        {"null last", {{CellText("x"), CellText("<null>")}}, -1, "\"x\",\r\n", "\"x\"\t\r\n"},
+        {"comma and line break", {{CellText("a,b"), CellText("c\r\nd")}}, -1, "\"a,b\",\"c\r\nd\"\r\n", "\"a,b\"\t\"c\r\nd\"\r\n"},
+        {"excluded column", {{CellText("a"), CellText("b")}, {CellText("c"), CellText("d")}}, 0, "\"b\"\r\n\"d\"\r\n", "\"b\"\r\n\"d\"\r\n"},
+        {"only column excluded", {{CellText("a")}}, 0, "", ""},
+        {"double-byte copied whole", {{CellText("ソ\"")}}, -1, "\"\x83\x5C\"\"\"\r\n", "\"\x83\x5C\"\"\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,9 +127,9 @@ TEST(skTable, SeparatedTextByteForByte)
 
 TEST(skTable, SpreadsheetReadersGetTheCellsBack)
 {
-    const Grid rows = {{Q("名称"), Q("数量"), Q("メモ")},
-                       {Q("机 \"W1200\""), Q("1,200"), Q("一行目\r\n二行目")},
-                       {Q(""), Q("<null>"), Q("表")}};
+    const Grid rows = {{CellText("名称"), CellText("数量"), CellText("メモ")},
+                       {CellText("机 \"W1200\""), CellText("1,200"), CellText("一行目\r\n二行目")},
+                       {CellText(""), CellText("<null>"), CellText("表")}};
     auto table = MakeTable(rows);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("t.csv"));
@@ -145,27 +145,27 @@ TEST(skTable, SpreadsheetReadersGetTheCellsBack)
                   path});
     ASSERT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
-              Q("[[\"名称\", \"数量\", \"メモ\"], [\"机 \\\"W1200\\\"\", \"1,200\", \"一行目\\r\\n二行目\"], "
+              CellText("[[\"名称\", \"数量\", \"メモ\"], [\"机 \\\"W1200\\\"\", \"1,200\", \"一行目\\r\\n二行目\"], "
                 "[\"\", \"\", \"表\"]]"));
 }
 
 TEST(skTable, CharactersOutsideTheCodePageAreFoundCellByCell)
 {
-    auto table = MakeTable({{Q("机"), Q("ok")}, {Q("x"), Q("😀 chair")}});
+    auto table = MakeTable({{CellText("机"), CellText("ok")}, {CellText("x"), CellText("😀 chair")}});
     const auto cell = FindFirstCellOutsideAnsi(*table);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->column, 1);
     EXPECT_EQ(cell->row, 1);
     table->SetColumnFlags(1, kColumnNotExported);
     EXPECT_FALSE(FindFirstCellOutsideAnsi(*table));
-    EXPECT_EQ(SeparatedText(*MakeTable({{Q("é😀")}}), ',', TableTextCode::Utf8), QByteArray("\"é😀\"\r\n"));
+    EXPECT_EQ(SeparatedText(*MakeTable({{CellText("é😀")}}), ',', TableTextCode::Utf8), QByteArray("\"é😀\"\r\n"));
 }
 
 TEST(skTable, AppendRowsKeepsTheFirstHeadingAndTheLastTotals)
 {
-    auto first = MakeTable({{Q("H1"), Q("H2")}, {Q("a"), Q("1")}, {Q("b"), Q("2")}, {Q("c"), Q("3")}, {Q("T"), Q("6")}}, 1, 1);
-    auto second = MakeTable({{Q("X1"), Q("X2"), Q("X3")}, {Q("d"), Q("4"), Q("z")}, {Q("e"), Q("5"), Q("<null>")},
-                             {Q("f"), Q("6"), Q("<null>")}, {Q("U"), Q("15"), Q("<null>")}},
+    auto first = MakeTable({{CellText("H1"), CellText("H2")}, {CellText("a"), CellText("1")}, {CellText("b"), CellText("2")}, {CellText("c"), CellText("3")}, {CellText("T"), CellText("6")}}, 1, 1);
+    auto second = MakeTable({{CellText("X1"), CellText("X2"), CellText("X3")}, {CellText("d"), CellText("4"), CellText("z")}, {CellText("e"), CellText("5"), CellText("<null>")},
+                             {CellText("f"), CellText("6"), CellText("<null>")}, {CellText("U"), CellText("15"), CellText("<null>")}},
                             1, 1);
     first->SetColumnWidth(0, 50);
     second->SetColumnWidth(0, 30);
@@ -177,35 +177,35 @@ TEST(skTable, AppendRowsKeepsTheFirstHeadingAndTheLastTotals)
     EXPECT_EQ(first->Columns(), 3);
     EXPECT_EQ(first->HeaderRows(), 1);
     EXPECT_EQ(first->FooterRows(), 1);
-    EXPECT_EQ(Cells(*first), (Grid{{Q("H1"), Q("H2"), Q("<null>")},
-                                   {Q("a"), Q("1"), Q("<null>")},
-                                   {Q("b"), Q("2"), Q("<null>")},
-                                   {Q("c"), Q("3"), Q("<null>")},
-                                   {Q("d"), Q("4"), Q("z")},
-                                   {Q("e"), Q("5"), Q("<null>")},
-                                   {Q("f"), Q("6"), Q("<null>")},
-                                   {Q("U"), Q("15"), Q("<null>")}}));
+    EXPECT_EQ(Cells(*first), (Grid{{CellText("H1"), CellText("H2"), CellText("<null>")},
+                                   {CellText("a"), CellText("1"), CellText("<null>")},
+                                   {CellText("b"), CellText("2"), CellText("<null>")},
+                                   {CellText("c"), CellText("3"), CellText("<null>")},
+                                   {CellText("d"), CellText("4"), CellText("z")},
+                                   {CellText("e"), CellText("5"), CellText("<null>")},
+                                   {CellText("f"), CellText("6"), CellText("<null>")},
+                                   {CellText("U"), CellText("15"), CellText("<null>")}}));
     EXPECT_EQ(first->GetColumnWidth(0), 50);
     EXPECT_EQ(first->GetColumnWidth(2), 70);
     EXPECT_EQ(first->GetCellFlags(0, 7), 0x804);
     EXPECT_EQ(first->GetRowFlags(4), 9);
-    EXPECT_EQ(Cells(*second)[1][0], Q("d")) << "the other table stays as it was";
+    EXPECT_EQ(Cells(*second)[1][0], CellText("d")) << "the other table stays as it was";
 }
 
 TEST(skTable, InsertLabelColumn)
 {
-    auto labelled = MakeTable({{Q("H")}, {Q("a")}, {Q("b")}}, 1, 0);
+    auto labelled = MakeTable({{CellText("H")}, {CellText("a")}, {CellText("b")}}, 1, 0);
     labelled->SetCellFlags(0, 1, 0xF04);
-    labelled->InsertLabelColumn(Q("file1"), Q("ファイル"));
-    EXPECT_EQ(Cells(*labelled), (Grid{{Q("ファイル"), Q("H")}, {Q("file1"), Q("a")}, {Q("file1"), Q("b")}}));
+    labelled->InsertLabelColumn(CellText("file1"), CellText("ファイル"));
+    EXPECT_EQ(Cells(*labelled), (Grid{{CellText("ファイル"), CellText("H")}, {CellText("file1"), CellText("a")}, {CellText("file1"), CellText("b")}}));
     EXPECT_EQ(labelled->GetCellFlags(1, 1), 0xF04);
     EXPECT_EQ(labelled->GetCellFlags(0, 1), 0);
     EXPECT_GT(labelled->GetColumnWidth(0), 20);
 
-    auto empty = MakeTable({{Q("H")}, {Q("a")}}, 1, 0);
+    auto empty = MakeTable({{CellText("H")}, {CellText("a")}}, 1, 0);
     empty->SetColumnWidth(0, 33);
-    empty->InsertLabelColumn(QString(), Q("ファイル"));
-    EXPECT_EQ(Cells(*empty), (Grid{{Q("<null>"), Q("H")}, {Q("<null>"), Q("a")}}));
+    empty->InsertLabelColumn(QString(), CellText("ファイル"));
+    EXPECT_EQ(Cells(*empty), (Grid{{CellText("<null>"), CellText("H")}, {CellText("<null>"), CellText("a")}}));
     EXPECT_EQ(empty->GetColumnWidth(0), 20);
     EXPECT_EQ(empty->GetColumnWidth(1), 33);
 }
@@ -213,12 +213,12 @@ TEST(skTable, InsertLabelColumn)
 TEST(skTable, MeasuredWidthsGrowWithTheTextAndTheFont)
 {
     tabletest::RegistryScope registry;
-    auto table = MakeTable({{Q("i")}, {Q("ゾーン名称ゾーン名称")}});
+    auto table = MakeTable({{CellText("i")}, {CellText("ゾーン名称ゾーン名称")}});
     const int wide = table->MeasureColumnWidth(0);
     EXPECT_GT(wide, 20 + 10 * 40 * 8 / 10) << "ten full-width characters are about ten heights wide";
     table->SetFontHeight(80);
     EXPECT_GT(table->MeasureColumnWidth(0), wide + 300);
-    EXPECT_EQ(TableFontFace(), Q("ＭＳ ゴシック"));
+    EXPECT_EQ(TableFontFace(), CellText("ＭＳ ゴシック"));
     SetTableFontFace(QString());
-    EXPECT_EQ(TableFontFace(), Q("ＭＳ Ｐ明朝"));
+    EXPECT_EQ(TableFontFace(), CellText("ＭＳ Ｐ明朝"));
 }

@@ -16,6 +16,7 @@
 namespace {
 
 using mainframetest::MainFrameTest;
+using CustomizerMenuTest = MainFrameTest;
 
 class MenuState : public CCmdUI
 {
@@ -24,7 +25,7 @@ public:
     bool enabled = false;
 };
 
-TEST_F(MainFrameTest, PluginCommandsGoIntoTheCustomizerSubmenu)
+TEST_F(CustomizerMenuTest, PluginCommandsGoIntoTheCustomizerSubmenu)
 {
     mainframetest::RecordingCustomizer customizer;
     app.customizer = &customizer;

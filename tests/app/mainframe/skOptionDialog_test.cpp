@@ -19,6 +19,7 @@
 using namespace mainframetest;
 
 namespace {
+using OptionsCommandTest = MainFrameTest;
 
 class OptionDialogTest : public elementtest::ResourceDialogTest
 {
@@ -88,7 +89,7 @@ TEST_F(OptionDialogTest, PaperRangeColoursFollowTheDocumentAndTheLayerTable)
     }
 }
 
-TEST_F(MainFrameTest, OptionsCommandStoresTheValuesAndResetsThePrompts)
+TEST_F(OptionsCommandTest, OptionsCommandStoresTheValuesAndResetsThePrompts)
 {
     QTemporaryDir config;
     const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
@@ -170,7 +171,7 @@ TEST_F(OptionDialogTest, DatabasePageEnablesTheFieldsOfTheConnectionKind)
     }
 }
 
-TEST_F(MainFrameTest, OptionsSheetStoresTheDatabaseSettingsAndAsksForARestart)
+TEST_F(OptionsCommandTest, OptionsSheetStoresTheDatabaseSettingsAndAsksForARestart)
 {
     QTemporaryDir config;
     const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");

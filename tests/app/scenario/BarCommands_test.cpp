@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr unsigned ID_EDIT_UNDO = 57643;
-constexpr unsigned ID_EDIT_REDO = 57644;
+constexpr unsigned kUndoCommand = 57643;
+constexpr unsigned kRedoCommand = 57644;
 
 // The bars are brought up to date when the event loop would wait, as between a user's inputs.
 void LetTheProgramIdle()
@@ -45,8 +45,8 @@ TEST(BarCommands, ToolBarButtonsFollowTheirUpdateRulesWithoutBeingAsked)
     CMainFrame& frame = *program.Frame();
     const skToolBar& bar = *frame.GetToolBar();
     LetTheProgramIdle();
-    EXPECT_TRUE(IsGreyed(bar, ID_EDIT_UNDO)) << "nothing to undo on a fresh layout";
-    EXPECT_TRUE(IsGreyed(bar, ID_EDIT_REDO));
+    EXPECT_TRUE(IsGreyed(bar, kUndoCommand)) << "nothing to undo on a fresh layout";
+    EXPECT_TRUE(IsGreyed(bar, kRedoCommand));
     for (int i = 0; i < bar.GetItemCount(); ++i) {
         const CBarButton* item = bar.GetItem(i);
         if (!item || item->GetCommandId() <= 0 || item->GetKind() == CBarButton::KindSeparator)
@@ -64,13 +64,13 @@ TEST(BarCommands, ToolBarButtonsFollowTheirUpdateRulesWithoutBeingAsked)
     program.Key(Qt::Key_Escape);
     ASSERT_EQ(program.Document()->GetPrimitiveList()->CountAlive(), before + 1) << "the desk was not placed";
     LetTheProgramIdle();
-    EXPECT_FALSE(IsGreyed(bar, ID_EDIT_UNDO)) << "the placed desk can be undone";
-    EXPECT_TRUE(IsGreyed(bar, ID_EDIT_REDO));
+    EXPECT_FALSE(IsGreyed(bar, kUndoCommand)) << "the placed desk can be undone";
+    EXPECT_TRUE(IsGreyed(bar, kRedoCommand));
 
-    program.Command(ID_EDIT_UNDO);
+    program.Command(kUndoCommand);
     LetTheProgramIdle();
-    EXPECT_TRUE(IsGreyed(bar, ID_EDIT_UNDO));
-    EXPECT_FALSE(IsGreyed(bar, ID_EDIT_REDO)) << "the undone desk can be redone";
+    EXPECT_TRUE(IsGreyed(bar, kUndoCommand));
+    EXPECT_FALSE(IsGreyed(bar, kRedoCommand)) << "the undone desk can be redone";
 }
 
 } // namespace

@@ -23,7 +23,7 @@ void keepDebugText(QtMsgType, const QMessageLogContext&, const QString& text)
     g_debugTexts << text;
 }
 
-std::string thrownBy(const std::function<void()>& action)
+std::string matrixThrownBy(const std::function<void()>& action)
 {
     try {
         action();
@@ -38,15 +38,15 @@ std::string thrownBy(const std::function<void()>& action)
 TEST(Matrix44, IndexesAboveThreeRaiseTheAssertionsWithTheirLines)
 {
     korvath::Matrix44 m;
-    EXPECT_EQ(thrownBy([&] { m.Set(4, 0, 1); }),
+    EXPECT_EQ(matrixThrownBy([&] { m.Set(4, 0, 1); }),
               "Assertion failed: ASSERT_EXCEPTION(row < 4), file = .\\Matrix44(line 287).");
-    EXPECT_EQ(thrownBy([&] { m.Set(0, 4, 1); }),
+    EXPECT_EQ(matrixThrownBy([&] { m.Set(0, 4, 1); }),
               "Assertion failed: ASSERT_EXCEPTION(col < 4), file = .\\Matrix44(line 288).");
-    EXPECT_EQ(thrownBy([&] { m.Set(9, 9, 1); }),
+    EXPECT_EQ(matrixThrownBy([&] { m.Set(9, 9, 1); }),
               "Assertion failed: ASSERT_EXCEPTION(row < 4), file = .\\Matrix44(line 287).");
-    EXPECT_EQ(thrownBy([&] { m.At(5, 0); }),
+    EXPECT_EQ(matrixThrownBy([&] { m.At(5, 0); }),
               "Assertion failed: ASSERT_EXCEPTION(row < 4), file = .\\Matrix44(line 305).");
-    EXPECT_EQ(thrownBy([&] { m.At(0, 5); }),
+    EXPECT_EQ(matrixThrownBy([&] { m.At(0, 5); }),
               "Assertion failed: ASSERT_EXCEPTION(col < 4), file = .\\Matrix44(line 306).");
     m.At(2, 3) = 7;
     EXPECT_EQ(m.m[11], 7);

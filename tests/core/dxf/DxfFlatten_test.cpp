@@ -24,7 +24,7 @@ std::vector<DxfShape> Flatten(const CDxfFile& file, std::uint64_t budget = DxfFl
     return shapes;
 }
 
-QByteArray Dxf(std::initializer_list<std::pair<const char*, const char*>> groups)
+QByteArray FlattenDxf(std::initializer_list<std::pair<const char*, const char*>> groups)
 {
     QByteArray out;
     for (const auto& [code, value] : groups)
@@ -114,7 +114,7 @@ TEST(DxfFlatten, PlacementsMatchEzdxfExplodedEntities)
 TEST(DxfFlatten, ColoursAndLineTypesComeFromLayerAndBlock)
 {
     const QByteArray bytes =
-        Dxf({{"0", "SECTION"}, {"2", "TABLES"}, {"0", "LAYER"}, {"2", "RED"}, {"62", "-1"}, {"6", "DASHED"},
+        FlattenDxf({{"0", "SECTION"}, {"2", "TABLES"}, {"0", "LAYER"}, {"2", "RED"}, {"62", "-1"}, {"6", "DASHED"},
              {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "LINE"},
              {"62", "0"}, {"6", "BYBLOCK"}, {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"},
              {"0", "LINE"}, {"8", "RED"}, {"0", "LINE"}, {"8", "RED"}, {"62", "5"}, {"6", "CENTER"},
@@ -134,7 +134,7 @@ TEST(DxfFlatten, ColoursAndLineTypesComeFromLayerAndBlock)
 TEST(DxfFlatten, CurvesAndDimensionsWithoutBlocks)
 {
     const QByteArray bytes =
-        Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "ARC"}, {"40", "1"}, {"50", "1e300"}, {"51", "-1e300"},
+        FlattenDxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "ARC"}, {"40", "1"}, {"50", "1e300"}, {"51", "-1e300"},
              {"0", "ARC"}, {"40", "2"}, {"50", "350"}, {"51", "10"}, {"0", "DIMENSION"}, {"13", "0"}, {"14", "100"},
              {"10", "100"}, {"20", "30"}, {"11", "50"}, {"21", "30"}, {"70", "0"}, {"0", "LWPOLYLINE"},
              {"70", "1"}, {"10", "0"}, {"20", "0"}, {"42", "1"}, {"10", "2"}, {"20", "0"}, {"0", "ENDSEC"}});
@@ -164,7 +164,7 @@ TEST(DxfFlatten, CurvesAndDimensionsWithoutBlocks)
 TEST(DxfFlatten, KeptCurvesMakeTheSamePointsAsSampledOnes)
 {
     const QByteArray bytes =
-        Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "CIRCLE"}, {"10", "250"},
+        FlattenDxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "B"}, {"0", "CIRCLE"}, {"10", "250"},
              {"20", "250"}, {"40", "100"}, {"0", "ARC"}, {"10", "-3"}, {"40", "7.5"}, {"50", "200"}, {"51", "10"},
              {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"},
              {"0", "CIRCLE"}, {"10", "12345.678"}, {"20", "-0.1"}, {"40", "1500.25"},
@@ -200,17 +200,17 @@ TEST(DxfFlatten, KeptCurvesMakeTheSamePointsAsSampledOnes)
 TEST(DxfFlatten, HostileBlocksEndWithAMessage)
 {
     auto blocksThen = [](const QByteArray& blocks, const QByteArray& entities) {
-        return Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}}) + blocks + Dxf({{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}})
-               + entities + Dxf({{"0", "ENDSEC"}, {"0", "EOF"}});
+        return FlattenDxf({{"0", "SECTION"}, {"2", "BLOCKS"}}) + blocks + FlattenDxf({{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}})
+               + entities + FlattenDxf({{"0", "ENDSEC"}, {"0", "EOF"}});
     };
-    const QByteArray line = Dxf({{"0", "LINE"}, {"11", "1"}});
+    const QByteArray line = FlattenDxf({{"0", "LINE"}, {"11", "1"}});
     // A cycle through two blocks, cut where it closes.
     {
         CDxfFile file;
-        ASSERT_TRUE(file.ReadDxf(blocksThen(Dxf({{"0", "BLOCK"}, {"2", "A"}}) + line + Dxf({{"0", "INSERT"}, {"2", "B"}, {"0", "ENDBLK"},
+        ASSERT_TRUE(file.ReadDxf(blocksThen(FlattenDxf({{"0", "BLOCK"}, {"2", "A"}}) + line + FlattenDxf({{"0", "INSERT"}, {"2", "B"}, {"0", "ENDBLK"},
                                                 {"0", "BLOCK"}, {"2", "B"}}) + line
-                                                + Dxf({{"0", "INSERT"}, {"2", "A"}, {"0", "ENDBLK"}}),
-                                            Dxf({{"0", "INSERT"}, {"2", "A"}}))));
+                                                + FlattenDxf({{"0", "INSERT"}, {"2", "A"}, {"0", "ENDBLK"}}),
+                                            FlattenDxf({{"0", "INSERT"}, {"2", "A"}}))));
         DxfFlattener flattener(file, skMatrix2D());
         std::size_t count = 0;
         EXPECT_TRUE(flattener.Run([&count](const DxfShape&) { ++count; }));
@@ -221,14 +221,14 @@ TEST(DxfFlatten, HostileBlocksEndWithAMessage)
     QByteArray chain;
     for (int i = 0; i < 1000; ++i) {
         const QByteArray next = QByteArray::number(i + 1);
-        chain += Dxf({{"0", "BLOCK"}, {"2", QByteArray::number(i).constData()}, {"0", "INSERT"}, {"2", next.constData()},
+        chain += FlattenDxf({{"0", "BLOCK"}, {"2", QByteArray::number(i).constData()}, {"0", "INSERT"}, {"2", next.constData()},
                       {"0", "INSERT"}, {"2", next.constData()}, {"10", "1"}, {"0", "ENDBLK"}});
     }
-    chain += Dxf({{"0", "BLOCK"}, {"2", "1000"}}) + line + Dxf({{"0", "ENDBLK"}});
+    chain += FlattenDxf({{"0", "BLOCK"}, {"2", "1000"}}) + line + FlattenDxf({{"0", "ENDBLK"}});
     const QByteArray cases[] = {
-        blocksThen(Dxf({{"0", "BLOCK"}, {"2", "L"}}) + line + Dxf({{"0", "ENDBLK"}}),
-                   Dxf({{"0", "INSERT"}, {"2", "L"}, {"70", "100000"}, {"71", "100000"}, {"44", "1"}, {"45", "1"}})),
-        blocksThen(chain, Dxf({{"0", "INSERT"}, {"2", "0"}})),
+        blocksThen(FlattenDxf({{"0", "BLOCK"}, {"2", "L"}}) + line + FlattenDxf({{"0", "ENDBLK"}}),
+                   FlattenDxf({{"0", "INSERT"}, {"2", "L"}, {"70", "100000"}, {"71", "100000"}, {"44", "1"}, {"45", "1"}})),
+        blocksThen(chain, FlattenDxf({{"0", "INSERT"}, {"2", "0"}})),
     };
     for (const QByteArray& bytes : cases) {
         CDxfFile file;
@@ -242,7 +242,7 @@ TEST(DxfFlatten, HostileBlocksEndWithAMessage)
     }
     // An empty block placed 10^10 times makes nothing, at once.
     CDxfFile empty;
-    ASSERT_TRUE(empty.ReadDxf(blocksThen(Dxf({{"0", "BLOCK"}, {"2", "E"}, {"0", "ENDBLK"}}),
-                                         Dxf({{"0", "INSERT"}, {"2", "E"}, {"70", "100000"}, {"71", "100000"}}))));
+    ASSERT_TRUE(empty.ReadDxf(blocksThen(FlattenDxf({{"0", "BLOCK"}, {"2", "E"}, {"0", "ENDBLK"}}),
+                                         FlattenDxf({{"0", "INSERT"}, {"2", "E"}, {"70", "100000"}, {"71", "100000"}}))));
     EXPECT_TRUE(Flatten(empty).empty());
 }

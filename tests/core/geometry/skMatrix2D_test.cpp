@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kHalfTurn = std::numbers::pi;
 
 skPoint Apply(const skMatrix2D& m, skPoint p)
 {
@@ -26,14 +26,14 @@ TEST(skMatrix2D, AppendedTransformsApplyAfterTheExistingOnes)
 {
     skMatrix2D m;
     m.ScaleXY(2, 1);       // first stretch x
-    m.Rotate(kPi / 2);     // then a quarter turn
+    m.Rotate(kHalfTurn / 2);     // then a quarter turn
     ExpectPoint(Apply(m, {1, 0}), 0, 2);
 
     skMatrix2D about;
-    about.RotateAbout(kPi / 2, 1, 1);
+    about.RotateAbout(kHalfTurn / 2, 1, 1);
     ExpectPoint(Apply(about, {2, 1}), 1, 2);
     skMatrix2D set;
-    set.SetRotationAbout(kPi / 2, 1, 1);
+    set.SetRotationAbout(kHalfTurn / 2, 1, 1);
     ExpectPoint(Apply(set, {2, 1}), 1, 2);
 
     skMatrix2D scaled;
@@ -42,7 +42,7 @@ TEST(skMatrix2D, AppendedTransformsApplyAfterTheExistingOnes)
 
     skMatrix2D a(1, 0, 0, 1, 5, 0);
     skMatrix2D b;
-    b.Rotate(kPi / 2);
+    b.Rotate(kHalfTurn / 2);
     skMatrix2D out;
     MultiplyMatrix2D(out, a, b); // move, then turn
     ExpectPoint(Apply(out, {0, 0}), 0, 5);
@@ -51,7 +51,7 @@ TEST(skMatrix2D, AppendedTransformsApplyAfterTheExistingOnes)
 
     // A turn about a centre appended to a move turns the moved point.
     skMatrix2D moved(1, 0, 0, 1, 5, 0);
-    moved.RotateAbout(kPi / 2, 1, 1);
+    moved.RotateAbout(kHalfTurn / 2, 1, 1);
     ExpectPoint(Apply(moved, {0, 0}), 2, 5);
     skMatrix2D movedCosSin(1, 0, 0, 1, 5, 0);
     movedCosSin.RotateCosSinAbout(0, 1, 1, 1);

@@ -82,7 +82,7 @@ public:
     int calls = 0;
 };
 
-class DoorStoreTest : public DoorTest
+class DoorMasterStoreTest : public DoorTest
 {
 protected:
     void WriteFitting(const QByteArray& text) { WriteFile(dir.filePath("cbfit.dat"), platform::text::toAnsi(QString::fromUtf8(text))); }
@@ -99,7 +99,7 @@ public:
 
 } // namespace
 
-TEST_F(DoorStoreTest, ArchiveFormRoundTripsAndReadsTheOlderSchemas)
+TEST_F(DoorMasterStoreTest, ArchiveFormRoundTripsAndReadsTheOlderSchemas)
 {
     skDoorMaster e = Sample();
     skDoorMaster read;
@@ -144,7 +144,7 @@ TEST_F(DoorStoreTest, ArchiveFormRoundTripsAndReadsTheOlderSchemas)
     }
 }
 
-TEST_F(DoorStoreTest, StorageFormInBothTextFormsWithTheCustomizersConversion)
+TEST_F(DoorMasterStoreTest, StorageFormInBothTextFormsWithTheCustomizersConversion)
 {
     TaggingHost host;
     ModelServices::SetPluginHost(&host);
@@ -172,7 +172,7 @@ TEST_F(DoorStoreTest, StorageFormInBothTextFormsWithTheCustomizersConversion)
     EXPECT_EQ(host.calls, 8);
 }
 
-TEST_F(DoorStoreTest, AnOlderStorageWithoutNameAndPriceStreams)
+TEST_F(DoorMasterStoreTest, AnOlderStorageWithoutNameAndPriceStreams)
 {
     modeltest::Image image;
     ASSERT_TRUE(image.cs.CreateStorage(u"DoorMaster"));
@@ -233,7 +233,7 @@ TEST(DoorModelFolder, ReRootedFoldersStayInsideTheDataFolder)
     EXPECT_EQ(RerootModelFolder(QStringLiteral("C:\\Old\\fit\\Doors"), QString()), QString());
 }
 
-TEST_F(DoorStoreTest, XmlElementCarriesTheIdAndTheSymbolAtTheEntrysWidth)
+TEST_F(DoorMasterStoreTest, XmlElementCarriesTheIdAndTheSymbolAtTheEntrysWidth)
 {
     skDoorMaster e = Sample();
     e.XmlId = 0x1'0000'0002ull;
@@ -251,7 +251,7 @@ TEST_F(DoorStoreTest, XmlElementCarriesTheIdAndTheSymbolAtTheEntrysWidth)
     EXPECT_TRUE(symbols.children[0]->attributes[0].second.contains("800.000000,0.000000"));
 }
 
-TEST_F(DoorStoreTest, CatalogueFindsCopiesAndDropsEntriesNoDoorUses)
+TEST_F(DoorMasterStoreTest, CatalogueFindsCopiesAndDropsEntriesNoDoorUses)
 {
     skDoorMasterArray catalogue;
     for (int i = 0; i < 3; ++i) {
@@ -304,7 +304,7 @@ TEST_F(DoorStoreTest, CatalogueFindsCopiesAndDropsEntriesNoDoorUses)
     ExpectSame(*catalogue.GetAt(1), *read.GetAt(1));
 }
 
-TEST_F(DoorStoreTest, FittingFileVersionGateAndHostileValues)
+TEST_F(DoorMasterStoreTest, FittingFileVersionGateAndHostileValues)
 {
     MessageRecorder boxes;
     struct Case
@@ -341,7 +341,7 @@ TEST_F(DoorStoreTest, FittingFileVersionGateAndHostileValues)
     EXPECT_EQ(none.GetSize(), 0);
 }
 
-TEST_F(DoorStoreTest, FittingFileEntriesTakeTheirKeysAndDefaults)
+TEST_F(DoorMasterStoreTest, FittingFileEntriesTakeTheirKeysAndDefaults)
 {
     WriteFitting("[Symbol]\nVersion=2.00\nNumber=3\n"
                  "[Fitting1]\nName=片開き戸\nClass1=ドア\nSymbol=2\nSizeDefault=800\nWidth=800.5\nBoundRect=0,-50,800,50\n"

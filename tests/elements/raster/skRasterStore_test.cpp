@@ -9,6 +9,7 @@ using namespace rastertest;
 using namespace elementtest;
 
 namespace {
+using RasterStoreTest = RasterTest;
 
 template <class T>
 QByteArray le(T v)
@@ -50,7 +51,7 @@ QByteArray dotsStored(std::int32_t version = 2)
 
 } // namespace
 
-TEST_F(RasterTest, BothFormsHoldTheSameSequenceWithThePixelsPacked)
+TEST_F(RasterStoreTest, BothFormsHoldTheSameSequenceWithThePixelsPacked)
 {
     skRaster raster;
     ASSERT_TRUE(raster.SetFromPackedDib(dots().Bytes()));
@@ -93,7 +94,7 @@ TEST_F(RasterTest, BothFormsHoldTheSameSequenceWithThePixelsPacked)
     EXPECT_TRUE(turned.m_palette.empty());
 }
 
-TEST_F(RasterTest, Version1ArchivesCarryTheSourceBytes)
+TEST_F(RasterStoreTest, Version1ArchivesCarryTheSourceBytes)
 {
     // Version 1, raw pixels: the source bytes follow the source size.
     QByteArray v1 = dotsStored(1);
@@ -108,7 +109,7 @@ TEST_F(RasterTest, Version1ArchivesCarryTheSourceBytes)
     EXPECT_EQ(loaded.m_bits, QByteArray::fromHex("8000000040000000"));
 }
 
-TEST_F(RasterTest, StoredUnderlaysThatDoNotFitTheirDataAreRefused)
+TEST_F(RasterStoreTest, StoredUnderlaysThatDoNotFitTheirDataAreRefused)
 {
     const QByteArray good = dotsStored();
     const qsizetype colorCountAt = 4 + 4 + 2 + 2 + 16;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t EMR_HEADER = 1, EMR_EOF = 14, EMR_EXTTEXTOUTW = 84, EMR_STRETCHDIBITS = 81;
 
-Font TestFont(int height)
+Font MetafileFont(int height)
 {
     Font font;
     font.faceName = "IPAGothic";
@@ -90,7 +90,7 @@ TEST(MetafileDC, ReadBackAsSvg)
     dc.SelectBrush(Brush::Solid(RGB(0, 0, 255)));
     dc.Polygon(triangle, 3);
     dc.Ellipse(-20, -10, 20, -40);
-    dc.SelectFont(TestFont(-14));
+    dc.SelectFont(MetafileFont(-14));
     dc.TextOut(-80, -30, QStringLiteral("会議室 Room"));
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::green);
@@ -111,7 +111,7 @@ TEST(MetafileDC, ReadBackAsSvg)
 TEST(MetafileDC, TextAndPictureRecordsHoldTheirData)
 {
     MetafileDC dc("Corbel", "x");
-    dc.SelectFont(TestFont(-12));
+    dc.SelectFont(MetafileFont(-12));
     dc.TextOut(5, 6, QStringLiteral("壁A"));
     QImage picture(3, 2, QImage::Format_RGB32);
     picture.fill(QColor(10, 20, 30));
