@@ -135,7 +135,10 @@ TEST_F(GlPicturesTest, EdgesBehindANearerBoxAreHiddenAndShowWhenItMovesAway)
         engine.EngineSetOutlineEdges(true);
         return std::pair{plain, picture()};
     };
-    const auto [plain, edged] = pictures();
+    // Named copies, not structured bindings: the lambdas below capture them.
+    const auto before = pictures();
+    const QImage& plain = before.first;
+    const QImage& edged = before.second;
     // The box's top, and the ring of its outline around it.
     std::vector<QPoint> inside, ring;
     const auto red = [&](int x, int y) {
@@ -162,7 +165,9 @@ TEST_F(GlPicturesTest, EdgesBehindANearerBoxAreHiddenAndShowWhenItMovesAway)
     EXPECT_EQ(dark(plain, edged, inside), 0);     // the slab's edge beneath is hidden
     EXPECT_GT(dark(plain, edged, ring), 4 * 30);  // the box's own outline shows
     engine.EnginePlaceModel(box, {{-1500, 0, 0}, {0, 0, 0}, {1, 1, 1}});
-    const auto [plainAfter, edgedAfter] = pictures();
+    const auto after = pictures();
+    const QImage& plainAfter = after.first;
+    const QImage& edgedAfter = after.second;
     // The slab's edge crosses where the box was, about 38 pixels of it; the box's outline is
     // gone from there but for where the slab's edge crosses it.
     EXPECT_GT(dark(plainAfter, edgedAfter, inside), 30);
