@@ -156,12 +156,17 @@ endfunction()
 
 # One CTest test running COMMAND, with what every test's environment has: the sanitizers' options,
 # Mesa's driver kept loaded on the xcb platform, Qt's offscreen platform unless ENV picks one.
+# Tests on the xcb platform share the run's one X display, whose keyboard focus they give to their
+# windows and whose clipboard they fill: they run one at a time.
 function(tessaro_register_test name)
   cmake_parse_arguments(A "QT_APP" "TIMEOUT" "COMMAND;ENV;LABELS" ${ARGN})
   add_test(NAME ${name} COMMAND ${A_COMMAND})
   set(env ${A_ENV} ${TESSARO_SANITIZER_ENV})
-  if(TESSARO_MESA_DRIVER AND "${A_ENV}" MATCHES "QT_QPA_PLATFORM=xcb")
-    list(APPEND env LD_PRELOAD=${TESSARO_MESA_DRIVER})
+  if("${A_ENV}" MATCHES "QT_QPA_PLATFORM=xcb")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_display)
+    if(TESSARO_MESA_DRIVER)
+      list(APPEND env LD_PRELOAD=${TESSARO_MESA_DRIVER})
+    endif()
   endif()
   if(A_QT_APP AND NOT "${A_ENV}" MATCHES "QT_QPA_PLATFORM")
     list(APPEND env QT_QPA_PLATFORM=offscreen)
