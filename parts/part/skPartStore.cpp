@@ -92,9 +92,12 @@ void skPart::Serialize(CArchive& ar)
     } else if (storing) {
         ar.WriteObject(&m_attrDisp);
     } else {
-        std::unique_ptr<skAttrDisp> label(static_cast<skAttrDisp*>(ar.ReadObject(RUNTIME_CLASS(skAttrDisp))));
-        if (label)
+        // The part keeps a copy of the label it reads: nothing read later may refer back to it.
+        std::unique_ptr<skAttrDisp> label(static_cast<skAttrDisp*>(ar.ReadNewObject(RUNTIME_CLASS(skAttrDisp))));
+        if (label) {
             m_attrDisp = *label;
+            ar.ForgetObject(label.get());
+        }
     }
     since(kSchemaAutoHeight, m_autoHeight, 1);
     if (!storing) {

@@ -108,6 +108,9 @@ public:
     // As ReadObject for an owner that takes the object over: a back reference
     // would give an object two owners, so it throws badIndex.
     CObject* ReadNewObject(const CRuntimeClass* requestedClass);
+    // For a reader that keeps a copy of an object it read and deletes the object: a later back
+    // reference to it throws badIndex instead of giving the deleted object.
+    void ForgetObject(const CObject* object);
 
     CArchive& operator<<(const CObject* object)
     {

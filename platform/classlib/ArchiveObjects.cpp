@@ -101,6 +101,17 @@ CObject* CArchive::ReadNewObject(const CRuntimeClass* requestedClass)
     return ReadObjectImpl(requestedClass, true);
 }
 
+void CArchive::ForgetObject(const CObject* object)
+{
+    // It was read a moment ago: from the end, the search is short.
+    for (auto entry = m_loaded.rbegin(); entry != m_loaded.rend(); ++entry) {
+        if (entry->object == object) {
+            entry->object = nullptr;
+            return;
+        }
+    }
+}
+
 const CRuntimeClass* CArchive::ReadNewClass(std::uint32_t& schema)
 {
     std::uint16_t storedSchema = 0;

@@ -261,6 +261,25 @@ TEST_F(ArchiveObjects, FailedObjectTakesWhatItReadWithIt)
     EXPECT_TRUE(point->IsKindOf(RUNTIME_CLASS(TestPoint)));
 }
 
+TEST_F(ArchiveObjects, ABackReferenceToAForgottenObjectThrows)
+{
+    // A reader that copies the point it read and deletes it; the data then refers back to it.
+    const QByteArray bytes = hexBytes("FFFF 0100 0900") + "TestPoint" + QByteArray(16, '\0') + hexBytes("0200");
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    {
+        std::unique_ptr<CObject> point(ar.ReadNewObject(RUNTIME_CLASS(TestPoint)));
+        ASSERT_TRUE(point);
+        ar.ForgetObject(point.get());
+    }
+    try {
+        ar.ReadObject(nullptr);
+        FAIL() << "a back reference to a forgotten object was given";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+}
+
 TEST_F(ArchiveObjects, RequestedClassIsEnforced)
 {
     const QByteArray point = hexBytes("FFFF 0100 0900") + "TestPoint" + QByteArray(16, '\0');
