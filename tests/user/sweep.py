@@ -271,8 +271,7 @@ class Sweep:
     def windows(self):
         """The program's viewable top-level windows and the titled ones of the programs it starts
         (the display is the case's own), newest last."""
-        own = self.s.windows()
-        return own + [w for w in self.s.titled_windows() if w.id not in {o.id for o in own}]
+        return self.s.windows(titled_others=True)
 
     def extra_windows(self):
         """The windows besides the main window and the one the steps start from, newest last."""

@@ -281,14 +281,11 @@ class Session:
             raise UserFailure(f"{command[0]} failed: {done.stderr.strip()}")
         return done.stdout
 
-    def windows(self):
-        """The program's viewable top-level windows, the newest last."""
-        return [self._window(w) for w in xclient.top_windows(self.display)
-                if w.pid == self.program.pid and self._shown(w)]
-
-    def titled_windows(self):
-        """The viewable top-level windows with a title, whatever program shows them, the newest last."""
-        return [self._window(w) for w in xclient.top_windows(self.display) if w.title and self._shown(w)]
+    def windows(self, titled_others=False):
+        """The program's viewable top-level windows, the newest last; with titled_others, also
+        those of other programs that have a title (the programs it starts)."""
+        return [self._window(w) for w in xclient.top_windows(self.display) if self._shown(w) and
+                (w.pid == self.program.pid or (titled_others and w.title))]
 
     def window_info(self, wid):
         """A window as the screen shows it now, or None when it is not viewable (or gone)."""
