@@ -357,7 +357,7 @@ class Session:
 
     def focus(self, window):
         """Gives a window the keyboard as a user's click on it would (there is no window manager)."""
-        self.x("xdotool", "windowfocus", "--sync", str(window.id), check=False)
+        xclient.give_focus(self.display, window.id)
         time.sleep(0.1)
 
     # --- screenshots ---

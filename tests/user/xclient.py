@@ -32,8 +32,11 @@ _x11.XFree.argtypes = [ctypes.c_void_p]
 _x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 _x11.XFlush.argtypes = [ctypes.c_void_p]
 _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+_x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 _SELECTION_NOTIFY, _CLIENT_MESSAGE = 31, 33
+_REVERT_TO_PARENT = 2
 
 # A window can go between the moment a case finds it and the request sent to it (a dialog that
 # closes itself): Xlib's default handler would end the case's process on that BadWindow. Errors
@@ -118,6 +121,18 @@ def request_close(display, wid):
         message.data[1] = 0  # CurrentTime
         _x11.XSendEvent(d.handle, wid, 0, 0, ctypes.byref(message))
         _x11.XFlush(d.handle)
+
+
+def give_focus(display, wid):
+    """Gives a window the keyboard by way of no window at all, so that the window is always told it
+    has it. A program that asked for the focus itself with an older time than the last change (Qt
+    passing it on to its modal dialog) is refused by the server, yet believes its dialog has it;
+    once the dialog closes, a focus already on the main window would change nothing and tell
+    nothing, and the program would take no keys."""
+    with _Display(display) as d:
+        _x11.XSetInputFocus(d.handle, 0, _REVERT_TO_PARENT, 0)
+        _x11.XSetInputFocus(d.handle, wid, _REVERT_TO_PARENT, 0)
+        _x11.XSync(d.handle, 0)
 
 
 class _Image(ctypes.Structure):
