@@ -2,6 +2,8 @@
 
 #include "platform/gdi/PainterDC.h"
 
+#include <cstring>
+
 namespace platform::gdi {
 
 void CachedCanvas::Resize(const QSize& size)
@@ -42,12 +44,21 @@ void CachedCanvas::Paint(QPainter& target, const QRect& exposed, const DrawRouti
         target.drawImage(exposed, m_image, exposed);
         return;
     }
-    QImage frame = m_image.copy();
+    const QRect area = exposed & m_image.rect();
+    if (area.isEmpty())
+        return;
+    if (m_frame.size() != m_image.size())
+        m_frame = QImage(m_image.size(), m_image.format());
+    const qsizetype offset = qsizetype(area.left()) * 4, length = qsizetype(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(m_frame.scanLine(y) + offset, m_image.constScanLine(y) + offset, std::size_t(length));
     {
-        PainterDC dc(&frame);
+        QPainter painter(&m_frame);
+        painter.setClipRect(area);
+        PainterDC dc(painter);
         overlay(dc);
     }
-    target.drawImage(exposed, frame, exposed);
+    target.drawImage(area, m_frame, area);
 }
 
 } // namespace platform::gdi

@@ -53,6 +53,25 @@ TEST(CachedCanvas, PlanIsDrawnOnceUntilStaleAndFeedbackLeavesNoMark)
     EXPECT_EQ(part.pixelColor(5, 5), QColor(Qt::black));
     EXPECT_EQ(part.pixelColor(30, 5), QColor(Qt::white));
 
+    // The feedback over an exposed part, twice: each paint starts again from the cached plan, so a
+    // NOT-XOR line shows both times instead of taking itself away, and nothing reaches past the part.
+    for (int paint = 0; paint < 2; ++paint) {
+        part.fill(Qt::black);
+        QPainter painter(&part);
+        canvas.Paint(painter, QRect(20, 5, 20, 10), [](DeviceContext& dc) {
+            dc.SetROP2(R2_NOTXORPEN);
+            dc.SelectPen(Pen::Create(PS_SOLID, 0, RGB(255, 0, 0)));
+            dc.MoveTo(0, 10);
+            dc.LineTo(40, 10);
+        });
+        painter.end();
+        EXPECT_EQ(part.pixelColor(30, 10), QColor(Qt::red)) << "paint " << paint;
+        EXPECT_EQ(part.pixelColor(30, 6), QColor(Qt::white));
+        EXPECT_EQ(part.pixelColor(5, 10), QColor(Qt::black));
+        EXPECT_EQ(part.pixelColor(30, 20), QColor(Qt::black));
+    }
+    EXPECT_EQ(canvas.Image(), cached);
+
     canvas.Invalidate();
     canvas.Update(plan, RGB(255, 255, 255));
     EXPECT_EQ(draws, 2);
