@@ -183,6 +183,8 @@ class Session:
 
     def __exit__(self, *exc):
         self.stop_program()
+        if self.display:
+            xclient.close(self.display)
         if self.xvfb:
             self._end(self.xvfb, 5)
         if self.log:

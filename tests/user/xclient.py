@@ -1,8 +1,10 @@
 """What the user's-eye cases ask of the X server besides the input xdotool gives: the windows on the
 screen and their pixels, the clipboard's text, and the close request a window manager sends when
 its title bar's close box is clicked (there is no window manager on the cases' Xvfb). Talks to
-libX11 through ctypes, one connection a call: a case asks for the windows thousands of times, which
-as a separate program each time (xdotool search, xwininfo) cost a third of the suite's time."""
+libX11 through ctypes: a case asks for the windows thousands of times, which as a separate program
+each time (xdotool search, xwininfo) cost a third of the suite's time. The calls that read no events
+share one connection a display, kept until the case's session ends its server; the two that wait for
+events (the clipboard's answer, the windows mapped) have their own."""
 
 import ctypes
 import ctypes.util
@@ -65,19 +67,42 @@ class _Event(ctypes.Union):
 
 
 class _Display:
-    def __init__(self, name):
+    def __init__(self, name, shared=False):
         self.handle = _x11.XOpenDisplay(name.encode())
         if not self.handle:
             raise OSError(f"cannot open the display {name}")
+        self.shared = shared
+        self.atoms = {}
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        _x11.XCloseDisplay(self.handle)
+        if not self.shared:
+            _x11.XCloseDisplay(self.handle)
 
     def atom(self, name):
-        return _x11.XInternAtom(self.handle, name.encode(), 0)
+        if name not in self.atoms:
+            self.atoms[name] = _x11.XInternAtom(self.handle, name.encode(), 0)
+        return self.atoms[name]
+
+
+_connections = {}
+
+
+def _shared(display):
+    """The connection that the calls reading no events share on a display."""
+    if display not in _connections:
+        _connections[display] = _Display(display, shared=True)
+    return _connections[display]
+
+
+def close(display):
+    """Closes the shared connection to a display; called before its server ends, as Xlib ends the
+    whole process at the next call over a connection whose server has gone."""
+    d = _connections.pop(display, None)
+    if d:
+        _x11.XCloseDisplay(d.handle)
 
 
 def _events(d, kind, going):
@@ -114,7 +139,7 @@ def clipboard_text(display, seconds=10):
 
 def request_close(display, wid):
     """Sends the window the close request (WM_DELETE_WINDOW) that a title bar's close box sends."""
-    with _Display(display) as d:
+    with _shared(display) as d:
         message = _ClientMessage(type=_CLIENT_MESSAGE, send_event=1, window=wid,
                                  message_type=d.atom("WM_PROTOCOLS"), format=32)
         message.data[0] = d.atom("WM_DELETE_WINDOW")
@@ -129,7 +154,7 @@ def give_focus(display, wid):
     passing it on to its modal dialog) is refused by the server, yet believes its dialog has it;
     once the dialog closes, a focus already on the main window would change nothing and tell
     nothing, and the program would take no keys."""
-    with _Display(display) as d:
+    with _shared(display) as d:
         _x11.XSetInputFocus(d.handle, 0, _REVERT_TO_PARENT, 0)
         _x11.XSetInputFocus(d.handle, wid, _REVERT_TO_PARENT, 0)
         _x11.XSync(d.handle, 0)
@@ -152,7 +177,7 @@ def grab(display, box):
     """The screen's pixels in a box (x, y, width, height) as RGB bytes, read straight from the
     server (a screenshot without a file: the sweep takes hundreds)."""
     x, y, w, h = box
-    with _Display(display) as d:
+    with _shared(display) as d:
         image = _x11.XGetImage(d.handle, _x11.XDefaultRootWindow(d.handle), x, y, w, h, 0xFFFFFFFF, _ZPIXMAP)
         if not image:
             raise OSError("the screen could not be read")
@@ -286,19 +311,19 @@ def _state(d, wid, root):
 
 def top_windows(display):
     """The screen's top-level windows in their stacking order, the uppermost last."""
-    with _Display(display) as d:
+    with _shared(display) as d:
         root = _x11.XDefaultRootWindow(d.handle)
         return [s for s in (_state(d, wid, root) for wid in _children(d, root)) if s]
 
 
 def window_state(display, wid):
-    with _Display(display) as d:
+    with _shared(display) as d:
         return _state(d, wid, _x11.XDefaultRootWindow(d.handle))
 
 
 def descendants(display, wid):
     """Every window inside a window, depth first, each with its place on the screen."""
-    with _Display(display) as d:
+    with _shared(display) as d:
         root = _x11.XDefaultRootWindow(d.handle)
         found, stack = [], list(reversed(_children(d, wid)))
         while stack:
