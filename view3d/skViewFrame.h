@@ -220,6 +220,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Keeps the window above the others or lets it go, without remaking it.
+    void KeepOnTop(bool onTop);
     void MapCommands();
     void MapPictureCommands();
     void MapPrintCommand();

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,6 +23,17 @@ namespace {
 constexpr unsigned kPlayCommand = 33259;
 
 } // namespace
+
+void skViewFrame::KeepOnTop(bool onTop)
+{
+    // Asked of the shown window itself: the widget's own flag would remake the window and the 3D
+    // view's surface in it, and a frame copied to that surface while it was remade and resized
+    // ended the program in the software renderer.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
 
 skFullScreenSettings skFullScreenSettings::Stored()
 {
@@ -55,7 +67,7 @@ void skViewFrame::EnterFullScreen(const skFullScreenSettings& settings)
         if (m_app)
             m_app->GetSettings().showWalkThroughBar = 0;
     }
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    KeepOnTop(true);
     setGeometry(monitor->geometry());
     showFullScreen();
     Layout();
@@ -74,7 +86,7 @@ void skViewFrame::LeaveFullScreen()
     sk3DViewPoint camera;
     m_view->GetViewPoint(camera);
     m_fullScreen = false;
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    KeepOnTop(false);
     showNormal();
     setGeometry(m_rectBeforeFullScreen);
     if (m_stereoFullScreen) {
