@@ -2,8 +2,6 @@
 
 #include "platform/gdi/PainterDC.h"
 
-#include <cstring>
-
 namespace platform::gdi {
 
 void CachedCanvas::Resize(const QSize& size)
@@ -49,11 +47,11 @@ void CachedCanvas::Paint(QPainter& target, const QRect& exposed, const DrawRouti
         return;
     if (m_frame.size() != m_image.size())
         m_frame = QImage(m_image.size(), m_image.format());
-    const qsizetype offset = qsizetype(area.left()) * 4, length = qsizetype(area.width()) * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(m_frame.scanLine(y) + offset, m_image.constScanLine(y) + offset, std::size_t(length));
     {
         QPainter painter(&m_frame);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area, m_image, area);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setClipRect(area);
         PainterDC dc(painter);
         overlay(dc);
