@@ -63,7 +63,8 @@ void BM_CbupdExtraction(benchmark::State &state)
         const QString target = freshTarget(n++);
         state.ResumeTiming();
         updater::UpdateReport report;
-        if (!updater::ExtractContent(package().archive, target, report))
+        const auto plan = updater::CheckContent(package().archive, target, report);
+        if (!plan || !updater::ExtractContent(*plan, target, report))
             state.SkipWithError("extraction failed");
     }
 }
@@ -120,8 +121,10 @@ void BM_DeletionList(benchmark::State &state)
         out.close();
         state.ResumeTiming();
         updater::UpdateReport report;
-        updater::ApplyDeletionList(listPath, base, updater::Edition::Pro3, report);
-        if (!report.IsClean())
+        const auto deletions = updater::ReadDeletionList(listPath, base, updater::Edition::Pro3, report);
+        if (deletions)
+            updater::ApplyDeletionList(*deletions, base, report);
+        if (!deletions || !report.IsClean())
             state.SkipWithError("deletion failed");
     }
     state.SetItemsProcessed(state.iterations() * entries);
