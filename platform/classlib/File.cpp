@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 namespace {
 
 QIODevice::OpenMode openModeOf(unsigned flags)
@@ -52,6 +54,7 @@ bool CFile::Open(const QString& fileName, unsigned openFlags, CFileException* er
 {
     m_file = std::make_unique<QFile>(fileName);
     m_strFileName = fileName;
+    m_writeBackFrom = 0;
     // QFile would open a directory for reading; a file object never does.
     const bool opened = !QFileInfo(fileName).isDir() && m_file->open(openModeOf(openFlags));
     if (!opened) {
@@ -90,6 +93,19 @@ void CFile::Write(const void* buffer, qint64 count)
         throw CInvalidArgException();
     if (file().write(static_cast<const char*>(buffer), count) != count)
         ThrowFileError(CFileException::diskFull);
+    startWriteBack();
+}
+
+void CFile::startWriteBack()
+{
+    // A large file starts on its way to the disk while the rest is written, so that the sync that
+    // makes it durable (a save's) waits only for its last part. Advice: a failure changes nothing.
+    constexpr qint64 kWriteBackStep = 4 * 1024 * 1024;
+    const qint64 end = m_file->pos();
+    if (end - m_writeBackFrom < kWriteBackStep || !m_file->flush())
+        return;
+    (void)::sync_file_range(m_file->handle(), m_writeBackFrom, end - m_writeBackFrom, SYNC_FILE_RANGE_WRITE);
+    m_writeBackFrom = end;
 }
 
 qint64 CFile::Seek(qint64 offset, SeekPosition from)

@@ -56,6 +56,8 @@ protected:
 
 private:
     QFile& file() const;
+    void startWriteBack();
 
     std::unique_ptr<QFile> m_file;
+    qint64 m_writeBackFrom = 0; // where the written bytes not yet sent on to the disk begin
 };

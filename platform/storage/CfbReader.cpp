@@ -310,15 +310,16 @@ void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
         int depth;
     };
     const EntryView rootEntry = entry(0);
+    // Breadth first: a writer that numbers each storage's elements together and the storages in
+    // the order they were found (as ours does) has its directory read from front to back.
     std::vector<Pending> storages;
     if (rootEntry.child != NoStream)
         storages.push_back({rootEntry.child, root.get(), 1});
     // Entries on the way down to the next in order; each is visited once, so
     // the path never holds more than the directory has.
     std::vector<EntryView> path;
-    while (!storages.empty()) {
-        const Pending s = storages.back();
-        storages.pop_back();
+    for (std::size_t nextStorage = 0; nextStorage < storages.size();) {
+        const Pending s = storages[nextStorage++];
         auto& children = s.node->children;
         // In order, so that a well-formed tree's elements come in ascending
         // order and each is added at the end of the map, where the last one

@@ -3,6 +3,7 @@
 #include "platform/storage/CfbReader.h"
 #include "platform/storage/CfbWriter.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/TreeRelease.h"
 
 namespace platform::storage {
 
@@ -16,6 +17,7 @@ CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr
 CompoundFile::~CompoundFile()
 {
     flush();
+    releaseTree(std::move(m_root), std::move(m_arena), std::move(m_image));
 }
 
 HRESULT CompoundFile::flush()
@@ -41,6 +43,14 @@ HRESULT CompoundFile::writeTo(ImageSink& sink)
 
 namespace {
 
+// A new tree is not built while the last large one is still being freed: the two would take turns
+// at the heap.
+std::unique_ptr<TreeArena> newArena()
+{
+    waitForTreeReleases();
+    return std::make_unique<TreeArena>();
+}
+
 std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::unique_ptr<TreeArena> arena,
                                 std::shared_ptr<StorageNode> tree, bool writable, QByteArray image = {})
 {
@@ -63,7 +73,7 @@ HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mo
         return StgInvalidPointer;
     if (!canWrite(mode))
         return StgAccessDenied;
-    auto arena = std::make_unique<TreeArena>();
+    auto arena = newArena();
     auto tree = arena->newStorage();
     root = attach(lockBytes, std::move(arena), std::move(tree), true);
     // The byte array holds a valid, empty compound file from the start.
@@ -79,7 +89,7 @@ HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode
         return StgInvalidPointer;
     if ((mode & StgmAccessMask) == StgmAccessMask)
         return StgInvalidParameter;
-    auto arena = std::make_unique<TreeArena>();
+    auto arena = newArena();
     // A large image is mostly streams: referring to them saves copying it and the memory for the copy.
     QByteArray image = lockBytes->block()->bytes();
     CfbReadResult read = readCompoundFile(QByteArrayView(image), arena.get(), StreamBytes::InPlace);

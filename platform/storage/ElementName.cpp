@@ -92,21 +92,31 @@ char16_t folded(char16_t u)
     return c.isSurrogate() ? u : c.toUpper().unicode();
 }
 
-} // namespace
-
-bool ElementNameOrder::operator()(const ElementName& a, const ElementName& b) const
+// Negative, zero or positive as x comes before, with or after y in the format's order.
+int compareNames(QStringView x, QStringView y)
 {
-    const QStringView x = a.view(), y = b.view();
     if (x.size() != y.size())
-        return x.size() < y.size();
+        return x.size() < y.size() ? -1 : 1;
     for (qsizetype i = 0; i < x.size(); ++i) {
         if (x[i] == y[i])
             continue;
         const char16_t fx = folded(x[i].unicode()), fy = folded(y[i].unicode());
         if (fx != fy)
-            return fx < fy;
+            return fx < fy ? -1 : 1;
     }
-    return false;
+    return 0;
+}
+
+} // namespace
+
+bool ElementNameOrder::operator()(const ElementName& a, const ElementName& b) const
+{
+    return compareNames(a.view(), b.view()) < 0;
+}
+
+bool sameElementName(QStringView a, QStringView b)
+{
+    return compareNames(a, b) == 0;
 }
 
 } // namespace platform::storage

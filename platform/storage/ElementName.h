@@ -59,4 +59,7 @@ struct ElementNameOrder {
     bool operator()(const ElementName& a, const ElementName& b) const;
 };
 
+// Whether the two names are equivalent in the format's order: they name one element.
+bool sameElementName(QStringView a, QStringView b);
+
 } // namespace platform::storage

@@ -13,16 +13,15 @@ namespace {
 // needs, not every tree of a long session at once.
 constexpr std::size_t KeptBlocks = 64;
 
-std::mutex& poolMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+struct Pool {
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
 
-std::vector<void*>& pool()
+Pool& pool()
 {
-    static std::vector<void*> blocks;
-    return blocks;
+    static Pool instance;
+    return instance;
 }
 
 void* mapAligned()
@@ -49,10 +48,11 @@ void* mapAligned()
 void* take()
 {
     {
-        const std::lock_guard lock(poolMutex());
-        if (!pool().empty()) {
-            void* block = pool().back();
-            pool().pop_back();
+        Pool& p = pool();
+        const std::lock_guard lock(p.mutex);
+        if (!p.blocks.empty()) {
+            void* block = p.blocks.back();
+            p.blocks.pop_back();
             return block;
         }
     }
@@ -62,18 +62,24 @@ void* take()
 void giveBack(std::vector<void*>& blocks)
 {
     {
-        const std::lock_guard lock(poolMutex());
-        while (!blocks.empty() && pool().size() < KeptBlocks) {
+        Pool& p = pool();
+        const std::lock_guard lock(p.mutex);
+        while (!blocks.empty() && p.blocks.size() < KeptBlocks) {
             // The kernel may take the pages back under pressure; until it does, reusing them
             // costs nothing.
             (void)::madvise(blocks.back(), BlockSize, MADV_FREE);
-            pool().push_back(blocks.back());
+            p.blocks.push_back(blocks.back());
             blocks.pop_back();
         }
     }
     for (void* block : blocks)
         ::munmap(block, BlockSize);
     blocks.clear();
+}
+
+void prepare()
+{
+    (void)pool();
 }
 
 } // namespace platform::storage::largeblocks

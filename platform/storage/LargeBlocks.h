@@ -14,5 +14,8 @@ constexpr std::size_t BlockSize = 2 * 1024 * 1024;
 void* take();
 // Gives the blocks back and clears the list.
 void giveBack(std::vector<void*>& blocks);
+// Makes the pool now, so that it outlives whatever is made after this and gives blocks back when
+// the process ends.
+void prepare();
 
 } // namespace platform::storage::largeblocks

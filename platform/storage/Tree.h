@@ -56,6 +56,8 @@ public:
 
     std::shared_ptr<StorageNode> newStorage();
     std::shared_ptr<StreamNode> newStream();
+    // Whether the tree went on into large blocks.
+    bool isLarge() const { return m_resource.large(); }
 
 private:
     // Bump allocation in blocks. A tree's first blocks are small pieces of the heap, which takes
@@ -69,6 +71,7 @@ private:
         Blocks(const Blocks&) = delete;
         Blocks& operator=(const Blocks&) = delete;
         ~Blocks() override;
+        bool large() const { return !m_largeBlocks.empty(); }
 
     private:
         void* do_allocate(std::size_t bytes, std::size_t alignment) override;

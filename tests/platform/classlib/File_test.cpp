@@ -3,6 +3,7 @@
 
 #include "platform/classlib/File.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -74,6 +75,33 @@ TEST(DiskFile, OpenModesAndErrors)
     }
     CFile truncated(path, CFile::modeCreate | CFile::modeWrite);
     EXPECT_EQ(truncated.GetLength(), 0);
+}
+
+// A file of several megabytes is sent on to the disk as it is written; small writes, large ones and
+// a seek back to fill in a length written first all land where they were written.
+TEST(DiskFile, LargeFileWrittenInPiecesReadsBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.bin");
+    QByteArray expected(4, '\0');
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write(expected.constData(), 4);
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray piece(i % 7 == 0 ? 20000 : 333, char('a' + i % 26));
+            file.Write(piece.constData(), piece.size());
+            expected += piece;
+        }
+        const QByteArray length = QByteArray::number(expected.size() % 10000).rightJustified(4, '0');
+        file.Seek(0, CFile::begin);
+        file.Write(length.constData(), 4);
+        expected.replace(0, 4, length);
+        file.Close();
+    }
+    ASSERT_GT(expected.size(), 8 * 1024 * 1024);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == expected);
 }
 
 TEST(DiskFile, ArchiveRoundTripNamesTheFileInErrors)

@@ -15,6 +15,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "platform/storage/TreeRelease.h"
 
 using namespace platform::storage;
 
@@ -352,4 +353,33 @@ TEST(TreeArena, LargeTreesGoOnInAlignedBlocksThatTheNextTreeTakesAgain)
         EXPECT_EQ(storage_test::firstDifference(storage_test::flatten(*read.root), storage_test::withStorages(flat)), "")
             << "round " << round;
     }
+}
+
+// A large file's tree is freed on another thread once the file is closed, and the next file is
+// not built until it is: large files opened and closed in turn (the first's streams lying in its
+// image) read back whole, and nothing is left to free afterwards. Under the address sanitizer a
+// tree freed while still in use, or twice, fails this test.
+TEST(StorageTree, LargeFilesClosedInTurnAreFreedApartAndReadBackWhole)
+{
+    storage_test::Flat flat;
+    for (int i = 0; i < 6000; ++i)
+        flat[QStringLiteral("DataList/Data.%1/Part").arg(i)] = storage_test::pattern(i % 90 + 1, 3);
+    const QByteArray image = storage_test::imageOf(flat);
+    for (int round = 0; round < 4; ++round) {
+        std::shared_ptr<LockBytes> lockBytes;
+        LockBytes::CreateOnMemoryBlock(MemoryBlock::fromBytes(image), lockBytes);
+        std::shared_ptr<Storage> root;
+        ASSERT_EQ(openStorageOnLockBytes(lockBytes, StgmRead, root), StgOk);
+        std::shared_ptr<Storage> list, entry;
+        std::shared_ptr<Stream> stream;
+        ASSERT_EQ(root->OpenStorage(u"DataList", StgmRead, list), StgOk);
+        for (int i = 0; i < 6000; i += 1999) {
+            ASSERT_EQ(list->OpenStorage(QStringLiteral("Data.%1").arg(i), StgmRead, entry), StgOk);
+            ASSERT_EQ(entry->OpenStream(u"Part", StgmRead, stream), StgOk);
+            QByteArray bytes;
+            ASSERT_TRUE(stream->ReadBytes(stream->Size(), bytes));
+            EXPECT_EQ(bytes, storage_test::pattern(i % 90 + 1, 3)) << "round " << round << ", entry " << i;
+        }
+    }
+    waitForTreeReleases();
 }
