@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -34,7 +33,19 @@ struct DirEntry {
 
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
-// What the tree holds, counted in any order before the layout is planned.
+// One element in directory order: each storage's elements get consecutive numbers, in the order
+// of the name comparison, and the blocks of elements follow in the order their storages got
+// their numbers (the root's first). The tree is walked once to list them; the layout is planned
+// and the directory written from the list.
+struct Placed {
+    QStringView name; // into the tree, which outlives the writing
+    const char* bytes = nullptr; // a stream's
+    std::uint32_t size = 0; // a stream's (a larger one fails the writing before it is placed)
+    std::uint32_t children = 0; // a storage's
+    bool storage = false;
+};
+
+// What the tree holds.
 struct Totals {
     std::uint64_t entries = 1; // the root included
     std::uint64_t streams = 0; // those with data
@@ -43,31 +54,46 @@ struct Totals {
     bool streamTooLarge = false;
 };
 
-Totals measure(const StorageNode& root)
-{
+struct Listing {
+    std::vector<Placed> elements;
+    std::vector<std::uint32_t> blocks; // the element count of each block, the root's first
     Totals totals;
-    std::vector<const StorageNode*> pending{&root};
-    while (!pending.empty()) {
-        const StorageNode* node = pending.back();
-        pending.pop_back();
-        totals.entries += node->children.size();
+};
+
+Listing list(const StorageNode& root)
+{
+    Listing listing;
+    std::vector<const StorageNode*> storages{&root};
+    for (std::size_t s = 0; s < storages.size(); ++s) {
+        const StorageNode* node = storages[s];
+        listing.blocks.push_back(static_cast<std::uint32_t>(node->children.size()));
         for (const auto& [name, element] : node->children) {
+            Placed placed;
+            placed.name = name.view();
             if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element)) {
-                pending.push_back(storage->get());
-                continue;
+                placed.storage = true;
+                placed.children = static_cast<std::uint32_t>((*storage)->children.size());
+                storages.push_back(storage->get());
+            } else {
+                const QByteArray& data = std::get<std::shared_ptr<StreamNode>>(element)->data;
+                placed.bytes = data.constData();
+                const auto size = static_cast<std::uint64_t>(data.size());
+                placed.size = static_cast<std::uint32_t>(size);
+                Totals& totals = listing.totals;
+                if (size > 0) {
+                    ++totals.streams;
+                    totals.streamTooLarge |= size > 0xFFFFFFFFu;
+                    if (size < MiniStreamCutoff)
+                        totals.miniSectors += ceilDiv(size, MiniSectorSize);
+                    else
+                        totals.bigSectors += ceilDiv(size, SectorSize);
+                }
             }
-            const auto size = static_cast<std::uint64_t>(std::get<std::shared_ptr<StreamNode>>(element)->data.size());
-            if (size == 0)
-                continue;
-            ++totals.streams;
-            totals.streamTooLarge |= size > 0xFFFFFFFFu;
-            if (size < MiniStreamCutoff)
-                totals.miniSectors += ceilDiv(size, MiniSectorSize);
-            else
-                totals.bigSectors += ceilDiv(size, SectorSize);
+            listing.elements.push_back(placed);
         }
     }
-    return totals;
+    listing.totals.entries += listing.elements.size();
+    return listing;
 }
 
 // The links of one storage's elements, which take the consecutive directory numbers
@@ -248,7 +274,8 @@ private:
 
 HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
 {
-    const Totals totals = measure(root);
+    const Listing listing = list(root);
+    const Totals& totals = listing.totals;
     if (totals.streamTooLarge)
         return StgMediumFull;
 
@@ -312,9 +339,7 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     for (std::uint32_t i = 0; i < HeaderDifatEntries; ++i)
         put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : FreeSector);
 
-    // Directory, breadth first: each storage's elements get consecutive numbers, in the order of
-    // the name comparison, and the blocks of elements follow in the order their storages got
-    // their numbers. Stream data is placed in the same order.
+    // Directory, in the listing's order. Stream data is placed in the same order.
     auto putEntry = [&out](const DirEntry& e) {
         char* p = out.room(DirectoryEntrySize);
         if (p)
@@ -329,29 +354,25 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     rootEntry.size = miniStreamSize;
     if (!putEntry(rootEntry))
         return StgWriteFault;
-    std::vector<const QByteArray*> streams; // with data, in directory order
+    std::vector<const Placed*> streams; // with data, in directory order
     streams.reserve(totals.streams);
     std::uint64_t nextMini = 0;
     std::uint64_t nextBig = bigStart;
     std::uint64_t nextBlock = 1 + root.children.size(); // where the next storage's elements go
     std::uint64_t first = 1;
     SiblingLinks links;
-    std::deque<const StorageNode*> storages{&root};
-    while (!storages.empty()) {
-        const StorageNode* node = storages.front();
-        storages.pop_front();
-        links.link(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(node->children.size()));
-        std::size_t k = 0;
-        for (const auto& [name, element] : node->children) {
+    for (const std::uint32_t count : listing.blocks) {
+        links.link(static_cast<std::uint32_t>(first), count);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const Placed& placed = listing.elements[first - 1 + k];
             DirEntry e;
-            e.name = name.view();
+            e.name = placed.name;
             e.color = links.color[k];
             e.left = links.left[k];
             e.right = links.right[k];
-            ++k;
-            if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element)) {
+            if (!placed.storage) {
                 e.type = StreamEntry;
-                e.size = static_cast<std::uint64_t>((*stream)->data.size());
+                e.size = placed.size;
                 if (e.size >= MiniStreamCutoff) {
                     e.start = static_cast<std::uint32_t>(nextBig);
                     nextBig += ceilDiv(e.size, SectorSize);
@@ -360,19 +381,17 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
                     nextMini += ceilDiv(e.size, MiniSectorSize);
                 }
                 if (e.size > 0)
-                    streams.push_back(&(*stream)->data);
+                    streams.push_back(&placed);
             } else {
-                const auto& storage = std::get<std::shared_ptr<StorageNode>>(element);
                 e.type = StorageEntry;
                 e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
-                e.child = SiblingLinks::top(static_cast<std::uint32_t>(nextBlock), storage->children.size());
-                nextBlock += storage->children.size();
-                storages.push_back(storage.get());
+                e.child = SiblingLinks::top(static_cast<std::uint32_t>(nextBlock), placed.children);
+                nextBlock += placed.children;
             }
             if (!putEntry(e))
                 return StgWriteFault;
         }
-        first += node->children.size();
+        first += count;
     }
     // Padded with unallocated entries.
     const DirEntry unallocated;
@@ -381,14 +400,14 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
             return StgWriteFault;
     }
 
-    auto isSmall = [](const QByteArray* data) { return std::uint64_t(data->size()) < MiniStreamCutoff; };
+    auto isSmall = [](const Placed* stream) { return stream->size < MiniStreamCutoff; };
     {
         IdOutput miniFat(out);
         std::uint64_t at = 0;
-        for (const QByteArray* data : streams) {
-            if (!isSmall(data))
+        for (const Placed* stream : streams) {
+            if (!isSmall(stream))
                 continue;
-            const std::uint64_t count = ceilDiv(std::uint64_t(data->size()), MiniSectorSize);
+            const std::uint64_t count = ceilDiv(stream->size, MiniSectorSize);
             if (!miniFat.chain(at, count))
                 return StgWriteFault;
             at += count;
@@ -400,11 +419,11 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     // Stream contents: the mini stream's, each in whole mini sectors, then the large streams',
     // each in whole sectors.
     auto putStreams = [&](bool small, std::uint64_t unit) {
-        for (const QByteArray* data : streams) {
-            if (isSmall(data) != small)
+        for (const Placed* stream : streams) {
+            if (isSmall(stream) != small)
                 continue;
-            const auto size = std::uint64_t(data->size());
-            if (!out.put(data->constData(), size) || !out.zeros(ceilDiv(size, unit) * unit - size))
+            const std::uint64_t size = stream->size;
+            if (!out.put(stream->bytes, size) || !out.zeros(ceilDiv(size, unit) * unit - size))
                 return false;
         }
         return true;
@@ -418,10 +437,10 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
         bool ok = fat.chain(dirStart, dirSectors) && fat.chain(miniFatStart, miniFatSectors) &&
                   fat.chain(miniStreamStart, miniStreamSectors);
         std::uint64_t at = bigStart;
-        for (const QByteArray* data : streams) {
-            if (!ok || isSmall(data))
+        for (const Placed* stream : streams) {
+            if (!ok || isSmall(stream))
                 continue;
-            const std::uint64_t count = ceilDiv(std::uint64_t(data->size()), SectorSize);
+            const std::uint64_t count = ceilDiv(stream->size, SectorSize);
             ok = fat.chain(at, count);
             at += count;
         }

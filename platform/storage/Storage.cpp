@@ -29,13 +29,14 @@ HRESULT Storage::createElement(QStringView name, Mode mode, std::shared_ptr<Hand
         return hr;
     if (!canWrite(mode))
         return StgAccessDenied;
-    if (m_node->find(name)) {
+    auto node = newNode<Node>(&m_file->arena());
+    // Looked up once when the name is new, as nearly every name of a file being written is.
+    if (!m_node->add(name, node)) {
         if (!(mode & StgmCreate))
             return StgFileAlreadyExists;
         m_node->remove(name);
+        m_node->add(name, node);
     }
-    auto node = newNode<Node>(&m_file->arena());
-    m_node->add(name, node);
     m_file->markDirty();
     out = std::make_shared<Handle>(m_file, std::move(node), true);
     return StgOk;

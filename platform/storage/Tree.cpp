@@ -11,9 +11,19 @@ namespace platform::storage {
 
 const Element* StorageNode::find(QStringView name) const
 {
+    if (m_lastFound != children.end()) {
+        const auto next = std::next(m_lastFound);
+        if (next != children.end() && sameElementName(next->first.view(), name)) {
+            m_lastFound = next;
+            return &next->second;
+        }
+    }
     const std::optional<ElementName> key = ElementName::of(name);
     const auto it = key ? children.find(*key) : children.end();
-    return it == children.end() ? nullptr : &it->second;
+    if (it == children.end())
+        return nullptr;
+    m_lastFound = it;
+    return &it->second;
 }
 
 bool StorageNode::add(QStringView name, Element element)
@@ -95,6 +105,7 @@ bool StorageNode::remove(QStringView name)
     if (it == children.end())
         return false;
     markRemoved(it->second);
+    m_lastFound = children.end();
     children.erase(it);
     return true;
 }

@@ -27,13 +27,17 @@ struct StreamNode {
 };
 
 struct StorageNode {
+    using Children = std::pmr::map<ElementName, Element, ElementNameOrder>;
+
     StorageNode() = default;
     // The children's links come from the arena.
     explicit StorageNode(std::pmr::memory_resource* arena) : children(arena) {}
+    StorageNode(const StorageNode&) = delete;
+    StorageNode& operator=(const StorageNode&) = delete;
 
     // Keyed by name, in the order of the file's directory tree; an element's
     // name is its key.
-    std::pmr::map<ElementName, Element, ElementNameOrder> children;
+    Children children;
     bool removed = false;
 
     const Element* find(QStringView name) const;
@@ -42,6 +46,11 @@ struct StorageNode {
     bool add(QStringView name, Element element);
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
+
+private:
+    // The child found last: a reader asks for a list's elements one after another, and the one
+    // after it is tried before the whole map.
+    mutable Children::const_iterator m_lastFound = children.end();
 };
 
 // Where a compound file's tree lives: its nodes and their links come from one
