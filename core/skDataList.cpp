@@ -6,12 +6,10 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
-#include "platform/storage/ElementName.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 
 #include <algorithm>
-#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -25,17 +23,10 @@ constexpr std::int32_t kRetiredLayerTarget = 8;
 
 QString entryName(std::uint64_t index) { return QStringLiteral("Data.%1").arg(index); }
 
-// The first class word, in the loader's order, found inside the current storage that has a class.
-// The entry's few elements are looked at once, not looked up by every word.
+// The first class word found inside the current storage that has a class.
 ClassWords::Factory findClassWord(CCompoundStorage& storage)
 {
-    std::bitset<ClassWords::LoaderOrder.size()> present;
-    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements()) {
-        for (std::size_t slot = 0; slot < present.size() && element.isStorage; ++slot) {
-            if (platform::storage::sameElementName(element.name, ClassWords::LoaderOrder[slot]))
-                present.set(slot);
-        }
-    }
+    const auto present = ClassWords::PresentWords(storage);
     for (std::size_t slot = 0; slot < present.size(); ++slot) {
         if (!present[slot])
             continue;

@@ -42,13 +42,13 @@ QString memberName(int index) { return QStringLiteral("GroupData.%1").arg(index)
 // group among a group's members; the frame's classes only for the frame); null when none is known.
 skPrimitive* loadObject(CCompoundStorage& storage, bool member, Subset subset)
 {
-    for (QStringView word : ClassWords::LoaderOrder) {
-        if (member && word == u"Group")
+    const auto present = ClassWords::PresentWords(storage);
+    for (std::size_t slot = 0; slot < present.size(); ++slot) {
+        const QStringView word = ClassWords::LoaderOrder[slot];
+        if (!present[slot] || (member && word == u"Group"))
             continue;
         if (subset == Subset::FrameLayer && word != u"Group"
             && std::find(kFrameWords.begin(), kFrameWords.end(), word) == kFrameWords.end())
-            continue;
-        if (!storage.StorageExists(word))
             continue;
         const ClassWords::Factory factory = ClassWords::FindFor(word, storage);
         if (!factory)

@@ -1,5 +1,9 @@
 #include "core/persist/ClassWords.h"
 
+#include "core/persist/CCompoundStorage.h"
+#include "platform/storage/ElementName.h"
+#include "platform/storage/Storage.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -54,6 +58,20 @@ void RegisterVariant(QStringView word, Probe probe, Factory factory)
     const int slot = slotOf(word);
     if (slot >= 0 && probe && factory)
         variants().push_back({slot, probe, factory});
+}
+
+std::bitset<LoaderOrder.size()> PresentWords(const CCompoundStorage& entry)
+{
+    std::bitset<LoaderOrder.size()> present;
+    if (!entry.m_current)
+        return present;
+    for (const platform::storage::ElementInfo& element : entry.m_current->EnumElements()) {
+        for (std::size_t slot = 0; slot < present.size() && element.isStorage; ++slot) {
+            if (platform::storage::sameElementName(element.name, LoaderOrder[slot]))
+                present.set(slot);
+        }
+    }
+    return present;
 }
 
 Factory FindFor(QStringView word, CCompoundStorage& entry)

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <bitset>
 #include <utility>
 
 class CCompoundStorage;
@@ -25,6 +26,10 @@ inline constexpr std::array<QStringView, 24> LoaderOrder{
     u"Floor",   u"Group",   u"Layout",       u"Leader",    u"Part",      u"Pillar", u"Ellipse", u"Polygon",
     u"Polyline", u"String", u"StringW",      u"Circle",    u"Track",     u"Wire",   u"Wall",    u"Zone",
 };
+
+// Which of the loader's words name a sub-storage of the current storage, by their place in the
+// list: the storage's few elements are looked at once, not looked up by every word.
+std::bitset<LoaderOrder.size()> PresentWords(const CCompoundStorage& entry);
 
 // Registers the factory of a word of the loader's list (replacing any earlier
 // one) and returns the one it replaced; a word not in the list is refused
