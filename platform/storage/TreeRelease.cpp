@@ -1,5 +1,6 @@
 #include "platform/storage/TreeRelease.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -81,9 +82,13 @@ private:
     std::thread m_worker;
 };
 
+// Set once the thread exists: a process that never frees a large tree never starts it.
+std::atomic<bool> g_started{false};
+
 Releaser& releaser()
 {
     static Releaser instance;
+    g_started = true;
     return instance;
 }
 
@@ -98,7 +103,8 @@ void releaseTree(std::shared_ptr<StorageNode> root, std::unique_ptr<TreeArena> a
 
 void waitForTreeReleases()
 {
-    releaser().wait();
+    if (g_started)
+        releaser().wait();
 }
 
 } // namespace platform::storage
