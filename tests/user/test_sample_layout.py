@@ -71,11 +71,14 @@ class SampleLayout(UserCase):
             desk = at_model(room, DESK)
 
             # The plan answers a click at once: the desk is picked and Delete takes it away.
+            # Picking shows, so the picture after Delete is judged against the picked desk, not
+            # against a picture in which the pick may not have shown yet.
             s.click(desk)
-            screens.settle(s)
+            picked = s.wait_picture("the desk to show as picked", "desk-picked",
+                                    lambda p: p.changed(shot, around(desk))[0] > 0.01, 20)
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
-                                  lambda p: p.changed(shot, around(desk))[0] > 0.01, 20)
+                                  lambda p: p.changed(picked, around(desk))[0] > 0.01, 20)
             s.key("ctrl+z")
             back = s.wait_picture("the desk back with undo", "desk-back",
                                   lambda p: p.changed(gone, around(desk))[0] > 0.01, 20)

@@ -131,17 +131,18 @@ class Updater(UserCase):
             for members, deletions in cases:
                 with self.subTest(deletions=deletions):
                     self.install.start(s, self.install.package(members, deletions))
-                    picture = close_box(s, "CBUPD's refusal")
-                    self.assertGreater(picture.colours(), 2, "the refusal box shows nothing")
+                    close_box(s, "CBUPD's refusal")
                     self.assertEqual(s.wait_program_end(30), 1, "a refused package ended as if applied")
                     self.assertEqual(self.install.files(), before)
                     self.assertFalse(os.path.exists(os.path.join(self.install.root, "escaped")))
 
 
 def close_box(s, what):
-    """Waits for CBUPD's closing box, keeps its picture and closes it with Return."""
+    """Waits for CBUPD's closing box and for it to be painted, keeps its picture and closes it
+    with Return. A box that never shows more than its background fails the wait."""
     box = s.wait_window(what, lambda w: w.width > 100 and w.height > 50)
-    picture = s.shot(what.replace(" ", "-").replace("'", ""), box)
+    picture = s.wait_picture(f"{what} to be painted", what.replace(" ", "-").replace("'", ""),
+                             lambda p: p.colours() > 2, 20, box)
     s.focus(box)
     s.key("Return")
     return picture
