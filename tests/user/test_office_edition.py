@@ -100,9 +100,7 @@ class OfficeEdition(UserCase):
             s.shot("layer-question", question)
             s.key("Return")
             table = s.wait_window("the fixture-number table", lambda w: w.name == TABLE_TITLE, 30)
-            screens.settle(s)
-            picture = s.shot("number-table", table)
-            self.assertGreater(picture.colours(), 4, "the table window shows nothing")
+            s.wait_painted("the fixture-number table", "number-table", table)
 
 
 if __name__ == "__main__":

@@ -121,8 +121,7 @@ def quillet_at_start(case, items=()):
 class QuilletUpload(UserCase):
     def test_a_member_signs_in_and_uploads_the_handed_over_layout(self):
         with quillet_at_start(self) as (service, s, quillet, start, scene):
-            shown = s.shot("start-dialog", start)
-            self.assertGreater(shown.colours(), 8, "the start dialog shows nothing")
+            shown = s.wait_painted("the start dialog", "start-dialog", start, 8)
             # The header band's three lines stand off the dialog's left edge by the margin of
             # the controls under it (8 dialog units), not at the edge.
             x, y, w, h = screens.template_box(start, START_SIZE, HEADER_BAND)
@@ -180,7 +179,7 @@ class QuilletUpload(UserCase):
             x, y, w, h = screens.template_box(start, START_SIZE, SIGN_UP_BUTTON)
             s.click((x + w // 2, y + h // 2))
             wizard = wait_until("the sign-up wizard", lambda: find_window(s, SIGN_UP_TITLE, quillet), 30)
-            shown = s.shot("sign-up-wizard", wizard)
+            shown = s.wait_painted("the sign-up wizard", "sign-up-wizard", wizard, 8)
             # The header band: the page's title at its left, the picture at its right.
             band = (shown.width // 2, 0, shown.width // 2, shown.height // 4)
             self.assertGreater(count_near(shown, HEADER_FIGURE, band), 300, "no header picture's figure")

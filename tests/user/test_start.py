@@ -11,12 +11,12 @@ START_MENU_USER_SERVICE = (423, 248)
 
 
 def close_box(s, what, others):
-    """Waits for a box other than the given windows, keeps its picture and closes it with Return."""
+    """Waits for a box other than the given windows to be painted, keeps its picture and closes it
+    with Return."""
     known = {w.id for w in others}
     box = s.wait_window(what, lambda w: w.id not in known and not screens.is_main(w)
                         and 100 < w.width < 700 and 40 < w.height < 400, 20)
-    screens.settle(s, 0.5)
-    picture = s.shot(what.replace(" ", "-"), box)
+    picture = s.wait_painted(what, what.replace(" ", "-"), box)
     s.focus(box)
     s.key("Return")
     s.wait_gone(f"{what} to close", box)
@@ -30,8 +30,7 @@ class StartMenuAndWizard(UserCase):
             menu = screens.wait_start_menu(s)
             screens.settle(s, 0.5)
             s.click(menu.at(*START_MENU_USER_SERVICE))
-            picture = close_box(s, "the no-page box of the start menu", [menu])
-            self.assertGreater(picture.colours(), 4, "the box shows nothing")
+            close_box(s, "the no-page box of the start menu", [menu])
             s.key("Escape")
             s.wait_gone("the start menu to close", menu)
             main_window = screens.wait_main(s)
@@ -39,23 +38,18 @@ class StartMenuAndWizard(UserCase):
             screens.menu(s, main_window, "alt+h", "d")
             close_box(s, "the no-page box of the Help menu", [menu])
             screens.menu(s, main_window, "alt+h", "a")
-            about = close_box(s, "the About box", [menu])
-            self.assertGreater(about.colours(), 4, "the About box shows nothing")
+            close_box(s, "the About box", [menu])
             self.assertTrue(s.program_running(), "the program ended with a box")
 
     def test_the_wizard_gives_a_room_in_the_plan(self):
         with self.session() as s:
             s.start_program()
             menu = screens.wait_start_menu(s)
-            # A loaded machine maps the menu well before it paints it.
-            s.wait_picture("the start menu to show its picture", "start-menu",
-                           lambda p: p.colours() > 100, 60, menu)
+            s.wait_painted("the start menu", "start-menu", menu, 100, 60)
             s.click(menu.at(*screens.START_MENU_WIZARD))
             for title in screens.WIZARD_PAGES:
                 page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
-                screens.settle(s, 0.5)
-                shot = s.shot("wizard-page", page)
-                self.assertGreater(shot.colours(), 4, f"the wizard page {title!r} is blank")
+                s.wait_painted(f"the wizard page {title!r}", "wizard-page", page)
                 screens.next_page(s, page)
             main_window = screens.wait_main(s)
             screens.settle(s)

@@ -141,8 +141,7 @@ def close_box(s, what):
     """Waits for CBUPD's closing box and for it to be painted, keeps its picture and closes it
     with Return. A box that never shows more than its background fails the wait."""
     box = s.wait_window(what, lambda w: w.width > 100 and w.height > 50)
-    picture = s.wait_picture(f"{what} to be painted", what.replace(" ", "-").replace("'", ""),
-                             lambda p: p.colours() > 2, 20, box)
+    picture = s.wait_painted(what, what.replace(" ", "-").replace("'", ""), box, 2)
     s.focus(box)
     s.key("Return")
     return picture

@@ -399,6 +399,11 @@ class Session:
         wait_until(what, look, seconds)
         return last[-1]
 
+    def wait_painted(self, what, name, window, colours=4, seconds=30):
+        """A window's picture once it shows more than colours colours: a loaded machine maps a
+        window well before it paints it."""
+        return self.wait_picture(f"{what} to be painted", name, lambda p: p.colours() > colours, seconds, window)
+
     def keep_picture(self, picture, name):
         """Copies a screenshot into the README's picture folder when one is asked for."""
         if PICTURES:
