@@ -113,15 +113,16 @@ bool CCorbelDoc::SerializeStorageImage(std::int32_t version, CArchive& ar, bool 
             return false;
         }
         // The block, and the streams read from it, may lie in the archive's bytes: the storage is
-        // closed before they go.
+        // closed before they go. The objects are read while the image's later storages are still
+        // being read in; closing tells whether the image was read whole.
         const auto block = imageBlock(ar, length);
-        if (!storage.OpenOnHGlobal(block))
+        if (!storage.OpenOnHGlobal(block, platform::storage::TreeReading::Alongside))
             return false;
         storage.m_flag = 0; // reading always takes everything the file holds
         const HeapRoom heap(std::size_t(length) * kOpenHeapPerImageByte);
         ReadStorageTree(storage);
         storage.Close();
-        return true;
+        return platform::storage::Succeeded(storage.m_result);
     } catch (const CException&) {
         storage.Close();
         return false;

@@ -30,7 +30,7 @@ void CCompoundStorage::Close()
     forgetImage();
 }
 
-bool CCompoundStorage::attach(const MemoryBlockPtr& block, bool create)
+bool CCompoundStorage::attach(const MemoryBlockPtr& block, bool create, TreeReading reading)
 {
     forgetImage();
     m_lockBytes.reset();
@@ -40,7 +40,7 @@ bool CCompoundStorage::attach(const MemoryBlockPtr& block, bool create)
     if (create)
         m_result = createDocfileOnLockBytes(m_lockBytes, StgmCreate | StgmShareExclusive | StgmReadWrite, m_root);
     else
-        m_result = openStorageOnLockBytes(m_lockBytes, m_mode | StgmShareExclusive, m_root);
+        m_result = openStorageOnLockBytes(m_lockBytes, m_mode | StgmShareExclusive, m_root, reading);
     m_current = m_root;
     m_stream.reset();
     return Succeeded(m_result);
@@ -51,9 +51,9 @@ bool CCompoundStorage::CreateOnHGlobal(const MemoryBlockPtr& block)
     return attach(block, true);
 }
 
-bool CCompoundStorage::OpenOnHGlobal(const MemoryBlockPtr& block)
+bool CCompoundStorage::OpenOnHGlobal(const MemoryBlockPtr& block, TreeReading reading)
 {
-    return attach(block, false);
+    return attach(block, false, reading);
 }
 
 std::uint32_t CCompoundStorage::GetSize()

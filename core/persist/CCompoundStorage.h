@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/storage/CompoundFile.h"
 #include "platform/storage/LockBytes.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Mode.h"
@@ -43,8 +44,11 @@ public:
     void Close();
     // Starts a new, empty image in the block.
     bool CreateOnHGlobal(const MemoryBlockPtr& block);
-    // Opens the image held in the block; fails on an empty block.
-    bool OpenOnHGlobal(const MemoryBlockPtr& block);
+    // Opens the image held in the block; fails on an empty block. Read alongside, a large
+    // image's tree is read while the caller reads it, and Close() sets m_result to a failure
+    // when it was not read whole.
+    bool OpenOnHGlobal(const MemoryBlockPtr& block,
+                       platform::storage::TreeReading reading = platform::storage::TreeReading::Whole);
     // Size in bytes of the image (low 32 bits); 0 without an image.
     std::uint32_t GetSize();
 
@@ -81,7 +85,8 @@ public:
     int m_extra = 0;
 
 private:
-    bool attach(const MemoryBlockPtr& block, bool create);
+    bool attach(const MemoryBlockPtr& block, bool create,
+                platform::storage::TreeReading reading = platform::storage::TreeReading::Whole);
     bool enter(QStringView name, bool create);
     bool openStream(QStringView name, bool create);
     void rememberName(QStringView name);

@@ -1,6 +1,8 @@
 #include "platform/storage/CfbReader.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -34,13 +36,22 @@ struct EntryView {
     std::uint64_t size;
 };
 
-class Reader {
+} // namespace
+
+class CfbTreeReader::Reader {
 public:
     Reader(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
         : m_bytes(bytes), m_arena(arena), m_inPlace(streams == StreamBytes::InPlace)
     {
     }
-    std::shared_ptr<StorageNode> read();
+    // The header and the tables; the root, its elements still to be read.
+    std::shared_ptr<StorageNode> open();
+    std::uint64_t directoryEntries() const
+    {
+        return std::uint64_t(m_directorySectors.size()) * (m_sectorSize / DirectoryEntrySize);
+    }
+    // Reads the storages' elements; a failure leaves every storage not yet read Failed.
+    void build(TreeBuildControl* control);
 
 private:
     void readHeader();
@@ -68,7 +79,13 @@ private:
     QByteArray dataAt(const char* at, std::uint64_t size) const;
     EntryView entry(std::uint64_t index) const;
     QByteArray readStream(std::uint32_t start, std::uint64_t size);
-    void buildTree(const std::shared_ptr<StorageNode>& root);
+    // A storage whose elements are still to be read: those below the entry `top`.
+    struct Pending {
+        std::uint32_t top;
+        StorageNode* node;
+        int depth;
+    };
+    void readElements(Pending storage, std::vector<bool>& visited);
 
     QByteArrayView m_bytes;
     TreeArena* m_arena;
@@ -86,9 +103,14 @@ private:
     std::vector<std::uint32_t> m_directorySectors;
     std::vector<std::uint32_t> m_miniStreamSectors;
     std::uint64_t m_miniStreamSize = 0;
+    std::shared_ptr<StorageNode> m_root;
+    // Depth first, each storage's storages in the order of their names: the order in which the
+    // document reads its objects, each with all it holds, so that a tree read alongside its
+    // reader has the storages it asks for next read first. The last is the next.
+    std::vector<Pending> m_storages;
 };
 
-void Reader::readHeader()
+void CfbTreeReader::Reader::readHeader()
 {
     if (m_bytes.size() < qsizetype(HeaderSize))
         fail("file too short for a compound file header", StgInvalidHeader);
@@ -112,7 +134,7 @@ void Reader::readHeader()
         fail("FAT larger than the file");
 }
 
-void Reader::readFat()
+void CfbTreeReader::Reader::readFat()
 {
     const std::uint32_t idsPerSector = m_sectorSize / 4;
     std::vector<std::uint32_t> fatSectors;
@@ -141,7 +163,7 @@ void Reader::readFat()
     m_ownedSectors.assign(std::min<std::uint64_t>(m_fat.size(), m_fileSectors), false);
 }
 
-std::vector<std::uint32_t> Reader::chain(std::uint32_t start, std::uint64_t wanted,
+std::vector<std::uint32_t> CfbTreeReader::Reader::chain(std::uint32_t start, std::uint64_t wanted,
                                          const std::vector<std::uint32_t>& table, std::uint64_t limit,
                                          std::vector<bool>& owned) const
 {
@@ -164,7 +186,7 @@ std::vector<std::uint32_t> Reader::chain(std::uint32_t start, std::uint64_t want
     return sectors;
 }
 
-QByteArray Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const
+QByteArray CfbTreeReader::Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const
 {
     // The caller has checked every sector number; a last sector cut short by
     // the end of the file reads as zeros.
@@ -182,7 +204,7 @@ QByteArray Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::u
     return out;
 }
 
-std::vector<std::uint32_t> Reader::readTable(const std::vector<std::uint32_t>& sectors) const
+std::vector<std::uint32_t> CfbTreeReader::Reader::readTable(const std::vector<std::uint32_t>& sectors) const
 {
     const std::uint32_t idsPerSector = m_sectorSize / 4;
     std::vector<std::uint32_t> table;
@@ -196,7 +218,7 @@ std::vector<std::uint32_t> Reader::readTable(const std::vector<std::uint32_t>& s
     return table;
 }
 
-void Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
+void CfbTreeReader::Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, char* out,
                          std::uint64_t n) const
 {
     const std::uint64_t at = (std::uint64_t(sectors[offset / m_sectorSize]) + 1) * m_sectorSize + offset % m_sectorSize;
@@ -205,6 +227,8 @@ void Reader::readInChain(const std::vector<std::uint32_t>& sectors, std::uint64_
     std::memcpy(out, m_bytes.data() + at, available);
     std::memset(out + available, 0, n - available);
 }
+
+namespace {
 
 // Whether sectors first to last (included) of a chain follow one another.
 bool consecutive(const std::vector<std::uint32_t>& sectors, std::uint64_t first, std::uint64_t last)
@@ -216,7 +240,9 @@ bool consecutive(const std::vector<std::uint32_t>& sectors, std::uint64_t first,
     return true;
 }
 
-const char* Reader::inOnePiece(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, std::uint64_t n) const
+} // namespace
+
+const char* CfbTreeReader::Reader::inOnePiece(const std::vector<std::uint32_t>& sectors, std::uint64_t offset, std::uint64_t n) const
 {
     const std::uint64_t first = offset / m_sectorSize;
     const std::uint64_t last = (offset + n - 1) / m_sectorSize;
@@ -226,13 +252,13 @@ const char* Reader::inOnePiece(const std::vector<std::uint32_t>& sectors, std::u
     return at + n <= std::uint64_t(m_bytes.size()) ? m_bytes.data() + at : nullptr;
 }
 
-QByteArray Reader::dataAt(const char* at, std::uint64_t size) const
+QByteArray CfbTreeReader::Reader::dataAt(const char* at, std::uint64_t size) const
 {
     const auto n = static_cast<qsizetype>(size);
     return m_inPlace ? QByteArray::fromRawData(at, n) : QByteArray(at, n);
 }
 
-QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
+QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t size)
 {
     if (size == 0)
         return {};
@@ -264,6 +290,8 @@ QByteArray Reader::readStream(std::uint32_t start, std::uint64_t size)
     return readSectors(sectors, size);
 }
 
+namespace {
+
 EntryView parseEntry(const char* p)
 {
     EntryView e;
@@ -291,74 +319,112 @@ EntryView parseEntry(const char* p)
     return e;
 }
 
-EntryView Reader::entry(std::uint64_t index) const
+} // namespace
+
+EntryView CfbTreeReader::Reader::entry(std::uint64_t index) const
 {
     char bytes[DirectoryEntrySize];
     readInChain(m_directorySectors, index * DirectoryEntrySize, bytes, DirectoryEntrySize);
     return parseEntry(bytes);
 }
 
-void Reader::buildTree(const std::shared_ptr<StorageNode>& root)
+// In order, so that a well-formed tree's elements come in ascending order and each is added at
+// the end of the map, where the last one went: a storage of many elements is not one lookup per
+// element.
+void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& visited)
 {
-    const std::uint64_t count = std::uint64_t(m_directorySectors.size()) * (m_sectorSize / DirectoryEntrySize);
-    std::vector<bool> visited(count, false);
-    visited[0] = true;
-    // A storage whose sibling tree is still to be read.
-    struct Pending {
-        std::uint32_t top;
-        StorageNode* node;
-        int depth;
-    };
-    const EntryView rootEntry = entry(0);
-    // Breadth first: a writer that numbers each storage's elements together and the storages in
-    // the order they were found (as ours does) has its directory read from front to back.
-    std::vector<Pending> storages;
-    if (rootEntry.child != NoStream)
-        storages.push_back({rootEntry.child, root.get(), 1});
-    // Entries on the way down to the next in order; each is visited once, so
-    // the path never holds more than the directory has.
+    const std::uint64_t count = visited.size();
+    auto& children = s.node->children;
+    // Entries on the way down to the next in order; each is visited once, so the path never
+    // holds more than the directory has.
     std::vector<EntryView> path;
-    for (std::size_t nextStorage = 0; nextStorage < storages.size();) {
-        const Pending s = storages[nextStorage++];
-        auto& children = s.node->children;
-        // In order, so that a well-formed tree's elements come in ascending
-        // order and each is added at the end of the map, where the last one
-        // went: a storage of many elements is not one lookup per element.
-        std::uint32_t next = s.top;
-        while (next != NoStream || !path.empty()) {
-            for (; next != NoStream; next = path.back().left) {
-                if (next >= count)
-                    fail("directory link points outside the directory");
-                if (visited[next])
-                    fail("cycle in the directory tree");
-                visited[next] = true;
-                path.push_back(entry(next));
+    std::uint32_t next = s.top;
+    while (next != NoStream || !path.empty()) {
+        for (; next != NoStream; next = path.back().left) {
+            if (next >= count)
+                fail("directory link points outside the directory");
+            if (visited[next])
+                fail("cycle in the directory tree");
+            visited[next] = true;
+            path.push_back(entry(next));
+        }
+        const EntryView e = std::move(path.back());
+        path.pop_back();
+        next = e.right;
+        const bool ascending = children.empty() || ElementNameOrder()(children.rbegin()->first, e.name);
+        if (!ascending && children.contains(e.name))
+            fail("two elements of one storage have the same name");
+        if (e.type == StreamEntry) {
+            auto stream = newNode<StreamNode>(m_arena);
+            stream->data = readStream(e.start, e.size);
+            children.emplace_hint(children.end(), e.name, std::move(stream));
+        } else if (e.type == StorageEntry) {
+            if (s.depth >= MaxStorageNesting)
+                fail("storages nested too deeply");
+            auto storage = newNode<StorageNode>(m_arena);
+            if (e.child != NoStream) {
+                storage->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
+                m_storages.push_back({e.child, storage.get(), s.depth + 1});
             }
-            const EntryView e = std::move(path.back());
-            path.pop_back();
-            next = e.right;
-            const bool ascending = children.empty() || ElementNameOrder()(children.rbegin()->first, e.name);
-            if (!ascending && children.contains(e.name))
-                fail("two elements of one storage have the same name");
-            if (e.type == StreamEntry) {
-                auto stream = newNode<StreamNode>(m_arena);
-                stream->data = readStream(e.start, e.size);
-                children.emplace_hint(children.end(), e.name, std::move(stream));
-            } else if (e.type == StorageEntry) {
-                if (s.depth >= MaxStorageNesting)
-                    fail("storages nested too deeply");
-                auto storage = newNode<StorageNode>(m_arena);
-                if (e.child != NoStream)
-                    storages.push_back({e.child, storage.get(), s.depth + 1});
-                children.emplace_hint(children.end(), e.name, std::move(storage));
-            } else {
-                fail("directory tree links an entry that is neither storage nor stream");
-            }
+            children.emplace_hint(children.end(), e.name, std::move(storage));
+        } else {
+            fail("directory tree links an entry that is neither storage nor stream");
         }
     }
 }
 
-std::shared_ptr<StorageNode> Reader::read()
+namespace {
+
+void finished(TreeBuildControl* control)
+{
+    if (control) {
+        control->progress.store(TreeBuildControl::Finished, std::memory_order_release);
+        control->progress.notify_all();
+    }
+}
+
+} // namespace
+
+void CfbTreeReader::Reader::build(TreeBuildControl* control)
+{
+    try {
+        std::vector<bool> visited(directoryEntries(), false);
+        visited[0] = true;
+        while (!m_storages.empty()) {
+            if (control && control->stop.load(std::memory_order_relaxed))
+                fail("the file was closed before its directory was read", StgReverted);
+            // The storage waited for goes first; those below it follow, as they come first on
+            // the list.
+            if (const StorageNode* wanted = control ? control->wanted.exchange(nullptr) : nullptr) {
+                const auto it = std::find_if(m_storages.begin(), m_storages.end(),
+                                             [wanted](const Pending& p) { return p.node == wanted; });
+                if (it != m_storages.end())
+                    std::rotate(it, it + 1, m_storages.end());
+            }
+            // Stays on the list, for a failure to mark, until its elements are in.
+            const Pending s = m_storages.back();
+            const std::size_t below = m_storages.size();
+            readElements(s, visited);
+            // Its storages were added in order; the first is to be read next.
+            std::reverse(m_storages.begin() + std::ptrdiff_t(below), m_storages.end());
+            m_storages.erase(m_storages.begin() + std::ptrdiff_t(below) - 1);
+            // Its elements are in: a reader of the tree may go through them now.
+            s.node->built.store(StorageNode::Built::Yes, std::memory_order_release);
+            if (control) {
+                control->progress.fetch_add(1, std::memory_order_release);
+                control->progress.notify_all();
+            }
+        }
+        finished(control);
+    } catch (...) {
+        for (const Pending& s : m_storages)
+            s.node->built.store(StorageNode::Built::Failed, std::memory_order_release);
+        finished(control);
+        throw;
+    }
+}
+
+std::shared_ptr<StorageNode> CfbTreeReader::Reader::open()
 {
     readHeader();
     readFat();
@@ -381,25 +447,75 @@ std::shared_ptr<StorageNode> Reader::read()
     }
     m_ownedMiniSectors.assign(m_miniFat.size(), false);
 
-    auto root = newNode<StorageNode>(m_arena);
-    buildTree(root);
-    return root;
+    m_root = newNode<StorageNode>(m_arena);
+    if (rootEntry.child != NoStream) {
+        m_root->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
+        m_storages.push_back({rootEntry.child, m_root.get(), 1});
+    }
+    return m_root;
+}
+
+namespace {
+
+CfbReadResult failure(HRESULT hr, QString message)
+{
+    CfbReadResult result;
+    result.hr = hr;
+    result.message = std::move(message);
+    return result;
+}
+
+// Runs a step of the reading, turning what it throws into a failed result.
+template <class Step> CfbReadResult guarded(Step step)
+{
+    try {
+        return step();
+    } catch (const Corrupt& corrupt) {
+        return failure(corrupt.hr, corrupt.message);
+    } catch (const std::bad_alloc&) {
+        return failure(StgInsufficientMemory, QStringLiteral("out of memory reading a compound file"));
+    }
 }
 
 } // namespace
 
+CfbTreeReader::CfbTreeReader(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
+    : m_reader(std::make_unique<Reader>(bytes, arena, streams))
+{
+}
+
+CfbTreeReader::~CfbTreeReader() = default;
+
+CfbReadResult CfbTreeReader::open()
+{
+    return guarded([this] {
+        CfbReadResult result;
+        result.root = m_reader->open();
+        return result;
+    });
+}
+
+std::uint64_t CfbTreeReader::directoryEntries() const { return m_reader->directoryEntries(); }
+
+HRESULT CfbTreeReader::build(TreeBuildControl* control, QString* message)
+{
+    const CfbReadResult result = guarded([&] {
+        m_reader->build(control);
+        return CfbReadResult{};
+    });
+    if (message)
+        *message = result.message;
+    return result.hr;
+}
+
 CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
 {
-    CfbReadResult result;
-    try {
-        result.root = Reader(bytes, arena, streams).read();
-    } catch (const Corrupt& corrupt) {
-        result.hr = corrupt.hr;
-        result.message = corrupt.message;
-    } catch (const std::bad_alloc&) {
-        result.hr = StgInsufficientMemory;
-        result.message = QStringLiteral("out of memory reading a compound file");
-    }
+    CfbTreeReader reader(bytes, arena, streams);
+    CfbReadResult result = reader.open();
+    if (Succeeded(result.hr))
+        result.hr = reader.build(nullptr, &result.message);
+    if (Failed(result.hr))
+        result.root.reset();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <QByteArrayView>
@@ -32,5 +34,41 @@ constexpr int MaxStorageNesting = 1000;
 enum class StreamBytes { Copied, InPlace };
 CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena = nullptr,
                                StreamBytes streams = StreamBytes::Copied);
+
+// The same in two steps, so that a tree can be gone through while it is still being read.
+// open() reads the header and the tables (where most broken files fail) and hands out the root;
+// build() then reads the storages' elements, storage by storage, depth first, and may run on
+// a thread of its own. A storage stands Pending (StorageNode::built) until its elements are in,
+// then Built; Failed when build() finds the file broken, or is stopped, before it got there.
+// build() touches a storage's elements no more once it stands Built.
+// Between build() and the reader of the tree, while build() runs.
+struct TreeBuildControl {
+    // Told by the reader, looked at between storages:
+    std::atomic<bool> stop{false}; // ends the building as failed
+    // A storage waited for: read next, and then what lies below it.
+    std::atomic<const StorageNode*> wanted{nullptr};
+    // Told by build(): the storages read so far, and Finished at its end (whatever the end).
+    std::atomic<std::uint32_t> progress{0};
+    static constexpr std::uint32_t Finished = UINT32_MAX;
+};
+
+class CfbTreeReader {
+public:
+    CfbTreeReader(QByteArrayView bytes, TreeArena* arena, StreamBytes streams);
+    ~CfbTreeReader();
+    CfbTreeReader(const CfbTreeReader&) = delete;
+    CfbTreeReader& operator=(const CfbTreeReader&) = delete;
+
+    CfbReadResult open();
+    // After open(): the entries the directory has room for.
+    std::uint64_t directoryEntries() const;
+    // After a successful open(): StgOk, or why the tree was not read whole (the message says
+    // what is wrong with the bytes).
+    HRESULT build(TreeBuildControl* control, QString* message = nullptr);
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
+};
 
 } // namespace platform::storage

@@ -3,27 +3,46 @@
 #include "platform/storage/CfbReader.h"
 #include "platform/storage/CfbWriter.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/TreeBuilding.h"
 #include "platform/storage/TreeRelease.h"
 
 namespace platform::storage {
 
 CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
-                           std::shared_ptr<StorageNode> root, bool writable, QByteArray image)
+                           std::shared_ptr<StorageNode> root, bool writable, QByteArray image,
+                           std::unique_ptr<TreeBuilding> building)
     : m_lockBytes(std::move(lockBytes)), m_image(std::move(image)), m_arena(std::move(arena)), m_root(std::move(root)),
-      m_writable(writable)
+      m_building(std::move(building)), m_writable(writable)
 {
 }
 
 CompoundFile::~CompoundFile()
 {
+    // A file with changes is written out whole; one without has no more of its tree read.
+    if (m_building && !(m_dirty && m_writable))
+        m_building->stop();
     flush();
+    m_building.reset();
     releaseTree(std::move(m_root), std::move(m_arena), std::move(m_image));
+}
+
+HRESULT CompoundFile::waitFor(const StorageNode& node)
+{
+    return m_building ? m_building->waitFor(node) : StgOk;
+}
+
+HRESULT CompoundFile::readWhole()
+{
+    return m_building ? m_building->finish() : StgOk;
 }
 
 HRESULT CompoundFile::flush()
 {
     if (!m_dirty || !m_writable)
         return StgOk;
+    // A tree not read whole is not written: the byte array keeps the file as it was.
+    if (const HRESULT hr = readWhole(); Failed(hr))
+        return hr;
     QByteArray image;
     const HRESULT hr = writeCompoundFile(*m_root, image);
     if (Failed(hr))
@@ -38,6 +57,8 @@ HRESULT CompoundFile::writeTo(ImageSink& sink)
     // Clean first: when the sink fails (or throws) the caller reports it, and closing the file
     // must not build the whole image in memory after all.
     m_dirty = false;
+    if (const HRESULT hr = readWhole(); Failed(hr))
+        return hr;
     return writeCompoundFile(*m_root, sink);
 }
 
@@ -52,9 +73,11 @@ std::unique_ptr<TreeArena> newArena()
 }
 
 std::shared_ptr<Storage> attach(const std::shared_ptr<LockBytes>& lockBytes, std::unique_ptr<TreeArena> arena,
-                                std::shared_ptr<StorageNode> tree, bool writable, QByteArray image = {})
+                                std::shared_ptr<StorageNode> tree, bool writable, QByteArray image = {},
+                                std::unique_ptr<TreeBuilding> building = {})
 {
-    auto file = std::make_shared<CompoundFile>(lockBytes, std::move(arena), tree, writable, std::move(image));
+    auto file = std::make_shared<CompoundFile>(lockBytes, std::move(arena), tree, writable, std::move(image),
+                                               std::move(building));
     std::weak_ptr<CompoundFile> weak = file;
     lockBytes->setFlushHook([weak]() {
         const auto alive = weak.lock();
@@ -82,7 +105,7 @@ HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mo
 }
 
 HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
-                               std::shared_ptr<Storage>& root)
+                               std::shared_ptr<Storage>& root, TreeReading reading)
 {
     root.reset();
     if (!lockBytes)
@@ -92,10 +115,17 @@ HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode
     auto arena = newArena();
     // A large image is mostly streams: referring to them saves copying it and the memory for the copy.
     QByteArray image = lockBytes->block()->bytes();
-    CfbReadResult read = readCompoundFile(QByteArrayView(image), arena.get(), StreamBytes::InPlace);
+    auto reader = std::make_unique<CfbTreeReader>(QByteArrayView(image), arena.get(), StreamBytes::InPlace);
+    CfbReadResult read = reader->open();
     if (Failed(read.hr))
         return read.hr;
-    root = attach(lockBytes, std::move(arena), std::move(read.root), canWrite(mode), std::move(image));
+    std::unique_ptr<TreeBuilding> building;
+    if (reading == TreeReading::Alongside && reader->directoryEntries() >= TreeReadAlongsideEntries)
+        building = std::make_unique<TreeBuilding>(std::move(reader));
+    else if (const HRESULT hr = reader->build(nullptr); Failed(hr))
+        return hr;
+    root = attach(lockBytes, std::move(arena), std::move(read.root), canWrite(mode), std::move(image),
+                  std::move(building));
     return StgOk;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/storage/CfbWriter.h"
@@ -14,13 +15,22 @@
 namespace platform::storage {
 
 class Storage;
+class TreeBuilding;
+
+// How an opened file's tree is read: whole before the open returns, or, for a large file, on a
+// thread of its own alongside the caller, who then learns that the file was read whole, or why
+// it was not, when it commits the root (see TreeBuilding).
+enum class TreeReading { Whole, Alongside };
+// A file with fewer directory entries is read whole at once: a thread would cost more than it saves.
+constexpr std::uint64_t TreeReadAlongsideEntries = 4096;
 
 class CompoundFile {
 public:
     // The tree was made from the arena, which the file keeps for as long as the tree; its
     // streams may lie in the image it was read from, which the file keeps too (see openStorageOnLockBytes).
     CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr<TreeArena> arena,
-                 std::shared_ptr<StorageNode> root, bool writable, QByteArray image = {});
+                 std::shared_ptr<StorageNode> root, bool writable, QByteArray image = {},
+                 std::unique_ptr<TreeBuilding> building = {});
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
@@ -28,6 +38,11 @@ public:
     bool writable() const { return m_writable; }
     TreeArena& arena() { return *m_arena; }
     void markDirty() { m_dirty = true; }
+    // Waits until the storage's elements are in: StgOk, or why they never will be.
+    HRESULT waitFor(const StorageNode& node);
+    // Waits until the whole tree is in, as before the tree is changed: StgOk, or why it never
+    // will be.
+    HRESULT readWhole();
     // Writes the image into the byte array when something changed.
     HRESULT flush();
     // Writes the image to the sink as it is made, leaving the byte array as it
@@ -40,6 +55,7 @@ private:
     QByteArray m_image; // what the tree was read from, shared with the byte array until it is written
     std::unique_ptr<TreeArena> m_arena; // before the root, so that it goes after the tree
     std::shared_ptr<StorageNode> m_root;
+    std::unique_ptr<TreeBuilding> m_building; // while the tree is read alongside
     bool m_writable;
     bool m_dirty = false;
 };
@@ -53,6 +69,6 @@ HRESULT createDocfileOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mo
 // one piece in the image are read in place: bytes the block holds by QByteArray::fromRawData
 // must outlive the file and every handle on it.
 HRESULT openStorageOnLockBytes(const std::shared_ptr<LockBytes>& lockBytes, Mode mode,
-                               std::shared_ptr<Storage>& root);
+                               std::shared_ptr<Storage>& root, TreeReading reading = TreeReading::Whole);
 
 } // namespace platform::storage

@@ -29,6 +29,8 @@ HRESULT Storage::createElement(QStringView name, Mode mode, std::shared_ptr<Hand
         return hr;
     if (!canWrite(mode))
         return StgAccessDenied;
+    if (const HRESULT hr = m_file->readWhole(); Failed(hr))
+        return hr;
     auto node = newNode<Node>(&m_file->arena());
     // Looked up once when the name is new, as nearly every name of a file being written is.
     if (!m_node->add(name, node)) {
@@ -47,6 +49,8 @@ HRESULT Storage::openElement(QStringView name, Mode mode, std::shared_ptr<Handle
 {
     out.reset();
     if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    if (const HRESULT hr = m_file->waitFor(*m_node); Failed(hr))
         return hr;
     const Element* element = m_node->find(name);
     const auto* node = element ? std::get_if<std::shared_ptr<Node>>(element) : nullptr;
@@ -80,6 +84,8 @@ HRESULT Storage::DestroyElement(QStringView name)
 {
     if (const HRESULT hr = checkUsable(name, StgmReadWrite); Failed(hr))
         return hr;
+    if (const HRESULT hr = m_file->readWhole(); Failed(hr))
+        return hr;
     if (!m_node->remove(name))
         return StgFileNotFound;
     m_file->markDirty();
@@ -90,12 +96,20 @@ HRESULT Storage::Commit(CommitFlags)
 {
     if (m_node->removed)
         return StgReverted;
-    return m_isRoot ? m_file->flush() : StgOk;
+    if (!m_isRoot)
+        return StgOk;
+    // The root's commit tells whether the file was read whole.
+    if (const HRESULT hr = m_file->readWhole(); Failed(hr))
+        return hr;
+    return m_file->flush();
 }
 
 std::vector<ElementInfo> Storage::EnumElements() const
 {
     std::vector<ElementInfo> list;
+    // A storage whose elements never came in lists none; the root's commit tells why.
+    if (Failed(m_file->waitFor(*m_node)))
+        return list;
     for (const auto& [name, element] : m_node->children) {
         if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element))
             list.push_back({name.toString(), false, static_cast<std::uint64_t>((*stream)->data.size())});

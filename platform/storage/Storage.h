@@ -40,6 +40,8 @@ public:
     // Changes reach the tree at once; committing the root writes the image
     // (a sub-storage commit has nothing to do, so that committing every
     // object's storage during a save does not rewrite the image each time).
+    // For a file whose tree is read alongside, the root's commit waits for the
+    // whole tree and fails when it was not read whole.
     HRESULT Commit(CommitFlags flags = StgcDefault);
 
     // The elements in the order of the file's directory tree.

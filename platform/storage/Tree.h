@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -39,6 +40,10 @@ struct StorageNode {
     // name is its key.
     Children children;
     bool removed = false;
+    // Whether its elements are in: always, but while a file's tree is read alongside its use
+    // (CfbTreeReader), when they may still be to come or never come.
+    enum class Built { Yes, Pending, Failed };
+    std::atomic<Built> built{Built::Yes};
 
     const Element* find(QStringView name) const;
     // Adds a child; false, adding nothing, when an element has the name

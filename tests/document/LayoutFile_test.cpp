@@ -15,6 +15,7 @@
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
 #include "platform/classlib/Archive.h"
+#include "platform/storage/StorageTestSupport.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -175,6 +176,39 @@ TEST_F(LayoutFileTest, RefusedVersionsAndDamagedFilesLeaveTheOpenDocumentAsItWas
         EXPECT_EQ(document->State().m_dScale, 50.0) << c.what;
         EXPECT_TRUE(document->HasKeptFile()) << c.what;
     }
+}
+
+// A large layout's image is read on a second thread while its objects are read: it reopens with
+// every object, and one found broken late in the image is refused as a whole.
+TEST_F(LayoutFileTest, ALargeLayoutReopensWholeAndOneBrokenLateInItsImageIsRefused)
+{
+    BuildLayout();
+    for (int i = 0; i < 600; ++i)
+        add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 100.0 * i}, {1000, 100.0 * i}}));
+    const QString large = path(QStringLiteral("large.q3d"));
+    ASSERT_TRUE(document->DoSave(large, true));
+    const QByteArray bytes = fileBytes(large);
+    const std::vector<QByteArray> before = objectBytes(list());
+    {
+        auto reopened = std::make_unique<CCorbelDoc>();
+        application.document = reopened.get();
+        ASSERT_TRUE(reopened->OnOpenDocument(large));
+        ExpectSameObjects(*reopened->GetPrimitiveList(), list(), "the large layout reopened");
+        EXPECT_TRUE(reopened->GetLoadWarnings().isEmpty());
+        application.document = document.get();
+    }
+    const QByteArray image = bytes.mid(8);
+    ASSERT_GE(storage_test::directoryEntries(image).size(), platform::storage::TreeReadAlongsideEntries)
+        << "too small a layout to be read alongside";
+    const std::vector<storage_test::DirectoryStorage> storages = storage_test::storagesWithElements(image);
+    const QString bad = path(QStringLiteral("bad.q3d"));
+    WriteFile(bad, bytes.left(8) + storage_test::withBrokenStorage(image, storages.back()));
+    host.messages.clear();
+    EXPECT_FALSE(document->OnOpenDocument(bad));
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::LoadFailed));
+    EXPECT_TRUE(objectBytes(list()) == before);
+    EXPECT_EQ(document->GetPathName(), large);
 }
 
 TEST_F(LayoutFileTest, ImageIsACompoundFileThatAnIndependentReaderAccepts)

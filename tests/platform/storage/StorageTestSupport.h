@@ -2,11 +2,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
+#include <QtEndian>
 #include <QString>
 #include <QStringList>
 
+#include "platform/storage/CfbFormat.h"
 #include "platform/storage/CfbReader.h"
 #include "platform/storage/CfbWriter.h"
 #include "platform/storage/Tree.h"
@@ -82,6 +85,50 @@ inline QByteArray imageOf(const Flat& flat)
 
 // An empty stream is a non-null empty array.
 inline QByteArray emptyStream() { return QByteArray(""); }
+
+// The entries of an image's directory, in its order, up to the first unallocated one: the
+// directory lies in one piece from its first sector on, with its unallocated entries last, as
+// our writer puts it. Each is its offset in the image.
+inline std::vector<qsizetype> directoryEntries(const QByteArray& image)
+{
+    std::vector<qsizetype> entries;
+    const qsizetype directory =
+        (qFromLittleEndian<std::uint32_t>(image.constData() + cfb::OffFirstDirectorySector) + 1) * qsizetype(512);
+    for (qsizetype at = directory; at + qsizetype(cfb::DirectoryEntrySize) <= image.size(); at += cfb::DirectoryEntrySize) {
+        if (image[at + cfb::OffEntryType] == cfb::Unallocated)
+            break;
+        entries.push_back(at);
+    }
+    return entries;
+}
+
+// A storage with elements in an image's directory.
+struct DirectoryStorage {
+    qsizetype offset = 0; // of its entry in the image
+    QString name;
+};
+
+// The image's storages with elements, in the directory's order (see directoryEntries).
+inline std::vector<DirectoryStorage> storagesWithElements(const QByteArray& image)
+{
+    std::vector<DirectoryStorage> found;
+    for (const qsizetype at : directoryEntries(image)) {
+        const char* entry = image.constData() + at;
+        if (entry[cfb::OffEntryType] != cfb::StorageEntry ||
+            qFromLittleEndian<std::uint32_t>(entry + cfb::OffEntryChild) == cfb::NoStream)
+            continue;
+        const int length = qFromLittleEndian<std::uint16_t>(entry + cfb::OffEntryNameLength) / 2 - 1;
+        found.push_back({at, QString::fromUtf16(reinterpret_cast<const char16_t*>(entry + cfb::OffEntryName), length)});
+    }
+    return found;
+}
+
+// The image with the storage's elements linked to an entry beyond the directory.
+inline QByteArray withBrokenStorage(QByteArray image, const DirectoryStorage& storage)
+{
+    qToLittleEndian<std::uint32_t>(0x00FFFFF0, image.data() + storage.offset + cfb::OffEntryChild);
+    return image;
+}
 
 } // namespace storage_test
 
