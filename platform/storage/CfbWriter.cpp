@@ -60,9 +60,11 @@ struct Listing {
     Totals totals;
 };
 
-Listing list(const StorageNode& root)
+Listing list(const StorageNode& root, std::size_t elements)
 {
     Listing listing;
+    // Room taken once: a listing grown by copies takes twice its size in fresh memory.
+    listing.elements.reserve(elements);
     std::vector<const StorageNode*> storages{&root};
     for (std::size_t s = 0; s < storages.size(); ++s) {
         const StorageNode* node = storages[s];
@@ -272,9 +274,9 @@ private:
 
 } // namespace
 
-HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
+HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink, std::size_t elements)
 {
-    const Listing listing = list(root);
+    const Listing listing = list(root, elements);
     const Totals& totals = listing.totals;
     if (totals.streamTooLarge)
         return StgMediumFull;
@@ -463,11 +465,11 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink)
     return out.flush() ? StgOk : StgWriteFault;
 }
 
-HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image)
+HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image, std::size_t elements)
 {
     image.clear();
     ByteArraySink sink(image);
-    const HRESULT hr = writeCompoundFile(root, sink);
+    const HRESULT hr = writeCompoundFile(root, sink, elements);
     if (Failed(hr))
         image.clear();
     return hr;

@@ -26,10 +26,11 @@ public:
 // red-black tree, class ids and timestamps zero. The whole layout is planned
 // before the first byte, so the sink learns the size first and then gets the
 // sectors in file order. StgMediumFull when the tree does not fit the format,
-// StgWriteFault when the sink refuses bytes.
-HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink);
+// StgWriteFault when the sink refuses bytes. `elements`, when known, is about
+// how many elements the tree has (the writer lists them all before it writes).
+HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink, std::size_t elements = 0);
 
 // The same into a byte array.
-HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image);
+HRESULT writeCompoundFile(const StorageNode& root, QByteArray& image, std::size_t elements = 0);
 
 } // namespace platform::storage

@@ -44,7 +44,7 @@ HRESULT CompoundFile::flush()
     if (const HRESULT hr = readWhole(); Failed(hr))
         return hr;
     QByteArray image;
-    const HRESULT hr = writeCompoundFile(*m_root, image);
+    const HRESULT hr = writeCompoundFile(*m_root, image, m_arena->nodes());
     if (Failed(hr))
         return hr;
     m_lockBytes->block()->assign(std::move(image));
@@ -59,7 +59,7 @@ HRESULT CompoundFile::writeTo(ImageSink& sink)
     m_dirty = false;
     if (const HRESULT hr = readWhole(); Failed(hr))
         return hr;
-    return writeCompoundFile(*m_root, sink);
+    return writeCompoundFile(*m_root, sink, m_arena->nodes());
 }
 
 namespace {

@@ -90,11 +90,13 @@ void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
 
 std::shared_ptr<StorageNode> TreeArena::newStorage()
 {
+    ++m_nodes;
     return std::allocate_shared<StorageNode>(std::pmr::polymorphic_allocator<StorageNode>(&m_resource), &m_resource);
 }
 
 std::shared_ptr<StreamNode> TreeArena::newStream()
 {
+    ++m_nodes;
     return std::allocate_shared<StreamNode>(std::pmr::polymorphic_allocator<StreamNode>(&m_resource));
 }
 

@@ -72,6 +72,8 @@ public:
     std::shared_ptr<StreamNode> newStream();
     // Whether the tree went on into large blocks.
     bool isLarge() const { return m_resource.large(); }
+    // The nodes made so far, those removed since included.
+    std::size_t nodes() const { return m_nodes; }
 
 private:
     // Bump allocation in blocks. A tree's first blocks are small pieces of the heap, which takes
@@ -101,6 +103,7 @@ private:
         std::size_t m_left = 0;
     };
     Blocks m_resource;
+    std::size_t m_nodes = 0;
 };
 
 // A new node from the arena, or from the heap without one.
