@@ -62,6 +62,9 @@ private:
     // a cross-linked chain is caught and no sector is read twice.
     std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
                                      std::uint64_t limit, std::vector<bool>& owned) const;
+    // The same into `sectors`: a stream's chain goes into one list kept for them all.
+    void chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
+               std::uint64_t limit, std::vector<bool>& owned, std::vector<std::uint32_t>& sectors) const;
     QByteArray readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const;
     // The sector numbers that a chain of sectors holds (the FAT, the mini FAT), read straight
     // from the file without a copy of the sectors; bytes beyond its end read as zeros.
@@ -103,6 +106,10 @@ private:
     std::vector<std::uint32_t> m_directorySectors;
     std::vector<std::uint32_t> m_miniStreamSectors;
     std::uint64_t m_miniStreamSize = 0;
+    std::vector<std::uint32_t> m_streamSectors; // the chain of the stream being read
+    // Entries on the way down to the next in order of the storage being read; each is visited
+    // once, so the path never holds more than the directory has.
+    std::vector<EntryView> m_path;
     std::shared_ptr<StorageNode> m_root;
     // Depth first, each storage's storages in the order of their names: the order in which the
     // document reads its objects, each with all it holds, so that a tree read alongside its
@@ -168,6 +175,15 @@ std::vector<std::uint32_t> CfbTreeReader::Reader::chain(std::uint32_t start, std
                                          std::vector<bool>& owned) const
 {
     std::vector<std::uint32_t> sectors;
+    chain(start, wanted, table, limit, owned, sectors);
+    return sectors;
+}
+
+void CfbTreeReader::Reader::chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
+                                  std::uint64_t limit, std::vector<bool>& owned,
+                                  std::vector<std::uint32_t>& sectors) const
+{
+    sectors.clear();
     std::uint32_t s = start;
     while (wanted == 0 || sectors.size() < wanted) {
         if (s == EndOfChain) {
@@ -183,7 +199,6 @@ std::vector<std::uint32_t> CfbTreeReader::Reader::chain(std::uint32_t start, std
         sectors.push_back(s);
         s = table[s];
     }
-    return sectors;
 }
 
 QByteArray CfbTreeReader::Reader::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const
@@ -265,7 +280,8 @@ QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t 
     if (size < MiniStreamCutoff) {
         const std::uint64_t wanted = (size + MiniSectorSize - 1) / MiniSectorSize;
         const std::uint64_t limit = (m_miniStreamSize + MiniSectorSize - 1) / MiniSectorSize;
-        const std::vector<std::uint32_t> minis = chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors);
+        std::vector<std::uint32_t>& minis = m_streamSectors;
+        chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors, minis);
         const std::uint64_t first = std::uint64_t(minis.front()) * MiniSectorSize;
         if (consecutive(minis, 0, minis.size() - 1) && first + size <= m_miniStreamSize) {
             if (const char* at = inOnePiece(m_miniStreamSectors, first, size))
@@ -284,7 +300,8 @@ QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t 
     const std::uint64_t wanted = (size + m_sectorSize - 1) / m_sectorSize;
     if (wanted > m_fileSectors)
         fail("stream larger than the file");
-    const std::vector<std::uint32_t> sectors = chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors);
+    std::vector<std::uint32_t>& sectors = m_streamSectors;
+    chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors, sectors);
     if (const char* at = inOnePiece(sectors, 0, size))
         return dataAt(at, size);
     return readSectors(sectors, size);
@@ -335,9 +352,8 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
 {
     const std::uint64_t count = visited.size();
     auto& children = s.node->children;
-    // Entries on the way down to the next in order; each is visited once, so the path never
-    // holds more than the directory has.
-    std::vector<EntryView> path;
+    std::vector<EntryView>& path = m_path;
+    path.clear();
     std::uint32_t next = s.top;
     while (next != NoStream || !path.empty()) {
         for (; next != NoStream; next = path.back().left) {
@@ -348,7 +364,7 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
             visited[next] = true;
             path.push_back(entry(next));
         }
-        const EntryView e = std::move(path.back());
+        EntryView e = std::move(path.back());
         path.pop_back();
         next = e.right;
         const bool ascending = children.empty() || ElementNameOrder()(children.rbegin()->first, e.name);
@@ -357,7 +373,7 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
         if (e.type == StreamEntry) {
             auto stream = newNode<StreamNode>(m_arena);
             stream->data = readStream(e.start, e.size);
-            children.emplace_hint(children.end(), e.name, std::move(stream));
+            children.emplace_hint(children.end(), std::move(e.name), std::move(stream));
         } else if (e.type == StorageEntry) {
             if (s.depth >= MaxStorageNesting)
                 fail("storages nested too deeply");
@@ -366,7 +382,7 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
                 storage->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
                 m_storages.push_back({e.child, storage.get(), s.depth + 1});
             }
-            children.emplace_hint(children.end(), e.name, std::move(storage));
+            children.emplace_hint(children.end(), std::move(e.name), std::move(storage));
         } else {
             fail("directory tree links an entry that is neither storage nor stream");
         }

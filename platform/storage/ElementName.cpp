@@ -1,7 +1,6 @@
 #include "platform/storage/ElementName.h"
 
 #include <cstring>
-#include <utility>
 
 namespace platform::storage {
 
@@ -39,11 +38,9 @@ char16_t* ElementName::longUnits() const
     return units;
 }
 
-void ElementName::release()
+void ElementName::deleteLongUnits()
 {
-    if (isLong())
-        delete[] longUnits();
-    m_length = 0;
+    delete[] longUnits();
 }
 
 ElementName::ElementName(const ElementName& other)
@@ -51,33 +48,11 @@ ElementName::ElementName(const ElementName& other)
     *this = other;
 }
 
-ElementName::ElementName(ElementName&& other) noexcept
-{
-    *this = std::move(other);
-}
-
 ElementName& ElementName::operator=(const ElementName& other)
 {
     if (this != &other)
         *this = *of(other.view());
     return *this;
-}
-
-ElementName& ElementName::operator=(ElementName&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        // A long name's heap units change hands with their address.
-        m_units = other.m_units;
-        m_length = other.m_length;
-        other.m_length = 0;
-    }
-    return *this;
-}
-
-ElementName::~ElementName()
-{
-    release();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <QString>
 #include <QStringView>
@@ -30,10 +31,20 @@ public:
 
     ElementName() = default;
     ElementName(const ElementName& other);
-    ElementName(ElementName&& other) noexcept;
     ElementName& operator=(const ElementName& other);
-    ElementName& operator=(ElementName&& other) noexcept;
-    ~ElementName();
+    // Moved and freed in place: a tree's nodes move and free their names by the hundred thousand.
+    // A long name's heap units change hands with their address.
+    ElementName(ElementName&& other) noexcept : m_units(other.m_units), m_length(std::exchange(other.m_length, 0)) {}
+    ElementName& operator=(ElementName&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_units = other.m_units;
+            m_length = std::exchange(other.m_length, 0);
+        }
+        return *this;
+    }
+    ~ElementName() { release(); }
 
     QStringView view() const { return QStringView(units(), m_length); }
     QString toString() const { return view().toString(); }
@@ -47,7 +58,13 @@ private:
     // A long name's heap units, whose address the inline units hold.
     char16_t* longUnits() const;
     const char16_t* units() const { return isLong() ? longUnits() : m_units.data(); }
-    void release();
+    void release()
+    {
+        if (isLong())
+            deleteLongUnits();
+        m_length = 0;
+    }
+    void deleteLongUnits();
 
     std::array<char16_t, InlineUnits> m_units{};
     std::uint16_t m_length = 0;
