@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include "platform/storage/CompoundFile.h"
 #include "platform/storage/LockBytes.h"
 #include "platform/storage/MemoryBlock.h"
 #include "platform/storage/Mode.h"

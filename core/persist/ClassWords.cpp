@@ -66,7 +66,9 @@ std::bitset<LoaderOrder.size()> PresentWords(const CCompoundStorage& entry)
     if (!entry.m_current)
         return present;
     for (const platform::storage::ElementInfo& element : entry.m_current->EnumElements()) {
-        for (std::size_t slot = 0; slot < present.size() && element.isStorage; ++slot) {
+        if (!element.isStorage)
+            continue;
+        for (std::size_t slot = 0; slot < present.size(); ++slot) {
             if (platform::storage::sameElementName(element.name, LoaderOrder[slot]))
                 present.set(slot);
         }

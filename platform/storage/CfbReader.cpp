@@ -110,7 +110,6 @@ private:
     // Entries on the way down to the next in order of the storage being read; each is visited
     // once, so the path never holds more than the directory has.
     std::vector<EntryView> m_path;
-    std::shared_ptr<StorageNode> m_root;
     // Depth first, each storage's storages in the order of their names: the order in which the
     // document reads its objects, each with all it holds, so that a tree read alongside its
     // reader has the storages it asks for next read first. The last is the next.
@@ -463,12 +462,12 @@ std::shared_ptr<StorageNode> CfbTreeReader::Reader::open()
     }
     m_ownedMiniSectors.assign(m_miniFat.size(), false);
 
-    m_root = newNode<StorageNode>(m_arena);
+    auto root = newNode<StorageNode>(m_arena);
     if (rootEntry.child != NoStream) {
-        m_root->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
-        m_storages.push_back({rootEntry.child, m_root.get(), 1});
+        root->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
+        m_storages.push_back({rootEntry.child, root.get(), 1});
     }
-    return m_root;
+    return root;
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "platform/storage/CfbWriter.h"
@@ -16,13 +15,6 @@ namespace platform::storage {
 
 class Storage;
 class TreeBuilding;
-
-// How an opened file's tree is read: whole before the open returns, or, for a large file, on a
-// thread of its own alongside the caller, who then learns that the file was read whole, or why
-// it was not, when it commits the root (see TreeBuilding).
-enum class TreeReading { Whole, Alongside };
-// A file with fewer directory entries is read whole at once: a thread would cost more than it saves.
-constexpr std::uint64_t TreeReadAlongsideEntries = 4096;
 
 class CompoundFile {
 public:

@@ -25,6 +25,13 @@ constexpr bool canWrite(Mode mode)
     return access == StgmWrite || access == StgmReadWrite;
 }
 
+// How an opened file's tree is read: whole before the open returns, or, for a large file, on a
+// thread of its own alongside the caller, who then learns that the file was read whole, or why
+// it was not, when it commits the root (see TreeBuilding.h).
+enum class TreeReading { Whole, Alongside };
+// A file with fewer directory entries is read whole at once: a thread would cost more than it saves.
+constexpr std::uint64_t TreeReadAlongsideEntries = 4096;
+
 // Commit flags.
 using CommitFlags = std::uint32_t;
 constexpr CommitFlags StgcDefault = 0;
