@@ -328,7 +328,11 @@ class Sweep:
         late = [w for w in shown if not w.override]
         if not late:
             self.keys("Escape")
-            wait_until("the Help menu to close on Escape", lambda: not self.extra_windows(), 20)
+            # A step's dialog may still show while the menu closes (another program's starts slowly
+            # on a busy machine): it is answered as late.
+            wait_until("the Help menu to close on Escape",
+                       lambda: not any(w.override for w in self.extra_windows()), 20)
+            late = [w for w in self.extra_windows() if not w.override]
         return late
 
     def messages(self):
