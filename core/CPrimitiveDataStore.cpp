@@ -2,6 +2,7 @@
 #include "core/CPrimitiveData.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 
 namespace {
@@ -46,7 +47,7 @@ int CPrimitiveDataEx::LoadSaveOle(CCompoundStorage& storage, bool storing, int i
 {
     if (!skData::EnterStorage(storage, kDataWord, storing))
         return 1;
-    const QString header = index == -1 ? kDataWord : kDataWord + QStringLiteral(".%1").arg(index);
+    const QString header = IndexedElementName(kDataWord, index);
     std::int32_t count = 0;
     bool haveHeader = false;
     if (const auto stream = skData::OpenStream(storage, header, storing)) {

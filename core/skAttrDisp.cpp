@@ -1,6 +1,7 @@
 #include "core/skAttrDisp.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -104,7 +105,7 @@ bool skAttrDisp::LoadSaveOleSub(CCompoundStorage& storage, bool save, int index,
 {
     if (!skData::EnterStorage(storage, u"AttrDisp", save))
         return true;
-    const QString name = index == -1 ? QStringLiteral("AttrDisp") : QStringLiteral("AttrDisp.%1").arg(index);
+    const QString name = IndexedElementName(u"AttrDisp", index);
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(kVersion);

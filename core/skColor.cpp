@@ -4,6 +4,7 @@
 #include "core/persist/CCompoundStorage.h"
 #include "core/CConvColorTable.h"
 #include "core/ModelServices.h"
+#include "core/persist/ElementNames.h"
 #include "core/persist/OldTextureNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
@@ -227,7 +228,7 @@ bool skColor::LoadSaveOleSub(int index, CCompoundStorage& storage, bool save)
 {
     if (!skData::EnterStorage(storage, u"Color", save))
         return true;
-    const QString name = index == -1 ? QStringLiteral("Color") : QStringLiteral("Color.%1").arg(index);
+    const QString name = IndexedElementName(u"Color", index);
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {
             QString fileName = m_fileName;

@@ -75,7 +75,7 @@ void skData::Visit(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, s
 
 bool skData::EnterStorage(CCompoundStorage& storage, QStringView name, bool save)
 {
-    return storage.OpenStorage(name) || (save && storage.CreateStorage(name));
+    return storage.OpenOrCreateStorage(name, save);
 }
 
 void skData::CommitAndLeave(CCompoundStorage& storage)

@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr std::int32_t kRetiredLayer = 9;
 constexpr std::int32_t kRetiredLayerTarget = 8;
 
-QString entryName(std::uint64_t index) { return QStringLiteral("Data.%1").arg(index); }
+QString entryName(std::uint64_t index) { return IndexedElementName(u"Data", std::int64_t(index)); }
 
 // The first class word found inside the current storage that has a class.
 ClassWords::Factory findClassWord(CCompoundStorage& storage)

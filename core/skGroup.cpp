@@ -3,6 +3,7 @@
 #include "core/ModelKinds.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -74,7 +75,7 @@ void skGroup::Serialize(CArchive& ar)
 
 bool skGroup::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Group") : QStringLiteral("Group.%1").arg(index);
+    const QString name = IndexedElementName(u"Group", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

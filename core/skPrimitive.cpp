@@ -3,6 +3,7 @@
 #include "core/GeometryRevision.h"
 #include "core/controlpoint/skControlPoint.h"
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Storage.h"
@@ -154,7 +155,7 @@ void skPrimitive::Serialize(CArchive& ar)
 
 bool skPrimitive::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Primitive") : QStringLiteral("Primitive.%1").arg(index);
+    const QString name = IndexedElementName(u"Primitive", index);
     if (!EnterStorage(storage, name, save))
         return true;
     if (!save) {

@@ -1,6 +1,7 @@
 #include "core/skPrimitiveID.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -24,7 +25,7 @@ bool skPrimitiveID::LoadSaveOle(int index, CCompoundStorage& storage, bool save)
     static constexpr QStringView kWord = u"skPrimitiveID";
     if (!skData::EnterStorage(storage, kWord, save))
         return true;
-    const QString streamName = index == -1 ? kWord.toString() : QStringLiteral("%1.%2").arg(kWord).arg(index);
+    const QString streamName = IndexedElementName(kWord, index);
     if (const auto stream = skData::OpenStream(storage, streamName, save)) {
         if (save) {
             stream->WriteUInt64(m_value);

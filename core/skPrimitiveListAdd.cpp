@@ -9,6 +9,7 @@
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveIDCreator.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
 
@@ -138,7 +139,7 @@ void skPrimitiveList::AddHeadDataList(const skDataList& other)
 void skPrimitiveList::PurgeHistory()
 {
     for (skPrimitive* object : GetAliveMembers())
-        if (auto* total = dynamic_cast<IPartsTotalQueries*>(object))
+        if (auto* total = CachedCast<IPartsTotalQueries>(object))
             total->ResolveParts(*this);
     skDataList::PurgeHistory();
     IndexStale();

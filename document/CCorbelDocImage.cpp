@@ -40,7 +40,7 @@ using StreamPtr = std::shared_ptr<platform::storage::Stream>;
 
 StreamPtr openStream(CCompoundStorage& storage, QStringView name, bool storing)
 {
-    if (storage.OpenStream(name) || (storing && storage.CreateStream(name)))
+    if (storage.OpenOrCreateStream(name, storing))
         return storage.m_stream;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ValueArray.h"
@@ -63,7 +64,7 @@ bool skControlPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index
     if (!EnterStorage(storage, kControlPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kControlPointWord.toString() : QStringLiteral("%1.%2").arg(kControlPointWord).arg(index);
+    const QString name = IndexedElementName(kControlPointWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save)
             SaveStream(*stream);

@@ -3,6 +3,7 @@
 #include "platform/storage/CompoundFile.h"
 #include "platform/text/CodePage.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -74,14 +75,16 @@ void CCompoundStorage::rememberName(QStringView name)
     std::copy(name.begin(), name.end(), m_name.begin());
 }
 
-bool CCompoundStorage::enter(QStringView name, bool create)
+bool CCompoundStorage::enter(QStringView name, Entry entry)
 {
     if (!m_current || m_depth >= MaxDepth)
         return false;
     rememberName(name);
     StoragePtr sub;
     const Mode mode = m_mode | StgmShareExclusive;
-    m_result = create ? m_current->CreateStorage(name, mode, sub) : m_current->OpenStorage(name, mode, sub);
+    m_result = entry == Entry::Create ? m_current->CreateStorage(name, mode, sub)
+               : entry == Entry::Open ? m_current->OpenStorage(name, mode, sub)
+                                      : m_current->OpenOrCreateStorage(name, mode, sub);
     if (Failed(m_result))
         return false;
     m_parents[m_depth++] = std::move(m_current);
@@ -91,17 +94,18 @@ bool CCompoundStorage::enter(QStringView name, bool create)
 
 bool CCompoundStorage::CreateStorage(QStringView name)
 {
-    return enter(name, true);
+    return enter(name, Entry::Create);
 }
 
 bool CCompoundStorage::OpenStorage(QStringView name)
 {
-    return enter(name, false);
+    return enter(name, Entry::Open);
 }
 
 bool CCompoundStorage::OpenOrCreateStorage(QStringView name, bool create)
 {
-    return OpenStorage(name) || (create && CreateStorage(name));
+    // An element of the other kind under the name is left to the creation to answer for.
+    return create ? enter(name, Entry::OpenOrCreate) || CreateStorage(name) : OpenStorage(name);
 }
 
 bool CCompoundStorage::StorageExists(QStringView name)
@@ -123,14 +127,16 @@ bool CCompoundStorage::LeaveStorage()
     return true;
 }
 
-bool CCompoundStorage::openStream(QStringView name, bool create)
+bool CCompoundStorage::openStream(QStringView name, Entry entry)
 {
     if (!m_current)
         return false;
     rememberName(name);
     StreamPtr stream;
-    m_result = create ? m_current->CreateStream(name, m_mode | StgmShareExclusive | StgmCreate, stream)
-                      : m_current->OpenStream(name, m_mode | StgmShareExclusive, stream);
+    const Mode mode = m_mode | StgmShareExclusive;
+    m_result = entry == Entry::Create ? m_current->CreateStream(name, mode | StgmCreate, stream)
+               : entry == Entry::Open ? m_current->OpenStream(name, mode, stream)
+                                      : m_current->OpenOrCreateStream(name, mode, stream);
     if (Failed(m_result))
         return false;
     m_stream = std::move(stream);
@@ -139,17 +145,18 @@ bool CCompoundStorage::openStream(QStringView name, bool create)
 
 bool CCompoundStorage::CreateStream(QStringView name)
 {
-    return openStream(name, true);
+    return openStream(name, Entry::Create);
 }
 
 bool CCompoundStorage::OpenStream(QStringView name)
 {
-    return openStream(name, false);
+    return openStream(name, Entry::Open);
 }
 
 bool CCompoundStorage::OpenOrCreateStream(QStringView name, bool create)
 {
-    return OpenStream(name) || (create && CreateStream(name));
+    // A storage under the name is replaced by the creation.
+    return create ? openStream(name, Entry::OpenOrCreate) || CreateStream(name) : OpenStream(name);
 }
 
 bool CCompoundStorage::WriteText(Stream& stream, QStringView text) const
@@ -165,10 +172,14 @@ bool CCompoundStorage::ReadText(Stream& stream, QString& text) const
 bool CCompoundStorage::WriteTextAs(Stream& stream, QStringView text, bool unicode)
 {
     if (unicode) {
+        if (!stream.WriteInt32(static_cast<std::int32_t>(text.size())))
+            return false;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            return stream.WriteBytes(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
         QByteArray units(text.size() * 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             qToLittleEndian<std::uint16_t>(text[i].unicode(), units.data() + 2 * i);
-        return stream.WriteInt32(static_cast<std::int32_t>(text.size())) && stream.WriteBytes(units);
+        return stream.WriteBytes(units);
     }
     const QByteArray ansi = platform::text::toAnsi(text);
     return stream.WriteInt32(static_cast<std::int32_t>(ansi.size())) && stream.WriteBytes(ansi);

@@ -86,8 +86,9 @@ public:
 private:
     bool attach(const MemoryBlockPtr& block, bool create,
                 platform::storage::TreeReading reading = platform::storage::TreeReading::Whole);
-    bool enter(QStringView name, bool create);
-    bool openStream(QStringView name, bool create);
+    enum class Entry { Open, Create, OpenOrCreate };
+    bool enter(QStringView name, Entry entry);
+    bool openStream(QStringView name, Entry entry);
     void rememberName(QStringView name);
     void forgetImage();
 };

@@ -3,6 +3,7 @@
 #include "core/ModelKinds.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/gdi/DeviceContext.h"
@@ -57,7 +58,7 @@ bool skPickPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kPickPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kPickPointWord.toString() : QStringLiteral("%1.%2").arg(kPickPointWord).arg(index);
+    const QString name = IndexedElementName(kPickPointWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteDouble(m_x);

@@ -5,6 +5,7 @@
 #include "elements/beam/skBeam.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -33,7 +34,7 @@ bool skBeam::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index, bo
     if (!EnterStorage(storage, u"Beam", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? QStringLiteral("Beam") : QStringLiteral("Beam.%1").arg(index);
+    const QString name = IndexedElementName(u"Beam", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             CCompoundStorage::WriteTextAs(*stream, m_name, unicode);

@@ -8,6 +8,7 @@
 #include "elements/ceiling/skCeiling.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -31,7 +32,7 @@ bool skCeiling::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, u"Ceiling", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? QStringLiteral("Ceiling") : QStringLiteral("Ceiling.%1").arg(index);
+    const QString name = IndexedElementName(u"Ceiling", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             storage.WriteText(*stream, m_name);

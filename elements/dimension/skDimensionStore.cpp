@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -38,7 +39,7 @@ void skDimension::Serialize(CArchive& ar)
 
 bool skDimension::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Dimension") : QStringLiteral("Dimension.%1").arg(index);
+    const QString name = IndexedElementName(u"Dimension", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, 0);

@@ -4,6 +4,7 @@
 #include "core/skData.h"
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <QDebug>
 
@@ -47,7 +48,7 @@ void skDoorMasterArray::RemoveUnused(skPrimitiveList* list)
         return;
     std::vector<IDoorMasterUser*> doors;
     for (skPrimitive* member : list->GetAliveMembers())
-        if (auto* door = dynamic_cast<IDoorMasterUser*>(member))
+        if (auto* door = CachedCast<IDoorMasterUser>(member))
             doors.push_back(door);
     for (qsizetype i = 0; i < GetSize();) {
         const bool used = std::any_of(doors.begin(), doors.end(), [&](const IDoorMasterUser* d) {

@@ -3,6 +3,7 @@
 #include "elements/door/skDoorMaster.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/text/NumberFormat.h"
@@ -119,7 +120,7 @@ void skDoorMaster::StoreModelData(platform::storage::Stream& stream, bool save)
 
 bool skDoorMaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("DoorMaster") : QStringLiteral("DoorMaster.%1").arg(index);
+    const QString name = IndexedElementName(u"DoorMaster", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     if (!PlanSymbol)

@@ -11,6 +11,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "elements/door/DoorOldFormat.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/polygon/skPolygon.h"
@@ -100,7 +101,7 @@ bool skDoor::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, u"Door", save))
         return true;
     bool intact = skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? QStringLiteral("Door") : QStringLiteral("Door.%1").arg(index);
+    const QString name = IndexedElementName(u"Door", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(m_catalogueIndex);

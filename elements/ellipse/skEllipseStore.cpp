@@ -2,6 +2,7 @@
 #include "elements/ellipse/skEllipse.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -18,7 +19,7 @@ void skEllipse::Serialize(CArchive& ar)
 
 bool skEllipse::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Ellipse") : QStringLiteral("Ellipse.%1").arg(index);
+    const QString name = IndexedElementName(u"Ellipse", index);
     if (!EnterStorage(storage, name, save))
         return true;
     const bool intact = skPolygon::LoadSaveOle(storage, save, index);

@@ -17,6 +17,7 @@
 #include "elements/floor/skFloor.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "elements/slope/skRectangle.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -143,7 +144,7 @@ bool skFloor::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 
 bool skFloor::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Floor") : QStringLiteral("Floor.%1").arg(index);
+    const QString name = IndexedElementName(u"Floor", index);
     if (!EnterStorage(storage, QStringLiteral("Floor"), save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);

@@ -5,6 +5,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -119,7 +120,7 @@ void skImage::Serialize(CArchive& ar)
 
 bool skImage::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Image") : QStringLiteral("Image.%1").arg(index);
+    const QString name = IndexedElementName(u"Image", index);
     bool complete = true;
     if (EnterStorage(storage, name, save)) {
         skPrimitive::LoadSaveOle(storage, save, index);

@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -20,7 +21,7 @@ void skLeader::Serialize(CArchive& ar)
 
 bool skLeader::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Leader") : QStringLiteral("Leader.%1").arg(index);
+    const QString name = IndexedElementName(u"Leader", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPolyline::LoadSaveOle(storage, save, index);

@@ -2,6 +2,7 @@
 #include "elements/polygon/skPolygon.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -18,7 +19,7 @@ void skPolygon::Serialize(CArchive& ar)
 
 bool skPolygon::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Polygon") : QStringLiteral("Polygon.%1").arg(index);
+    const QString name = IndexedElementName(u"Polygon", index);
     if (!EnterStorage(storage, name, save))
         return true;
     const bool intact = skPolyline::LoadSaveOle(storage, save, index);

@@ -3,6 +3,7 @@
 #include "elements/polyline/skPolyline.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -65,8 +66,8 @@ void skPolyline::Serialize(CArchive& ar)
 
 bool skPolyline::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Polyline") : QStringLiteral("Polyline.%1").arg(index);
-    const QString endsName = index == -1 ? QStringLiteral("Part._1") : QStringLiteral("Part.%1._1").arg(index);
+    const QString name = IndexedElementName(u"Polyline", index);
+    const QString endsName = IndexedElementName(u"Part", index, u"._1");
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

@@ -5,6 +5,7 @@
 #include "elements/raster/skRaster.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
@@ -247,7 +248,7 @@ bool skRaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
     if (!skData::EnterStorage(storage, u"Raster", save))
         return true;
-    const QString name = index == -1 ? QStringLiteral("Raster") : QStringLiteral("Raster.%1").arg(index);
+    const QString name = IndexedElementName(u"Raster", index);
     bool complete = true;
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {

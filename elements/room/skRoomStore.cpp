@@ -7,6 +7,7 @@
 #include "elements/room/skRoom.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -65,7 +66,7 @@ void skRoom::SetRelinkPending()
 
 bool skRoom::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Room") : QStringLiteral("Room.%1").arg(index);
+    const QString name = IndexedElementName(u"Room", index);
     if (!EnterStorage(storage, QStringLiteral("Room"), save))
         return true;
     bool intact = LoadSaveOleBody(storage, save, index);

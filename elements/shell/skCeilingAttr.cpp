@@ -1,6 +1,7 @@
 #include "elements/shell/skCeilingAttr.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -22,7 +23,7 @@ void skCeilingAttr::Serialize(CArchive& ar)
 
 bool skCeilingAttr::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("skCeilingAttr") : QStringLiteral("skCeilingAttr.%1").arg(index);
+    const QString name = IndexedElementName(u"skCeilingAttr", index);
     if (!skData::EnterStorage(storage, QStringLiteral("skCeilingAttr"), save))
         return true;
     bool intact = true;

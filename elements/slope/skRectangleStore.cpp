@@ -4,6 +4,7 @@
 #include "elements/slope/skRectangle.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -12,7 +13,7 @@ namespace {
 
 QString storageName(int index)
 {
-    return index == -1 ? QStringLiteral("Shape_Rectangle") : QStringLiteral("Shape_Rectangle.%1").arg(index);
+    return IndexedElementName(u"Shape_Rectangle", index);
 }
 
 } // namespace

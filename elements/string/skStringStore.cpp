@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/storage/Stream.h"
@@ -25,7 +26,7 @@ void skString::Serialize(CArchive& ar)
 
 bool skString::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("String") : QStringLiteral("String.%1").arg(index);
+    const QString name = IndexedElementName(u"String", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, 0);

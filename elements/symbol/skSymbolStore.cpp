@@ -2,6 +2,7 @@
 // structured-storage form.
 #include "elements/symbol/skSymbol.h"
 
+#include "core/persist/ElementNames.h"
 #include "elements/symbol/OwnedArray.h"
 
 #include "core/persist/CCompoundStorage.h"
@@ -154,7 +155,7 @@ void skSymbol::Serialize(CArchive& ar)
 
 bool skSymbol::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Symbol") : QStringLiteral("Symbol.%1").arg(index);
+    const QString name = IndexedElementName(u"Symbol", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     if (const StreamPtr main = skData::OpenStream(storage, name, save)) {

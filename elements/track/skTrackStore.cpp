@@ -7,6 +7,7 @@
 #include "core/skPrimitiveList.h"
 #include "elements/viewpoint/ViewStorage.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ int CountTracksLeftOutBySave(const skPrimitiveList& list, std::int32_t saveForma
 {
     int tracks = 0;
     for (skPrimitive* object : list.GetAliveMembers())
-        if (dynamic_cast<skTrack*>(object))
+        if (CachedCast<skTrack>(object))
             ++tracks;
     if (saveFormatSelector == SaveFormatVersion18)
         return tracks;

@@ -2,6 +2,7 @@
 // its two stored forms.
 #include "elements/wall/skWallAttr.h"
 
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "elements/wall/WallBandIO.h"
 #include "platform/classlib/Archive.h"
@@ -155,7 +156,7 @@ void skWallAttr::MarkEqualGroups(const skWallAttr& other)
 
 bool skWallAttr::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("WallAttr") : QStringLiteral("WallAttr.%1").arg(index);
+    const QString name = IndexedElementName(u"WallAttr", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     bool intact = true;

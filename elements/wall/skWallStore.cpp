@@ -11,6 +11,7 @@
 #include "elements/wall/skWall.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "elements/wall/WallBandIO.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -65,7 +66,7 @@ void skWall::Serialize(CArchive& ar)
 
 bool skWall::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("Wall") : QStringLiteral("Wall.%1").arg(index);
+    const QString name = IndexedElementName(u"Wall", index);
     if (!EnterStorage(storage, QStringLiteral("Wall"), save))
         return true;
     bool intact = skPolyline::LoadSaveOle(storage, save, index);

@@ -5,6 +5,7 @@
 #include "elements/zone/skZone.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -46,7 +47,7 @@ bool skZone::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index, bo
     if (!EnterStorage(storage, u"Zone", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? QStringLiteral("Zone") : QStringLiteral("Zone.%1").arg(index);
+    const QString name = IndexedElementName(u"Zone", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(m_level);

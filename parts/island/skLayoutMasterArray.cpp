@@ -2,6 +2,7 @@
 
 #include "core/skPrimitiveList.h"
 #include "parts/island/skLayout.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <QDebug>
 
@@ -39,7 +40,7 @@ void skLayoutMasterArray::RemoveUnused(skPrimitiveList& list)
 {
     std::vector<skLayout*> layouts;
     list.ForEach([&](skPrimitive* object) {
-        if (auto* layout = dynamic_cast<skLayout*>(object))
+        if (auto* layout = CachedCast<skLayout>(object))
             layouts.push_back(layout);
     });
     std::vector<bool> used(std::size_t(GetSize()), false);

@@ -3,6 +3,7 @@
 #include "parts/island/skLayoutMaster.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "elements/symbol/OwnedArray.h"
 #include "parts/master/skPartMaster.h"
@@ -156,7 +157,7 @@ void skLayoutMaster::Serialize(CArchive& ar)
 
 int skLayoutMaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = index == -1 ? QStringLiteral("LayoutMaster") : QStringLiteral("LayoutMaster.%1").arg(index);
+    const QString name = IndexedElementName(u"LayoutMaster", index);
     if (!skData::EnterStorage(storage, name, save))
         return 1;
     if (const auto main = skData::OpenStream(storage, name, save)) {

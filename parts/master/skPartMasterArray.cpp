@@ -4,6 +4,7 @@
 #include "core/skData.h"
 #include "core/skPrimitiveList.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
 
@@ -39,7 +40,7 @@ void skPartMasterArray::RemoveUnused(skPrimitiveList& list)
 {
     std::vector<IPartMasterUser*> parts;
     list.ForEach([&](skPrimitive* object) {
-        if (auto* part = dynamic_cast<IPartMasterUser*>(object))
+        if (auto* part = CachedCast<IPartMasterUser>(object))
             parts.push_back(part);
     });
     for (qsizetype i = 0; i < GetSize();) {

@@ -15,6 +15,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
@@ -34,12 +35,6 @@ constexpr std::uint32_t kSchemaAccounting = 21;
 
 // Plausible accounting figures; a stream outside them is taken as damaged.
 constexpr double kMaxCurrentStorage = 9999999999999.0;
-
-QString nameFor(const char16_t* word, int index, const char16_t* suffix = u"")
-{
-    const QString base = index == -1 ? QString::fromUtf16(word) : QStringLiteral("%1.%2").arg(QString::fromUtf16(word)).arg(index);
-    return base + QString::fromUtf16(suffix);
-}
 
 bool layoutDataOnly(const CCompoundStorage& storage, bool save) { return save && storage.m_flag != 0; }
 
@@ -127,9 +122,9 @@ void skPart::Serialize(CArchive& ar)
 bool skPart::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
     const bool layoutOnly = layoutDataOnly(storage, save);
-    if (EnterStorage(storage, nameFor(u"Part", index), save)) {
+    if (EnterStorage(storage, IndexedElementName(u"Part", index), save)) {
         skPrimitive::LoadSaveOle(storage, save, index);
-        if (const auto stream = OpenStream(storage, nameFor(u"Part", index), save)) {
+        if (const auto stream = OpenStream(storage, IndexedElementName(u"Part", index), save)) {
             if (save) {
                 stream->WriteInt32(m_masterIndex);
                 for (double value : {m_position.x, m_position.y, m_angle, m_bottomHeight})
@@ -170,7 +165,7 @@ bool skPart::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             }
         }
         if (!layoutOnly) {
-            if (const auto stream = OpenStream(storage, nameFor(u"Part", index, u"._1"), save)) {
+            if (const auto stream = OpenStream(storage, IndexedElementName(u"Part", index, u"._1"), save)) {
                 std::array<std::int32_t*, 8> ints{&m_acquisitionPrice, &m_acquisitionYear, &m_acquisitionMonth,
                                                   &m_acquisitionDay,   &m_depreciationMethod, &m_usefulLife,
                                                   &m_residualPercent,  &m_leaseMonths};
@@ -213,8 +208,8 @@ bool skPart::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
         }
         CommitAndLeave(storage);
     }
-    if (EnterStorage(storage, nameFor(u"Part2", index), save)) {
-        if (const auto stream = OpenStream(storage, nameFor(u"Part2", index), save)) {
+    if (EnterStorage(storage, IndexedElementName(u"Part2", index), save)) {
+        if (const auto stream = OpenStream(storage, IndexedElementName(u"Part2", index), save)) {
             if (save)
                 storage.WriteText(*stream, m_managementID);
             else

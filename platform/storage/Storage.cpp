@@ -60,6 +60,28 @@ HRESULT Storage::openElement(QStringView name, Mode mode, std::shared_ptr<Handle
     return StgOk;
 }
 
+template <class Handle, class Node>
+HRESULT Storage::openOrCreateElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out)
+{
+    if (!canWrite(mode))
+        return openElement<Handle, Node>(name, mode, out);
+    out.reset();
+    if (const HRESULT hr = checkUsable(name, mode); Failed(hr))
+        return hr;
+    if (const HRESULT hr = m_file->readWhole(); Failed(hr))
+        return hr;
+    bool added = false;
+    const Element* element =
+        m_node->findOrAdd(name, [this] { return Element(newNode<Node>(&m_file->arena())); }, added);
+    const auto* node = element ? std::get_if<std::shared_ptr<Node>>(element) : nullptr;
+    if (!node)
+        return StgFileNotFound;
+    if (added)
+        m_file->markDirty();
+    out = std::make_shared<Handle>(m_file, *node, true);
+    return StgOk;
+}
+
 HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
 {
     return createElement<Storage, StorageNode>(name, mode, out);
@@ -78,6 +100,16 @@ HRESULT Storage::CreateStream(QStringView name, Mode mode, std::shared_ptr<Strea
 HRESULT Storage::OpenStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
 {
     return openElement<Stream, StreamNode>(name, mode, out);
+}
+
+HRESULT Storage::OpenOrCreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
+{
+    return openOrCreateElement<Storage, StorageNode>(name, mode, out);
+}
+
+HRESULT Storage::OpenOrCreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out)
+{
+    return openOrCreateElement<Stream, StreamNode>(name, mode, out);
 }
 
 HRESULT Storage::DestroyElement(QStringView name)

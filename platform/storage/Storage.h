@@ -36,6 +36,10 @@ public:
     HRESULT OpenStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out);
     HRESULT CreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out);
     HRESULT OpenStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out);
+    // Opens the element, or creates it where there is none, with one lookup either way; a mode
+    // that cannot write only opens. StgFileNotFound when an element of the other kind has the name.
+    HRESULT OpenOrCreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out);
+    HRESULT OpenOrCreateStream(QStringView name, Mode mode, std::shared_ptr<Stream>& out);
     HRESULT DestroyElement(QStringView name);
     // Changes reach the tree at once; committing the root writes the image
     // (a sub-storage commit has nothing to do, so that committing every
@@ -56,6 +60,8 @@ private:
     HRESULT createElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
     template <class Handle, class Node>
     HRESULT openElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
+    template <class Handle, class Node>
+    HRESULT openOrCreateElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
 
     std::shared_ptr<CompoundFile> m_file;
     std::shared_ptr<StorageNode> m_node;

@@ -1,5 +1,6 @@
 #include "platform/storage/Stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -8,6 +9,13 @@
 #include "platform/storage/CompoundFile.h"
 
 namespace platform::storage {
+
+namespace {
+
+// The room a stream's first write takes.
+constexpr std::uint64_t FirstRoom = 64;
+
+} // namespace
 
 Stream::Stream(std::shared_ptr<CompoundFile> file, std::shared_ptr<StreamNode> node, bool writable)
     : m_file(std::move(file)), m_node(std::move(node)), m_writable(writable)
@@ -44,13 +52,19 @@ HRESULT Stream::Write(const void* buffer, std::uint32_t count, std::uint32_t* wr
     const std::uint64_t end = m_position + count;
     if (end > MaxStreamSize)
         return StgMediumFull;
+    QByteArray& data = m_node->data;
     if (end > Size()) {
-        const HRESULT hr = SetSize(end);
-        if (Failed(hr))
-            return hr;
+        // A stream is mostly written from its start to its end, a few bytes at a time: its room
+        // grows ahead of the writes, from a first size that holds most streams whole.
+        if (end > std::uint64_t(data.capacity()) || !data.isDetached())
+            data.reserve(qsizetype(std::max({end, std::uint64_t(data.capacity()) * 2, FirstRoom})));
+        const qsizetype old = data.size();
+        data.resize(qsizetype(end));
+        if (m_position > std::uint64_t(old))
+            std::memset(data.data() + old, 0, m_position - std::uint64_t(old));
     }
     if (count)
-        std::memcpy(m_node->data.data() + m_position, buffer, count);
+        std::memcpy(data.data() + m_position, buffer, count);
     m_position = end;
     m_file->markDirty();
     if (written)

@@ -28,8 +28,9 @@ const Element* StorageNode::find(QStringView name) const
 
 bool StorageNode::add(QStringView name, Element element)
 {
-    const std::optional<ElementName> key = ElementName::of(name);
-    return key && children.try_emplace(*key, std::move(element)).second;
+    bool added = false;
+    findOrAdd(name, [&element] { return std::move(element); }, added);
+    return added;
 }
 
 namespace {

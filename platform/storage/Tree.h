@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct StorageNode {
     // Adds a child; false, adding nothing, when an element has the name
     // already or the name is too long for the format.
     bool add(QStringView name, Element element);
+    // The named child, or the one make() gives added under the name, found with one lookup
+    // either way (added says which); null when the name is too long for the format.
+    template <class Make> Element* findOrAdd(QStringView name, Make make, bool& added);
     // Removes the named child and marks it (and everything below) removed.
     bool remove(QStringView name);
 
@@ -57,6 +61,22 @@ private:
     // after it is tried before the whole map.
     mutable Children::const_iterator m_lastFound = children.end();
 };
+
+template <class Make> Element* StorageNode::findOrAdd(QStringView name, Make make, bool& added)
+{
+    added = false;
+    std::optional<ElementName> key = ElementName::of(name);
+    if (!key)
+        return nullptr;
+    const auto order = children.key_comp();
+    // A writer names a list's elements in the format's order, each after the last.
+    auto it = !children.empty() && order(children.rbegin()->first, *key) ? children.end() : children.lower_bound(*key);
+    if (it == children.end() || order(*key, it->first)) {
+        it = children.emplace_hint(it, std::move(*key), make());
+        added = true;
+    }
+    return &it->second;
+}
 
 // Where a compound file's tree lives: its nodes and their links come from one
 // arena that is released at once with the file, not element by element (a

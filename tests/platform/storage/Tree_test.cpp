@@ -62,6 +62,40 @@ TEST(StorageTree, CreateOpenAndReplace)
     EXPECT_EQ(list[0].name, u"Wall");
 }
 
+TEST(StorageTree, OpenOrCreateFindsTheElementOrAddsItInTheFormatsOrder)
+{
+    auto root = newRoot();
+    std::shared_ptr<Storage> wall, again;
+    std::shared_ptr<Stream> stream;
+    ASSERT_EQ(root->OpenOrCreateStorage(u"Wall", RW, wall), StgOk);
+    ASSERT_EQ(root->OpenOrCreateStorage(u"WALL", RW, again), StgOk);
+    ASSERT_EQ(again->OpenOrCreateStream(u"Size", RW, stream), StgOk);
+    ASSERT_TRUE(stream->WriteInt32(7));
+    ASSERT_EQ(wall->OpenOrCreateStream(u"size", RW, stream), StgOk);
+    EXPECT_EQ(stream->Size(), 4u) << "opened anew instead of found";
+
+    // An element of the other kind keeps the name.
+    EXPECT_EQ(root->OpenOrCreateStream(u"wall", RW, stream), StgFileNotFound);
+    EXPECT_EQ(wall->OpenOrCreateStorage(u"Size", RW, again), StgFileNotFound);
+    EXPECT_EQ(again, nullptr);
+
+    // A mode that cannot write opens what is there and adds nothing.
+    constexpr Mode Read = StgmRead | StgmShareExclusive;
+    EXPECT_EQ(wall->OpenOrCreateStream(u"Missing", Read, stream), StgFileNotFound);
+    ASSERT_EQ(wall->OpenOrCreateStream(u"Size", Read, stream), StgOk);
+    EXPECT_EQ(stream->Write("x", 1), StgAccessDenied);
+    EXPECT_EQ(wall->EnumElements().size(), 1u);
+
+    // Names asked in and out of the format's order (shorter first) land in it.
+    for (const char16_t* name : {u"Data.1", u"Data.2", u"Data.10", u"Data.0", u"Data.11", u"Data.3"})
+        ASSERT_EQ(wall->OpenOrCreateStream(name, RW, stream), StgOk);
+    QStringList names;
+    for (const ElementInfo& element : wall->EnumElements())
+        names << element.name;
+    EXPECT_EQ(names, QStringList({u"Size"_qs, u"Data.0"_qs, u"Data.1"_qs, u"Data.2"_qs, u"Data.3"_qs,
+                                  u"Data.10"_qs, u"Data.11"_qs}));
+}
+
 TEST(StorageTree, DestroyedStreamIsReverted)
 {
     auto root = newRoot();
@@ -300,6 +334,9 @@ TEST(StorageTree, StreamsReadInPlaceNeitherChangeNorOutliveTheBytesTheyLieIn)
     QByteArray whole;
     ASSERT_TRUE(big->ReadBytes(5000, whole));
     ASSERT_TRUE(small->WriteByte('z'));
+    // Past the end, as a writer appends.
+    ASSERT_EQ(small->Seek(0, SeekOrigin::End), StgOk);
+    ASSERT_TRUE(small->WriteInt16(0x2A2A));
     std::uint64_t size = 0;
     ASSERT_EQ(lockBytes->Stat(size), StgOk); // the new image goes into the block
     EXPECT_EQ(outside, image) << "writing a stream wrote into the bytes it was read from";
@@ -318,8 +355,8 @@ TEST(StorageTree, StreamsReadInPlaceNeitherChangeNorOutliveTheBytesTheyLieIn)
     ASSERT_EQ(openStorageOnLockBytes(copy, StgmRead, root), StgOk);
     ASSERT_EQ(root->OpenStream(u"Small", StgmRead, small), StgOk);
     QByteArray changed;
-    ASSERT_TRUE(small->ReadBytes(200, changed));
-    QByteArray expected = pattern(200, 3);
+    ASSERT_TRUE(small->ReadBytes(202, changed));
+    QByteArray expected = pattern(200, 3) + "**";
     expected[0] = 'z';
     EXPECT_EQ(changed, expected);
 }
