@@ -12,8 +12,9 @@ namespace platform::storage {
 
 namespace {
 
-// The room a stream's first write takes.
-constexpr std::uint64_t FirstRoom = 64;
+// The room a stream's first write takes: with the array's header, a small block of the heap. A
+// larger room made a large layout's save take more memory, a smaller one more instructions.
+constexpr std::uint64_t FirstRoom = 48;
 
 } // namespace
 
@@ -55,7 +56,7 @@ HRESULT Stream::Write(const void* buffer, std::uint32_t count, std::uint32_t* wr
     QByteArray& data = m_node->data;
     if (end > Size()) {
         // A stream is mostly written from its start to its end, a few bytes at a time: its room
-        // grows ahead of the writes, from a first size that holds most streams whole.
+        // grows ahead of the writes, doubling.
         if (end > std::uint64_t(data.capacity()) || !data.isDetached())
             data.reserve(qsizetype(std::max({end, std::uint64_t(data.capacity()) * 2, FirstRoom})));
         const qsizetype old = data.size();
