@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/ModelServices.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
@@ -45,7 +46,7 @@ void skLayer::Dump(QDebug&) const {}
 
 bool skLayer::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    if (const auto stream = skData::OpenStream(storage, QStringLiteral("Layer.%1").arg(index), save)) {
+    if (const auto stream = skData::OpenStream(storage, IndexedElementName(u"Layer", index), save)) {
         if (save) {
             storage.WriteText(*stream, m_name);
             stream->WriteInt32(m_visible);
@@ -59,7 +60,7 @@ bool skLayer::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
             readInt(*stream, m_forcedVisible);
         }
     }
-    if (const auto stream = skData::OpenStream(storage, QStringLiteral("Layer2.%1").arg(index), save)) {
+    if (const auto stream = skData::OpenStream(storage, IndexedElementName(u"Layer2", index), save)) {
         if (save)
             stream->WriteInt32(m_tab);
         else

@@ -1,6 +1,7 @@
 #include "document/contents/ContentsStorage.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "core/skData.h"
 
 namespace ContentsStorage {
@@ -11,7 +12,7 @@ int WithStream(CCompoundStorage& storage, QStringView word, int index, bool save
     if (!skData::EnterStorage(storage, word, save))
         return 1;
     int result = 1;
-    const QString streamName = index == -1 ? word.toString() : QStringLiteral("%1.%2").arg(word).arg(index);
+    const QString streamName = IndexedElementName(word, index);
     if (const auto stream = skData::OpenStream(storage, streamName, save))
         result = use(*stream);
     skData::CommitAndLeave(storage);

@@ -2,6 +2,7 @@
 
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/storage/Stream.h"
@@ -19,7 +20,7 @@ constexpr std::uint64_t kCircleStreamSize = 5 * sizeof(double);
 
 QString StorageName(QStringView word, int index)
 {
-    return index == -1 ? word.toString() : QStringLiteral("%1.%2").arg(word).arg(index);
+    return IndexedElementName(word, index);
 }
 
 bool IsCircleEntry(CCompoundStorage& entry)

@@ -50,7 +50,7 @@ using StreamPtr = std::shared_ptr<platform::storage::Stream>;
 // A "SymbolPoint.%d" stream: the four doubles in field order.
 void PointStream(CCompoundStorage& storage, bool save, int index, skSymbolPoint& p)
 {
-    const StreamPtr s = skData::OpenStream(storage, QStringLiteral("SymbolPoint.%1").arg(index), save);
+    const StreamPtr s = skData::OpenStream(storage, IndexedElementName(u"SymbolPoint", index), save);
     if (!s)
         return;
     double* fields[4] = {&p.xRatio, &p.xOffset, &p.yRatio, &p.yOffset};

@@ -1,5 +1,6 @@
 // The document storage forms of the view points and the lights.
 #include "elements/viewpoint/ViewStorage.h"
+#include "core/persist/ElementNames.h"
 #include "elements/viewpoint/sk3DLight.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/storage/Storage.h"
@@ -61,7 +62,7 @@ bool exchangeList(platform::storage::Stream& stream, bool save, std::vector<std:
 
 QString ViewStorage::RecordName(const QString& word, int index)
 {
-    return index == -1 ? word : word + QStringLiteral(".%1").arg(index);
+    return IndexedElementName(word, index);
 }
 
 std::vector<std::int32_t> ViewStorage::PresentRecords(CCompoundStorage& storage, const QString& word, std::int32_t count)

@@ -3,6 +3,7 @@
 #include "elements/wire/skWire.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Stream.h"
@@ -123,7 +124,7 @@ bool skWire::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kWireWord, save))
         return true;
     bool intact = skPolyline::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kWireWord : QStringLiteral("Wire.%1").arg(index);
+    const QString name = IndexedElementName(kWireWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             StreamOut out{*stream};

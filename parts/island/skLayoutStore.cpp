@@ -3,6 +3,7 @@
 #include "parts/island/skLayout.h"
 
 #include "core/persist/CCompoundStorage.h"
+#include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/Stream.h"
@@ -51,7 +52,7 @@ bool skLayout::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kLayoutWord, save))
         return true;
     bool intact = skGroup::LoadSaveOle(storage, save, index);
-    const QString name = index == -1 ? kLayoutWord : QStringLiteral("Layout.%1").arg(index);
+    const QString name = IndexedElementName(kLayoutWord, index);
     const QString countsName = name + QStringLiteral(".1");
     if (save) {
         if (const auto stream = OpenStream(storage, name, true)) {
