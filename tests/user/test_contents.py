@@ -11,6 +11,8 @@ import screens
 from usersession import UserCase, main, wait_until
 
 MANAGEMENT_ID = "D-001"
+# The colour of the mark a contents search puts on the parts it finds.
+MARK = (201, 154, 98)
 
 
 class Contents(UserCase):
@@ -21,6 +23,7 @@ class Contents(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
             at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            part = (at[0] - 150, at[1] - 150, 301, 301)
             # The first part the palette shows (whatever its folder) brought to the room's middle.
             _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
             s.click(cells[0].centre())
@@ -32,7 +35,7 @@ class Contents(UserCase):
             s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
             screens.settle(s)
             placed = s.shot("part-placed")
-            self.assertIsNotNone(before.changed(placed, (at[0] - 150, at[1] - 150, 301, 301))[1],
+            self.assertIsNotNone(before.changed(placed, part)[1],
                                  "no part is drawn where it was placed")
 
             # The part picked and its management ID typed on the sheet's first page.
@@ -62,11 +65,9 @@ class Contents(UserCase):
             s.shot("import-result", result)
             s.key("Return")
             s.wait_gone("the import result dialog to close", result, 20)
-            screens.settle(s)
-            before = s.shot("before-search")
-            plan = screens.plan_box(before, main_window)
 
-            def search(keyword, name):
+            def search(keyword, name, what, marked):
+                """Searches for the keyword and waits for the part to show the search mark or not."""
                 s.focus(main_window)
                 s.key("ctrl+shift+f")
                 dialog = s.wait_window("the contents search dialog", lambda w: w.name == "収納内容の検索", 20)
@@ -75,16 +76,10 @@ class Contents(UserCase):
                 s.type(keyword)
                 s.key("Return")
                 s.wait_gone("the contents search dialog to close", dialog, 20)
-                screens.settle(s)
-                return s.shot(name)
+                s.wait_picture(what, name, lambda p: (p.share_unlike(MARK, part) < 1.0) == marked, 20)
 
-            found = search("ファイル", "found")
-            changed, _ = before.changed(found, plan)
-            self.assertTrue(changed, "the plan shows nothing new after the search found the part")
-            missed = search("本棚", "missed")
-            changed, bounds = found.changed(missed, plan)
-            self.assertTrue(changed and bounds is not None,
-                            "the part's search mark did not go when a search found nothing")
+            search("ファイル", "found", "the plan to mark the part the search found", True)
+            search("本棚", "missed", "the part's search mark to go when a search finds nothing", False)
 
             # ファイル > 収納内容ファイルに出力する
             target = os.path.join(s.profile, "home", "exported.csv")

@@ -18,6 +18,8 @@ ROOM = (9000, 6000)
 DESK = (950, 3700)
 # The walls' width on the screen while the whole sheet shows (dimmed on the parts layer).
 WALL = 4
+# The colour a picked part is drawn in.
+PICK = bytes((255, 0, 0))
 
 
 def copy_of_the_sample(s):
@@ -35,6 +37,11 @@ def at_model(room, point):
 
 def around(point, size=60):
     return (point[0] - size, point[1] - size, 2 * size + 1, 2 * size + 1)
+
+
+def red_pixels(picture, box):
+    """How many pixels of the box show the pick's red."""
+    return sum(1 for _, row in picture.rows(box) for i in range(0, len(row), 3) if row[i:i + 3] == PICK)
 
 
 class SampleLayout(UserCase):
@@ -70,15 +77,17 @@ class SampleLayout(UserCase):
             self.assertGreater(room[2], plan[2] // 5, f"the plan does not show the whole room ({room} in {plan})")
             desk = at_model(room, DESK)
 
-            # The plan answers a click at once: the desk is picked and Delete takes it away.
-            # Picking shows, so the picture after Delete is judged against the picked desk, not
-            # against a picture in which the pick may not have shown yet.
+            # The plan answers a click at once: the desk is picked (drawn in the pick's red) and
+            # Delete takes it away. The window gets the keyboard with the click, as from a window
+            # manager: the display has none, and the windows of the start may have left it nowhere.
+            s.focus(main_window)
             s.click(desk)
-            picked = s.wait_picture("the desk to show as picked", "desk-picked",
-                                    lambda p: p.changed(shot, around(desk))[0] > 0.01, 20)
+            s.wait_picture("the desk to show as picked", "desk-picked",
+                           lambda p: red_pixels(p, around(desk)) > 50, 20)
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
-                                  lambda p: p.changed(picked, around(desk))[0] > 0.01, 20)
+                                  lambda p: red_pixels(p, around(desk)) == 0
+                                  and p.changed(shot, around(desk))[0] > 0.01, 20)
             s.key("ctrl+z")
             back = s.wait_picture("the desk back with undo", "desk-back",
                                   lambda p: p.changed(gone, around(desk))[0] > 0.01, 20)
