@@ -1,5 +1,7 @@
 #include "platform/engine3d/EdgeDetail.h"
 
+#include "platform/engine3d/Camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +13,18 @@ namespace {
 constexpr int kSteps = 16;               // groups of instances per batch, at most
 constexpr float kNearestW = 1e-3f;       // a box this close to the eye's plane is left whole
 constexpr float kMargin = 1.01f;         // rounding in the shader's own test
+constexpr float kStandInReach = 0.25f;   // of the edge's length
+// Neighbours looked at on either side, by their middles along x: a mesh of many alike edges
+// in a row keeps its setup linear. An edge whose stand-in lies further is drawn.
+constexpr int kStandInLooks = 64;
+
+// How far apart two segments are, end to end: the larger of the two ends' distances, the
+// ends paired the nearer way round.
+float endsApart(QVector3D a, QVector3D b, QVector3D c, QVector3D d)
+{
+    return std::min(std::max(a.distanceToPoint(c), b.distanceToPoint(d)),
+                    std::max(a.distanceToPoint(d), b.distanceToPoint(c)));
+}
 
 }  // namespace
 
@@ -74,6 +88,44 @@ int edgesToDraw(const std::vector<float>& lengths, float pixels, float shortest)
                           lengths.begin());
     const int step = (all + kSteps - 1) / kSteps;
     return std::min(all, (reach + step - 1) / step * step);
+}
+
+std::vector<EdgeStandIn> edgeStandIns(const std::vector<Vec3f>& ends)
+{
+    const std::size_t count = ends.size() / 2;
+    const auto from = [&](std::size_t e) { return toQt(ends[2 * e]); };
+    const auto to = [&](std::size_t e) { return toQt(ends[2 * e + 1]); };
+    const auto middle = [&](std::size_t e) { return (ends[2 * e].x + ends[2 * e + 1].x) / 2; };
+    std::vector<std::size_t> byMiddle(count);
+    for (std::size_t e = 0; e < count; ++e)
+        byMiddle[e] = e;
+    std::sort(byMiddle.begin(), byMiddle.end(), [&](std::size_t l, std::size_t r) { return middle(l) < middle(r); });
+    std::vector<std::size_t> place(count);
+    for (std::size_t k = 0; k < count; ++k)
+        place[byMiddle[k]] = k;
+
+    std::vector<EdgeStandIn> standIns(count);
+    for (std::size_t e = 0; e < count; ++e) {
+        const float reach = from(e).distanceToPoint(to(e)) * kStandInReach;
+        EdgeStandIn& best = standIns[e];
+        // Whether the k-th by middle may still be near enough; weighs it if it comes before.
+        // Both ends within reach put the middles within reach too.
+        const auto near = [&](std::size_t k) {
+            const std::size_t f = byMiddle[k];
+            if (std::abs(middle(f) - middle(e)) > reach)
+                return false;
+            const float apart = f < e ? endsApart(from(e), to(e), from(f), to(f)) : reach + 1;
+            if (apart <= reach &&
+                (best.edge < 0 || apart < best.distance || (apart == best.distance && int(f) < best.edge)))
+                best = {int(f), apart};
+            return true;
+        };
+        for (std::size_t k = place[e], looks = 0; k > 0 && looks < kStandInLooks && near(k - 1); --k)
+            ++looks;
+        for (std::size_t k = place[e] + 1, looks = 0; k < count && looks < kStandInLooks && near(k); ++k)
+            ++looks;
+    }
+    return standIns;
 }
 
 }  // namespace platform::engine3d

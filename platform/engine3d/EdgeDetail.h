@@ -25,4 +25,15 @@ float pixelsPerUnit(const QMatrix4x4& viewProjection, const Bounds& box, float h
 // a few groups drawn by one call each.
 int edgesToDraw(const std::vector<float>& lengths, float pixels, float shortest);
 
+// The edge that may stand for another: the nearest edge before it (longest first) whose ends
+// each lie within `distance` of its own, in the mesh's units; none (-1) within a quarter of
+// its length. A view on which the two lie within a pixel draws the one line: a thin part (a
+// leg, a board) would otherwise draw three or four lines onto the same pixels.
+struct EdgeStandIn {
+    int edge = -1;
+    float distance = 0;
+};
+// `ends` holds every edge's two ends, longest edge first.
+std::vector<EdgeStandIn> edgeStandIns(const std::vector<Vec3f>& ends);
+
 }  // namespace platform::engine3d

@@ -77,6 +77,11 @@ int GlEngine::lastDrawCalls() const
     return m_renderer ? m_renderer->lastDrawCalls() : 0;
 }
 
+int GlEngine::lastOutlineEdges() const
+{
+    return m_renderer ? m_renderer->lastOutlineEdges() : 0;
+}
+
 bool GlEngine::makeCurrent()
 {
     QSurface* surface = m_window ? static_cast<QSurface*>(m_window.data()) : m_offscreen.get();

@@ -37,6 +37,8 @@ public:
     void setKeptShadows(bool on);
     // Draw calls of the last frame, or the last tile of a picture.
     int lastDrawCalls() const;
+    // Outline edges the last frame drew (of a still view, those of the frame that chose them).
+    int lastOutlineEdges() const;
 
 protected:
     int bindSurface(QWindow* window, int width, int height) override;

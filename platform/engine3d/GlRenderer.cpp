@@ -238,12 +238,11 @@ void GlRenderer::chooseOutlines(const Camera& camera, const QMatrix4x4& viewProj
             for (int k = 0; k < run.count; ++k) {
                 const int i = m_order[std::size_t(run.first + k)];
                 const DrawInstance& d = instances[std::size_t(i)];
-                const int edges = edgesToDraw(
-                    mesh.edgeLengths, d.stretch * pixelsPerUnit(viewProjection, d.bounds, halfWidth, halfHeight),
-                    kShortestEdge);
+                const float pixels = d.stretch * pixelsPerUnit(viewProjection, d.bounds, halfWidth, halfHeight);
+                const int edges = edgesToDraw(mesh.edgeLengths, pixels, kShortestEdge);
                 // Only a closed surface seen from outside hides edges behind its faces.
                 if (edges)
-                    m_placedEdges.choose(i, edges, run.front != 0);
+                    m_placedEdges.choose(i, edges, run.front != 0, mesh.edgeStandIns, kStandInPixels / pixels);
             }
         }
 }

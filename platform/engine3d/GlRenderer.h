@@ -51,6 +51,7 @@ public:
     // between frames. Off: every frame flattens the casters over the floor's pixels.
     void setKeptShadows(bool on) { m_keepShadows = on; }
     int lastDrawCalls() const { return m_drawCalls; }
+    int lastOutlineEdges() const { return m_placedEdges.chosenEdges(); }
 
 private:
     // Instances drawn by one call: `count` of a batch's, from `first` in the drawing order;
@@ -152,6 +153,8 @@ private:
     // Edges over faces shorter than this many pixels are passed over: at most a pixel at a
     // corner, where the longer edges that meet there are drawn.
     static constexpr float kShortestEdge = 1;
+    // Edges this close on screen draw as one line (pixels).
+    static constexpr float kStandInPixels = 1;
 
     QOpenGLFunctions_3_3_Core* m_gl;
     FacesPrograms m_faces;

@@ -127,6 +127,7 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
         longest.push_back({(toQt(mesh->positions[e.fixed[i + 1]]) - toQt(mesh->positions[e.fixed[i]])).length(), i});
     std::stable_sort(longest.begin(), longest.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
     g.edgeLengths.clear();
+    std::vector<Vec3f> ends;
     for (std::size_t k = 0; k < longest.size(); ++k) {
         const std::size_t i = longest[k].second;
         const Vec3f from = mesh->positions[e.fixed[i]], to = mesh->positions[e.fixed[i + 1]];
@@ -134,7 +135,9 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
         const Vec3f a = known ? outward(e.fixedFaces[i]) : Vec3f{}, b = known ? outward(e.fixedFaces[i + 1]) : Vec3f{};
         edgeVertices[2 * k] = edgeVertices[2 * k + 1] = {from, to, a, b};
         g.edgeLengths.push_back(longest[k].first);
+        ends.insert(ends.end(), {from, to});
     }
+    g.edgeStandIns = edgeStandIns(ends);
     m_gl->glBindVertexArray(g.edgeVao);
     m_gl->glBindBuffer(GL_ARRAY_BUFFER, g.edgeVbo);
     m_gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeVertices.size() * sizeof(EdgeVertex)), edgeVertices.data(),

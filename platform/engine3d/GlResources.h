@@ -3,6 +3,7 @@
 // of buffers. Lives with the context that is current.
 #pragma once
 
+#include "platform/engine3d/EdgeDetail.h"
 #include "platform/engine3d/Scene.h"
 
 #include <QOpenGLFunctions_3_3_Core>
@@ -32,6 +33,7 @@ struct GpuMesh {
     GLuint edgeVao = 0, edgeVbo = 0;
     std::vector<EdgeVertex> edgeVertices;
     std::vector<float> edgeLengths;  // per edge, in the mesh's units
+    std::vector<EdgeStandIn> edgeStandIns;  // per edge (EdgeDetail.h)
     bool hasTexCoords = false, hasColors = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine3d/PlacedEdges.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::engine3d {
 
@@ -106,18 +107,29 @@ bool PlacedEdges::startChoice(const EdgeView& view)
     return true;
 }
 
-void PlacedEdges::choose(int instance, int edges, bool closed)
+void PlacedEdges::choose(int instance, int edges, bool closed, const std::vector<EdgeStandIn>& standIns, float within)
 {
     const QVector3D eye = m_view.eye, along = -m_view.direction;
     const auto from = m_edges.begin() + std::ptrdiff_t(m_placed[std::size_t(instance)].first);
-    for (auto e = from; e != from + edges; ++e) {
+    m_standsOff.assign(std::size_t(edges), std::numeric_limits<float>::infinity());
+    for (int k = 0; k < edges; ++k) {
+        const Edge& e = from[k];
         if (closed) {
-            const QVector3D toEye = m_view.parallel ? along : eye - toQt(e->from);
-            if (QVector3D::dotProduct(toQt(e->faceA), toEye) < 0 && QVector3D::dotProduct(toQt(e->faceB), toEye) < 0)
+            const QVector3D toEye = m_view.parallel ? along : eye - toQt(e.from);
+            if (QVector3D::dotProduct(toQt(e.faceA), toEye) < 0 && QVector3D::dotProduct(toQt(e.faceB), toEye) < 0)
                 continue;
         }
+        const EdgeStandIn& standIn = standIns[std::size_t(k)];
+        if (standIn.edge >= 0) {
+            const float off = m_standsOff[std::size_t(standIn.edge)] + standIn.distance;
+            if (off < within) {
+                m_standsOff[std::size_t(k)] = off;
+                continue;
+            }
+        }
+        m_standsOff[std::size_t(k)] = 0;
         // Both vertices carry both ends, so that the shader finds the edge's length at each.
-        m_chosen.insert(m_chosen.end(), {e->from, e->to, e->from, e->to});
+        m_chosen.insert(m_chosen.end(), {e.from, e.to, e.from, e.to});
     }
 }
 

@@ -46,10 +46,13 @@ public:
     // no list placed since: that choice stands.
     bool startChoice(const EdgeView& view);
     // Chooses the first `edges` edges of an instance, passing over those between two faces
-    // turned away from the eye where the instance is `closed` to it (seen from outside).
-    void choose(int instance, int edges, bool closed);
+    // turned away from the eye where the instance is `closed` to it (seen from outside), and
+    // those whose drawn stand-in (`standIns`, the mesh's) lies less than `within` (the mesh's
+    // units) from them.
+    void choose(int instance, int edges, bool closed, const std::vector<EdgeStandIn>& standIns, float within);
     // Draws the chosen edges as lines with the program in use; the calls it made.
     int draw();
+    int chosenEdges() const { return int(m_chosen.size() / 4); }
 
 private:
     // An edge placed in the world: its ends, and the normals of the faces that meet there
@@ -72,6 +75,9 @@ private:
     bool m_placedAnew = true;  // a list since the last choice
     EdgeView m_view;           // of the last choice
     std::vector<Vec3f> m_chosen;  // two vertices an edge, each with both ends: from, to
+    // Per edge of the instance being chosen: how far the line drawn for it lies, in the mesh's
+    // units; infinite where none is.
+    std::vector<float> m_standsOff;
     bool m_uploaded = false;      // the buffer holds m_chosen
 };
 

@@ -104,3 +104,61 @@ TEST(EdgeDetail, EdgesToDrawKeepsThoseThatMayReachTheShortestRoundedUpToAStep)
         EXPECT_EQ(edgesToDraw(*c.lengths, c.pixels, c.shortest), c.drawn) << c.pixels << " " << c.shortest;
     EXPECT_EQ(edgesToDraw({}, 1, 1), 0);
 }
+
+namespace {
+
+// A box's twelve edges from its least corner and size, longest first.
+std::vector<Vec3f> boxEdges(Vec3f at, Vec3f size)
+{
+    std::vector<std::pair<float, std::pair<Vec3f, Vec3f>>> edges;
+    const auto corner = [&](int k) {
+        return Vec3f{at.x + (k & 1 ? size.x : 0), at.y + (k & 2 ? size.y : 0), at.z + (k & 4 ? size.z : 0)};
+    };
+    for (int a = 0; a < 8; ++a)
+        for (int axis : {1, 2, 4})
+            if (!(a & axis))
+                edges.push_back({toQt(corner(a)).distanceToPoint(toQt(corner(a | axis))), {corner(a), corner(a | axis)}});
+    std::stable_sort(edges.begin(), edges.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+    std::vector<Vec3f> ends;
+    for (const auto& e : edges)
+        ends.insert(ends.end(), {e.second.first, e.second.second});
+    return ends;
+}
+
+}  // namespace
+
+TEST(EdgeDetail, AThinPartsLongEdgesStandForEachOtherAndNothingElseDoes)
+{
+    // A post 40 x 40 x 400: its four long edges first, each after the first with a stand-in
+    // 40 away (or across, 56.6); its short ones have none, their neighbours being as far
+    // apart as they are long.
+    const auto post = edgeStandIns(boxEdges({0, 0, 0}, {40, 40, 400}));
+    ASSERT_EQ(post.size(), 12u);
+    EXPECT_EQ(post[0].edge, -1);
+    for (int e = 1; e < 4; ++e) {
+        EXPECT_GE(post[std::size_t(e)].edge, 0);
+        EXPECT_LT(post[std::size_t(e)].edge, e);
+        EXPECT_NEAR(post[std::size_t(e)].distance, 40, 0.01);  // the nearest, not the one across
+    }
+    for (std::size_t e = 4; e < 12; ++e)
+        EXPECT_EQ(post[e].edge, -1) << e;
+
+    // A board 1000 x 500 x 20: each long edge of its underside stands in for the top's above
+    // it, and so do the 500 long ones; the 20 high ones lie 500 or 1000 apart.
+    const auto board = edgeStandIns(boxEdges({0, 0, 0}, {1000, 500, 20}));
+    int withStandIns = 0;
+    for (const EdgeStandIn& s : board) {
+        withStandIns += s.edge >= 0;
+        if (s.edge >= 0)
+            EXPECT_NEAR(s.distance, 20, 0.01);
+    }
+    EXPECT_EQ(withStandIns, 4);
+
+    // An edge drawn the other way round still finds its twin; one far off does not.
+    const std::vector<Vec3f> ends{{0, 0, 0}, {1000, 0, 0}, {1000, 10, 0}, {0, 10, 0}, {0, 5000, 0}, {990, 5000, 0}};
+    const auto twins = edgeStandIns(ends);
+    EXPECT_EQ(twins[1].edge, 0);
+    EXPECT_NEAR(twins[1].distance, 10, 0.01);
+    EXPECT_EQ(twins[2].edge, -1);
+    EXPECT_TRUE(edgeStandIns({}).empty());
+}

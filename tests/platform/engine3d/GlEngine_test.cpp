@@ -143,6 +143,28 @@ TEST_F(GlEngineTest, LightsHighlightAndOutlineEdgesChangeThePicture)
     EXPECT_GT(darkened, 50);
 }
 
+// A thin post's long edges lie on the same pixels from afar: one line is drawn for them. Near,
+// every edge turned to the eye is drawn, and moving away again leaves fewer.
+TEST_F(GlEngineTest, AFarThinPostDrawsOneLineForItsLongEdges)
+{
+    m3d::M3dModel model;
+    model.name = "Post";
+    m3d::addBox(model, "post", -1, {-200, -200, 0}, {200, 200, 4000}, m3d::addMaterial(model, "grey", 0x808080));
+    std::string name;
+    ASSERT_GT(engine.EngineLoadModelFromMemory(kTop, m3d::composeModelData(m3d::writeM3dModel(model), {}), &name), 0);
+    ASSERT_EQ(engine.EngineSetOutlineEdges(true), kOk);
+    const auto edgesFrom = [&](float distance) {
+        engine.EngineSetOrbit({40, -120, {0, 0, 2000}, 30, 0, distance, ""});
+        picture();
+        return engine.lastOutlineEdges();
+    };
+    // Three sides of the top, three of the foot and three long edges stand turned to the eye.
+    EXPECT_EQ(edgesFrom(9000), 9);
+    // The top's and the foot's sides are too short to see; the long edges are a pixel apart.
+    EXPECT_EQ(edgesFrom(300000), 1);
+    EXPECT_EQ(edgesFrom(9000), 9);
+}
+
 // Each light on is shaded by its own kind and its own values, whatever place it holds among
 // the lights on: a point light above the box, turned upward, and a parallel light shining down
 // from a place below it each light the top, which neither would as the other kind.

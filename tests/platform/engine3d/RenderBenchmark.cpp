@@ -132,6 +132,7 @@ void BM_OfficeFloor(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gpu_meshes"] = engine.uploadedMeshCount();
     state.counters["draw_calls"] = engine.lastDrawCalls();
+    state.counters["edges"] = engine.lastOutlineEdges();
 }
 BENCHMARK(BM_OfficeFloor)
     ->ArgNames({"batching", "edges", "shadows", "samples"})
