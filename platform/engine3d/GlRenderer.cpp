@@ -276,7 +276,13 @@ void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool qu
     BoundState bound;
     std::optional<FacesLook> used;
     const GlProgram* program = nullptr;
-    for (const Run& run : runs) {
+    // Many runs are handed on in parts: a renderer that draws with the processor's other cores
+    // fills in the first while this thread sets up the next.
+    const std::size_t part = runs.size() >= kRunsHandedOnInParts ? runs.size() / kFacesParts : runs.size();
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k && k % part == 0)
+            m_gl->glFlush();
+        const Run& run = runs[k];
         const BatchLook& batch = m_looks[std::size_t(run.batch)];
         const GpuMesh& mesh = *batch.mesh;
         // Quick drawing leaves the pictures off: faces show their material's colour.

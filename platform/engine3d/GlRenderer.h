@@ -155,6 +155,9 @@ private:
     static constexpr float kShortestEdge = 1;
     // Edges this close on screen draw as one line (pixels).
     static constexpr float kStandInPixels = 1;
+    // Faces of this many runs or more are handed on to the driver in a few parts.
+    static constexpr std::size_t kRunsHandedOnInParts = 16;
+    static constexpr std::size_t kFacesParts = 4;
 
     QOpenGLFunctions_3_3_Core* m_gl;
     FacesPrograms m_faces;
