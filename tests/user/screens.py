@@ -537,8 +537,8 @@ def place_fitting(session, main, thumbnail, wall, inwards, name):
     session.click(wall)
     session.click((wall[0] + inwards[0], wall[1] + inwards[1]))
     session.key("Escape")
-    settle(session)
-    return before, session.shot(f"{name}-placed")
+    return before, session.wait_picture(f"the {name} is not drawn in the wall at {wall}", f"{name}-placed",
+                                        lambda p: before.changed(p, around(wall, 60))[0] > 0.01, 20)
 
 
 def choose_part_folder(session, main, entry, lists_top=PARTS_FOLDERS, level=0):
@@ -574,8 +574,23 @@ def place_first_thumbnail(session, main, grid_top, at, turn, name):
     session.click(at)
     session.key("Escape")
     session.move((main.x + main.width - 5, main.y + main.height // 2))
-    settle(session)
-    return before, session.shot(f"{name}-placed")
+    return before, wait_placed(session, before, around(at, 150), name)
+
+
+def around(point, size):
+    """The square box of size pixels either side of a point."""
+    return (point[0] - size, point[1] - size, 2 * size + 1, 2 * size + 1)
+
+
+# The colour of what is placed in the plan; a part following the pointer is drawn grey.
+BLACK = (0, 0, 0)
+
+
+def wait_placed(session, following, box, name):
+    """Waits for the box to show more black than the picture of the part following the pointer
+    did: the part drawn as placed. Answers the picture."""
+    return session.wait_picture(f"no {name} is drawn where it was placed", f"{name}-placed",
+                                lambda p: p.share_unlike(BLACK, box) < following.share_unlike(BLACK, box), 20)
 
 
 def place_desk_in_room(session, main):

@@ -38,17 +38,14 @@ class Annotations(UserCase):
             s.click((x0, y0))
             s.click((x1, y0))
             s.click(((x0 + x1) // 2, y0 - 40))
-            screens.settle(s)
-            dimensioned = s.shot("dimension")
             band = (x0 + 10, y0 - 70, x1 - x0 - 20, 60)
-            share, _ = before.changed(dimensioned, band)
-            self.assertGreater(share, 0.01, "no dimension line is drawn above the two points")
+            dimensioned = s.wait_picture("no dimension line is drawn above the two points", "dimension",
+                                         lambda p: before.changed(p, band)[0] > 0.01, 20)
 
             at = ((x0 + x1) // 2, room[1] + room[3] * 2 // 3)
             screens.place_text(s, main_window, "ROOM", at)
-            texted = s.shot("text")
-            share, _ = dimensioned.changed(texted, (at[0] - 60, at[1] - 30, 121, 61))
-            self.assertGreater(share, 0.01, "no text is drawn where it was placed")
+            s.wait_picture("no text is drawn where it was placed", "text",
+                           lambda p: dimensioned.changed(p, (at[0] - 60, at[1] - 30, 121, 61))[0] > 0.01, 20)
 
             # ツール > 距離測定: two clicks and the right button give the result box.
             screens.menu(s, main_window, "alt+t", "d")
@@ -88,9 +85,9 @@ class Annotations(UserCase):
                 screens.settle(s, 0.5)
             far = s.shot("zoomed-out")
             s.key("ctrl+z")
-            screens.settle(s)
-            _, mark = far.changed(s.shot("text-undone"), plan)
-            self.assertIsNotNone(mark, "zoomed out, the text leaves no mark where it lies")
+            undone = s.wait_picture("zoomed out, the text leaves no mark where it lies", "text-undone",
+                                    lambda p: far.changed(p, plan)[1] is not None, 20)
+            _, mark = far.changed(undone, plan)
             self.assertLessEqual(mark[3], 3, f"zoomed out, the text is more than a stroke: {mark}")
             self.assertGreaterEqual(mark[2], 2, f"zoomed out, the text's stroke is not as long as the text: {mark}")
 
@@ -101,9 +98,9 @@ class Annotations(UserCase):
                 screens.settle(s, 0.5)
             near = s.shot("zoomed-in")
             s.key("ctrl+z")
-            screens.settle(s)
-            _, text = near.changed(s.shot("zoomed-in-undone"), plan)
-            self.assertIsNotNone(text, "zoomed in again, the text is not drawn")
+            undone = s.wait_picture("zoomed in again, the text is not drawn", "zoomed-in-undone",
+                                    lambda p: near.changed(p, plan)[1] is not None, 20)
+            _, text = near.changed(undone, plan)
             self.assertGreater(text[3], 6, f"zoomed in again, the text is still a stroke: {text}")
 
 

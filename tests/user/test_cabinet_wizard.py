@@ -61,8 +61,8 @@ class CabinetWizard(UserCase):
                  wizard.width * 33 // 100, wizard.height * 45 // 100)
         view = (wizard.x + wizard.width * 42 // 100, wizard.y + wizard.height * 25 // 100,
                 wizard.width * 52 // 100, wizard.height * 60 // 100)
-        before = s.shot("cabinet-wizard")
-        self.assertGreater(before.colours(tiles), 20, "the parts list shows no pictures")
+        before = s.wait_picture("the parts list shows no pictures", "cabinet-wizard",
+                                lambda p: p.colours(tiles) > 20, 20)
         s.drag(self.first_tile(wizard), (view[0] + view[2] // 2, view[1] + view[3] // 2))
         placed = s.wait_picture("the piece drawn in the 3D view", "cabinet-wizard-placed",
                                 lambda p: p.changed(before, view)[0] > 0.02, 20)
@@ -93,12 +93,10 @@ class CabinetWizard(UserCase):
             s.executable = os.path.join(os.path.dirname(os.path.realpath(s.executable)), "Wizard", "Carvelle")
             s.start_program("-R:Software\\Korvath\\Tessaro", "-H:0")
             wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
-            screens.settle(s, 1)
             # A column near the right end of 元に戻す and キャンセル, from under the 3D view: the
             # top and bottom edges of both, none of them cut by the page's end.
-            shown = s.shot("cabinet-wizard-buttons", wizard)
-            self.assertGreaterEqual(edges_down(shown, shown.width - 16, int(shown.height * 0.895)), 4,
-                                    "元に戻す is cut at the page's bottom")
+            s.wait_picture("元に戻す is cut at the page's bottom", "cabinet-wizard-buttons",
+                           lambda p: edges_down(p, p.width - 16, int(p.height * 0.895)) >= 4, 20, wizard)
             s.focus(wizard)
             s.key("Escape")
             question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)

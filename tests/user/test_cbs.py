@@ -31,10 +31,8 @@ class CbsFiles(UserCase):
             # The layout read is a new one: the saved layout's name leaves the title.
             wait_until("a new layout read from the CBS file",
                        lambda: all("room.q3d" not in w.name for w in s.windows() if screens.is_main(w)), 30)
-            screens.settle(s, 1.0)
-            picture = s.shot("read-back")
-            plan = screens.plan_box(picture, main_window)
-            self.assertIsNotNone(screens.dark_box(picture, plan), "the room read from the CBS file is not drawn")
+            s.wait_picture("the room read from the CBS file is not drawn", "read-back",
+                           lambda p: screens.dark_box(p, screens.plan_box(p, main_window)) is not None, 20)
 
 
 if __name__ == "__main__":

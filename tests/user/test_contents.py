@@ -23,7 +23,7 @@ class Contents(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)
             at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            part = (at[0] - 150, at[1] - 150, 301, 301)
+            part = screens.around(at, 150)
             # The first part the palette shows (whatever its folder) brought to the room's middle.
             _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
             s.click(cells[0].centre())
@@ -33,10 +33,7 @@ class Contents(UserCase):
             s.click(at)
             s.key("Escape")
             s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.settle(s)
-            placed = s.shot("part-placed")
-            self.assertIsNotNone(before.changed(placed, part)[1],
-                                 "no part is drawn where it was placed")
+            screens.wait_placed(s, before, part, "part")
 
             # The part picked and its management ID typed on the sheet's first page.
             s.click(at)

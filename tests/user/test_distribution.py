@@ -141,8 +141,7 @@ class Distribution(UserCase):
     def close_record_message(self, s, main_window):
         """The message that says the record was written; Return closes it."""
         box = s.wait_window("the record's message", lambda w: w.name == RECORD_TITLE and w.id != main_window.id, 60)
-        picture = s.shot("record-message", box)
-        self.assertGreater(dark_share(picture, (0, 0, picture.width, picture.height)), 0.005, "the message shows no text")
+        s.wait_picture("the message shows no text", "record-message", lambda p: dark_share(p, None) > 0.005, 20, box)
         s.focus(box)
         s.key("Return")
         s.wait_gone("the record's message to close", box)

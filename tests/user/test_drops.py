@@ -94,8 +94,9 @@ class Drops(UserCase):
             answer_note(s, main_window, "the note that the door went to the fittings layer")
             wait_until("the door filed in the fittings layer's catalogue",
                        lambda: filed(os.path.join(data, "fit"), "DroppedDoor.m3d"), 20)
-            self.assertEqual(screens.selected_tab(s.shot("after-door"), main_window).index,
-                             screens.LAYER_FITTINGS, "the fittings layer is not the current one")
+            s.wait_picture("the fittings layer is not the current one", "after-door",
+                           lambda p: [t.index for t in screens.layer_tabs(p, main_window) if t.selected]
+                           == [screens.LAYER_FITTINGS], 20)
 
             # A desk's link from a browser, on the fittings layer: downloaded, told, filed and
             # placed on the parts layer.

@@ -80,19 +80,24 @@ def independent_readers(case, path):
     case.assertTrue(os.path.exists(pdf) and os.path.getsize(pdf) > 0, "LibreCAD drew no PDF of the file")
 
 
-def import_drawing(session, main_window, path):
-    """Reads a drawing through ファイル > DXFファイルを読み込む; the shots before and after, and the plan's box."""
+def import_drawing(session, main_window, path, what, test):
+    """Reads a drawing through ファイル > DXFファイルを読み込む and waits until test(before, after,
+    plan) holds; the shots before and after, and the plan's box."""
     before = session.shot("before-import")
     plan = screens.plan_box(before, main_window)
     choose_file(session, main_window, "f", path, "the DXF input dialog")
-    screens.settle(session, 1.5)
-    after = session.shot("after-import")
+    after = session.wait_picture(what, "after-import", lambda p: test(before, p, plan), 20)
     return before, after, plan
 
 
 def diagonals_box(plan):
     """The view fits the square: its diagonals cross the plan's upper left quarter, away from the wizard's room."""
     return (plan[0] + plan[2] // 8, plan[1] + plan[3] // 8, plan[2] // 4, plan[3] // 4)
+
+
+def crossed(without, picture, plan):
+    """Whether the picture shows lines across the diagonals' box that the other one does not."""
+    return without.changed(picture, diagonals_box(plan))[0] > 0.002
 
 
 class Dxf(UserCase):
@@ -136,23 +141,20 @@ class Dxf(UserCase):
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
                 f.write(SQUARE.encode("cp932"))
-            before, after, plan = import_drawing(s, main_window, drawing)
-            share, _ = before.changed(after, plan)
-            self.assertGreater(share, 0.01, "the plan did not change after the import")
+            before, after, plan = import_drawing(
+                s, main_window, drawing, "the plan did not change after the import",
+                lambda before, p, plan: before.changed(p, plan)[0] > 0.01 and crossed(before, p, plan))
             s.focus(main_window)
             s.key("ctrl+z")
-            screens.settle(s)
-            undone = s.shot("undone")
             # The view stays fitted after undo: the diagonals go with the undo.
-            share, _ = after.changed(undone, diagonals_box(plan))
-            self.assertGreater(share, 0.002, "no imported line crosses the view, or undo left it there")
+            s.wait_picture("no imported line crosses the view, or undo left it there", "undone",
+                           lambda p: crossed(p, after, plan), 20)
 
             # The same drawing in the binary form comes in where the text form was, in the fitted view.
             binary = os.path.join(s.profile, "home", "square-binary.dxf")
             write_binary_square(binary)
-            before, again, plan = import_drawing(s, main_window, binary)
-            share, _ = before.changed(again, diagonals_box(plan))
-            self.assertGreater(share, 0.002, "no line of the binary drawing crosses the view")
+            before, again, plan = import_drawing(s, main_window, binary,
+                                                 "no line of the binary drawing crosses the view", crossed)
 
             # 表示 > DXFレイヤパレット lists the drawing's layer; unticking it hides the drawing.
             screens.menu(s, main_window, "alt+v", "x")
@@ -162,12 +164,10 @@ class Dxf(UserCase):
             row = screens.template_box(palette, PALETTE_SIZE, PALETTE_FIRST_ROW)
             s.click((row[0] + row[2] // 2, row[1] + row[3] // 2))
             s.key("space")
-            screens.settle(s, 1.0)
-            hidden = s.shot("layer-hidden")
             # Judged below the palette, which opens over the plan's middle.
             lower_left = (plan[0] + plan[2] // 8, plan[1] + 5 * plan[3] // 8, plan[2] // 4, plan[3] // 4)
-            share, _ = again.changed(hidden, lower_left)
-            self.assertGreater(share, 0.002, "unticking the DXF layer left its lines in the plan")
+            s.wait_picture("unticking the DXF layer left its lines in the plan", "layer-hidden",
+                           lambda p: again.changed(p, lower_left)[0] > 0.002, 20)
 
             # A drawing with a bad line comes in up to that line, and a message says so.
             cut = os.path.join(s.profile, "home", "cut.dxf")
@@ -181,10 +181,8 @@ class Dxf(UserCase):
             s.shot("cut-message", message)
             s.key("Return")
             s.wait_gone("the message to close", message, 20)
-            screens.settle(s, 1.0)
-            cut_in = s.shot("cut-imported")
-            share, _ = before.changed(cut_in, diagonals_box(plan))
-            self.assertGreater(share, 0.002, "the lines before the bad line did not come in")
+            s.wait_picture("the lines before the bad line did not come in", "cut-imported",
+                           lambda p: crossed(before, p, plan), 20)
             self.assertTrue(s.program_running(), "the program ended after the message")
 
 

@@ -44,9 +44,7 @@ class DoorsAndWindows(UserCase):
                     ("door", screens.DOOR_THUMBNAIL, "left", (60, 20), 1600),
                     ("second door", screens.WINDOW_THUMBNAIL, "top", (20, 60), 800)):
                 wall = screens.wall_across(shot, room, side)
-                before, after = screens.place_fitting(s, main_window, thumbnail, wall, inwards, name)
-                share, _ = before.changed(after, (wall[0] - 60, wall[1] - 60, 121, 121))
-                self.assertGreater(share, 0.01, f"the {name} is not drawn in the wall at {wall}")
+                _, after = screens.place_fitting(s, main_window, thumbnail, wall, inwards, name)
                 gap = opening_along(after, wall, side in ("left", "right"))
                 self.assertLess(abs(gap - width * pixels_per_mm), 0.15 * width * pixels_per_mm,
                                 f"the {name} of {width} mm leaves {gap / pixels_per_mm:.0f} mm of its wall open")

@@ -58,7 +58,8 @@ class FramePalette(UserCase):
         for _ in range(3):
             s.key("Prior")
             screens.settle(s, 0.5)
-        self.assertFalse(whole_paper(s.shot(name), main_window), "zoomed in, the plan still shows the whole paper")
+        s.wait_picture("zoomed in, the plan still shows the whole paper", name,
+                       lambda p: not whole_paper(p, main_window), 20)
 
     def press(self, s, main_window, button):
         x, y = screens.palette_origin(s.shot("frame-palette"), main_window)
@@ -125,9 +126,9 @@ class FramePalette(UserCase):
             plain = self.pick(s, main_window, 1, "default")
             saved = screens.save_layout(s, main_window, "default.q3d")
             default_lines, default_groups = screens.stored_objects(saved, "Polyline"), screens.stored_objects(saved, "Group")
-            framed = self.pick(s, main_window, 0, "user")
-            share, _ = plain.changed(framed, screens.plan_box(framed, main_window))
-            self.assertGreater(share, 0.001, "the plan does not show the picked frame's rectangle")
+            self.pick(s, main_window, 0, "user")
+            s.wait_picture("the plan does not show the picked frame's rectangle", "user-framed",
+                           lambda p: plain.changed(p, screens.plan_box(p, main_window))[0] > 0.001, 20, main_window)
             user = screens.save_layout(s, main_window, "user.q3d")
             self.assertEqual(screens.stored_objects(user, "Polyline"), default_lines + 4,
                              "the saved layout does not hold the rectangle's four lines")

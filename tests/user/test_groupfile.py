@@ -42,12 +42,12 @@ class GroupFiles(UserCase):
             screens.settle(s, 0.5)
             empty = s.shot("open-dialog", dialog)
             s.type("room.q3p")
-            screens.settle(s, 1.5)
-            chosen = s.shot("open-dialog-preview", dialog)
-            # The preview frame below the file list (in the dialog's own pixels) shows the stored room.
+            # The preview frame below the file list (in the dialog's own pixels) shows the stored
+            # room: its walls' outline, where the empty preview shows nothing dark.
             lower = (0, dialog.height * 2 // 3, dialog.width, dialog.height // 3)
-            share, _ = empty.changed(chosen, lower)
-            self.assertGreater(share, 0.005, "the open dialog shows no preview of the group file")
+            s.wait_picture("the open dialog shows no preview of the group file", "open-dialog-preview",
+                           lambda p: empty.changed(p, lower)[0] > 0.005 and screens.dark_box(p, lower) is not None,
+                           20, dialog)
             s.key("Return")
             s.wait_gone("the group open dialog to close", dialog, 30)
             back = s.wait_picture("the room back in the plan", "loaded",

@@ -71,29 +71,24 @@ class Island(UserCase):
             s.click(at)
             s.key("Escape")
             s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.settle(s)
-            after = s.shot("pattern-placed")
-            _, bounds = before.changed(after, (at[0] - 200, at[1] - 200, 401, 401))
-            self.assertIsNotNone(bounds, "no pattern is drawn where it was placed")
+            around = screens.around(at, 200)
+            after = screens.wait_placed(s, before, around, "pattern")
             # Turned a quarter, the desk and the chair beside it stand side by side: wider than deep.
-            placed = screens.dark_box(after, (at[0] - 200, at[1] - 200, 401, 401))
-            self.assertIsNotNone(placed, "no pattern is drawn where it was placed")
+            placed = screens.dark_box(after, around)
             self.assertGreater(placed[2], placed[3], f"the pattern is not drawn turned ({placed})")
 
             # Selected, the pattern shows its grips; its right edge's middle grip dragged a width further
             # makes a second column of the arrangement.
             s.click((placed[0] + placed[2] // 4, placed[1] + placed[3] // 2))
-            screens.settle(s)
-            around = (at[0] - 200, at[1] - 200, 401, 401)
-            grips = red_pixels(s.shot("pattern-selected"), around)
-            self.assertTrue(grips, "the selected pattern shows no grips")
+            grips = red_pixels(s.wait_picture("the selected pattern shows no grips", "pattern-selected",
+                                              lambda p: red_pixels(p, around), 20), around)
             left, right = min(x for x, _ in grips), max(x for x, _ in grips)
             top, bottom = min(y for _, y in grips), max(y for _, y in grips)
             grip = (right - 2, (top + bottom) // 2)
             s.drag(grip, (grip[0] + (right - left) + 10, grip[1]))
-            screens.settle(s)
-            stretched = screens.dark_box(s.shot("pattern-stretched"), (at[0] - 200, at[1] - 200, 601, 401))
-            self.assertGreater(stretched[2], placed[2] * 3 // 2, f"the pattern did not grow a column ({stretched})")
+            wider = (at[0] - 200, at[1] - 200, 601, 401)
+            s.wait_picture("the pattern did not grow a column", "pattern-stretched",
+                           lambda p: screens.dark_box(p, wider)[2] > placed[2] * 3 // 2, 20)
 
             # Copied and pasted, a second placed pattern.
             s.key("ctrl+c")

@@ -5,7 +5,6 @@ clicked on the plan, the eye height chosen in its dialog, and the 3D window come
 
 import glob
 import os
-import time
 
 import screens
 from usersession import UserCase, main
@@ -42,13 +41,11 @@ class LookAround(UserCase):
             switch_on_view_round(s.profile)
 
             main_window = screens.start_to_plan(s)
-            plan = s.shot("plan")
-            bar = tool_bar(plan, main_window)
+            bar = tool_bar(without, main_window)
+            plan = s.wait_picture("the tool bar shows no button more with EnableViewRound", "plan",
+                                  lambda p: p.changed(without, bar)[1] is not None, 20)
             # The button comes in after ここからここを見る: the first column where the bars differ.
-            column = next((x for x in range(bar[0], bar[0] + bar[2])
-                           if any(plan.pixel(x, y) != without.pixel(x, y) for y in range(bar[1], bar[1] + bar[3]))),
-                          None)
-            self.assertIsNotNone(column, "the tool bar shows no button more with EnableViewRound")
+            column = plan.changed(without, bar)[1][0]
             s.click((column + 10, bar[1] + bar[3] // 2))
             named = lambda w: w.name == "３Ｄウィンドウで見回す"
             explained = s.wait_window("the look-around explanation", named, 20)
@@ -71,9 +68,8 @@ class LookAround(UserCase):
             view = screens.view_3d(s, frame)
             first = s.wait_picture("the 3D window to draw the room", "looking",
                                    lambda p: screens.drawn_3d(p, view.box()), 30)
-            time.sleep(2)
-            later = s.shot("looking-later")
-            self.assertIsNotNone(first.changed(later, view.box())[1], "the 3D view does not turn around the point")
+            s.wait_picture("the 3D view does not turn around the point", "looking-later",
+                           lambda p: first.changed(p, view.box())[1] is not None, 20)
 
 
 if __name__ == "__main__":

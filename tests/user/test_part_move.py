@@ -82,9 +82,9 @@ class PartMove(UserCase):
             self.assertTrue(s.program_running(), "the program ended after OK")
             self.assertFalse(find_file(parts, CHAIR), "the chair is still in the parts catalogue")
             self.assertTrue(find_file(accessories, CHAIR), "the chair is not in the small items' catalogue")
-            after = screens.thumbnails(s.shot("chairs-after"), main_window, screens.PARTS_GRID)
             # A thumbnail's picture and its title stand apart as blocks: the chair's go, the others stay.
-            self.assertLess(len(after), len(cells), "the palette still shows the moved chair")
+            s.wait_picture("the palette still shows the moved chair", "chairs-after",
+                           lambda p: len(screens.thumbnails(p, main_window, screens.PARTS_GRID)) < len(cells), 20)
 
     def test_the_door_palettes_thumbnail_menu_takes_keys(self):
         """The door palette's thumbnails open the same menu: Escape closes it, and a second one

@@ -29,9 +29,7 @@ class Parts(UserCase):
                                            ("turned-desk", screens.FOLDER_DESK, spot(0.7, 0.4), True),
                                            ("chair", screens.FOLDER_CHAIR, spot(0.3, 0.7), False)):
                 before, after = screens.place_part(s, main_window, folder, at, turn, name)
-                _, bounds = before.changed(after, (at[0] - 150, at[1] - 150, 301, 301))
-                self.assertIsNotNone(bounds, f"no {name} is drawn where it was placed")
-                placed[name] = bounds
+                placed[name] = before.changed(after, screens.around(at, 150))[1]
             desk, turned, chair = placed["desk"], placed["turned-desk"], placed["chair"]
             self.assertGreater(desk[2], desk[3], f"the desk is not drawn wider than deep ({desk})")
             self.assertGreater(turned[3], turned[2], f"the desk turned with Tab is not drawn turned ({turned})")
@@ -46,9 +44,7 @@ class Parts(UserCase):
             screens.choose_layer(s, main_window, LAYER_ACCESSORY)
             for level, entry in enumerate(COMPUTER_FOLDER):
                 screens.choose_part_folder(s, main_window, entry, screens.DOOR_FOLDERS, level)
-            before, after = screens.place_first_thumbnail(s, main_window, screens.DOOR_GRID, at, False, "computer")
-            _, bounds = before.changed(after, (at[0] - 150, at[1] - 150, 301, 301))
-            self.assertIsNotNone(bounds, "no computer is drawn where it was placed")
+            screens.place_first_thumbnail(s, main_window, screens.DOOR_GRID, at, False, "computer")
             path = screens.save_layout(s, main_window, "computer.q3d")
             self.assertEqual(screens.stored_part_heights(path), [0.0, 700.0],
                              "the computer does not stand on the desk's top, 700 mm above the floor")

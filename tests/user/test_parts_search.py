@@ -9,6 +9,10 @@ from usersession import UserCase, main
 MAKER = "検索テスト社"
 
 
+# The colour a picked part is drawn in.
+PICK = (255, 0, 0)
+
+
 class PartsSearch(UserCase):
     def test_a_maker_search_selects_the_part(self):
         with self.session() as s:
@@ -59,9 +63,10 @@ class PartsSearch(UserCase):
             missed = s.shot("missed")
 
             search(MAKER, "found")
-            found = s.shot("found")
-            changed, bounds = missed.changed(found, part_box)
-            self.assertTrue(changed and bounds is not None, "the part is not drawn selected after the search found it")
+            # Selected, the part is drawn in the pick's red.
+            s.wait_picture("the part is not drawn selected after the search found it", "found",
+                           lambda p: missed.changed(p, part_box)[1] is not None
+                           and p.share_unlike(PICK, part_box) < 1.0, 20)
 
 
 if __name__ == "__main__":

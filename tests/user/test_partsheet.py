@@ -55,18 +55,15 @@ class PartSheet(UserCase):
             s.shot("sheet-typed", sheet)
             s.key("Return")
             s.wait_gone("the part's property sheet to close", sheet, 20)
-            screens.settle(s)
-            wider = desk_width(s.shot("wider"), around)
-            self.assertGreater(wider, width * 1.3, f"the desk is drawn {wider} pixels wide, before {width}")
+            s.wait_picture(f"the desk is not drawn wider than {width} pixels", "wider",
+                           lambda p: desk_width(p, around) > width * 1.3, 20)
 
             screens.menu(s, main_window, "alt+e", "u")  # 元に戻す
-            screens.settle(s)
-            undone = desk_width(s.shot("undone"), around)
-            self.assertLessEqual(abs(undone - width), 2, f"undo left the desk {undone} pixels wide, before {width}")
+            s.wait_picture(f"undo did not give the desk its {width} pixels back", "undone",
+                           lambda p: abs(desk_width(p, around) - width) <= 2, 20)
             screens.menu(s, main_window, "alt+e", "r")  # やり直し
-            screens.settle(s)
-            redone = desk_width(s.shot("redone"), around)
-            self.assertGreater(redone, width * 1.3, f"redo left the desk {redone} pixels wide, before {width}")
+            s.wait_picture(f"redo did not widen the desk from {width} pixels", "redone",
+                           lambda p: desk_width(p, around) > width * 1.3, 20)
             saved = screens.save_layout(s, main_window, "renamed.q3d")
             self.assertTrue(screens.stored_text(saved, NAME), "the saved layout does not hold the new name")
 

@@ -81,11 +81,12 @@ class Pictures(UserCase):
                 s.shot("scan-settings", settings)
                 s.key("Return" if scan else "Escape")
                 s.wait_gone("the scanner's settings to close", settings, 30)
-                screens.settle(s, 2.0)
-                share, _ = before.changed(s.shot("after-scan" if scan else "scan-cancelled"), plan)
                 if scan:
-                    self.assertGreater(share, 0.02, "the scanned picture does not show in the plan")
+                    s.wait_picture("the scanned picture does not show in the plan", "after-scan",
+                                   lambda p: before.changed(p, plan)[0] > 0.02, 30)
                 else:
+                    screens.settle(s, 2.0)
+                    share, _ = before.changed(s.shot("scan-cancelled"), plan)
                     self.assertLess(share, 0.002, "cancelling the scanner's settings changed the plan")
                 self.assertTrue(s.program_running())
 

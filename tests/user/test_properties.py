@@ -44,20 +44,15 @@ class Properties(UserCase):
             s.type(str(THICKNESS))
             s.key("Return")
             s.wait_gone("the wall's property dialog to close", dialog, 20)
-            screens.settle(s)
-            after = s.shot("thicker")
-            thicker = wall_depth(after, plan, room)
-            self.assertGreater(thicker, depth * 2, f"the wall is drawn {thicker} pixels deep, before {depth}")
+            s.wait_picture(f"the wall is not drawn deeper than twice its {depth} pixels", "thicker",
+                           lambda p: wall_depth(p, plan, room) > depth * 2, 20)
 
             screens.menu(s, main_window, "alt+e", "u")  # 元に戻す
-            screens.settle(s)
-            undone = s.shot("undone")
-            self.assertLessEqual(wall_depth(undone, plan, room), depth + 1,
-                                 "undo did not give the old wall back")
+            s.wait_picture("undo did not give the old wall back", "undone",
+                           lambda p: wall_depth(p, plan, room) <= depth + 1, 20)
             screens.menu(s, main_window, "alt+e", "r")  # やり直し
-            screens.settle(s)
-            self.assertGreater(wall_depth(s.shot("redone"), plan, room), depth * 2,
-                               "redo did not thicken the wall again")
+            s.wait_picture("redo did not thicken the wall again", "redone",
+                           lambda p: wall_depth(p, plan, room) > depth * 2, 20)
 
             path = os.path.join(s.profile, "home", "thicker-wall.q3d")
             screens.save_as(s, main_window, path)

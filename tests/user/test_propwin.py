@@ -2,8 +2,6 @@
 """The part property window as a user meets it: a desk picked in the parts palette brings up the
 window beside the palette with the part's texts and its model turning in the preview; Esc hides it, and so does its 閉じる, whose button shows whole."""
 
-import time
-
 import screens
 from usersession import UserCase, main
 
@@ -34,10 +32,8 @@ class PropertyWindow(UserCase):
             # The model comes into the preview shaded once it has loaded; a busy machine takes a while.
             first = s.wait_picture("the texts and the shaded model", "property-window",
                                    lambda p: p.colours(texts) > 8 and p.colours(PREVIEW) > 8, 15, window)
-            time.sleep(1.0)
-            later = s.shot("property-window-turned", window)
-            turned, _ = first.changed(later, PREVIEW)
-            self.assertTrue(turned, "the model in the preview does not turn")
+            s.wait_picture("the model in the preview does not turn", "property-window-turned",
+                           lambda p: first.changed(p, PREVIEW)[0] > 0, 15, window)
 
             s.key("Escape")
             s.wait_gone("the property window to hide", window, 10)

@@ -22,12 +22,10 @@ class Shortcuts(UserCase):
             main_window = screens.start_to_plan(s)
             screens.menu(s, main_window, "alt+h", "c")
             dialog = s.wait_window("the shortcut list", lambda w: w.name == DIALOG, 20)
-            screens.settle(s, 0.5)
-            picture = s.shot("list", dialog)
             # The list's rows below its header: a list of many shortcuts fills most of it.
-            rows = dark_rows(picture, (picture.width // 20, picture.height // 5, picture.width * 2 // 3,
-                                       picture.height // 2))
-            self.assertGreater(rows, picture.height // 8, "the shortcut list shows no rows")
+            s.wait_picture("the shortcut list shows no rows", "list",
+                           lambda p: dark_rows(p, (p.width // 20, p.height // 5, p.width * 2 // 3, p.height // 2))
+                           > p.height // 8, 20, dialog)
             s.key("Return")
             s.wait_gone("the shortcut list to close", dialog)
 
@@ -36,13 +34,11 @@ class Shortcuts(UserCase):
             main_window = screens.start_to_plan(s)
             before = screens.plan_box(s.shot("with the bar"), main_window)
             screens.menu(s, main_window, "alt+v", "t")
-            screens.settle(s)
-            hidden = screens.plan_box(s.shot("without the bar"), main_window)
-            self.assertLess(hidden[1], before[1] - 10, f"the plan did not grow upward: {before} then {hidden}")
+            s.wait_picture(f"the plan did not grow upward from {before}", "without the bar",
+                           lambda p: screens.plan_box(p, main_window)[1] < before[1] - 10, 20)
             screens.menu(s, main_window, "alt+v", "t")
-            screens.settle(s)
-            again = screens.plan_box(s.shot("with the bar again"), main_window)
-            self.assertLessEqual(abs(again[1] - before[1]), 2, f"the bar did not come back: {before} then {again}")
+            s.wait_picture(f"the bar did not come back above the plan at {before}", "with the bar again",
+                           lambda p: abs(screens.plan_box(p, main_window)[1] - before[1]) <= 2, 20)
 
 
 if __name__ == "__main__":

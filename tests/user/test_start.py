@@ -52,15 +52,20 @@ class StartMenuAndWizard(UserCase):
                 s.wait_painted(f"the wizard page {title!r}", "wizard-page", page)
                 screens.next_page(s, page)
             main_window = screens.wait_main(s)
-            screens.settle(s)
-            shot = s.shot("plan")
-            plan = screens.plan_box(shot, main_window)
+
+            def room(picture):
+                """The plan's box and the box of the walls inside it (None while none show)."""
+                plan = screens.plan_box(picture, main_window)
+                walls = screens.dark_box(picture, plan)
+                inside = walls is not None and walls[2] < plan[2] - 8 and walls[3] < plan[3] - 8
+                return plan, walls if inside else None
+
+            shot = s.wait_picture("the plan shows no walls", "plan", lambda p: room(p)[1] is not None, 20)
+            plan, walls = room(shot)
             self.assertGreater(plan[2] * plan[3], main_window.width * main_window.height // 4,
                                f"no plan view is seen (found {plan})")
-            room = screens.dark_box(shot, plan)
-            self.assertIsNotNone(room, "the plan shows no walls")
-            self.assertGreater(room[2], plan[2] // 4, f"the wizard's room is not seen across the plan ({room})")
-            self.assertGreater(room[3], plan[3] // 4, f"the wizard's room is not seen down the plan ({room})")
+            self.assertGreater(walls[2], plan[2] // 4, f"the wizard's room is not seen across the plan ({walls})")
+            self.assertGreater(walls[3], plan[3] // 4, f"the wizard's room is not seen down the plan ({walls})")
 
     def test_the_shape_and_size_pages_show_the_shape(self):
         with self.session() as s:
@@ -70,10 +75,10 @@ class StartMenuAndWizard(UserCase):
             s.click(menu.at(*screens.START_MENU_WIZARD))
             for title, picture_box in (screens.WIZARD_PAGES[0], (88, 9, 83, 80)), (screens.WIZARD_PAGES[1], (7, 7, 83, 80)):
                 page = s.wait_window(f"the wizard page {title!r}", lambda w, t=title: w.name == t)
-                screens.settle(s, 0.5)
-                shot = s.shot("wizard-page")  # the screen: the box is in screen pixels
                 box = screens.template_box(page, screens.WIZARD_SIZE, picture_box, inset=3)
-                self.assertGreater(shot.colours(box), 2, f"the page {title!r} shows no picture of the shape")
+                # The screen: the box is in screen pixels.
+                s.wait_picture(f"the page {title!r} shows no picture of the shape", "wizard-page",
+                               lambda p: p.colours(box) > 2, 20)
                 screens.next_page(s, page)
 
     def test_the_start_menus_open_dialogs_say_what_they_open_and_cancel_back_to_the_menu(self):

@@ -46,10 +46,8 @@ def show_depreciation_page(s, sheet):
     page = (10, 50, sheet.width - 20, sheet.height // 2)
     before = s.shot("sheet-page", sheet)
     s.click((sheet.x + sheet.width * 61 // 100, sheet.y + 22))
-    screens.settle(s, 0.5)
-    shown = s.shot("depreciation-tab", sheet)
-    if shown.changed(before, page)[0] < 0.02:
-        raise AssertionError("the click on the 償却/リース tab left the page as it was")
+    s.wait_picture("the click on the 償却/リース tab left the page as it was", "depreciation-tab",
+                   lambda p: p.changed(before, page)[0] >= 0.02, 20, sheet)
 
 
 class Tables(UserCase):

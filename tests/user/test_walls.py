@@ -26,22 +26,18 @@ class Walls(UserCase):
             for corner in corners:
                 s.click(corner)
             s.key("Escape")
-            screens.settle(s)
-            after = s.shot("walls-drawn")
-            for (ax, ay), (bx, by) in zip(corners, corners[1:]):
-                middle = ((ax + bx) // 2, (ay + by) // 2)
-                # The grid snap may move the wall up to half a grid step from the clicks.
-                box = (middle[0] - 40, middle[1] - 40, 81, 81)
-                share, _ = before.changed(after, box)
-                self.assertGreater(share, 0.008, f"no wall is drawn between {(ax, ay)} and {(bx, by)}")
+            # The grid snap may move a wall up to half a grid step from the clicks: each wall is
+            # looked for around the middle between its two corners.
+            sides = [screens.around(((ax + bx) // 2, (ay + by) // 2), 40)
+                     for (ax, ay), (bx, by) in zip(corners, corners[1:])]
+            after = s.wait_picture("no wall is drawn between some two corners", "walls-drawn",
+                                   lambda p: all(before.changed(p, side)[0] > 0.008 for side in sides), 20)
             inside = (x0 + (x1 - x0) // 3, y0 + (y1 - y0) // 3, (x1 - x0) // 3, (y1 - y0) // 3)
             share, _ = before.changed(after, inside)
             self.assertLess(share, 0.05, "the drawing spilled into the middle of the new room")
             s.key("ctrl+z")
-            screens.settle(s)
-            undone = s.shot("undone")
-            share, _ = after.changed(undone, (x0 - 15, y0 - 15, x1 - x0 + 30, y1 - y0 + 30))
-            self.assertGreater(share, 0.001, "undo left the walls as they were")
+            s.wait_picture("undo left the walls as they were", "undone",
+                           lambda p: after.changed(p, (x0 - 15, y0 - 15, x1 - x0 + 30, y1 - y0 + 30))[0] > 0.001, 20)
 
     def test_ceiling_beam_circle_and_a_line_after_a_tab_switch(self):
         with self.session() as s:
@@ -59,11 +55,10 @@ class Walls(UserCase):
                 for corner in corners:
                     s.click(corner)
                 s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-                screens.settle(s)
-                share, _ = before.changed(s.shot(f"{name}-drawn"), (corners[0][0], corners[0][1],
-                                                                   corners[1][0] - corners[0][0] + 1,
-                                                                   corners[1][1] - corners[0][1] + 1))
-                self.assertGreater(share, 0.005, f"no {name} is drawn between the two clicks")
+                between = (corners[0][0], corners[0][1], corners[1][0] - corners[0][0] + 1,
+                           corners[1][1] - corners[0][1] + 1)
+                s.wait_picture(f"no {name} is drawn between the two clicks", f"{name}-drawn",
+                               lambda p: before.changed(p, between)[0] > 0.005, 20)
 
             # 円: Escape in its size dialog starts nothing; 3000 by 3000 draws a circle of that size.
             screens.menu(s, main_window, "alt+t", "i")
@@ -91,9 +86,9 @@ class Walls(UserCase):
             s.move(at)
             s.click(at)
             s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.settle(s)
-            _, circle = before.changed(s.shot("circle-drawn"), (at[0] - 200, at[1] - 200, 401, 401))
-            self.assertIsNotNone(circle, "no circle is drawn where the plan was clicked")
+            drawn = s.wait_picture("no circle is drawn where the plan was clicked", "circle-drawn",
+                                   lambda p: before.changed(p, screens.around(at, 200))[1] is not None, 20)
+            _, circle = before.changed(drawn, screens.around(at, 200))
             self.assertLess(abs(circle[2] - circle[3]), 4, f"the circle is not drawn round ({circle})")
 
             # A line begun on the 天井 layer ends with the tab switch: no rubber band follows the
@@ -102,8 +97,8 @@ class Walls(UserCase):
             # when the line input starts.
             selecting = s.shot("select-mode")
             s.key("ctrl+l")
-            share, _ = selecting.changed(s.shot("line-mode"), SELECT_BUTTON_AT(main_window))
-            self.assertGreater(share, 0.05, "the 選択 button looks the same in the select mode and in the line input")
+            s.wait_picture("the 選択 button looks the same in the select mode and in the line input", "line-mode",
+                           lambda p: selecting.changed(p, SELECT_BUTTON_AT(main_window))[0] > 0.05, 20)
             s.click(spot(0.1, 0.9))
             screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
             shots = []

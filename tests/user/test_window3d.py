@@ -34,10 +34,8 @@ class Window3D(UserCase):
             frame, view, shown = self.open_3d(s, main_window)
             middle = view.centre()
             s.drag(middle, (middle[0] + view.width // 6, middle[1]))
-            screens.settle(s)
-            turned = s.shot("3d-window-turned")
-            share, _ = shown.changed(turned, view.box())
-            self.assertGreater(share, 0.05, "a drag in the 3D window did not turn the view")
+            s.wait_picture("a drag in the 3D window did not turn the view", "3d-window-turned",
+                           lambda p: shown.changed(p, view.box())[0] > 0.05, 20)
             # 表示 > フルスクリーン表示: the help page of its settings shows and closes by its button
             # (Return) and by Esc, and the settings and the 3D window stay.
             # Alt+V is the view's vertical move: the menu opens by a click on its title.
@@ -68,18 +66,17 @@ class Window3D(UserCase):
             before, _ = view_menu(s, frame)
             s.click(view.centre())  # the keyboard to the 3D window
             s.key("alt+t")  # 天井レイヤ表示 by its key
-            screens.settle(s)
-            self.assertEqual(screens.selected_tab(s.shot("plan-tabs"), main_window).index, screens.LAYER_FLOOR,
-                             "the plan stays on the ceiling layer after the ceilings went")
+            s.wait_picture("the plan stays on the ceiling layer after the ceilings went", "plan-tabs",
+                           lambda p: [t.index for t in screens.layer_tabs(p, main_window) if t.selected]
+                           == [screens.LAYER_FLOOR], 20)
             for item in ("g", "y"):  # 輪郭線, 線画表示 by their access keys
                 s.click(frame.at(*VIEW_MENU_TITLE))
                 s.key(item)
                 screens.settle(s)
-            after, popup = view_menu(s, frame)
-            changes = check_changes(before, after, popup)
             # 天井レイヤ表示 goes off; 影 goes off as 輪郭線 comes on; 線画表示 comes on.
-            self.assertEqual(changes, [True, True, False, False], "the switches' rows (checked before) changed as "
-                             f"{changes}: a row's check mark does not follow its switch")
+            view_menu(s, frame, "the switches' rows (checked before) did not change as [True, True, False, False]: "
+                      "a row's check mark does not follow its switch",
+                      lambda p: check_changes(before, p, p) == [True, True, False, False])
 
 
     def test_a_walk_through_stands_at_the_eye_height_of_the_settings(self):
@@ -132,13 +129,16 @@ class Window3D(UserCase):
             screens.first_session_layout(s, main_window)
             s.keep_picture(s.shot("first-session-plan", main_window), "first-session-plan.png")
             frame, view, _ = self.open_3d(s, main_window)
-            shown = s.shot("first-session-3d", frame)
-            s.keep_picture(shown, "first-session-3d.png")
             box = (view.x - frame.x, view.y - frame.y, view.width, view.height)
-            tones = grey_tones(shown, box)
-            walls = [t for t, share in tones.items() if t >= WALL_GREY and share > 0.01]
-            self.assertGreaterEqual(max(walls, default=0) - min(walls, default=0), 16,
-                                    f"the walls show one shade whichever way they face: {sorted(walls)}")
+
+            def wall_shades(picture):
+                """How far apart the lightest and the darkest grey of the walls are."""
+                walls = [t for t, share in grey_tones(picture, box).items() if t >= WALL_GREY and share > 0.01]
+                return max(walls, default=0) - min(walls, default=0)
+
+            shown = s.wait_picture("the walls show one shade whichever way they face", "first-session-3d",
+                                   lambda p: wall_shades(p) >= 16, 30, frame)
+            s.keep_picture(shown, "first-session-3d.png")
             # 表示 > 影 (on from the start) off: the floor under the desks and the chair gets lighter.
             s.click(frame.at(*VIEW_MENU_TITLE))
             screens.settle(s, 0.5)
@@ -169,10 +169,8 @@ class Window3D(UserCase):
             screens.settle(s, 0.5)
             s.click(tree.at(40, 14))  # the root, then the whole tree opened below it
             s.key("asterisk")
-            screens.settle(s, 0.5)
-            objects, shapes = tree_rows(s.shot("object-tree", tree))
-            self.assertGreater(objects, 1, "the tree shows no objects below the root")
-            self.assertGreater(shapes, 0, "the tree shows no shapes under the objects")
+            s.wait_picture("the tree shows no objects below the root, or no shapes under them", "object-tree",
+                           lambda p: (lambda objects, shapes: objects > 1 and shapes > 0)(*tree_rows(p)), 20, tree)
 
     def test_the_diagnostic_menu_loads_a_model_file_alone(self):
         """M3Dファイル読込 of the diagnostic menu: キャンセル in its file dialog keeps the program; a part
@@ -285,16 +283,20 @@ LAYER_CEILING = 7
 FILE_MENU_TITLE, VIEW_MENU_TITLE, WALK_MENU_TITLE = (30, 9), (164, 9), (255, 9)
 
 
-def view_menu(s, frame):
+def view_menu(s, frame, what=None, shows=None):
     """Opens the 3D window's 表示 menu by a click on its title (Alt+V is 垂直移動 there); answers
-    the menu's picture and its window, and closes it."""
+    the menu's picture (once shows(picture) holds, when given; what says what it lacks) and its
+    window, and closes it."""
     known = set(top_level_ids(s))
     s.click(frame.at(*VIEW_MENU_TITLE))
     # Qt's menus carry no process id: the new top-level window.
     popup = wait_until("the 表示 menu", lambda: next(
         (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.height > 100), None), 10)
-    screens.settle(s, 0.5)
-    picture = s.shot("view-menu", popup)
+    if shows:
+        picture = s.wait_picture(what, "view-menu", shows, 20, popup)
+    else:
+        screens.settle(s, 0.5)
+        picture = s.shot("view-menu", popup)
     s.key("Escape", "Escape")
     s.wait_gone("the 表示 menu to close", popup)
     return picture, popup

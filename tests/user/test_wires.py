@@ -33,24 +33,17 @@ class Wires(UserCase):
             s.click(second)
             s.key("Escape")
             s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.settle(s)
-            after = s.shot("wire-drawn")
             # The wire runs between the desks: outside both desks' middles, something new is drawn.
             between = (first[0] + 60, first[1] - 20, second[0] - first[0] - 120, second[1] - first[1] + 40)
-            share, bounds = before.changed(after, between)
-            self.assertIsNotNone(bounds, "no wire is drawn between the desks")
-            self.assertGreater(share, 0.002, "the wire is hardly drawn between the desks")
+            after = s.wait_picture("the wire is hardly drawn between the desks", "wire-drawn",
+                                   lambda p: before.changed(p, between)[0] > 0.002, 20)
 
             s.key("ctrl+z")
-            screens.settle(s)
-            undone = s.shot("undone")
-            share, _ = after.changed(undone, between)
-            self.assertGreater(share, 0.001, "undo left the wire on the plan")
+            s.wait_picture("undo left the wire on the plan", "undone",
+                           lambda p: after.changed(p, between)[0] > 0.001, 20)
             s.key("ctrl+y")
-            screens.settle(s)
-            redone = s.shot("redone")
-            share, _ = after.changed(redone, between)
-            self.assertLess(share, 0.001, "redo did not bring the wire back as it was")
+            s.wait_picture("redo did not bring the wire back as it was", "redone",
+                           lambda p: after.changed(p, between)[0] < 0.001, 20)
 
             path = os.path.join(s.profile, "home", "wired.q3d")
             screens.save_as(s, main_window, path)
