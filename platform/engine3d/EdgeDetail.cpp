@@ -108,16 +108,18 @@ std::vector<EdgeStandIn> edgeStandIns(const std::vector<Vec3f>& ends)
     for (std::size_t e = 0; e < count; ++e) {
         const float reach = from(e).distanceToPoint(to(e)) * kStandInReach;
         EdgeStandIn& best = standIns[e];
-        // Whether the k-th by middle may still be near enough; weighs it if it comes before.
-        // Both ends within reach put the middles within reach too.
+        // Whether the k-th by middle may still be near enough (both ends within reach put the
+        // middles within reach too); weighs it when it comes before.
         const auto near = [&](std::size_t k) {
             const std::size_t f = byMiddle[k];
             if (std::abs(middle(f) - middle(e)) > reach)
                 return false;
-            const float apart = f < e ? endsApart(from(e), to(e), from(f), to(f)) : reach + 1;
-            if (apart <= reach &&
-                (best.edge < 0 || apart < best.distance || (apart == best.distance && int(f) < best.edge)))
-                best = {int(f), apart};
+            if (f < e) {
+                const float apart = endsApart(from(e), to(e), from(f), to(f));
+                if (apart <= reach &&
+                    (best.edge < 0 || apart < best.distance || (apart == best.distance && int(f) < best.edge)))
+                    best = {int(f), apart};
+            }
             return true;
         };
         for (std::size_t k = place[e], looks = 0; k > 0 && looks < kStandInLooks && near(k - 1); --k)

@@ -37,7 +37,7 @@ public:
     void setKeptShadows(bool on);
     // Draw calls of the last frame, or the last tile of a picture.
     int lastDrawCalls() const;
-    // Outline edges the last frame drew (of a still view, those of the frame that chose them).
+    // Outline edges of the last frame, or the last tile of a picture.
     int lastOutlineEdges() const;
 
 protected:

@@ -431,7 +431,7 @@ void GlRenderer::setLights(const RenderState& state, FacesUniforms& u)
 
 void GlRenderer::draw(const RenderState& state, const Frame& frame)
 {
-    m_drawCalls = 0;
+    m_drawCalls = m_outlineEdges = 0;
     if (ready()) {
         // Before the frame's target is set up: the shadows' mask may be drawn into its own.
         prepare(state);
@@ -588,6 +588,7 @@ void GlRenderer::drawOutlines(const std::vector<Run>& faces, const Camera& camer
     m_gl->glUniform1f(p.shortest, kShortestEdge);
     m_gl->glUniform4f(p.flatColor, 0, 0, 0, 1);
     m_drawCalls += m_placedEdges.draw();
+    m_outlineEdges += m_placedEdges.chosenEdges();
     const QVector4D black(0, 0, 0, 1);
     drawLines(faces, Lines::Silhouettes, &black);
 }

@@ -51,7 +51,7 @@ public:
     // between frames. Off: every frame flattens the casters over the floor's pixels.
     void setKeptShadows(bool on) { m_keepShadows = on; }
     int lastDrawCalls() const { return m_drawCalls; }
-    int lastOutlineEdges() const { return m_placedEdges.chosenEdges(); }
+    int lastOutlineEdges() const { return m_outlineEdges; }
 
 private:
     // Instances drawn by one call: `count` of a batch's, from `first` in the drawing order;
@@ -187,6 +187,7 @@ private:
     quint64 m_lastRevision = 0;  // of the scene the last frame drew
     int m_stillFrames = 0;       // frames since, that drew it unchanged
     int m_drawCalls = 0;
+    int m_outlineEdges = 0;
 };
 
 }  // namespace platform::engine3d

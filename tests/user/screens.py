@@ -582,6 +582,16 @@ def around(point, size):
     return (point[0] - size, point[1] - size, 2 * size + 1, 2 * size + 1)
 
 
+# The colour of a picked part and of the primary selection's grips.
+PICK = (255, 0, 0)
+
+
+def pick_places(picture, box):
+    """The places in the box drawn in the pick's red."""
+    return [(x, y) for y in range(box[1], box[1] + box[3]) for x in range(box[0], box[0] + box[2])
+            if picture.pixel(x, y) == PICK]
+
+
 # The colour of what is placed in the plan; a part following the pointer is drawn grey.
 BLACK = (0, 0, 0)
 

@@ -17,12 +17,6 @@ ISLAND_BUTTON = (66, 67)
 ISLAND_GRID = 88
 
 
-def red_pixels(picture, box):
-    """The places of pure red in the box: the primary selection's grips."""
-    return [(x, y) for y in range(box[1], box[1] + box[3]) for x in range(box[0], box[0] + box[2])
-            if picture.pixel(x, y) == (255, 0, 0)]
-
-
 class Island(UserCase):
     def test_a_pattern_registered_placed_turned_and_saved(self):
         with self.session() as s:
@@ -80,8 +74,9 @@ class Island(UserCase):
             # Selected, the pattern shows its grips; its right edge's middle grip dragged a width further
             # makes a second column of the arrangement.
             s.click((placed[0] + placed[2] // 4, placed[1] + placed[3] // 2))
-            grips = red_pixels(s.wait_picture("the selected pattern shows no grips", "pattern-selected",
-                                              lambda p: red_pixels(p, around), 20), around)
+            selected = s.wait_picture("the selected pattern shows no grips", "pattern-selected",
+                                      lambda p: screens.pick_places(p, around), 20)
+            grips = screens.pick_places(selected, around)
             left, right = min(x for x, _ in grips), max(x for x, _ in grips)
             top, bottom = min(y for _, y in grips), max(y for _, y in grips)
             grip = (right - 2, (top + bottom) // 2)

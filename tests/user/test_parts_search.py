@@ -9,10 +9,6 @@ from usersession import UserCase, main
 MAKER = "検索テスト社"
 
 
-# The colour a picked part is drawn in.
-PICK = (255, 0, 0)
-
-
 class PartsSearch(UserCase):
     def test_a_maker_search_selects_the_part(self):
         with self.session() as s:
@@ -66,7 +62,7 @@ class PartsSearch(UserCase):
             # Selected, the part is drawn in the pick's red.
             s.wait_picture("the part is not drawn selected after the search found it", "found",
                            lambda p: missed.changed(p, part_box)[1] is not None
-                           and p.share_unlike(PICK, part_box) < 1.0, 20)
+                           and screens.pick_places(p, part_box), 20)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,6 @@ ROOM = (9000, 6000)
 DESK = (950, 3700)
 # The walls' width on the screen while the whole sheet shows (dimmed on the parts layer).
 WALL = 4
-# The colour a picked part is drawn in.
-PICK = bytes((255, 0, 0))
 
 
 def copy_of_the_sample(s):
@@ -35,13 +33,8 @@ def at_model(room, point):
     return (x + round(w * point[0] / ROOM[0]), y + h - round(h * point[1] / ROOM[1]))
 
 
-def around(point, size=60):
-    return (point[0] - size, point[1] - size, 2 * size + 1, 2 * size + 1)
-
-
-def red_pixels(picture, box):
-    """How many pixels of the box show the pick's red."""
-    return sum(1 for _, row in picture.rows(box) for i in range(0, len(row), 3) if row[i:i + 3] == PICK)
+def around(point):
+    return screens.around(point, 60)
 
 
 class SampleLayout(UserCase):
@@ -83,10 +76,10 @@ class SampleLayout(UserCase):
             s.focus(main_window)
             s.click(desk)
             s.wait_picture("the desk to show as picked", "desk-picked",
-                           lambda p: red_pixels(p, around(desk)) > 50, 20)
+                           lambda p: len(screens.pick_places(p, around(desk))) > 50, 20)
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
-                                  lambda p: red_pixels(p, around(desk)) == 0
+                                  lambda p: not screens.pick_places(p, around(desk))
                                   and p.changed(shot, around(desk))[0] > 0.01, 20)
             s.key("ctrl+z")
             back = s.wait_picture("the desk back with undo", "desk-back",
