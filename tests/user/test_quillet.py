@@ -31,6 +31,7 @@ START_SIZE = (370, 267)
 # The white band of the start dialog's three header lines.
 HEADER_BAND = (0, 0, 370, 38)
 SIGN_UP_BUTTON = (290, 126, 70, 14)
+WAIT_SIZE = (200, 64)
 # The two colours of the sign-up wizard's header picture (its figure and its badge).
 HEADER_FIGURE, HEADER_BADGE = (0x3B, 0x6E, 0xA5), (0x3F, 0x9A, 0x3F)
 
@@ -194,8 +195,12 @@ class QuilletUpload(UserCase):
                 s.type(text)
                 s.key("Tab")
             s.key("alt+n")
+            # The wait window over the sending shows first, under the same title; the error
+            # follows it once it has gone.
+            waiting = screens.template_box(start, START_SIZE, (0, 0) + WAIT_SIZE)[2:]
             box = s.wait_window("the sending error", lambda w: w.id != wizard.id and w.id != start.id
                                 and 100 < w.width < 700 and 40 < w.height < 300
+                                and max(abs(w.width - waiting[0]), abs(w.height - waiting[1])) > 3
                                 and w.name != "" and "Selection" not in w.name, 30)
             s.shot("sending-error", box)
             s.focus(box)

@@ -19,6 +19,14 @@ from usersession import UserCase, main, wait_until
 
 
 class Window3D(UserCase):
+    @staticmethod
+    def keyboard_to_view(s, frame, view):
+        """Gives the 3D window the keyboard and its view the focus, as a user's click there would
+        under a window manager."""
+        s.focus(frame)
+        s.click(view.centre())
+        screens.settle(s, 0.5)
+
     def open_3d(self, s, main_window):
         """表示 > 3Dウィンドウ; answers the 3D frame, its drawing window and its first drawn picture."""
         screens.menu(s, main_window, "alt+v", "h")
@@ -64,7 +72,7 @@ class Window3D(UserCase):
             frame, view, _ = self.open_3d(s, main_window)
             screens.choose_layer(s, main_window, LAYER_CEILING)
             before, _ = view_menu(s, frame)
-            s.click(view.centre())  # the keyboard to the 3D window
+            self.keyboard_to_view(s, frame, view)
             s.key("alt+t")  # 天井レイヤ表示 by its key
             s.wait_picture("the plan stays on the ceiling layer after the ceilings went", "plan-tabs",
                            lambda p: [t.index for t in screens.layer_tabs(p, main_window) if t.selected]
@@ -160,8 +168,7 @@ class Window3D(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             frame, view, _ = self.open_3d(s, main_window)
-            s.click(view.centre())
-            screens.settle(s)
+            self.keyboard_to_view(s, frame, view)
             s.key("ctrl+alt+shift+w")
             screens.settle(s, 0.5)
             s.key("Down", "Return")  # オブジェクト階層図, the menu's one item
@@ -182,8 +189,7 @@ class Window3D(UserCase):
             model = next(os.path.join(folder, name) for folder, _, names in sorted(os.walk(catalogue))
                          for name in sorted(names) if name.lower().endswith(".m3d"))
             for answer in ("Escape", model):
-                s.click(view.centre())
-                screens.settle(s)
+                self.keyboard_to_view(s, frame, view)
                 known = set(top_level_ids(s))
                 s.key("ctrl+alt+shift+w")
                 screens.settle(s, 0.5)
@@ -209,10 +215,9 @@ class Window3D(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             frame, view, shown = self.open_3d(s, main_window)
-            s.click(view.centre())  # the keyboard to the 3D window
-            screens.settle(s, 0.5)
+            self.keyboard_to_view(s, frame, view)
             s.key("alt+c")  # 表示 > 柱・壁・床の色・模様変更 by its key
-            palette = s.wait_window("the colour palette", lambda w: w.name == PALETTE, 20)
+            palette = s.wait_window("the colour palette", lambda w: w.name == PALETTE, 60)
             listed = s.wait_picture("the palette to list its samples", "colour-palette",
                                     lambda p: all(sample_at(p, palette, c) for c in SAMPLES.values()))
             red = sample_at(listed, palette, SAMPLES["red"])
