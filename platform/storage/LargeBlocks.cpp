@@ -5,9 +5,40 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARO_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARO_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef TESSARO_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform::storage::largeblocks {
 
 namespace {
+
+// The leak checker looks for pointers in the heap, not in memory mapped by hand; a tree in these
+// blocks holds the only pointers to its streams' copied bytes (and the end of the process may
+// leave a tree unfreed), so the checker is told to look through each block too.
+void watch(void* block)
+{
+#ifdef TESSARO_LEAK_CHECKER
+    __lsan_register_root_region(block, BlockSize);
+#else
+    (void)block;
+#endif
+}
+
+void unmap(void* block)
+{
+#ifdef TESSARO_LEAK_CHECKER
+    __lsan_unregister_root_region(block, BlockSize);
+#endif
+    ::munmap(block, BlockSize);
+}
 
 // Blocks kept beyond this go back to the system: the pool holds the largest tree a layout
 // needs, not every tree of a long session at once.
@@ -40,6 +71,7 @@ void* mapAligned()
     void* block = reinterpret_cast<void*>(aligned);
     // Advice only: without huge pages the block is as good, its faults are smaller.
     (void)::madvise(block, BlockSize, MADV_HUGEPAGE);
+    watch(block);
     return block;
 }
 
@@ -73,7 +105,7 @@ void giveBack(std::vector<void*>& blocks)
         }
     }
     for (void* block : blocks)
-        ::munmap(block, BlockSize);
+        unmap(block);
     blocks.clear();
 }
 

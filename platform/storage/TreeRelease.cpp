@@ -3,8 +3,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "platform/storage/LargeBlocks.h"
 
@@ -16,8 +19,36 @@ namespace {
 struct Tree {
     QByteArray image;
     std::unique_ptr<TreeArena> arena;
-    std::shared_ptr<StorageNode> root;
+    // The storages still to be freed: the root at first.
+    std::vector<std::shared_ptr<StorageNode>> storages;
 };
+
+// Frees a tree storage by storage from the root down, each storage's streams with it. Between
+// two storages it looks at `stop` and, once told, gives up: an ending process has no need to
+// give its memory back, and a large tree takes longer to free than the rest of the ending.
+// Answers whether the tree is gone.
+bool dismantle(Tree& tree, const std::atomic<bool>& stop)
+{
+    while (!tree.storages.empty()) {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        std::shared_ptr<StorageNode> node = std::move(tree.storages.back());
+        tree.storages.pop_back();
+        for (auto& [name, element] : node->children)
+            if (auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element))
+                tree.storages.push_back(std::move(*storage));
+    }
+    tree.arena.reset();
+    tree.image = QByteArray();
+    return true;
+}
+
+// What the end of the process left unfreed, kept where a leak checker sees it is not lost.
+std::vector<Tree>& leftAtTheEnd()
+{
+    static auto* left = new std::vector<Tree>;
+    return *left;
+}
 
 class Releaser {
 public:
@@ -28,12 +59,14 @@ public:
         largeblocks::prepare();
         m_worker = std::thread([this] { run(); });
     }
+    // Only at the end of the process: the tree being freed and those waiting are left as they are.
     ~Releaser()
     {
         {
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
+        m_stop = true;
         m_wake.notify_all();
         m_worker.join();
     }
@@ -60,14 +93,19 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
-            if (m_pending.empty())
+            if (m_stopping) {
+                std::move(m_pending.begin(), m_pending.end(), std::back_inserter(leftAtTheEnd()));
+                m_pending.clear();
                 return;
-            auto tree = std::make_unique<Tree>(std::move(m_pending.front()));
+            }
+            Tree tree = std::move(m_pending.front());
             m_pending.pop_front();
             m_busy = true;
             lock.unlock();
-            tree.reset();
+            const bool freed = dismantle(tree, m_stop);
             lock.lock();
+            if (!freed)
+                leftAtTheEnd().push_back(std::move(tree));
             m_busy = false;
             m_done.notify_all();
         }
@@ -79,6 +117,7 @@ private:
     std::deque<Tree> m_pending;
     bool m_busy = false;
     bool m_stopping = false;
+    std::atomic<bool> m_stop{false}; // m_stopping, for the freeing that runs outside the lock
     std::thread m_worker;
 };
 
@@ -96,7 +135,7 @@ Releaser& releaser()
 
 void releaseTree(std::shared_ptr<StorageNode> root, std::unique_ptr<TreeArena> arena, QByteArray image)
 {
-    Tree tree{std::move(image), std::move(arena), std::move(root)};
+    Tree tree{std::move(image), std::move(arena), {std::move(root)}};
     if (tree.arena && tree.arena->isLarge())
         releaser().add(std::move(tree));
 }

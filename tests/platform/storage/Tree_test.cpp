@@ -420,3 +420,30 @@ TEST(StorageTree, LargeFilesClosedInTurnAreFreedApartAndReadBackWhole)
     }
     waitForTreeReleases();
 }
+
+// The process may end while large files' trees are still being freed: the freeing stops where it
+// is and leaves the rest to the ending process, which ends cleanly. Under the leak checker the
+// names kept on the heap by the nodes left in large blocks are not taken for lost.
+TEST(StorageTree, AProcessEndingWhileLargeTreesAreFreedEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    storage_test::Flat flat;
+    for (int i = 0; i < 6000; ++i)
+        flat[QStringLiteral("DataList/Data.%1/ItemWithALongName").arg(i)] = storage_test::pattern(i % 90 + 1, 3);
+    const QByteArray image = storage_test::imageOf(flat);
+    EXPECT_EXIT(
+        {
+            for (int round = 0; round < 4; ++round) {
+                std::shared_ptr<LockBytes> lockBytes;
+                LockBytes::CreateOnMemoryBlock(MemoryBlock::fromBytes(image), lockBytes);
+                std::shared_ptr<Storage> root;
+                if (openStorageOnLockBytes(lockBytes, StgmRead, root) != StgOk)
+                    std::exit(1);
+                std::shared_ptr<Storage> list;
+                if (root->OpenStorage(u"DataList", StgmRead, list) != StgOk)
+                    std::exit(2);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
