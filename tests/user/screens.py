@@ -40,6 +40,18 @@ def is_main(window):
     return window.width >= 1200 and window.height >= 700 and not window.name.startswith(WINDOW_3D)
 
 
+# The part property window a thumbnail picked in a palette brings up beside it; it hides again as
+# the pointer leaves for the plan, or with Esc.
+PROPERTY_WINDOW = "詳細ウィンドウ"
+
+
+def passing(window):
+    """Whether a window is one the program shows for a moment of its own accord while a dialog is
+    awaited: a menu, a drop-down list or a tool tip (which the program places itself), or the part
+    property window of a thumbnail just picked."""
+    return window.override or window.name == PROPERTY_WINDOW
+
+
 def wait_main(session, seconds=60):
     return session.wait_window("the main window", is_main, seconds)
 
@@ -81,6 +93,9 @@ def start_to_plan(session, *arguments):
     answer_wizard(session)
     main = wait_main(session)
     settle(session)
+    # The wizard's pages closing may leave the keyboard nowhere (there is no window manager to
+    # hand it on): the plan gets it as from a user's click on the main window.
+    session.focus(main)
     return main
 
 
@@ -195,6 +210,8 @@ def place_text(session, main, text, at):
     session.type(text)
     session.key("Return")
     session.wait_gone("the text dialog to close", dialog)
+    # The closed dialog may leave the keyboard nowhere; the plan takes the keys that follow.
+    session.focus(main)
     session.move((at[0] - 30, at[1] - 30))
     session.click(at)
     settle(session)
@@ -297,9 +314,13 @@ def drawn_3d(picture, box):
 
 # --- files ---
 
-def type_into_file_dialog(session, what, path):
-    """Types a path into the name field of the file dialog the last command opened and confirms it."""
-    dialog = session.wait_window(what, lambda w: not is_main(w) and w.width > 300, 30)
+def type_into_file_dialog(session, what, path, others=()):
+    """Types a path into the name field of the file dialog the last command opened and confirms it.
+    others: the windows that stood before the command (besides the main window), none of them the
+    dialog."""
+    known = {w.id for w in others}
+    dialog = session.wait_window(what, lambda w: not is_main(w) and not passing(w) and w.id not in known
+                                 and w.width > 300, 30)
     settle(session, 0.5)
     session.shot(what.replace(" ", "-"), dialog)
     session.key("ctrl+a")
@@ -532,6 +553,8 @@ def place_fitting(session, main, thumbnail, wall, inwards, name):
     _, cells = wait_thumbnails(session, main, DOOR_GRID, f"{name}-palette")
     if len(cells) <= thumbnail:
         raise UserFailure(f"the door palette shows {len(cells)} thumbnails, no {name}")
+    # Esc, which ends the input, goes to the plan.
+    session.focus(main)
     session.click(cells[thumbnail].centre())
     before = session.shot(f"{name}-picked")
     session.click(wall)
@@ -547,7 +570,7 @@ def choose_part_folder(session, main, entry, lists_top=PARTS_FOLDERS, level=0):
     picture = session.shot("folder-list")
     x, y = palette_origin(picture, main)
     session.click((x + 11 + 100, y + lists_top + 25 * level + 10))
-    popup = session.wait_window("the folder list's drop-down", lambda w: not is_main(w) and w.height > 10, 10)
+    popup = session.wait_window("the folder list's drop-down", lambda w: w.override and w.height > 10, 10)
     settle(session, 0.3)
     session.shot("folder-drop-down", popup)
     session.key("Home", *["Down"] * entry, "Return")
@@ -565,6 +588,8 @@ def place_first_thumbnail(session, main, grid_top, at, turn, name):
     """Picks the first thumbnail of the palette's grid, brings it to a point (Tab turns it) and places
     it there. Answers the screenshots before and after."""
     _, cells = wait_thumbnails(session, main, grid_top, f"{name}-folder")
+    # Tab and Esc go to the plan.
+    session.focus(main)
     session.click(cells[0].centre())
     session.move((at[0] - 40, at[1] - 40))
     session.move(at)

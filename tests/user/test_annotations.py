@@ -21,6 +21,17 @@ def room_points(picture, main_window):
 ZOOM_OUT_STEPS = 7
 
 
+def zoom(s, key, plan, from_picture, name):
+    """Presses a zoom key ZOOM_OUT_STEPS times, each time waiting for the plan to be drawn at the
+    new zoom (every step redraws it); answers the picture of the last."""
+    picture = from_picture
+    for step in range(1, ZOOM_OUT_STEPS + 1):
+        s.key(key)
+        picture = s.wait_picture(f"the plan is not drawn anew after {key} number {step}", name,
+                                 lambda p, last=picture: last.changed(p, plan)[1] is not None, 20)
+    return picture
+
+
 class Annotations(UserCase):
     def test_dimension_text_and_measurement(self):
         with self.session() as s:
@@ -70,20 +81,19 @@ class Annotations(UserCase):
             main_window = screens.start_to_plan(s)
             room = room_points(s.shot("plan"), main_window)
             self.assertIsNotNone(room, "the plan shows no room to write in")
-            screens.place_text(s, main_window, "ROOM", (room[0] + room[2] // 2, room[1] + room[3] // 2))
+            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+            screens.place_text(s, main_window, "ROOM", at)
             plan = screens.plan_box(s.shot("text"), main_window)
             # The text input ends, and a click on the empty plan leaves the text unselected.
             s.key("Escape")
             screens.settle(s, 0.5)
             s.click((plan[0] + 40, plan[1] + 40))
-            screens.settle(s)
+            plain = s.wait_picture("the text still shows selected", "text-unselected",
+                                   lambda p: not screens.pick_places(p, screens.around(at, 60)), 20)
 
             # 表示 > 縮小 (PageDown) until the text is far below a readable size.
             s.focus(main_window)
-            for _ in range(ZOOM_OUT_STEPS):
-                s.key("Next")
-                screens.settle(s, 0.5)
-            far = s.shot("zoomed-out")
+            far = zoom(s, "Next", plan, plain, "zoomed-out")
             s.key("ctrl+z")
             undone = s.wait_picture("zoomed out, the text leaves no mark where it lies", "text-undone",
                                     lambda p: far.changed(p, plan)[1] is not None, 20)
@@ -93,10 +103,9 @@ class Annotations(UserCase):
 
             # Back at the first zoom the text is drawn again, readable.
             s.key("ctrl+y")
-            for _ in range(ZOOM_OUT_STEPS):
-                s.key("Prior")
-                screens.settle(s, 0.5)
-            near = s.shot("zoomed-in")
+            redone = s.wait_picture("redo did not bring the text back", "text-redone",
+                                    lambda p: p.changed(undone, plan)[1] is not None, 20)
+            near = zoom(s, "Prior", plan, redone, "zoomed-in")
             s.key("ctrl+z")
             undone = s.wait_picture("zoomed in again, the text is not drawn", "zoomed-in-undone",
                                     lambda p: near.changed(p, plan)[1] is not None, 20)

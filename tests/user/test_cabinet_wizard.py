@@ -78,9 +78,13 @@ class CabinetWizard(UserCase):
             screens.own_catalogue(s)
             wizard = self.open_wizard(s, screens.start_to_plan(s))
             self.place_piece(s, wizard)
-            # Escape asks whether to end the wizard; Return answers yes.
+            # Escape asks whether to end the wizard; Return answers yes. The wizard's window, of
+            # a process of its own, shows without the keyboard: it gets it as from a window manager.
+            s.focus(wizard)
             s.key("Escape")
-            screens.settle(s, 1)
+            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            screens.settle(s, 0.5)
+            s.focus(question)
             s.key("Return")
             wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             self.assertTrue(s.program_running(), "the program ended with the wizard")
@@ -117,20 +121,23 @@ class CabinetWizard(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
             wizard = self.open_wizard(s, main_window)
             view, placed = self.place_piece(s, wizard)
-            # 次へ: the colour page; a colour of the first tab colours the cabinet in its view.
+            # 次へ: the colour page; a colour of the first tab colours the cabinet in its view. The
+            # wizard's window shows without the keyboard: it gets it as from a window manager.
+            s.focus(wizard)
             s.key("alt+n")
             colours = s.wait_picture("the colour page", "colour-page", lambda p: p.changed(placed)[0] > 0.05, 20)
             s.click(self.first_tile(wizard))
-            s.wait_picture("the cabinet coloured", "cabinet-coloured",
-                           lambda p: p.changed(colours, view)[0] > 0.02, 20)
+            coloured = s.wait_picture("the cabinet coloured", "cabinet-coloured",
+                                      lambda p: p.changed(colours, view)[0] > 0.02, 20)
             # 次へ: the finish page with its name field focused; 保存 (lower right) asks for the
             # file, proposing the name in the favourites folder, and Return takes it.
             s.key("alt+n")
-            screens.settle(s, 1)
+            s.wait_picture("the finish page", "finish-page-shown", lambda p: p.changed(coloured)[0] > 0.05, 20)
+            screens.settle(s, 0.5)
             s.type(PRODUCT)
             s.shot("finish-page")
             s.click((wizard.x + wizard.width * 81 // 100, wizard.y + wizard.height * 96 // 100))
-            dialog = wizard_window(s, wizard, "the save dialog", lambda w: w.width > 300)
+            dialog = wizard_window(s, wizard, "the save dialog", lambda w: not screens.passing(w) and w.width > 300)
             screens.settle(s, 1)
             s.shot("save-dialog", dialog)
             s.key("Return")

@@ -17,6 +17,8 @@ class Clipboard(UserCase):
             self.assertGreater(walls, 0, "the wizard's layout holds no walls")
 
             wall = screens.wall_across(before, room, "left")
+            # The closed save dialog may leave the keyboard nowhere: the plan gets it back.
+            s.focus(main_window)
             s.click(wall)
             screens.settle(s)
             s.key("ctrl+c")

@@ -19,6 +19,8 @@ WEB_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dat
 SOURCE_POINT = (100, 60)
 # The part the cases drag, in the catalogue.
 DESK = os.path.join("parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d")
+# The title of the progress window over a link's download, which shows before the note.
+DOWNLOAD_TITLE = "ダウンロード"
 
 
 def drag_in(s, path, target):
@@ -56,7 +58,9 @@ def web_server(root):
 
 def answer_note(s, main_window, what):
     """Waits for the program's note (a box smaller than the main window) and closes it."""
-    told = s.wait_window(what, lambda w: w.id != main_window.id and w.width < main_window.width // 2, 30)
+    told = s.wait_window(what, lambda w: w.id != main_window.id and w.width < main_window.width // 2
+                         and not screens.passing(w) and w.name != DOWNLOAD_TITLE, 30)
+    s.focus(told)
     s.key("Return")
     s.wait_gone(what, told)
 

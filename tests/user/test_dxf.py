@@ -131,7 +131,8 @@ class Dxf(UserCase):
 
             # The output dialog proposes 無題.dxf in the folder used last: Return takes it.
             screens.menu(s, main_window, "alt+f", "h")
-            dialog = s.wait_window("the DXF output dialog", lambda w: not screens.is_main(w) and w.width > 300, 30)
+            dialog = s.wait_window("the DXF output dialog", lambda w: not screens.is_main(w) and not screens.passing(w)
+                                   and w.width > 300, 30)
             screens.settle(s, 0.5)
             s.key("Return")
             s.wait_gone("the DXF output dialog to close", dialog, 30)
@@ -162,6 +163,8 @@ class Dxf(UserCase):
             screens.settle(s, 0.5)
             s.shot("dxf-layer-palette", palette)
             row = screens.template_box(palette, PALETTE_SIZE, PALETTE_FIRST_ROW)
+            # The palette shows without the keyboard: it gets it as from a window manager.
+            s.focus(palette)
             s.click((row[0] + row[2] // 2, row[1] + row[3] // 2))
             s.key("space")
             # Judged below the palette, which opens over the plan's middle.
@@ -177,7 +180,7 @@ class Dxf(UserCase):
             choose_file(s, main_window, "f", cut, "the DXF input dialog")
             message = s.wait_window("the message that the reading stopped",
                                     lambda w: w.width < 900 and w.height < 400 and not screens.is_main(w)
-                                    and w.name != "DXFレイヤパレット", 30)
+                                    and not screens.passing(w) and w.name != "DXFレイヤパレット", 30)
             s.shot("cut-message", message)
             s.key("Return")
             s.wait_gone("the message to close", message, 20)

@@ -17,7 +17,10 @@ class LargeLayout(UserCase):
             first = screens.stored_objects(screens.save_layout(s, main_window, "small.q3d"), "Wall")
             self.assertGreater(first, 0, "the wizard's layout holds no walls")
             plan = screens.plan_box(s.shot("plan"), main_window)
-            s.click((plan[0] + 10, plan[1] + 10))  # an empty place: the plan takes the keys
+            # The closed save dialog may leave the keyboard nowhere: the window gets it back, and
+            # a click on an empty place gives the plan the keys.
+            s.focus(main_window)
+            s.click((plan[0] + 10, plan[1] + 10))
             screens.settle(s)
             for _ in range(8):
                 for key in ("ctrl+a", "ctrl+c", "ctrl+v"):

@@ -95,7 +95,8 @@ class OfficeEdition(UserCase):
             screens.settle(s, 0.5)
             s.key("h")
             question = s.wait_window("the layer question", lambda w: w.id != main_window.id
-                                     and not screens.is_main(w) and w.width > 150 and w.name != TABLE_TITLE, 30)
+                                     and not screens.is_main(w) and not screens.passing(w) and w.width > 150
+                                     and w.name != TABLE_TITLE, 30)
             screens.settle(s, 0.5)
             s.shot("layer-question", question)
             s.key("Return")

@@ -32,7 +32,7 @@ class PartMove(UserCase):
     def open_move_dialog(self, s, main_window, thumbnail, by_key):
         """移動 from the thumbnail's menu, by its access key M or by a click on the item."""
         s.click(thumbnail.centre(), button=3)
-        menu = s.wait_window("the thumbnail's context menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
+        menu = s.wait_window("the thumbnail's context menu", lambda w: w.override and w.height > 100, 10)
         screens.settle(s, 0.5)
         s.shot("thumbnail-menu", menu)
         if by_key:
@@ -95,7 +95,7 @@ class PartMove(UserCase):
             cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "door-palette")[1]
             for attempt in ("first", "second"):
                 s.click(cells[0].centre(), button=3)
-                menu = s.wait_window(f"the {attempt} door menu", lambda w: not screens.is_main(w) and w.height > 100, 10)
+                menu = s.wait_window(f"the {attempt} door menu", lambda w: w.override and w.height > 100, 10)
                 screens.settle(s, 0.5)
                 s.shot(f"door-menu-{attempt}", menu)
                 s.key("Escape")

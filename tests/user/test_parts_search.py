@@ -23,8 +23,9 @@ class PartsSearch(UserCase):
             s.click(at)
             screens.settle(s, 0.5)
             s.key("alt+Return")
-            sheet = s.wait_window("the part's property sheet",
-                                  lambda w: w.id != main_window.id and not screens.is_main(w) and w.width > 300, 30)
+            # By its title: the part property window, which the thumbnail's pick brought up, may
+            # still show a moment.
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == "パーツのプロパティ", 30)
             screens.settle(s, 0.5)
             s.key("alt+k", "ctrl+a")
             s.type(MAKER)

@@ -100,7 +100,7 @@ class Pictures(UserCase):
             data = written(view_jpeg)
             done = s.wait_window("the message that the picture is saved",
                                  lambda w: w.width < 600 and w.height < 300 and w.id != frame.id
-                                 and not screens.is_main(w), 60)
+                                 and not screens.is_main(w) and not screens.passing(w), 60)
             s.shot("saved-message", done)
             s.key("Return")
             self.assertEqual(data[:2], b"\xff\xd8")

@@ -84,6 +84,22 @@ def count_near(picture, colour, box, tolerance=24):
     return count
 
 
+# The title of the box in which the progress window says that the upload is done.
+UPLOADED_TITLE = "エアリーサーバーへの登録"
+
+
+def close_upload_end(s):
+    """Waits for the progress window's last word, the box saying that the layout is registered
+    (which shows once the service has answered the upload), keeps its picture and closes it with
+    Return."""
+    done = s.wait_window("the box saying that the upload is done",
+                         lambda w: w.name.split(" — ")[0] == UPLOADED_TITLE, 60)
+    s.shot("uploaded", done)
+    s.focus(done)
+    s.key("Return")
+    s.wait_gone("the box saying that the upload is done to close", done)
+
+
 @contextlib.contextmanager
 def quillet_at_start(case, items=()):
     """The service stand-in (holding the items given) and Quillet started as the 3D window starts
@@ -164,8 +180,7 @@ class QuilletUpload(UserCase):
             self.assertEqual(sent["fields"]["user"], "taro")
             self.assertIn("file1", sent["files"])
             # The progress window's last word, then the start dialog again; closing it ends Quillet.
-            s.shot("uploaded")
-            s.key("Return")
+            close_upload_end(s)
             wait_until("the upload dialog to close",
                        lambda: find_window(s, "オープンエリアに登録する", quillet) is None, 30)
             s.focus(start)
@@ -321,7 +336,7 @@ class QuilletData(UserCase):
             s.key("Return")
             changed = wait_until("the change", lambda: requests_of(service, "setitempro"), 30)[-1]["fields"]
             self.assertEqual((changed["title"], changed["user"]), ("Meeting B", "taro"))
-            told = s.wait_window("the change's result", lambda w: w.id not in (start.id, data.id), 30)
+            told = s.wait_window("the change's result", lambda w: w.id not in (start.id, data.id, edit.id), 30)
             s.focus(told)
             s.key("Return")
             s.wait_gone("the change's result", told)
@@ -342,6 +357,8 @@ class QuilletData(UserCase):
             s.wait_picture("the list without the deleted item", "after-delete",
                            lambda p: colour_box(p, first["colour"], listed) and not colour_box(p, second["colour"], listed),
                            30)
+            # The closed question may leave the keyboard nowhere: the data dialog gets it back.
+            s.focus(data)
             s.key("Escape")
             s.wait_gone("the data dialog", data)
 
@@ -387,7 +404,7 @@ class QuilletData(UserCase):
             self.assertEqual(read_qr(shown.path).splitlines()[0], "AC100")
             press(s, qr, QR_SIZE, QR_SAVE)
             saved = os.path.join(s.profile, "home", "showroom.png")
-            screens.type_into_file_dialog(s, "the save dialog", saved)
+            screens.type_into_file_dialog(s, "the save dialog", saved, (start, data, folders, qr))
             wait_until("the saved QR code", lambda: os.path.exists(saved), 10)
             self.assertEqual(read_qr(saved), read_qr(shown.path))
             s.focus(qr)
@@ -418,8 +435,7 @@ class QuilletData(UserCase):
             s.key("Return")
             sent = wait_until("the upload", lambda: requests_of(service, "uploadpro"), 120)[-1]["fields"]
             self.assertEqual((sent["title"], sent["access_code"]), ("無題-1", "AC1001"))
-            s.shot("uploaded")
-            s.key("Return")
+            close_upload_end(s)
             s.wait_gone("the upload dialog", upload)
             s.focus(start)
             s.key("Escape")
@@ -438,8 +454,7 @@ class QuilletData(UserCase):
             sent = wait_until("the upload", lambda: requests_of(service, "upload"), 120)[-1]["fields"]
             self.assertEqual((sent["title"], sent["user"]), ("無題-1", "guest"))
             self.assertFalse(requests_of(service, "login"), "the free area asked for a sign-in")
-            s.shot("uploaded")
-            s.key("Return")
+            close_upload_end(s)
             s.wait_gone("the upload dialog", upload)
             # The free area's list: the seeded item deleted.
             s.focus(start)

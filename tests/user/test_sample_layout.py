@@ -97,7 +97,9 @@ class SampleLayout(UserCase):
             saved = screens.save_layout(s, main_window, "turned.q3d")
             self.assertEqual(screens.stored_objects(saved, "Group"), 0, "one desk was made a group")
 
-            # After its property sheet closes, the plan has the keys.
+            # After its property sheet closes, the plan has the keys. The save dialog before it
+            # may have left the keyboard nowhere: the window gets it back with the click.
+            s.focus(main_window)
             s.click(desk)
             s.key("alt+Return")
             sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)

@@ -11,10 +11,10 @@ START_MENU_USER_SERVICE = (423, 248)
 
 
 def close_box(s, what, others):
-    """Waits for a box other than the given windows to be painted, keeps its picture and closes it
-    with Return."""
+    """Waits for a box other than the given windows (and the menus) to be painted, keeps its
+    picture and closes it with Return."""
     known = {w.id for w in others}
-    box = s.wait_window(what, lambda w: w.id not in known and not screens.is_main(w)
+    box = s.wait_window(what, lambda w: w.id not in known and not screens.is_main(w) and not screens.passing(w)
                         and 100 < w.width < 700 and 40 < w.height < 400, 20)
     picture = s.wait_painted(what, what.replace(" ", "-"), box)
     s.focus(box)
@@ -29,8 +29,12 @@ class StartMenuAndWizard(UserCase):
             s.start_program()
             menu = screens.wait_start_menu(s)
             screens.settle(s, 0.5)
+            # The splash picture of the start may still show beside the menu: it is no box either.
+            shown = s.windows()
             s.click(menu.at(*START_MENU_USER_SERVICE))
-            close_box(s, "the no-page box of the start menu", [menu])
+            close_box(s, "the no-page box of the start menu", shown)
+            # The closed box may leave the keyboard nowhere: the menu gets it back.
+            s.focus(menu)
             s.key("Escape")
             s.wait_gone("the start menu to close", menu)
             main_window = screens.wait_main(s)

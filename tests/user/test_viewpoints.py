@@ -45,7 +45,8 @@ class ViewPoints(UserCase):
             screens.settle(s, 0.5)
             s.key("a")
             dialog = s.wait_window("the scene save dialog", lambda w: w.width > 300 and w.id != frame.id
-                                   and not screens.is_main(w) and not w.name.startswith(screens.WINDOW_3D), 30)
+                                   and not screens.is_main(w) and not screens.passing(w)
+                                   and not w.name.startswith(screens.WINDOW_3D), 30)
             screens.settle(s, 0.5)
             s.shot("scene-save-dialog", dialog)
             s.key("ctrl+a")

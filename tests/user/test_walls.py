@@ -61,15 +61,16 @@ class Walls(UserCase):
                                lambda p: before.changed(p, between)[0] > 0.005, 20)
 
             # 円: Escape in its size dialog starts nothing; 3000 by 3000 draws a circle of that size.
+            plain = s.shot("before-circle")
             screens.menu(s, main_window, "alt+t", "i")
             s.key("c")
-            dialog = s.wait_window("the circle's size dialog", lambda w: not screens.is_main(w) and w.width > 100)
+            dialog = s.wait_window("the circle's size dialog", lambda w: w.name == CIRCLE_DIALOG)
             s.key("Escape")
             s.wait_gone("the circle's size dialog to close", dialog)
             self.assertTrue(s.program_running(), "the program ended when the size dialog was cancelled")
             screens.menu(s, main_window, "alt+t", "i")
             s.key("c")
-            dialog = s.wait_window("the circle's size dialog", lambda w: not screens.is_main(w) and w.width > 100)
+            dialog = s.wait_window("the circle's size dialog", lambda w: w.name == CIRCLE_DIALOG)
             s.shot("circle-dialog", dialog)
             s.key("ctrl+a")
             s.type("3000")
@@ -79,8 +80,9 @@ class Walls(UserCase):
             s.wait_gone("the circle's size dialog to close", dialog)
             park = (main_window.x + main_window.width - 5, main_window.y + main_window.height // 2)
             s.move(park)
-            screens.settle(s, 0.5)
-            before = s.shot("circle-asked")
+            # The picture the circle is told from once the plan is drawn again where the dialog stood.
+            before = s.wait_picture("the plan to be drawn again where the size dialog stood", "circle-asked",
+                                    lambda p: p.changed(plain, dialog.box())[1] is None, 20)
             at = spot(0.5, 0.75)
             s.move((at[0] - 30, at[1] - 30))
             s.move(at)
@@ -96,6 +98,8 @@ class Walls(UserCase):
             # The edit tool bar's 選択 button shows the select mode that runs, and lets go of it
             # when the line input starts.
             selecting = s.shot("select-mode")
+            # The size dialog closed may have left the keyboard nowhere: the plan gets it back.
+            s.focus(main_window)
             s.key("ctrl+l")
             s.wait_picture("the 選択 button looks the same in the select mode and in the line input", "line-mode",
                            lambda p: selecting.changed(p, SELECT_BUTTON_AT(main_window))[0] > 0.05, 20)
@@ -123,6 +127,8 @@ class Walls(UserCase):
                              "the line drawn after the tab switch is not on the 床・壁 layer alone")
 
 
+# The title of the size dialog of ツール › 入力 › 円.
+CIRCLE_DIALOG = "円入力"
 # The 天井 layer's tab, and its palette's rectangle buttons for 天井 and 梁 (pixels from the palette's corner).
 LAYER_CEILING = 7
 CEILING_RECT_BUTTON, BEAM_RECT_BUTTON = (124, 91), (124, 212)

@@ -60,6 +60,8 @@ class Window3D(UserCase):
                                20)
                 s.key(close)
                 s.wait_gone(f"the help page to close by {close}", page, 20)
+            # The closed help page may leave the keyboard nowhere: the settings get it back.
+            s.focus(settings)
             s.key("Escape")
             s.wait_gone("the full-screen settings to close", settings, 20)
             self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone after the settings closed")
@@ -174,6 +176,8 @@ class Window3D(UserCase):
             s.key("Down", "Return")  # オブジェクト階層図, the menu's one item
             tree = s.wait_window("the object tree", lambda w: w.name == TREE, 20)
             screens.settle(s, 0.5)
+            # The tree shows without the keyboard: it gets it as from a window manager.
+            s.focus(tree)
             s.click(tree.at(40, 14))  # the root, then the whole tree opened below it
             s.key("asterisk")
             s.wait_picture("the tree shows no objects below the root, or no shapes under them", "object-tree",
@@ -195,7 +199,8 @@ class Window3D(UserCase):
                 screens.settle(s, 0.5)
                 s.key("Down", "Down", "Return")  # M3Dファイル読込, the menu's second item
                 dialog = wait_until("the model file dialog", lambda: next(
-                    (w for w in map(s.window_info, top_level_ids(s)) if w and w.id not in known and w.width > 300),
+                    (w for w in map(s.window_info, top_level_ids(s))
+                     if w and w.id not in known and not screens.passing(w) and w.width > 300),
                     None), 20)
                 screens.settle(s, 0.5)
                 s.shot("model-file-dialog", dialog)
