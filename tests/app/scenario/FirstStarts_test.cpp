@@ -94,6 +94,9 @@ bool HoldsModels(const QString& folder)
     return it.hasNext();
 }
 
+// How long the palette waits to be drawn, at most (ms): only a stuck palette takes this long.
+constexpr qint64 kDrawnWithin = 60000;
+
 // The number of colours of a widget's area as the X display shows it.
 int ColoursOnScreen(const QWidget& widget, const QRect& area)
 {
@@ -136,8 +139,8 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             program.SwitchLayer(spec.id);
         }
         // The palette shows its folders and its first thumbnails at once; the thumbnails are read on
-        // two threads, which a test machine running other suites beside this one can hold up for a
-        // few seconds.
+        // two threads, which a test machine running other suites beside this one can hold up for
+        // many seconds (half a minute seen under the sanitizers).
         QElapsedTimer clock;
         clock.start();
         CTitledPicsWnd* grid = palette->GetGrid();
@@ -145,7 +148,7 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             return grid && grid->GetCount() > 0 && grid->isVisible() && ColoursOnScreen(*grid->viewport(),
                                                                                grid->GetItemRect(0)) > 8;
         };
-        while (!drawn() && clock.elapsed() < 15000) {
+        while (!drawn() && clock.elapsed() < kDrawnWithin) {
             ThumbnailCache::Instance().WaitForIdle();
             Program::Settle(20);
         }
@@ -158,7 +161,7 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             EXPECT_FALSE(list->currentText().isEmpty());
             // The screen shows the list when the X server has drawn it, which a loaded machine delays.
             clock.restart();
-            while (ColoursOnScreen(*list, list->rect()) <= 2 && clock.elapsed() < 15000)
+            while (ColoursOnScreen(*list, list->rect()) <= 2 && clock.elapsed() < kDrawnWithin)
                 Program::Settle(20);
             EXPECT_GT(ColoursOnScreen(*list, list->rect()), 2) << "the folder list is drawn";
         } else {
