@@ -191,20 +191,29 @@ def next_page(session, page):
     session.wait_gone(f"the wizard page {page.name!r} to close", page)
 
 
-def menu(session, main, opening, item):
-    """Opens a menu of the main window by its key and chooses an item by its key."""
+def wait_menus(session, count, seconds=60):
+    """Waits until count menus are open (a menu of the bar and its submenus, windows that place
+    themselves)."""
+    wait_until(f"{count} menus to be open",
+               lambda: len([w for w in session.windows() if w.override]) >= count, seconds)
+
+
+def menu(session, main, opening, *items):
+    """Opens a menu of the main window by its key and chooses an item by its key; each further key
+    chooses in the submenu the one before opened, once it shows."""
     session.focus(main)
     session.key(opening)
-    settle(session, 0.5)
-    session.key(item)
+    for depth, item in enumerate(items, 1):
+        wait_menus(session, depth)
+        settle(session, 0.3)
+        session.key(item)
     settle(session, 0.5)
 
 
 def place_text(session, main, text, at):
     """ツール > 入力 > 文字...: the text dialog takes the words, then a click at a places the text
     (which stays selected)."""
-    menu(session, main, "alt+t", "i")
-    session.key("t")
+    menu(session, main, "alt+t", "i", "t")
     dialog = session.wait_window("the text dialog", lambda w: w.name == "文字", 30)
     settle(session, 0.5)
     session.type(text)

@@ -43,8 +43,7 @@ class Annotations(UserCase):
             x1 = room[0] + room[2] * 3 // 4
 
             # ツール > 入力 > 寸法線: the two measured points and the line's place above them.
-            screens.menu(s, main_window, "alt+t", "i")
-            s.key("d")
+            screens.menu(s, main_window, "alt+t", "i", "d")
             screens.settle(s, 0.5)
             s.click((x0, y0))
             s.click((x1, y0))

@@ -48,8 +48,7 @@ def edges_down(picture, x, top):
 class CabinetWizard(UserCase):
     def open_wizard(self, s, main_window):
         # ツール > インスタント パーツ作成ウィザード > キャビネット作成ウィザード
-        screens.menu(s, main_window, "alt+t", "j")
-        s.key("2")
+        screens.menu(s, main_window, "alt+t", "j", "2")
         wizard = wait_until("the cabinet wizard's window", lambda: find_wizard(s), 60)
         screens.settle(s, 2)
         return wizard

@@ -57,8 +57,7 @@ class Distribution(UserCase):
             records = os.path.join(home, "records")
             os.makedirs(records)
             record = os.path.join(records, "record.csv")
-            screens.menu(s, main_window, "alt+t", "b")
-            s.key("m")
+            screens.menu(s, main_window, "alt+t", "b", "m")
             screens.type_into_file_dialog(s, "the record's save dialog", record)
             self.close_record_message(s, main_window)
             self.assertTrue(os.path.exists(record) and os.path.getsize(record) > 0, "no record was written")
@@ -69,8 +68,7 @@ class Distribution(UserCase):
 
             # The next record's dialog starts in that folder: its proposed name, taken as it is,
             # lands there and not in the folder the program was started from.
-            screens.menu(s, main_window, "alt+t", "b")
-            s.key("m")
+            screens.menu(s, main_window, "alt+t", "b", "m")
             dialog = s.wait_window("the next record's save dialog", lambda w: not screens.is_main(w)
                                    and not screens.passing(w) and w.width > 300, 30)
             screens.settle(s, 0.5)
@@ -86,8 +84,7 @@ class Distribution(UserCase):
             os.remove(removed)
 
             # ツール > ディストリビューションウィザード > 改廃差分の作成
-            screens.menu(s, main_window, "alt+t", "b")
-            s.key("d")
+            screens.menu(s, main_window, "alt+t", "b", "d")
             # Under its file list the open dialog says which recorded list to choose: its text runs
             # where the file-type row of a dialog without the guidance leaves the field blank.
             dialog = s.wait_window("the record's open dialog", lambda w: not screens.is_main(w)

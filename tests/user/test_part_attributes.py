@@ -41,8 +41,7 @@ def read_rows(path):
 class PartAttributes(UserCase):
     def export(self, s, main_window, path):
         # ツール > パレットパーツ編集 > パーツ属性一括CSV出力
-        screens.menu(s, main_window, "alt+t", "m")
-        s.key("o")
+        screens.menu(s, main_window, "alt+t", "m", "o")
         screens.type_into_file_dialog(s, "the CSV export dialog", path)
         answer_completion(s, main_window, "the export's completion message")
         wait_until(f"the CSV file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 10)
@@ -70,8 +69,7 @@ class PartAttributes(UserCase):
             before = part_files(data)
 
             # ツール > パレットパーツ編集 > パーツ属性一括CSV入力
-            screens.menu(s, main_window, "alt+t", "m")
-            s.key("i")
+            screens.menu(s, main_window, "alt+t", "m", "i")
             screens.type_into_file_dialog(s, "the CSV import dialog", exported)
             answer_completion(s, main_window, "the import's completion message")
             after = part_files(data)

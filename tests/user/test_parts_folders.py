@@ -31,8 +31,7 @@ def centre(box):
 class FolderDialogs(UserCase):
     def open_folders(self, s, main_window):
         """ツール > パレットパーツ編集 > パーツフォルダの整理"""
-        screens.menu(s, main_window, "alt+t", "m")
-        s.key("c")
+        screens.menu(s, main_window, "alt+t", "m", "c")
         return s.wait_window("the parts folder dialog", lambda w: w.name == "パーツフォルダの整理", 20)
 
     def assert_catalogue_shown(self, s, main_window, how):

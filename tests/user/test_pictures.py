@@ -74,8 +74,7 @@ class Pictures(UserCase):
             # takes nothing, the scan button takes the test scanner's picture as the underlay.
             before = s.shot("before-scan")
             for scan in (False, True):
-                screens.menu(s, main_window, "alt+f", "u")
-                s.key("e")
+                screens.menu(s, main_window, "alt+f", "u", "e")
                 settings = s.wait_window("the scanner's settings", lambda w: w.name == "スキャン設定", 30)
                 screens.settle(s, 0.5)
                 s.shot("scan-settings", settings)

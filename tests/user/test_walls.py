@@ -62,14 +62,12 @@ class Walls(UserCase):
 
             # 円: Escape in its size dialog starts nothing; 3000 by 3000 draws a circle of that size.
             plain = s.shot("before-circle")
-            screens.menu(s, main_window, "alt+t", "i")
-            s.key("c")
+            screens.menu(s, main_window, "alt+t", "i", "c")
             dialog = s.wait_window("the circle's size dialog", lambda w: w.name == CIRCLE_DIALOG)
             s.key("Escape")
             s.wait_gone("the circle's size dialog to close", dialog)
             self.assertTrue(s.program_running(), "the program ended when the size dialog was cancelled")
-            screens.menu(s, main_window, "alt+t", "i")
-            s.key("c")
+            screens.menu(s, main_window, "alt+t", "i", "c")
             dialog = s.wait_window("the circle's size dialog", lambda w: w.name == CIRCLE_DIALOG)
             s.shot("circle-dialog", dialog)
             s.key("ctrl+a")

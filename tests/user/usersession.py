@@ -196,8 +196,10 @@ class Session:
     def start_display(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
+            # Without auto-repeat: a key that a crowded machine holds down between its press and
+            # release would otherwise come again, into whatever the first press opened.
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", "-r"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write)
         number = b""
