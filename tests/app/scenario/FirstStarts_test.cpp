@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -94,12 +93,11 @@ bool HoldsModels(const QString& folder)
     return it.hasNext();
 }
 
-// How long the palette waits to be drawn, at most (ms): only a stuck palette takes this long.
-constexpr qint64 kDrawnWithin = 60000;
-
-// The number of colours of a widget's area as the X display shows it.
-int ColoursOnScreen(const QWidget& widget, const QRect& area)
+// The number of colours of a widget's area as the X display shows it, once the widget has drawn
+// itself: the drawing and the grab go to the display over one connection, which it takes in order.
+int ColoursDrawn(QWidget& widget, const QRect& area)
 {
+    widget.repaint();
     const QPoint at = widget.mapToGlobal(area.topLeft());
     const QImage shot =
         QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), area.width(), area.height()).toImage();
@@ -109,6 +107,11 @@ int ColoursOnScreen(const QWidget& widget, const QRect& area)
             colours.insert(shot.pixel(x, y));
     return int(colours.size());
 }
+
+// Rounds of reading and drawing the palette's first thumbnails: a drawing asks for the visible
+// thumbnails, the readers' end lets the next drawing show them. More rounds than that only
+// guard against a thumbnail that is never shown.
+constexpr int kDrawingRounds = 10;
 
 // Whether the folder has sub-folders: the palette's first folder list names them.
 bool HasSubFolders(const QString& folder)
@@ -139,31 +142,24 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
             program.SwitchLayer(spec.id);
         }
         // The palette shows its folders and its first thumbnails at once; the thumbnails are read on
-        // two threads, which a test machine running other suites beside this one can hold up for
-        // many seconds (half a minute seen under the sanitizers).
-        QElapsedTimer clock;
-        clock.start();
+        // two threads, however long a busy machine makes them take.
         CTitledPicsWnd* grid = palette->GetGrid();
         const auto drawn = [&] {
-            return grid && grid->GetCount() > 0 && grid->isVisible() && ColoursOnScreen(*grid->viewport(),
-                                                                               grid->GetItemRect(0)) > 8;
+            return grid && grid->GetCount() > 0 && grid->isVisible() && ColoursDrawn(*grid->viewport(),
+                                                                             grid->GetItemRect(0)) > 8;
         };
-        while (!drawn() && clock.elapsed() < kDrawnWithin) {
+        for (int round = 0; round < kDrawingRounds && !drawn(); ++round) {
             ThumbnailCache::Instance().WaitForIdle();
             Program::Settle(20);
         }
         EXPECT_TRUE(palette->isVisible());
-        const QComboBox* list = palette->GetFolderList(0);
+        QComboBox* list = palette->GetFolderList(0);
         ASSERT_TRUE(list);
         EXPECT_TRUE(list->isVisible());
         if (HasSubFolders(folder)) {
             EXPECT_GT(list->count(), 0);
             EXPECT_FALSE(list->currentText().isEmpty());
-            // The screen shows the list when the X server has drawn it, which a loaded machine delays.
-            clock.restart();
-            while (ColoursOnScreen(*list, list->rect()) <= 2 && clock.elapsed() < kDrawnWithin)
-                Program::Settle(20);
-            EXPECT_GT(ColoursOnScreen(*list, list->rect()), 2) << "the folder list is drawn";
+            EXPECT_GT(ColoursDrawn(*list, list->rect()), 2) << "the folder list is drawn";
         } else {
             EXPECT_FALSE(list->isEnabled()) << "a catalogue without folders leaves nothing to choose";
         }
@@ -174,7 +170,7 @@ TEST_F(OnScreen, EveryCataloguePaletteShowsItsFoldersAndThumbnails)
         EXPECT_GE(grid->mapTo(dock, QPoint(0, grid->height())).y(), dock->height() - 40)
             << "the grid reaches down to the dock's bottom";
         ASSERT_GT(grid->GetCount(), 0);
-        EXPECT_GT(ColoursOnScreen(*grid->viewport(), grid->GetItemRect(0)), 8) << "the first thumbnail is drawn";
+        EXPECT_GT(ColoursDrawn(*grid->viewport(), grid->GetItemRect(0)), 8) << "the first thumbnail is drawn";
         if (HasFailure())
             scenario::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                                   QStringLiteral("palette-%1.png").arg(int(spec.id)));
