@@ -52,6 +52,14 @@ def passing(window):
     return window.override or window.name == PROPERTY_WINDOW
 
 
+def wait_dialog(session, what, others=(), seconds=30):
+    """Waits for a dialog of the program at least a file dialog's width: not the main window, none
+    of the windows that show for a moment, and none of others (windows that stood before)."""
+    known = {w.id for w in others}
+    return session.wait_window(what, lambda w: not is_main(w) and not passing(w) and w.id not in known
+                               and w.width > 300, seconds)
+
+
 def wait_main(session, seconds=60):
     return session.wait_window("the main window", is_main, seconds)
 
@@ -191,11 +199,13 @@ def next_page(session, page):
     session.wait_gone(f"the wizard page {page.name!r} to close", page)
 
 
-def wait_menus(session, count, seconds=60):
+def wait_menus(session, count, seconds=60, windows=None):
     """Waits until count menus are open (a menu of the bar and its submenus, windows that place
-    themselves)."""
-    wait_until(f"{count} menus to be open",
-               lambda: len([w for w in session.windows() if w.override]) >= count, seconds)
+    themselves) or the program has ended; windows: what lists the program's windows, if not the
+    session. A crowded machine has been seen to take over 20 s to open one."""
+    windows = windows or session.windows
+    return wait_until(f"{count} menus to be open", lambda: len([w for w in windows() if w.override]) >= count
+                      or not session.program_running(), seconds)
 
 
 def menu(session, main, opening, *items):
@@ -327,9 +337,7 @@ def type_into_file_dialog(session, what, path, others=()):
     """Types a path into the name field of the file dialog the last command opened and confirms it.
     others: the windows that stood before the command (besides the main window), none of them the
     dialog."""
-    known = {w.id for w in others}
-    dialog = session.wait_window(what, lambda w: not is_main(w) and not passing(w) and w.id not in known
-                                 and w.width > 300, 30)
+    dialog = wait_dialog(session, what, others)
     settle(session, 0.5)
     session.shot(what.replace(" ", "-"), dialog)
     session.key("ctrl+a")

@@ -286,11 +286,9 @@ class Sweep:
         self.s.x("xdotool", "key", "--delay", "80", *keys)
         time.sleep(0.1)
 
-    def wait_menus(self, count, seconds=60):
-        """Waits until count menus are open (the menu bar's and its submenus). A machine running
-        many cases at once on few cores has been seen to take over 20 s to open one."""
-        return wait_until(f"{count} menus to be open", lambda: len([w for w in self.extra_windows() if w.override])
-                          >= count or not self.s.program_running(), seconds)
+    def wait_menus(self, count):
+        """Waits until count menus are open (the menu bar's and its submenus)."""
+        return screens.wait_menus(self.s, count, windows=self.extra_windows)
 
     def probe(self, seconds=40):
         """The program answers: Alt+H opens its Help menu, Escape closes it again. Answers the

@@ -69,8 +69,7 @@ class Distribution(UserCase):
             # The next record's dialog starts in that folder: its proposed name, taken as it is,
             # lands there and not in the folder the program was started from.
             screens.menu(s, main_window, "alt+t", "b", "m")
-            dialog = s.wait_window("the next record's save dialog", lambda w: not screens.is_main(w)
-                                   and not screens.passing(w) and w.width > 300, 30)
+            dialog = screens.wait_dialog(s, "the next record's save dialog")
             screens.settle(s, 0.5)
             s.key("Return")
             s.wait_gone("the next record's save dialog to close", dialog, 30)
@@ -87,8 +86,7 @@ class Distribution(UserCase):
             screens.menu(s, main_window, "alt+t", "b", "d")
             # Under its file list the open dialog says which recorded list to choose: its text runs
             # where the file-type row of a dialog without the guidance leaves the field blank.
-            dialog = s.wait_window("the record's open dialog", lambda w: not screens.is_main(w)
-                                   and not screens.passing(w) and w.width > 300, 30)
+            dialog = screens.wait_dialog(s, "the record's open dialog")
             s.wait_picture("the guidance under the file list", "record-open-dialog",
                                    lambda p: dark_share(p, (int(0.47 * p.width), p.height - 32, int(0.22 * p.width), 16))
                                    > 0.02, 20, dialog)

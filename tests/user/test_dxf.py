@@ -131,8 +131,7 @@ class Dxf(UserCase):
 
             # The output dialog proposes 無題.dxf in the folder used last: Return takes it.
             screens.menu(s, main_window, "alt+f", "h")
-            dialog = s.wait_window("the DXF output dialog", lambda w: not screens.is_main(w) and not screens.passing(w)
-                                   and w.width > 300, 30)
+            dialog = screens.wait_dialog(s, "the DXF output dialog")
             screens.settle(s, 0.5)
             s.key("Return")
             s.wait_gone("the DXF output dialog to close", dialog, 30)

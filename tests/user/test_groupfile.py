@@ -23,8 +23,7 @@ class GroupFiles(UserCase):
             screens.menu(s, main_window, "alt+e", "l")  # すべて選択
             path = os.path.join(s.profile, "home", "room.q3p")
             screens.menu(s, main_window, "alt+e", "b")  # グループ登録
-            dialog = s.wait_window("the group save dialog", lambda w: not screens.is_main(w)
-                                   and not screens.passing(w) and w.width > 300, 30)
+            dialog = screens.wait_dialog(s, "the group save dialog")
             screens.settle(s, 0.5)
             s.shot("save-dialog", dialog)
             s.key("ctrl+a")
@@ -39,8 +38,7 @@ class GroupFiles(UserCase):
             s.wait_picture("the plan emptied", "deleted", lambda p: screens.dark_box(p, plan) is None, 20)
 
             screens.menu(s, main_window, "alt+e", "h")  # グループ読込
-            dialog = s.wait_window("the group open dialog", lambda w: not screens.is_main(w)
-                                   and not screens.passing(w) and w.width > 300, 30)
+            dialog = screens.wait_dialog(s, "the group open dialog")
             screens.settle(s, 0.5)
             empty = s.shot("open-dialog", dialog)
             s.type("room.q3p")

@@ -40,8 +40,7 @@ class Island(UserCase):
             # 編集 > 島パターンの新規登録 (the palette's own menu offers the same item).
             screens.menu(s, main_window, "alt+e", "w")
             s.shot("registering")
-            dialog = s.wait_window("the registration dialog", lambda w: not screens.is_main(w) and not screens.passing(w)
-                                   and w.width > 300, 20)
+            dialog = screens.wait_dialog(s, "the registration dialog", seconds=20)
             screens.settle(s)
             s.shot("registration", dialog)
             s.type("ISLAND1")

@@ -22,8 +22,7 @@ def save_table_as_csv(s, table, path, details=None):
     s.key("alt+f")
     screens.settle(s, 0.5)
     s.key("a")
-    dialog = s.wait_window("the CSV save dialog", lambda w: w.id != table.id and not screens.is_main(w)
-                           and not screens.passing(w) and w.width > 300, 30)
+    dialog = screens.wait_dialog(s, "the CSV save dialog", [table])
     screens.settle(s, 0.5)
     if details:
         s.key("alt+d")  # 詳細設定
