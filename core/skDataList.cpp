@@ -7,10 +7,12 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
+#include "platform/classlib/Workers.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,75 @@ std::vector<std::uint32_t> presentEntries(const CCompoundStorage& storage, std::
     }
     std::sort(indexes.begin(), indexes.end());
     return indexes;
+}
+
+// The object of the entry, or null when no class reads it.
+std::unique_ptr<skData> readEntry(CCompoundStorage& storage, std::uint32_t index)
+{
+    if (!storage.OpenStorage(entryName(index)))
+        return nullptr;
+    std::unique_ptr<skData> object;
+    if (ClassWords::Factory factory = findClassWord(storage))
+        object.reset(factory());
+    if (object && object->LoadSaveOle(storage, false, -1)) {
+        if (auto* primitive = dynamic_cast<skPrimitive*>(object.get()); primitive && primitive->m_layer == kRetiredLayer)
+            primitive->m_layer = kRetiredLayerTarget;
+    } else {
+        object.reset();
+    }
+    skData::CommitAndLeave(storage);
+    return object;
+}
+
+// A large list is read by a few threads, each in a cursor of its own, a part of the entries at a
+// time in their order, so that they follow the tree's reading where it is still going on. Each
+// object reads only itself; they are listed in order once all are read.
+constexpr std::size_t kEntriesPerPart = 128;
+constexpr std::size_t kEntriesForWorkers = 16 * kEntriesPerPart;
+constexpr unsigned kMaxReaders = 4;
+
+struct ReadEntries
+{
+    // In the entries' order, null for each entry no class reads; they end before the entry that threw.
+    std::vector<std::unique_ptr<skData>> objects;
+    std::exception_ptr error; // what reading the first entry that threw threw
+};
+
+ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32_t>& entries)
+{
+    std::vector<std::unique_ptr<skData>> objects(entries.size());
+    const std::size_t parts = (entries.size() + kEntriesPerPart - 1) / kEntriesPerPart;
+    const unsigned readers =
+        entries.size() < kEntriesForWorkers ? 1 : std::min(kMaxReaders, platform::classlib::UsableCores());
+    std::vector<CCompoundStorage> cursors;
+    for (unsigned reader = 1; reader < readers; ++reader)
+        cursors.push_back(storage.ReaderForAnotherThread());
+    // Where each part stopped short, and why.
+    struct Failure
+    {
+        std::size_t entry = 0;
+        std::exception_ptr error;
+    };
+    std::vector<Failure> failures(parts);
+    platform::classlib::RunInParts(parts, readers, [&](std::size_t part, unsigned reader) {
+        CCompoundStorage& cursor = reader == 0 ? storage : cursors[reader - 1];
+        const std::size_t end = std::min(entries.size(), (part + 1) * kEntriesPerPart);
+        for (std::size_t entry = part * kEntriesPerPart; entry < end; ++entry) {
+            try {
+                objects[entry] = readEntry(cursor, entries[entry]);
+            } catch (...) {
+                failures[part] = {entry, std::current_exception()};
+                return;
+            }
+        }
+    });
+    for (const Failure& failure : failures) {
+        if (failure.error) {
+            objects.resize(failure.entry);
+            return {std::move(objects), failure.error};
+        }
+    }
+    return {std::move(objects), nullptr};
 }
 
 } // namespace
@@ -136,22 +207,15 @@ void skDataList::LoadEntries(CCompoundStorage& storage)
     // The count comes from the file: only the entries present are visited,
     // in the order of their numbers, so a wild count cannot make the walk run on.
     const std::vector<std::uint32_t> present = presentEntries(storage, count);
-    for (std::uint32_t i : present) {
-        if (!storage.OpenStorage(entryName(i)))
-            continue;
-        std::unique_ptr<skData> object;
-        if (ClassWords::Factory factory = findClassWord(storage))
-            object.reset(factory());
-        if (object && object->LoadSaveOle(storage, false, -1)) {
-            if (auto* primitive = dynamic_cast<skPrimitive*>(object.get());
-                primitive && primitive->m_layer == kRetiredLayer)
-                primitive->m_layer = kRetiredLayerTarget;
+    ReadEntries read = readEntries(storage, present);
+    for (std::unique_ptr<skData>& object : read.objects) {
+        if (object)
             m_objects.AddTail(object.release());
-        } else {
+        else
             ++m_loadReport.unreadableEntries;
-        }
-        skData::CommitAndLeave(storage);
     }
+    if (read.error)
+        std::rethrow_exception(read.error);
     // Without "Stored" (older files) the live entries end at the last one present:
     // gaps before it are lost entries, what the count holds beyond it was deleted.
     std::uint32_t stored = present.empty() ? 0 : present.back() + 1;

@@ -57,6 +57,17 @@ bool CCompoundStorage::OpenOnHGlobal(const MemoryBlockPtr& block, TreeReading re
     return attach(block, false, reading);
 }
 
+CCompoundStorage CCompoundStorage::ReaderForAnotherThread() const
+{
+    CCompoundStorage reader;
+    reader.m_current = m_current ? m_current->ForAnotherThread() : nullptr;
+    reader.m_mode = StgmRead;
+    reader.m_version = m_version;
+    reader.m_flag = m_flag;
+    reader.m_extra = m_extra;
+    return reader;
+}
+
 std::uint32_t CCompoundStorage::GetSize()
 {
     if (!m_lockBytes)

@@ -48,6 +48,9 @@ public:
     // when it was not read whole.
     bool OpenOnHGlobal(const MemoryBlockPtr& block,
                        platform::storage::TreeReading reading = platform::storage::TreeReading::Whole);
+    // A cursor in the current storage of the same image, which only reads, for a reader on another
+    // thread. It must not leave the storage it starts in, and must go before the image is closed.
+    CCompoundStorage ReaderForAnotherThread() const;
     // Size in bytes of the image (low 32 bits); 0 without an image.
     std::uint32_t GetSize();
 

@@ -1,12 +1,11 @@
 #include "platform/gdi/BandedPaint.h"
 
+#include "platform/classlib/Workers.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/gdi/PaintingThreads.h"
 
 #include <QHash>
 #include <QImage>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -378,16 +377,6 @@ private:
     PaintingJob m_job;
 };
 
-// The cores this process may run on: fewer than the machine's when it is pinned.
-unsigned usableCores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return unsigned(CPU_COUNT(&cores));
-    return std::thread::hardware_concurrency();
-}
-
 } // namespace
 
 void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& paint)
@@ -395,7 +384,7 @@ void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& 
     auto* target = dynamic_cast<PainterDC*>(&dc);
     QImage* image = target ? target->OwnImage() : nullptr;
     // The drawing code keeps one core; the others paint.
-    const int painters = int(std::min(kMaxThreads, usableCores())) - 1;
+    const int painters = int(std::min(kMaxThreads, platform::classlib::UsableCores())) - 1;
     if (!image || painters < 1 || image->height() < 2 * kMinBandHeight || image->depth() < 8 ||
         image->devicePixelRatio() != 1.0) {
         paint(dc);

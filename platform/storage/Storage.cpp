@@ -82,6 +82,14 @@ HRESULT Storage::openOrCreateElement(QStringView name, Mode mode, std::shared_pt
     return StgOk;
 }
 
+std::shared_ptr<Storage> Storage::ForAnotherThread() const
+{
+    // A count of its own, which holds the file for as long as it counts a handle. The handle only
+    // reads: changes, and the root's commit, are the file's own thread's.
+    std::shared_ptr<CompoundFile> file(m_file.get(), [held = m_file](CompoundFile*) {});
+    return std::make_shared<Storage>(std::move(file), m_node, false);
+}
+
 HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
 {
     return createElement<Storage, StorageNode>(name, mode, out);

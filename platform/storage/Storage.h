@@ -52,6 +52,11 @@ public:
     std::vector<ElementInfo> EnumElements() const;
 
     const std::shared_ptr<CompoundFile>& file() const { return m_file; }
+    // A handle that only reads this storage, for a reader on another thread. Every handle holds the
+    // file, and the handles opened through this one count their hold apart from those of other
+    // threads: readers on several threads would otherwise take turns at one count for every
+    // element they open.
+    std::shared_ptr<Storage> ForAnotherThread() const;
 
 private:
     HRESULT checkUsable(QStringView name, Mode mode) const;

@@ -11,10 +11,10 @@ namespace platform::storage {
 
 const Element* StorageNode::find(QStringView name) const
 {
-    if (m_lastFound != children.end()) {
-        const auto next = std::next(m_lastFound);
+    if (const auto last = m_lastFound.load(std::memory_order_relaxed); last != children.end()) {
+        const auto next = std::next(last);
         if (next != children.end() && sameElementName(next->first.view(), name)) {
-            m_lastFound = next;
+            m_lastFound.store(next, std::memory_order_relaxed);
             return &next->second;
         }
     }
@@ -22,7 +22,7 @@ const Element* StorageNode::find(QStringView name) const
     const auto it = key ? children.find(*key) : children.end();
     if (it == children.end())
         return nullptr;
-    m_lastFound = it;
+    m_lastFound.store(it, std::memory_order_relaxed);
     return &it->second;
 }
 
@@ -108,7 +108,7 @@ bool StorageNode::remove(QStringView name)
     if (it == children.end())
         return false;
     markRemoved(it->second);
-    m_lastFound = children.end();
+    m_lastFound.store(children.end(), std::memory_order_relaxed);
     children.erase(it);
     return true;
 }

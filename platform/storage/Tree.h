@@ -58,8 +58,9 @@ struct StorageNode {
 
 private:
     // The child found last: a reader asks for a list's elements one after another, and the one
-    // after it is tried before the whole map.
-    mutable Children::const_iterator m_lastFound = children.end();
+    // after it is tried before the whole map. Readers on several threads may share a storage; each
+    // then finds its own elements, whichever found last.
+    mutable std::atomic<Children::const_iterator> m_lastFound{children.end()};
 };
 
 template <class Make> Element* StorageNode::findOrAdd(QStringView name, Make make, bool& added)

@@ -54,6 +54,7 @@ HRESULT TreeBuilding::waitFor(const StorageNode& node)
 
 HRESULT TreeBuilding::finish()
 {
+    const std::lock_guard lock(m_finishing);
     if (m_thread.joinable())
         m_thread.join();
     return m_result;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/storage/CfbReader.h"
@@ -24,7 +25,8 @@ public:
 
     // Waits until the storage's elements are in: StgOk, or why they never will be.
     HRESULT waitFor(const StorageNode& node);
-    // Waits for the whole tree: StgOk, or why it was not read whole.
+    // Waits for the whole tree: StgOk, or why it was not read whole. Readers on several threads
+    // may wait at once.
     HRESULT finish();
     // Has the building stop at the next storage; finish() then tells.
     void stop() { m_control.stop = true; }
@@ -34,6 +36,7 @@ private:
     TreeBuildControl m_control;
     HRESULT m_result = StgOk; // the thread's, once it has ended
     std::thread m_thread;
+    std::mutex m_finishing; // one reader joins the thread, the others wait for it
 };
 
 } // namespace platform::storage

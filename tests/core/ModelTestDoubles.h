@@ -23,6 +23,7 @@
 #include <QList>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <utility>
@@ -168,7 +169,7 @@ class TestShape : public skPrimitive
 {
     TESSARO_DECLARE_SERIAL(TestShape)
 public:
-    static inline int liveCount = 0;
+    static inline std::atomic<int> liveCount = 0; // shapes are read on several threads
 
     TestShape() { ++liveCount; }
     TestShape(std::int32_t layer, std::int32_t value) : skPrimitive(layer, 0), value(value) { ++liveCount; }

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
 using namespace modeltest;
 
 namespace {
@@ -249,6 +254,48 @@ void writeCountFarBeyondEntries(CCompoundStorage& cs, const char16_t* entry, con
     cs.LeaveStorage();
 }
 
+// The image of a list of shapes valued by their entry, but for the odd entries: each of those
+// holds only a storage of the word given, or is missing where the word is null.
+QByteArray listImage(std::uint32_t entries, const std::map<std::uint32_t, const char16_t*>& odd)
+{
+    Image image;
+    image.cs.CreateStorage(u"DataList");
+    skData::OpenStream(image.cs, u"Size", true)->WriteUInt32(entries);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const auto word = odd.find(i);
+        if (word != odd.end() && !word->second)
+            continue;
+        image.cs.CreateStorage(QStringLiteral("Data.%1").arg(i));
+        if (word != odd.end()) {
+            image.cs.CreateStorage(word->second);
+            image.cs.LeaveStorage();
+        } else {
+            TestShape shape(4, std::int32_t(i));
+            shape.LoadSaveOle(image.cs, true, -1);
+        }
+        image.cs.LeaveStorage();
+    }
+    image.cs.LeaveStorage();
+    return image.Bytes();
+}
+
+std::vector<std::int32_t> valuesOf(const skDataList& list)
+{
+    std::vector<std::int32_t> values;
+    for (skData* object : objectsOf(list)) {
+        const auto* shape = dynamic_cast<TestShape*>(object);
+        values.push_back(shape ? shape->value : -1);
+    }
+    return values;
+}
+
+// A shape whose reading fails by throwing.
+class ThrowingShape : public TestShape
+{
+public:
+    bool LoadSaveOle(CCompoundStorage&, bool, int) override { throw std::runtime_error("unreadable"); }
+};
+
 } // namespace
 
 TEST(skDataList, StorageCountsAllAndStoresTheLive)
@@ -380,6 +427,60 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
         EXPECT_EQ(report.unreadableEntries, c.unreadable) << c.what;
         EXPECT_EQ(list.GetCount(), qsizetype(c.loaded)) << c.what;
         EXPECT_EQ(image.cs.m_depth, 0) << c.what;
+    }
+}
+
+// A list long enough to be read on several threads: its objects come in the order of their entries
+// and its damaged entries are skipped and counted, whether its tree was read before or is read
+// alongside; what an entry's reading throws is thrown once the entries before it are listed.
+TEST(skDataList, ALongListIsReadInTheOrderOfItsEntries)
+{
+    ModelFixture fixture;
+    ClassWords::ScopedRegistration throwing(u"Zone", []() -> skData* { return new ThrowingShape; });
+    constexpr std::uint32_t kEntries = 3000;
+    const std::map<std::uint32_t, const char16_t*> damaged{{7, u"Sofa"}, {1600, u"Polyline"}, {2500, nullptr}};
+    std::vector<std::int32_t> expected;
+    for (std::uint32_t i = 0; i < kEntries; ++i) {
+        if (!damaged.contains(i))
+            expected.push_back(std::int32_t(i));
+    }
+    struct Case
+    {
+        const char* what;
+        std::map<std::uint32_t, const char16_t*> odd;
+        platform::storage::TreeReading reading;
+        std::uint32_t throwsAt = kEntries; // none
+    };
+    std::map<std::uint32_t, const char16_t*> throwing2100 = damaged;
+    throwing2100[2100] = u"Zone";
+    const Case cases[] = {
+        {"read before", damaged, platform::storage::TreeReading::Whole},
+        {"read alongside", damaged, platform::storage::TreeReading::Alongside},
+        {"an entry that throws", throwing2100, platform::storage::TreeReading::Alongside, 2100},
+    };
+    const int shapesBefore = TestShape::liveCount;
+    for (const Case& c : cases) {
+        CCompoundStorage cs;
+        ASSERT_TRUE(cs.OpenOnHGlobal(platform::storage::MemoryBlock::fromBytes(listImage(kEntries, c.odd)), c.reading))
+            << c.what;
+        cs.m_version = 103;
+        {
+            skDataList list;
+            if (c.throwsAt < kEntries) {
+                EXPECT_THROW(list.LoadSaveOle(cs, false, 0), std::runtime_error) << c.what;
+                std::vector<std::int32_t> before(expected.begin(), std::find(expected.begin(), expected.end(), 2100));
+                EXPECT_EQ(valuesOf(list), before) << c.what;
+            } else {
+                EXPECT_TRUE(list.LoadSaveOle(cs, false, 0)) << c.what;
+                EXPECT_EQ(valuesOf(list), expected) << c.what;
+                EXPECT_EQ(list.GetLoadReport().missingEntries, 1u) << c.what;
+                EXPECT_EQ(list.GetLoadReport().unreadableEntries, 2u) << c.what;
+                EXPECT_EQ(cs.m_depth, 0) << c.what;
+            }
+        }
+        EXPECT_EQ(TestShape::liveCount, shapesBefore) << c.what << ": every shape read is listed or deleted";
+        cs.Close();
+        EXPECT_EQ(cs.m_result, platform::storage::StgOk) << c.what;
     }
 }
 

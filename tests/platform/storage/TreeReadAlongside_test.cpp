@@ -1,10 +1,12 @@
 // A large file's tree read on a thread of its own while its caller goes through it: every element
 // is there in whatever order it is asked for, a storage found broken fails its own reading and the
-// root's commit, a change waits for the whole tree, and a file closed early stops the reading.
+// root's commit, readers on several threads each find what they ask for, a change waits for the
+// whole tree, and a file closed early stops the reading.
 // Under the address sanitizer a tree used after it was freed, or freed while read, fails these.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/storage/CompoundFile.h"
@@ -115,6 +117,69 @@ TEST(TreeReadAlongside, AStorageFoundBrokenFailsItsReadingAndTheRootsCommit)
     // No change is taken into a tree not read whole, and the commit says so.
     EXPECT_EQ(root->CreateStream(u"New", StgmReadWrite, stream), StgDocFileCorrupt);
     EXPECT_EQ(root->Commit(), StgDocFileCorrupt);
+}
+
+// Readers on four threads share the list, each through a handle of its own, every fourth entry
+// each, while the tree is still being read. A storage found broken fails its own reading and that of
+// the storages not read by then: the last entry, or an early one, when every reader finds the
+// reading failed at once.
+TEST(TreeReadAlongside, ReadersOnSeveralThreadsEachFindWhatTheyAskFor)
+{
+    const storage_test::Flat flat = largeListing();
+    const QByteArray whole = storage_test::imageOf(flat);
+    struct Case
+    {
+        const char* what;
+        int broken; // the entry, or -1
+    };
+    for (const Case c : {Case{"whole", -1}, Case{"the last broken", Entries - 1}, Case{"an early one broken", 5}}) {
+        const QByteArray image = c.broken < 0 ? whole : withBrokenStorage(whole, QStringLiteral("Data.%1").arg(c.broken));
+        const std::shared_ptr<Storage> root = openAlongside(image, StgmRead);
+        ASSERT_TRUE(root);
+        std::shared_ptr<Storage> list;
+        ASSERT_EQ(root->OpenStorage(u"List", StgmRead, list), StgOk);
+        constexpr int Readers = 4;
+        std::vector<storage_test::Flat> seen(Readers);
+        std::vector<std::vector<int>> failed(Readers);
+        std::vector<std::thread> threads;
+        for (int reader = 0; reader < Readers; ++reader) {
+            threads.emplace_back([&, reader, mine = list->ForAnotherThread()] {
+                for (int i = reader; i < Entries; i += Readers) {
+                    const QString name = QStringLiteral("Data.%1").arg(i);
+                    std::shared_ptr<Storage> entry;
+                    std::shared_ptr<Stream> stream;
+                    QByteArray bytes;
+                    if (mine->OpenStorage(name, StgmRead, entry) != StgOk ||
+                        entry->OpenStream(u"Part", StgmRead, stream) != StgOk ||
+                        !stream->ReadBytes(stream->Size(), bytes)) {
+                        failed[std::size_t(reader)].push_back(i);
+                        continue;
+                    }
+                    seen[std::size_t(reader)][QStringLiteral("List/%1/Part").arg(name)] = bytes;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        int found = 0;
+        for (const storage_test::Flat& mine : seen) {
+            for (const auto& [path, bytes] : mine) {
+                EXPECT_EQ(bytes, flat.at(path)) << c.what << ": " << path.toStdString();
+                ++found;
+            }
+        }
+        if (c.broken < 0) {
+            EXPECT_EQ(found, Entries) << c.what;
+        } else {
+            const std::vector<int>& theirs = failed[std::size_t(c.broken % Readers)];
+            EXPECT_NE(std::find(theirs.begin(), theirs.end(), c.broken), theirs.end()) << c.what;
+        }
+        EXPECT_EQ(root->Commit(), c.broken < 0 ? StgOk : StgDocFileCorrupt) << c.what;
+        // A handle for another thread only reads.
+        std::shared_ptr<Stream> created;
+        EXPECT_NE(list->ForAnotherThread()->CreateStream(u"New", StgmReadWrite, created), StgOk) << c.what;
+    }
+    waitForTreeReleases();
 }
 
 TEST(TreeReadAlongside, AChangeWaitsForTheWholeTreeAndIsWrittenWithIt)
