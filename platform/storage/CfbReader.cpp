@@ -409,12 +409,15 @@ void CfbTreeReader::Reader::build(TreeBuildControl* control)
             if (control && control->stop.load(std::memory_order_relaxed))
                 fail("the file was closed before its directory was read", StgReverted);
             // The storage waited for goes first; those below it follow, as they come first on
-            // the list.
-            if (const StorageNode* wanted = control ? control->wanted.exchange(nullptr) : nullptr) {
-                const auto it = std::find_if(m_storages.begin(), m_storages.end(),
+            // the list. Readers mostly wait for one of the next few, or for the one just read.
+            const StorageNode* wanted = control ? control->wanted.exchange(nullptr) : nullptr;
+            if (wanted && wanted->built.load(std::memory_order_acquire) == StorageNode::Built::Pending) {
+                const auto it = std::find_if(m_storages.rbegin(), m_storages.rend(),
                                              [wanted](const Pending& p) { return p.node == wanted; });
-                if (it != m_storages.end())
-                    std::rotate(it, it + 1, m_storages.end());
+                if (it != m_storages.rend()) {
+                    const auto at = std::prev(it.base());
+                    std::rotate(at, at + 1, m_storages.end());
+                }
             }
             // Stays on the list, for a failure to mark, until its elements are in.
             const Pending s = m_storages.back();
@@ -425,9 +428,12 @@ void CfbTreeReader::Reader::build(TreeBuildControl* control)
             m_storages.erase(m_storages.begin() + std::ptrdiff_t(below) - 1);
             // Its elements are in: a reader of the tree may go through them now.
             s.node->built.store(StorageNode::Built::Yes, std::memory_order_release);
+            // Readers waiting are woken every few storages, and at once for the one asked for: a
+            // wake-up costs a switch of threads, and a reader is let get ahead anyway.
             if (control) {
-                control->progress.fetch_add(1, std::memory_order_release);
-                control->progress.notify_all();
+                const std::uint32_t done = control->progress.fetch_add(1, std::memory_order_release) + 1;
+                if (s.node == wanted || done % TreeBuildControl::WakeEvery == 0)
+                    control->progress.notify_all();
             }
         }
         finished(control);

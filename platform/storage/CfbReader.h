@@ -47,9 +47,12 @@ struct TreeBuildControl {
     std::atomic<bool> stop{false}; // ends the building as failed
     // A storage waited for: read next, and then what lies below it.
     std::atomic<const StorageNode*> wanted{nullptr};
-    // Told by build(): the storages read so far, and Finished at its end (whatever the end).
+    // Told by build(): the storages read so far, and Finished at its end (whatever the end). Those
+    // waiting for it are woken when the storage asked for is in, every WakeEvery storages, and at
+    // the end.
     std::atomic<std::uint32_t> progress{0};
     static constexpr std::uint32_t Finished = UINT32_MAX;
+    static constexpr std::uint32_t WakeEvery = 16;
 };
 
 class CfbTreeReader {
