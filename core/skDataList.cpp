@@ -7,9 +7,9 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
-#include "platform/classlib/Workers.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
+#include "platform/threads/Workers.h"
 
 #include <algorithm>
 #include <exception>
@@ -93,7 +93,7 @@ ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32
     std::vector<std::unique_ptr<skData>> objects(entries.size());
     const std::size_t parts = (entries.size() + kEntriesPerPart - 1) / kEntriesPerPart;
     const unsigned readers =
-        entries.size() < kEntriesForWorkers ? 1 : std::min(kMaxReaders, platform::classlib::UsableCores());
+        entries.size() < kEntriesForWorkers ? 1 : std::min(kMaxReaders, platform::threads::UsableCores());
     std::vector<CCompoundStorage> cursors;
     for (unsigned reader = 1; reader < readers; ++reader)
         cursors.push_back(storage.ReaderForAnotherThread());
@@ -104,7 +104,7 @@ ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32
         std::exception_ptr error;
     };
     std::vector<Failure> failures(parts);
-    platform::classlib::RunInParts(parts, readers, [&](std::size_t part, unsigned reader) {
+    platform::threads::RunInParts(parts, readers, [&](std::size_t part, unsigned reader) {
         CCompoundStorage& cursor = reader == 0 ? storage : cursors[reader - 1];
         const std::size_t end = std::min(entries.size(), (part + 1) * kEntriesPerPart);
         for (std::size_t entry = part * kEntriesPerPart; entry < end; ++entry) {

@@ -1,8 +1,8 @@
 #include "platform/gdi/BandedPaint.h"
 
-#include "platform/classlib/Workers.h"
 #include "platform/gdi/PainterDC.h"
 #include "platform/gdi/PaintingThreads.h"
+#include "platform/threads/Workers.h"
 
 #include <QHash>
 #include <QImage>
@@ -384,7 +384,7 @@ void PaintInBands(DeviceContext& dc, const std::function<void(DeviceContext&)>& 
     auto* target = dynamic_cast<PainterDC*>(&dc);
     QImage* image = target ? target->OwnImage() : nullptr;
     // The drawing code keeps one core; the others paint.
-    const int painters = int(std::min(kMaxThreads, platform::classlib::UsableCores())) - 1;
+    const int painters = int(std::min(kMaxThreads, platform::threads::UsableCores())) - 1;
     if (!image || painters < 1 || image->height() < 2 * kMinBandHeight || image->depth() < 8 ||
         image->devicePixelRatio() != 1.0) {
         paint(dc);

@@ -1,4 +1,4 @@
-#include "platform/classlib/Workers.h"
+#include "platform/threads/Workers.h"
 
 #include <sched.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::classlib {
+namespace platform::threads {
 
 unsigned UsableCores()
 {
@@ -40,4 +40,4 @@ void RunInParts(std::size_t parts, unsigned workers, const std::function<void(st
         thread.join();
 }
 
-} // namespace platform::classlib
+} // namespace platform::threads

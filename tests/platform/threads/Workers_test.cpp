@@ -1,13 +1,13 @@
 // Parts shared among threads: every part is done once, by a worker the caller named, however many
 // workers are asked for.
-#include "platform/classlib/Workers.h"
+#include "platform/threads/Workers.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
 
-using platform::classlib::RunInParts;
+using platform::threads::RunInParts;
 
 TEST(Workers, EveryPartIsDoneOnceByAWorkerInRange)
 {
@@ -28,5 +28,5 @@ TEST(Workers, EveryPartIsDoneOnceByAWorkerInRange)
             EXPECT_EQ(done[part].load(), 1) << c.parts << " parts, " << c.workers << " workers, part " << part;
         EXPECT_TRUE(inRange) << c.parts << " parts, " << c.workers << " workers";
     }
-    EXPECT_GE(platform::classlib::UsableCores(), 1u);
+    EXPECT_GE(platform::threads::UsableCores(), 1u);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace platform::classlib {
+namespace platform::threads {
 
 // The cores this process may run on: fewer than the machine's when it is pinned.
 unsigned UsableCores();
@@ -16,4 +16,4 @@ unsigned UsableCores();
 // be had, the calling thread does the rest alone.
 void RunInParts(std::size_t parts, unsigned workers, const std::function<void(std::size_t part, unsigned worker)>& work);
 
-} // namespace platform::classlib
+} // namespace platform::threads
