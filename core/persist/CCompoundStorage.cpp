@@ -63,8 +63,6 @@ CCompoundStorage CCompoundStorage::ReaderForAnotherThread() const
     reader.m_current = m_current ? m_current->ForAnotherThread() : nullptr;
     reader.m_mode = StgmRead;
     reader.m_version = m_version;
-    reader.m_flag = m_flag;
-    reader.m_extra = m_extra;
     return reader;
 }
 

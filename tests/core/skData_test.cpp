@@ -468,7 +468,7 @@ TEST(skDataList, ALongListIsReadInTheOrderOfItsEntries)
             skDataList list;
             if (c.throwsAt < kEntries) {
                 EXPECT_THROW(list.LoadSaveOle(cs, false, 0), std::runtime_error) << c.what;
-                std::vector<std::int32_t> before(expected.begin(), std::find(expected.begin(), expected.end(), 2100));
+                std::vector<std::int32_t> before(expected.begin(), std::find(expected.begin(), expected.end(), std::int32_t(c.throwsAt)));
                 EXPECT_EQ(valuesOf(list), before) << c.what;
             } else {
                 EXPECT_TRUE(list.LoadSaveOle(cs, false, 0)) << c.what;
