@@ -1,6 +1,7 @@
 #include "platform/gdi/EmfPicture.h"
 
 #include "platform/gdi/EmfRecords.h"
+#include "platform/dynload/Library.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,6 +16,9 @@
 namespace platform::gdi {
 
 namespace {
+
+#define TESSARO_EMF2SVG_FUNCTIONS(X) X(emf2svg)
+TESSARO_DYNLOAD_TABLE(Emf2SvgFunctions, "libemf2svg.so.1", TESSARO_EMF2SVG_FUNCTIONS)
 
 constexpr std::uint32_t kMinHeaderSize = 88;
 constexpr std::uint32_t kStretchFixedSize = 80;
@@ -150,6 +154,9 @@ QImage RenderEnhMetaFile(QByteArrayView bytes, QSize size)
 {
     if (!EnhMetaFileBounds(bytes) || size.isEmpty())
         return {};
+    const Emf2SvgFunctions* converter = dynload::Functions<Emf2SvgFunctions>();
+    if (!converter)
+        return {};
     QByteArray copy = bytes.toByteArray(); // the converter takes a writable buffer
     char nameSpace[] = "svg";
     generatorOptions options{};
@@ -160,7 +167,7 @@ QImage RenderEnhMetaFile(QByteArrayView bytes, QSize size)
     options.imgHeight = size.height();
     char* svg = nullptr;
     size_t svgLength = 0;
-    const int ok = emf2svg(copy.data(), std::size_t(copy.size()), &svg, &svgLength, &options);
+    const int ok = converter->emf2svg(copy.data(), std::size_t(copy.size()), &svg, &svgLength, &options);
     const QByteArray text = svg ? QByteArray(svg, qsizetype(svgLength)) : QByteArray();
     std::free(svg);
     if (!ok || text.isEmpty())

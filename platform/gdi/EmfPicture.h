@@ -24,7 +24,8 @@ QByteArray EnhMetaFileOfPicture(const QImage& picture, const QString& descriptio
 std::optional<QRect> EnhMetaFileBounds(QByteArrayView bytes);
 
 // The metafile drawn into a picture of the size (white behind it); a null picture when the
-// bytes are no whole metafile or cannot be drawn.
+// bytes are no whole metafile or cannot be drawn (libemf2svg, opened on the first drawing, missing
+// included).
 QImage RenderEnhMetaFile(QByteArrayView bytes, QSize size);
 
 } // namespace platform::gdi

@@ -5,6 +5,8 @@
 // error text for anything they cannot read. Encoders take such a picture.
 #pragma once
 
+#include "platform/dynload/Library.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
@@ -34,6 +36,17 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error);
 bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error);
 // Lossless; codestream true writes a bare codestream, else a JP2 file.
 bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QString& error);
+
+// Whether the library of a codec's function table (platform/dynload) is loaded, opening it on the
+// first call; when it cannot be opened or lacks a function, error says so.
+template <class Table>
+bool LibraryLoaded(QString& error)
+{
+    if (dynload::Functions<Table>())
+        return true;
+    error = QStringLiteral("画像ライブラリ %1 を読み込めないため、この形式の画像は扱えません").arg(QString::fromLatin1(Table::kLibrary));
+    return false;
+}
 
 // The picture as RGB32 or ARGB32 top row first (what the colour encoders write).
 QImage TrueColor(const QImage& picture);

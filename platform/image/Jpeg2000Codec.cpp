@@ -11,6 +11,19 @@ namespace platform::image::codec {
 
 namespace {
 
+#define TESSARO_OPENJPEG_FUNCTIONS(X)                                                                    \
+    X(opj_stream_create) X(opj_stream_destroy) X(opj_stream_set_user_data)                                \
+    X(opj_stream_set_user_data_length) X(opj_stream_set_read_function) X(opj_stream_set_write_function)   \
+    X(opj_stream_set_skip_function) X(opj_stream_set_seek_function) X(opj_set_error_handler)             \
+    X(opj_set_warning_handler) X(opj_set_info_handler) X(opj_create_decompress) X(opj_create_compress)    \
+    X(opj_destroy_codec) X(opj_set_default_decoder_parameters) X(opj_setup_decoder) X(opj_read_header)    \
+    X(opj_decode) X(opj_end_decompress) X(opj_set_default_encoder_parameters) X(opj_setup_encoder)        \
+    X(opj_start_compress) X(opj_encode) X(opj_end_compress) X(opj_image_create) X(opj_image_destroy)
+TESSARO_DYNLOAD_TABLE(OpenJpegFunctions, "libopenjp2.so.7", TESSARO_OPENJPEG_FUNCTIONS)
+
+// Called once an entry point has found the library loaded.
+const OpenJpegFunctions& OpenJpeg() { return *dynload::Functions<OpenJpegFunctions>(); }
+
 // A stream over memory: reads from the input, or writes (with seeks back, as
 // the JP2 writer patches box lengths) into the output.
 struct Buffer
@@ -91,9 +104,9 @@ void ignore(const char*, void*) {}
 
 void installHandlers(opj_codec_t* codec, Buffer& buffer)
 {
-    opj_set_error_handler(codec, onError, &buffer);
-    opj_set_warning_handler(codec, ignore, nullptr);
-    opj_set_info_handler(codec, ignore, nullptr);
+    OpenJpeg().opj_set_error_handler(codec, onError, &buffer);
+    OpenJpeg().opj_set_warning_handler(codec, ignore, nullptr);
+    OpenJpeg().opj_set_info_handler(codec, ignore, nullptr);
 }
 
 // A component sample at a picture pixel, scaled to 0-255; positions outside
@@ -163,25 +176,27 @@ QImage toPicture(const opj_image_t& image, std::uint32_t width, std::uint32_t he
 
 bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
 {
+    if (!LibraryLoaded<OpenJpegFunctions>(error))
+        return false;
     static constexpr std::uint8_t kJp2Signature[] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20};
     const bool jp2 = bytes.size() >= 8 && std::memcmp(bytes.data(), kJp2Signature, 8) == 0;
     Buffer buffer;
     buffer.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     buffer.size = std::uint64_t(bytes.size());
-    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
-    opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    opj_stream_t* stream = OpenJpeg().opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    opj_codec_t* codec = OpenJpeg().opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     opj_image_t* image = nullptr;
     bool ok = stream && codec;
     if (ok) {
-        opj_stream_set_user_data(stream, &buffer, nullptr);
-        opj_stream_set_user_data_length(stream, buffer.size);
-        opj_stream_set_read_function(stream, readProc);
-        opj_stream_set_skip_function(stream, skipReading);
-        opj_stream_set_seek_function(stream, seekReading);
+        OpenJpeg().opj_stream_set_user_data(stream, &buffer, nullptr);
+        OpenJpeg().opj_stream_set_user_data_length(stream, buffer.size);
+        OpenJpeg().opj_stream_set_read_function(stream, readProc);
+        OpenJpeg().opj_stream_set_skip_function(stream, skipReading);
+        OpenJpeg().opj_stream_set_seek_function(stream, seekReading);
         installHandlers(codec, buffer);
         opj_dparameters_t parameters;
-        opj_set_default_decoder_parameters(&parameters);
-        ok = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) && image;
+        OpenJpeg().opj_set_default_decoder_parameters(&parameters);
+        ok = OpenJpeg().opj_setup_decoder(codec, &parameters) && OpenJpeg().opj_read_header(stream, codec, &image) && image;
     }
     std::uint32_t width = 0, height = 0;
     if (ok) {
@@ -192,7 +207,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
             ok = false;
         }
     }
-    ok = ok && opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+    ok = ok && OpenJpeg().opj_decode(codec, stream, image) && OpenJpeg().opj_end_decompress(codec, stream);
     if (ok && !usable(*image)) {
         buffer.error = QStringLiteral("JPEG 2000 components cannot make a picture");
         ok = false;
@@ -205,11 +220,11 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
             buffer.error = QStringLiteral("not enough memory for the picture");
     }
     if (image)
-        opj_image_destroy(image);
+        OpenJpeg().opj_image_destroy(image);
     if (codec)
-        opj_destroy_codec(codec);
+        OpenJpeg().opj_destroy_codec(codec);
     if (stream)
-        opj_stream_destroy(stream);
+        OpenJpeg().opj_stream_destroy(stream);
     if (!ok) {
         error = buffer.error.isEmpty() ? QStringLiteral("JPEG 2000 data cannot be read") : buffer.error;
         return false;
@@ -224,6 +239,8 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         error = QStringLiteral("no picture to write");
         return false;
     }
+    if (!LibraryLoaded<OpenJpegFunctions>(error))
+        return false;
     const QImage source = TrueColor(picture);
     const bool alpha = source.hasAlphaChannel();
     const std::uint32_t count = alpha ? 4 : 3;
@@ -237,7 +254,7 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         parameters[i].h = height;
         parameters[i].prec = 8;
     }
-    opj_image_t* image = opj_image_create(count, parameters, OPJ_CLRSPC_SRGB);
+    opj_image_t* image = OpenJpeg().opj_image_create(count, parameters, OPJ_CLRSPC_SRGB);
     if (!image) {
         error = QStringLiteral("not enough memory for the picture");
         return false;
@@ -258,17 +275,17 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         }
     }
     Buffer buffer;
-    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
-    opj_codec_t* codec = opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
+    opj_stream_t* stream = OpenJpeg().opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    opj_codec_t* codec = OpenJpeg().opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
     bool ok = stream && codec;
     if (ok) {
-        opj_stream_set_user_data(stream, &buffer, nullptr);
-        opj_stream_set_write_function(stream, writeProc);
-        opj_stream_set_skip_function(stream, skipWriting);
-        opj_stream_set_seek_function(stream, seekWriting);
+        OpenJpeg().opj_stream_set_user_data(stream, &buffer, nullptr);
+        OpenJpeg().opj_stream_set_write_function(stream, writeProc);
+        OpenJpeg().opj_stream_set_skip_function(stream, skipWriting);
+        OpenJpeg().opj_stream_set_seek_function(stream, seekWriting);
         installHandlers(codec, buffer);
         opj_cparameters_t settings;
-        opj_set_default_encoder_parameters(&settings);
+        OpenJpeg().opj_set_default_encoder_parameters(&settings);
         settings.tcp_numlayers = 1;
         settings.tcp_rates[0] = 0; // lossless
         settings.cp_disto_alloc = 1;
@@ -278,14 +295,14 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         while (levels < 6 && (std::min(width, height) >> levels) > 0)
             ++levels;
         settings.numresolution = levels;
-        ok = opj_setup_encoder(codec, &settings, image) && opj_start_compress(codec, image, stream)
-            && opj_encode(codec, stream) && opj_end_compress(codec, stream);
+        ok = OpenJpeg().opj_setup_encoder(codec, &settings, image) && OpenJpeg().opj_start_compress(codec, image, stream)
+            && OpenJpeg().opj_encode(codec, stream) && OpenJpeg().opj_end_compress(codec, stream);
     }
     if (codec)
-        opj_destroy_codec(codec);
+        OpenJpeg().opj_destroy_codec(codec);
     if (stream)
-        opj_stream_destroy(stream);
-    opj_image_destroy(image);
+        OpenJpeg().opj_stream_destroy(stream);
+    OpenJpeg().opj_image_destroy(image);
     if (!ok) {
         error = buffer.error.isEmpty() ? QStringLiteral("JPEG 2000 data cannot be written") : buffer.error;
         return false;

@@ -15,6 +15,17 @@ namespace platform::image::codec {
 
 namespace {
 
+#define TESSARO_MNG_FUNCTIONS(X)                                                                         \
+    X(mng_initialize) X(mng_cleanup) X(mng_get_userdata) X(mng_getlasterror) X(mng_set_canvasstyle)      \
+    X(mng_setcb_openstream) X(mng_setcb_closestream) X(mng_setcb_readdata) X(mng_setcb_writedata)        \
+    X(mng_setcb_processheader) X(mng_setcb_getcanvasline) X(mng_setcb_refresh) X(mng_setcb_gettickcount) \
+    X(mng_setcb_settimer) X(mng_readdisplay) X(mng_create) X(mng_write) X(mng_putchunk_mhdr)             \
+    X(mng_putchunk_ihdr) X(mng_putchunk_idat) X(mng_putchunk_iend) X(mng_putchunk_mend)
+TESSARO_DYNLOAD_TABLE(MngFunctions, "libmng.so.1", TESSARO_MNG_FUNCTIONS)
+
+// Called once an entry point has found the library loaded (the callbacks run inside its calls).
+const MngFunctions& Mng() { return *dynload::Functions<MngFunctions>(); }
+
 constexpr mng_size_t kMaxAllocation = mng_size_t(512) * 1024 * 1024;
 
 struct MngJob
@@ -32,7 +43,7 @@ struct MngJob
     QByteArray output;
 };
 
-MngJob& jobOf(mng_handle handle) { return *static_cast<MngJob*>(mng_get_userdata(handle)); }
+MngJob& jobOf(mng_handle handle) { return *static_cast<MngJob*>(Mng().mng_get_userdata(handle)); }
 
 mng_ptr MNG_DECL allocate(mng_size_t size) { return size > kMaxAllocation ? nullptr : std::calloc(1, size); }
 void MNG_DECL release(mng_ptr pointer, mng_size_t) { std::free(pointer); }
@@ -68,7 +79,7 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
         return MNG_FALSE;
     job.canvas.fill(0);
     job.lineBudget = std::uint64_t(height) * 64 + 4096;
-    return mng_set_canvasstyle(handle, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
+    return Mng().mng_set_canvasstyle(handle, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
 }
 
 mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
@@ -90,7 +101,7 @@ QString lastError(mng_handle handle, const char* fallback)
     mng_uint32 sequence = 0;
     mng_int32 extra1 = 0, extra2 = 0;
     mng_pchar text = nullptr;
-    mng_getlasterror(handle, &severity, &chunk, &sequence, &extra1, &extra2, &text);
+    Mng().mng_getlasterror(handle, &severity, &chunk, &sequence, &extra1, &extra2, &text);
     return text && *text ? QString::fromLatin1(text) : QString::fromLatin1(fallback);
 }
 
@@ -137,27 +148,29 @@ bool compressRows(const QImage& picture, bool alpha, std::vector<std::uint8_t>& 
 
 bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
 {
+    if (!LibraryLoaded<MngFunctions>(error))
+        return false;
     MngJob job;
     job.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     job.size = std::size_t(bytes.size());
-    mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
+    mng_handle handle = Mng().mng_initialize(&job, allocate, release, MNG_NULL);
     if (!handle) {
         error = QStringLiteral("MNG reader not available");
         return false;
     }
-    mng_setcb_openstream(handle, openStream);
-    mng_setcb_closestream(handle, closeStream);
-    mng_setcb_readdata(handle, readData);
-    mng_setcb_processheader(handle, processHeader);
-    mng_setcb_getcanvasline(handle, canvasLine);
-    mng_setcb_refresh(handle, refresh);
-    mng_setcb_gettickcount(handle, tickCount);
-    mng_setcb_settimer(handle, setTimer);
-    const mng_retcode result = mng_readdisplay(handle);
+    Mng().mng_setcb_openstream(handle, openStream);
+    Mng().mng_setcb_closestream(handle, closeStream);
+    Mng().mng_setcb_readdata(handle, readData);
+    Mng().mng_setcb_processheader(handle, processHeader);
+    Mng().mng_setcb_getcanvasline(handle, canvasLine);
+    Mng().mng_setcb_refresh(handle, refresh);
+    Mng().mng_setcb_gettickcount(handle, tickCount);
+    Mng().mng_setcb_settimer(handle, setTimer);
+    const mng_retcode result = Mng().mng_readdisplay(handle);
     const bool ok = (result == MNG_NOERROR || result == MNG_NEEDTIMERWAIT) && !job.canvas.isNull();
     if (!ok)
         error = job.headerRefused ? QStringLiteral("picture size out of range") : lastError(handle, "MNG data cannot be read");
-    mng_cleanup(&handle);
+    Mng().mng_cleanup(&handle);
     if (ok)
         out = withoutUnusedAlpha(job.canvas);
     return ok;
@@ -169,6 +182,8 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
         error = QStringLiteral("no picture to write");
         return false;
     }
+    if (!LibraryLoaded<MngFunctions>(error))
+        return false;
     const QImage source = TrueColor(picture);
     const bool alpha = source.hasAlphaChannel();
     std::vector<std::uint8_t> data;
@@ -177,25 +192,25 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
         return false;
     }
     MngJob job;
-    mng_handle handle = mng_initialize(&job, allocate, release, MNG_NULL);
+    mng_handle handle = Mng().mng_initialize(&job, allocate, release, MNG_NULL);
     if (!handle) {
         error = QStringLiteral("MNG writer not available");
         return false;
     }
-    mng_setcb_openstream(handle, openStream);
-    mng_setcb_closestream(handle, closeStream);
-    mng_setcb_writedata(handle, writeData);
+    Mng().mng_setcb_openstream(handle, openStream);
+    Mng().mng_setcb_closestream(handle, closeStream);
+    Mng().mng_setcb_writedata(handle, writeData);
     const auto width = mng_uint32(source.width());
     const auto height = mng_uint32(source.height());
-    const bool ok = mng_create(handle) == MNG_NOERROR
-        && mng_putchunk_mhdr(handle, width, height, 1000, 1, 1, 0, 0) == MNG_NOERROR
-        && mng_putchunk_ihdr(handle, width, height, 8, alpha ? 6 : 2, 0, 0, 0) == MNG_NOERROR
-        && mng_putchunk_idat(handle, mng_uint32(data.size()), data.data()) == MNG_NOERROR
-        && mng_putchunk_iend(handle) == MNG_NOERROR && mng_putchunk_mend(handle) == MNG_NOERROR
-        && mng_write(handle) == MNG_NOERROR;
+    const bool ok = Mng().mng_create(handle) == MNG_NOERROR
+        && Mng().mng_putchunk_mhdr(handle, width, height, 1000, 1, 1, 0, 0) == MNG_NOERROR
+        && Mng().mng_putchunk_ihdr(handle, width, height, 8, alpha ? 6 : 2, 0, 0, 0) == MNG_NOERROR
+        && Mng().mng_putchunk_idat(handle, mng_uint32(data.size()), data.data()) == MNG_NOERROR
+        && Mng().mng_putchunk_iend(handle) == MNG_NOERROR && Mng().mng_putchunk_mend(handle) == MNG_NOERROR
+        && Mng().mng_write(handle) == MNG_NOERROR;
     if (!ok)
         error = lastError(handle, "MNG data cannot be written");
-    mng_cleanup(&handle);
+    Mng().mng_cleanup(&handle);
     if (ok)
         out = job.output;
     return ok;

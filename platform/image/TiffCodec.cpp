@@ -14,6 +14,16 @@ namespace platform::image::codec {
 
 namespace {
 
+#define TESSARO_TIFF_FUNCTIONS(X)                                                                        \
+    X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree) X(TIFFOpenOptionsSetMaxSingleMemAlloc)                \
+    X(TIFFOpenOptionsSetErrorHandlerExtR) X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFClientOpenExt)    \
+    X(TIFFClose) X(TIFFFlush) X(TIFFGetField) X(TIFFGetFieldDefaulted) X(TIFFSetField)                     \
+    X(TIFFReadRGBAImageOriented) X(TIFFDefaultStripSize) X(TIFFWriteScanline)
+TESSARO_DYNLOAD_TABLE(TiffFunctions, "libtiff.so.6", TESSARO_TIFF_FUNCTIONS)
+
+// Called once an entry point has found the library loaded.
+const TiffFunctions& Tiff() { return *dynload::Functions<TiffFunctions>(); }
+
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t(512) * 1024 * 1024;
 
 struct MemoryFile
@@ -88,13 +98,13 @@ int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TIFF* open(MemoryFile& file, const char* mode)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &file);
-    TIFF* tif = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
+    TIFFOpenOptions* options = Tiff().TIFFOpenOptionsAlloc();
+    Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
+    Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &file);
+    Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &file);
+    TIFF* tif = Tiff().TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
                                   mapProc, unmapProc, options);
-    TIFFOpenOptionsFree(options);
+    Tiff().TIFFOpenOptionsFree(options);
     return tif;
 }
 
@@ -108,38 +118,40 @@ bool fail(MemoryFile& file, const char* fallback, QString& error)
 
 bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
 {
+    if (!LibraryLoaded<TiffFunctions>(error))
+        return false;
     MemoryFile file;
     file.bytes = bytes.toByteArray();
     TIFF* tif = open(file, "rm");
     if (!tif)
         return fail(file, "not a TIFF file", error);
     std::uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    Tiff().TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    Tiff().TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (!PictureSizeAllowed(width, height)) {
-        TIFFClose(tif);
+        Tiff().TIFFClose(tif);
         error = QStringLiteral("picture size out of range");
         return false;
     }
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
-    const bool alpha = TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0
+    const bool alpha = Tiff().TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0
         && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
     // The conversion gives words with red in the low byte and alpha
     // multiplied in; rows of a 32-bit picture follow each other without a gap.
     QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
-        TIFFClose(tif);
+        Tiff().TIFFClose(tif);
         error = QStringLiteral("not enough memory for the picture");
         return false;
     }
     auto* raster = reinterpret_cast<std::uint32_t*>(picture.bits());
-    const int ok = TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1);
+    const int ok = Tiff().TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1);
     float resX = 0, resY = 0;
     std::uint16_t unit = RESUNIT_INCH;
-    const bool resolution = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    TIFFClose(tif);
+    const bool resolution = Tiff().TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) && Tiff().TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY);
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    Tiff().TIFFClose(tif);
     if (!ok)
         return fail(file, "TIFF data cannot be read", error);
     const std::size_t count = std::size_t(width) * height;
@@ -162,6 +174,8 @@ bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
         error = QStringLiteral("no picture to write");
         return false;
     }
+    if (!LibraryLoaded<TiffFunctions>(error))
+        return false;
     const QImage source = TrueColor(picture);
     const bool alpha = source.hasAlphaChannel();
     const int samples = alpha ? 4 : 3;
@@ -169,22 +183,22 @@ bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
     TIFF* tif = open(file, "w");
     if (!tif)
         return fail(file, "TIFF writer not available", error);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(source.width()));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(source.height()));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    Tiff().TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(source.width()));
+    Tiff().TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(source.height()));
+    Tiff().TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    Tiff().TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    Tiff().TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    Tiff().TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Tiff().TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    Tiff().TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, Tiff().TIFFDefaultStripSize(tif, 0));
     if (alpha) {
         std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+        Tiff().TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
     if (source.dotsPerMeterX() > 0 && source.dotsPerMeterY() > 0) {
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(source.dotsPerMeterX() / 100.0));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(source.dotsPerMeterY() / 100.0));
+        Tiff().TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        Tiff().TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(source.dotsPerMeterX() / 100.0));
+        Tiff().TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(source.dotsPerMeterY() / 100.0));
     }
     std::vector<std::uint8_t> row(std::size_t(source.width()) * samples);
     bool ok = true;
@@ -198,10 +212,10 @@ bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
             if (alpha)
                 p[3] = std::uint8_t(qAlpha(pixels[x]));
         }
-        ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
+        ok = Tiff().TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) == 1;
     }
-    ok = ok && TIFFFlush(tif) == 1;
-    TIFFClose(tif);
+    ok = ok && Tiff().TIFFFlush(tif) == 1;
+    Tiff().TIFFClose(tif);
     if (!ok)
         return fail(file, "TIFF data cannot be written", error);
     out = file.bytes;

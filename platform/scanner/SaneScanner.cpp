@@ -2,6 +2,7 @@
 
 #include "platform/image/DibFormat.h"
 #include "platform/image/DibPixels.h"
+#include "platform/dynload/Library.h"
 
 #include <QImage>
 
@@ -15,9 +16,20 @@ namespace platform::scanner {
 
 namespace {
 
+#define TESSARO_SANE_FUNCTIONS(X)                                                                        \
+    X(sane_init) X(sane_exit) X(sane_get_devices) X(sane_open) X(sane_close) X(sane_cancel)               \
+    X(sane_get_option_descriptor) X(sane_control_option) X(sane_start) X(sane_get_parameters) X(sane_read) \
+    X(sane_strstatus)
+TESSARO_DYNLOAD_TABLE(SaneFunctions, kSaneLibrary, TESSARO_SANE_FUNCTIONS)
+
+// Called once SANE's library was found loaded (an open session, an opened device).
+const SaneFunctions& Sane() { return *dynload::Functions<SaneFunctions>(); }
+
 QString StatusText(SANE_Status status)
 {
-    return QString::fromUtf8(sane_strstatus(status));
+    if (!dynload::Functions<SaneFunctions>())
+        return QStringLiteral("イメージスキャナを扱うライブラリ %1 を読み込めません").arg(QString::fromLatin1(kSaneLibrary));
+    return QString::fromUtf8(Sane().sane_strstatus(status));
 }
 
 ScanOutcome Failure(SANE_Status status)
@@ -34,12 +46,16 @@ ScanOutcome Failure(const char* reason)
 class OpenDevice
 {
 public:
-    explicit OpenDevice(const QString& name) { m_status = sane_open(name.toUtf8().constData(), &m_handle); }
+    explicit OpenDevice(const QString& name)
+    {
+        if (dynload::Functions<SaneFunctions>())
+            m_status = Sane().sane_open(name.toUtf8().constData(), &m_handle);
+    }
     ~OpenDevice()
     {
         if (m_status == SANE_STATUS_GOOD) {
-            sane_cancel(m_handle);
-            sane_close(m_handle);
+            Sane().sane_cancel(m_handle);
+            Sane().sane_close(m_handle);
         }
     }
     OpenDevice(const OpenDevice&) = delete;
@@ -58,10 +74,10 @@ const SANE_Option_Descriptor* FindOption(SANE_Handle handle, const char* name, S
 {
     // Option 0 holds the number of options.
     SANE_Int count = 0;
-    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    if (Sane().sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
         return nullptr;
     for (SANE_Int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
+        const SANE_Option_Descriptor* option = Sane().sane_get_option_descriptor(handle, i);
         if (option && option->name && std::strcmp(option->name, name) == 0 && SANE_OPTION_IS_ACTIVE(option->cap)) {
             number = i;
             return option;
@@ -86,7 +102,7 @@ std::optional<double> ReadNumber(SANE_Handle handle, const char* name, const SAN
     SANE_Int number = 0;
     const SANE_Option_Descriptor* option = FindOption(handle, name, number);
     SANE_Word value = 0;
-    if (!option || !IsNumber(*option) || sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+    if (!option || !IsNumber(*option) || Sane().sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
         return std::nullopt;
     if (descriptor)
         *descriptor = option;
@@ -105,7 +121,7 @@ SANE_Status WriteNumber(SANE_Handle handle, const char* name, double value, doub
     if (const std::optional<double> current = ReadNumber(handle, name); current && std::abs(*current - value) <= tolerance)
         return SANE_STATUS_GOOD;
     SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(value) : SANE_Word(std::lround(value));
-    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
+    return Sane().sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
 }
 
 // The scan resolution in dots per inch; 0 when the device does not say.
@@ -123,7 +139,7 @@ void ReadMode(SANE_Handle handle, ScanSettings& settings)
         || option->constraint_type != SANE_CONSTRAINT_STRING_LIST)
         return;
     QByteArray value(option->size, '\0');
-    if (sane_control_option(handle, number, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+    if (Sane().sane_control_option(handle, number, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
         return;
     for (const SANE_String_Const* mode = option->constraint.string_list; mode && *mode; ++mode)
         settings.modes << QString::fromUtf8(*mode);
@@ -138,14 +154,14 @@ SANE_Status WriteMode(SANE_Handle handle, const QString& mode)
         || option->size <= 0)
         return SANE_STATUS_GOOD;
     QByteArray current(option->size, '\0');
-    if (sane_control_option(handle, number, SANE_ACTION_GET_VALUE, current.data(), nullptr) == SANE_STATUS_GOOD
+    if (Sane().sane_control_option(handle, number, SANE_ACTION_GET_VALUE, current.data(), nullptr) == SANE_STATUS_GOOD
         && QString::fromUtf8(current.constData()) == mode)
         return SANE_STATUS_GOOD;
     QByteArray value = mode.toUtf8();
     if (value.size() >= option->size)
         return SANE_STATUS_INVAL;
     value.resize(option->size, '\0');
-    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+    return Sane().sane_control_option(handle, number, SANE_ACTION_SET_VALUE, value.data(), nullptr);
 }
 
 void ReadResolution(SANE_Handle handle, ScanSettings& settings)
@@ -191,7 +207,7 @@ void ReadPreview(SANE_Handle handle, ScanSettings& settings)
     const SANE_Option_Descriptor* option = FindOption(handle, SANE_NAME_PREVIEW, number);
     SANE_Bool value = SANE_FALSE;
     if (!option || option->type != SANE_TYPE_BOOL
-        || sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        || Sane().sane_control_option(handle, number, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
         return;
     settings.hasPreview = true;
     settings.preview = value == SANE_TRUE;
@@ -204,7 +220,7 @@ SANE_Status WritePreview(SANE_Handle handle, bool preview)
     if (!option || option->type != SANE_TYPE_BOOL || !SANE_OPTION_IS_SETTABLE(option->cap))
         return SANE_STATUS_GOOD;
     SANE_Bool value = preview ? SANE_TRUE : SANE_FALSE;
-    return sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &value, nullptr);
+    return Sane().sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &value, nullptr);
 }
 
 // Millimetres are shown to a tenth.
@@ -283,20 +299,20 @@ bool Readable(const SANE_Parameters& p)
 SaneSession::SaneSession()
 {
     SANE_Int version = 0;
-    m_open = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+    m_open = dynload::Functions<SaneFunctions>() && Sane().sane_init(&version, nullptr) == SANE_STATUS_GOOD;
 }
 
 SaneSession::~SaneSession()
 {
     if (m_open)
-        sane_exit();
+        Sane().sane_exit();
 }
 
 std::vector<Device> SaneSession::Devices() const
 {
     std::vector<Device> devices;
     const SANE_Device** list = nullptr;
-    if (!m_open || sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+    if (!m_open || Sane().sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
         return devices;
     for (; *list; ++list) {
         const SANE_Device& d = **list;
@@ -338,10 +354,10 @@ ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, con
             return Failure(status);
     }
     const double dpi = ResolutionOf(device.Handle());
-    if (const SANE_Status status = sane_start(device.Handle()); status != SANE_STATUS_GOOD)
+    if (const SANE_Status status = Sane().sane_start(device.Handle()); status != SANE_STATUS_GOOD)
         return Failure(status);
     SANE_Parameters p{};
-    if (const SANE_Status status = sane_get_parameters(device.Handle(), &p); status != SANE_STATUS_GOOD)
+    if (const SANE_Status status = Sane().sane_get_parameters(device.Handle(), &p); status != SANE_STATUS_GOOD)
         return Failure(status);
     if (!Readable(p))
         return Failure("the scanner delivers a frame format that cannot be read");
@@ -355,7 +371,7 @@ ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, con
     SANE_Byte buffer[65536];
     for (;;) {
         SANE_Int got = 0;
-        const SANE_Status status = sane_read(device.Handle(), buffer, sizeof buffer, &got);
+        const SANE_Status status = Sane().sane_read(device.Handle(), buffer, sizeof buffer, &got);
         if (status == SANE_STATUS_EOF)
             break;
         if (status != SANE_STATUS_GOOD)

@@ -14,6 +14,9 @@
 
 namespace platform::scanner {
 
+// SANE's library, opened when the first session starts.
+inline constexpr char kSaneLibrary[] = "libsane.so.1";
+
 struct Device
 {
     QString name;  // what SANE opens it by

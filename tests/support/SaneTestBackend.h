@@ -3,6 +3,8 @@
 // that backend loaded, so that the read buffers it never frees are reported under its name, which
 // the leak suppressions name, instead of under an unknown module.
 
+#include "platform/scanner/SaneScanner.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 
@@ -10,9 +12,11 @@
 
 inline void KeepSaneTestBackendLoaded()
 {
-    // The backends lie in "sane" beside the library that loads them.
+    // The backends lie in "sane" beside the library that loads them; the scanner opens that library
+    // with local binding, where only its own handle finds it.
     Dl_info library{};
-    void* init = dlsym(RTLD_DEFAULT, "sane_init");
+    void* sane = dlopen(platform::scanner::kSaneLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* init = sane ? dlsym(sane, "sane_init") : nullptr;
     if (!init || !dladdr(init, &library) || !library.dli_fname)
         return;
     const QByteArray backend =
