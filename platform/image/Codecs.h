@@ -44,7 +44,8 @@ bool LibraryLoaded(QString& error)
 {
     if (dynload::Functions<Table>())
         return true;
-    error = QStringLiteral("画像ライブラリ %1 を読み込めないため、この形式の画像は扱えません").arg(QString::fromLatin1(Table::kLibrary));
+    error = QStringLiteral("画像ライブラリ %1 を読み込めないため、この形式の画像は扱えません")
+                .arg(QString::fromLatin1(Table::kLibrary));
     return false;
 }
 
