@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 TESSARO_IMPLEMENT_SERIAL(skDataList, CObject, VERSIONABLE_SCHEMA | 1)
@@ -39,19 +41,36 @@ ClassWords::Factory findClassWord(CCompoundStorage& storage)
     return nullptr;
 }
 
+// The number a "Data.%d" name gives, written as a writer writes it: digits without a sign or
+// leading zeros, below 2^32; nothing for any other name.
+std::optional<std::uint32_t> entryNumber(QStringView name)
+{
+    constexpr QStringView prefix = u"Data.";
+    if (!name.startsWith(prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    const QStringView digits = name.sliced(prefix.size());
+    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == u'0'))
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + std::uint64_t(c.unicode() - u'0');
+    }
+    if (number > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return std::uint32_t(number);
+}
+
 // The numbers i < count of the "Data.%d" storages present, in ascending
 // order (names compare without case, as the storage does).
 std::vector<std::uint32_t> presentEntries(const CCompoundStorage& storage, std::uint32_t count)
 {
     std::vector<std::uint32_t> indexes;
-    for (const platform::storage::ElementInfo& element : storage.m_current->EnumElements()) {
-        if (!element.isStorage || !element.name.startsWith(u"Data.", Qt::CaseInsensitive))
-            continue;
-        bool number = false;
-        const std::uint32_t index = element.name.mid(5).toUInt(&number);
-        if (number && index < count && element.name.compare(entryName(index), Qt::CaseInsensitive) == 0)
-            indexes.push_back(index);
-    }
+    storage.m_current->ForEachElement([&](QStringView name, bool isStorage, std::uint64_t) {
+        if (const std::optional<std::uint32_t> index = isStorage ? entryNumber(name) : std::nullopt; index && *index < count)
+            indexes.push_back(*index);
+    });
     std::sort(indexes.begin(), indexes.end());
     return indexes;
 }

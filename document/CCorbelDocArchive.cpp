@@ -17,6 +17,7 @@
 #include "parts/island/skLayoutMasterArray.h"
 #include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
 
@@ -146,7 +147,7 @@ void CCorbelDoc::BindMasters()
     const qsizetype masters = s.m_PartMasters->GetSize();
     std::vector<skPrimitive*> unbound;
     for (skPrimitive* object : list.GetAliveMembers()) {
-        auto* user = masters > 0 ? dynamic_cast<IPartMasterUser*>(object) : nullptr;
+        auto* user = masters > 0 ? CachedCast<IPartMasterUser>(object) : nullptr;
         if (user && user->GetMasterIndex() < 0)
             user->SetMasterIndex(0);
         else if (user && user->GetMasterIndex() >= masters)
@@ -188,11 +189,11 @@ bool PlacedWithinReach(skPrimitive& object)
     object.CalcBounds(geometry, nullptr);
     if (!WithinReach(stored) || !WithinReach(geometry))
         return false;
-    if (const auto* polyline = dynamic_cast<const skPolyline*>(&object)) {
+    if (const auto* polyline = CachedCast<skPolyline>(&object)) {
         const std::vector<skPoint>& points = polyline->Points();
         return std::all_of(points.begin(), points.end(), [](const skPoint& p) { return WithinReach(p.x, p.y); });
     }
-    if (const auto* positioned = dynamic_cast<const skPositionPrimitive*>(&object))
+    if (const auto* positioned = CachedCast<skPositionPrimitive>(&object))
         return WithinReach(positioned->m_x, positioned->m_y);
     return true;
 }
@@ -205,7 +206,7 @@ void CCorbelDoc::LeaveOutObjectsOutOfPlan()
     std::vector<skPrimitive*> outside;
     for (skPrimitive* object : list.GetAliveMembers()) {
         // A group stands for its members, which are looked at themselves.
-        if (dynamic_cast<skGroup*>(object))
+        if (CachedCast<skGroup>(object))
             continue;
         if (!PlacedWithinReach(*object))
             outside.push_back(object);
@@ -222,7 +223,7 @@ void CCorbelDoc::LinkLayoutMasters()
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     int unbound = 0;
     for (skPrimitive* object : list.GetAliveMembers())
-        if (auto* layout = dynamic_cast<skLayout*>(object)) {
+        if (auto* layout = CachedCast<skLayout>(object)) {
             layout->m_pMaster = GetLayoutMaster(layout->m_masterIndex);
             unbound += layout->m_pMaster ? 0 : 1;
         }
@@ -249,7 +250,7 @@ void CCorbelDoc::LinkPartMasters()
 {
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     for (skPrimitive* object : list.GetAliveMembers())
-        if (auto* part = dynamic_cast<skPart*>(object))
+        if (auto* part = CachedCast<skPart>(object))
             part->m_pMaster = GetPartMasterAt(part->m_masterIndex);
 }
 

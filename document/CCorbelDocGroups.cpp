@@ -4,6 +4,7 @@
 #include "core/skGroup.h"
 #include "document/DocumentHost.h"
 #include "parts/part/skPart.h"
+#include "platform/classlib/CachedCast.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ void CCorbelDoc::RecalcGroupRects()
 {
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     for (skPrimitive* o : list.GetAliveMembers())
-        if (auto* group = dynamic_cast<skGroup*>(o)) {
+        if (auto* group = CachedCast<skGroup>(o)) {
             group->m_list = &list;
             skRect bounds;
             group->CalcBounds(bounds, nullptr);

@@ -65,14 +65,14 @@ std::bitset<LoaderOrder.size()> PresentWords(const CCompoundStorage& entry)
     std::bitset<LoaderOrder.size()> present;
     if (!entry.m_current)
         return present;
-    for (const platform::storage::ElementInfo& element : entry.m_current->EnumElements()) {
-        if (!element.isStorage)
-            continue;
+    entry.m_current->ForEachElement([&present](QStringView name, bool isStorage, std::uint64_t) {
+        if (!isStorage)
+            return;
         for (std::size_t slot = 0; slot < present.size(); ++slot) {
-            if (platform::storage::sameElementName(element.name, LoaderOrder[slot]))
+            if (platform::storage::sameElementName(name, LoaderOrder[slot]))
                 present.set(slot);
         }
-    }
+    });
     return present;
 }
 

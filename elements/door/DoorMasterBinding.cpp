@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 #include "elements/door/skDoor.h"
 #include "elements/symbol/skSymbol.h"
+#include "platform/classlib/CachedCast.h"
 #include "platform/ui/MessageBox.h"
 
 namespace DoorMasterBinding {
@@ -44,7 +45,7 @@ int BindDoorMasters(skPrimitiveList& list, skDoorMasterArray& masters)
     int unbound = 0;
     std::int32_t placeholder = -1;
     for (skPrimitive* member : list.GetAliveMembers()) {
-        auto* door = dynamic_cast<skDoor*>(member);
+        auto* door = CachedCast<skDoor>(member);
         if (!door)
             continue;
         if (door->m_masterIndex < 0 || door->m_masterIndex >= masters.GetSize()) {

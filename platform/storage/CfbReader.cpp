@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QtEndian>
@@ -26,6 +30,8 @@ struct Corrupt {
     throw Corrupt{hr, QString::fromLatin1(message)};
 }
 
+Corrupt outOfMemory() { return Corrupt{StgInsufficientMemory, QStringLiteral("out of memory reading a compound file")}; }
+
 std::uint16_t get16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
 std::uint32_t get32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 
@@ -35,6 +41,43 @@ struct EntryView {
     std::uint32_t left, right, child, start;
     std::uint64_t size;
 };
+
+// Marks that the threads reading a tree set at once: each learns whether it was the first.
+class SharedBits {
+public:
+    void assign(std::uint64_t count)
+    {
+        m_words = std::make_unique<std::atomic<std::uint64_t>[]>((count + 63) / 64);
+        m_count = count;
+    }
+    std::uint64_t size() const { return m_count; }
+    // Sets the bit; false when it was set already.
+    bool setFirst(std::uint64_t i)
+    {
+        const std::uint64_t bit = std::uint64_t(1) << (i % 64);
+        return !(m_words[i / 64].fetch_or(bit, std::memory_order_relaxed) & bit);
+    }
+
+private:
+    std::unique_ptr<std::atomic<std::uint64_t>[]> m_words;
+    std::uint64_t m_count = 0;
+};
+
+using Built = StorageNode::Built;
+
+// Ends the reading of a storage's elements, waking those waiting for them.
+void done(StorageNode& node, Built how)
+{
+    node.built.store(how, std::memory_order_release);
+    node.built.notify_all();
+}
+
+// Takes a storage whose elements nobody has begun to read; false when somebody has.
+bool claim(StorageNode& node)
+{
+    Built pending = Built::Pending;
+    return node.built.compare_exchange_strong(pending, Built::Building, std::memory_order_acq_rel);
+}
 
 } // namespace
 
@@ -52,6 +95,10 @@ public:
     }
     // Reads the storages' elements; a failure leaves every storage not yet read Failed.
     void build(TreeBuildControl* control);
+    // Reads the storage's elements on the calling thread, unless another thread has begun to;
+    // the storages among them are left to build() or to the next thread that needs them. A broken
+    // file stops build().
+    void readClaimed(StorageNode& node, TreeBuildControl& control);
 
 private:
     void readHeader();
@@ -61,10 +108,10 @@ private:
     // wanted is 0; `owned` marks sectors already in some chain, so a cycle or
     // a cross-linked chain is caught and no sector is read twice.
     std::vector<std::uint32_t> chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
-                                     std::uint64_t limit, std::vector<bool>& owned) const;
+                                     std::uint64_t limit, SharedBits& owned) const;
     // The same into `sectors`: a stream's chain goes into one list kept for them all.
     void chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
-               std::uint64_t limit, std::vector<bool>& owned, std::vector<std::uint32_t>& sectors) const;
+               std::uint64_t limit, SharedBits& owned, std::vector<std::uint32_t>& sectors) const;
     QByteArray readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size) const;
     // The sector numbers that a chain of sectors holds (the FAT, the mini FAT), read straight
     // from the file without a copy of the sectors; bytes beyond its end read as zeros.
@@ -81,14 +128,23 @@ private:
     // The data of a stream whose bytes lie at `at`: the bytes in place when so read, else a copy.
     QByteArray dataAt(const char* at, std::uint64_t size) const;
     EntryView entry(std::uint64_t index) const;
-    QByteArray readStream(std::uint32_t start, std::uint64_t size);
-    // A storage whose elements are still to be read: those below the entry `top`.
-    struct Pending {
-        std::uint32_t top;
-        StorageNode* node;
-        int depth;
+    // What a thread reading elements keeps from one storage to the next.
+    struct Scratch {
+        // Entries on the way down to the next in order of the storage being read; each is
+        // visited once, so the path never holds more than the directory has.
+        std::vector<EntryView> path;
+        std::vector<std::uint32_t> streamSectors; // the chain of the stream being read
+        std::vector<StorageNode*> found; // the storages among the elements read, in order
     };
-    void readElements(Pending storage, std::vector<bool>& visited);
+    QByteArray readStream(std::uint32_t start, std::uint64_t size, Scratch& scratch);
+    // Reads the elements of a storage that stands Building.
+    void readElements(StorageNode& storage, Scratch& scratch);
+    // When build() has read all it knew of: takes the storages that the readers' claims found,
+    // waiting for them while a claim runs; false when it took none (no claim runs, or stopped).
+    bool takeFound(const TreeBuildControl* control);
+    // Keeps the first failure: the reading ends with it, whichever thread found it.
+    void noteFailure(const Corrupt& failure);
+    [[noreturn]] void throwFirstFailure();
 
     QByteArrayView m_bytes;
     TreeArena* m_arena;
@@ -101,19 +157,21 @@ private:
     std::uint32_t m_firstDifat = 0;
     std::vector<std::uint32_t> m_fat;
     std::vector<std::uint32_t> m_miniFat;
-    std::vector<bool> m_ownedSectors;
-    std::vector<bool> m_ownedMiniSectors;
+    SharedBits m_ownedSectors;
+    SharedBits m_ownedMiniSectors;
+    SharedBits m_visited; // directory entries
     std::vector<std::uint32_t> m_directorySectors;
     std::vector<std::uint32_t> m_miniStreamSectors;
     std::uint64_t m_miniStreamSize = 0;
-    std::vector<std::uint32_t> m_streamSectors; // the chain of the stream being read
-    // Entries on the way down to the next in order of the storage being read; each is visited
-    // once, so the path never holds more than the directory has.
-    std::vector<EntryView> m_path;
     // Depth first, each storage's storages in the order of their names: the order in which the
-    // document reads its objects, each with all it holds, so that a tree read alongside its
-    // reader has the storages it asks for next read first. The last is the next.
-    std::vector<Pending> m_storages;
+    // document reads its objects, each with all it holds. The last is the next. build()'s own.
+    std::vector<StorageNode*> m_storages;
+    // What the claims share with build():
+    std::mutex m_claimsLock;
+    std::condition_variable m_claimEnded;
+    std::vector<StorageNode*> m_found; // storages that claims found, the next last
+    std::atomic<int> m_claims{0}; // running
+    std::optional<Corrupt> m_failure;
 };
 
 void CfbTreeReader::Reader::readHeader()
@@ -166,12 +224,12 @@ void CfbTreeReader::Reader::readFat()
             fail("FAT sector outside the file");
     }
     m_fat = readTable(fatSectors);
-    m_ownedSectors.assign(std::min<std::uint64_t>(m_fat.size(), m_fileSectors), false);
+    m_ownedSectors.assign(std::min<std::uint64_t>(m_fat.size(), m_fileSectors));
 }
 
 std::vector<std::uint32_t> CfbTreeReader::Reader::chain(std::uint32_t start, std::uint64_t wanted,
                                          const std::vector<std::uint32_t>& table, std::uint64_t limit,
-                                         std::vector<bool>& owned) const
+                                         SharedBits& owned) const
 {
     std::vector<std::uint32_t> sectors;
     chain(start, wanted, table, limit, owned, sectors);
@@ -179,7 +237,7 @@ std::vector<std::uint32_t> CfbTreeReader::Reader::chain(std::uint32_t start, std
 }
 
 void CfbTreeReader::Reader::chain(std::uint32_t start, std::uint64_t wanted, const std::vector<std::uint32_t>& table,
-                                  std::uint64_t limit, std::vector<bool>& owned,
+                                  std::uint64_t limit, SharedBits& owned,
                                   std::vector<std::uint32_t>& sectors) const
 {
     sectors.clear();
@@ -192,9 +250,8 @@ void CfbTreeReader::Reader::chain(std::uint32_t start, std::uint64_t wanted, con
         }
         if (s >= table.size() || s >= limit)
             fail("sector chain points outside the file");
-        if (owned[s])
+        if (!owned.setFirst(s))
             fail("cycle or cross-link in a sector chain");
-        owned[s] = true;
         sectors.push_back(s);
         s = table[s];
     }
@@ -272,14 +329,14 @@ QByteArray CfbTreeReader::Reader::dataAt(const char* at, std::uint64_t size) con
     return m_inPlace ? QByteArray::fromRawData(at, n) : QByteArray(at, n);
 }
 
-QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t size)
+QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t size, Scratch& scratch)
 {
     if (size == 0)
         return {};
     if (size < MiniStreamCutoff) {
         const std::uint64_t wanted = (size + MiniSectorSize - 1) / MiniSectorSize;
         const std::uint64_t limit = (m_miniStreamSize + MiniSectorSize - 1) / MiniSectorSize;
-        std::vector<std::uint32_t>& minis = m_streamSectors;
+        std::vector<std::uint32_t>& minis = scratch.streamSectors;
         chain(start, wanted, m_miniFat, limit, m_ownedMiniSectors, minis);
         const std::uint64_t first = std::uint64_t(minis.front()) * MiniSectorSize;
         if (consecutive(minis, 0, minis.size() - 1) && first + size <= m_miniStreamSize) {
@@ -299,7 +356,7 @@ QByteArray CfbTreeReader::Reader::readStream(std::uint32_t start, std::uint64_t 
     const std::uint64_t wanted = (size + m_sectorSize - 1) / m_sectorSize;
     if (wanted > m_fileSectors)
         fail("stream larger than the file");
-    std::vector<std::uint32_t>& sectors = m_streamSectors;
+    std::vector<std::uint32_t>& sectors = scratch.streamSectors;
     chain(start, wanted, m_fat, m_fileSectors, m_ownedSectors, sectors);
     if (const char* at = inOnePiece(sectors, 0, size))
         return dataAt(at, size);
@@ -347,20 +404,20 @@ EntryView CfbTreeReader::Reader::entry(std::uint64_t index) const
 // In order, so that a well-formed tree's elements come in ascending order and each is added at
 // the end of the map, where the last one went: a storage of many elements is not one lookup per
 // element.
-void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& visited)
+void CfbTreeReader::Reader::readElements(StorageNode& s, Scratch& scratch)
 {
-    const std::uint64_t count = visited.size();
-    auto& children = s.node->children;
-    std::vector<EntryView>& path = m_path;
+    const std::uint64_t count = m_visited.size();
+    auto& children = s.children;
+    std::vector<EntryView>& path = scratch.path;
     path.clear();
-    std::uint32_t next = s.top;
+    scratch.found.clear();
+    std::uint32_t next = s.firstEntry;
     while (next != NoStream || !path.empty()) {
         for (; next != NoStream; next = path.back().left) {
             if (next >= count)
                 fail("directory link points outside the directory");
-            if (visited[next])
+            if (!m_visited.setFirst(next))
                 fail("cycle in the directory tree");
-            visited[next] = true;
             path.push_back(entry(next));
         }
         EntryView e = std::move(path.back());
@@ -371,15 +428,17 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
             fail("two elements of one storage have the same name");
         if (e.type == StreamEntry) {
             auto stream = newNode<StreamNode>(m_arena);
-            stream->data = readStream(e.start, e.size);
+            stream->data = readStream(e.start, e.size, scratch);
             children.emplace_hint(children.end(), std::move(e.name), std::move(stream));
         } else if (e.type == StorageEntry) {
             if (s.depth >= MaxStorageNesting)
                 fail("storages nested too deeply");
             auto storage = newNode<StorageNode>(m_arena);
             if (e.child != NoStream) {
-                storage->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
-                m_storages.push_back({e.child, storage.get(), s.depth + 1});
+                storage->firstEntry = e.child;
+                storage->depth = std::uint16_t(s.depth + 1);
+                storage->built.store(Built::Pending, std::memory_order_relaxed);
+                scratch.found.push_back(storage.get());
             }
             children.emplace_hint(children.end(), std::move(e.name), std::move(storage));
         } else {
@@ -388,13 +447,41 @@ void CfbTreeReader::Reader::readElements(const Pending s, std::vector<bool>& vis
     }
 }
 
+void CfbTreeReader::Reader::noteFailure(const Corrupt& failure)
+{
+    const std::lock_guard lock(m_claimsLock);
+    if (!m_failure)
+        m_failure = failure;
+}
+
+void CfbTreeReader::Reader::throwFirstFailure()
+{
+    const std::lock_guard lock(m_claimsLock);
+    throw *m_failure;
+}
+
+bool CfbTreeReader::Reader::takeFound(const TreeBuildControl* control)
+{
+    std::unique_lock lock(m_claimsLock);
+    m_claimEnded.wait(lock, [&] {
+        return !m_found.empty() || m_claims.load(std::memory_order_acquire) == 0 ||
+               (control && control->stop.load(std::memory_order_relaxed));
+    });
+    m_storages.swap(m_found);
+    return !m_storages.empty();
+}
+
 namespace {
 
-void finished(TreeBuildControl* control)
+// What a failure gives: the file's fault, or the memory's.
+template <class Step> void caught(Step step, const std::function<void(const Corrupt&)>& failed)
 {
-    if (control) {
-        control->progress.store(TreeBuildControl::Finished, std::memory_order_release);
-        control->progress.notify_all();
+    try {
+        step();
+    } catch (const Corrupt& corrupt) {
+        failed(corrupt);
+    } catch (const std::bad_alloc&) {
+        failed(outOfMemory());
     }
 }
 
@@ -402,47 +489,93 @@ void finished(TreeBuildControl* control)
 
 void CfbTreeReader::Reader::build(TreeBuildControl* control)
 {
-    try {
-        std::vector<bool> visited(directoryEntries(), false);
-        visited[0] = true;
-        while (!m_storages.empty()) {
-            if (control && control->stop.load(std::memory_order_relaxed))
-                fail("the file was closed before its directory was read", StgReverted);
-            // The storage waited for goes first; those below it follow, as they come first on
-            // the list. Readers mostly wait for one of the next few, or for the one just read.
-            const StorageNode* wanted = control ? control->wanted.exchange(nullptr) : nullptr;
-            if (wanted && wanted->built.load(std::memory_order_acquire) == StorageNode::Built::Pending) {
-                const auto it = std::find_if(m_storages.rbegin(), m_storages.rend(),
-                                             [wanted](const Pending& p) { return p.node == wanted; });
-                if (it != m_storages.rend()) {
-                    const auto at = std::prev(it.base());
-                    std::rotate(at, at + 1, m_storages.end());
+    Scratch scratch;
+    StorageNode* current = nullptr;
+    bool failed = false;
+    caught(
+        [&] {
+            auto stopped = [control] { return control && control->stop.load(std::memory_order_relaxed); };
+            for (;;) {
+                // Stopped by the file's closing, or by a reader that found the file broken.
+                if (stopped())
+                    fail("the file was closed before its directory was read", StgReverted);
+                if (m_storages.empty()) {
+                    if (takeFound(control))
+                        continue;
+                    if (stopped())
+                        continue;
+                    break;
                 }
+                StorageNode* node = m_storages.back();
+                m_storages.pop_back();
+                // A reader that needed it took it.
+                if (!claim(*node))
+                    continue;
+                current = node;
+                readElements(*node, scratch);
+                // Its storages follow, the first of them next.
+                m_storages.insert(m_storages.end(), scratch.found.rbegin(), scratch.found.rend());
+                current = nullptr;
+                done(*node, Built::Yes);
             }
-            // Stays on the list, for a failure to mark, until its elements are in.
-            const Pending s = m_storages.back();
-            const std::size_t below = m_storages.size();
-            readElements(s, visited);
-            // Its storages were added in order; the first is to be read next.
-            std::reverse(m_storages.begin() + std::ptrdiff_t(below), m_storages.end());
-            m_storages.erase(m_storages.begin() + std::ptrdiff_t(below) - 1);
-            // Its elements are in: a reader of the tree may go through them now.
-            s.node->built.store(StorageNode::Built::Yes, std::memory_order_release);
-            // Readers waiting are woken every few storages, and at once for the one asked for: a
-            // wake-up costs a switch of threads, and a reader is let get ahead anyway.
-            if (control) {
-                const std::uint32_t done = control->progress.fetch_add(1, std::memory_order_release) + 1;
-                if (s.node == wanted || done % TreeBuildControl::WakeEvery == 0)
-                    control->progress.notify_all();
+        },
+        [&](const Corrupt& corrupt) {
+            noteFailure(corrupt);
+            failed = true;
+        });
+    if (failed) {
+        if (current)
+            done(*current, Built::Failed);
+        // Those not yet taken by a reader never come in.
+        auto abandon = [](std::vector<StorageNode*>& nodes) {
+            for (StorageNode* node : nodes) {
+                if (claim(*node))
+                    done(*node, Built::Failed);
+            }
+            nodes.clear();
+        };
+        abandon(m_storages);
+        {
+            const std::lock_guard lock(m_claimsLock);
+            abandon(m_found);
+        }
+        throwFirstFailure();
+    }
+}
+
+void CfbTreeReader::Reader::readClaimed(StorageNode& node, TreeBuildControl& control)
+{
+    // Counted before the claim: build() ends only when no claim runs.
+    m_claims.fetch_add(1, std::memory_order_acq_rel);
+    thread_local Scratch scratch;
+    bool read = false;
+    if (claim(node)) {
+        caught(
+            [&] {
+                readElements(node, scratch);
+                read = true;
+            },
+            [&](const Corrupt& corrupt) {
+                noteFailure(corrupt);
+                control.stop.store(true, std::memory_order_relaxed);
+            });
+        done(node, read ? Built::Yes : Built::Failed);
+    }
+    {
+        const std::lock_guard lock(m_claimsLock);
+        if (read) {
+            try {
+                m_found.insert(m_found.end(), scratch.found.rbegin(), scratch.found.rend());
+            } catch (const std::bad_alloc&) {
+                // Its storages are lost to build(): the reading fails rather than end without them.
+                if (!m_failure)
+                    m_failure = outOfMemory();
+                control.stop.store(true, std::memory_order_relaxed);
             }
         }
-        finished(control);
-    } catch (...) {
-        for (const Pending& s : m_storages)
-            s.node->built.store(StorageNode::Built::Failed, std::memory_order_release);
-        finished(control);
-        throw;
+        m_claims.fetch_sub(1, std::memory_order_acq_rel);
     }
+    m_claimEnded.notify_one();
 }
 
 std::shared_ptr<StorageNode> CfbTreeReader::Reader::open()
@@ -466,12 +599,16 @@ std::shared_ptr<StorageNode> CfbTreeReader::Reader::open()
         m_miniStreamSectors = chain(rootEntry.start, wanted, m_fat, m_fileSectors, m_ownedSectors);
         m_miniStreamSize = rootEntry.size;
     }
-    m_ownedMiniSectors.assign(m_miniFat.size(), false);
+    m_ownedMiniSectors.assign(m_miniFat.size());
+    m_visited.assign(directoryEntries());
+    m_visited.setFirst(0);
 
     auto root = newNode<StorageNode>(m_arena);
     if (rootEntry.child != NoStream) {
-        root->built.store(StorageNode::Built::Pending, std::memory_order_relaxed);
-        m_storages.push_back({rootEntry.child, root.get(), 1});
+        root->firstEntry = rootEntry.child;
+        root->depth = 1;
+        root->built.store(Built::Pending, std::memory_order_relaxed);
+        m_storages.push_back(root.get());
     }
     return root;
 }
@@ -494,7 +631,8 @@ template <class Step> CfbReadResult guarded(Step step)
     } catch (const Corrupt& corrupt) {
         return failure(corrupt.hr, corrupt.message);
     } catch (const std::bad_alloc&) {
-        return failure(StgInsufficientMemory, QStringLiteral("out of memory reading a compound file"));
+        const Corrupt memory = outOfMemory();
+        return failure(memory.hr, memory.message);
     }
 }
 
@@ -528,6 +666,8 @@ HRESULT CfbTreeReader::build(TreeBuildControl* control, QString* message)
         *message = result.message;
     return result.hr;
 }
+
+void CfbTreeReader::readClaimed(StorageNode& node, TreeBuildControl& control) { m_reader->readClaimed(node, control); }
 
 CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena, StreamBytes streams)
 {

@@ -38,21 +38,14 @@ CfbReadResult readCompoundFile(QByteArrayView bytes, TreeArena* arena = nullptr,
 // The same in two steps, so that a tree can be gone through while it is still being read.
 // open() reads the header and the tables (where most broken files fail) and hands out the root;
 // build() then reads the storages' elements, storage by storage, depth first, and may run on
-// a thread of its own. A storage stands Pending (StorageNode::built) until its elements are in,
-// then Built; Failed when build() finds the file broken, or is stopped, before it got there.
-// build() touches a storage's elements no more once it stands Built.
-// Between build() and the reader of the tree, while build() runs.
+// a thread of its own. A storage stands Pending (StorageNode::built) until a thread begins on its
+// elements, Building while it reads them, then Yes; Failed when the file is found broken, or the
+// building is stopped, before they were in. A thread that needs a Pending storage's elements reads
+// them itself (readClaimed); build() leaves a storage alone once another thread has begun on it,
+// and ends when every storage is in, none is being read, or the reading failed.
 struct TreeBuildControl {
-    // Told by the reader, looked at between storages:
-    std::atomic<bool> stop{false}; // ends the building as failed
-    // A storage waited for: read next, and then what lies below it.
-    std::atomic<const StorageNode*> wanted{nullptr};
-    // Told by build(): the storages read so far, and Finished at its end (whatever the end). Those
-    // waiting for it are woken when the storage asked for is in, every WakeEvery storages, and at
-    // the end.
-    std::atomic<std::uint32_t> progress{0};
-    static constexpr std::uint32_t Finished = UINT32_MAX;
-    static constexpr std::uint32_t WakeEvery = 16;
+    // Told by the reader, looked at between storages: ends the building as failed.
+    std::atomic<bool> stop{false};
 };
 
 class CfbTreeReader {
@@ -68,6 +61,9 @@ public:
     // After a successful open(): StgOk, or why the tree was not read whole (the message says
     // what is wrong with the bytes).
     HRESULT build(TreeBuildControl* control, QString* message = nullptr);
+    // While build() runs: reads a Pending storage's elements on the calling thread, unless
+    // another thread has begun on them; a broken file stops build(), which then tells why.
+    void readClaimed(StorageNode& node, TreeBuildControl& control);
 
 private:
     class Reader;

@@ -26,7 +26,7 @@ CompoundFile::~CompoundFile()
     releaseTree(std::move(m_root), std::move(m_arena), std::move(m_image));
 }
 
-HRESULT CompoundFile::waitFor(const StorageNode& node)
+HRESULT CompoundFile::waitFor(StorageNode& node)
 {
     return m_building ? m_building->waitFor(node) : StgOk;
 }

@@ -31,7 +31,7 @@ public:
     TreeArena& arena() { return *m_arena; }
     void markDirty() { m_dirty = true; }
     // Waits until the storage's elements are in: StgOk, or why they never will be.
-    HRESULT waitFor(const StorageNode& node);
+    HRESULT waitFor(StorageNode& node);
     // Waits until the whole tree is in, as before the tree is changed: StgOk, or why it never
     // will be.
     HRESULT readWhole();

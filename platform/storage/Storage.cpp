@@ -147,16 +147,23 @@ HRESULT Storage::Commit(CommitFlags)
 std::vector<ElementInfo> Storage::EnumElements() const
 {
     std::vector<ElementInfo> list;
-    // A storage whose elements never came in lists none; the root's commit tells why.
+    ForEachElement([&list](QStringView name, bool isStorage, std::uint64_t size) {
+        list.push_back({name.toString(), isStorage, size});
+    });
+    return list;
+}
+
+void Storage::ForEachElement(const std::function<void(QStringView name, bool isStorage, std::uint64_t size)>& visit) const
+{
+    // A storage whose elements never came in has none; the root's commit tells why.
     if (Failed(m_file->waitFor(*m_node)))
-        return list;
+        return;
     for (const auto& [name, element] : m_node->children) {
         if (const auto* stream = std::get_if<std::shared_ptr<StreamNode>>(&element))
-            list.push_back({name.toString(), false, static_cast<std::uint64_t>((*stream)->data.size())});
+            visit(name.view(), false, static_cast<std::uint64_t>((*stream)->data.size()));
         else
-            list.push_back({name.toString(), true, 0});
+            visit(name.view(), true, 0);
     }
-    return list;
 }
 
 } // namespace platform::storage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
 
     // The elements in the order of the file's directory tree.
     std::vector<ElementInfo> EnumElements() const;
+    // The same without copies of the names, each valid during its call: for a reader that looks
+    // through many storages' elements.
+    void ForEachElement(const std::function<void(QStringView name, bool isStorage, std::uint64_t size)>& visit) const;
 
     const std::shared_ptr<CompoundFile>& file() const { return m_file; }
     // A handle that only reads this storage, for a reader on another thread. Every handle holds the

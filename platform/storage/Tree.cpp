@@ -1,5 +1,6 @@
 #include "platform/storage/Tree.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -62,6 +63,38 @@ TreeArena::Blocks::~Blocks()
     largeblocks::giveBack(m_largeBlocks);
 }
 
+std::uint64_t TreeArena::Blocks::nextSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::size_t TreeArena::Blocks::nodes() const
+{
+    const std::lock_guard lock(m_lock);
+    std::size_t all = 0;
+    for (const Lane& lane : m_lanes)
+        all += lane.nodes;
+    return all;
+}
+
+TreeArena::Blocks::Lane& TreeArena::Blocks::lane()
+{
+    // The lane a thread used last: a tree is mostly made by one thread, or read by a few at once.
+    thread_local struct {
+        std::uint64_t serial = 0;
+        Lane* lane = nullptr;
+    } last;
+    if (last.serial == m_serial)
+        return *last.lane;
+    const std::lock_guard lock(m_lock);
+    const std::thread::id self = std::this_thread::get_id();
+    auto it = std::find_if(m_lanes.begin(), m_lanes.end(), [self](const Lane& l) { return l.thread == self; });
+    Lane& mine = it != m_lanes.end() ? *it : m_lanes.emplace_back(Lane{self});
+    last = {m_serial, &mine};
+    return mine;
+}
+
 void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
 {
     // Larger pieces (none of the tree's nodes and links is) get a block of their own.
@@ -69,35 +102,40 @@ void* TreeArena::Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
         void* own = std::malloc(bytes);
         if (!own)
             throw std::bad_alloc();
+        const std::lock_guard lock(m_lock);
         m_blocks.push_back(own);
         return own;
     }
-    const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
-    if (!m_next || skip + bytes > m_left) {
+    Lane& lane = this->lane();
+    std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(lane.next) % alignment) % alignment;
+    if (!lane.next || skip + bytes > lane.left) {
+        const std::lock_guard lock(m_lock);
         const bool large = m_blocks.size() >= SmallBlocks;
         void* block = large ? largeblocks::take() : std::malloc(SmallBlockSize);
         if (!block)
             throw std::bad_alloc();
         (large ? m_largeBlocks : m_blocks).push_back(block);
-        m_next = static_cast<char*>(block);
-        m_left = large ? largeblocks::BlockSize : SmallBlockSize;
-        return do_allocate(bytes, alignment);
+        if (large)
+            m_large.store(true, std::memory_order_relaxed);
+        lane.next = static_cast<char*>(block);
+        lane.left = large ? largeblocks::BlockSize : SmallBlockSize;
+        skip = (alignment - reinterpret_cast<std::uintptr_t>(lane.next) % alignment) % alignment;
     }
-    char* p = m_next + skip;
-    m_next = p + bytes;
-    m_left -= skip + bytes;
+    char* p = lane.next + skip;
+    lane.next = p + bytes;
+    lane.left -= skip + bytes;
     return p;
 }
 
 std::shared_ptr<StorageNode> TreeArena::newStorage()
 {
-    ++m_nodes;
+    m_resource.counted();
     return std::allocate_shared<StorageNode>(std::pmr::polymorphic_allocator<StorageNode>(&m_resource), &m_resource);
 }
 
 std::shared_ptr<StreamNode> TreeArena::newStream()
 {
-    ++m_nodes;
+    m_resource.counted();
     return std::allocate_shared<StreamNode>(std::pmr::polymorphic_allocator<StreamNode>(&m_resource));
 }
 

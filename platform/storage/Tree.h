@@ -1,10 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -42,9 +46,13 @@ struct StorageNode {
     Children children;
     bool removed = false;
     // Whether its elements are in: always, but while a file's tree is read alongside its use
-    // (CfbTreeReader), when they may still be to come or never come.
-    enum class Built { Yes, Pending, Failed };
+    // (CfbTreeReader), when they may still be to come (Pending, Building: a thread is reading
+    // them) or never come.
+    enum class Built : std::uint8_t { Yes, Pending, Building, Failed };
     std::atomic<Built> built{Built::Yes};
+    // While Pending: where its elements lie in the file's directory, and how deep it lies.
+    std::uint16_t depth = 0;
+    std::uint32_t firstEntry = 0;
 
     const Element* find(QStringView name) const;
     // Adds a child; false, adding nothing, when an element has the name
@@ -83,6 +91,7 @@ template <class Make> Element* StorageNode::findOrAdd(QStringView name, Make mak
 // arena that is released at once with the file, not element by element (a
 // saved layout has a few hundred thousand). A node removed from the tree keeps
 // its place until then. The arena must outlive every node made from it.
+// Several threads may take nodes from one arena at once: each bumps through blocks of its own.
 class TreeArena {
 public:
     TreeArena() = default;
@@ -94,7 +103,7 @@ public:
     // Whether the tree went on into large blocks.
     bool isLarge() const { return m_resource.large(); }
     // The nodes made so far, those removed since included.
-    std::size_t nodes() const { return m_nodes; }
+    std::size_t nodes() const { return m_resource.nodes(); }
 
 private:
     // Bump allocation in blocks. A tree's first blocks are small pieces of the heap, which takes
@@ -108,9 +117,20 @@ private:
         Blocks(const Blocks&) = delete;
         Blocks& operator=(const Blocks&) = delete;
         ~Blocks() override;
-        bool large() const { return !m_largeBlocks.empty(); }
+        bool large() const { return m_large.load(std::memory_order_relaxed); }
+        std::size_t nodes() const;
+        // Counts a node made on the calling thread.
+        void counted() { lane().nodes += 1; }
 
     private:
+        // What one thread bumps through.
+        struct Lane {
+            std::thread::id thread;
+            char* next = nullptr;
+            std::size_t left = 0;
+            std::size_t nodes = 0;
+        };
+        Lane& lane();
         void* do_allocate(std::size_t bytes, std::size_t alignment) override;
         void do_deallocate(void*, std::size_t, std::size_t) override {}
         bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
@@ -118,13 +138,16 @@ private:
         static constexpr std::size_t SmallBlockSize = 64 * 1024;
         // Small blocks a tree takes before it goes on in large ones.
         static constexpr std::size_t SmallBlocks = 16;
+        // Tells a thread's lane in this arena from one in an arena since freed at the same address.
+        const std::uint64_t m_serial = nextSerial();
+        static std::uint64_t nextSerial();
+        mutable std::mutex m_lock; // the lanes and block lists; a lane's own bumping takes no lock
+        std::deque<Lane> m_lanes;
         std::vector<void*> m_blocks; // from the heap
         std::vector<void*> m_largeBlocks; // from the pool
-        char* m_next = nullptr;
-        std::size_t m_left = 0;
+        std::atomic<bool> m_large{false};
     };
     Blocks m_resource;
-    std::size_t m_nodes = 0;
 };
 
 // A new node from the arena, or from the heap without one.

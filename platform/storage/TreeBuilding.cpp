@@ -1,16 +1,8 @@
 #include "platform/storage/TreeBuilding.h"
 
-#include <optional>
 #include <system_error>
 
 namespace platform::storage {
-
-namespace {
-
-// Storages the building is let get ahead of a reader that waited.
-constexpr std::uint32_t Lead = 64;
-
-} // namespace
 
 TreeBuilding::TreeBuilding(std::unique_ptr<CfbTreeReader> reader) : m_reader(std::move(reader))
 {
@@ -28,28 +20,26 @@ TreeBuilding::~TreeBuilding()
     finish();
 }
 
-HRESULT TreeBuilding::waitFor(const StorageNode& node)
+HRESULT TreeBuilding::waitFor(StorageNode& node)
 {
     using Built = StorageNode::Built;
-    if (node.built.load(std::memory_order_acquire) == Built::Pending) {
-        m_control.wanted = &node;
-        // Once it is in, the building is let get ahead: a reader that caught up with it would
-        // otherwise wait again at nearly every storage, and each wait costs a switch of threads.
-        std::optional<std::uint32_t> ahead;
-        for (;;) {
-            const std::uint32_t seen = m_control.progress.load(std::memory_order_acquire);
-            if (seen == TreeBuildControl::Finished)
-                break;
-            if (node.built.load(std::memory_order_acquire) != Built::Pending) {
-                if (!ahead)
-                    ahead = seen + Lead;
-                if (seen >= *ahead)
-                    break;
-            }
-            m_control.progress.wait(seen, std::memory_order_acquire);
+    for (;;) {
+        switch (node.built.load(std::memory_order_acquire)) {
+        case Built::Yes:
+            return StgOk;
+        case Built::Failed:
+            return finish();
+        case Built::Pending:
+            // Once the reading has failed, no storage comes in any more.
+            if (m_control.stop.load(std::memory_order_relaxed))
+                return finish();
+            m_reader->readClaimed(node, m_control);
+            break;
+        case Built::Building:
+            node.built.wait(Built::Building, std::memory_order_acquire);
+            break;
         }
     }
-    return node.built.load(std::memory_order_acquire) == Built::Yes ? StgOk : finish();
 }
 
 HRESULT TreeBuilding::finish()

@@ -11,7 +11,9 @@
 
 // The rest of an opened compound file's tree, read on a thread of its own: a large layout's
 // first storages are read by its caller while the directory's later ones are still being built,
-// and opening it takes about as long as the longer of the two instead of both.
+// and opening it takes about as long as the longer of the two instead of both. A reader that needs
+// a storage the thread has not come to reads that storage's elements itself, so readers on
+// several threads build the tree together with it.
 namespace platform::storage {
 
 class TreeBuilding {
@@ -23,8 +25,9 @@ public:
     TreeBuilding(const TreeBuilding&) = delete;
     TreeBuilding& operator=(const TreeBuilding&) = delete;
 
-    // Waits until the storage's elements are in: StgOk, or why they never will be.
-    HRESULT waitFor(const StorageNode& node);
+    // Until the storage's elements are in, reading them here when no thread has begun on them:
+    // StgOk, or why they never will be.
+    HRESULT waitFor(StorageNode& node);
     // Waits for the whole tree: StgOk, or why it was not read whole. Readers on several threads
     // may wait at once.
     HRESULT finish();

@@ -411,6 +411,19 @@ TEST(skDataList, DamagedStorageIsSkippedAndReported)
         {"a count far beyond the entries beside a storage of another name",
          [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Thumbnail"); }, false, false, 0, 0,
          1, 0xFFFFFFFEu},
+        // Names a writer never gives an entry are no entries: else each would count as unreadable.
+        {"an entry named in other case beside a number with a leading zero",
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"data.0", u"Data.01"); }, false, false, 0, 0, 1,
+         0xFFFFFFFEu},
+        {"beside a number past 32 bits",
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Data.4294967296"); }, false, false, 0,
+         0, 1, 0xFFFFFFFEu},
+        {"beside a number followed by a letter",
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Data.1a"); }, false, false, 0, 0, 1,
+         0xFFFFFFFEu},
+        {"beside a number with a sign",
+         [](CCompoundStorage& cs) { writeCountFarBeyondEntries(cs, u"Data.0", u"Data.+1"); }, false, false, 0, 0, 1,
+         0xFFFFFFFEu},
     };
     for (const Case& c : cases) {
         Image image;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/storage/CompoundFile.h"
@@ -389,6 +390,33 @@ TEST(TreeArena, LargeTreesGoOnInAlignedBlocksThatTheNextTreeTakesAgain)
         ASSERT_EQ(read.hr, StgOk) << read.message.toStdString();
         EXPECT_EQ(storage_test::firstDifference(storage_test::flatten(*read.root), storage_test::withStorages(flat)), "")
             << "round " << round;
+    }
+}
+
+// Threads that make nodes from one arena at once each get places of their own, well past the small
+// blocks, and every node is counted. Under the address or thread sanitizer an overlap fails this.
+TEST(TreeArena, NodesMadeOnSeveralThreadsAtOnceAreTheirsAndCounted)
+{
+    constexpr int Threads = 4;
+    constexpr int Each = 20000;
+    TreeArena arena;
+    std::vector<std::vector<std::shared_ptr<StreamNode>>> made(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&arena, &mine = made[std::size_t(t)], t] {
+            for (int i = 0; i < Each; ++i) {
+                mine.push_back(arena.newStream());
+                mine.back()->data = QByteArray(1, char(t));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(arena.nodes(), std::size_t(Threads * Each));
+    EXPECT_TRUE(arena.isLarge());
+    for (int t = 0; t < Threads; ++t) {
+        for (const auto& node : made[std::size_t(t)])
+            ASSERT_EQ(node->data, QByteArray(1, char(t))) << "thread " << t;
     }
 }
 
