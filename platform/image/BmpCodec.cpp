@@ -16,7 +16,7 @@ bool DecodeBmp(QByteArrayView bytes, QImage& out, QString& error)
     }
     out = DibToImage(file ? bytes.sliced(kFileHeaderSize) : bytes, layout, RowOrder::TopDown);
     if (out.isNull()) {
-        error = QStringLiteral("not enough memory for the picture");
+        error = NoMemoryReason();
         return false;
     }
     return true;
@@ -26,7 +26,7 @@ bool EncodeBmp(const QImage& picture, QByteArray& out, QString& error)
 {
     out = ImageToBmp(picture);
     if (out.isEmpty()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     return true;

@@ -2,10 +2,12 @@
 // top row first as RGB32, ARGB32 (straight alpha) or Indexed8, with its
 // resolution when the file has one; they check every size against
 // PictureSizeAllowed before making the picture and answer false with a short
-// error text for anything they cannot read. Encoders take such a picture.
+// reason (PictureReasons.h) for anything they cannot read: the step that failed,
+// never the library's own message. Encoders take such a picture.
 #pragma once
 
 #include "platform/dynload/Library.h"
+#include "platform/image/PictureReasons.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -36,6 +38,24 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error);
 bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error);
 // Lossless; codestream true writes a bare codestream, else a JP2 file.
 bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QString& error);
+
+// What stopped a codec's library, told to the user by the step that failed rather than by the
+// library's own message.
+enum class Failure { Data, Size, Memory };
+
+// The reason of a failure reading or writing data of the format ("PNG"...).
+inline QString FailureReason(Failure failure, QLatin1StringView format, bool writing)
+{
+    switch (failure) {
+    case Failure::Size:
+        return SizeOutOfRangeReason();
+    case Failure::Memory:
+        return NoMemoryReason();
+    case Failure::Data:
+        break;
+    }
+    return writing ? UnwritableReason(format) : UnreadableReason(format);
+}
 
 // Whether the library of a codec's function table (platform/dynload) is loaded, opening it on the
 // first call; when it cannot be opened or lacks a function, error says so.

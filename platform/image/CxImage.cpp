@@ -30,6 +30,8 @@ const std::array<Signature, 10> kSignatures{{
     {CxImage::CXIMAGE_FORMAT_J2K, QByteArrayView("\xFF\x4F\xFF\x51", 4)},
 }};
 
+QString unknownTypeReason() { return QStringLiteral("扱えない種類の画像です"); }
+
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000; }
 
 } // namespace
@@ -105,7 +107,7 @@ bool CxImage::Decode(QByteArrayView bytes, std::uint32_t type)
         ok = codec::DecodeJpeg2000(bytes, picture, m_error);
         break;
     default:
-        m_error = QStringLiteral("unknown picture type");
+        m_error = unknownTypeReason();
         return false;
     }
     if (!ok)
@@ -119,7 +121,7 @@ bool CxImage::Encode(QByteArray& out, std::uint32_t type)
 {
     m_error.clear();
     if (!IsValid()) {
-        m_error = QStringLiteral("no picture to write");
+        m_error = NothingToWriteReason();
         return false;
     }
     const QImage picture = GetPicture();
@@ -138,7 +140,7 @@ bool CxImage::Encode(QByteArray& out, std::uint32_t type)
     case CXIMAGE_FORMAT_J2K:
         return codec::EncodeJpeg2000(picture, type == CXIMAGE_FORMAT_J2K, out, m_error);
     default:
-        m_error = QStringLiteral("unknown picture type");
+        m_error = unknownTypeReason();
         return false;
     }
 }

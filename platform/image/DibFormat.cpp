@@ -163,27 +163,27 @@ QString DibErrorText(DibError error)
     case DibError::None:
         return {};
     case DibError::NotBmp:
-        return QStringLiteral("not a BMP file");
+        return QStringLiteral("BMP ファイルではありません");
     case DibError::Truncated:
-        return QStringLiteral("the bitmap header is cut short");
+        return QStringLiteral("ビットマップのヘッダが途中で切れています");
     case DibError::HeaderSize:
-        return QStringLiteral("unknown bitmap header size");
+        return QStringLiteral("ビットマップのヘッダの形式が分かりません");
     case DibError::Dimensions:
-        return QStringLiteral("bitmap width or height out of range");
+        return QStringLiteral("ビットマップの幅か高さが扱える範囲を超えています");
     case DibError::Planes:
-        return QStringLiteral("bitmap planes other than 1");
+        return QStringLiteral("ビットマップのプレーン数が 1 ではありません");
     case DibError::BitCount:
-        return QStringLiteral("bitmap bit count not allowed");
+        return QStringLiteral("ビットマップの 1 画素のビット数を扱えません");
     case DibError::Compression:
-        return QStringLiteral("unsupported bitmap compression");
+        return QStringLiteral("ビットマップの圧縮形式を扱えません");
     case DibError::Masks:
-        return QStringLiteral("bad bitmap colour masks");
+        return QStringLiteral("ビットマップのカラーマスクが正しくありません");
     case DibError::ColorTable:
-        return QStringLiteral("bitmap colour table too large for its data");
+        return QStringLiteral("ビットマップのカラーテーブルがデータに収まりません");
     case DibError::PixelOffset:
-        return QStringLiteral("bitmap pixel offset out of range");
+        return QStringLiteral("ビットマップの画素データの位置が正しくありません");
     case DibError::Pixels:
-        return QStringLiteral("bitmap pixel data cut short");
+        return QStringLiteral("ビットマップの画素データが途中で切れています");
     }
     return {};
 }

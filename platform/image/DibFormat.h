@@ -124,6 +124,7 @@ enum class DibError {
     Pixels,         // fewer bytes than the rows need
 };
 
+// The reason for the user; empty for None.
 QString DibErrorText(DibError error);
 
 // A checked description of a packed DIB: every offset and size below lies

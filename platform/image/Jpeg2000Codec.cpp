@@ -24,6 +24,10 @@ TESSARO_DYNLOAD_TABLE(OpenJpegFunctions, "libopenjp2.so.7", TESSARO_OPENJPEG_FUN
 // Called once an entry point has found the library loaded.
 const OpenJpegFunctions& OpenJpeg() { return *dynload::Functions<OpenJpegFunctions>(); }
 
+constexpr QLatin1StringView kJpeg2000Format("JPEG 2000");
+
+QString componentsReason() { return QStringLiteral("JPEG 2000 の色成分から画像を作れません"); }
+
 // A stream over memory: reads from the input, or writes (with seeks back, as
 // the JP2 writer patches box lengths) into the output.
 struct Buffer
@@ -32,7 +36,6 @@ struct Buffer
     std::uint64_t size = 0;
     std::uint64_t position = 0;
     QByteArray output;
-    QString error;
 };
 
 OPJ_SIZE_T readProc(void* to, OPJ_SIZE_T count, void* user)
@@ -93,18 +96,12 @@ OPJ_BOOL seekWriting(OPJ_OFF_T offset, void* user)
     return OPJ_TRUE;
 }
 
-void onError(const char* message, void* user)
-{
-    auto* b = static_cast<Buffer*>(user);
-    if (b->error.isEmpty())
-        b->error = QString::fromLatin1(message).trimmed();
-}
-
+// openjp2's messages are not printed nor shown: a failure is told by the step that failed.
 void ignore(const char*, void*) {}
 
-void installHandlers(opj_codec_t* codec, Buffer& buffer)
+void installHandlers(opj_codec_t* codec)
 {
-    OpenJpeg().opj_set_error_handler(codec, onError, &buffer);
+    OpenJpeg().opj_set_error_handler(codec, ignore, nullptr);
     OpenJpeg().opj_set_warning_handler(codec, ignore, nullptr);
     OpenJpeg().opj_set_info_handler(codec, ignore, nullptr);
 }
@@ -186,6 +183,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
     opj_stream_t* stream = OpenJpeg().opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
     opj_codec_t* codec = OpenJpeg().opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     opj_image_t* image = nullptr;
+    QString reason;
     bool ok = stream && codec;
     if (ok) {
         OpenJpeg().opj_stream_set_user_data(stream, &buffer, nullptr);
@@ -193,7 +191,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
         OpenJpeg().opj_stream_set_read_function(stream, readProc);
         OpenJpeg().opj_stream_set_skip_function(stream, skipReading);
         OpenJpeg().opj_stream_set_seek_function(stream, seekReading);
-        installHandlers(codec, buffer);
+        installHandlers(codec);
         opj_dparameters_t parameters;
         OpenJpeg().opj_set_default_decoder_parameters(&parameters);
         ok = OpenJpeg().opj_setup_decoder(codec, &parameters) && OpenJpeg().opj_read_header(stream, codec, &image) && image;
@@ -202,14 +200,15 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
     if (ok) {
         width = image->x1 > image->x0 ? image->x1 - image->x0 : 0;
         height = image->y1 > image->y0 ? image->y1 - image->y0 : 0;
-        if (!PictureSizeAllowed(width, height) || image->numcomps == 0 || image->numcomps > 4) {
-            buffer.error = QStringLiteral("picture size out of range");
-            ok = false;
-        }
+        if (!PictureSizeAllowed(width, height))
+            reason = SizeOutOfRangeReason();
+        else if (image->numcomps == 0 || image->numcomps > 4)
+            reason = componentsReason();
+        ok = reason.isEmpty();
     }
     ok = ok && OpenJpeg().opj_decode(codec, stream, image) && OpenJpeg().opj_end_decompress(codec, stream);
     if (ok && !usable(*image)) {
-        buffer.error = QStringLiteral("JPEG 2000 components cannot make a picture");
+        reason = componentsReason();
         ok = false;
     }
     QImage picture;
@@ -217,7 +216,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
         picture = toPicture(*image, width, height);
         ok = !picture.isNull();
         if (!ok)
-            buffer.error = QStringLiteral("not enough memory for the picture");
+            reason = NoMemoryReason();
     }
     if (image)
         OpenJpeg().opj_image_destroy(image);
@@ -226,7 +225,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
     if (stream)
         OpenJpeg().opj_stream_destroy(stream);
     if (!ok) {
-        error = buffer.error.isEmpty() ? QStringLiteral("JPEG 2000 data cannot be read") : buffer.error;
+        error = reason.isEmpty() ? UnreadableReason(kJpeg2000Format) : reason;
         return false;
     }
     out = picture;
@@ -236,7 +235,7 @@ bool DecodeJpeg2000(QByteArrayView bytes, QImage& out, QString& error)
 bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QString& error)
 {
     if (picture.isNull()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     if (!LibraryLoaded<OpenJpegFunctions>(error))
@@ -256,7 +255,7 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
     }
     opj_image_t* image = OpenJpeg().opj_image_create(count, parameters, OPJ_CLRSPC_SRGB);
     if (!image) {
-        error = QStringLiteral("not enough memory for the picture");
+        error = NoMemoryReason();
         return false;
     }
     image->x1 = width;
@@ -283,7 +282,7 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         OpenJpeg().opj_stream_set_write_function(stream, writeProc);
         OpenJpeg().opj_stream_set_skip_function(stream, skipWriting);
         OpenJpeg().opj_stream_set_seek_function(stream, seekWriting);
-        installHandlers(codec, buffer);
+        installHandlers(codec);
         opj_cparameters_t settings;
         OpenJpeg().opj_set_default_encoder_parameters(&settings);
         settings.tcp_numlayers = 1;
@@ -304,7 +303,7 @@ bool EncodeJpeg2000(const QImage& picture, bool codestream, QByteArray& out, QSt
         OpenJpeg().opj_stream_destroy(stream);
     OpenJpeg().opj_image_destroy(image);
     if (!ok) {
-        error = buffer.error.isEmpty() ? QStringLiteral("JPEG 2000 data cannot be written") : buffer.error;
+        error = UnwritableReason(kJpeg2000Format);
         return false;
     }
     out = buffer.output;

@@ -8,9 +8,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace platform::image::codec {
 
@@ -25,18 +25,21 @@ constexpr J_COLOR_SPACE kQtPixelSpace = JCS_EXT_ARGB;
 // The most the decoder may hold at once (progressive pictures keep all coefficients).
 constexpr long kMaxDecoderMemory = 1024L * 1024 * 1024;
 
+constexpr QLatin1StringView kJpegFormat("JPEG");
+
 struct ErrorManager
 {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
 };
 
-void onError(j_common_ptr info)
+// The library's message is not formatted: the user is told the step that failed.
+void onError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+
+Failure failureOf(const ErrorManager& manager)
 {
-    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, manager->message);
-    std::longjmp(manager->jump, 1);
+    const int code = manager.pub.msg_code;
+    return code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE ? Failure::Memory : Failure::Data;
 }
 
 void onMessage(j_common_ptr, int) {} // warnings of damaged but readable data are not printed
@@ -46,7 +49,6 @@ void installErrors(ErrorManager& manager, j_common_ptr info)
     info->err = jpeg_std_error(&manager.pub);
     manager.pub.error_exit = onError;
     manager.pub.emit_message = onMessage;
-    manager.message[0] = '\0';
 }
 
 int dotsPerMeter(int density, int unit)
@@ -74,13 +76,13 @@ void cmykToRgb(std::uint8_t* row, JDIMENSION width, bool inverted)
     }
 }
 
-bool decode(const unsigned char* data, unsigned long size, QImage* out, char* message)
+bool decode(const unsigned char* data, unsigned long size, QImage* out, Failure* failure)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
     installErrors(errors, reinterpret_cast<j_common_ptr>(&info));
     if (setjmp(errors.jump)) {
-        std::strcpy(message, errors.message);
+        *failure = failureOf(errors);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -89,7 +91,7 @@ bool decode(const unsigned char* data, unsigned long size, QImage* out, char* me
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     if (!PictureSizeAllowed(info.image_width, info.image_height)) {
-        std::strcpy(message, "picture too large");
+        *failure = Failure::Size;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -98,7 +100,7 @@ bool decode(const unsigned char* data, unsigned long size, QImage* out, char* me
     jpeg_start_decompress(&info);
     *out = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (out->isNull()) {
-        std::strcpy(message, "not enough memory for the picture");
+        *failure = Failure::Memory;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -115,13 +117,13 @@ bool decode(const unsigned char* data, unsigned long size, QImage* out, char* me
     return true;
 }
 
-bool encode(const QImage* picture, int quality, unsigned char** buffer, unsigned long* size, char* message)
+bool encode(const QImage* picture, int quality, unsigned char** buffer, unsigned long* size, Failure* failure)
 {
     jpeg_compress_struct info;
     ErrorManager errors;
     installErrors(errors, reinterpret_cast<j_common_ptr>(&info));
     if (setjmp(errors.jump)) {
-        std::strcpy(message, errors.message);
+        *failure = failureOf(errors);
         jpeg_destroy_compress(&info);
         return false;
     }
@@ -152,15 +154,15 @@ bool encode(const QImage* picture, int quality, unsigned char** buffer, unsigned
 
 bool DecodeJpeg(QByteArrayView bytes, QImage& out, QString& error)
 {
-    char message[JMSG_LENGTH_MAX] = {};
+    Failure failure = Failure::Data;
     if (bytes.isEmpty()) {
-        error = QStringLiteral("empty JPEG data");
+        error = UnreadableReason(kJpegFormat);
         return false;
     }
     QImage picture;
     if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()),
-                &picture, message)) {
-        error = QString::fromLatin1(message);
+                &picture, &failure)) {
+        error = FailureReason(failure, kJpegFormat, false);
         return false;
     }
     out = picture;
@@ -170,13 +172,13 @@ bool DecodeJpeg(QByteArrayView bytes, QImage& out, QString& error)
 bool EncodeJpeg(const QImage& picture, int quality, QByteArray& out, QString& error)
 {
     if (picture.isNull()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     // JPEG has no alpha: what is transparent is written over white.
     QImage opaque(picture.size(), QImage::Format_RGB32);
     if (opaque.isNull()) {
-        error = QStringLiteral("not enough memory for the picture");
+        error = NoMemoryReason();
         return false;
     }
     opaque.fill(Qt::white);
@@ -194,14 +196,14 @@ bool EncodeJpeg(const QImage& picture, int quality, QByteArray& out, QString& er
             }
         }
     }
-    char message[JMSG_LENGTH_MAX] = {};
+    Failure failure = Failure::Data;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = encode(&opaque, std::clamp(quality, 1, 100), &buffer, &size, message);
+    const bool ok = encode(&opaque, std::clamp(quality, 1, 100), &buffer, &size, &failure);
     if (ok)
         out = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
     else
-        error = QString::fromLatin1(message);
+        error = FailureReason(failure, kJpegFormat, true);
     std::free(buffer);
     return ok;
 }

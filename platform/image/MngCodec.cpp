@@ -16,7 +16,7 @@ namespace platform::image::codec {
 namespace {
 
 #define TESSARO_MNG_FUNCTIONS(X)                                                                         \
-    X(mng_initialize) X(mng_cleanup) X(mng_get_userdata) X(mng_getlasterror) X(mng_set_canvasstyle)      \
+    X(mng_initialize) X(mng_cleanup) X(mng_get_userdata) X(mng_set_canvasstyle)                         \
     X(mng_setcb_openstream) X(mng_setcb_closestream) X(mng_setcb_readdata) X(mng_setcb_writedata)        \
     X(mng_setcb_processheader) X(mng_setcb_getcanvasline) X(mng_setcb_refresh) X(mng_setcb_gettickcount) \
     X(mng_setcb_settimer) X(mng_readdisplay) X(mng_create) X(mng_write) X(mng_putchunk_mhdr)             \
@@ -27,6 +27,7 @@ TESSARO_DYNLOAD_TABLE(MngFunctions, "libmng.so.1", TESSARO_MNG_FUNCTIONS)
 const MngFunctions& Mng() { return *dynload::Functions<MngFunctions>(); }
 
 constexpr mng_size_t kMaxAllocation = mng_size_t(512) * 1024 * 1024;
+constexpr QLatin1StringView kMngFormat("MNG");
 
 struct MngJob
 {
@@ -34,7 +35,8 @@ struct MngJob
     std::size_t size = 0;
     std::size_t position = 0;
     QImage canvas;
-    bool headerRefused = false;
+    // Why the header was refused; empty when it was taken.
+    QString refusal;
     // Canvas lines handed out; a stream that asks for far more than one
     // frame's worth is not drawn further.
     std::uint64_t linesGiven = 0;
@@ -71,12 +73,14 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
 {
     MngJob& job = jobOf(handle);
     if (!PictureSizeAllowed(width, height)) {
-        job.headerRefused = true;
+        job.refusal = SizeOutOfRangeReason();
         return MNG_FALSE;
     }
     job.canvas = QImage(int(width), int(height), QImage::Format_ARGB32);
-    if (job.canvas.isNull())
+    if (job.canvas.isNull()) {
+        job.refusal = NoMemoryReason();
         return MNG_FALSE;
+    }
     job.canvas.fill(0);
     job.lineBudget = std::uint64_t(height) * 64 + 4096;
     return Mng().mng_set_canvasstyle(handle, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
@@ -93,17 +97,6 @@ mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
 mng_bool MNG_DECL refresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32) { return MNG_TRUE; }
 mng_uint32 MNG_DECL tickCount(mng_handle handle) { return jobOf(handle).ticks += 10; }
 mng_bool MNG_DECL setTimer(mng_handle, mng_uint32) { return MNG_TRUE; }
-
-QString lastError(mng_handle handle, const char* fallback)
-{
-    mng_int8 severity = 0;
-    mng_chunkid chunk = 0;
-    mng_uint32 sequence = 0;
-    mng_int32 extra1 = 0, extra2 = 0;
-    mng_pchar text = nullptr;
-    Mng().mng_getlasterror(handle, &severity, &chunk, &sequence, &extra1, &extra2, &text);
-    return text && *text ? QString::fromLatin1(text) : QString::fromLatin1(fallback);
-}
 
 // An opaque canvas becomes an RGB32 picture.
 QImage withoutUnusedAlpha(const QImage& canvas)
@@ -155,7 +148,7 @@ bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
     job.size = std::size_t(bytes.size());
     mng_handle handle = Mng().mng_initialize(&job, allocate, release, MNG_NULL);
     if (!handle) {
-        error = QStringLiteral("MNG reader not available");
+        error = NoMemoryReason(); // libmng could not allocate its state
         return false;
     }
     Mng().mng_setcb_openstream(handle, openStream);
@@ -168,8 +161,11 @@ bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
     Mng().mng_setcb_settimer(handle, setTimer);
     const mng_retcode result = Mng().mng_readdisplay(handle);
     const bool ok = (result == MNG_NOERROR || result == MNG_NEEDTIMERWAIT) && !job.canvas.isNull();
-    if (!ok)
-        error = job.headerRefused ? QStringLiteral("picture size out of range") : lastError(handle, "MNG data cannot be read");
+    // libmng's own message is not shown: the header's refusal, memory, or else the data.
+    if (!ok && !job.refusal.isEmpty())
+        error = job.refusal;
+    else if (!ok)
+        error = result == MNG_OUTOFMEMORY ? NoMemoryReason() : UnreadableReason(kMngFormat);
     Mng().mng_cleanup(&handle);
     if (ok)
         out = withoutUnusedAlpha(job.canvas);
@@ -179,7 +175,7 @@ bool DecodeMng(QByteArrayView bytes, QImage& out, QString& error)
 bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
 {
     if (picture.isNull()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     if (!LibraryLoaded<MngFunctions>(error))
@@ -188,13 +184,13 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
     const bool alpha = source.hasAlphaChannel();
     std::vector<std::uint8_t> data;
     if (!compressRows(source, alpha, data)) {
-        error = QStringLiteral("picture data cannot be compressed");
+        error = UnwritableReason(kMngFormat);
         return false;
     }
     MngJob job;
     mng_handle handle = Mng().mng_initialize(&job, allocate, release, MNG_NULL);
     if (!handle) {
-        error = QStringLiteral("MNG writer not available");
+        error = NoMemoryReason(); // libmng could not allocate its state
         return false;
     }
     Mng().mng_setcb_openstream(handle, openStream);
@@ -209,7 +205,7 @@ bool EncodeMng(const QImage& picture, QByteArray& out, QString& error)
         && Mng().mng_putchunk_iend(handle) == MNG_NOERROR && Mng().mng_putchunk_mend(handle) == MNG_NOERROR
         && Mng().mng_write(handle) == MNG_NOERROR;
     if (!ok)
-        error = lastError(handle, "MNG data cannot be written");
+        error = UnwritableReason(kMngFormat);
     Mng().mng_cleanup(&handle);
     if (ok)
         out = job.output;

@@ -15,6 +15,7 @@ namespace platform::image::codec {
 namespace {
 
 constexpr png_alloc_size_t kMaxChunk = 64u * 1024 * 1024;
+constexpr QLatin1StringView kPngFormat("PNG");
 
 struct PngJob
 {
@@ -25,15 +26,16 @@ struct PngJob
     QImage picture;
     std::vector<png_bytep> rows;
     std::vector<png_color> palette;
-    char message[200] = {};
+    Failure failure = Failure::Data;
 };
 
 PngJob& jobOf(png_structp png) { return *static_cast<PngJob*>(png_get_io_ptr(png)); }
 
-void onError(png_structp png, png_const_charp text)
+void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+[[noreturn]] void refuse(png_structp png, Failure failure)
 {
-    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-    std::strncpy(job->message, text, sizeof job->message - 1);
+    static_cast<PngJob*>(png_get_error_ptr(png))->failure = failure;
     png_longjmp(png, 1);
 }
 
@@ -43,7 +45,7 @@ void readBytes(png_structp png, png_bytep to, png_size_t count)
 {
     PngJob& job = jobOf(png);
     if (count > job.size - job.position)
-        png_error(png, "PNG data cut short");
+        refuse(png, Failure::Data);
     std::memcpy(to, job.data + job.position, count);
     job.position += count;
 }
@@ -58,21 +60,24 @@ void flushNothing(png_structp) {}
 bool decode(PngJob* job)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, onError, onWarning);
-    if (!png)
+    if (!png) {
+        job->failure = Failure::Memory;
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     png_set_read_fn(png, job, readBytes);
-    png_set_user_limits(png, png_uint_32(kMaxSide), png_uint_32(kMaxSide));
+    // Sizes are checked below, once the header is read, so that a picture too large is named so.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, kMaxChunk);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (!PictureSizeAllowed(width, height))
-        png_error(png, "picture too large");
+        refuse(png, Failure::Size);
     const int colorType = png_get_color_type(png, info);
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
@@ -91,7 +96,7 @@ bool decode(PngJob* job)
     png_read_update_info(png, info);
     job->picture = QImage(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (job->picture.isNull())
-        png_error(png, "not enough memory for the picture");
+        refuse(png, Failure::Memory);
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER) {
@@ -109,8 +114,10 @@ bool decode(PngJob* job)
 bool encode(PngJob* job)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, onError, onWarning);
-    if (!png)
+    if (!png) {
+        job->failure = Failure::Memory;
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -158,7 +165,7 @@ bool DecodePng(QByteArrayView bytes, QImage& out, QString& error)
     job.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     job.size = std::size_t(bytes.size());
     if (!decode(&job)) {
-        error = job.message[0] ? QString::fromLatin1(job.message) : QStringLiteral("PNG reader not available");
+        error = FailureReason(job.failure, kPngFormat, false);
         return false;
     }
     out = job.picture;
@@ -168,14 +175,14 @@ bool DecodePng(QByteArrayView bytes, QImage& out, QString& error)
 bool EncodePng(const QImage& picture, QByteArray& out, QString& error)
 {
     if (picture.isNull()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     PngJob job;
     job.picture = picture.format() == QImage::Format_Indexed8 && picture.colorCount() <= 256 ? picture
                                                                                                 : TrueColor(picture);
     if (!encode(&job)) {
-        error = job.message[0] ? QString::fromLatin1(job.message) : QStringLiteral("PNG writer not available");
+        error = FailureReason(job.failure, kPngFormat, true);
         return false;
     }
     out = job.output;

@@ -25,12 +25,12 @@ TESSARO_DYNLOAD_TABLE(TiffFunctions, "libtiff.so.6", TESSARO_TIFF_FUNCTIONS)
 const TiffFunctions& Tiff() { return *dynload::Functions<TiffFunctions>(); }
 
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t(512) * 1024 * 1024;
+constexpr QLatin1StringView kTiffFormat("TIFF");
 
 struct MemoryFile
 {
     QByteArray bytes;
     toff_t position = 0;
-    QString error;
 };
 
 MemoryFile& fileOf(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
@@ -83,35 +83,19 @@ toff_t sizeProc(thandle_t handle) { return toff_t(fileOf(handle).bytes.size()); 
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
-int onError(TIFF*, void* user, const char*, const char* format, va_list arguments)
-{
-    auto* f = static_cast<MemoryFile*>(user);
-    if (f->error.isEmpty()) {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        f->error = QString::fromLatin1(text);
-    }
-    return 1;
-}
-
-int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// libtiff's messages are not printed nor shown: a failure is told by the step that failed.
+int ignoreMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TIFF* open(MemoryFile& file, const char* mode)
 {
     TIFFOpenOptions* options = Tiff().TIFFOpenOptionsAlloc();
     Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &file);
-    Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &file);
+    Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreMessage, nullptr);
+    Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreMessage, nullptr);
     TIFF* tif = Tiff().TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
                                   mapProc, unmapProc, options);
     Tiff().TIFFOpenOptionsFree(options);
     return tif;
-}
-
-bool fail(MemoryFile& file, const char* fallback, QString& error)
-{
-    error = file.error.isEmpty() ? QString::fromLatin1(fallback) : file.error;
-    return false;
 }
 
 } // namespace
@@ -123,14 +107,16 @@ bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
     MemoryFile file;
     file.bytes = bytes.toByteArray();
     TIFF* tif = open(file, "rm");
-    if (!tif)
-        return fail(file, "not a TIFF file", error);
+    if (!tif) {
+        error = UnreadableReason(kTiffFormat);
+        return false;
+    }
     std::uint32_t width = 0, height = 0;
     Tiff().TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     Tiff().TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (!PictureSizeAllowed(width, height)) {
         Tiff().TIFFClose(tif);
-        error = QStringLiteral("picture size out of range");
+        error = SizeOutOfRangeReason();
         return false;
     }
     std::uint16_t extraCount = 0;
@@ -142,7 +128,7 @@ bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
     QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         Tiff().TIFFClose(tif);
-        error = QStringLiteral("not enough memory for the picture");
+        error = NoMemoryReason();
         return false;
     }
     auto* raster = reinterpret_cast<std::uint32_t*>(picture.bits());
@@ -152,8 +138,10 @@ bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
     const bool resolution = Tiff().TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) && Tiff().TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY);
     Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     Tiff().TIFFClose(tif);
-    if (!ok)
-        return fail(file, "TIFF data cannot be read", error);
+    if (!ok) {
+        error = UnreadableReason(kTiffFormat);
+        return false;
+    }
     const std::size_t count = std::size_t(width) * height;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t v = raster[i];
@@ -171,7 +159,7 @@ bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
 bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
 {
     if (picture.isNull()) {
-        error = QStringLiteral("no picture to write");
+        error = NothingToWriteReason();
         return false;
     }
     if (!LibraryLoaded<TiffFunctions>(error))
@@ -181,8 +169,10 @@ bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
     const int samples = alpha ? 4 : 3;
     MemoryFile file;
     TIFF* tif = open(file, "w");
-    if (!tif)
-        return fail(file, "TIFF writer not available", error);
+    if (!tif) {
+        error = UnwritableReason(kTiffFormat);
+        return false;
+    }
     Tiff().TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(source.width()));
     Tiff().TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(source.height()));
     Tiff().TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
@@ -216,8 +206,10 @@ bool EncodeTiff(const QImage& picture, QByteArray& out, QString& error)
     }
     ok = ok && Tiff().TIFFFlush(tif) == 1;
     Tiff().TIFFClose(tif);
-    if (!ok)
-        return fail(file, "TIFF data cannot be written", error);
+    if (!ok) {
+        error = UnwritableReason(kTiffFormat);
+        return false;
+    }
     out = file.bytes;
     return true;
 }

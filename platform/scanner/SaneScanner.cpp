@@ -2,6 +2,7 @@
 
 #include "platform/image/DibFormat.h"
 #include "platform/image/DibPixels.h"
+#include "platform/image/PictureReasons.h"
 #include "platform/dynload/Library.h"
 
 #include <QImage>
@@ -18,18 +19,43 @@ namespace {
 
 #define TESSARO_SANE_FUNCTIONS(X)                                                                        \
     X(sane_init) X(sane_exit) X(sane_get_devices) X(sane_open) X(sane_close) X(sane_cancel)               \
-    X(sane_get_option_descriptor) X(sane_control_option) X(sane_start) X(sane_get_parameters) X(sane_read) \
-    X(sane_strstatus)
+    X(sane_get_option_descriptor) X(sane_control_option) X(sane_start) X(sane_get_parameters) X(sane_read)
 TESSARO_DYNLOAD_TABLE(SaneFunctions, kSaneLibrary, TESSARO_SANE_FUNCTIONS)
 
 // Called once SANE's library was found loaded (an open session, an opened device).
 const SaneFunctions& Sane() { return *dynload::Functions<SaneFunctions>(); }
 
+// What a SANE status means to the user (SANE's own texts are English).
 QString StatusText(SANE_Status status)
 {
     if (!dynload::Functions<SaneFunctions>())
         return QStringLiteral("イメージスキャナを扱うライブラリ %1 を読み込めません").arg(QString::fromLatin1(kSaneLibrary));
-    return QString::fromUtf8(Sane().sane_strstatus(status));
+    switch (status) {
+    case SANE_STATUS_UNSUPPORTED:
+        return QStringLiteral("イメージスキャナがこの操作に対応していません");
+    case SANE_STATUS_CANCELLED:
+        return QStringLiteral("読み取りが取り消されました");
+    case SANE_STATUS_DEVICE_BUSY:
+        return QStringLiteral("イメージスキャナは使用中です");
+    case SANE_STATUS_INVAL:
+        return QStringLiteral("イメージスキャナが指定を受け付けませんでした");
+    case SANE_STATUS_EOF:
+        return QStringLiteral("イメージスキャナから読み取るデータがありません");
+    case SANE_STATUS_JAMMED:
+        return QStringLiteral("原稿が詰まりました");
+    case SANE_STATUS_NO_DOCS:
+        return QStringLiteral("原稿がありません");
+    case SANE_STATUS_COVER_OPEN:
+        return QStringLiteral("イメージスキャナのカバーが開いています");
+    case SANE_STATUS_IO_ERROR:
+        return QStringLiteral("イメージスキャナとの通信に失敗しました");
+    case SANE_STATUS_NO_MEM:
+        return QStringLiteral("イメージスキャナを扱うメモリが足りません");
+    case SANE_STATUS_ACCESS_DENIED:
+        return QStringLiteral("イメージスキャナを使う権限がありません");
+    default:
+        return QStringLiteral("イメージスキャナで原因の分からないエラーが起きました");
+    }
 }
 
 ScanOutcome Failure(SANE_Status status)
@@ -37,10 +63,7 @@ ScanOutcome Failure(SANE_Status status)
     return {status == SANE_STATUS_CANCELLED ? ScanStatus::Cancelled : ScanStatus::Failed, StatusText(status)};
 }
 
-ScanOutcome Failure(const char* reason)
-{
-    return {ScanStatus::Failed, QString::fromLatin1(reason)};
-}
+ScanOutcome Failure(const QString& reason) { return {ScanStatus::Failed, reason}; }
 
 // An opened device, cancelled and closed however the scan ends.
 class OpenDevice
@@ -360,7 +383,7 @@ ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, con
     if (const SANE_Status status = Sane().sane_get_parameters(device.Handle(), &p); status != SANE_STATUS_GOOD)
         return Failure(status);
     if (!Readable(p))
-        return Failure("the scanner delivers a frame format that cannot be read");
+        return Failure(QStringLiteral("イメージスキャナから届く画像の形式を読めません"));
 
     // Rows until the device ends the frame; a device that never ends stops at the largest
     // picture allowed.
@@ -377,15 +400,16 @@ ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, con
         if (status != SANE_STATUS_GOOD)
             return Failure(status);
         if (got < 0 || got > SANE_Int(sizeof buffer) || data.size() + got > limit)
-            return Failure("the scanned image is larger than a picture may be");
+            return Failure(image::SizeOutOfRangeReason());
         data.append(reinterpret_cast<const char*>(buffer), got);
     }
     const std::int64_t lines = data.size() / p.bytes_per_line;
     if (!image::PictureSizeAllowed(p.pixels_per_line, lines))
-        return Failure(lines == 0 ? "the scanner delivered no image" : "the scanned image is larger than a picture may be");
+        return Failure(lines == 0 ? QStringLiteral("イメージスキャナから画像が届きませんでした")
+                                  : image::SizeOutOfRangeReason());
     QImage picture = PictureOf(data, p, int(lines));
     if (picture.isNull())
-        return Failure(SANE_STATUS_NO_MEM);
+        return Failure(image::NoMemoryReason());
     if (dpi > 0) {
         const int perMetre = int(dpi / 0.0254 + 0.5);
         picture.setDotsPerMeterX(perMetre);
@@ -393,7 +417,7 @@ ScanOutcome SaneSession::ScanOne(const QString& deviceName, QByteArray& dib, con
     }
     dib = image::ImageToDib(picture);
     if (dib.isEmpty())
-        return Failure(SANE_STATUS_NO_MEM);
+        return Failure(image::NoMemoryReason());
     return {ScanStatus::Done, {}};
 }
 

@@ -32,7 +32,7 @@ enum class ScanStatus {
 struct ScanOutcome
 {
     ScanStatus status = ScanStatus::Failed;
-    QString reason; // SANE's text for what went wrong
+    QString reason; // what went wrong, for the user
 };
 
 // What a device lets the user set before a scan, read from its SANE options; a setting the device
@@ -74,7 +74,7 @@ public:
     // multi-page source is taken.
     // With settings, the device takes them before the scan (a value it refuses fails the scan).
     ScanOutcome ScanOne(const QString& deviceName, QByteArray& dib, const ScanSettings* settings = nullptr) const;
-    // The device's settings as it stands; none, with SANE's reason, when it cannot be opened.
+    // The device's settings as it stands; none, with the reason, when it cannot be opened.
     std::optional<ScanSettings> ReadSettings(const QString& deviceName, QString* reason = nullptr) const;
 
 private:

@@ -67,7 +67,7 @@ TEST_F(PlacingInputTest, APictureThatCannotBeReadIsRefused)
     skInputImageMode::SetFileQuestion([&answer](const QString&, const QString&) { return answer; });
     selection.OnCommand(33353);
     EXPECT_EQ(dynamic_cast<skInputImageMode*>(modes.Current()), nullptr) << "the mode is not installed";
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("画像を読み込めません: %1\nPNG のデータを読めません").arg(broken)});
     EXPECT_TRUE(LiveOf<skImage>(list()).empty());
 
     answer = good;

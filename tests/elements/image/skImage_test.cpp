@@ -8,6 +8,7 @@
 #include "core/util/ColorConvert.h"
 #include "elements/image/skImage.h"
 #include "platform/gdi/PainterDC.h"
+#include "platform/image/PictureReasons.h"
 #include "platform/ui/RecordResources.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(ImageTest, FilesWithoutAPictureKeepTheirRectangle)
     ASSERT_NE(damaged.m_picture, nullptr);
     EXPECT_EQ(damaged.m_width, 0);
     EXPECT_EQ(damaged.m_height, 0);
-    EXPECT_FALSE(damaged.GetPictureError().isEmpty());
+    EXPECT_EQ(damaged.GetPictureError(), platform::image::UnreadableReason(QLatin1StringView("PNG")));
 
     // A file that cannot be read leaves the image as it was.
     skImage image;

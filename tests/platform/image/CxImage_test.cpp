@@ -6,10 +6,13 @@
 
 #include "platform/gdi/PainterDC.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/image/DibFormat.h"
+#include "platform/image/PictureReasons.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -149,35 +152,60 @@ TEST(CxImage, TypesComeFromExtensionsAndSignatures)
     EXPECT_EQ(CxImage::GetEncoders().at(1).mimeType, QStringLiteral("image/jpeg"));
 }
 
+// The reason is shown to the user: it names the step that failed, in Japanese, and no library's
+// own English message (a run of lower-case words) comes through.
 TEST(CxImage, DamagedDataGivesAnEmptyPictureAndAReason)
 {
-    QByteArray png;
-    ASSERT_TRUE(CxImage(sample(true)).Encode(png, CxImage::CXIMAGE_FORMAT_PNG));
-    QByteArray jpeg;
-    ASSERT_TRUE(CxImage(sample(false)).Encode(jpeg, CxImage::CXIMAGE_FORMAT_JPG));
-    QByteArray hugePng = png;
-    hugePng[16] = char(0x7F); // IHDR width beyond any limit
-    const std::pair<QByteArray, std::uint32_t> cases[] = {
-        {png.left(png.size() / 2), CxImage::CXIMAGE_FORMAT_PNG},
-        {hugePng, CxImage::CXIMAGE_FORMAT_PNG},
-        {jpeg.left(20), CxImage::CXIMAGE_FORMAT_JPG},
-        {QByteArray("II*\0garbage", 11), CxImage::CXIMAGE_FORMAT_TIF},
-        {QByteArray("\x8AMNG\r\n\x1A\nxx", 10), CxImage::CXIMAGE_FORMAT_MNG},
-        {QByteArray("\0\0\0\x0CjP  \r\n\x87\n", 12), CxImage::CXIMAGE_FORMAT_JP2},
-        {QByteArray("BM"), CxImage::CXIMAGE_FORMAT_BMP},
-        {png, CxImage::CXIMAGE_FORMAT_UNKNOWN},
-        {QByteArray(), CxImage::CXIMAGE_FORMAT_JPG},
+    using namespace platform::image;
+    const auto encoded = [](const QImage& picture, std::uint32_t type) {
+        QByteArray bytes;
+        EXPECT_TRUE(CxImage(picture).Encode(bytes, type)) << type;
+        return bytes;
     };
-    for (const auto& [bytes, type] : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << type << " of " << bytes.size() << " bytes");
-        const CxImage image(bytes, type);
+    const QByteArray png = encoded(sample(true), CxImage::CXIMAGE_FORMAT_PNG);
+    const QByteArray jpeg = encoded(sample(false), CxImage::CXIMAGE_FORMAT_JPG);
+    const QByteArray tiff = encoded(sample(false), CxImage::CXIMAGE_FORMAT_TIF);
+    const QByteArray jp2 = encoded(sample(false), CxImage::CXIMAGE_FORMAT_JP2);
+    const QByteArray bmp = encoded(sample(false), CxImage::CXIMAGE_FORMAT_BMP);
+    QImage wide(int(kMaxSide) + 1, 1, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QByteArray widePng = encoded(wide, CxImage::CXIMAGE_FORMAT_PNG);
+    QByteArray hugePng = png;
+    hugePng[16] = char(0x7F); // IHDR width beyond any limit (and its checksum broken)
+    const struct
+    {
+        QByteArray bytes;
+        std::uint32_t type;
+        QString reason;
+    } cases[] = {
+        {png.left(png.size() / 2), CxImage::CXIMAGE_FORMAT_PNG, UnreadableReason(QLatin1StringView("PNG"))},
+        {hugePng, CxImage::CXIMAGE_FORMAT_PNG, UnreadableReason(QLatin1StringView("PNG"))},
+        {widePng, CxImage::CXIMAGE_FORMAT_PNG, SizeOutOfRangeReason()},
+        {jpeg.left(20), CxImage::CXIMAGE_FORMAT_JPG, UnreadableReason(QLatin1StringView("JPEG"))},
+        {QByteArray(), CxImage::CXIMAGE_FORMAT_JPG, UnreadableReason(QLatin1StringView("JPEG"))},
+        {QByteArray("II*\0garbage", 11), CxImage::CXIMAGE_FORMAT_TIF, UnreadableReason(QLatin1StringView("TIFF"))},
+        {tiff.left(tiff.size() / 2), CxImage::CXIMAGE_FORMAT_TIF, UnreadableReason(QLatin1StringView("TIFF"))},
+        {QByteArray("\x8AMNG\r\n\x1A\nxx", 10), CxImage::CXIMAGE_FORMAT_MNG, UnreadableReason(QLatin1StringView("MNG"))},
+        {QByteArray("\0\0\0\x0CjP  \r\n\x87\n", 12), CxImage::CXIMAGE_FORMAT_JP2,
+         UnreadableReason(QLatin1StringView("JPEG 2000"))},
+        {jp2.left(jp2.size() / 2), CxImage::CXIMAGE_FORMAT_JP2, UnreadableReason(QLatin1StringView("JPEG 2000"))},
+        {QByteArray("BM"), CxImage::CXIMAGE_FORMAT_BMP, DibErrorText(DibError::Truncated)},
+        {bmp.left(bmp.size() - 1), CxImage::CXIMAGE_FORMAT_BMP, DibErrorText(DibError::Pixels)},
+        {png, CxImage::CXIMAGE_FORMAT_UNKNOWN, QStringLiteral("扱えない種類の画像です")},
+    };
+    const QRegularExpression englishWords(QStringLiteral("[a-z]+ +[a-z]+"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " of " << c.bytes.size() << " bytes");
+        const CxImage image(c.bytes, c.type);
         EXPECT_FALSE(image.IsValid());
         EXPECT_EQ(image.GetWidth(), 0u);
-        EXPECT_FALSE(image.GetLastError().isEmpty());
+        EXPECT_EQ(image.GetLastError(), c.reason);
+        EXPECT_FALSE(image.GetLastError().contains(englishWords)) << image.GetLastError().toStdString();
     }
     QByteArray out;
     CxImage empty;
     EXPECT_FALSE(empty.Encode(out, CxImage::CXIMAGE_FORMAT_PNG));
+    EXPECT_EQ(empty.GetLastError(), NothingToWriteReason());
     EXPECT_FALSE(empty.Flip());
 }
 

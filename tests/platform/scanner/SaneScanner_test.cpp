@@ -147,8 +147,10 @@ TEST_F(SaneScannerTest, TheDevicesSettingsAreReadAndTakenBeforeTheScan)
     chosen.mode = QStringLiteral("Nonsense");
     const ScanOutcome refused = session.ScanOne(devices[0].name, dib, &chosen);
     EXPECT_EQ(refused.status, ScanStatus::Failed);
-    EXPECT_FALSE(refused.reason.isEmpty());
-    EXPECT_FALSE(session.ReadSettings(QStringLiteral("test:9")).has_value());
+    EXPECT_TRUE(refused.reason.startsWith(QStringLiteral("イメージスキャナ"))) << refused.reason.toStdString();
+    QString reason;
+    EXPECT_FALSE(session.ReadSettings(QStringLiteral("test:9"), &reason).has_value());
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("イメージスキャナ"))) << reason.toStdString();
 }
 
 // Frames the reader refuses once a scan has started (three passes, one-bit colour) are not tried
@@ -160,5 +162,6 @@ TEST_F(SaneScannerTest, ADeviceThatIsNotThereIsRefusedWithAReason)
     const SaneSession session;
     const ScanOutcome missing = session.ScanOne(QStringLiteral("test:9"), dib);
     EXPECT_EQ(missing.status, ScanStatus::Failed);
-    EXPECT_FALSE(missing.reason.isEmpty());
+    // The user reads our own text, not SANE's English one.
+    EXPECT_TRUE(missing.reason.startsWith(QStringLiteral("イメージスキャナ"))) << missing.reason.toStdString();
 }
