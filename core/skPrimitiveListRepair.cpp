@@ -524,7 +524,7 @@ int skPrimitiveList::RecalcDependents(skRect* rect)
             count += RecalcWallConnections(rect, 0);
     }
     const bool group = FindFirst([&](skPrimitive* o) {
-                           return dynamic_cast<skGroup*>(o) && o->IsSelected() && IsLive(o);
+                           return o->IsSelected() && dynamic_cast<skGroup*>(o) && IsLive(o);
                        }) != nullptr;
     if (!rect || group || isLiveSelectedOf(*this, ModelKind::MaskPart)
         || isLiveSelectedOf(*this, ModelKind::MaskLayout))

@@ -2,9 +2,10 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,7 @@ public:
         path.reserve(ring.size());
         for (const skPoint& p : ring) {
             const IntPoint q(cInt(std::llround(p.x * kScale)), cInt(std::llround(p.y * kScale)));
-            m_inputs.emplace(std::make_pair(q.X, q.Y), p);
+            m_inputs.push_back({{q.X, q.Y}, p});
             path.push_back(q);
         }
         if (orient && !ClipperLib::Orientation(path))
@@ -34,17 +35,26 @@ public:
         return path;
     }
 
-    std::vector<PolygonOps::Ring> ToRings(const ClipperLib::Paths& paths) const
+    // After the last ToPath: a result's corners that were given come back as given, the first
+    // given of those that scale to one point.
+    std::vector<PolygonOps::Ring> ToRings(const ClipperLib::Paths& paths)
     {
+        // Sorted once rather than kept in a tree as they come: one allocation for all corners
+        // instead of one each, on the plans' largest unions.
+        std::stable_sort(m_inputs.begin(), m_inputs.end(),
+                         [](const Input& a, const Input& b) { return a.first < b.first; });
         std::vector<PolygonOps::Ring> rings;
         rings.reserve(paths.size());
         for (const ClipperLib::Path& path : paths) {
             PolygonOps::Ring ring;
             ring.reserve(path.size());
             for (const IntPoint& q : path) {
-                const auto input = m_inputs.find(std::make_pair(q.X, q.Y));
-                ring.push_back(input != m_inputs.end() ? input->second
-                                                       : skPoint(double(q.X) / kScale, double(q.Y) / kScale));
+                const Key key(q.X, q.Y);
+                const auto input = std::lower_bound(m_inputs.begin(), m_inputs.end(), key,
+                                                    [](const Input& a, const Key& k) { return a.first < k; });
+                ring.push_back(input != m_inputs.end() && input->first == key
+                                   ? input->second
+                                   : skPoint(double(q.X) / kScale, double(q.Y) / kScale));
             }
             rings.push_back(std::move(ring));
         }
@@ -52,7 +62,9 @@ public:
     }
 
 private:
-    std::map<std::pair<cInt, cInt>, skPoint> m_inputs;
+    using Key = std::pair<cInt, cInt>;
+    using Input = std::pair<Key, skPoint>;
+    std::vector<Input> m_inputs;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/skPrimitiveList.h"
 #include "elements/door/skDoor.h"
 #include "elements/wall/skWall.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <cmath>
 #include <vector>
@@ -25,7 +26,7 @@ public:
         : m_grid(kCell)
     {
         for (skPrimitive* member : members)
-            if (auto* wall = dynamic_cast<skWall*>(member)) {
+            if (auto* wall = CachedCast<skWall>(member)) {
                 m_grid.Add(wall->m_bounds);
                 m_walls.push_back(wall);
             }
@@ -67,7 +68,7 @@ void RecalcWallOpenings(skPrimitiveList& list)
     const WallGrid grid(members);
     std::vector<skWall*> walls;
     for (skPrimitive* member : members)
-        if (auto* wall = dynamic_cast<skWall*>(member)) {
+        if (auto* wall = CachedCast<skWall>(member)) {
             wall->m_holes.clear();
             walls.push_back(wall);
         }

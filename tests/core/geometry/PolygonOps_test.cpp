@@ -55,6 +55,14 @@ TEST(PolygonOpsTest, SharedEdgesVanishAndInputVerticesComeBackExactly)
     EXPECT_TRUE(hasVertex(result[0], {third, 0}));
     EXPECT_TRUE(hasVertex(result[0], {third + 1000.1 + 1000.1, 1000.1}));
 
+    // Corners that scale to one point come back as the first of them was given.
+    std::vector<Ring> twins{Ring{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    for (int i = 1; i <= 40; ++i)
+        twins.push_back(Ring{{i * 1e-6, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const auto merged = PolygonOps::Union(twins);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_TRUE(hasVertex(merged[0], {0, 0}));
+
     const auto holes = PolygonOps::Union({Ring{{0, 0}, {30, 0}, {30, 10}, {0, 10}}, Ring{{0, 20}, {30, 20}, {30, 30}, {0, 30}},
                                           Ring{{0, 0}, {10, 0}, {10, 30}, {0, 30}}, Ring{{20, 0}, {30, 0}, {30, 30}, {20, 30}}});
     ASSERT_EQ(holes.size(), 2u) << "a frame: outline and hole";
