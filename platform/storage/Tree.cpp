@@ -78,20 +78,32 @@ std::size_t TreeArena::Blocks::nodes() const
     return all;
 }
 
+namespace {
+
+// The lane a thread used last: a tree is mostly made by one thread, or read by a few at once.
+// This library is loaded with the program, so its threads' storage is reached directly.
+struct LastLane {
+    std::uint64_t serial = 0;
+    void* lane = nullptr;
+};
+[[gnu::tls_model("initial-exec")]] thread_local LastLane t_lastLane;
+
+} // namespace
+
 TreeArena::Blocks::Lane& TreeArena::Blocks::lane()
 {
-    // The lane a thread used last: a tree is mostly made by one thread, or read by a few at once.
-    thread_local struct {
-        std::uint64_t serial = 0;
-        Lane* lane = nullptr;
-    } last;
-    if (last.serial == m_serial)
-        return *last.lane;
+    if (t_lastLane.serial == m_serial)
+        return *static_cast<Lane*>(t_lastLane.lane);
+    return laneOfThisThread();
+}
+
+TreeArena::Blocks::Lane& TreeArena::Blocks::laneOfThisThread()
+{
     const std::lock_guard lock(m_lock);
     const std::thread::id self = std::this_thread::get_id();
     auto it = std::find_if(m_lanes.begin(), m_lanes.end(), [self](const Lane& l) { return l.thread == self; });
     Lane& mine = it != m_lanes.end() ? *it : m_lanes.emplace_back(Lane{self});
-    last = {m_serial, &mine};
+    t_lastLane = {m_serial, &mine};
     return mine;
 }
 

@@ -131,6 +131,7 @@ private:
             std::size_t nodes = 0;
         };
         Lane& lane();
+        [[gnu::noinline]] Lane& laneOfThisThread();
         void* do_allocate(std::size_t bytes, std::size_t alignment) override;
         void do_deallocate(void*, std::size_t, std::size_t) override {}
         bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
