@@ -5,6 +5,7 @@
 #include "core/persist/ElementNames.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/ReadFailure.h"
 #include "platform/storage/Storage.h"
@@ -84,7 +85,7 @@ std::unique_ptr<skData> readEntry(CCompoundStorage& storage, std::uint32_t index
     if (ClassWords::Factory factory = findClassWord(storage))
         object.reset(factory());
     if (object && object->LoadSaveOle(storage, false, -1)) {
-        if (auto* primitive = dynamic_cast<skPrimitive*>(object.get()); primitive && primitive->m_layer == kRetiredLayer)
+        if (auto* primitive = CachedCast<skPrimitive>(object.get()); primitive && primitive->m_layer == kRetiredLayer)
             primitive->m_layer = kRetiredLayerTarget;
     } else {
         object.reset();

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -474,7 +473,7 @@ bool CfbTreeReader::Reader::takeFound(const TreeBuildControl* control)
 namespace {
 
 // What a failure gives: the file's fault, or the memory's.
-template <class Step> void caught(Step step, const std::function<void(const Corrupt&)>& failed)
+template <class Step, class Failed> void caught(Step step, Failed failed)
 {
     try {
         step();
@@ -626,14 +625,9 @@ CfbReadResult failure(HRESULT hr, QString message)
 // Runs a step of the reading, turning what it throws into a failed result.
 template <class Step> CfbReadResult guarded(Step step)
 {
-    try {
-        return step();
-    } catch (const Corrupt& corrupt) {
-        return failure(corrupt.hr, corrupt.message);
-    } catch (const std::bad_alloc&) {
-        const Corrupt memory = outOfMemory();
-        return failure(memory.hr, memory.message);
-    }
+    CfbReadResult result;
+    caught([&] { result = step(); }, [&](const Corrupt& corrupt) { result = failure(corrupt.hr, corrupt.message); });
+    return result;
 }
 
 } // namespace
