@@ -60,15 +60,33 @@ def wait_dialog(session, what, others=(), seconds=30):
                                and w.width > 300, seconds)
 
 
+def is_splash(session, window):
+    """The start's splash picture: an untitled tool window in the middle of the screen."""
+    centre = (window.x + window.width // 2, window.y + window.height // 2)
+    return (window.name in ("", "tessaro") and abs(centre[0] - usersession.SCREEN[0] // 2) <= 1
+            and abs(centre[1] - usersession.SCREEN[1] // 2) <= 1 and window_kind(session, window) == "utility")
+
+
+def wait_splash_gone(session, seconds=30):
+    """A user's first key or click only takes the splash away, so a user waits for it to go: it
+    stays until the start has ended, however long a busy machine takes for that."""
+    wait_until("the splash picture to go", lambda: not any(is_splash(session, w) for w in session.windows()),
+               seconds)
+
+
 def wait_main(session, seconds=60):
-    return session.wait_window("the main window", is_main, seconds)
+    window = session.wait_window("the main window", is_main, seconds)
+    wait_splash_gone(session)
+    return window
 
 
 def wait_start_menu(session, seconds=60):
     """The start menu: a frameless dialog without a title, in the middle of the screen."""
-    return session.wait_window(
+    menu = session.wait_window(
         "the start menu", lambda w: not w.name.startswith("新規作成") and not is_main(w)
         and 200 <= w.width <= 800 and 200 <= w.height <= 800 and window_kind(session, w) == "dialog", seconds)
+    wait_splash_gone(session)
+    return menu
 
 
 def answer_wizard(session, seconds=30):

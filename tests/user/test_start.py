@@ -29,7 +29,7 @@ class StartMenuAndWizard(UserCase):
             s.start_program()
             menu = screens.wait_start_menu(s)
             screens.settle(s, 0.5)
-            # The splash picture of the start may still show beside the menu: it is no box either.
+            # The windows standing now (the menu itself) are no box either.
             shown = s.windows()
             s.click(menu.at(*START_MENU_USER_SERVICE))
             close_box(s, "the no-page box of the start menu", shown)
