@@ -32,8 +32,10 @@ HRESULT Stream::Read(void* buffer, std::uint32_t count, std::uint32_t* read)
     if (!buffer && count)
         return StgInvalidPointer;
     const std::uint64_t n = std::min<std::uint64_t>(count, Remaining());
+    // From the array's own pointer: that of an empty array's constData() is a shared null byte,
+    // which a compiler that inlines this into a read of a few bytes sees the copy overrun.
     if (n)
-        std::memcpy(buffer, m_node->data.constData() + m_position, n);
+        std::memcpy(buffer, m_node->data.data_ptr().data() + m_position, n);
     m_position += n;
     if (read)
         *read = static_cast<std::uint32_t>(n);
@@ -112,9 +114,28 @@ HRESULT Stream::Commit(CommitFlags)
     return m_node->removed ? StgReverted : StgOk;
 }
 
+bool Stream::appendWithinRoom(const void* buffer, std::size_t count)
+{
+    // The array's own resize, called for every few bytes, cost more than the rest of a write;
+    // within the room it has, growing it is its size moved on and its terminating null put back.
+    QByteArray::DataPointer& data = m_node->data.data_ptr();
+    if (m_node->removed || !m_writable || m_position != std::uint64_t(data.size) || data.needsDetach()
+        || std::uint64_t(data.freeSpaceAtEnd()) < count || m_position + count > MaxStreamSize)
+        return false;
+    if (count)
+        std::memcpy(data.data() + data.size, buffer, count);
+    data.size += qsizetype(count);
+    data.data()[data.size] = '\0';
+    m_position = std::uint64_t(data.size);
+    m_file->markDirty();
+    return true;
+}
+
 template <typename T> bool Stream::writeLittleEndian(T value)
 {
     T stored = qToLittleEndian(value);
+    if (appendWithinRoom(&stored, sizeof stored))
+        return true;
     std::uint32_t written = 0;
     return Succeeded(Write(&stored, sizeof stored, &written)) && written == sizeof stored;
 }
@@ -142,6 +163,8 @@ bool Stream::WriteBytes(QByteArrayView bytes)
     if (static_cast<std::uint64_t>(bytes.size()) > MaxStreamSize)
         return false;
     const auto count = static_cast<std::uint32_t>(bytes.size());
+    if (appendWithinRoom(bytes.data(), count))
+        return true;
     std::uint32_t written = 0;
     return Succeeded(Write(bytes.data(), count, &written)) && written == count;
 }

@@ -61,6 +61,10 @@ public:
     bool ReadBytes(std::uint64_t count, QByteArray& bytes);
 
 private:
+    // Appends count bytes at the end within the room the stream has already taken, as most of a
+    // stream is written, a few bytes at a time; false, having done nothing, when the write needs
+    // Write's general path.
+    inline bool appendWithinRoom(const void* buffer, std::size_t count);
     template <typename T> bool writeLittleEndian(T value);
     template <typename T> bool readLittleEndian(T& value);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -256,6 +258,54 @@ TEST(StorageTree, StreamPositionsAndSizes)
     ASSERT_EQ(s->SetSize(1), StgOk);
     EXPECT_EQ(s->Remaining(), 0u);
     EXPECT_EQ(s->SetSize(MaxStreamSize + 1), StgMediumFull);
+}
+
+TEST(StorageTree, AppendsOfEveryWidthReadBackAsWrittenAcrossTheStreamsGrowth)
+{
+    auto root = newRoot();
+    std::shared_ptr<Stream> s;
+    ASSERT_EQ(root->CreateStream(u"S", RW, s), StgOk);
+    QByteArray expected;
+    const auto put = [&](auto value) {
+        const auto stored = qToLittleEndian(value);
+        expected.append(reinterpret_cast<const char*>(&stored), sizeof stored);
+    };
+    // Enough rounds to outgrow the stream's room several times.
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(s->WriteByte(std::uint8_t(i)));
+        put(std::uint8_t(i));
+        ASSERT_TRUE(s->WriteInt16(std::int16_t(-i)));
+        put(std::int16_t(-i));
+        ASSERT_TRUE(s->WriteInt32(i * 65537));
+        put(std::int32_t(i * 65537));
+        ASSERT_TRUE(s->WriteUInt64(std::uint64_t(i) << 40 | 0xABu));
+        put(std::uint64_t(i) << 40 | 0xABu);
+        ASSERT_TRUE(s->WriteDouble(i / 3.0));
+        put(std::bit_cast<std::uint64_t>(i / 3.0));
+        const QByteArray text = QByteArray::number(i);
+        ASSERT_TRUE(s->WriteBytes(text));
+        expected += text;
+        ASSERT_TRUE(s->WriteBytes({}));
+        EXPECT_EQ(s->Position(), std::uint64_t(expected.size()));
+        EXPECT_EQ(s->Size(), std::uint64_t(expected.size()));
+    }
+    // Back within the written bytes a write overwrites them, and the end stays where it was.
+    ASSERT_EQ(s->Seek(1, SeekOrigin::Set), StgOk);
+    ASSERT_TRUE(s->WriteInt16(0x7F7F));
+    expected[1] = expected[2] = '\x7F';
+    EXPECT_EQ(s->Size(), std::uint64_t(expected.size()));
+    QByteArray bytes;
+    ASSERT_EQ(s->Seek(0, SeekOrigin::Set), StgOk);
+    ASSERT_TRUE(s->ReadBytes(s->Size(), bytes));
+    EXPECT_EQ(bytes, expected);
+
+    // A stream opened for reading takes no bytes, whatever room its array has.
+    s.reset();
+    ASSERT_EQ(root->OpenStream(u"S", StgmRead | StgmShareExclusive, s), StgOk);
+    ASSERT_EQ(s->Seek(0, SeekOrigin::End), StgOk);
+    EXPECT_FALSE(s->WriteInt32(1));
+    EXPECT_FALSE(s->WriteBytes("x"));
+    EXPECT_EQ(s->Size(), std::uint64_t(expected.size()));
 }
 
 TEST(StorageTree, ImageInTheBlockFollowsChanges)
