@@ -49,19 +49,6 @@ const QString kPhotoPrefix = QStringLiteral(u"施工写真");
 
 } // namespace
 
-QString TrailerErrorText(TrailerError error)
-{
-    switch (error) {
-    case TrailerError::None: return QStringLiteral("no error");
-    case TrailerError::NotBmp: return QStringLiteral("not a BMP file");
-    case TrailerError::Truncated: return QStringLiteral("the data end before the picture or the trailer header");
-    case TrailerError::Signature: return QStringLiteral("the trailer does not begin with MTB");
-    case TrailerError::Table: return QStringLiteral("the descriptor table or value area lies outside the data");
-    case TrailerError::Value: return QStringLiteral("a value lies outside the value area");
-    }
-    return {};
-}
-
 TrailerError MaterialTrailer::Read(QByteArrayView bytes, std::size_t at)
 {
     m_entries.clear();

@@ -40,8 +40,6 @@ enum class TrailerError {
     Value,         // a recognised value points outside the value area or is not ended
 };
 
-QString TrailerErrorText(TrailerError error);
-
 inline constexpr std::size_t kTrailerHeaderSize = 36;
 inline constexpr std::size_t kDescriptorSize = 96;
 inline constexpr std::size_t kAttachBlockSize = 68;
