@@ -47,7 +47,7 @@ int CPrimitiveDataEx::LoadSaveOle(CCompoundStorage& storage, bool storing, int i
 {
     if (!skData::EnterStorage(storage, kDataWord, storing))
         return 1;
-    const QString header = IndexedElementName(kDataWord, index);
+    const IndexedName header = IndexedElementName(kDataWord, index);
     std::int32_t count = 0;
     bool haveHeader = false;
     if (const auto stream = skData::OpenStream(storage, header, storing)) {

@@ -105,7 +105,7 @@ bool skAttrDisp::LoadSaveOleSub(CCompoundStorage& storage, bool save, int index,
 {
     if (!skData::EnterStorage(storage, u"AttrDisp", save))
         return true;
-    const QString name = IndexedElementName(u"AttrDisp", index);
+    const IndexedName name = IndexedElementName(u"AttrDisp", index);
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(kVersion);

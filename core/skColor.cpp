@@ -228,7 +228,7 @@ bool skColor::LoadSaveOleSub(int index, CCompoundStorage& storage, bool save)
 {
     if (!skData::EnterStorage(storage, u"Color", save))
         return true;
-    const QString name = IndexedElementName(u"Color", index);
+    const IndexedName name = IndexedElementName(u"Color", index);
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {
             QString fileName = m_fileName;

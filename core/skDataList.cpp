@@ -27,7 +27,7 @@ namespace {
 constexpr std::int32_t kRetiredLayer = 9;
 constexpr std::int32_t kRetiredLayerTarget = 8;
 
-QString entryName(std::uint64_t index) { return IndexedElementName(u"Data", std::int64_t(index)); }
+IndexedName entryName(std::uint64_t index) { return IndexedElementName(u"Data", std::int64_t(index)); }
 
 // The first class word found inside the current storage that has a class.
 ClassWords::Factory findClassWord(CCompoundStorage& storage)

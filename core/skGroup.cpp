@@ -75,7 +75,7 @@ void skGroup::Serialize(CArchive& ar)
 
 bool skGroup::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Group", index);
+    const IndexedName name = IndexedElementName(u"Group", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

@@ -155,7 +155,7 @@ void skPrimitive::Serialize(CArchive& ar)
 
 bool skPrimitive::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Primitive", index);
+    const IndexedName name = IndexedElementName(u"Primitive", index);
     if (!EnterStorage(storage, name, save))
         return true;
     if (!save) {

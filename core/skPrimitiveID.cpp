@@ -25,7 +25,7 @@ bool skPrimitiveID::LoadSaveOle(int index, CCompoundStorage& storage, bool save)
     static constexpr QStringView kWord = u"skPrimitiveID";
     if (!skData::EnterStorage(storage, kWord, save))
         return true;
-    const QString streamName = IndexedElementName(kWord, index);
+    const IndexedName streamName = IndexedElementName(kWord, index);
     if (const auto stream = skData::OpenStream(storage, streamName, save)) {
         if (save) {
             stream->WriteUInt64(m_value);

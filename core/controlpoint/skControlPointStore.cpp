@@ -64,7 +64,7 @@ bool skControlPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index
     if (!EnterStorage(storage, kControlPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(kControlPointWord, index);
+    const IndexedName name = IndexedElementName(kControlPointWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save)
             SaveStream(*stream);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-QString IndexedElementName(QStringView word, std::int64_t index, QStringView suffix)
+IndexedName IndexedElementName(QStringView word, std::int64_t index, QStringView suffix)
 {
     // The number's digits, written from the end.
     std::array<char16_t, 21> digits{};
@@ -20,8 +20,9 @@ QString IndexedElementName(QStringView word, std::int64_t index, QStringView suf
         *--first = u'.';
     }
     const qsizetype numberSize = digits.end() - first;
-    QString name(word.size() + numberSize + suffix.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(name.data());
+    IndexedName name;
+    name.m_units.resize(word.size() + numberSize + suffix.size());
+    char16_t* out = name.m_units.data();
     out = std::copy_n(word.utf16(), word.size(), out);
     out = std::copy(first, digits.end(), out);
     std::copy_n(suffix.utf16(), suffix.size(), out);

@@ -58,7 +58,7 @@ bool skPickPoint::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kPickPointWord, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(kPickPointWord, index);
+    const IndexedName name = IndexedElementName(kPickPointWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteDouble(m_x);

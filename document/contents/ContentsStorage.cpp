@@ -12,7 +12,7 @@ int WithStream(CCompoundStorage& storage, QStringView word, int index, bool save
     if (!skData::EnterStorage(storage, word, save))
         return 1;
     int result = 1;
-    const QString streamName = IndexedElementName(word, index);
+    const IndexedName streamName = IndexedElementName(word, index);
     if (const auto stream = skData::OpenStream(storage, streamName, save))
         result = use(*stream);
     skData::CommitAndLeave(storage);

@@ -34,7 +34,7 @@ bool skBeam::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index, bo
     if (!EnterStorage(storage, u"Beam", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(u"Beam", index);
+    const IndexedName name = IndexedElementName(u"Beam", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             CCompoundStorage::WriteTextAs(*stream, m_name, unicode);

@@ -32,7 +32,7 @@ bool skCeiling::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, u"Ceiling", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(u"Ceiling", index);
+    const IndexedName name = IndexedElementName(u"Ceiling", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             storage.WriteText(*stream, m_name);

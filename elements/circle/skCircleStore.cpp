@@ -18,7 +18,7 @@ constexpr QStringView kStoredWord = u"PickPoint";
 constexpr QStringView kOldWord = u"Circle";
 constexpr std::uint64_t kCircleStreamSize = 5 * sizeof(double);
 
-QString StorageName(QStringView word, int index)
+IndexedName StorageName(QStringView word, int index)
 {
     return IndexedElementName(word, index);
 }
@@ -54,7 +54,7 @@ bool skCircle::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     QStringView word = kStoredWord;
     if (!save && !storage.StorageExists(StorageName(word, index)) && storage.StorageExists(StorageName(kOldWord, index)))
         word = kOldWord;
-    const QString name = StorageName(word, index);
+    const IndexedName name = StorageName(word, index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

@@ -39,7 +39,7 @@ void skDimension::Serialize(CArchive& ar)
 
 bool skDimension::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Dimension", index);
+    const IndexedName name = IndexedElementName(u"Dimension", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, 0);

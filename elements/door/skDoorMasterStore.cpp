@@ -120,7 +120,7 @@ void skDoorMaster::StoreModelData(platform::storage::Stream& stream, bool save)
 
 bool skDoorMaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"DoorMaster", index);
+    const IndexedName name = IndexedElementName(u"DoorMaster", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     if (!PlanSymbol)

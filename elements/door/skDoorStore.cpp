@@ -101,7 +101,7 @@ bool skDoor::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, u"Door", save))
         return true;
     bool intact = skPrimitive::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(u"Door", index);
+    const IndexedName name = IndexedElementName(u"Door", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(m_catalogueIndex);

@@ -19,7 +19,7 @@ void skEllipse::Serialize(CArchive& ar)
 
 bool skEllipse::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Ellipse", index);
+    const IndexedName name = IndexedElementName(u"Ellipse", index);
     if (!EnterStorage(storage, name, save))
         return true;
     const bool intact = skPolygon::LoadSaveOle(storage, save, index);

@@ -144,7 +144,7 @@ bool skFloor::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 
 bool skFloor::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Floor", index);
+    const IndexedName name = IndexedElementName(u"Floor", index);
     if (!EnterStorage(storage, QStringLiteral("Floor"), save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);

@@ -120,7 +120,7 @@ void skImage::Serialize(CArchive& ar)
 
 bool skImage::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Image", index);
+    const IndexedName name = IndexedElementName(u"Image", index);
     bool complete = true;
     if (EnterStorage(storage, name, save)) {
         skPrimitive::LoadSaveOle(storage, save, index);

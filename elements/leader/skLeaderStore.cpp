@@ -21,7 +21,7 @@ void skLeader::Serialize(CArchive& ar)
 
 bool skLeader::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Leader", index);
+    const IndexedName name = IndexedElementName(u"Leader", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPolyline::LoadSaveOle(storage, save, index);

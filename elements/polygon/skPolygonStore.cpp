@@ -19,7 +19,7 @@ void skPolygon::Serialize(CArchive& ar)
 
 bool skPolygon::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Polygon", index);
+    const IndexedName name = IndexedElementName(u"Polygon", index);
     if (!EnterStorage(storage, name, save))
         return true;
     const bool intact = skPolyline::LoadSaveOle(storage, save, index);

@@ -66,8 +66,8 @@ void skPolyline::Serialize(CArchive& ar)
 
 bool skPolyline::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Polyline", index);
-    const QString endsName = IndexedElementName(u"Part", index, u"._1");
+    const IndexedName name = IndexedElementName(u"Polyline", index);
+    const IndexedName endsName = IndexedElementName(u"Part", index, u"._1");
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, index);

@@ -248,7 +248,7 @@ bool skRaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
     if (!skData::EnterStorage(storage, u"Raster", save))
         return true;
-    const QString name = IndexedElementName(u"Raster", index);
+    const IndexedName name = IndexedElementName(u"Raster", index);
     bool complete = true;
     if (const auto stream = skData::OpenStream(storage, name, save)) {
         if (save) {

@@ -66,7 +66,7 @@ void skRoom::SetRelinkPending()
 
 bool skRoom::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Room", index);
+    const IndexedName name = IndexedElementName(u"Room", index);
     if (!EnterStorage(storage, QStringLiteral("Room"), save))
         return true;
     bool intact = LoadSaveOleBody(storage, save, index);

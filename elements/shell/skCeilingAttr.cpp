@@ -23,7 +23,7 @@ void skCeilingAttr::Serialize(CArchive& ar)
 
 bool skCeilingAttr::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"skCeilingAttr", index);
+    const IndexedName name = IndexedElementName(u"skCeilingAttr", index);
     if (!skData::EnterStorage(storage, QStringLiteral("skCeilingAttr"), save))
         return true;
     bool intact = true;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString storageName(int index)
+IndexedName storageName(int index)
 {
     return IndexedElementName(u"Shape_Rectangle", index);
 }
@@ -33,7 +33,7 @@ void skRectangle::Serialize(CArchive& ar)
 
 bool skRectangle::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = storageName(index);
+    const IndexedName name = storageName(index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     if (const auto stream = skData::OpenStream(storage, name, save)) {

@@ -26,7 +26,7 @@ void skString::Serialize(CArchive& ar)
 
 bool skString::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"String", index);
+    const IndexedName name = IndexedElementName(u"String", index);
     if (!EnterStorage(storage, name, save))
         return true;
     skPrimitive::LoadSaveOle(storage, save, 0);

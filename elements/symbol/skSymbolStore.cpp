@@ -155,7 +155,7 @@ void skSymbol::Serialize(CArchive& ar)
 
 bool skSymbol::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Symbol", index);
+    const IndexedName name = IndexedElementName(u"Symbol", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     if (const StreamPtr main = skData::OpenStream(storage, name, save)) {

@@ -62,7 +62,7 @@ bool exchangeList(platform::storage::Stream& stream, bool save, std::vector<std:
 
 QString ViewStorage::RecordName(const QString& word, int index)
 {
-    return IndexedElementName(word, index);
+    return IndexedElementName(word, index).toString();
 }
 
 std::vector<std::int32_t> ViewStorage::PresentRecords(CCompoundStorage& storage, const QString& word, std::int32_t count)

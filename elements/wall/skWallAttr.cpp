@@ -156,7 +156,7 @@ void skWallAttr::MarkEqualGroups(const skWallAttr& other)
 
 bool skWallAttr::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"WallAttr", index);
+    const IndexedName name = IndexedElementName(u"WallAttr", index);
     if (!skData::EnterStorage(storage, name, save))
         return true;
     bool intact = true;

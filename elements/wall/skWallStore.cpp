@@ -66,7 +66,7 @@ void skWall::Serialize(CArchive& ar)
 
 bool skWall::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"Wall", index);
+    const IndexedName name = IndexedElementName(u"Wall", index);
     if (!EnterStorage(storage, QStringLiteral("Wall"), save))
         return true;
     bool intact = skPolyline::LoadSaveOle(storage, save, index);

@@ -124,7 +124,7 @@ bool skWire::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kWireWord, save))
         return true;
     bool intact = skPolyline::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(kWireWord, index);
+    const IndexedName name = IndexedElementName(kWireWord, index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             StreamOut out{*stream};

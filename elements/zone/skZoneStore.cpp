@@ -47,7 +47,7 @@ bool skZone::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index, bo
     if (!EnterStorage(storage, u"Zone", save))
         return true;
     bool intact = skPolygon::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(u"Zone", index);
+    const IndexedName name = IndexedElementName(u"Zone", index);
     if (const auto stream = OpenStream(storage, name, save)) {
         if (save) {
             stream->WriteInt32(m_level);

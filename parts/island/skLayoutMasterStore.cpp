@@ -157,7 +157,7 @@ void skLayoutMaster::Serialize(CArchive& ar)
 
 int skLayoutMaster::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
 {
-    const QString name = IndexedElementName(u"LayoutMaster", index);
+    const IndexedName name = IndexedElementName(u"LayoutMaster", index);
     if (!skData::EnterStorage(storage, name, save))
         return 1;
     if (const auto main = skData::OpenStream(storage, name, save)) {

@@ -52,8 +52,8 @@ bool skLayout::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
     if (!EnterStorage(storage, kLayoutWord, save))
         return true;
     bool intact = skGroup::LoadSaveOle(storage, save, index);
-    const QString name = IndexedElementName(kLayoutWord, index);
-    const QString countsName = name + QStringLiteral(".1");
+    const IndexedName name = IndexedElementName(kLayoutWord, index);
+    const IndexedName countsName = name + QStringLiteral(".1");
     if (save) {
         if (const auto stream = OpenStream(storage, name, true)) {
             stream->WriteInt32(m_masterIndex);

@@ -24,5 +24,14 @@ TEST(IndexedElementName, WordAloneOrWithTheObjectsPlace)
         {u"Data", std::numeric_limits<std::int64_t>::min(), u"", u"Data.-9223372036854775808"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IndexedElementName(c.word, c.index, c.suffix), QString::fromUtf16(c.name));
+        EXPECT_EQ(IndexedElementName(c.word, c.index, c.suffix).toString(), QString::fromUtf16(c.name));
+}
+
+TEST(IndexedElementName, ElementsBesideAndNamesLongerThanTheRoomHeld)
+{
+    EXPECT_EQ((IndexedElementName(u"Wall", 3) + u".1").toString(), u"Wall.3.1"_qs);
+    EXPECT_EQ((IndexedElementName(u"Zone", -1) + u"._1").view(), u"Zone._1");
+    // Longer than a name is kept without allocation: whole all the same.
+    const QString word(60, u'W');
+    EXPECT_EQ((IndexedElementName(word, 12345, u".tail") + u".more").toString(), word + u".12345.tail.more"_qs);
 }
