@@ -1,5 +1,6 @@
 #include "platform/storage/ElementName.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace platform::storage {
@@ -8,8 +9,12 @@ HRESULT checkElementName(QStringView name)
 {
     if (name.isEmpty() || name.size() > MaxElementNameLength)
         return StgInvalidName;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'!' || c == u'\0')
+    // The units a name may not hold below 64, as bits: one test a unit.
+    constexpr std::uint64_t Forbidden = 1ull << 0 | 1ull << u'!' | 1ull << u'/' | 1ull << u':';
+    const char16_t* units = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = units[i];
+        if (u < 64 ? (Forbidden >> u) & 1 : u == u'\\')
             return StgInvalidName;
     }
     return StgOk;
@@ -72,10 +77,24 @@ int compareNames(QStringView x, QStringView y)
 {
     if (x.size() != y.size())
         return x.size() < y.size() ? -1 : 1;
-    for (qsizetype i = 0; i < x.size(); ++i) {
-        if (x[i] == y[i])
+    const char16_t* a = x.utf16();
+    const char16_t* b = y.utf16();
+    const qsizetype size = x.size();
+    qsizetype i = 0;
+    // Names compared mostly share a long start ("Data.1204" and "Data.1207"): equal units are
+    // equal folded too, so that start is passed four units at a time.
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t u = 0;
+        std::uint64_t v = 0;
+        std::memcpy(&u, a + i, sizeof u);
+        std::memcpy(&v, b + i, sizeof v);
+        if (u != v)
+            break;
+    }
+    for (; i < size; ++i) {
+        if (a[i] == b[i])
             continue;
-        const char16_t fx = folded(x[i].unicode()), fy = folded(y[i].unicode());
+        const char16_t fx = folded(a[i]), fy = folded(b[i]);
         if (fx != fy)
             return fx < fy ? -1 : 1;
     }

@@ -148,6 +148,44 @@ TEST(StorageTree, NameOrderAgreesWithUnicodeUpperCase)
     EXPECT_FALSE(ElementName::of(QString(MaxElementNameLength + 1, u'x')));
 }
 
+// Longer names are compared several units at a time where they agree: the order is still that of
+// their first unit that differs once folded, wherever it lies and whatever case comes before it.
+TEST(StorageTree, NameOrderOfLongerNamesIsThatOfTheirFirstFoldedDifference)
+{
+    auto reference = [](QStringView x, QStringView y) {
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            const char16_t a = x[i].toUpper().unicode(), b = y[i].toUpper().unicode();
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return 0;
+    };
+    const ElementNameOrder less;
+    const QString base = u"Data.12045678Part._1xyz"_qs;
+    for (qsizetype size = 1; size <= base.size(); ++size) {
+        const QString name = base.left(size);
+        for (qsizetype at = 0; at < size; ++at) {
+            // A unit changed at one place; and the same with the case changed everywhere before it.
+            for (const char16_t unit : {u'0', u'9', u'a', u'Z', u'_', u'\u00E9', u'\u00C9'}) {
+                QString other = name;
+                other[at] = QChar(unit);
+                QString cased = other;
+                for (qsizetype i = 0; i < at; ++i)
+                    cased[i] = cased[i].isUpper() ? cased[i].toLower() : cased[i].toUpper();
+                for (const QString& y : {other, cased}) {
+                    const ElementName a = *ElementName::of(name), b = *ElementName::of(y);
+                    const int expected = reference(name, y);
+                    ASSERT_EQ(less(a, b), expected < 0) << name.toStdString() << " " << y.toStdString();
+                    ASSERT_EQ(less(b, a), expected > 0) << name.toStdString() << " " << y.toStdString();
+                    ASSERT_EQ(sameElementName(name, y), expected == 0) << name.toStdString() << " " << y.toStdString();
+                }
+            }
+        }
+    }
+}
+
 // Names up to ElementName::InlineUnits units are held in the key, longer ones apart: both kinds
 // are found in any case, listed, written and read back, and a long name's copies and moves each
 // keep its units.
@@ -213,6 +251,13 @@ TEST(StorageTree, BadNamesAndModes)
     for (const QString& name : {QString(), QString(32, u'x'), u"a/b"_qs, u"a\\b"_qs, u"a:b"_qs, u"a!b"_qs})
         EXPECT_EQ(root->CreateStream(name, RW, s), StgInvalidName) << name.toStdString();
     EXPECT_EQ(root->CreateStream(QString(31, u'x'), RW, s), StgOk);
+    // Those four and the null are the only units a name may not hold, wherever they stand.
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const bool forbidden = u == 0 || u == u'/' || u == u'\\' || u == u':' || u == u'!';
+        const char16_t unit = char16_t(u);
+        for (const QString& name : {QString(QChar(unit)), u"ab"_qs + QChar(unit), QChar(unit) + u"ab"_qs})
+            ASSERT_EQ(checkElementName(name), forbidden ? StgInvalidName : StgOk) << std::hex << std::uint32_t(u);
+    }
     EXPECT_EQ(root->CreateStorage(u"Read", StgmRead, sub), StgAccessDenied);
     EXPECT_EQ(root->CreateStream(u"Bad", StgmAccessMask, s), StgInvalidParameter);
 
