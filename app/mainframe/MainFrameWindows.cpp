@@ -4,6 +4,7 @@
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/FramePlacement.h"
 #include "app/mainframe/MainFrameServices.h"
+#include "app/mainframe/SplashInput.h"
 
 #include <QIcon>
 #include <QScreen>
@@ -34,6 +35,7 @@ bool MainFrameWindows::CreateMainFrame(CCorbelDoc&)
         m_frame.reset();
         return false;
     }
+    new SplashInput(*m_frame);
     return true;
 }
 

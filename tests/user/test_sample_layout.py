@@ -73,10 +73,12 @@ class SampleLayout(UserCase):
             # The plan answers a click at once: the desk is picked (drawn in the pick's red) and
             # Delete takes it away. The window gets the keyboard with the click, as from a window
             # manager: the display has none, and the windows of the start may have left it nowhere.
+            # The first input comes while the end of the start may still keep a crowded machine
+            # busy: its bound is as long as that of a menu's opening.
             s.focus(main_window)
             s.click(desk)
             s.wait_picture("the desk to show as picked", "desk-picked",
-                           lambda p: len(screens.pick_places(p, around(desk))) > 50, 20)
+                           lambda p: len(screens.pick_places(p, around(desk))) > 50, 60)
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
                                   lambda p: not screens.pick_places(p, around(desk))

@@ -12,6 +12,7 @@ Environment (set by CTest):
   TESSARO_USER_PICTURES  when set, the folder that the cases write the README's pictures into
 """
 
+import math
 import os
 import shutil
 import signal
@@ -147,6 +148,15 @@ class Picture:
         bounds = (left, top, right - left + 1, bottom - top + 1) if count else None
         return (count / total if total else 0.0), bounds
 
+    def sketch(self, columns=100, rows=40):
+        """The picture as rows of characters, each the mean grey of its cell: white blank, darker
+        denser (on a square root, so that a light grey box and thin lines still show)."""
+        shades = " .:-=+*#%@"
+        w, h = self.width / columns, self.height / rows
+        shade = lambda c, r: shades[min(9, int(math.sqrt(1 - self.mean_grey(
+            (int(c * w), int(r * h), max(1, int(w)), max(1, int(h))))) * 10))]
+        return ["".join(shade(c, r) for c in range(columns)) for r in range(rows)]
+
     def mean_grey(self, box=None):
         total = n = 0
         for _, row in self.rows(box):
@@ -177,11 +187,30 @@ class Session:
 
     # --- the display and the program ---
 
+    def report(self):
+        """Tells on standard error what the screen showed when the case failed: the program's
+        windows, the screen drawn coarsely in characters (darker, denser) and the end of the
+        program's output. The screenshots stay behind on this machine only."""
+        lines = [f"--- {self.case}: the screen at the failure", f"program running: {self.program_running()}"]
+        try:
+            lines += [f"window {w!r}{' override' if w.override else ''}" for w in self.windows()]
+            lines += Picture.of(*SCREEN, xclient.grab(self.display, (0, 0, *SCREEN))).sketch()
+        except Exception as error:  # the display itself may be what failed
+            lines.append(f"no picture: {error}")
+        if self.log:
+            self.log.flush()
+            with open(self.log.name, "rb") as f:
+                tail = f.read()[-2000:].decode("utf-8", "replace")
+            lines += ["program output:", *tail.splitlines()]
+        print("\n".join(lines), file=sys.stderr, flush=True)
+
     def __enter__(self):
         self.start_display()
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, *exc):
+        if kind is not None and self.display:
+            self.report()
         self.stop_program()
         if self.display:
             xclient.close(self.display)
