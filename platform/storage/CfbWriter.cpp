@@ -34,14 +34,16 @@ struct DirEntry {
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
 // One element in directory order: each storage's elements get consecutive numbers, in the order
-// of the name comparison, and the blocks of elements follow in the order their storages got
-// their numbers (the root's first). The tree is walked once to list them; the layout is planned
-// and the directory written from the list.
+// of the name comparison, and the blocks of elements follow depth first (the root's first, then
+// each storage's block followed by those of the storages in it), the order in which a reader
+// that uses each storage's elements with those below it comes to them. The tree is walked once
+// to list them; the layout is planned and the directory written from the list.
 struct Placed {
     QStringView name; // into the tree, which outlives the writing
     const char* bytes = nullptr; // a stream's
     std::uint32_t size = 0; // a stream's (a larger one fails the writing before it is placed)
     std::uint32_t children = 0; // a storage's
+    std::uint32_t block = 0; // a storage's: the directory number of its first element
     bool storage = false;
 };
 
@@ -65,17 +67,25 @@ Listing list(const StorageNode& root, std::size_t elements)
     Listing listing;
     // Room taken once: a listing grown by copies takes twice its size in fresh memory.
     listing.elements.reserve(elements);
-    std::vector<const StorageNode*> storages{&root};
-    for (std::size_t s = 0; s < storages.size(); ++s) {
-        const StorageNode* node = storages[s];
+    // Storages whose blocks are still to come, the next last, each with its own element's place
+    // in the listing (none for the root).
+    constexpr std::size_t Root = std::size_t(-1);
+    std::vector<std::pair<const StorageNode*, std::size_t>> pending{{&root, Root}};
+    std::vector<std::pair<const StorageNode*, std::size_t>> inThis;
+    while (!pending.empty()) {
+        const auto [node, owner] = pending.back();
+        pending.pop_back();
+        if (owner != Root)
+            listing.elements[owner].block = static_cast<std::uint32_t>(listing.elements.size() + 1);
         listing.blocks.push_back(static_cast<std::uint32_t>(node->children.size()));
+        inThis.clear();
         for (const auto& [name, element] : node->children) {
             Placed placed;
             placed.name = name.view();
             if (const auto* storage = std::get_if<std::shared_ptr<StorageNode>>(&element)) {
                 placed.storage = true;
                 placed.children = static_cast<std::uint32_t>((*storage)->children.size());
-                storages.push_back(storage->get());
+                inThis.emplace_back(storage->get(), listing.elements.size());
             } else {
                 const QByteArray& data = std::get<std::shared_ptr<StreamNode>>(element)->data;
                 placed.bytes = data.constData();
@@ -93,6 +103,8 @@ Listing list(const StorageNode& root, std::size_t elements)
             }
             listing.elements.push_back(placed);
         }
+        // The first storage of this block comes next.
+        pending.insert(pending.end(), inThis.rbegin(), inThis.rend());
     }
     listing.totals.entries += listing.elements.size();
     return listing;
@@ -360,7 +372,6 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink, std::size_t 
     streams.reserve(totals.streams);
     std::uint64_t nextMini = 0;
     std::uint64_t nextBig = bigStart;
-    std::uint64_t nextBlock = 1 + root.children.size(); // where the next storage's elements go
     std::uint64_t first = 1;
     SiblingLinks links;
     for (const std::uint32_t count : listing.blocks) {
@@ -387,8 +398,7 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink, std::size_t 
             } else {
                 e.type = StorageEntry;
                 e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
-                e.child = SiblingLinks::top(static_cast<std::uint32_t>(nextBlock), placed.children);
-                nextBlock += placed.children;
+                e.child = SiblingLinks::top(placed.block, placed.children);
             }
             if (!putEntry(e))
                 return StgWriteFault;

@@ -158,6 +158,47 @@ TEST(CfbFormat, SiblingsFormValidRedBlackTrees)
     }
 }
 
+// The entries of one storage's sibling tree in name order.
+void inNameOrder(const std::vector<RawEntry>& dir, std::uint32_t node, std::vector<std::uint32_t>& out)
+{
+    if (node == cfb::NoStream)
+        return;
+    inNameOrder(dir, dir.at(node).left, out);
+    out.push_back(node);
+    inNameOrder(dir, dir.at(node).right, out);
+}
+
+TEST(CfbFormat, StoragesTakenDepthFirstMeetTheirElementsInDirectoryOrder)
+{
+    // A reader that takes each storage's elements with those below it (the objects of a layout,
+    // one after the other) walks the directory from its start to its end, never back.
+    Flat flat;
+    for (int i = 0; i < 30; ++i) {
+        const QString object = QStringLiteral("DataList/Data.%1/").arg(i);
+        flat[object + u"Main"_qs] = pattern(i + 1, 1);
+        for (int j = 0; j < i % 3; ++j)
+            flat[object + QStringLiteral("Sub.%1/Inner/Bytes").arg(j)] = pattern(j + 1, 2);
+    }
+    flat[u"Settings/Ascii"_qs] = QByteArray("abc");
+    const std::vector<RawEntry> dir = rawDirectory(imageOf(flat));
+    std::vector<std::uint32_t> met;
+    std::vector<std::uint32_t> storages{0};
+    while (!storages.empty()) {
+        const std::uint32_t storage = storages.back();
+        storages.pop_back();
+        std::vector<std::uint32_t> elements;
+        inNameOrder(dir, dir.at(storage).child, elements);
+        met.insert(met.end(), elements.begin(), elements.end());
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            if (dir.at(*it).type == cfb::StorageEntry)
+                storages.push_back(*it);
+        }
+    }
+    ASSERT_GT(met.size(), 150u);
+    for (std::size_t i = 0; i < met.size(); ++i)
+        ASSERT_EQ(met[i], i + 1) << "element " << i << " met: " << dir.at(met[i]).name.toStdString();
+}
+
 TEST(CfbFormat, LargeImageNeedsDifatSectors)
 {
     // More than 109 FAT sectors: the header cannot list them all.
@@ -240,5 +281,5 @@ TEST(CfbFormat, ImageBytesStayAsOtherProgramsRead)
     flat[u"Settings/\u8A2D\u5B9A"_qs] = pattern(513, 3);
     const QByteArray image = imageOf(flat);
     EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
-              "5e700e3c7e1cdf52563f224a74223cfaa41213d08c72ca15e2b7d4b9dd721da7");
+              "7bee9754695d843ae4d59054b713d18697c9a48bdd20e1cd9cce41c1959a3875");
 }
