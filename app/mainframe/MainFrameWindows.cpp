@@ -10,7 +10,7 @@
 #include <QScreen>
 
 MainFrameWindows::MainFrameWindows(IMainFrameApplication& app, std::function<int(CCorbelDoc&)> startWizard)
-    : m_app(app), m_startWizard(std::move(startWizard))
+    : m_app(app), m_startWizard(std::move(startWizard)), m_splashInput(std::make_unique<SplashInput>())
 {
 }
 
@@ -35,7 +35,7 @@ bool MainFrameWindows::CreateMainFrame(CCorbelDoc&)
         m_frame.reset();
         return false;
     }
-    new SplashInput(*m_frame);
+    m_splashInput->LookFirst();
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 class CMainFrame;
 class IMainFrameApplication;
+class SplashInput;
 
 class MainFrameWindows : public IAppWindows
 {
@@ -31,5 +32,6 @@ public:
 private:
     IMainFrameApplication& m_app;
     std::function<int(CCorbelDoc&)> m_startWizard;
+    std::unique_ptr<SplashInput> m_splashInput;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -5,9 +5,16 @@
 
 #include <QCoreApplication>
 
-SplashInput::SplashInput(QObject& owner) : QObject(&owner)
+SplashInput::SplashInput()
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    LookFirst();
+}
+
+void SplashInput::LookFirst()
+{
+    // Installed again, a watcher moves before all others.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 bool SplashInput::eventFilter(QObject* receiver, QEvent* event)

@@ -1,5 +1,7 @@
 // The application's first look at input: while the start-up splash or the wait dialog shows, a
-// key or mouse press takes it away and goes no further.
+// key or mouse press takes it away and goes no further. It watches from the start on, so that a
+// message box of the start (a layout named on the command line that cannot be read) already has
+// its presses looked at.
 #pragma once
 
 #include <QObject>
@@ -7,9 +9,11 @@
 class SplashInput : public QObject
 {
 public:
-    // Watches the application's input while owner lives. Installed after the other watchers of
-    // the application's input, it sees each event before them.
-    explicit SplashInput(QObject& owner);
+    SplashInput();
+
+    // Looks at each event before the watchers of the application's input installed since (the
+    // main frame's own).
+    void LookFirst();
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

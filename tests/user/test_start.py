@@ -1,6 +1,10 @@
 #!/usr/bin/python3
 """The start menu and the wizard to a first plan, as a new user meets them; the start menu's and
-the Help menu's web pages say that no page is set, and the About box shows and closes."""
+the Help menu's web pages say that no page is set, and the About box shows and closes. A layout
+named on the command line that cannot be read is said in a box over the splash picture: the first
+key or click only takes the splash away, the next closes the box, and the program ends."""
+
+import os
 
 import screens
 from usersession import UserCase, main
@@ -8,6 +12,8 @@ from usersession import UserCase, main
 
 # The start menu's ユーザーサービス button, in the menu's pixels.
 START_MENU_USER_SERVICE = (423, 248)
+# The OK button of a message box with one line of text, from the box's lower right corner.
+MESSAGE_BOX_OK = (-51, -23)
 
 
 def close_box(s, what, others):
@@ -115,6 +121,40 @@ class StartMenuAndWizard(UserCase):
             palette = screens.palette_box(before, main_window)
             changed, _ = before.changed(after, palette)
             self.assertLess(changed, 0.01, "clicking the tab shown as selected changed the palette")
+
+
+class UnreadableLayoutAtStart(UserCase):
+    def test_the_box_over_the_splash_closes_at_the_second_key_or_click_and_the_start_ends(self):
+        for road in ("Return", "click"):
+            with self.subTest(road=road), self.session() as s:
+                path = os.path.join(s.profile, "home", "broken.q3d")
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                broken = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(300)
+                with open(path, "wb") as f:
+                    f.write(broken)
+                s.start_program(path)
+                box = s.wait_window("the box saying the layout cannot be read",
+                                    lambda w: w.name == "テッサロ" and not screens.is_splash(s, w) and w.width < 700, 60)
+                s.wait_painted("the box saying the layout cannot be read", "box", box)
+                self.assertTrue(any(screens.is_splash(s, w) for w in s.windows()), "no splash shows behind the box")
+
+                def press():
+                    if road == "Return":
+                        s.focus(box)
+                        s.key("Return")
+                    else:
+                        s.click(box.at(*MESSAGE_BOX_OK))
+
+                press()
+                screens.wait_splash_gone(s)
+                screens.settle(s)
+                self.assertTrue(s.program_running(), f"the program ended at the first {road}")
+                self.assertIn(box.id, [w.id for w in s.windows()], f"the first {road} closed the box, not the splash")
+                press()
+                status = s.wait_program_end(30)
+                self.assertNotEqual(status, 0, "a start without its layout ended as a success")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), broken, "the unreadable layout was changed")
 
 
 if __name__ == "__main__":

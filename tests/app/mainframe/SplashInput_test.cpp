@@ -48,6 +48,8 @@ QWidget* startSplash(const QString& folder)
     picture.fill(Qt::darkBlue);
     const QString path = folder + QStringLiteral("/SPLASH.BMP");
     EXPECT_TRUE(picture.save(path, "BMP"));
+    // The file's picture: no plug-in is asked (a main frame made before may have named one).
+    CSplashWnd::SetCustomizer(nullptr);
     CSplashWnd::SetSplashFlag(true);
     CSplashWnd::ShowSplashScreen(nullptr, path, 0, 0);
     CSplashWnd::SetSplashFlag(false);
@@ -62,6 +64,19 @@ QWidget* startWait(QWidget& parent)
     return skSplashWnd::Current();
 }
 
+// A later watcher of the application's input that takes every press.
+class Swallower : public QObject
+{
+public:
+    Swallower() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    }
+};
+
 // The wait dialog is built from the resource library.
 class SplashInputTest : public elementtest::ResourceDialogTest
 {
@@ -73,8 +88,7 @@ TEST_F(SplashInputTest, APressTakesTheSplashOrTheWaitAwayAndReachesNothingElse)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QObject owner;
-    new SplashInput(owner);
+    SplashInput input;
     Target target;
     const std::function<QWidget*()> starts[] = {[&] { return startSplash(folder.path()); },
                                                 [&] { return startWait(target); }};
@@ -94,4 +108,19 @@ TEST_F(SplashInputTest, APressTakesTheSplashOrTheWaitAwayAndReachesNothingElse)
             press(target, key);
             EXPECT_EQ(target.presses, 1);
         }
+}
+
+TEST_F(SplashInputTest, LookingFirstAgainItSeesPressesBeforeWatchersInstalledSince)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SplashInput input;
+    Swallower later;
+    Target target;
+    ASSERT_TRUE(startSplash(folder.path()));
+    press(target, true);
+    EXPECT_TRUE(CSplashWnd::Current()) << "the later watcher took the press first";
+    input.LookFirst();
+    press(target, true);
+    EXPECT_FALSE(CSplashWnd::Current());
 }
