@@ -10,10 +10,13 @@ Environment (set by CTest):
   TESSARO_PROGRAM        the tessaro executable
   TESSARO_USER_SHOTS     the folder for each case's screenshots (kept when the case fails)
   TESSARO_USER_PICTURES  when set, the folder that the cases write the README's pictures into
+  TESSARO_USER_NOTICES   when set, the file that collects what passing cases noticed on the way
+                         (tools/test prints it at its end)
 """
 
 import math
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -27,6 +30,7 @@ import xclient
 PROGRAM = os.environ.get("TESSARO_PROGRAM", "")
 SHOTS = os.environ.get("TESSARO_USER_SHOTS") or os.path.join(tempfile.gettempdir(), "tessaro-user-shots")
 PICTURES = os.environ.get("TESSARO_USER_PICTURES", "")
+NOTICES = os.environ.get("TESSARO_USER_NOTICES", "")
 CONVERT = "/usr/bin/convert"
 SCREEN = (1600, 1000)
 
@@ -187,22 +191,48 @@ class Session:
 
     # --- the display and the program ---
 
-    def report(self):
-        """Tells on standard error what the screen showed when the case failed: the program's
-        windows, the screen drawn coarsely in characters (darker, denser) and the end of the
-        program's output. The screenshots stay behind on this machine only."""
-        lines = [f"--- {self.case}: the screen at the failure", f"program running: {self.program_running()}"]
+    def report(self, what="the screen at the failure"):
+        """Tells on standard error what the screen showed (when the case failed, or what it names):
+        the program's windows, the screen drawn coarsely in characters (darker, denser), where the
+        program's threads stand and the end of the program's output. The screenshots stay behind on
+        this machine only. Answers the lines told."""
+        lines = [f"--- {self.case}: {what}", f"program running: {self.program_running()}"]
         try:
             lines += [f"window {w!r}{' override' if w.override else ''}" for w in self.windows()]
             lines += Picture.of(*SCREEN, xclient.grab(self.display, (0, 0, *SCREEN))).sketch()
         except Exception as error:  # the display itself may be what failed
             lines.append(f"no picture: {error}")
+        lines += self._threads()
         if self.log:
             self.log.flush()
             with open(self.log.name, "rb") as f:
                 tail = f.read()[-2000:].decode("utf-8", "replace")
             lines += ["program output:", *tail.splitlines()]
         print("\n".join(lines), file=sys.stderr, flush=True)
+        return lines
+
+    def notice(self, what):
+        """A report of something a case got past (a second try, say) that a passing case would
+        otherwise keep to itself: also written to the notices file."""
+        lines = self.report(what)
+        if NOTICES:
+            with open(NOTICES, "a", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+
+    def _threads(self):
+        """Where the program stands, as gdb reads it: its main thread's calls (a program that no
+        longer answers shows what it waits for) and each other thread's innermost call."""
+        if not self.program_running() or not shutil.which("gdb"):
+            return []
+        try:
+            out = subprocess.run(["gdb", "-p", str(self.program.pid), "-batch", "-nx", "-ex", "info threads",
+                                  "-ex", "thread 1", "-ex", "bt 40"],
+                                 capture_output=True, text=True, errors="replace", timeout=120).stdout
+        except subprocess.TimeoutExpired:
+            return ["the program's threads: gdb did not answer"]
+        # Arguments make a call's line long and say little here.
+        short = lambda line: re.sub(r" \((?:[^()]|\([^()]*\))*\)( at | from |$)", r"\1", line)[:160]
+        return ["the program's threads:", *[short(l) for l in out.splitlines() if re.match(r"\s*(\*?\s*\d+ +Thread|#\d)", l)]]
 
     def __enter__(self):
         self.start_display()
