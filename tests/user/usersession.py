@@ -199,6 +199,7 @@ class Session:
         lines = [f"--- {self.case}: {what}", f"program running: {self.program_running()}"]
         try:
             lines += [f"window {w!r}{' override' if w.override else ''}" for w in self.windows()]
+            lines.append("pointer " + " ".join(self.x("xdotool", "getmouselocation", "--shell", check=False).split()))
             lines += Picture.of(*SCREEN, xclient.grab(self.display, (0, 0, *SCREEN))).sketch()
         except Exception as error:  # the display itself may be what failed
             lines.append(f"no picture: {error}")
@@ -220,19 +221,39 @@ class Session:
                 f.write("\n".join(lines) + "\n")
 
     def _threads(self):
-        """Where the program stands, as gdb reads it: its main thread's calls (a program that no
-        longer answers shows what it waits for) and each other thread's innermost call."""
-        if not self.program_running() or not shutil.which("gdb"):
+        """Where the program stands: each thread's state, processor time and what the kernel has
+        it wait in (a main thread asleep in poll waits for input; in a futex, for a lock), then as
+        gdb reads it, the main thread's calls and each other thread's innermost call."""
+        if not self.program_running():
+            return []
+        lines = ["the program's threads (state, processor seconds, waiting in):"]
+        tasks = f"/proc/{self.program.pid}/task"
+        for tid in sorted(os.listdir(tasks), key=int) if os.path.isdir(tasks) else []:
+            try:
+                with open(f"{tasks}/{tid}/stat") as f:
+                    name, rest = f.read().rsplit(")", 1)
+                with open(f"{tasks}/{tid}/wchan") as f:
+                    wchan = f.read().strip()
+            except OSError:
+                continue  # the thread ended meanwhile
+            fields = rest.split()
+            seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            lines.append(f"  {tid} {name.split('(', 1)[1]!r} {fields[0]} {seconds:.2f} {wchan or '-'}")
+        return lines + self._stacks()
+
+    def _stacks(self):
+        if not shutil.which("gdb"):
             return []
         try:
             out = subprocess.run(["gdb", "-p", str(self.program.pid), "-batch", "-nx", "-ex", "info threads",
                                   "-ex", "thread 1", "-ex", "bt 40"],
                                  capture_output=True, text=True, errors="replace", timeout=120).stdout
         except subprocess.TimeoutExpired:
-            return ["the program's threads: gdb did not answer"]
+            return ["gdb did not answer"]
         # Arguments make a call's line long and say little here.
         short = lambda line: re.sub(r" \((?:[^()]|\([^()]*\))*\)( at | from |$)", r"\1", line)[:160]
-        return ["the program's threads:", *[short(l) for l in out.splitlines() if re.match(r"\s*(\*?\s*\d+ +Thread|#\d)", l)]]
+        found = [short(l) for l in out.splitlines() if re.match(r"\s*(\*?\s*\d+ +Thread|#\d)", l)]
+        return ["as gdb reads them:", *found] if found else ["gdb could not read the program"]
 
     def __enter__(self):
         self.start_display()
