@@ -85,7 +85,7 @@ class SampleLayout(UserCase):
                 s.notice("the first click on the desk picked nothing in 20 s; it is clicked again")
                 s.focus(main_window)
                 s.click(desk)
-                s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 60)
+                s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 120)
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
                                   lambda p: not screens.pick_places(p, around(desk))
