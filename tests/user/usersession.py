@@ -200,7 +200,7 @@ class Session:
         try:
             lines += [f"window {w!r}{' override' if w.override else ''}" for w in self.windows()]
             lines.append("pointer " + " ".join(self.x("xdotool", "getmouselocation", "--shell", check=False).split()))
-            lines += Picture.of(*SCREEN, xclient.grab(self.display, (0, 0, *SCREEN))).sketch()
+            lines += self._grab(None).sketch()
         except Exception as error:  # the display itself may be what failed
             lines.append(f"no picture: {error}")
         lines += self._threads()
