@@ -39,10 +39,17 @@ def around(point):
 
 class SampleLayout(UserCase):
     def walls(self, s, main_window, name):
-        """The box of the room's walls as the plan shows them."""
-        room = lambda p: screens.solid_dark_box(p, screens.plan_box(p, main_window), size=WALL)
-        shot = s.wait_picture("the plan to show the sample's room", name, lambda p: room(p) is not None, 30)
-        return shot, room(shot)
+        """The box of the room's walls once two screenshots in a row show it in one place: on a
+        crowded machine the start's bars and palettes may still move the plan after it first shows
+        the room, and a search for the walls there takes seconds."""
+        seen = []
+
+        def steady(picture):
+            seen.append(screens.solid_dark_box(picture, screens.plan_box(picture, main_window), size=WALL))
+            return seen[-1] is not None and seen[-2:] == seen[-1:] * 2
+
+        shot = s.wait_picture("the plan to show the sample's room at rest", name, steady, 60)
+        return shot, seen[-1]
 
     def context_menu(self, s, point, *keys):
         s.click(point, 3)
@@ -83,6 +90,8 @@ class SampleLayout(UserCase):
                 s.wait_picture("the desk to show as picked", "desk-picked", picked, 20)
             except usersession.UserFailure:
                 s.notice("the first click on the desk picked nothing in 20 s; it is clicked again")
+                shot, room = self.walls(s, main_window, "command-line-again")
+                desk = at_model(room, DESK)
                 s.focus(main_window)
                 s.click(desk)
                 s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 120)

@@ -56,11 +56,15 @@ class ViewPoints(UserCase):
             written = wait_until("the scene file", lambda: os.path.exists(scene) and os.path.getsize(scene) > 1000, 60)
             self.assertTrue(written)
 
-            # ツール > ウォークスルー動線登録: three clicks, a right click, the track dialog.
+            # ツール > ウォークスルー動線登録: three clicks, a right click, the track dialog. The 3D
+            # window stays over the plan's left part (no window manager raises the main window), so
+            # the track is clicked where the plan shows.
             screens.menu(s, main_window, "alt+t", "w")
-            below = (room[0] + room[2] // 4, room[1] + room[3] * 3 // 4)
-            s.click(below)
-            s.click((right[0], below[1]))
+            shown = frame.x + frame.width
+            self.assertLess(shown + 40, right[0], f"the 3D window {frame.box()} covers the room {room}")
+            low = room[1] + room[3] * 3 // 4
+            s.click((shown + 20, low))
+            s.click((right[0], low))
             s.click(right)
             s.click(right, button=3)
             track = s.wait_window("the track dialog", lambda w: w.name == "ウォークスルー動線のプロパティ", 20)

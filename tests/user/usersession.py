@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import unittest
 
 import xclient
@@ -169,6 +170,14 @@ class Picture:
         return total / n / 255.0 if n else 0.0
 
 
+def _reason(kind, error, trace):
+    """What failed and the line of the case it failed at: a long report may reach the reader cut
+    short before the test runner's own account of it."""
+    frames = [f for f in traceback.extract_tb(trace) if os.path.basename(f.filename).startswith("test_")]
+    where = f" at {os.path.basename(frames[-1].filename)}:{frames[-1].lineno}" if frames else ""
+    return f"{kind.__name__}: {error}{where}"
+
+
 class Session:
     """One case's display, profile and program; a context manager that always cleans up."""
 
@@ -259,9 +268,9 @@ class Session:
         self.start_display()
         return self
 
-    def __exit__(self, kind, *exc):
+    def __exit__(self, kind, error, trace):
         if kind is not None and self.display:
-            self.report()
+            self.report(f"the screen at the failure ({_reason(kind, error, trace)})")
         self.stop_program()
         if self.display:
             xclient.close(self.display)
