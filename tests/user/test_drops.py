@@ -124,16 +124,14 @@ class Drops(UserCase):
             desk = os.path.join(s.profile, "temp", "PaletteDesk.m3d")
             shutil.copy(os.path.join(data, DESK), desk)
             palette = screens.palette_box(shown, main_window)
-            before = s.shot("before-palette-drop")
+            plan = screens.plan_box(shown, main_window)
+            before = s.wait_still("the plan before the drop on the palette", "before-palette-drop", plan)
             self.assertTrue(drag_in(s, desk, (palette[0] + palette[2] // 2, palette[1] + palette[3] * 3 // 4)),
                             "the program did not take the file on the palette")
             wait_until("the file filed in the parts layer's catalogue",
                        lambda: filed(os.path.join(data, "parts"), "PaletteDesk.m3d"), 20)
             s.focus(main_window)
-            plan = screens.plan_box(before, main_window)
-            after = s.shot("after-palette-drop")
-            changed = sum(1 for (_, a), (_, b) in zip(before.rows(plan), after.rows(plan)) if a != b)
-            self.assertEqual(changed, 0, "the plan changed after a drop on the palette")
+            s.assert_unchanged("the plan changed after a drop on the palette", "after-palette-drop", before, plan)
 
 
 if __name__ == "__main__":

@@ -75,9 +75,8 @@ class Pictures(UserCase):
             # Without a window manager a closed dialog stays on the screen until the program paints
             # over it, which a loaded machine may put off: the plan is compared once it is painted
             # again as it showed before the picture dialogs.
-            unchanged = lambda first, p: first.changed(p, plan)[0] < 0.002
             before = s.wait_picture("the plan to be painted again after the picture dialogs", "before-scan",
-                                    lambda p: unchanged(shown, p), 30)
+                                    lambda p: shown.changed(p, plan)[0] <= 0.002, 30)
             for scan in (False, True):
                 screens.menu(s, main_window, "alt+f", "u", "e")
                 settings = s.wait_window("the scanner's settings", lambda w: w.name == "スキャン設定", 30)
@@ -89,12 +88,8 @@ class Pictures(UserCase):
                     s.wait_picture("the scanned picture does not show in the plan", "after-scan",
                                    lambda p: before.changed(p, plan)[0] > 0.02, 30)
                 else:
-                    s.wait_picture("cancelling the scanner's settings changed the plan", "scan-cancelled",
-                                   lambda p: unchanged(before, p), 30)
-                    # Nothing comes late either.
-                    screens.settle(s, 2.0)
-                    self.assertTrue(unchanged(before, s.shot("scan-cancelled-later")),
-                                    "cancelling the scanner's settings changed the plan")
+                    s.assert_unchanged("cancelling the scanner's settings changed the plan", "scan-cancelled",
+                                       before, plan, share=0.002)
                 self.assertTrue(s.program_running())
 
             screens.menu(s, main_window, "alt+v", "h")

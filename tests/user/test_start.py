@@ -113,14 +113,13 @@ class StartMenuAndWizard(UserCase):
     def test_the_selected_tab_and_the_palette_agree_after_the_wizard(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            before = s.shot("after-wizard")
+            shown = s.shot("after-wizard")
+            palette = screens.palette_box(shown, main_window)
+            before = s.wait_still("the palette after the wizard", "after-wizard-still", palette)
             tab = screens.selected_tab(before, main_window)
             s.click(tab.centre())
-            screens.settle(s)
-            after = s.shot("selected-tab-clicked")
-            palette = screens.palette_box(before, main_window)
-            changed, _ = before.changed(after, palette)
-            self.assertLess(changed, 0.01, "clicking the tab shown as selected changed the palette")
+            s.assert_unchanged("clicking the tab shown as selected changed the palette", "selected-tab-clicked",
+                               before, palette, share=0.01)
 
 
 class UnreadableLayoutAtStart(UserCase):

@@ -490,6 +490,28 @@ class Session:
         wait_until(what, look, seconds)
         return last[-1]
 
+    def wait_still(self, what, name, box, seconds=30):
+        """The screen once two screenshots in a row show the box alike: a window the program has
+        just shown or closed may still be painting over it."""
+        seen = []
+
+        def still(picture):
+            seen.append(picture)
+            return len(seen) > 1 and seen[-2].changed(picture, box)[0] == 0.0
+
+        return self.wait_picture(f"{what} to stand still", name, still, seconds)
+
+    def assert_unchanged(self, what, name, before, box, share=0.0, seconds=30):
+        """Fails with what unless the box comes to show what before showed and still shows it a
+        moment later (a share of its pixels may differ). Without a window manager a closed window's
+        pixels stay until the program paints over them, which a loaded machine may put off; the
+        second look catches a change that comes late."""
+        same = lambda picture: before.changed(picture, box)[0] <= share
+        self.wait_picture(what, name, same, seconds)
+        time.sleep(2.0)
+        if not same(self.shot(f"{name}-later")):
+            raise UserFailure(what)
+
     def wait_painted(self, what, name, window, colours=4, seconds=30):
         """A window's picture once it shows more than colours colours: a loaded machine maps a
         window well before it paints it."""
