@@ -81,16 +81,18 @@ class SampleLayout(UserCase):
             # Delete takes it away. The window gets the keyboard with the click, as from a window
             # manager: the display has none, and the windows of the start may have left it nowhere.
             # A crowded machine has been seen to let this first click come to nothing (the cause
-            # is not known yet): a user would click again, and the case does once, noting what the
-            # screen and the program's threads showed.
+            # is not known yet): a user would click again where the desk shows then, and the case
+            # does once, noting what the screen and the program's threads showed.
             picked = lambda p: len(screens.pick_places(p, around(desk))) > 50
             s.focus(main_window)
             s.click(desk)
             try:
                 s.wait_picture("the desk to show as picked", "desk-picked", picked, 20)
             except usersession.UserFailure:
-                s.notice("the first click on the desk picked nothing in 20 s; it is clicked again")
+                first = room
                 shot, room = self.walls(s, main_window, "command-line-again")
+                s.notice(f"the first click on the desk picked nothing in 20 s; it is clicked again "
+                         f"(the room's walls stood at {first}, now at {room})")
                 desk = at_model(room, DESK)
                 s.focus(main_window)
                 s.click(desk)
