@@ -50,7 +50,8 @@ bool CCorbelView::AutoScrollWhileDragging(int x, int y, bool shift)
 {
     if (!DragsPastTheEdge(m_modes.Current()))
         return false;
-    const int flags = shift ? MK_SHIFT : 0;
+    // Only a drag scrolls: the button is held.
+    const int flags = MK_LBUTTON | (shift ? MK_SHIFT : 0);
     const double step = kScrollSizeFactor * m_transform.scale;
     bool scrolled = false;
     // Edge by edge, top, bottom, right, left: scroll, then let the mode follow at the edge.

@@ -154,8 +154,13 @@ int skSelectMode::OnLButtonDown(CCorbelView* cview, int flags, int x, int y)
 {
     IModeView* view = ViewOf(cview);
     skPrimitiveList* list = view ? view->GetModeList() : nullptr;
-    if (!list || m_state != Idle)
+    if (!list)
         return 0;
+    // A press while a gesture still waits for its release: the release went to a window that
+    // opened meanwhile (a property sheet opened by its keys while the button was held). That
+    // gesture ends without a change and this press starts the next.
+    if (m_state != Idle)
+        CancelDrag();
     const skPoint p = view->ClientToModel(x, y);
     const double t = Tolerance(*view);
     m_pressX = x, m_pressY = y;
@@ -252,6 +257,9 @@ int skSelectMode::OnMouseMove(CCorbelView* cview, int flags, int x, int y)
     const skPoint p = view->ClientToModel(x, y);
     m_pointer = p;
     const bool shift = (flags & MK_SHIFT) != 0;
+    // Without the button the gesture's release went elsewhere: nothing follows the pointer.
+    if (m_state != Idle && !(flags & MK_LBUTTON))
+        CancelDrag();
     switch (m_state) {
     case Idle: HoverCode(*view, x, y); break;
     case PressedEmpty:

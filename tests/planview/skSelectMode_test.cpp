@@ -9,6 +9,8 @@
 #include "planview/commands/SelectionCommands.h"
 #include "planview/modes/skSelectMode.h"
 
+#include <functional>
+
 using namespace plantest;
 
 namespace {
@@ -34,7 +36,13 @@ protected:
         return line;
     }
     void Press(double x, double y, int flags = 0) { mode.OnLButtonDown(nullptr, flags, view.X(x), view.Y(y)); }
-    void Move(double x, double y, int flags = 0) { mode.OnMouseMove(nullptr, flags, view.X(x), view.Y(y)); }
+    // A move with the button held, as between a press and its release.
+    void Move(double x, double y, int flags = 0)
+    {
+        mode.OnMouseMove(nullptr, flags | MK_LBUTTON, view.X(x), view.Y(y));
+    }
+    // A move with no button held.
+    void Hover(double x, double y) { mode.OnMouseMove(nullptr, 0, view.X(x), view.Y(y)); }
     int Release(double x, double y, int flags = 0) { return mode.OnLButtonUp(nullptr, flags, view.X(x), view.Y(y)); }
     int Click(double x, double y, int flags = 0)
     {
@@ -214,6 +222,39 @@ TEST_F(SelectModeTest, EscapeEndsABandAndTheContextMenuWaitsForIt)
     EXPECT_FALSE(a->IsSelected());
 }
 
+TEST_F(SelectModeTest, AGestureWhoseReleaseWentElsewhereEndsWithoutAChange)
+{
+    // The release of a press on the selected line went to a window that opened meanwhile (a
+    // dialog opened by keys while the button was held): the plan sees the pointer move without a
+    // button, or the next press, and nothing follows the pointer.
+    const std::function<void()> stuck[] = {
+        [&] { Press(1000, 0); },
+        [&] { Press(1000, 0), Move(1300, 0); },
+        [&] { Press(-500, -500), Move(3000, 6000); },
+    };
+    for (std::size_t i = 0; i < std::size(stuck); ++i) {
+        SCOPED_TRACE(i);
+        Click(1000, 0);
+        const std::uint32_t step = list().GetLastStep();
+        stuck[i]();
+        Hover(1000, 3000);
+        EXPECT_EQ(mode.GetState(), skSelectMode::Idle);
+        Click(1000, 3000);
+        EXPECT_EQ(list().GetLastStep(), step) << "the line did not move";
+        EXPECT_DOUBLE_EQ(Live(a)->m_points[0].x, 0);
+        EXPECT_DOUBLE_EQ(Live(a)->m_points[0].y, 0);
+        EXPECT_EQ(list().CountSelected(), 0) << "the click on empty space counts";
+
+        // Without a move between, the next press is itself a click.
+        Click(1000, 0);
+        stuck[i]();
+        Click(1000, 5000);
+        EXPECT_TRUE(b->IsPrimary());
+        EXPECT_FALSE(a->IsSelected());
+        EXPECT_EQ(list().GetLastStep(), step);
+    }
+}
+
 TEST_F(SelectModeTest, ThePickedHandleIsTheContextMenusVertexOrSideWhileItsObjectLives)
 {
     IPickedHandle::Kind kind = IPickedHandle::Kind::Vertex;
@@ -249,11 +290,11 @@ TEST_F(SelectModeTest, TheCursorShowsWhatIsUnderThePointer)
         {{9000, 9000}, SystemCursor::Arrow},         // empty space
     };
     for (const Case& c : cases) {
-        Move(c.at.x, c.at.y);
+        Hover(c.at.x, c.at.y);
         EXPECT_EQ(mode.GetCursorId(), c.cursor) << c.at.x << ", " << c.at.y;
     }
     Click(1000, 5000, MK_SHIFT);
-    Move(1000, 5000);
+    Hover(1000, 5000);
     EXPECT_EQ(mode.GetCursorId(), SystemCursor::SizeAll) << "an object of a selection of several";
 
     Press(1000, 5000);

@@ -66,37 +66,45 @@ class SampleLayout(UserCase):
         s.wait_picture(f"the plan to zoom out after {after_what}", "zoomed-out",
                        lambda p: walls(p)[2] < room[2] * 0.95, 20)
 
-    def test_the_sample_from_the_command_line_and_from_the_file_menu(self):
-        with self.session() as s:
-            sample = copy_of_the_sample(s)
-            s.start_program(sample)
-            main_window = screens.wait_main(s)
-            screens.settle(s)
-            shot, room = self.walls(s, main_window, "command-line")
-            plan = screens.plan_box(shot, main_window)
-            self.assertGreater(room[2], plan[2] // 5, f"the plan does not show the whole room ({room} in {plan})")
-            desk = at_model(room, DESK)
+    def start_and_pick_the_desk(self, s):
+        """The sample opened from the command line, its room at rest and its first desk picked by a
+        click: the layout's path, the main window, the plan's picture before the pick, the room's box
+        and the desk."""
+        sample = copy_of_the_sample(s)
+        s.start_program(sample)
+        main_window = screens.wait_main(s)
+        screens.settle(s)
+        shot, room = self.walls(s, main_window, "command-line")
+        plan = screens.plan_box(shot, main_window)
+        self.assertGreater(room[2], plan[2] // 5, f"the plan does not show the whole room ({room} in {plan})")
+        desk = at_model(room, DESK)
 
-            # The plan answers a click at once: the desk is picked (drawn in the pick's red) and
-            # Delete takes it away. The window gets the keyboard with the click, as from a window
-            # manager: the display has none, and the windows of the start may have left it nowhere.
-            # A crowded machine has been seen to let this first click come to nothing (the cause
-            # is not known yet): a user would click again where the desk shows then, and the case
-            # does once, noting what the screen and the program's threads showed.
-            picked = lambda p: len(screens.pick_places(p, around(desk))) > 50
+        # The plan answers a click at once: the desk is picked (drawn in the pick's red). The window
+        # gets the keyboard with the click, as from a window manager: the display has none, and the
+        # windows of the start may have left it nowhere. A crowded machine has been seen to let this
+        # first click come to nothing (the cause is not known yet): a user would click again where
+        # the desk shows then, and the case does once, noting what the screen and the program's
+        # threads showed.
+        picked = lambda p: len(screens.pick_places(p, around(desk))) > 50
+        s.focus(main_window)
+        s.click(desk)
+        try:
+            s.wait_picture("the desk to show as picked", "desk-picked", picked, 20)
+        except usersession.UserFailure:
+            first = room
+            shot, room = self.walls(s, main_window, "command-line-again")
+            s.notice(f"the first click on the desk picked nothing in 20 s; it is clicked again "
+                     f"(the room's walls stood at {first}, now at {room})")
+            desk = at_model(room, DESK)
             s.focus(main_window)
             s.click(desk)
-            try:
-                s.wait_picture("the desk to show as picked", "desk-picked", picked, 20)
-            except usersession.UserFailure:
-                first = room
-                shot, room = self.walls(s, main_window, "command-line-again")
-                s.notice(f"the first click on the desk picked nothing in 20 s; it is clicked again "
-                         f"(the room's walls stood at {first}, now at {room})")
-                desk = at_model(room, DESK)
-                s.focus(main_window)
-                s.click(desk)
-                s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 120)
+            s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 120)
+        return sample, main_window, shot, room, desk
+
+    def test_the_sample_from_the_command_line_and_from_the_file_menu(self):
+        with self.session() as s:
+            sample, main_window, shot, room, desk = self.start_and_pick_the_desk(s)
+            # Delete takes the picked desk away.
             s.key("Delete")
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
                                   lambda p: not screens.pick_places(p, around(desk))
@@ -137,6 +145,35 @@ class SampleLayout(UserCase):
             self.assertTrue(all(abs(a - b) <= 3 for a, b in zip(reopened, room)),
                             f"the layout opened from the file menu shows {reopened}, from the command line {room}")
             self.assert_zooms_out(s, reopened, "the file dialog")
+
+    def test_a_sheet_opened_while_the_button_is_down_leaves_the_desk_where_it_stands(self):
+        """The picked desk's property sheet opened by its keys while the button is still down on the
+        desk: the button comes up over the sheet, out of the plan's sight. Once the sheet closes,
+        the pointer moving over the plan takes nothing with it, and a click on the empty floor only
+        ends the pick: the plan shows the room as it opened."""
+        with self.session() as s:
+            _, main_window, shot, room, desk = self.start_and_pick_the_desk(s)
+            s.pointer_to(*desk)
+            s.x("xdotool", "mousedown", "1")
+            screens.settle(s, 0.5)
+            s.key("alt+Return")
+            sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+            screens.settle(s, 0.5)
+            s.x("xdotool", "mouseup", "1")
+            screens.settle(s, 0.5)
+            s.key("Escape")
+            s.wait_gone("the property sheet to close on Esc", sheet)
+            s.focus(main_window)
+            floor = at_model(room, (4500, 1200))
+            s.move(floor)
+            s.click(floor)
+            # The room from the desk to the floor clicked: a desk drawn anywhere else changes a
+            # twentieth of it.
+            left, top = min(desk[0], floor[0]) - 60, min(desk[1], floor[1]) - 60
+            between = (left, top, max(desk[0], floor[0]) + 60 - left, max(desk[1], floor[1]) + 60 - top)
+            s.assert_unchanged("the desk moved after its property sheet", "after-the-sheet", shot, between,
+                               share=0.005)
+            self.assertTrue(s.program_running())
 
 
 if __name__ == "__main__":
