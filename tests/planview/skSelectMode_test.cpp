@@ -229,8 +229,8 @@ TEST_F(SelectModeTest, AGestureWhoseReleaseWentElsewhereEndsWithoutAChange)
     // button, or the next press, and nothing follows the pointer.
     const std::function<void()> stuck[] = {
         [&] { Press(1000, 0); },
-        [&] { Press(1000, 0), Move(1300, 0); },
-        [&] { Press(-500, -500), Move(3000, 6000); },
+        [&] { Press(1000, 0); Move(1300, 0); },
+        [&] { Press(-500, -500); Move(3000, 6000); },
     };
     for (std::size_t i = 0; i < std::size(stuck); ++i) {
         SCOPED_TRACE(i);
