@@ -4,7 +4,8 @@ whole room and answers at once: a click picks a desk and Delete takes it away. T
 context menu offers what the menu bar would: 回転・反転 > 右90度回転 turns the picked desk, and
 グループ化 is not offered for one desk. After a dialog (the desk's property sheet, the file
 dialog) the plan has the keyboard again: PageDown zooms out. Opened again through ファイル > 開く,
-the plan shows the same room as from the command line."""
+the plan shows the same room as from the command line. A property sheet opened while the button
+is still down on the desk leaves the desk where it stands."""
 
 import os
 import shutil
@@ -167,8 +168,8 @@ class SampleLayout(UserCase):
             floor = at_model(room, (4500, 1200))
             s.move(floor)
             s.click(floor)
-            # The room from the desk to the floor clicked: a desk drawn anywhere else changes a
-            # twentieth of it.
+            # The room from the desk to the floor clicked: a desk drawn elsewhere in it changes about
+            # a twentieth of it, ten times the share allowed.
             left, top = min(desk[0], floor[0]) - 60, min(desk[1], floor[1]) - 60
             between = (left, top, max(desk[0], floor[0]) + 60 - left, max(desk[1], floor[1]) + 60 - top)
             s.assert_unchanged("the desk moved after its property sheet", "after-the-sheet", shot, between,
