@@ -1,6 +1,7 @@
 #include "ScenarioProgram.h"
 
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/CSplashWnd.h"
 #include "app/startmenu/StartMenuButtons.h"
 #include "app/startmenu/skWizardPages.h"
 #include "palettes/CTitledPicsWnd.h"
@@ -93,6 +94,10 @@ Program::Program(const Profile& profile, const QStringList& arguments, bool atte
     if (m_started && Frame())
         m_started = QTest::qWaitForWindowExposed(Frame(), kWindowWaitMs);
     m_startSeconds = double(clock.nsecsElapsed()) / 1e9;
+    // A user goes on once the start's splash has gone: a press while it shows only takes it away.
+    // It goes at its timer's first tick after the start, which a busy machine may put off.
+    if (m_started)
+        m_started = QTest::qWaitFor([] { return !CSplashWnd::Current(); }, kWindowWaitMs);
     Settle();
 }
 
