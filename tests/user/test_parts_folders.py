@@ -6,7 +6,7 @@ and its parts palette shows the catalogue again."""
 import os
 
 import screens
-from usersession import UserCase, main
+from usersession import UserCase, main, wait_until
 
 # Template sizes and control boxes (dialog units) of the dialogs the case clicks in.
 FOLDERS_SIZE = (263, 91)
@@ -59,8 +59,11 @@ class FolderDialogs(UserCase):
             self.type_into(s, name, NAME_SIZE, NAME_FOLDER, NEW_TAB)
             s.click(centre(screens.template_box(name, NAME_SIZE, NAME_OK)))
             s.wait_gone("the name dialog to close on OK", name)
-            created = find_folder(data, NEW_TAB)
-            self.assertIsNotNone(created, "the new tab's folder was not made")
+            # The folder is made first and its caption written after it, while the folder dialog shows.
+            def caption_written():
+                folder = find_folder(data, NEW_TAB)
+                return folder if folder and os.path.exists(os.path.join(folder, "TABNAME.TXT")) else None
+            created = wait_until("the new tab's folder with its caption", caption_written, 30)
             with open(os.path.join(created, "TABNAME.TXT"), "rb") as caption:
                 self.assertEqual(caption.read(), b"UserEye")
             # The new tab is selected: delete it again, answering the question with Yes.
@@ -71,7 +74,7 @@ class FolderDialogs(UserCase):
             s.key("Return")
             s.wait_gone("the delete question to close", question)
             screens.settle(s)
-            self.assertFalse(os.path.exists(created), "the tab's folder was not deleted")
+            wait_until("the tab's folder to be deleted", lambda: not os.path.exists(created), 30)
             s.click(centre(screens.template_box(folders, FOLDERS_SIZE, FOLDERS_CLOSE)))
             s.wait_gone("the parts folder dialog to close", folders)
             self.assert_catalogue_shown(s, main_window, "閉じる closed")
