@@ -85,12 +85,16 @@ const CommandEntry* findCommand(unsigned id)
 
 InputModeCommands::InputModeCommands(PlanModes& modes, CCorbelDoc& document) : m_modes(modes), m_document(document) {}
 
-void InputModeCommands::SetMaker(InputModeKind kind, Maker maker)
+InputModeCommands::Maker InputModeCommands::SetMaker(InputModeKind kind, Maker maker)
 {
+    Maker replaced;
+    if (const auto found = makers().find(kind); found != makers().end()) {
+        replaced = std::move(found->second);
+        makers().erase(found);
+    }
     if (maker)
         makers()[kind] = std::move(maker);
-    else
-        makers().erase(kind);
+    return replaced;
 }
 
 void InputModeCommands::SetDoorMoveStart(DoorMoveStart start) { doorMoveStart() = std::move(start); }

@@ -85,7 +85,8 @@ public:
 
     InputModeCommands(PlanModes& modes, CCorbelDoc& document);
 
-    static void SetMaker(InputModeKind kind, Maker maker);
+    // Answers the maker it replaces (empty when the kind had none).
+    static Maker SetMaker(InputModeKind kind, Maker maker);
     static void SetDoorMoveStart(DoorMoveStart start);
     static bool HasMaker(InputModeKind kind);
 

@@ -5,12 +5,29 @@
 
 #include <QTest>
 
+#include <map>
+
 using namespace plantest;
 
 namespace {
 
 class InputModeCommandsTest : public RealViewTest
 {
+protected:
+    // A maker of the test's own (or none); the program's comes back after the test, for the suites
+    // that run after this one in the same process.
+    void UseMaker(InputModeKind kind, InputModeCommands::Maker maker)
+    {
+        InputModeCommands::Maker replaced = InputModeCommands::SetMaker(kind, std::move(maker));
+        kept.try_emplace(kind, std::move(replaced));
+    }
+    ~InputModeCommandsTest() override
+    {
+        for (auto& [kind, maker] : kept)
+            InputModeCommands::SetMaker(kind, std::move(maker));
+    }
+
+    std::map<InputModeKind, InputModeCommands::Maker> kept;
 };
 
 } // namespace
@@ -56,7 +73,7 @@ TEST_F(InputModeCommandsTest, CommandsWithoutTheirModeDoNothing)
 {
     EXPECT_FALSE(commands.OnCommand(12345));
     EXPECT_FALSE(InputModeCommands::IsInputModeCommand(12345));
-    InputModeCommands::SetMaker(InputModeKind::Floor, {});
+    UseMaker(InputModeKind::Floor, {});
     EXPECT_FALSE(commands.OnCommand(32901));
     EXPECT_TRUE(InputModeCommands::IsInputModeCommand(32901));
 }
@@ -64,7 +81,7 @@ TEST_F(InputModeCommandsTest, CommandsWithoutTheirModeDoNothing)
 TEST_F(InputModeCommandsTest, AuxiliaryLineCommandsShowTheLinesEvenWhenTheModeRefuses)
 {
     document->State().m_bShowAuxLines = 0;
-    InputModeCommands::SetMaker(InputModeKind::Line, [this](CCorbelDoc&, const InputModeRequest& request) {
+    UseMaker(InputModeKind::Line, [this](CCorbelDoc&, const InputModeRequest& request) {
         auto mode = std::make_unique<FakeMode>(QStringLiteral("line%1").arg(request.inputKind), log);
         mode->beginResult = 0;
         return std::unique_ptr<skMode>(std::move(mode));
@@ -72,14 +89,13 @@ TEST_F(InputModeCommandsTest, AuxiliaryLineCommandsShowTheLinesEvenWhenTheModeRe
     EXPECT_TRUE(commands.OnCommand(40036));
     EXPECT_EQ(document->State().m_bShowAuxLines, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("line1.Begin")));
-    InputModeCommands::SetMaker(InputModeKind::Line, {});
 }
 
 TEST_F(InputModeCommandsTest, PillarSizeButtonIsReleasedWhenItsModeRefuses)
 {
     int released = 0;
     commands.SetPaletteRelease([&] { ++released; });
-    InputModeCommands::SetMaker(InputModeKind::Pillar, [this](CCorbelDoc&, const InputModeRequest& request) {
+    UseMaker(InputModeKind::Pillar, [this](CCorbelDoc&, const InputModeRequest& request) {
         auto mode = std::make_unique<FakeMode>(QStringLiteral("pillar%1").arg(request.inputKind), log);
         mode->beginResult = request.inputKind == 4 ? 0 : 1;
         return std::unique_ptr<skMode>(std::move(mode));
@@ -93,19 +109,17 @@ TEST_F(InputModeCommandsTest, PillarSizeButtonIsReleasedWhenItsModeRefuses)
     EXPECT_EQ(released, 0);
     commands.OnCommand(40042);
     EXPECT_EQ(released, 1);
-    InputModeCommands::SetMaker(InputModeKind::Pillar, {});
 }
 
 TEST_F(InputModeCommandsTest, ZoneTypesOfTheHostMapToZoneAndInputKinds)
 {
     std::vector<std::pair<int, int>> started;
-    InputModeCommands::SetMaker(InputModeKind::Zone, [&](CCorbelDoc&, const InputModeRequest& request) {
+    UseMaker(InputModeKind::Zone, [&](CCorbelDoc&, const InputModeRequest& request) {
         started.emplace_back(request.zoneKind, request.inputKind);
         return std::unique_ptr<skMode>(std::make_unique<skMode>());
     });
     for (int type = 15; type <= 21; ++type)
         commands.StartInputMode(type);
-    InputModeCommands::SetMaker(InputModeKind::Zone, {});
     EXPECT_EQ(started, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
 }
 
@@ -137,7 +151,7 @@ TEST_F(InputModeCommandsTest, MeasuringASelectionShowsItsSumAndTheCommandsToggle
         shown.emplace_back(caption, value);
         return false;
     });
-    InputModeCommands::SetMaker(InputModeKind::MeasureDistance, [this](CCorbelDoc&, const InputModeRequest&) {
+    UseMaker(InputModeKind::MeasureDistance, [this](CCorbelDoc&, const InputModeRequest&) {
         return std::unique_ptr<skMode>(std::make_unique<FakeMode>("distance", log));
     });
     auto* a = new skPolyline(document->GetCurrentLayer(), 0, 0, 0, {{0, 0}, {1500, 0}});
@@ -166,6 +180,5 @@ TEST_F(InputModeCommandsTest, MeasuringASelectionShowsItsSumAndTheCommandsToggle
     EXPECT_EQ(log.back(), QStringLiteral("distance.Begin"));
     EXPECT_TRUE(commands.OnCommand(32790));
     EXPECT_EQ(log.back(), QStringLiteral("select.Begin"));
-    InputModeCommands::SetMaker(InputModeKind::MeasureDistance, {});
     InputModeCommands::SetMeasureResultDialog({});
 }

@@ -107,12 +107,12 @@ protected:
     {
         modes.SetPlainMode();
         PaletteServices::Set(&plan);
-        InputModeCommands::SetMaker(InputModeKind::Part, [](CCorbelDoc&, const InputModeRequest& request) {
+        keptPart = InputModeCommands::SetMaker(InputModeKind::Part, [](CCorbelDoc&, const InputModeRequest& request) {
             auto mode = std::make_unique<PlacingMode>();
             mode->part.reset(request.partMaster);
             return std::unique_ptr<skMode>(std::move(mode));
         });
-        InputModeCommands::SetMaker(InputModeKind::Door, [](CCorbelDoc&, const InputModeRequest& request) {
+        keptDoor = InputModeCommands::SetMaker(InputModeKind::Door, [](CCorbelDoc&, const InputModeRequest& request) {
             auto mode = std::make_unique<PlacingMode>();
             mode->door.reset(request.doorMaster);
             return std::unique_ptr<skMode>(std::move(mode));
@@ -122,8 +122,8 @@ protected:
     {
         CTwain::SetFactory({});
         PlanViewHost::Set(nullptr);
-        InputModeCommands::SetMaker(InputModeKind::Part, nullptr);
-        InputModeCommands::SetMaker(InputModeKind::Door, nullptr);
+        InputModeCommands::SetMaker(InputModeKind::Part, std::move(keptPart));
+        InputModeCommands::SetMaker(InputModeKind::Door, std::move(keptDoor));
         window.reset();
         modes.SetPlainMode();
     }
@@ -132,6 +132,8 @@ protected:
     PlanModes modes;
     CCorbelView view;
     PlanServices plan;
+    // The program's makers, back in place after the test.
+    InputModeCommands::Maker keptPart, keptDoor;
 };
 
 } // namespace
