@@ -150,32 +150,39 @@ class SampleLayout(UserCase):
     def test_a_sheet_opened_while_the_button_is_down_leaves_the_desk_where_it_stands(self):
         """The picked desk's property sheet opened by its keys while the button is still down on the
         desk: the button comes up over the sheet, out of the plan's sight. Once the sheet closes,
-        the pointer moving over the plan takes nothing with it, and a click on the empty floor only
-        ends the pick: the plan shows the room as it opened."""
+        by キャンセル (Esc) and again by OK (Return), the pointer moving over the plan takes nothing
+        with it, and a click on the empty floor only ends the pick: the plan shows the room as it
+        opened."""
         with self.session() as s:
             _, main_window, shot, room, desk = self.start_and_pick_the_desk(s)
-            s.pointer_to(*desk)
-            s.x("xdotool", "mousedown", "1")
-            screens.settle(s, 0.5)
-            s.key("alt+Return")
-            sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
-            screens.settle(s, 0.5)
-            s.x("xdotool", "mouseup", "1")
-            screens.settle(s, 0.5)
-            s.key("Escape")
-            s.wait_gone("the property sheet to close on Esc", sheet)
-            s.focus(main_window)
             floor = at_model(room, (4500, 1200))
-            s.move(floor)
-            s.click(floor)
             # The room from the desk to the floor clicked: a desk drawn elsewhere in it changes about
             # a twentieth of it, ten times the share allowed.
             left, top = min(desk[0], floor[0]) - 60, min(desk[1], floor[1]) - 60
             between = (left, top, max(desk[0], floor[0]) + 60 - left, max(desk[1], floor[1]) + 60 - top)
-            s.assert_unchanged("the desk moved after its property sheet", "after-the-sheet", shot, between,
-                               share=0.005)
+            for close in ("Escape", "Return"):
+                if close == "Return":
+                    s.focus(main_window)
+                    s.click(desk)
+                    s.wait_picture("the desk to show as picked again", "desk-picked-again",
+                                   lambda p: len(screens.pick_places(p, around(desk))) > 50, 60)
+                s.pointer_to(*desk)
+                s.x("xdotool", "mousedown", "1")
+                screens.settle(s, 0.5)
+                s.key("alt+Return")
+                sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+                screens.settle(s, 0.5)
+                s.x("xdotool", "mouseup", "1")
+                screens.settle(s, 0.5)
+                s.key(close)
+                s.wait_gone(f"the property sheet to close on {close}", sheet)
+                self.assertTrue(s.program_running(), f"the program ended after {close} closed the sheet")
+                s.focus(main_window)
+                s.move(floor)
+                s.click(floor)
+                s.assert_unchanged(f"the desk moved after its property sheet closed on {close}",
+                                   "after-the-sheet-" + close.lower(), shot, between, share=0.005)
             self.assertTrue(s.program_running())
-
 
 if __name__ == "__main__":
     main()
