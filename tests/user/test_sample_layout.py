@@ -16,6 +16,7 @@ from usersession import UserCase, main
 
 # The sample's room (model millimetres) and a point inside its first desk.
 ROOM = (9000, 6000)
+SHEET = "パーツのプロパティ"
 DESK = (950, 3700)
 # The walls' width on the screen while the whole sheet shows (dimmed on the parts layer).
 WALL = 4
@@ -26,6 +27,11 @@ def copy_of_the_sample(s):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d"), path)
     return path
+
+
+def shows_picked(desk):
+    """Whether a screenshot shows the desk picked: drawn in the pick's red."""
+    return lambda picture: len(screens.pick_places(picture, around(desk))) > 50
 
 
 def at_model(room, point):
@@ -86,11 +92,10 @@ class SampleLayout(UserCase):
         # first click come to nothing (the cause is not known yet): a user would click again where
         # the desk shows then, and the case does once, noting what the screen and the program's
         # threads showed.
-        picked = lambda p: len(screens.pick_places(p, around(desk))) > 50
         s.focus(main_window)
         s.click(desk)
         try:
-            s.wait_picture("the desk to show as picked", "desk-picked", picked, 20)
+            s.wait_picture("the desk to show as picked", "desk-picked", shows_picked(desk), 20)
         except usersession.UserFailure:
             first = room
             shot, room = self.walls(s, main_window, "command-line-again")
@@ -99,7 +104,7 @@ class SampleLayout(UserCase):
             desk = at_model(room, DESK)
             s.focus(main_window)
             s.click(desk)
-            s.wait_picture("the desk to show as picked at the second click", "desk-picked", picked, 120)
+            s.wait_picture("the desk to show as picked at the second click", "desk-picked", shows_picked(desk), 120)
         return sample, main_window, shot, room, desk
 
     def test_the_sample_from_the_command_line_and_from_the_file_menu(self):
@@ -131,7 +136,7 @@ class SampleLayout(UserCase):
             s.focus(main_window)
             s.click(desk)
             s.key("alt+Return")
-            sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+            sheet = s.wait_window("the desk's property sheet", lambda w: w.name == SHEET, 20)
             screens.settle(s, 0.5)
             s.key("Escape")
             s.wait_gone("the property sheet to close on Esc", sheet)
@@ -165,12 +170,12 @@ class SampleLayout(UserCase):
                     s.focus(main_window)
                     s.click(desk)
                     s.wait_picture("the desk to show as picked again", "desk-picked-again",
-                                   lambda p: len(screens.pick_places(p, around(desk))) > 50, 60)
+                                   shows_picked(desk), 60)
                 s.pointer_to(*desk)
                 s.x("xdotool", "mousedown", "1")
                 screens.settle(s, 0.5)
                 s.key("alt+Return")
-                sheet = s.wait_window("the desk's property sheet", lambda w: w.name == "パーツのプロパティ", 20)
+                sheet = s.wait_window("the desk's property sheet", lambda w: w.name == SHEET, 20)
                 screens.settle(s, 0.5)
                 s.x("xdotool", "mouseup", "1")
                 screens.settle(s, 0.5)
