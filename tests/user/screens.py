@@ -226,11 +226,29 @@ def wait_menus(session, count, seconds=60, windows=None):
                       or not session.program_running(), seconds)
 
 
+def open_menu(session, opening, what, windows=None):
+    """Opens a menu by opening(), a key or a click. Dozens of cases at once have been seen to leave
+    the program idle with no menu open after it (the cause is not known yet): a user would do it
+    again, and the case does once, noting what the screen and the program's threads showed. A
+    program still at work may yet open the menu, so it is done again only once the program idles:
+    a second key on an open menu would choose in it."""
+    windows = windows or session.windows
+    opened = lambda: any(w.override for w in windows()) or not session.program_running()
+    opening()
+    if wait_until("a menu to open or the program to idle", lambda: opened() or session.program_idle(), 60) \
+            and not opened():
+        session.notice(f"{what} opened no menu while the program idled; it is done again")
+        opening()
+    wait_menus(session, 1, windows=windows)
+
+
 def menu(session, main, opening, *items):
     """Opens a menu of the main window by its key and chooses an item by its key; each further key
     chooses in the submenu the one before opened, once it shows."""
-    session.focus(main)
-    session.key(opening)
+    def press():
+        session.focus(main)
+        session.key(opening)
+    open_menu(session, press, f"the key {opening}")
     for depth, item in enumerate(items, 1):
         wait_menus(session, depth)
         settle(session, 0.3)

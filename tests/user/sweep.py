@@ -497,11 +497,11 @@ class Sweep:
         levels = step.item.levels
         if step.item.menu not in BAR_MENUS:
             # A right-click menu opens at the object the state selected (or at an empty place).
-            s.click(self.case.context_point(self, step.state), button=3)
+            point = self.case.context_point(self, step.state)
+            screens.open_menu(s, lambda: s.click(point, button=3), f"a right click at {point}", self.extra_windows)
         else:
             self.case.open_bar_menu(self, step.item)
             levels = levels[1:]
-        self.wait_menus(1)
         for depth, level in enumerate(levels[:-1], 2):
             self.keys(*level)
             self.wait_menus(depth)
@@ -634,7 +634,10 @@ class SweepCase(UserCase):
 
     def open_bar_menu(self, sweep, item):
         """Opens the item's menu of the menu bar: Alt and its mnemonic."""
-        sweep.keys(*item.levels[0])
+        def press():
+            sweep.s.focus(sweep.home)
+            sweep.keys(*item.levels[0])
+        screens.open_menu(sweep.s, press, f"the keys {' '.join(item.levels[0])}", sweep.extra_windows)
 
     def items(self, number, titles, share=None):
         found = [item for item in script.menu_items(number, bar=number in BAR_MENUS)

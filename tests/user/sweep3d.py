@@ -60,8 +60,8 @@ class Sweep3DCase(SweepCase):
             sweep.home = found
 
     def open_bar_menu(self, sweep, item):
-        sweep.s.click(sweep.home.at(*FIRST_TITLE))
-        sweep.wait_menus(1)
+        first = sweep.home.at(*FIRST_TITLE)
+        screens.open_menu(sweep.s, lambda: sweep.s.click(first), "a click on the first menu's title", sweep.extra_windows)
         index = self.titles.index(item.path[0])
         if index:
             first = {w.id for w in sweep.extra_windows() if w.override}

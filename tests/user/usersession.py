@@ -342,6 +342,28 @@ class Session:
     def program_running(self):
         return self.program is not None and self.program.poll() is None
 
+    def program_idle(self, seconds=2.0):
+        """Whether the program did next to nothing for the given time: no thread of it ran or
+        waited for a core at either end, and it used under 50 ms of processor time between."""
+        def sample():
+            tasks = f"/proc/{self.program.pid}/task"
+            states, used = [], 0
+            for tid in os.listdir(tasks) if os.path.isdir(tasks) else []:
+                try:
+                    with open(f"{tasks}/{tid}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                states.append(fields[0])
+                used += int(fields[11]) + int(fields[12])
+            return "R" not in states, used / os.sysconf("SC_CLK_TCK")
+        if not self.program_running():
+            return False
+        quiet, before = sample()
+        time.sleep(seconds)
+        still, after = sample()
+        return quiet and still and after - before < 0.05
+
     def wait_program_end(self, seconds):
         """Waits for the program to end by itself; answers its exit status."""
         try:
