@@ -4,6 +4,7 @@
 #include "core/ModelKinds.h"
 #include "core/skGroup.h"
 #include "core/skPrimitiveList.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ void PlanDrawIndex::ReadMembers(const skPrimitiveList& list)
     for (POSITION position = objects.GetHeadPosition(); position;) {
         CObject* member = objects.GetNext(position);
         m_members.push_back(member);
-        if (auto* object = dynamic_cast<skPrimitive*>(member))
+        if (auto* object = CachedCast<skPrimitive>(member))
             m_entries.push_back({object, 0, skRect()});
     }
 }

@@ -8,6 +8,7 @@
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
 #include <memory>
@@ -77,7 +78,7 @@ void skPrimitiveList::JoinObjectRect(skRect& out, const skPrimitive* object, con
 {
     const skRect& b = object->m_bounds;
     if (b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0) {
-        const auto* group = dynamic_cast<const skGroup*>(object);
+        const skGroup* group = CachedCast<skGroup>(const_cast<skPrimitive*>(object));
         if (group && group->GetMembers().empty())
             return;
     }
@@ -216,7 +217,7 @@ int skPrimitiveList::GetSelectedExtent(skRect& out) const
         ++count;
         int taken = 0;
         skRect r;
-        if (auto* layout = dynamic_cast<const ILayoutOutline*>(object)) {
+        if (auto* layout = CachedCast<ILayoutOutline>(object)) {
             for (const skPoint& corner : layout->GetOutlineCorners())
                 JoinRect(r, skRect(corner.x, corner.y, corner.x, corner.y), taken);
         }

@@ -48,7 +48,7 @@ POSITION skPrimitiveList::AddTail(skPrimitive* object)
 
 POSITION skPrimitiveList::AddHead(skData* data)
 {
-    auto* object = dynamic_cast<skPrimitive*>(data);
+    auto* object = data ? data->AsPrimitive() : nullptr;
     if (!object) {
         IndexStale();
         return skDataList::AddHead(data);
@@ -59,7 +59,7 @@ POSITION skPrimitiveList::AddHead(skData* data)
 
 POSITION skPrimitiveList::InsertBefore(POSITION position, skData* data)
 {
-    auto* object = dynamic_cast<skPrimitive*>(data);
+    auto* object = data ? data->AsPrimitive() : nullptr;
     if (!object) {
         IndexStale();
         return skDataList::InsertBefore(position, data);
@@ -70,7 +70,7 @@ POSITION skPrimitiveList::InsertBefore(POSITION position, skData* data)
 
 POSITION skPrimitiveList::InsertAfter(POSITION position, skData* data)
 {
-    auto* object = dynamic_cast<skPrimitive*>(data);
+    auto* object = data ? data->AsPrimitive() : nullptr;
     if (!object) {
         IndexStale();
         return skDataList::InsertAfter(position, data);
@@ -83,7 +83,7 @@ POSITION skPrimitiveList::AddTailObject(skData* object)
 {
     const POSITION position = skDataList::AddTailObject(object);
     IndexAdded(object);
-    m_repairIndex.Added(dynamic_cast<skPrimitive*>(object), true, GetCount());
+    m_repairIndex.Added(object ? object->AsPrimitive() : nullptr, true, GetCount());
     return position;
 }
 
@@ -97,7 +97,7 @@ void skPrimitiveList::PrepareMerge(const CObList& objects, bool tail)
 {
     POSITION position = objects.GetHeadPosition();
     while (position) {
-        auto* object = dynamic_cast<skPrimitive*>(objects.GetNext(position));
+        auto* object = CachedCast<skPrimitive>(objects.GetNext(position));
         if (!object)
             continue;
         AssignNewID(object);
@@ -108,7 +108,7 @@ void skPrimitiveList::PrepareMerge(const CObList& objects, bool tail)
 
 void skPrimitiveList::AdoptGroup(skPrimitive* object)
 {
-    if (auto* group = dynamic_cast<skGroup*>(object))
+    if (auto* group = CachedCast<skGroup>(object))
         group->m_list = this;
 }
 
@@ -177,7 +177,7 @@ void skPrimitiveList::IndexAdded(skData* data)
         m_idIndexStale = true;
         return;
     }
-    if (auto* object = dynamic_cast<skPrimitive*>(data))
+    if (skPrimitive* object = data ? data->AsPrimitive() : nullptr)
         m_idIndex.Add(object->m_id.GetValue(), object);
     ++m_idIndexCount;
 }

@@ -7,11 +7,13 @@
 #include "core/ModelKinds.h"
 #include "core/PlanDrawIndex.h"
 #include "core/RepairInterfaces.h"
+#include "core/SelectionPass.h"
 #include "core/skLayer.h"
 #include "core/skPrimitive.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -70,11 +72,13 @@ int partAreas(const IModelDocument& document)
     return switches ? (switches->IsWorkAreaShown() ? 1 : 0) | (switches->IsMovableRangeShown() ? 2 : 0) : 0;
 }
 
-// The live, shown objects one paint visits, in list order, and the same split by layer.
+// The live, shown objects one paint visits, in list order, and the same split by layer: the
+// index's own entries, which the paint holds on to while it walks them.
 struct Visible
 {
-    std::vector<Entry> all;
-    std::array<std::vector<Entry>, skLayer::kLayerCount> byLayer;
+    using Entries = std::vector<std::reference_wrapper<const Entry>>;
+    Entries all;
+    std::array<Entries, skLayer::kLayerCount> byLayer;
 
     Visible(const PlanDrawIndex& index, const skPrimitiveList& list, const skRect& area)
     {
@@ -85,9 +89,9 @@ struct Visible
             const Entry& e = entries[std::size_t(i)];
             if (!e.object->IsShown() || !list.IsLive(e.object))
                 continue;
-            all.push_back(e);
+            all.emplace_back(e);
             if (const std::int32_t layer = e.object->m_layer; layer >= 0 && layer < skLayer::kLayerCount)
-                byLayer[std::size_t(layer)].push_back(e);
+                byLayer[std::size_t(layer)].emplace_back(e);
         }
     }
 };
@@ -104,9 +108,28 @@ struct LayerPainter
     std::int32_t currentLayer;
     bool dimOthers;
     const skMatrix2D* matrix;
+    // The layers whose selected objects the selection pass paints after this one.
+    const std::array<bool, skLayer::kLayerCount>& selectionPainted;
 
     int Dimmed(std::int32_t layer) const { return dimOthers && layer != currentLayer ? 1 : 0; }
     void Draw(skPrimitive* o, std::int32_t layer) const { o->Draw(view, dc, Dimmed(layer), 0, matrix, -1); }
+    // A part: a selected one that the selection pass paints again, where it stands, leaves its
+    // grips to that pass (SelectionPass.h).
+    void DrawPart(const Entry& e, std::int32_t layer) const
+    {
+        skPrimitive* o = e.object;
+        const std::int32_t own = o->m_layer;
+        const bool gripsFollow = !matrix && o->IsSelected() && o->GetKindId() == ModelKind::IdPart && own >= 0 &&
+                                 own < skLayer::kLayerCount && selectionPainted[std::size_t(own)];
+        o->Draw(view, dc, Dimmed(layer), 0, matrix, gripsFollow ? SelectionPass::kGripsFollow : -1);
+    }
+    void Draw(const Entry& e, std::int32_t layer) const
+    {
+        if (is(e, PlanDrawIndex::Part))
+            DrawPart(e, layer);
+        else
+            Draw(e.object, layer);
+    }
     void Children(skPrimitive* o, std::int32_t layer) const { o->DrawChildren(view, dc, Dimmed(layer), 0, matrix, -1); }
     // Whether an object can show in the clip. A part's drawn rectangle is the index's, read when
     // the part last changed: working it out lays out its label.
@@ -119,7 +142,7 @@ struct LayerPainter
     {
         return is(e, PlanDrawIndex::Part) ? e.extent.Intersects(clip) : e.object->BoundsIntersect(clip);
     }
-    const std::vector<Entry>& OfLayer(std::int32_t L) const { return visible.byLayer[std::size_t(L)]; }
+    const Visible::Entries& OfLayer(std::int32_t L) const { return visible.byLayer[std::size_t(L)]; }
 
     void FloorLayer() const
     {
@@ -127,10 +150,10 @@ struct LayerPainter
         auto candidate = [&](const Entry& e) { return isTopLevel(e) && !is(e, PlanDrawIndex::String); };
         for (const Entry& e : OfLayer(L))
             if (candidate(e) && is(e, PlanDrawIndex::Floor) && BoundsMeet(e))
-                Draw(e.object, L);
+                Draw(e, L);
         for (const Entry& e : OfLayer(L))
             if (candidate(e) && !is(e, PlanDrawIndex::Floor) && BoundsMeet(e))
-                Draw(e.object, L);
+                Draw(e, L);
         for (const Entry& e : OfLayer(L))
             if (candidate(e) && (BoundsMeet(e) || is(e, PlanDrawIndex::Wall)))
                 Children(e.object, L);
@@ -153,7 +176,7 @@ struct LayerPainter
                    scene.KeyVisible(e.object) && Meets(e);
         };
         for (const Entry& e : visible.all) {
-            if (!candidate(e) || is(e, PlanDrawIndex::Part))
+            if (is(e, PlanDrawIndex::Part) || !candidate(e))
                 continue;
             if (isPlainPolyKind(e.object))
                 Draw(e.object, e.object->m_layer);
@@ -162,14 +185,14 @@ struct LayerPainter
         }
         for (const Entry& e : visible.all)
             if (is(e, PlanDrawIndex::Part) && candidate(e))
-                Draw(e.object, e.object->m_layer);
+                DrawPart(e, e.object->m_layer);
     }
 
     void OtherLayer(std::int32_t L) const
     {
         for (const Entry& e : OfLayer(L))
             if (isTopLevel(e) && scene.KeyVisible(e.object) && !is(e, PlanDrawIndex::String) && Meets(e))
-                Draw(e.object, L);
+                Draw(e, L);
     }
 
     void CommonPasses(std::int32_t L) const
@@ -228,19 +251,30 @@ int skPrimitiveList::Draw(const ViewTransform& view, DC& dc, const skRect& clip,
     area = matrix ? skRect(NAN, NAN, NAN, NAN)
                   : skRect(area.x1 - margin, area.y1 - margin, area.x2 + margin, area.y2 + margin);
     const Scene scene(*this, *document);
-    const Visible visible(*PlanDrawIndex::Of(*this, areas), *this, area);
-    const LayerPainter painter{scene, visible, view, dc, clip, currentLayer, dimOthers, matrix};
+    // The layers DrawSelection below goes through.
+    std::array<bool, skLayer::kLayerCount> selectionPainted{};
     for (const std::int32_t layer : m_drawOrder)
-        if (Scene::PassesFilter(layer, filterKind, filterLayer) && scene.Displayed(layer))
-            painter.Layer(layer);
-    painter.Texts(filterKind, filterLayer);
+        if (layer >= 0 && layer < skLayer::kLayerCount && Scene::PassesFilter(layer, filterKind, filterLayer) &&
+            scene.Displayed(layer))
+            selectionPainted[std::size_t(layer)] = true;
+    {
+        // Held while its entries are walked: a list painted meanwhile gets an index of its own.
+        const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, areas);
+        const Visible visible(*index, *this, area);
+        const LayerPainter painter{scene, visible, view, dc, clip, currentLayer, dimOthers, matrix, selectionPainted};
+        for (const std::int32_t layer : m_drawOrder)
+            if (Scene::PassesFilter(layer, filterKind, filterLayer) && scene.Displayed(layer))
+                painter.Layer(layer);
+        painter.Texts(filterKind, filterLayer);
+    }
     DrawSelection(view, dc, document->GetCurrentLayer(), scene.settings && scene.settings->GetDimOtherLayers(), false,
                   1, filterKind, filterLayer);
     // Markers are placed wherever their parts are (each remembers where it was drawn).
     const std::shared_ptr<const PlanDrawIndex> index = PlanDrawIndex::Of(*this, areas);
+    // (Only a part with a marker draws one.)
     for (const Entry& e : index->Entries())
-        if (is(e, PlanDrawIndex::Part) && e.object->GetKindId() == ModelKind::IdPart && IsLive(e.object) &&
-            e.object->IsShown())
+        if (is(e, PlanDrawIndex::Part) && e.object->HasMarker() && e.object->GetKindId() == ModelKind::IdPart &&
+            IsLive(e.object) && e.object->IsShown())
             e.object->DrawMarker(view, dc, 1, 0, matrix);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "core/RepairMembers.h"
 #include "core/geometry/PolygonOps.h"
 #include "core/geometry/RectGrid.h"
+#include "platform/classlib/CachedCast.h"
 
 using repair::LiveMembers;
 
@@ -39,10 +40,13 @@ int skPrimitiveList::RecalcPartOverlaps(skRect* rect)
     const auto* switches = dynamic_cast<const IPartAreaSwitches*>(ModelServices::Document());
     if (!ModelServices::Document())
         return 0;
+    // The live parts with area shapes. The parts' interface is found through a cast cached per
+    // class: every part of a large plan is asked after each paste or move.
     std::vector<repair::Member<IRepairPart>> parts;
-    for (const auto& part : LiveMembers<IRepairPart>(*this, ModelKind::MaskPart))
-        if (part.as->HasAreaShapes())
-            parts.push_back(part);
+    for (skPrimitive* object : GetAliveMembers())
+        if (object->GetKindMask() == ModelKind::MaskPart)
+            if (auto* as = CachedCast<IRepairPart>(object); as && as->HasAreaShapes())
+                parts.push_back({object, as});
     if (parts.empty())
         return 0;
     const bool workArea = switches && switches->IsWorkAreaShown();

@@ -7,6 +7,7 @@
 #include "core/PrimitiveListEntries.h"
 #include "core/skGroup.h"
 #include "core/skPrimitive.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <cmath>
 #include <functional>
@@ -386,8 +387,10 @@ int skPrimitiveList::HasSelectedWallOrWallGroup() const
     return FindFirst([&](skPrimitive* o) {
                if (!o->IsSelected() || !IsLive(o))
                    return false;
-               auto* group = dynamic_cast<const skGroup*>(o);
-               return ModelKind::IsOfKind(o, ModelKind::IdWall) || (group && group->HasWallMember());
+               if (ModelKind::IsOfKind(o, ModelKind::IdWall))
+                   return true;
+               const skGroup* group = CachedCast<skGroup>(o);
+               return group && group->HasWallMember();
            })
                ? 1
                : 0;

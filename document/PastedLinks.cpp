@@ -7,6 +7,7 @@
 #include "elements/room/skRoom.h"
 #include "elements/wall/skWall.h"
 #include "elements/wire/skWire.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,16 +32,16 @@ void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& id
     std::vector<skRoom*> rooms;
     std::vector<skCeiling*> freeCeilings;
     for (skPrimitive* object : objects) {
-        if (auto* room = dynamic_cast<skRoom*>(object)) {
+        if (auto* room = CachedCast<skRoom>(object)) {
             rooms.push_back(room);
             for (auto* links : {&room->m_wallLinks, &room->m_ceilingLinks})
                 for (CLinkObjInfo& link : *links) {
                     link.id = follow(link.id);
                     link.object = nullptr;
                 }
-        } else if (auto* wall = dynamic_cast<skWall*>(object)) {
+        } else if (auto* wall = CachedCast<skWall>(object)) {
             wall->m_ownerPID = follow(wall->m_ownerPID);
-        } else if (auto* ceiling = dynamic_cast<skCeiling*>(object)) {
+        } else if (auto* ceiling = CachedCast<skCeiling>(object)) {
             ceiling->m_ownerRoomID = follow(ceiling->m_ownerRoomID);
             if (!ceiling->m_ownerRoomID)
                 freeCeilings.push_back(ceiling);
@@ -60,11 +61,11 @@ void Renumber(const std::vector<skPrimitive*>& objects, skPrimitiveIDCreator& id
     }
 }
 
-bool BuildsDependents(const skPrimitive& object) { return dynamic_cast<const skRoom*>(&object) != nullptr; }
+bool BuildsDependents(const skPrimitive& object) { return CachedCast<const skRoom>(&object) != nullptr; }
 
 void FollowMove(skPrimitive& object, const skPoint& offset)
 {
-    if (auto* room = dynamic_cast<skRoom*>(&object))
+    if (auto* room = CachedCast<skRoom>(&object))
         room->MoveLoadedOutline(offset);
 }
 
@@ -74,7 +75,7 @@ void PastedLinks::RenumberWires(const std::vector<skPrimitive*>& objects)
 {
     std::unordered_map<std::int32_t, std::int32_t> renumbered;
     for (skPrimitive* object : objects)
-        if (auto* wire = dynamic_cast<skWire*>(object)) {
+        if (auto* wire = CachedCast<skWire>(object)) {
             const std::int32_t number = TakeNextWireNumber();
             renumbered[wire->m_number] = number;
             wire->m_number = number;

@@ -12,6 +12,7 @@
 #include "elements/wire/skWire.h"
 #include "parts/island/skLayout.h"
 #include "parts/part/skPart.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <QRandomGenerator>
 
@@ -21,18 +22,18 @@ namespace {
 std::vector<std::int32_t*> colorIndexesOf(skPrimitive& object)
 {
     std::vector<std::int32_t*> indexes;
-    if (auto* holder = dynamic_cast<skColorIndexHolder*>(&object))
+    if (auto* holder = CachedCast<skColorIndexHolder>(&object))
         holder->GetColorIndexes(indexes);
     return indexes;
 }
 
 void markUsed(skPrimitive& object, Maps& maps)
 {
-    if (auto* user = dynamic_cast<IPartMasterUser*>(&object))
+    if (auto* user = CachedCast<IPartMasterUser>(&object))
         maps.parts.Use(user->GetMasterIndex());
-    if (auto* user = dynamic_cast<IDoorMasterUser*>(&object))
+    if (auto* user = CachedCast<IDoorMasterUser>(&object))
         maps.doors.Use(user->GetMasterIndex());
-    if (const auto* layout = dynamic_cast<const skLayout*>(&object))
+    if (const auto* layout = CachedCast<const skLayout>(&object))
         maps.layouts.Use(layout->m_masterIndex);
     for (std::int32_t* index : colorIndexesOf(object))
         maps.colors.Use(*index);
@@ -42,11 +43,11 @@ void markUsed(skPrimitive& object, Maps& maps)
 bool indexesInRange(skPrimitive& object, std::size_t parts, std::size_t colors, std::size_t doors, std::size_t layouts)
 {
     auto inRange = [](std::int32_t index, std::size_t size) { return index >= 0 && std::size_t(index) < size; };
-    if (const auto* user = dynamic_cast<const IPartMasterUser*>(&object); user && !inRange(user->GetMasterIndex(), parts))
+    if (const auto* user = CachedCast<const IPartMasterUser>(&object); user && !inRange(user->GetMasterIndex(), parts))
         return false;
-    if (const auto* user = dynamic_cast<const IDoorMasterUser*>(&object); user && !inRange(user->GetMasterIndex(), doors))
+    if (const auto* user = CachedCast<const IDoorMasterUser>(&object); user && !inRange(user->GetMasterIndex(), doors))
         return false;
-    if (const auto* layout = dynamic_cast<const skLayout*>(&object); layout && !inRange(layout->m_masterIndex, layouts))
+    if (const auto* layout = CachedCast<const skLayout>(&object); layout && !inRange(layout->m_masterIndex, layouts))
         return false;
     (void)colors; // a colour the data lacks falls back to the base default instead
     return true;
@@ -56,11 +57,11 @@ bool indexesInRange(skPrimitive& object, std::size_t parts, std::size_t colors, 
 void remapRead(skPrimitive& object, const std::vector<std::int32_t>& parts, const std::vector<std::int32_t>& colors,
                const std::vector<std::int32_t>& doors, const std::vector<std::int32_t>& layouts)
 {
-    if (auto* user = dynamic_cast<IPartMasterUser*>(&object))
+    if (auto* user = CachedCast<IPartMasterUser>(&object))
         user->SetMasterIndex(parts[std::size_t(user->GetMasterIndex())]);
-    if (auto* user = dynamic_cast<IDoorMasterUser*>(&object))
+    if (auto* user = CachedCast<IDoorMasterUser>(&object))
         user->SetMasterIndex(doors[std::size_t(user->GetMasterIndex())]);
-    if (auto* layout = dynamic_cast<skLayout*>(&object))
+    if (auto* layout = CachedCast<skLayout>(&object))
         layout->m_masterIndex = layouts[std::size_t(layout->m_masterIndex)];
     // Colour indexes resolve only against the colours the data carries; any other is the base default.
     for (std::int32_t* index : colorIndexesOf(object))
@@ -146,16 +147,16 @@ bool isGroup(const skPrimitive* object) { return skPrimitiveList::IsA(object, "s
 std::unique_ptr<skPrimitive> remappedCopy(const skPrimitive& object, const Maps& maps)
 {
     // A wire goes as it is: a clone would take a new number, which the connection points do not name.
-    const auto* wire = dynamic_cast<const skWire*>(&object);
+    const auto* wire = CachedCast<const skWire>(&object);
     std::unique_ptr<skPrimitive> copy(wire ? wire->CopyKeepingNumber() : object.Clone());
     // The copy carries its source's ID, which the links of the other copies name:
     // the reader renumbers both together.
     copy->SetID(object.m_id.GetValue());
-    if (auto* user = dynamic_cast<IPartMasterUser*>(copy.get()))
+    if (auto* user = CachedCast<IPartMasterUser>(copy.get()))
         user->SetMasterIndex(maps.parts.Map(user->GetMasterIndex()));
-    if (auto* user = dynamic_cast<IDoorMasterUser*>(copy.get()))
+    if (auto* user = CachedCast<IDoorMasterUser>(copy.get()))
         user->SetMasterIndex(maps.doors.Map(user->GetMasterIndex()));
-    if (auto* layout = dynamic_cast<skLayout*>(copy.get()))
+    if (auto* layout = CachedCast<skLayout>(copy.get()))
         layout->m_masterIndex = maps.layouts.Map(layout->m_masterIndex);
     for (std::int32_t* index : colorIndexesOf(*copy))
         *index = std::max(maps.colors.Map(*index), 0);
@@ -264,11 +265,11 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
     // The masters, whose indexes were checked and renumbered above.
     const skDoorMasterArray& doorMasters = document.GetDoorMasters();
     for (skPrimitive* object : pasted) {
-        if (auto* part = dynamic_cast<skPart*>(object))
+        if (auto* part = CachedCast<skPart>(object))
             part->m_pMaster = document.GetPartMasterAt(part->m_masterIndex);
-        if (auto* layout = dynamic_cast<skLayout*>(object))
+        if (auto* layout = CachedCast<skLayout>(object))
             layout->m_pMaster = document.GetLayoutMaster(layout->m_masterIndex);
-        if (auto* door = dynamic_cast<skDoor*>(object))
+        if (auto* door = CachedCast<skDoor>(object))
             door->m_master = door->m_masterIndex >= 0 && door->m_masterIndex < doorMasters.GetSize()
                                  ? doorMasters.GetAt(door->m_masterIndex)
                                  : nullptr;

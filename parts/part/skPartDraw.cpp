@@ -6,6 +6,7 @@
 #include "parts/part/PrimitiveArrays.h"
 #include "parts/part/skPart.h"
 
+#include "core/SelectionPass.h"
 #include "core/geometry/Geometry2D.h"
 #include "parts/master/skPartMaster.h"
 #include "platform/gdi/DeviceContext.h"
@@ -223,7 +224,8 @@ void skPart::ComputeBounds(skRect& out, bool includeWork, bool includeMovable) c
     out.y2 += kDrawMargin;
 }
 
-void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix, std::int32_t)
+void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, const skMatrix2D* matrix,
+                  std::int32_t colour)
 {
     UpdateTransform();
     skMatrix2D t = m_transform;
@@ -298,10 +300,16 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
 
     if (selection == kNoColor)
         return;
-    const auto colour = platform::gdi::COLORREF(selection);
-    const platform::gdi::Brush oldBrush = dc.SelectBrush(platform::gdi::Brush::Solid(colour));
-    const platform::gdi::Pen oldPen = dc.SelectPen(platform::gdi::Pen::Black());
-    if (!m_positionLocked) {
+    const auto markColour = platform::gdi::COLORREF(selection);
+    const platform::gdi::Brush oldBrush = dc.State().brush;
+    const platform::gdi::Pen oldPen = dc.State().pen;
+    // The grips are opaque: painted again whole by the selection pass that follows (in the copy
+    // mode), these would never show.
+    const bool gripsFollow = colour == SelectionPass::kGripsFollow && style == 0 && !matrix &&
+                             dc.State().rop2 == platform::gdi::R2_COPYPEN;
+    if (!m_positionLocked && !gripsFollow) {
+        dc.SelectBrush(platform::gdi::Brush::Solid(markColour));
+        dc.SelectPen(platform::gdi::Pen::Black());
         const int r = ModelServices::HandleHalfSize();
         for (int i = 0; i < 4; ++i) {
             const Point p = ToDevice(view, anchors[std::size_t(i)]);
@@ -309,7 +317,8 @@ void skPart::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, cons
             dc.Ellipse(grip.left, grip.top, grip.right, grip.bottom);
         }
     }
-    dc.SelectPen(platform::gdi::Pen::Create(style == 2 ? platform::gdi::PS_DOT : platform::gdi::PS_SOLID, 0, colour));
+    dc.SelectPen(
+        platform::gdi::Pen::Create(style == 2 ? platform::gdi::PS_DOT : platform::gdi::PS_SOLID, 0, markColour));
     const auto line = [&](int from, int to) {
         const Point a = ToDevice(view, anchors[std::size_t(from)]);
         const Point b = ToDevice(view, anchors[std::size_t(to)]);

@@ -21,14 +21,15 @@ template <class T, class S> T* CachedCast(S* object)
         std::ptrdiff_t to;   // where the target lies from the object, or None
     };
     thread_local std::vector<Known> known;
-    char* at = reinterpret_cast<char*>(object);
+    // Through const char, for const objects too: T is const wherever S is.
+    const char* at = reinterpret_cast<const char*>(object);
     const std::type_info* type = &typeid(*object);
-    const std::ptrdiff_t from = at - static_cast<char*>(dynamic_cast<void*>(object));
+    const std::ptrdiff_t from = at - static_cast<const char*>(dynamic_cast<const void*>(object));
     for (const Known& k : known) {
         if (k.type == type && k.from == from)
-            return k.to == None ? nullptr : reinterpret_cast<T*>(at + k.to);
+            return k.to == None ? nullptr : reinterpret_cast<T*>(const_cast<char*>(at + k.to));
     }
     T* cast = dynamic_cast<T*>(object);
-    known.push_back({type, from, cast ? reinterpret_cast<char*>(cast) - at : None});
+    known.push_back({type, from, cast ? reinterpret_cast<const char*>(cast) - at : None});
     return cast;
 }
