@@ -7,7 +7,9 @@
 #include "core/skPrimitiveList.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace repair {
@@ -19,16 +21,67 @@ struct Member
     Interface* as;
 };
 
+// dynamic_cast<Target*> from skPrimitive*, made once per class of object: the
+// objects of one class (skPrimitive a single base of it) all reach the target at
+// the same distance from their skPrimitive part, so a loop over the walls of a
+// plan casts once and not once a wall (a cross cast walks the class tree and
+// compares the names of classes that several libraries hold).
+template <class Target>
+class KindCast
+{
+public:
+    Target* operator()(skPrimitive* object)
+    {
+        if (!object)
+            return nullptr;
+        const std::type_info& type = typeid(*object);
+        if (&type != m_type) {
+            Target* cast = dynamic_cast<Target*>(object);
+            m_type = &type;
+            m_none = !cast;
+            m_offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object) : 0;
+            return cast;
+        }
+        return m_none ? nullptr : reinterpret_cast<Target*>(reinterpret_cast<char*>(object) + m_offset);
+    }
+
+private:
+    const std::type_info* m_type = nullptr;
+    std::ptrdiff_t m_offset = 0;
+    bool m_none = true;
+};
+
 template <class Interface>
 std::vector<Member<Interface>> LiveMembers(const skPrimitiveList& list, std::uint32_t kindMask)
 {
     std::vector<Member<Interface>> out;
-    for (skPrimitive* object : list.GetAliveMembers())
-        if (object->GetKindMask() == kindMask)
-            if (auto* as = dynamic_cast<Interface*>(object))
+    KindCast<Interface> cast;
+    list.ForEach([&](skPrimitive* object) {
+        if (object->GetKindMask() == kindMask && list.IsLive(object))
+            if (Interface* as = cast(object))
                 out.push_back({object, as});
+    });
     return out;
 }
+
+// The live walls, pillars and doors of a list, each in list order, found in
+// one pass over the list (the doors by kind, whether they answer IRepairDoor or not).
+struct LivePlan
+{
+    std::vector<Member<IRepairWall>> walls;
+    std::vector<Member<IRepairPillar>> pillars;
+    std::vector<skPrimitive*> doors;
+};
+LivePlan FindLivePlan(const skPrimitiveList& list);
+
+// The whole repair's steps for the members found already (the caller tells
+// the list's repair index that the spills are unknown):
+// skPrimitiveList::AttachDoorsToWalls, RebuildOpenings, UpdateWallJoints and
+// RecalcWallConnections (which sets outlineOfUnion).
+void AttachDoors(const std::vector<Member<IRepairWall>>& walls, const std::vector<skPrimitive*>& doors);
+void RebuildOpenings(const std::vector<Member<IRepairWall>>& walls, const std::vector<skPrimitive*>& doors);
+int UpdateWallJoints(skPrimitiveList& list, const std::vector<Member<IRepairWall>>& walls, skRect* rect);
+int RecalcWallConnections(const LivePlan& plan, skRect* rect, int flag, bool& outlineOfUnion);
 
 // Whether a ring can go to the polygon operations: at least three points,
 // every coordinate a number within a billion metres (a damaged file's walls

@@ -62,13 +62,20 @@ bool ringHolds(const std::vector<skPoint>& ring, const skPoint& p, double t)
 {
     const std::size_t n = ring.size();
     bool inside = false;
+    // An edge whose bounds lie farther than this from p is farther than t
+    // from it, whatever the rounding of the distance: it is not measured.
+    const double reach = 2 * t + kSame;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const skPoint& a = ring[j];
         const skPoint& b = ring[i];
-        double distance = 0;
-        DistancePointToSegment(p, a, b, distance);
-        if (distance <= t)
-            return true;
+        const bool far = p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach
+                         || p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach;
+        if (!far) {
+            double distance = 0;
+            DistancePointToSegment(p, a, b, distance);
+            if (distance <= t)
+                return true;
+        }
         if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y))
             inside = !inside;
     }
@@ -116,10 +123,10 @@ std::vector<Edge> outlineEdges(const std::vector<Merged>& merged, bool alone)
         });
         return out;
     }
-    std::vector<PolygonOps::Ring> rings;
+    std::vector<const PolygonOps::Ring*> rings;
     rings.reserve(merged.size());
     for (const Merged& m : merged)
-        rings.push_back(*m.points);
+        rings.push_back(m.points);
     return ContourEdges::Canonical(PolygonOps::Union(rings), rings);
 }
 
@@ -130,13 +137,15 @@ class OutlineBuilder
 public:
     OutlineBuilder(const std::vector<Member<IRepairWall>>& walls, std::vector<Merged> merged,
                    std::vector<std::vector<skPoint>> doors)
-        : m_walls(walls), m_merged(std::move(merged)), m_doors(std::move(doors)),
-          m_polygons(RectGrid::CellFor(bounds(), 100.0)), m_wallPieces(RectGrid::CellFor(bounds(), 100.0)),
+        : m_walls(walls), m_merged(std::move(merged)), m_doors(std::move(doors)), m_bounds(bounds()),
+          m_polygons(RectGrid::CellFor(m_bounds, 100.0)), m_wallPieces(RectGrid::CellFor(m_bounds, 100.0)),
           m_doorEdges(100.0)
     {
-        for (const Merged& m : m_merged)
-            m_polygons.Add(repair::RingBounds(*m.points));
+        m_polygons.Reserve(m_bounds.size());
+        for (const skRect& r : m_bounds)
+            m_polygons.Add(r);
         // Each wall's pieces together, in list order: where a wall may hold a segment.
+        m_wallPieces.Reserve(m_walls.size());
         for (const auto& wall : m_walls) {
             skRect all;
             repair::PiecesBounds(*wall.as, all);
@@ -152,6 +161,7 @@ public:
 
     void PlaceEdges(const std::vector<Edge>& edges)
     {
+        m_placements.reserve(m_placements.size() + edges.size());
         for (const Edge& edge : edges)
             PlaceEdge(edge.first, edge.second);
     }
@@ -181,6 +191,7 @@ private:
     std::vector<skRect> bounds() const
     {
         std::vector<skRect> out;
+        out.reserve(m_merged.size());
         for (const Merged& m : m_merged)
             out.push_back(repair::RingBounds(*m.points));
         return out;
@@ -196,7 +207,8 @@ private:
         forEachEdge(*m.points, [&](std::size_t, const skPoint& a, const skPoint& b) { return meets = test(a, b); });
         if (meets)
             return true;
-        for (int e : m_doorEdges.Query(sv))
+        m_doorEdges.Query(sv, m_doorFound);
+        for (int e : m_doorFound)
             if (test(m_doorEdgeList[std::size_t(e)].first, m_doorEdgeList[std::size_t(e)].second))
                 return true;
         return false;
@@ -218,7 +230,8 @@ private:
     {
         const skRect sv = square(v, kNear), sw = square(w, kNear);
         const skRect span = spanOf(v, w);
-        for (int i : m_polygons.Query(Grown(span, kNear))) {
+        m_polygons.Query(Grown(span, kNear), m_found);
+        for (int i : m_found) {
             const Merged& m = m_merged[std::size_t(i)];
             if (!ringHolds(*m.points, v, kNear) || !ringHolds(*m.points, w, kNear))
                 continue;
@@ -229,7 +242,8 @@ private:
                 return;
             }
         }
-        for (int i : m_polygons.Query(Grown(span, kFar))) {
+        m_polygons.Query(Grown(span, kFar), m_found);
+        for (int i : m_found) {
             const Merged& m = m_merged[std::size_t(i)];
             if (ringHolds(*m.points, v, kFar) || ringHolds(*m.points, w, kFar)) {
                 AddSegment(v, w, m);
@@ -264,8 +278,11 @@ private:
         // The first wall of the list that holds the segment takes it.
         IOutlineSegmentOwner* holder = from.owner;
         const skRect span = spanOf(v, w);
-        for (int i : m_wallPieces.Query(span))
-            if (m_walls[std::size_t(i)].as->HoldsPoints({v, w})) {
+        m_wallPieces.Query(span, m_holders);
+        m_ends[0] = v;
+        m_ends[1] = w;
+        for (int i : m_holders)
+            if (m_walls[std::size_t(i)].as->HoldsPoints(m_ends)) {
                 holder = m_walls[std::size_t(i)].as;
                 break;
             }
@@ -275,19 +292,34 @@ private:
     const std::vector<Member<IRepairWall>>& m_walls;
     std::vector<Merged> m_merged;
     std::vector<std::vector<skPoint>> m_doors;
+    std::vector<skRect> m_bounds; // of m_merged, taken once for the cells and the grid
     RectGrid m_polygons;
     RectGrid m_wallPieces;
     RectGrid m_doorEdges;
     std::vector<std::pair<skPoint, skPoint>> m_doorEdgeList;
     std::vector<Placement> m_placements;
     bool m_usedNearest = false;
+    // What the searches of one edge found (kept for the next edge's).
+    mutable std::vector<int> m_doorFound;
+    std::vector<int> m_found;
+    std::vector<int> m_holders;
+    std::vector<skPoint> m_ends = std::vector<skPoint>(2);
 };
+
+int polygonCount(const std::vector<Member<IRepairWall>>& walls, const std::vector<Member<IRepairPillar>>& pillars)
+{
+    int polygons = int(pillars.size());
+    for (const auto& wall : walls)
+        polygons += wall.as->GetPieceCount();
+    return polygons;
+}
 
 // The polygons of the outline in list order: the walls' usable pieces, then the pillars that join.
 std::vector<Merged> mergedPolygons(const std::vector<Member<IRepairWall>>& walls,
                                    const std::vector<Member<IRepairPillar>>& pillars, int flag)
 {
     std::vector<Merged> merged;
+    merged.reserve(std::size_t(polygonCount(walls, pillars)));
     for (const auto& wall : walls)
         for (int p = 0; p < wall.as->GetPieceCount(); ++p)
             if (repair::IsUsableRing(wall.as->GetPiecePoints(p)))
@@ -296,14 +328,6 @@ std::vector<Merged> mergedPolygons(const std::vector<Member<IRepairWall>>& walls
         if (repair::JoinsOutline(pillar, flag))
             merged.push_back({&pillar.as->GetOutlinePoints(), nullptr, pillar.object, pillar.as});
     return merged;
-}
-
-int polygonCount(const std::vector<Member<IRepairWall>>& walls, const std::vector<Member<IRepairPillar>>& pillars)
-{
-    int polygons = int(pillars.size());
-    for (const auto& wall : walls)
-        polygons += wall.as->GetPieceCount();
-    return polygons;
 }
 
 // The live ones among the entries found, in list order.
@@ -333,12 +357,15 @@ int polygonsUpTo2(const skPrimitiveList& list, const RepairIndex& index)
     return count;
 }
 
-std::vector<std::vector<skPoint>> doorOutlines(const skPrimitiveList& list)
+// The mask outlines of the doors that answer IRepairDoor.
+std::vector<std::vector<skPoint>> doorOutlines(const std::vector<skPrimitive*>& found)
 {
     std::vector<std::vector<skPoint>> doors;
-    for (const auto& door : LiveMembers<IRepairDoor>(list, ModelKind::MaskDoor))
-        if (auto outline = door.as->GetMaskOutline(); outline.size() >= 2)
-            doors.push_back(std::move(outline));
+    repair::KindCast<IRepairDoor> asDoor;
+    for (skPrimitive* door : found)
+        if (IRepairDoor* as = asDoor(door))
+            if (auto outline = as->GetMaskOutline(); outline.size() >= 2)
+                doors.push_back(std::move(outline));
     return doors;
 }
 
@@ -346,9 +373,15 @@ std::vector<std::vector<skPoint>> doorOutlines(const skPrimitiveList& list)
 
 int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
 {
-    RebuildOpenings();
-    const auto walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
-    const auto pillars = LiveMembers<IRepairPillar>(*this, ModelKind::MaskPillar);
+    m_repairIndex.SpillsUnknown();
+    return repair::RecalcWallConnections(repair::FindLivePlan(*this), rect, flag, m_outlineOfUnion);
+}
+
+int repair::RecalcWallConnections(const LivePlan& plan, skRect* rect, int flag, bool& outlineOfUnion)
+{
+    const auto& walls = plan.walls;
+    const auto& pillars = plan.pillars;
+    RebuildOpenings(walls, plan.doors);
     if (polygonCount(walls, pillars) == 0)
         return 0;
     for (const auto& wall : walls)
@@ -359,9 +392,8 @@ int skPrimitiveList::RecalcWallConnections(skRect* rect, int flag)
             pillar.as->AddOwnOutline();
     }
     std::vector<Merged> merged = mergedPolygons(walls, pillars, flag);
-    std::vector<std::vector<skPoint>> doors = doorOutlines(*this);
-    m_outlineOfUnion = merged.size() != 1 && flag == 0;
-    m_repairIndex.SpillsUnknown();
+    std::vector<std::vector<skPoint>> doors = doorOutlines(plan.doors);
+    outlineOfUnion = merged.size() != 1 && flag == 0;
     if (merged.empty())
         return 0;
     const std::vector<Edge> edges = outlineEdges(merged, true);

@@ -55,24 +55,44 @@ struct PointEqual
 // without a shared end point cannot join).
 void joinEndPoints(const Walls& open)
 {
-    std::unordered_map<skPoint, std::vector<int>, PointKey, PointEqual> atEnd;
+    // Each wall's start and (when it differs) end, sorted by point and then by
+    // wall: the walls at one point are a run of equal points (-0.0 and 0.0
+    // alike; a point that is no number meets none).
+    struct End
+    {
+        skPoint at;
+        int wall;
+    };
+    auto before = [](const skPoint& a, const skPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    auto inOrder = [&](const End& a, const End& b) {
+        return before(a.at, b.at) || (!before(b.at, a.at) && a.wall < b.wall);
+    };
+    auto isNumber = [](const skPoint& p) { return p.x == p.x && p.y == p.y; };
     std::vector<std::pair<skPoint, skPoint>> ends(open.size());
+    std::vector<End> atEnd;
+    atEnd.reserve(2 * open.size());
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (!open[i].as->GetEndPoints(ends[i].first, ends[i].second))
             continue;
-        atEnd[ends[i].first].push_back(int(i));
-        if (!PointEqual()(ends[i].first, ends[i].second))
-            atEnd[ends[i].second].push_back(int(i));
+        if (isNumber(ends[i].first))
+            atEnd.push_back({ends[i].first, int(i)});
+        if (!PointEqual()(ends[i].first, ends[i].second) && isNumber(ends[i].second))
+            atEnd.push_back({ends[i].second, int(i)});
     }
+    std::sort(atEnd.begin(), atEnd.end(), inOrder);
+    std::vector<int> later;
     for (std::size_t i = 0; i + 1 < open.size(); ++i) {
         if (!open[i].as->HasFreeEnd())
             continue;
-        std::vector<int> later;
-        for (const skPoint& end : {ends[i].first, ends[i].second})
-            if (const auto found = atEnd.find(end); found != atEnd.end())
-                for (int k : found->second)
-                    if (k > int(i))
-                        later.push_back(k);
+        later.clear();
+        for (const skPoint& end : {ends[i].first, ends[i].second}) {
+            if (!isNumber(end))
+                continue;
+            // The walls after i at that point.
+            auto k = std::lower_bound(atEnd.begin(), atEnd.end(), End{end, int(i) + 1}, inOrder);
+            for (; k != atEnd.end() && PointEqual()(k->at, end); ++k)
+                later.push_back(k->wall);
+        }
         std::sort(later.begin(), later.end());
         later.erase(std::unique(later.begin(), later.end()), later.end());
         for (int k : later)
@@ -89,15 +109,14 @@ bool doorReach(const Walls& walls, const skPrimitive& door, skRect& reach)
 
 // The walls (ascending) whose cached bounds meet the door's reach; every wall
 // when the door gives no reach.
-std::vector<int> wallsNearDoor(const Walls& walls, const RectGrid& grid, const skPrimitive& door)
+void wallsNearDoor(const Walls& walls, const RectGrid& grid, const skPrimitive& door, std::vector<int>& out)
 {
     skRect reach;
     if (doorReach(walls, door, reach))
-        return grid.Query(reach);
-    std::vector<int> all(walls.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = int(i);
-    return all;
+        return grid.Query(reach, out);
+    out.resize(walls.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = int(i);
 }
 
 RectGrid cachedBoundsGrid(const Walls& walls)
@@ -164,12 +183,6 @@ Walls wallsGoneInLastStep(const skPrimitiveList& list, const RepairIndex& index)
         if (wall.object->IsDeletedInLastStep(list) && !list.IsLive(wall.object))
             gone.push_back({wall.object, wall.as});
     return gone;
-}
-
-bool isLiveSelectedOf(const skPrimitiveList& list, std::uint32_t mask)
-{
-    return list.FindFirst([&](skPrimitive* o) { return o->GetKindMask() == mask && o->IsSelected() && list.IsLive(o); })
-           != nullptr;
 }
 
 // Whether a wall's centre line still lies where the index filed it (a wall
@@ -389,11 +402,13 @@ void skPrimitiveList::UpdateAllDoorWallFlags()
     m_repairIndex.SpillsUnknown();
     const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
     const RectGrid grid = cachedBoundsGrid(walls);
+    std::vector<int> near;
     for (skPrimitive* door : GetAliveMembers()) {
         if (door->GetKindMask() != ModelKind::MaskDoor)
             continue;
         int flag = 0;
-        for (int w : wallsNearDoor(walls, grid, *door))
+        wallsNearDoor(walls, grid, *door, near);
+        for (int w : near)
             if (walls[std::size_t(w)].as->AttachDoor(*door, false)) {
                 flag = 1;
                 break;
@@ -410,25 +425,61 @@ void skPrimitiveList::AttachDoorToAllWalls(skPrimitive* door)
         wall.as->AttachDoor(*door, true);
 }
 
+repair::LivePlan repair::FindLivePlan(const skPrimitiveList& list)
+{
+    LivePlan plan;
+    KindCast<IRepairWall> asWall;
+    KindCast<IRepairPillar> asPillar;
+    list.ForEach([&](skPrimitive* object) {
+        const std::uint32_t kind = object->GetKindMask();
+        if (kind != ModelKind::MaskWall && kind != ModelKind::MaskPillar && kind != ModelKind::MaskDoor)
+            return;
+        if (!list.IsLive(object))
+            return;
+        if (kind == ModelKind::MaskDoor)
+            plan.doors.push_back(object);
+        else if (kind == ModelKind::MaskWall) {
+            if (IRepairWall* as = asWall(object))
+                plan.walls.push_back({object, as});
+        } else if (IRepairPillar* as = asPillar(object))
+            plan.pillars.push_back({object, as});
+    });
+    return plan;
+}
+
 void skPrimitiveList::AttachDoorsToWalls()
 {
     m_repairIndex.SpillsUnknown();
-    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
-    for (const auto& wall : walls)
-        wall.as->ClearHoles();
-    const RectGrid grid = cachedBoundsGrid(walls);
-    for (skPrimitive* door : GetAliveMembers())
-        if (door->GetKindMask() == ModelKind::MaskDoor)
-            for (int w : wallsNearDoor(walls, grid, *door))
-                walls[std::size_t(w)].as->AttachDoor(*door, true);
-    for (const auto& wall : walls)
-        wall.as->MergeHoles();
+    const repair::LivePlan plan = repair::FindLivePlan(*this);
+    repair::AttachDoors(plan.walls, plan.doors);
 }
 
 void skPrimitiveList::RebuildOpenings()
 {
-    AttachDoorsToWalls();
-    for (const auto& wall : LiveMembers<IRepairWall>(*this, ModelKind::MaskWall))
+    m_repairIndex.SpillsUnknown();
+    const repair::LivePlan plan = repair::FindLivePlan(*this);
+    repair::RebuildOpenings(plan.walls, plan.doors);
+}
+
+void repair::AttachDoors(const std::vector<Member<IRepairWall>>& walls, const std::vector<skPrimitive*>& doors)
+{
+    for (const auto& wall : walls)
+        wall.as->ClearHoles();
+    const RectGrid grid = cachedBoundsGrid(walls);
+    std::vector<int> near;
+    for (skPrimitive* door : doors) {
+        wallsNearDoor(walls, grid, *door, near);
+        for (int w : near)
+            walls[std::size_t(w)].as->AttachDoor(*door, true);
+    }
+    for (const auto& wall : walls)
+        wall.as->MergeHoles();
+}
+
+void repair::RebuildOpenings(const std::vector<Member<IRepairWall>>& walls, const std::vector<skPrimitive*>& doors)
+{
+    AttachDoors(walls, doors);
+    for (const auto& wall : walls)
         wall.as->CutOpenings();
 }
 
@@ -437,8 +488,13 @@ void skPrimitiveList::RebuildOpenings()
 int skPrimitiveList::UpdateWallJoints(skRect* rect)
 {
     m_repairIndex.SpillsUnknown();
-    const Walls walls = LiveMembers<IRepairWall>(*this, ModelKind::MaskWall);
+    return repair::UpdateWallJoints(*this, LiveMembers<IRepairWall>(*this, ModelKind::MaskWall), rect);
+}
+
+int repair::UpdateWallJoints(skPrimitiveList& list, const std::vector<Member<IRepairWall>>& walls, skRect* rect)
+{
     Walls open;
+    open.reserve(walls.size());
     for (const auto& wall : walls)
         wall.as->UpdateClosedState();
     for (const auto& wall : walls)
@@ -449,6 +505,7 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
     // Overlap marks: segments of two walls on one line within 1.0 of each other.
     const std::vector<skRect> bounds = wallBounds(walls);
     const RectGrid grid = RectGrid::Of(bounds);
+    std::vector<int> near;
     for (std::size_t i = 0; i < walls.size(); ++i) {
         IRepairWall& wall = *walls[i].as;
         wall.BuildOutline();
@@ -458,9 +515,10 @@ int skPrimitiveList::UpdateWallJoints(skRect* rect)
             repair::Unite(rect, drawn);
         }
         if (wall.HasOverlapMarks())
-            walls[i].object->Delete3DObject(this);
+            walls[i].object->Delete3DObject(&list);
         wall.ClearOverlapMarks();
-        for (int other : grid.Query(repair::Grown(bounds[i], kOverlapReach)))
+        grid.Query(repair::Grown(bounds[i], kOverlapReach), near);
+        for (int other : near)
             if (std::size_t(other) != i)
                 wall.OverlapTestWith(*walls[std::size_t(other)].as);
     }
@@ -510,24 +568,32 @@ void skPrimitiveList::RecalcExtents()
 int skPrimitiveList::RecalcDependents(skRect* rect)
 {
     const bool wall = HasSelectedWallOrWallGroup() != 0;
-    const bool room = isLiveSelectedOf(*this, ModelKind::MaskRoom);
-    const bool pillarOrDoor =
-        isLiveSelectedOf(*this, ModelKind::MaskPillar) || isLiveSelectedOf(*this, ModelKind::MaskDoor);
+    // The kinds among the live selected members, in one pass over the list
+    // (the repair changes none of them).
+    bool room = false, pillarOrDoor = false, partOrLayout = false, group = false;
+    repair::KindCast<skGroup> asGroup;
+    ForEach([&](skPrimitive* o) {
+        if (!o->IsSelected() || !IsLive(o))
+            return;
+        const std::uint32_t kind = o->GetKindMask();
+        room = room || kind == ModelKind::MaskRoom;
+        pillarOrDoor = pillarOrDoor || kind == ModelKind::MaskPillar || kind == ModelKind::MaskDoor;
+        partOrLayout = partOrLayout || kind == ModelKind::MaskPart || kind == ModelKind::MaskLayout;
+        group = group || asGroup(o);
+    });
     int count = 0;
     if (rect && room && !wall && !pillarOrDoor) {
         // A room changed only its own walls, in its step: the plan is repaired around them.
         count += repairLastStep(*this, m_repairIndex, m_outlineOfUnion, rect);
-    } else {
+    } else if (!rect || wall || room || pillarOrDoor) {
+        // The whole repair: the members found once for the joints and the outline.
+        m_repairIndex.SpillsUnknown();
+        const repair::LivePlan plan = repair::FindLivePlan(*this);
         if (!rect || wall || room)
-            count += UpdateWallJoints(rect);
-        if (!rect || wall || room || pillarOrDoor)
-            count += RecalcWallConnections(rect, 0);
+            count += repair::UpdateWallJoints(*this, plan.walls, rect);
+        count += repair::RecalcWallConnections(plan, rect, 0, m_outlineOfUnion);
     }
-    const bool group = FindFirst([&](skPrimitive* o) {
-                           return o->IsSelected() && dynamic_cast<skGroup*>(o) && IsLive(o);
-                       }) != nullptr;
-    if (!rect || group || isLiveSelectedOf(*this, ModelKind::MaskPart)
-        || isLiveSelectedOf(*this, ModelKind::MaskLayout))
+    if (!rect || group || partOrLayout)
         count += RecalcPartOverlaps(rect);
     return count;
 }

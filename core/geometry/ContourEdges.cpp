@@ -1,12 +1,15 @@
 #include "core/geometry/ContourEdges.h"
 
+#include "core/geometry/Geometry2D.h"
+#include "core/geometry/KeyTable.h"
 #include "core/geometry/RectGrid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <tuple>
-#include <unordered_map>
 
 namespace {
 
@@ -17,23 +20,15 @@ using ContourEdges::kOnEdge;
 using SnappedKey = std::pair<long long, long long>;
 SnappedKey keyOf(const skPoint& p)
 {
-    auto q = [](double v) { return std::llround(v * 1e6); };
+    auto q = [](double v) { return RoundToInteger(v * 1e6); };
     return {q(p.x), q(p.y)};
 }
 
-struct SnappedKeyHash
-{
-    std::size_t operator()(const SnappedKey& k) const
-    {
-        return std::size_t(std::uint64_t(k.first) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.second));
-    }
-};
-
 // Either direction of a piece alike.
 using PieceKey = std::tuple<long long, long long, long long, long long>;
-PieceKey pieceKey(const Edge& e)
+PieceKey pieceKey(const std::pair<SnappedKey, SnappedKey>& e)
 {
-    SnappedKey a = keyOf(e.first), b = keyOf(e.second);
+    SnappedKey a = e.first, b = e.second;
     if (b < a)
         std::swap(a, b);
     return {a.first, a.second, b.first, b.second};
@@ -213,26 +208,27 @@ bool nearTo(const skPoint& p, const skPoint& v)
 class RingSnap
 {
 public:
-    explicit RingSnap(const std::vector<std::vector<skPoint>>& rings) : m_rings(rings)
+    explicit RingSnap(const std::vector<const std::vector<skPoint>*>& rings) : m_rings(rings), m_exact(pointCount(rings))
     {
-        for (const auto& ring : rings)
-            m_points.insert(m_points.end(), ring.begin(), ring.end());
-        m_exact.reserve(m_points.size());
+        m_points.reserve(pointCount(rings));
+        for (const auto* ring : rings)
+            m_points.insert(m_points.end(), ring->begin(), ring->end());
+        // (The first point of a key stands for it.)
         for (const skPoint& p : m_points)
-            m_exact.emplace(keyOf(p), p);
+            if (auto [exact, added] = m_exact.Add(keyOf(p)); added)
+                exact = p;
     }
 
     const std::vector<skPoint>& Points() const { return m_points; }
     // Whether a ring vertex has the key.
-    bool IsCorner(const SnappedKey& key) const { return m_exact.count(key) > 0; }
+    bool IsCorner(const SnappedKey& key) const { return m_exact.Find(key) != nullptr; }
 
     void Snap(std::vector<std::vector<skPoint>>& contours) const
     {
         std::vector<skPoint*> odd;
         for (auto& contour : contours)
             for (skPoint& v : contour)
-                if (const auto exact = m_exact.find(keyOf(v));
-                    exact == m_exact.end() || exact->second.x != v.x || exact->second.y != v.y)
+                if (const skPoint* exact = m_exact.Find(keyOf(v)); !exact || exact->x != v.x || exact->y != v.y)
                     odd.push_back(&v);
         if (odd.empty())
             return;
@@ -262,50 +258,76 @@ public:
                 }
             });
         }
-        // Else the ring edges through it.
-        std::vector<std::vector<Edge>> through(at.size());
+        // Else the ring edges through it (each edge from its point of the smaller key),
+        // by the number of the point and then in the order of their points.
+        std::vector<std::pair<std::size_t, Edge>> through;
         if (std::find(nearest.begin(), nearest.end(), nullptr) != nearest.end())
-            for (const auto& ring : m_rings)
-                for (std::size_t e = 0; e < ring.size(); ++e) {
+            for (const auto* r : m_rings)
+                for (std::size_t e = 0, n = r->size(); e < n; ++e) {
+                    const std::vector<skPoint>& ring = *r;
                     const skPoint& v = ring[e];
                     const skPoint& w = ring[(e + 1) % ring.size()];
                     skRect span(v.x, v.y, w.x, w.y);
                     span.Normalize();
                     if (!RectGrid::IsPlanRect(span))
                         continue;
-                    const Edge edge = keyOf(w) < keyOf(v) ? Edge(w, v) : Edge(v, w);
+                    std::optional<Edge> edge;
                     grid.ForEachIn(around(span), [&](int i) {
                         const skPoint& p = at[std::size_t(i)];
+                        // (What RectGrid::Answers(span, near) tells of a span and a point within the plan.)
                         const skRect near(p.x - kOnEdge, p.y - kOnEdge, p.x + kOnEdge, p.y + kOnEdge);
-                        if (nearest[std::size_t(i)] || !RectGrid::Answers(span, near))
+                        if (nearest[std::size_t(i)]
+                            || !(span.x1 <= near.x2 && near.x1 <= span.x2 && span.y1 <= near.y2 && near.y1 <= span.y2))
                             return;
-                        const auto [t, distance] = along(p, edge.first, edge.second);
+                        if (!edge)
+                            edge = keyOf(w) < keyOf(v) ? Edge(w, v) : Edge(v, w);
+                        const auto [t, distance] = along(p, edge->first, edge->second);
                         if (t >= 0 && t <= 1 && distance <= kOnEdge)
-                            through[std::size_t(i)].push_back(edge);
+                            through.emplace_back(std::size_t(i), *edge);
                     });
                 }
-        for (std::size_t k = 0; k < at.size(); ++k)
-            *odd[k] = nearest[k] ? *nearest[k] : crossingNear(at[k], through[k]);
+        std::sort(through.begin(), through.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : inPointOrder(a.second, b.second);
+        });
+        auto edges = through.begin();
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const auto first = edges;
+            while (edges != through.end() && edges->first == k)
+                ++edges;
+            *odd[k] = nearest[k] ? *nearest[k] : crossingNear(at[k], first, edges);
+        }
     }
 
 private:
     // The crossing of the first two edges (in the order of their points) within kOnEdge of v, else v.
-    static skPoint crossingNear(const skPoint& v, std::vector<Edge>& through)
+    static bool inPointOrder(const Edge& a, const Edge& b)
     {
-        std::sort(through.begin(), through.end(), [](const Edge& a, const Edge& b) {
-            return std::tie(a.first.x, a.first.y, a.second.x, a.second.y)
-                   < std::tie(b.first.x, b.first.y, b.second.x, b.second.y);
-        });
-        for (std::size_t i = 0; i < through.size(); ++i)
-            for (std::size_t k = i + 1; k < through.size(); ++k)
-                if (skPoint at; crossing(through[i], through[k], at) && std::hypot(at.x - v.x, at.y - v.y) <= kOnEdge)
+        return std::tie(a.first.x, a.first.y, a.second.x, a.second.y)
+               < std::tie(b.first.x, b.first.y, b.second.x, b.second.y);
+    }
+
+    // Of the edges through v (in the order of their points).
+    template <class Through>
+    static skPoint crossingNear(const skPoint& v, Through first, Through last)
+    {
+        for (Through i = first; i != last; ++i)
+            for (Through k = std::next(i); k != last; ++k)
+                if (skPoint at; crossing(i->second, k->second, at) && std::hypot(at.x - v.x, at.y - v.y) <= kOnEdge)
                     return at;
         return v;
     }
 
-    const std::vector<std::vector<skPoint>>& m_rings;
+    static std::size_t pointCount(const std::vector<const std::vector<skPoint>*>& rings)
+    {
+        std::size_t count = 0;
+        for (const auto* ring : rings)
+            count += ring->size();
+        return count;
+    }
+
+    const std::vector<const std::vector<skPoint>*>& m_rings;
     std::vector<skPoint> m_points;
-    std::unordered_map<SnappedKey, skPoint, SnappedKeyHash> m_exact;
+    KeyTable<skPoint> m_exact;
 };
 
 } // namespace
@@ -313,16 +335,31 @@ private:
 std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> contours,
                                           const std::vector<std::vector<skPoint>>& rings)
 {
+    std::vector<const std::vector<skPoint>*> given;
+    given.reserve(rings.size());
+    for (const auto& ring : rings)
+        given.push_back(&ring);
+    return Canonical(std::move(contours), given);
+}
+
+std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> contours,
+                                          const std::vector<const std::vector<skPoint>*>& rings)
+{
     const RingSnap snap(rings);
     snap.Snap(contours);
     // Runs are cut where a ring's corner lies on them too (where one wall
     // ends beside the next), and stay cut there.
     const std::vector<Edge> all = piecesOf(contours, snap.Points());
+    // The keys of each piece's first and second point, made once.
+    std::vector<std::pair<SnappedKey, SnappedKey>> allKeys;
+    allKeys.reserve(all.size());
+    for (const Edge& piece : all)
+        allKeys.emplace_back(keyOf(piece.first), keyOf(piece.second));
     // The pieces the contours hold once.
     std::vector<std::pair<PieceKey, int>> keyed;
     keyed.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
-        keyed.emplace_back(pieceKey(all[i]), int(i));
+        keyed.emplace_back(pieceKey(allKeys[i]), int(i));
     std::sort(keyed.begin(), keyed.end());
     std::vector<char> once(all.size(), 0);
     for (std::size_t a = 0, b = 0; a < keyed.size(); a = b) {
@@ -332,26 +369,30 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
             once[std::size_t(keyed[a].second)] = 1;
     }
     std::vector<Edge> pieces;
+    std::vector<std::pair<SnappedKey, SnappedKey>> keys;
+    pieces.reserve(all.size());
+    keys.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (once[i])
+        if (once[i]) {
             pieces.push_back(all[i]);
+            keys.push_back(allKeys[i]);
+        }
 
     // How many pieces start and end at each point, and the first that starts there.
     struct Ends
     {
         int starting = 0, ending = 0, first = -1;
     };
-    std::unordered_map<SnappedKey, Ends, SnappedKeyHash> at;
-    at.reserve(2 * pieces.size());
+    KeyTable<Ends> at(2 * pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        Ends& start = at[keyOf(pieces[i].first)];
+        Ends& start = at[keys[i].first];
         if (start.starting++ == 0)
             start.first = int(i);
-        ++at[keyOf(pieces[i].second)].ending;
+        ++at[keys[i].second].ending;
     }
     // The piece that continues piece i straight on through its end, else -1.
     auto through = [&](int i) {
-        const SnappedKey end = keyOf(pieces[std::size_t(i)].second);
+        const SnappedKey& end = keys[std::size_t(i)].second;
         const Ends& ends = at[end];
         if (ends.starting != 1 || ends.ending != 1 || snap.IsCorner(end))
             return -1;
@@ -369,6 +410,7 @@ std::vector<Edge> ContourEdges::Canonical(std::vector<std::vector<skPoint>> cont
             continued[std::size_t(continues[i])] = 1;
     }
     std::vector<Edge> out;
+    out.reserve(pieces.size());
     std::vector<char> used(pieces.size(), 0);
     auto run = [&](std::size_t first) {
         Edge edge = pieces[first];

@@ -28,5 +28,8 @@ constexpr double kOnEdge = 1e-3;
 // the nearest of those: where several edges cross near one point the union
 // may place the crossing a ten-thousandth off, one way or another.
 std::vector<Edge> Canonical(std::vector<std::vector<skPoint>> contours, const std::vector<std::vector<skPoint>>& rings);
+// The same for rings kept elsewhere (not copied).
+std::vector<Edge> Canonical(std::vector<std::vector<skPoint>> contours,
+                            const std::vector<const std::vector<skPoint>*>& rings);
 
 } // namespace ContourEdges

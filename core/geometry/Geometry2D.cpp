@@ -511,6 +511,12 @@ bool PointOnSegment(const skPoint& p, const skPoint& a, const skPoint& b)
 
 bool LinesCoincide(double a1, double b1, double c1, double a2, double b2, double c2, double tol)
 {
+    // Lines of a millimetre's normal or more whose directions lie more than 30
+    // degrees apart fail the angle test below: told without the square roots
+    // and the arc cosine, as the overlap tests between neighbouring walls find most.
+    const double s1 = a1 * a1 + b1 * b1, s2 = a2 * a2 + b2 * b2, cross = a1 * b2 - a2 * b1;
+    if (s1 >= 1.0 && s2 >= 1.0 && cross * cross > 0.25 * s1 * s2)
+        return false;
     skPoint n1(-a1, b1);
     skPoint n2(-a2, b2);
     NormalizeVector(n1);

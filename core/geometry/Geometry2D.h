@@ -9,7 +9,26 @@
 #include "core/geometry/skRect.h"
 #include "platform/gdi/Types.h"
 
+#include <cmath>
 #include <numbers>
+
+// std::llround (halves away from zero) without the library call, for the keys
+// and scaled coordinates that the outline makes by the million: the same
+// number for every value.
+inline long long RoundToInteger(double v)
+{
+    // Beyond 2^62 (and for what is no number) the library's own answer.
+    if (!(std::fabs(v) < 4.6e18))
+        return std::llround(v);
+    // v minus its integer part toward zero is exact.
+    long long i = static_cast<long long>(v);
+    const double fraction = v - static_cast<double>(i);
+    if (fraction >= 0.5)
+        ++i;
+    else if (fraction <= -0.5)
+        --i;
+    return i;
+}
 
 // Angles.
 inline constexpr double kDegree = std::numbers::pi / 180.0;

@@ -1,5 +1,8 @@
 #include "core/geometry/PolygonOps.h"
 
+#include "core/geometry/Geometry2D.h"
+#include "core/geometry/KeyTable.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -18,6 +21,8 @@ constexpr double kScale = 1e4;
 class Scaler
 {
 public:
+    void Reserve(std::size_t points) { m_given = KeyTable<skPoint>(points); }
+
     // Counter-clockwise whatever the ring's own orientation, so that rings of
     // opposite orientations add up rather than cancel where they overlap; a
     // region's rings keep theirs, so that its holes stay holes.
@@ -26,8 +31,9 @@ public:
         ClipperLib::Path path;
         path.reserve(ring.size());
         for (const skPoint& p : ring) {
-            const IntPoint q(cInt(std::llround(p.x * kScale)), cInt(std::llround(p.y * kScale)));
-            m_inputs.push_back({{q.X, q.Y}, p});
+            const IntPoint q(cInt(RoundToInteger(p.x * kScale)), cInt(RoundToInteger(p.y * kScale)));
+            if (auto [given, added] = m_given.Add({q.X, q.Y}); added)
+                given = p;
             path.push_back(q);
         }
         if (orient && !ClipperLib::Orientation(path))
@@ -37,24 +43,16 @@ public:
 
     // After the last ToPath: a result's corners that were given come back as given, the first
     // given of those that scale to one point.
-    std::vector<PolygonOps::Ring> ToRings(const ClipperLib::Paths& paths)
+    std::vector<PolygonOps::Ring> ToRings(const ClipperLib::Paths& paths) const
     {
-        // Sorted once rather than kept in a tree as they come: one allocation for all corners
-        // instead of one each, on the plans' largest unions.
-        std::stable_sort(m_inputs.begin(), m_inputs.end(),
-                         [](const Input& a, const Input& b) { return a.first < b.first; });
         std::vector<PolygonOps::Ring> rings;
         rings.reserve(paths.size());
         for (const ClipperLib::Path& path : paths) {
             PolygonOps::Ring ring;
             ring.reserve(path.size());
             for (const IntPoint& q : path) {
-                const Key key(q.X, q.Y);
-                const auto input = std::lower_bound(m_inputs.begin(), m_inputs.end(), key,
-                                                    [](const Input& a, const Key& k) { return a.first < k; });
-                ring.push_back(input != m_inputs.end() && input->first == key
-                                   ? input->second
-                                   : skPoint(double(q.X) / kScale, double(q.Y) / kScale));
+                const skPoint* given = m_given.Find({q.X, q.Y});
+                ring.push_back(given ? *given : skPoint(double(q.X) / kScale, double(q.Y) / kScale));
             }
             rings.push_back(std::move(ring));
         }
@@ -62,23 +60,42 @@ public:
     }
 
 private:
-    using Key = std::pair<cInt, cInt>;
-    using Input = std::pair<Key, skPoint>;
-    std::vector<Input> m_inputs;
+    // The first point given of each scaled point (kept in a table rather than
+    // a tree: no allocation for each corner, on the plans' largest unions).
+    KeyTable<skPoint> m_given;
 };
+
+} // namespace
+
+namespace {
+
+template <class Rings, class RingOf>
+std::vector<PolygonOps::Ring> unionOf(const Rings& rings, RingOf ringOf)
+{
+    Scaler scaler;
+    std::size_t points = 0;
+    for (const auto& ring : rings)
+        points += ringOf(ring).size();
+    scaler.Reserve(points);
+    ClipperLib::Clipper clipper;
+    for (const auto& r : rings)
+        if (const PolygonOps::Ring& ring = ringOf(r); ring.size() >= 3)
+            clipper.AddPath(scaler.ToPath(ring), ClipperLib::ptSubject, true);
+    ClipperLib::Paths result;
+    clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return scaler.ToRings(result);
+}
 
 } // namespace
 
 std::vector<PolygonOps::Ring> PolygonOps::Union(const std::vector<Ring>& rings)
 {
-    Scaler scaler;
-    ClipperLib::Clipper clipper;
-    for (const Ring& ring : rings)
-        if (ring.size() >= 3)
-            clipper.AddPath(scaler.ToPath(ring), ClipperLib::ptSubject, true);
-    ClipperLib::Paths result;
-    clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return scaler.ToRings(result);
+    return unionOf(rings, [](const Ring& ring) -> const Ring& { return ring; });
+}
+
+std::vector<PolygonOps::Ring> PolygonOps::Union(const std::vector<const Ring*>& rings)
+{
+    return unionOf(rings, [](const Ring* ring) -> const Ring& { return *ring; });
 }
 
 std::vector<PolygonOps::Ring> PolygonOps::Intersection(const Ring& a, const Ring& b)

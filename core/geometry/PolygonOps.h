@@ -17,6 +17,8 @@ using Ring = std::vector<skPoint>;
 // The outline of everything the rings cover (non-zero fill, either
 // orientation): outer contours counter-clockwise, holes clockwise (y up).
 std::vector<Ring> Union(const std::vector<Ring>& rings);
+// The same for rings kept elsewhere (not copied).
+std::vector<Ring> Union(const std::vector<const Ring*>& rings);
 // The parts that both rings cover.
 std::vector<Ring> Intersection(const Ring& a, const Ring& b);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-RectGrid::RectGrid(double cell) : m_cell(cell > 0 && std::isfinite(cell) ? cell : 1.0) {}
+RectGrid::RectGrid(double cell) : m_cell(cell > 0 && std::isfinite(cell) ? cell : 1.0), m_inverse(1.0 / m_cell) {}
 
 double RectGrid::CellFor(const std::vector<skRect>& rects, double minCell)
 {
@@ -33,9 +33,10 @@ bool RectGrid::IsPlanRect(const skRect& r)
     return within(r.x1) && within(r.y1) && within(r.x2) && within(r.y2);
 }
 
-std::int64_t RectGrid::Cell(double v) const
+inline std::int64_t RectGrid::Cell(double v) const
 {
-    const double c = std::floor(v / m_cell);
+    // (By the inverse: any cell numbering that grows with v finds the same items.)
+    const double c = std::floor(v * m_inverse);
     if (std::isnan(c))
         return 0;
     // Coordinates far outside any plan share the outermost cells.
@@ -47,9 +48,64 @@ double RectGrid::CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return (double(x2) - double(x1) + 1) * (double(y2) - double(y1) + 1);
 }
 
-std::uint64_t RectGrid::Key(std::int64_t cx, std::int64_t cy)
+std::size_t RectGrid::SlotOf(std::int64_t cx, std::int64_t cy) const
 {
-    return (std::uint64_t(cx) * 0x9E3779B97F4A7C15ull) ^ std::uint64_t(cy);
+    std::uint64_t h = std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return std::size_t(h) & (m_slots.size() - 1);
+}
+
+void RectGrid::Rehash(std::size_t size)
+{
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.head >= 0) {
+            std::size_t i = SlotOf(slot.cx, slot.cy);
+            while (m_slots[i].head >= 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = slot;
+        }
+}
+
+RectGrid::Slot& RectGrid::Take(std::int64_t cx, std::int64_t cy)
+{
+    if (2 * (m_occupied + 1) > m_slots.size())
+        Rehash(std::max<std::size_t>(64, 2 * m_slots.size()));
+    std::size_t i = SlotOf(cx, cy);
+    while (m_slots[i].head >= 0 && (m_slots[i].cx != cx || m_slots[i].cy != cy))
+        i = (i + 1) & (m_slots.size() - 1);
+    Slot& slot = m_slots[i];
+    if (slot.head < 0) {
+        slot.cx = cx;
+        slot.cy = cy;
+        ++m_occupied;
+    }
+    return slot;
+}
+
+std::int32_t RectGrid::HeadOf(std::int64_t cx, std::int64_t cy) const
+{
+    if (m_slots.empty())
+        return -1;
+    for (std::size_t i = SlotOf(cx, cy);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (slot.head < 0 || (slot.cx == cx && slot.cy == cy))
+            return slot.head;
+    }
+}
+
+void RectGrid::Reserve(std::size_t items)
+{
+    m_rects.reserve(items);
+    m_seen.reserve(items);
+    m_entries.reserve(items);
+    // A cell or so for each item, at most half full.
+    if (std::size_t size = std::max<std::size_t>(64, m_slots.size()); size < 4 * items) {
+        while (size < 4 * items)
+            size *= 2;
+        Rehash(size);
+    }
 }
 
 int RectGrid::Add(const skRect& rect)
@@ -67,8 +123,11 @@ int RectGrid::Add(const skRect& rect)
         return item;
     }
     for (std::int64_t cx = x1; cx <= x2; ++cx)
-        for (std::int64_t cy = y1; cy <= y2; ++cy)
-            m_cells[Key(cx, cy)].push_back(item);
+        for (std::int64_t cy = y1; cy <= y2; ++cy) {
+            Slot& slot = Take(cx, cy);
+            m_entries.push_back({item, slot.head});
+            slot.head = std::int32_t(m_entries.size() - 1);
+        }
     return item;
 }
 
@@ -93,10 +152,17 @@ bool RectGrid::Answers(const skRect& item, const skRect& rect)
 
 std::vector<int> RectGrid::Query(const skRect& rect) const
 {
-    skRect q;
     std::vector<int> out;
+    Query(rect, out);
+    return out;
+}
+
+void RectGrid::Query(const skRect& rect, std::vector<int>& out) const
+{
+    skRect q;
+    out.clear();
     if (!QueryRect(rect, q))
-        return out;
+        return;
     if (++m_stamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
@@ -111,18 +177,23 @@ std::vector<int> RectGrid::Query(const skRect& rect) const
     for (int item : m_big)
         take(item);
     const std::int64_t x1 = Cell(q.x1), x2 = Cell(q.x2), y1 = Cell(q.y1), y2 = Cell(q.y2);
-    if (CellCount(x1, y1, x2, y2) > double(m_cells.size()) * 4 + 16) {
+    if (CellCount(x1, y1, x2, y2) > double(m_occupied) * 4 + 16) {
         // A query wider than the occupied cells: walk the items instead.
         for (int item = 0; item < int(m_rects.size()); ++item)
             if (IsPlanRect(m_rects[std::size_t(item)]))
                 take(item);
+    } else if (x1 == x2 && y1 == y2 && m_big.empty()) {
+        // One cell: its items each once, the latest first.
+        for (std::int32_t e = HeadOf(x1, y1); e >= 0; e = m_entries[std::size_t(e)].next)
+            if (const int item = m_entries[std::size_t(e)].item; Meets(m_rects[std::size_t(item)], q))
+                out.push_back(item);
+        std::reverse(out.begin(), out.end());
+        return;
     } else {
         for (std::int64_t cx = x1; cx <= x2; ++cx)
             for (std::int64_t cy = y1; cy <= y2; ++cy)
-                if (const auto found = m_cells.find(Key(cx, cy)); found != m_cells.end())
-                    for (int item : found->second)
-                        take(item);
+                for (std::int32_t e = HeadOf(cx, cy); e >= 0; e = m_entries[std::size_t(e)].next)
+                    take(m_entries[std::size_t(e)].item);
     }
     std::sort(out.begin(), out.end());
-    return out;
 }

@@ -4,12 +4,14 @@
 // caller that wants "the first in list order" still finds it. Rectangles that
 // are not finite or reach beyond any drawing (a damaged file's) are numbered
 // but left out: no query answers them, and they never size the cells.
+// The cells live in one open-addressed table and their items in one array
+// of linked entries, so that adding an item allocates nothing most times and
+// a query into a caller's vector allocates nothing at all.
 #pragma once
 
 #include "core/geometry/skRect.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class RectGrid
@@ -31,6 +33,10 @@ public:
     int Add(const skRect& rect);
     // Numbers of the items whose rectangles meet rect (edges included), ascending, each once.
     std::vector<int> Query(const skRect& rect) const;
+    // The same into out (emptied first), for callers that query in a loop.
+    void Query(const skRect& rect, std::vector<int>& out) const;
+    // Room for so many items without growing.
+    void Reserve(std::size_t items);
     // Whether a query of rect answers an item of that rectangle (what Query tests, without a grid).
     static bool Answers(const skRect& item, const skRect& rect);
     const skRect& Bounds(int item) const { return m_rects[std::size_t(item)]; }
@@ -41,14 +47,37 @@ private:
     static bool QueryRect(const skRect& rect, skRect& q);
     static bool Meets(const skRect& r, const skRect& q) { return r.x1 <= q.x2 && q.x1 <= r.x2 && r.y1 <= q.y2 && q.y1 <= r.y2; }
     std::int64_t Cell(double v) const;
-    static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
     static double CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Items of a rectangle spanning more cells than this go to the big list.
     static constexpr double kMaxCellsPerItem = 4096;
 
+    // An occupied cell: its coordinates and the first of its entries (-1: the slot is free).
+    struct Slot
+    {
+        std::int64_t cx = 0, cy = 0;
+        std::int32_t head = -1;
+    };
+    // One item in one cell, and the cell's entry added before it (-1: none).
+    struct Entry
+    {
+        std::int32_t item;
+        std::int32_t next;
+    };
+    std::size_t SlotOf(std::int64_t cx, std::int64_t cy) const;
+    // The table made again in so many slots (a power of two).
+    void Rehash(std::size_t size);
+    // The cell's slot, taken when free (the table grows as it fills).
+    Slot& Take(std::int64_t cx, std::int64_t cy);
+    // The cell's first entry, -1 for an empty cell.
+    std::int32_t HeadOf(std::int64_t cx, std::int64_t cy) const;
+
     double m_cell;
+    double m_inverse; // 1 / m_cell
     std::vector<skRect> m_rects;
-    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    // Open addressing, linear probing; a power of two in size, at most half full.
+    std::vector<Slot> m_slots;
+    std::size_t m_occupied = 0;
+    std::vector<Entry> m_entries;
     std::vector<int> m_big;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;

@@ -300,7 +300,11 @@ private:
     // door moves; null when they move at once.
     static DoorMoves* PendingDoorMoves(skPrimitiveList& list);
     // A polygon in the wall's pens (edge colour, solid fill in the line colour) with its bounds.
-    std::unique_ptr<skPolygon> MakePolygon(const std::vector<skPoint>& points) const;
+    std::unique_ptr<skPolygon> MakePolygon(std::vector<skPoint> points) const;
+    // The face points all round for the joints given: the left ones from the
+    // first centre-line point to the last, then the right ones back to the
+    // first (FacePoints' left, then its right reversed); none for fewer than two points.
+    void OutlineFaces(const skWallJoint& start, const skWallJoint& end, std::vector<skPoint>& faces) const;
     void AddPiece(const std::vector<skPoint>& points, std::vector<std::int32_t> flags);
     // The openings that one door makes (segment, span, heights); empty when it is not on the wall.
     std::vector<skHole> FindDoorHoles(const IWallDoor& door, bool& attachable) const;

@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <memory>
 
 namespace {
@@ -118,18 +119,42 @@ void skWall::GetFullRect(skRect& out) const
 
 void skWall::GetDrawRect(skRect& out) const
 {
-    // The outline of a copy with its closed state rebuilt (square ends where
-    // the wall is joined), and the wall's own outline (mitred at its joints).
-    skWall copy(*this);
-    copy.UpdateClosedState();
-    copy.BuildOutline();
+    // The outline of the wall with its closed state rebuilt (square ends
+    // where the wall is joined), and the wall's own outline (mitred at its
+    // joints): the bounds of the polygons that a copy of the wall would build
+    // after UpdateClosedState, point by point in their order, without the copy.
     bool first = true;
     skPolyline::GetDrawRect(out);
     unite(out, first, out);
-    for (const skWall* wall : {static_cast<const skWall*>(&copy), this})
-        for (const auto& outline : wall->m_outline)
-            if (outline)
-                unite(out, first, outline->m_bounds);
+    const std::size_t n = m_points.size();
+    if (n >= 2) {
+        const bool closed = n > 2 && m_points.front().x == m_points.back().x && m_points.front().y == m_points.back().y;
+        skWallJoint start, end;
+        if (closed) {
+            start = {1, m_points[n - 2], m_thickLeft, m_thickRight};
+            end = {1, m_points[1], m_thickLeft, m_thickRight};
+        }
+        std::vector<skPoint> faces;
+        OutlineFaces(start, end, faces);
+        auto boundsOf = [&](std::size_t from, std::size_t to) {
+            skRect r(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+            for (std::size_t k = from; k < to; ++k)
+                r.ExtendTo(faces[k].x, faces[k].y);
+            return r;
+        };
+        if (!closed) {
+            unite(out, first, boundsOf(0, 2 * n));
+        } else {
+            unite(out, first, boundsOf(1, 2 * n - 1));
+            skRect quad(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+            for (const skPoint& p : {faces[0], faces[1], faces[2 * n - 2], faces[2 * n - 1]})
+                quad.ExtendTo(p.x, p.y);
+            unite(out, first, quad);
+        }
+    }
+    for (const auto& outline : m_outline)
+        if (outline)
+            unite(out, first, outline->m_bounds);
     for (const auto& child : m_children)
         unite(out, first, child->m_bounds);
 }

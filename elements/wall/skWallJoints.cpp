@@ -127,41 +127,64 @@ void skWall::JoinWithWall(const skWall& other)
             }
 }
 
-void skWall::FacePoints(std::vector<skPoint>& left, std::vector<skPoint>& right) const
+namespace {
+
+// The face points of a wall with the given joints: put(side, k, point) for
+// centre-line point k on the left (side 0) and the right (side 1); none for a
+// wall of fewer than two points.
+template <class Put>
+void faceSides(const skWall& wall, const skWallJoint& start, const skWallJoint& end, Put put)
 {
-    const auto& p = m_points;
+    const auto& p = wall.m_points;
     const std::size_t n = p.size();
-    auto side = [&](std::vector<skPoint>& out, double d, double startNeighbour, double endNeighbour) {
-        out.assign(n, skPoint());
+    if (n < 2)
+        return;
+    auto side = [&](int which, double d, double startNeighbour, double endNeighbour) {
         skPoint a, b;
-        if (m_startJoint.flag) {
-            out[0] = facePoint(m_startJoint.neighbour, p[0], startNeighbour, p[0], p[1], d);
+        if (start.flag) {
+            put(which, 0, facePoint(start.neighbour, p[0], startNeighbour, p[0], p[1], d));
         } else {
             OffsetSegmentLeft(d, p[0], p[1], a, b);
-            out[0] = a;
+            put(which, 0, a);
         }
         for (std::size_t k = 1; k + 1 < n; ++k)
-            out[k] = facePoint(p[k - 1], p[k], d, p[k], p[k + 1], d);
-        if (m_endJoint.flag) {
-            out[n - 1] = facePoint(p[n - 2], p[n - 1], d, p[n - 1], m_endJoint.neighbour, endNeighbour);
+            put(which, k, facePoint(p[k - 1], p[k], d, p[k], p[k + 1], d));
+        if (end.flag) {
+            put(which, n - 1, facePoint(p[n - 2], p[n - 1], d, p[n - 1], end.neighbour, endNeighbour));
         } else {
             OffsetSegmentLeft(d, p[n - 2], p[n - 1], a, b);
-            out[n - 1] = b;
+            put(which, n - 1, b);
         }
     };
-    if (n < 2) {
-        left.clear();
-        right.clear();
-        return;
-    }
-    side(left, m_thickLeft, m_startJoint.thickLeft, m_endJoint.thickLeft);
-    side(right, -m_thickRight, -m_startJoint.thickRight, -m_endJoint.thickRight);
+    side(0, wall.m_thickLeft, start.thickLeft, end.thickLeft);
+    side(1, -wall.m_thickRight, -start.thickRight, -end.thickRight);
 }
 
-std::unique_ptr<skPolygon> skWall::MakePolygon(const std::vector<skPoint>& points) const
+} // namespace
+
+void skWall::FacePoints(std::vector<skPoint>& left, std::vector<skPoint>& right) const
+{
+    const std::size_t n = m_points.size();
+    left.assign(n < 2 ? 0 : n, skPoint());
+    right.assign(n < 2 ? 0 : n, skPoint());
+    faceSides(*this, m_startJoint, m_endJoint, [&](int side, std::size_t k, const skPoint& point) {
+        (side == 0 ? left : right)[k] = point;
+    });
+}
+
+void skWall::OutlineFaces(const skWallJoint& start, const skWallJoint& end, std::vector<skPoint>& faces) const
+{
+    const std::size_t n = m_points.size();
+    faces.assign(n < 2 ? 0 : 2 * n, skPoint());
+    faceSides(*this, start, end, [&](int side, std::size_t k, const skPoint& point) {
+        faces[side == 0 ? k : 2 * n - 1 - k] = point;
+    });
+}
+
+std::unique_ptr<skPolygon> skWall::MakePolygon(std::vector<skPoint> points) const
 {
     auto polygon = std::make_unique<skPolygon>(m_group, m_edgeColor, 0, 0, 1, 0, m_lineColor, m_layer);
-    polygon->m_points = points;
+    polygon->m_points = std::move(points);
     skRect bounds;
     polygon->CalcBounds(bounds, nullptr);
     polygon->SetBounds(bounds);
@@ -175,22 +198,19 @@ void skWall::BuildOutline()
     const std::size_t n = m_points.size();
     if (n < 2)
         return;
-    std::vector<skPoint> left, right;
-    FacePoints(left, right);
-    std::vector<skPoint> body;
+    // The left faces from the first point to the last, then the right ones back.
+    std::vector<skPoint> faces;
+    OutlineFaces(m_startJoint, m_endJoint, faces);
     m_edgePoints.resize(n);
     if (!m_closed) {
-        body.assign(left.begin(), left.end());
-        body.insert(body.end(), right.rbegin(), right.rend());
         for (std::size_t k = 0; k < n; ++k)
             m_edgePoints[k] = {std::int32_t(k), std::int32_t(2 * n - 1 - k)};
-        m_outline[0] = MakePolygon(body);
+        m_outline[0] = MakePolygon(std::move(faces));
         return;
     }
-    body.assign(left.begin() + 1, left.end());
-    body.insert(body.end(), right.rbegin(), right.rend() - 1);
-    m_outline[0] = MakePolygon(body);
-    m_outline[1] = MakePolygon({left[0], left[1], right[1], right[0]});
+    // The body without the first segment (left[0] and right[0] left out), and that segment.
+    m_outline[0] = MakePolygon(std::vector<skPoint>(faces.begin() + 1, faces.end() - 1));
+    m_outline[1] = MakePolygon({faces[0], faces[1], faces[2 * n - 2], faces[2 * n - 1]});
     for (std::size_t k = 1; k + 1 < n; ++k)
         m_edgePoints[k] = {std::int32_t(k - 1), std::int32_t(2 * n - 2 - k)};
     m_edgePoints[0] = m_edgePoints[n - 1] = {std::int32_t(n - 2), std::int32_t(n - 1)};

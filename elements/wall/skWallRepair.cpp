@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -27,9 +28,21 @@ bool skWall::GetEndPoints(skPoint& start, skPoint& end) const
     return true;
 }
 
+namespace {
+
+// The wall as an skWall: every wall of a plan is one exactly, which a static
+// cast reaches without the search of a dynamic one.
+template <class Wall, class Repair>
+Wall* asWall(Repair& wall)
+{
+    return typeid(wall) == typeid(skWall) ? static_cast<Wall*>(&wall) : dynamic_cast<Wall*>(&wall);
+}
+
+} // namespace
+
 bool skWall::JoinEndsWith(IRepairWall& later)
 {
-    auto* other = dynamic_cast<skWall*>(&later);
+    auto* other = asWall<skWall>(later);
     return other && JoinAtEndPoints(*this, *other);
 }
 
@@ -50,7 +63,7 @@ void skWall::ClearOverlapMarks() { m_overlaps.clear(); }
 
 void skWall::OverlapTestWith(const IRepairWall& other)
 {
-    if (const auto* wall = dynamic_cast<const skWall*>(&other))
+    if (const auto* wall = asWall<const skWall>(other))
         JoinWithWall(*wall);
 }
 
@@ -81,11 +94,11 @@ const std::vector<std::int32_t>& skWall::GetPieceEdgeFlags(int piece) const
 
 skRect skWall::AddOutlineSegment(const skPoint& v, const skPoint& w, std::int32_t layer, std::int32_t group)
 {
-    auto line = std::make_unique<skPolyline>(layer, 0, kEdgeLineWidth, GetEdgeColor(), std::vector<skPoint>{v, w},
-                                             group);
+    auto line = std::make_unique<skPolyline>(layer, 0, kEdgeLineWidth, GetEdgeColor(), group);
+    line->m_points = {v, w};
+    line->RecomputeBounds();
     skRect bounds;
-    line->CalcBounds(bounds, nullptr);
-    line->SetBounds(bounds);
+    line->GetBoundsRect(bounds);
     m_children.push_back(std::move(line));
     return bounds;
 }
