@@ -211,6 +211,14 @@ GlRenderer::Plan GlRenderer::plan(const Camera& camera, const QMatrix4x4& viewPr
                 [&](std::size_t i) { return casterFront(instances[i], above); }, p.casters);
         }
     }
+    // The opaque faces the other way round (see drawScene).
+    for (const auto& [runs, backward] :
+         {std::pair(&p.receivers, &p.receiversBackward), std::pair(&p.opaque, &p.opaqueBackward)})
+        for (auto run = runs->rbegin(); run != runs->rend(); ++run) {
+            backward->push_back({run->batch, int(m_order.size()), run->count, run->front});
+            for (int k = run->count; k-- > 0;)
+                m_order.push_back(m_order[std::size_t(run->first + k)]);
+        }
     if (outlines)
         chooseOutlines(camera, viewProjection, p);
     uploadOrder();
@@ -271,7 +279,7 @@ void GlRenderer::drawRuns(const GlProgram& program, const std::vector<Run>& runs
     m_gl->glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing)
+void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing, Range range)
 {
     BoundState bound;
     std::optional<FacesLook> used;
@@ -303,7 +311,7 @@ void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool qu
             m_gl->glUniform2f(program->tileSize, batch.tileWidth, batch.tileHeight);
             m_gl->glUniform1i(program->textureFlags, batch.textureFlags);
         }
-        drawRun(run, Range::Triangles, bound);
+        drawRun(run, range, bound);
     }
     m_gl->glDisable(GL_CULL_FACE);
 }
@@ -319,6 +327,11 @@ void GlRenderer::drawRun(const Run& run, Range range, BoundState& bound)
         mode = GL_TRIANGLES;
         first = 0;
         count = mesh.triangles;
+        break;
+    case Range::TrianglesBackward:
+        mode = GL_TRIANGLES;
+        first = mesh.triangles + mesh.segments + mesh.silhouettes;
+        count = mesh.triangles / 3 * 3;
         break;
     case Range::Segments:
         count = mesh.segments;
@@ -440,6 +453,7 @@ void GlRenderer::draw(const RenderState& state, const Frame& frame)
     const QVector3D bg = rgbVector(state.background);
     m_gl->glViewport(-frame.x, -frame.y, frame.width, frame.height);
     m_gl->glClearColor(bg.x(), bg.y(), bg.z(), 1);
+    m_gl->glClearDepth(kClearDepth);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ready())
         return;
@@ -552,10 +566,20 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
         }
     };
     offsetFaces(true);
-    drawFaces(p.opaque, {}, state.quickDrawing);
-    // The floor after what stands on it, which hides part of it from the shading.
-    drawFaces(p.receivers, {.shadowed = shadowMask, .smoothShadow = shadowMask && state.samples > 1},
-              state.quickDrawing);
+    // The opaque faces the other way round: the floor, then what stands on it, each run's
+    // instances and each mesh's triangles last first, a face showing where it is no farther
+    // than what is there. Of faces equally near, the last drawn shows, which drawn in order
+    // with the nearer showing would be the first: the picture is the one drawn in order with
+    // the floor after what stands on it. (The frame's depth is cleared to just short of the
+    // farthest, so that what lies at the farthest does not show.) The floor goes first, handed
+    // on at once, so that a renderer that draws with the processor's other cores fills in its
+    // many pixels while this thread sets up the rest, rather than after.
+    m_gl->glDepthFunc(GL_LEQUAL);
+    drawFaces(p.receiversBackward, {.shadowed = shadowMask, .smoothShadow = shadowMask && state.samples > 1},
+              state.quickDrawing, Range::TrianglesBackward);
+    m_gl->glFlush();
+    drawFaces(p.opaqueBackward, {}, state.quickDrawing, Range::TrianglesBackward);
+    m_gl->glDepthFunc(GL_LESS);
     // Hands the faces on before the outline edges: a renderer that draws with the processor's
     // other cores fills them in while this thread sets up the many short lines.
     if (outlines)
@@ -587,10 +611,14 @@ void GlRenderer::drawOutlines(const std::vector<Run>& faces, const Camera& camer
     m_gl->glUniform2f(p.halfViewport, float(camera.viewportWidth()) / 2, float(camera.viewportHeight()) / 2);
     m_gl->glUniform1f(p.shortest, kShortestEdge);
     m_gl->glUniform4f(p.flatColor, 0, 0, 0, 1);
+    // Drawn last and all in one colour, the lines leave the depth as it is: where two meet, the
+    // second is the same black whether it is drawn or hidden.
+    m_gl->glDepthMask(GL_FALSE);
     m_drawCalls += m_placedEdges.draw();
     m_outlineEdges += m_placedEdges.chosenEdges();
     const QVector4D black(0, 0, 0, 1);
     drawLines(faces, Lines::Silhouettes, &black);
+    m_gl->glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform::engine3d

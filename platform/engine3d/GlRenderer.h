@@ -63,6 +63,9 @@ private:
     struct Plan {
         std::vector<Run> opaque, translucent, wire;  // per batch, what the view may show
         std::vector<Run> receivers;                   // the opaque floor's, which shadows fall on
+        // The opaque faces drawn the other way round (see drawScene): the floor's and then the
+        // others' runs in the opposite order, their instances last first.
+        std::vector<Run> receiversBackward, opaqueBackward;
         std::vector<Run> seeThrough;                  // translucent instances, farthest first
         std::vector<Run> casters;                     // what casts shadows on the floor
     };
@@ -79,7 +82,7 @@ private:
     };
     // How a frame darkens the floor.
     enum class ShadowWay { None, Stencil, Mask };
-    enum class Range { Triangles, Segments, Edges, Silhouettes };
+    enum class Range { Triangles, TrianglesBackward, Segments, Edges, Silhouettes };
     enum class Lines { Segments, SegmentsAndEdges, Silhouettes };
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
@@ -134,8 +137,8 @@ private:
     };
     void drawRuns(const GlProgram& program, const std::vector<Run>& runs, Range range);
     // Lit faces, each run with the program for its look: `look` with the mesh's colours and
-    // picture. Quick drawing leaves the pictures off.
-    void drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing);
+    // picture, the triangles of `range`. Quick drawing leaves the pictures off.
+    void drawFaces(const std::vector<Run>& runs, FacesLook look, bool quickDrawing, Range range = Range::Triangles);
     void drawRun(const Run& run, Range range, BoundState& bound);
     // Points the bound mesh's instance attributes at the records from `first` on.
     void pointInstances(int first);
@@ -148,6 +151,10 @@ private:
     void drawBackground(const QImage& picture, quint64 serial);
 
     static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
+    // The depth a frame is cleared to: the farthest a 24-bit depth holds but one, so that a face
+    // drawn where it is no farther shows only where one drawn where it is nearer than the
+    // farthest would (see drawScene).
+    static constexpr double kClearDepth = 16777214.0 / 16777215.0;
     static constexpr int kPictureUnit = 0;          // the texture unit of faces' pictures
     static constexpr int kShadowMaskUnit = 1;       // the texture unit of the shadows' mask
     // Edges over faces shorter than this many pixels are passed over: at most a pixel at a

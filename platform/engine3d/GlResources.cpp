@@ -107,6 +107,9 @@ const GpuMesh& GlResources::mesh(const MeshPtr& mesh)
     std::vector<std::uint32_t> indices = mesh->indices;
     for (const auto* range : {&mesh->lines, &mesh->edges.silhouette})
         indices.insert(indices.end(), range->begin(), range->end());
+    for (std::size_t t = mesh->indices.size() / 3; t-- > 0;)
+        indices.insert(indices.end(), mesh->indices.begin() + std::ptrdiff_t(3 * t),
+                       mesh->indices.begin() + std::ptrdiff_t(3 * t + 3));
     m_gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                        GL_STATIC_DRAW);
     pointAttributes(m_gl, GLsizei(sizeof(Vertex)),

@@ -25,7 +25,8 @@ struct GpuMesh {
     std::weak_ptr<const MeshData> source;
     GLuint vao = 0, vbo = 0, ebo = 0;
     // Ranges of the index buffer, one after the other: triangles, line segments, the smooth
-    // edges with their neighbours (four indices each).
+    // edges with their neighbours (four indices each), and the triangles again, last first
+    // (each with its corners in their order), for drawing them the other way round.
     GLsizei triangles = 0, segments = 0, silhouettes = 0;
     // The edges always shown, in buffers of their own: two vertices each (GlShaders.h),
     // longest first, so that a far instance draws the first few only. The vertices stay here

@@ -143,8 +143,19 @@ int PlacedEdges::draw()
         fillStreamBuffer(m_gl, m_buffer, m_capacity, m_chosen.data(), GLsizeiptr(m_chosen.size() * sizeof(Vec3f)));
         m_uploaded = true;
     }
-    m_gl->glDrawArrays(GL_LINES, 0, vertices);
-    return 1;
+    // Many edges are handed on in a few parts: a renderer that draws with the processor's other
+    // cores fills in the first while this thread sets up the next, and only the last is left
+    // to fill in once all are set up.
+    const GLsizei parts = vertices >= kEdgesHandedOnInParts * 2 ? kEdgesParts : 1;
+    const GLsizei part = (vertices / 2 + parts - 1) / parts * 2;
+    int calls = 0;
+    for (GLsizei first = 0; first < vertices; first += part) {
+        if (first)
+            m_gl->glFlush();
+        m_gl->glDrawArrays(GL_LINES, first, std::min(part, vertices - first));
+        ++calls;
+    }
+    return calls;
 }
 
 }  // namespace platform::engine3d

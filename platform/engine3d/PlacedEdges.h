@@ -50,7 +50,8 @@ public:
     // those whose drawn stand-in (`standIns`, the mesh's) lies less than `within` (the mesh's
     // units) from them.
     void choose(int instance, int edges, bool closed, const std::vector<EdgeStandIn>& standIns, float within);
-    // Draws the chosen edges as lines with the program in use; the calls it made.
+    // Draws the chosen edges as lines with the program in use, many in a few parts handed on
+    // one by one; the calls it made.
     int draw();
     int chosenEdges() const { return int(m_chosen.size() / 4); }
 
@@ -66,6 +67,10 @@ private:
         std::size_t first = 0;  // edge
     };
     void placeInstance(const Placed& placed, const GpuMesh& mesh);
+
+    // Edges of this many or more are drawn in a few parts.
+    static constexpr GLsizei kEdgesHandedOnInParts = 4096;
+    static constexpr GLsizei kEdgesParts = 4;
 
     QOpenGLFunctions_3_3_Core* m_gl;
     GLuint m_vao = 0, m_buffer = 0;

@@ -6,9 +6,71 @@
 
 namespace platform::engine3d {
 
+namespace {
+
+// Each pixel of the picture from the frame's pixel in the same column, counted from the other
+// end: the mean of its samples, summed in order as a blit resolves them, blue first.
+const char* const kResolveVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kResolveFragment = R"(
+uniform sampler2DMS uFrame;
+uniform int uHeight;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(int(gl_FragCoord.x), uHeight - 1 - int(gl_FragCoord.y));
+    vec4 sum = texelFetch(uFrame, p, 0);
+    for (int s = 1; s < SAMPLES; ++s)
+        sum += texelFetch(uFrame, p, s);
+    fragColor = (sum * (1.0 / float(SAMPLES))).bgra;
+}
+)";
+
+GLuint buildResolveProgram(QOpenGLFunctions_3_3_Core* gl, int samples)
+{
+    const QByteArray fragment =
+        "#version 330 core\n#define SAMPLES " + QByteArray::number(samples) + "\n" + kResolveFragment;
+    const auto compile = [gl](GLenum kind, const char* source) {
+        const GLuint shader = gl->glCreateShader(kind);
+        gl->glShaderSource(shader, 1, &source, nullptr);
+        gl->glCompileShader(shader);
+        GLint ok = 0;
+        gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        return ok ? shader : (gl->glDeleteShader(shader), 0u);
+    };
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kResolveVertex);
+    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, fragment.constData());
+    GLuint program = 0;
+    if (vertex && fragmentShader) {
+        program = gl->glCreateProgram();
+        gl->glAttachShader(program, vertex);
+        gl->glAttachShader(program, fragmentShader);
+        gl->glLinkProgram(program);
+        GLint ok = 0;
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            gl->glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    for (GLuint shader : {vertex, fragmentShader})
+        if (shader)
+            gl->glDeleteShader(shader);
+    return program;
+}
+
+}  // namespace
+
 RenderTarget::RenderTarget(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 {
     m_gl->glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    GLint textureSamples = 0;
+    m_gl->glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
+    m_maxSamples = std::min(m_maxSamples, int(textureSamples));
     GLint renderbuffer = 0, viewport[2] = {};
     m_gl->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     m_gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -17,14 +79,19 @@ RenderTarget::RenderTarget(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 
 RenderTarget::~RenderTarget()
 {
-    if (m_gl)
-        free();
+    if (!m_gl)
+        return;
+    free();
+    m_gl->glDeleteProgram(m_resolveProgram);
+    m_gl->glDeleteVertexArrays(1, &m_resolveVao);
 }
 
 void RenderTarget::abandon()
 {
     m_gl = nullptr;
     forget();
+    m_resolveProgram = m_resolveVao = 0;
+    m_resolveSamples = 0;
 }
 
 void RenderTarget::forget()
@@ -36,9 +103,11 @@ void RenderTarget::forget()
 void RenderTarget::free()
 {
     const GLuint framebuffers[] = {m_frame, m_resolved};
-    const GLuint renderbuffers[] = {m_color, m_depthStencil, m_resolvedColor};
+    const GLuint renderbuffers[] = {m_samples ? 0 : m_color, m_depthStencil, m_resolvedColor};
     m_gl->glDeleteFramebuffers(2, framebuffers);
     m_gl->glDeleteRenderbuffers(3, renderbuffers);
+    if (m_samples)
+        m_gl->glDeleteTextures(1, &m_color);
     forget();
 }
 
@@ -68,7 +137,17 @@ bool RenderTarget::bind(int width, int height, int samples)
     }
     m_gl->glGenFramebuffers(1, &m_frame);
     m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
-    storage(m_color, GL_RGBA8, GL_COLOR_ATTACHMENT0, samples);
+    // The samples are kept in a texture, where the shader that resolves for pictures reads them.
+    m_samples = samples;  // which of the two m_color is, should it be freed
+    if (samples) {
+        m_gl->glGenTextures(1, &m_color);
+        m_gl->glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_color);
+        m_gl->glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+        m_gl->glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        m_gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, m_color, 0);
+    } else {
+        storage(m_color, GL_RGBA8, GL_COLOR_ATTACHMENT0, 0);
+    }
     storage(m_depthStencil, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, samples);
     const bool ok = complete() && (!samples || [&] {
         m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
@@ -104,8 +183,55 @@ void RenderTarget::show(GLuint framebuffer)
     m_gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
+bool RenderTarget::resolveForPicture()
+{
+    if (m_resolveSamples != m_samples) {
+        m_gl->glDeleteProgram(m_resolveProgram);
+        m_resolveProgram = buildResolveProgram(m_gl, m_samples);
+        m_resolveSamples = m_samples;
+        m_resolveHeight = -1;
+        if (m_resolveProgram) {
+            m_gl->glUseProgram(m_resolveProgram);
+            m_gl->glUniform1i(m_gl->glGetUniformLocation(m_resolveProgram, "uFrame"), 0);
+        }
+        if (!m_resolveVao)
+            m_gl->glGenVertexArrays(1, &m_resolveVao);
+    }
+    if (!m_resolveProgram)
+        return false;
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
+    m_gl->glViewport(0, 0, m_width, m_height);
+    for (const GLenum off : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_CULL_FACE})
+        m_gl->glDisable(off);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_gl->glUseProgram(m_resolveProgram);
+    if (m_resolveHeight != m_height) {
+        m_gl->glUniform1i(m_gl->glGetUniformLocation(m_resolveProgram, "uHeight"), m_height);
+        m_resolveHeight = m_height;
+    }
+    m_gl->glActiveTexture(GL_TEXTURE0);
+    m_gl->glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_color);
+    m_gl->glBindVertexArray(m_resolveVao);
+    m_gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_gl->glBindVertexArray(0);
+    m_gl->glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    m_gl->glUseProgram(0);
+    return true;
+}
+
 void RenderTarget::read(QImage& picture, int x, int y, int width, int height)
 {
+    if (m_samples && resolveForPicture()) {
+        // The resolved rows, top row first, are the picture's from the tile's top row on.
+        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
+        m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, GLint(picture.bytesPerLine() / 4));
+        m_gl->glReadPixels(0, m_height - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                           picture.scanLine(picture.height() - y - height) + std::size_t(x) * 4);
+        m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        return;
+    }
     resolve();
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples ? m_resolved : m_frame);
     std::vector<uchar>& rows = m_readBack;

@@ -1,6 +1,9 @@
 // Where a frame is drawn before it reaches a window or a picture: a framebuffer with colour,
 // depth and stencil, multisampled when asked (edges come out smooth), which is resolved to one
-// sample a pixel when it is shown or read. Lives with the context that is current.
+// sample a pixel when it is shown or read. A multisampled frame read into a picture is resolved
+// by a shader that averages each pixel's samples as a blit would, turned upside down and in the
+// picture's byte order, so that the picture's rows read straight in. Lives with the context that
+// is current.
 #pragma once
 
 #include <QImage>
@@ -38,10 +41,18 @@ private:
     void free();
     void forget();
     void resolve();
+    // Resolves the frame into m_resolved as the picture's rows: top row first, blue first;
+    // false where the shader does not build.
+    bool resolveForPicture();
 
     QOpenGLFunctions_3_3_Core* m_gl;
-    GLuint m_frame = 0, m_color = 0, m_depthStencil = 0;
+    GLuint m_frame = 0, m_color = 0, m_depthStencil = 0;  // m_color: a texture when multisampled
     GLuint m_resolved = 0, m_resolvedColor = 0;  // multisampled frames only
+    // The shader that resolves for pictures, built for frames of m_resolveSamples samples (0
+    // where it does not build), and the frame height it was last given.
+    GLuint m_resolveProgram = 0, m_resolveVao = 0;
+    GLint m_resolveHeight = -1;
+    int m_resolveSamples = 0;
     int m_width = 0, m_height = 0, m_samples = 0;
     int m_maxSamples = 0, m_maxSide = 0;
     // The rows read back, kept for the next picture.

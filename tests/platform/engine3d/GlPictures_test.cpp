@@ -320,6 +320,39 @@ TEST_F(GlPicturesTest, EdgesAreSmoothedUnlessTheOptionTurnsItOff)
     EXPECT_EQ(greys(), 0);
 }
 
+TEST_F(GlPicturesTest, OfTwoFacesInOnePlaceTheFirstShowsOnTheFloorAsAboveIt)
+{
+    // The opaque faces are drawn the other way round, the floor first: the picture is still
+    // the one drawn in order, where of two faces equally near the first drawn shows.
+    shape(IEngine3D::Box, {0, 0, -25}, {2000, 2000, 50}, 0x0000FF);  // two floors, red first
+    shape(IEngine3D::Box, {0, 0, -25}, {2000, 2000, 50}, 0xFF0000);
+    shape(IEngine3D::Box, {500, 500, 300}, {400, 400, 600}, 0x00FF00);  // two posts, green first
+    shape(IEngine3D::Box, {500, 500, 300}, {400, 400, 600}, 0xFF0000);
+    topView(4000);
+    const QImage image = picture();
+    const QRgb floor = image.pixel(40, 88), post = image.pixel(80, 48);  // x, y -750 and 500
+    EXPECT_GT(qRed(floor), qBlue(floor) + 60);
+    EXPECT_GT(qGreen(post), qBlue(post) + 60);
+}
+
+TEST_F(GlPicturesTest, SmoothedPicturesOfOtherSizesComeUpright)
+{
+    // A red box upper left and a blue one lower right, in pictures of changing size and
+    // smoothing: each picture is resolved upright at its own size.
+    shape(IEngine3D::Box, {-500, 500, 0}, {600, 600, 100}, 0x0000FF);
+    shape(IEngine3D::Box, {500, -500, 0}, {600, 600, 100}, 0xFF0000);
+    topView(2000);
+    for (const auto& [size, samples] : {std::pair(128, 4), std::pair(64, 4), std::pair(100, 0), std::pair(100, 4)}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(engine.EngineSetOption(kOptionAntialias, samples), kOk);
+        QImage image;
+        ASSERT_EQ(engine.EngineRenderImage(size, size, image), kOk);
+        const QRgb upperLeft = image.pixel(size / 4, size / 4), lowerRight = image.pixel(3 * size / 4, 3 * size / 4);
+        EXPECT_GT(qRed(upperLeft), qBlue(upperLeft) + 60);
+        EXPECT_GT(qBlue(lowerRight), qRed(lowerRight) + 60);
+    }
+}
+
 TEST_F(GlPicturesTest, APictureLargerThanOneTileIsDrawnWholeAtItsSize)
 {
     // 3000 x 2500 pixels come in four tiles: the box, 1500 pixels square, is whole and even
