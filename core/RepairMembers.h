@@ -5,11 +5,10 @@
 #include "core/RepairInterfaces.h"
 #include "core/skPrimitive.h"
 #include "core/skPrimitiveList.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 namespace repair {
@@ -21,44 +20,13 @@ struct Member
     Interface* as;
 };
 
-// dynamic_cast<Target*> from skPrimitive*, made once per class of object: the
-// objects of one class (skPrimitive a single base of it) all reach the target at
-// the same distance from their skPrimitive part, so a loop over the walls of a
-// plan casts once and not once a wall (a cross cast walks the class tree and
-// compares the names of classes that several libraries hold).
-template <class Target>
-class KindCast
-{
-public:
-    Target* operator()(skPrimitive* object)
-    {
-        if (!object)
-            return nullptr;
-        const std::type_info& type = typeid(*object);
-        if (&type != m_type) {
-            Target* cast = dynamic_cast<Target*>(object);
-            m_type = &type;
-            m_none = !cast;
-            m_offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object) : 0;
-            return cast;
-        }
-        return m_none ? nullptr : reinterpret_cast<Target*>(reinterpret_cast<char*>(object) + m_offset);
-    }
-
-private:
-    const std::type_info* m_type = nullptr;
-    std::ptrdiff_t m_offset = 0;
-    bool m_none = true;
-};
-
 template <class Interface>
 std::vector<Member<Interface>> LiveMembers(const skPrimitiveList& list, std::uint32_t kindMask)
 {
     std::vector<Member<Interface>> out;
-    KindCast<Interface> cast;
     list.ForEach([&](skPrimitive* object) {
         if (object->GetKindMask() == kindMask && list.IsLive(object))
-            if (Interface* as = cast(object))
+            if (Interface* as = CachedCast<Interface>(object))
                 out.push_back({object, as});
     });
     return out;

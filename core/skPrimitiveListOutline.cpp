@@ -361,9 +361,8 @@ int polygonsUpTo2(const skPrimitiveList& list, const RepairIndex& index)
 std::vector<std::vector<skPoint>> doorOutlines(const std::vector<skPrimitive*>& found)
 {
     std::vector<std::vector<skPoint>> doors;
-    repair::KindCast<IRepairDoor> asDoor;
     for (skPrimitive* door : found)
-        if (IRepairDoor* as = asDoor(door))
+        if (IRepairDoor* as = CachedCast<IRepairDoor>(door))
             if (auto outline = as->GetMaskOutline(); outline.size() >= 2)
                 doors.push_back(std::move(outline));
     return doors;

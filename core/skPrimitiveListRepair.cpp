@@ -428,8 +428,6 @@ void skPrimitiveList::AttachDoorToAllWalls(skPrimitive* door)
 repair::LivePlan repair::FindLivePlan(const skPrimitiveList& list)
 {
     LivePlan plan;
-    KindCast<IRepairWall> asWall;
-    KindCast<IRepairPillar> asPillar;
     list.ForEach([&](skPrimitive* object) {
         const std::uint32_t kind = object->GetKindMask();
         if (kind != ModelKind::MaskWall && kind != ModelKind::MaskPillar && kind != ModelKind::MaskDoor)
@@ -439,9 +437,9 @@ repair::LivePlan repair::FindLivePlan(const skPrimitiveList& list)
         if (kind == ModelKind::MaskDoor)
             plan.doors.push_back(object);
         else if (kind == ModelKind::MaskWall) {
-            if (IRepairWall* as = asWall(object))
+            if (IRepairWall* as = CachedCast<IRepairWall>(object))
                 plan.walls.push_back({object, as});
-        } else if (IRepairPillar* as = asPillar(object))
+        } else if (IRepairPillar* as = CachedCast<IRepairPillar>(object))
             plan.pillars.push_back({object, as});
     });
     return plan;
@@ -571,7 +569,6 @@ int skPrimitiveList::RecalcDependents(skRect* rect)
     // The kinds among the live selected members, in one pass over the list
     // (the repair changes none of them).
     bool room = false, pillarOrDoor = false, partOrLayout = false, group = false;
-    repair::KindCast<skGroup> asGroup;
     ForEach([&](skPrimitive* o) {
         if (!o->IsSelected() || !IsLive(o))
             return;
@@ -579,7 +576,7 @@ int skPrimitiveList::RecalcDependents(skRect* rect)
         room = room || kind == ModelKind::MaskRoom;
         pillarOrDoor = pillarOrDoor || kind == ModelKind::MaskPillar || kind == ModelKind::MaskDoor;
         partOrLayout = partOrLayout || kind == ModelKind::MaskPart || kind == ModelKind::MaskLayout;
-        group = group || asGroup(o);
+        group = group || CachedCast<skGroup>(o);
     });
     int count = 0;
     if (rect && room && !wall && !pillarOrDoor) {

@@ -24,13 +24,24 @@ public:
         m_slots.resize(size);
     }
 
+    // Room for so many keys without growing.
+    void Reserve(std::size_t keys)
+    {
+        std::size_t size = m_slots.size();
+        while (size < 2 * keys)
+            size *= 2;
+        if (size != m_slots.size())
+            Rehash(size);
+    }
+    std::size_t Size() const { return m_count; }
+
     // The key's value, a new (value-initialised) one when the key is not there yet.
     Value& operator[](const Key& key) { return Add(key).first; }
     // The key's value and whether it came now.
     std::pair<Value&, bool> Add(const Key& key)
     {
         if (2 * (m_count + 1) > m_slots.size())
-            Grow();
+            Rehash(2 * m_slots.size());
         Slot& slot = m_slots[Place(key)];
         const bool added = !slot.used;
         if (added) {
@@ -69,9 +80,9 @@ private:
         return i;
     }
 
-    void Grow()
+    void Rehash(std::size_t size)
     {
-        std::vector<Slot> old(2 * m_slots.size());
+        std::vector<Slot> old(size);
         old.swap(m_slots);
         for (Slot& slot : old)
             if (slot.used)

@@ -48,51 +48,10 @@ double RectGrid::CellCount(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return (double(x2) - double(x1) + 1) * (double(y2) - double(y1) + 1);
 }
 
-std::size_t RectGrid::SlotOf(std::int64_t cx, std::int64_t cy) const
-{
-    std::uint64_t h = std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 29;
-    return std::size_t(h) & (m_slots.size() - 1);
-}
-
-void RectGrid::Rehash(std::size_t size)
-{
-    std::vector<Slot> old(size);
-    old.swap(m_slots);
-    for (const Slot& slot : old)
-        if (slot.head >= 0) {
-            std::size_t i = SlotOf(slot.cx, slot.cy);
-            while (m_slots[i].head >= 0)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = slot;
-        }
-}
-
-RectGrid::Slot& RectGrid::Take(std::int64_t cx, std::int64_t cy)
-{
-    if (2 * (m_occupied + 1) > m_slots.size())
-        Rehash(std::max<std::size_t>(64, 2 * m_slots.size()));
-    std::size_t i = SlotOf(cx, cy);
-    while (m_slots[i].head >= 0 && (m_slots[i].cx != cx || m_slots[i].cy != cy))
-        i = (i + 1) & (m_slots.size() - 1);
-    Slot& slot = m_slots[i];
-    if (slot.head < 0) {
-        slot.cx = cx;
-        slot.cy = cy;
-        ++m_occupied;
-    }
-    return slot;
-}
-
 std::int32_t RectGrid::HeadOf(std::int64_t cx, std::int64_t cy) const
 {
-    if (m_slots.empty())
-        return -1;
-    for (std::size_t i = SlotOf(cx, cy);; i = (i + 1) & (m_slots.size() - 1)) {
-        const Slot& slot = m_slots[i];
-        if (slot.head < 0 || (slot.cx == cx && slot.cy == cy))
-            return slot.head;
-    }
+    const Head* head = m_cells.Find({cx, cy});
+    return head ? head->entry : -1;
 }
 
 void RectGrid::Reserve(std::size_t items)
@@ -100,12 +59,8 @@ void RectGrid::Reserve(std::size_t items)
     m_rects.reserve(items);
     m_seen.reserve(items);
     m_entries.reserve(items);
-    // A cell or so for each item, at most half full.
-    if (std::size_t size = std::max<std::size_t>(64, m_slots.size()); size < 4 * items) {
-        while (size < 4 * items)
-            size *= 2;
-        Rehash(size);
-    }
+    // A cell or so for each item.
+    m_cells.Reserve(2 * items);
 }
 
 int RectGrid::Add(const skRect& rect)
@@ -124,9 +79,9 @@ int RectGrid::Add(const skRect& rect)
     }
     for (std::int64_t cx = x1; cx <= x2; ++cx)
         for (std::int64_t cy = y1; cy <= y2; ++cy) {
-            Slot& slot = Take(cx, cy);
-            m_entries.push_back({item, slot.head});
-            slot.head = std::int32_t(m_entries.size() - 1);
+            Head& cell = m_cells[{cx, cy}];
+            m_entries.push_back({item, cell.entry});
+            cell.entry = std::int32_t(m_entries.size() - 1);
         }
     return item;
 }
@@ -177,7 +132,7 @@ void RectGrid::Query(const skRect& rect, std::vector<int>& out) const
     for (int item : m_big)
         take(item);
     const std::int64_t x1 = Cell(q.x1), x2 = Cell(q.x2), y1 = Cell(q.y1), y2 = Cell(q.y2);
-    if (CellCount(x1, y1, x2, y2) > double(m_occupied) * 4 + 16) {
+    if (CellCount(x1, y1, x2, y2) > double(m_cells.Size()) * 4 + 16) {
         // A query wider than the occupied cells: walk the items instead.
         for (int item = 0; item < int(m_rects.size()); ++item)
             if (IsPlanRect(m_rects[std::size_t(item)]))

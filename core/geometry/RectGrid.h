@@ -9,6 +9,7 @@
 // a query into a caller's vector allocates nothing at all.
 #pragma once
 
+#include "core/geometry/KeyTable.h"
 #include "core/geometry/skRect.h"
 
 #include <cstdint>
@@ -51,11 +52,10 @@ private:
     // Items of a rectangle spanning more cells than this go to the big list.
     static constexpr double kMaxCellsPerItem = 4096;
 
-    // An occupied cell: its coordinates and the first of its entries (-1: the slot is free).
-    struct Slot
+    // An occupied cell's latest entry.
+    struct Head
     {
-        std::int64_t cx = 0, cy = 0;
-        std::int32_t head = -1;
+        std::int32_t entry = -1;
     };
     // One item in one cell, and the cell's entry added before it (-1: none).
     struct Entry
@@ -63,20 +63,13 @@ private:
         std::int32_t item;
         std::int32_t next;
     };
-    std::size_t SlotOf(std::int64_t cx, std::int64_t cy) const;
-    // The table made again in so many slots (a power of two).
-    void Rehash(std::size_t size);
-    // The cell's slot, taken when free (the table grows as it fills).
-    Slot& Take(std::int64_t cx, std::int64_t cy);
-    // The cell's first entry, -1 for an empty cell.
+    // The cell's latest entry, -1 for an empty cell.
     std::int32_t HeadOf(std::int64_t cx, std::int64_t cy) const;
 
     double m_cell;
     double m_inverse; // 1 / m_cell
     std::vector<skRect> m_rects;
-    // Open addressing, linear probing; a power of two in size, at most half full.
-    std::vector<Slot> m_slots;
-    std::size_t m_occupied = 0;
+    KeyTable<Head> m_cells;
     std::vector<Entry> m_entries;
     std::vector<int> m_big;
     mutable std::vector<std::uint32_t> m_seen;

@@ -3,10 +3,10 @@
 #include "elements/wall/skWall.h"
 
 #include "elements/wall/IWallDoor.h"
+#include "platform/classlib/CachedCast.h"
 
 #include <cmath>
 #include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -28,21 +28,9 @@ bool skWall::GetEndPoints(skPoint& start, skPoint& end) const
     return true;
 }
 
-namespace {
-
-// The wall as an skWall: every wall of a plan is one exactly, which a static
-// cast reaches without the search of a dynamic one.
-template <class Wall, class Repair>
-Wall* asWall(Repair& wall)
-{
-    return typeid(wall) == typeid(skWall) ? static_cast<Wall*>(&wall) : dynamic_cast<Wall*>(&wall);
-}
-
-} // namespace
-
 bool skWall::JoinEndsWith(IRepairWall& later)
 {
-    auto* other = asWall<skWall>(later);
+    auto* other = CachedCast<skWall>(&later);
     return other && JoinAtEndPoints(*this, *other);
 }
 
@@ -63,7 +51,7 @@ void skWall::ClearOverlapMarks() { m_overlaps.clear(); }
 
 void skWall::OverlapTestWith(const IRepairWall& other)
 {
-    if (const auto* wall = asWall<const skWall>(other))
+    if (const auto* wall = CachedCast<const skWall>(&other))
         JoinWithWall(*wall);
 }
 
