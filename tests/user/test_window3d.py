@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The 3D window opened from the View menu shows the layout and turns with a drag; its 表示 menu
+"""The 3D window opened from the View menu, its wait window shown while it starts and gone once it
+has drawn, shows the layout and turns with a drag; its 表示 menu
 shows the display switches checked as they are, whether switched from the menu or by their keys,
 and switching the ceilings off there takes the plan off the ceiling layer; while a walk-through
 runs its ファイル menu says why its commands are greyed; a walk-through stands at
@@ -12,9 +13,11 @@ running and reaches the saved layout."""
 
 import os
 import struct
+import threading
 
 import screens
 import usersession
+import xclient
 from usersession import UserCase, main, wait_until
 
 
@@ -39,7 +42,18 @@ class Window3D(UserCase):
     def test_the_3d_window_shows_the_room_and_turns_with_a_drag(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
+            # The wait window shows while the 3D window starts (frameless, so noted by its map) and
+            # is gone once the 3D window has drawn.
+            mapped, ready, watching = [], threading.Event(), [True]
+            threading.Thread(target=xclient.watch_maps, daemon=True,
+                             args=(s.display, mapped, lambda: watching[0], True, ready)).start()
+            self.assertTrue(ready.wait(30), "the watch of the mapped windows did not start")
             frame, view, shown = self.open_3d(s, main_window)
+            watching[0] = False
+            waits = [wid for wid, _ in mapped if wid != frame.id]
+            self.assertTrue(waits, "no wait window showed while the 3D window started")
+            self.assertTrue(all(s.window_info(wid) is None for wid in waits),
+                            "the wait window stayed after the 3D window drew")
             middle = view.centre()
             s.drag(middle, (middle[0] + view.width // 6, middle[1]))
             s.wait_picture("a drag in the 3D window did not turn the view", "3d-window-turned",

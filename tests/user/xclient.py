@@ -239,16 +239,20 @@ def _framed(d, wid):
     return len(values) < 3 or not values[0] & 2 or values[2] != 0
 
 
-def watch_maps(display, seen, running):
+def watch_maps(display, seen, running, frameless=False, ready=None):
     """Notes the title of every top-level window mapped (a window the program shows, however
     briefly) while running() holds: seen gets (id, title) of each one with a title bar (not a menu,
-    list or tip, which the program places itself, nor a frameless window). Runs in a thread of its
-    own."""
+    list or tip, which the program places itself, nor, unless frameless, a frameless window such as
+    a wait window). Runs in a thread of its own; sets the event ready, when given, once the server
+    reports every map to it."""
     with _Display(display) as d:
         _x11.XSelectInput(d.handle, _x11.XDefaultRootWindow(d.handle), _SUBSTRUCTURE_NOTIFY_MASK)
+        _x11.XSync(d.handle, 0)
+        if ready:
+            ready.set()
         for event in _events(d, _MAP_NOTIFY, running):
             mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_MapEvent)).contents
-            if not mapped.override_redirect and _framed(d, mapped.window):
+            if not mapped.override_redirect and (frameless or _framed(d, mapped.window)):
                 seen.append((mapped.window, _title(d, mapped.window)))
 
 
