@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -205,6 +206,28 @@ void PainterDC::Prepare(bool stroke, const Brush* fill)
     PrepareTarget();
 }
 
+// A thin solid line along an axis between whole pixels sets the pixels from its start up to its end,
+// whichever way it runs, as Qt's cosmetic line with flat caps does; filled as a rectangle it costs a
+// row copy instead of a span a pixel (the grid's long lines, a wall's sides). False where the line
+// is left to Qt: slanted, dashed, wide, blended, less than a pixel long or off the pixel grid.
+bool PainterDC::FillAxisLine(const QPointF& from, const QPointF& to)
+{
+    if (from == to || (from.x() != to.x() && from.y() != to.y()) || State().rop2 != R2_COPYPEN)
+        return false;
+    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 1e9; };
+    if (!whole(from.x()) || !whole(from.y()) || !whole(to.x()) || !whole(to.y()))
+        return false;
+    const QPen& pen = CurrentPen();
+    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.color().alpha() != 255 ||
+        m_painter->transform().type() != QTransform::TxNone)
+        return false;
+    const int x = int(std::min(from.x(), to.x())), y = int(std::min(from.y(), to.y()));
+    const int length = int(std::fabs(to.x() - from.x()) + std::fabs(to.y() - from.y()));
+    PrepareTarget();
+    m_painter->fillRect(from.y() == to.y() ? QRect(x, y, length, 1) : QRect(x, y, 1, length), pen.color());
+    return true;
+}
+
 // The raster operation and the clip, which every call paints through.
 void PainterDC::PrepareTarget()
 {
@@ -241,10 +264,14 @@ void PainterDC::Render(const DrawCall& call)
     switch (call.op) {
     case Op::MoveTo:
         break;
-    case Op::LineTo:
+    case Op::LineTo: {
+        const QPointF from = ToDevice(call.points[0]), to = ToDevice(call.points[1]);
+        if (FillAxisLine(from, to))
+            break;
         Prepare(true, nullptr);
-        m_painter->drawLine(ToDevice(call.points[0]), ToDevice(call.points[1]));
+        m_painter->drawLine(from, to);
         break;
+    }
     case Op::Polyline:
     case Op::Polygon: {
         QVarLengthArray<QPointF, 64> polygon;

@@ -40,6 +40,7 @@ private:
     void Prepare(bool stroke, const Brush* fill);
     void PrepareTarget();
     void FillDeviceRect(const QRectF& rect, const Brush& brush);
+    bool FillAxisLine(const QPointF& from, const QPointF& to);
     const QPen& CurrentPen();
     QPen MakePen() const;
     QBrush MakeBrush(const Brush& brush) const;

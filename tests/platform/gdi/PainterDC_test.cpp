@@ -481,3 +481,57 @@ TEST(PainterDC, RectanglesFilledInOneGoMatchThemFilledOneByOne)
         EXPECT_TRUE(InkBounds(one).isValid());
     }
 }
+
+TEST(PainterDC, ThinLinesAlongAnAxisSetTheSamePixelsAsQtsOwnLines)
+{
+    // Each way along both axes, a pixel long, past the picture's edges, clipped, and through the
+    // plan's y-up mapping; a slanted line beside them, which Qt draws itself.
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    const std::vector<Line> lines = {{5, 5, 30, 5},   {30, 8, 5, 8},     {7, 2, 7, 40},  {9, 40, 9, 2},
+                                     {12, 12, 13, 12}, {14, 12, 14, 13}, {-20, 20, 90, 20}, {20, -20, 20, 90},
+                                     {3, 3, 25, 17}};
+    const auto mapped = [](DeviceContext& dc) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetViewportOrg(4, 44);
+        dc.SetViewportExt(1, -1);
+        dc.SetWindowExt(1, 1);
+    };
+    for (const bool map : {false, true}) {
+        for (const bool clip : {false, true}) {
+            const auto setUp = [&](DeviceContext& dc) {
+                if (map)
+                    mapped(dc);
+                if (clip)
+                    dc.IntersectClipRect(6, 4, 28, 36);
+            };
+            const QImage ours = Paint(48, 48, [&](DeviceContext& dc) {
+                setUp(dc);
+                dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
+                for (const Line& l : lines) {
+                    dc.MoveTo(l.x1, l.y1);
+                    dc.LineTo(l.x2, l.y2);
+                }
+            });
+            // The same lines drawn by Qt with the pen the context makes of a thin solid pen.
+            QImage qts(48, 48, QImage::Format_RGB32);
+            qts.fill(Qt::white);
+            {
+                QPainter painter(&qts);
+                QPen pen{QColor(255, 0, 0)};
+                pen.setCosmetic(true);
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                if (clip)
+                    painter.setClipRect(map ? QRect(10, 44 - 36, 22, 32) : QRect(6, 4, 22, 32));
+                const QPointF origin = map ? QPointF(4, 44) : QPointF(0, 0);
+                const double flip = map ? -1 : 1;
+                for (const Line& l : lines)
+                    painter.drawLine(origin + QPointF(l.x1, flip * l.y1), origin + QPointF(l.x2, flip * l.y2));
+            }
+            EXPECT_EQ(ours, qts) << "mapped " << map << ", clipped " << clip;
+            EXPECT_TRUE(InkBounds(ours).isValid());
+        }
+    }
+}
