@@ -74,6 +74,12 @@ double ParametricAngle(double seen, double rx, double ry)
     return std::atan2(rx * std::sin(r), ry * std::cos(r)) * kDegreesPerRadian;
 }
 
+// Whether a device point stands on a pixel's corner (and within what a pixel index holds).
+bool WholePixel(const QPointF& p)
+{
+    return p.x() == std::trunc(p.x()) && p.y() == std::trunc(p.y()) && std::fabs(p.x()) < 1e9 && std::fabs(p.y()) < 1e9;
+}
+
 } // namespace
 
 PainterDC::PainterDC(QPaintDevice* device)
@@ -206,25 +212,76 @@ void PainterDC::Prepare(bool stroke, const Brush* fill)
     PrepareTarget();
 }
 
+// Whether the pen is thin and solid and the target takes its pixels as they are, so that what Qt's
+// cosmetic pen sets between whole pixels may be filled as rectangles of the pen's colour.
+bool PainterDC::FillsLikeThinPen()
+{
+    if (State().rop2 != R2_COPYPEN || m_painter->transform().type() != QTransform::TxNone)
+        return false;
+    const QPen& pen = CurrentPen();
+    return pen.style() == Qt::SolidLine && pen.isCosmetic() && pen.color().alpha() == 255;
+}
+
 // A thin solid line along an axis between whole pixels sets the pixels from its start up to its end,
 // whichever way it runs, as Qt's cosmetic line with flat caps does; filled as a rectangle it costs a
 // row copy instead of a span a pixel (the grid's long lines, a wall's sides). False where the line
 // is left to Qt: slanted, dashed, wide, blended, less than a pixel long or off the pixel grid.
 bool PainterDC::FillAxisLine(const QPointF& from, const QPointF& to)
 {
-    if (from == to || (from.x() != to.x() && from.y() != to.y()) || State().rop2 != R2_COPYPEN)
-        return false;
-    const auto whole = [](double v) { return v == std::trunc(v) && std::fabs(v) < 1e9; };
-    if (!whole(from.x()) || !whole(from.y()) || !whole(to.x()) || !whole(to.y()))
-        return false;
-    const QPen& pen = CurrentPen();
-    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() || pen.color().alpha() != 255 ||
-        m_painter->transform().type() != QTransform::TxNone)
+    if (from == to || (from.x() != to.x() && from.y() != to.y()) || !WholePixel(from) || !WholePixel(to) ||
+        !FillsLikeThinPen())
         return false;
     const int x = int(std::min(from.x(), to.x())), y = int(std::min(from.y(), to.y()));
     const int length = int(std::fabs(to.x() - from.x()) + std::fabs(to.y() - from.y()));
     PrepareTarget();
-    m_painter->fillRect(from.y() == to.y() ? QRect(x, y, length, 1) : QRect(x, y, 1, length), pen.color());
+    m_painter->fillRect(from.y() == to.y() ? QRect(x, y, length, 1) : QRect(x, y, 1, length), m_madePen.color());
+    return true;
+}
+
+// A rectangle along the axes between whole pixels (a placed part's outline), outlined with a thin
+// solid pen and filled solid or not at all: Qt's outline sets the pixels of the rectangle's border,
+// both far sides included, and its fill the pixels inside; filled as four sides and an inside it
+// costs a few row copies instead of a stroke and a polygon fill. False where the polygon is left to Qt.
+bool PainterDC::FillAxisRectangle(const QPointF* points, int count, const Brush& brush)
+{
+    if (count == 5 && points[4] == points[0])
+        count = 4;
+    if (count != 4 || (brush.style != BS_SOLID && brush.style != BS_NULL))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[(i + 1) % 4];
+        // Sides across and along in turn, whichever comes first.
+        const bool across = (i % 2 == 0) == (points[0].y() == points[1].y());
+        if (!WholePixel(a) || (across ? a.y() != b.y() || a.x() == b.x() : a.x() != b.x() || a.y() == b.y()))
+            return false;
+    }
+    if (!FillsLikeThinPen())
+        return false;
+    const int left = int(std::min(points[0].x(), points[2].x())), right = int(std::max(points[0].x(), points[2].x()));
+    const int top = int(std::min(points[0].y(), points[2].y())), bottom = int(std::max(points[0].y(), points[2].y()));
+    // Qt's outline cut at the picture's edge may leave out a corner: only a rectangle wholly on
+    // the picture, and in the band and the clip, is filled here.
+    QRect open(0, 0, m_painter->device()->width(), m_painter->device()->height());
+    if (!m_band.isNull())
+        open &= m_band;
+    if (State().clipped) {
+        const Rect clip = State().clip.Bounds();
+        open &= QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    }
+    if (!open.contains(QRect(QPoint(left, top), QPoint(right, bottom))))
+        return false;
+    PrepareTarget();
+    if (brush.style == BS_SOLID && right - left > 1 && bottom - top > 1)
+        m_painter->fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1)), ToQColor(brush.color));
+    const QColor pen = m_madePen.color();
+    const int width = right - left + 1;
+    m_painter->fillRect(QRect(left, top, width, 1), pen);
+    m_painter->fillRect(QRect(left, bottom, width, 1), pen);
+    if (bottom - top > 1) {
+        m_painter->fillRect(QRect(left, top + 1, 1, bottom - top - 1), pen);
+        m_painter->fillRect(QRect(right, top + 1, 1, bottom - top - 1), pen);
+    }
     return true;
 }
 
@@ -278,6 +335,8 @@ void PainterDC::Render(const DrawCall& call)
         polygon.reserve(call.count);
         for (int i = 0; i < call.count; ++i)
             polygon.append(ToDevice(call.points[i]));
+        if (call.op == Op::Polygon && FillAxisRectangle(polygon.constData(), int(polygon.size()), s.brush))
+            break;
         if (call.op == Op::Polyline) {
             Prepare(true, nullptr);
             m_painter->drawPolyline(polygon.constData(), int(polygon.size()));

@@ -40,7 +40,9 @@ private:
     void Prepare(bool stroke, const Brush* fill);
     void PrepareTarget();
     void FillDeviceRect(const QRectF& rect, const Brush& brush);
+    bool FillsLikeThinPen();
     bool FillAxisLine(const QPointF& from, const QPointF& to);
+    bool FillAxisRectangle(const QPointF* points, int count, const Brush& brush);
     const QPen& CurrentPen();
     QPen MakePen() const;
     QBrush MakeBrush(const Brush& brush) const;

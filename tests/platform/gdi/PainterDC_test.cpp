@@ -482,56 +482,94 @@ TEST(PainterDC, RectanglesFilledInOneGoMatchThemFilledOneByOne)
     }
 }
 
-TEST(PainterDC, ThinLinesAlongAnAxisSetTheSamePixelsAsQtsOwnLines)
+// Draws with the context and with Qt itself (a thin solid pen made as the context makes it), as
+// they are and through the plan's y-up mapping, with and without a clip, and expects the same pixels.
+void ExpectSameAsQt(const std::function<void(DeviceContext&)>& ours,
+                    const std::function<void(QPainter&, const std::function<QPointF(int, int)>&)>& qts)
 {
-    // Each way along both axes, a pixel long, past the picture's edges, clipped, and through the
-    // plan's y-up mapping; a slanted line beside them, which Qt draws itself.
-    struct Line {
-        int x1, y1, x2, y2;
-    };
-    const std::vector<Line> lines = {{5, 5, 30, 5},   {30, 8, 5, 8},     {7, 2, 7, 40},  {9, 40, 9, 2},
-                                     {12, 12, 13, 12}, {14, 12, 14, 13}, {-20, 20, 90, 20}, {20, -20, 20, 90},
-                                     {3, 3, 25, 17}};
-    const auto mapped = [](DeviceContext& dc) {
-        dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetViewportOrg(4, 44);
-        dc.SetViewportExt(1, -1);
-        dc.SetWindowExt(1, 1);
-    };
     for (const bool map : {false, true}) {
         for (const bool clip : {false, true}) {
-            const auto setUp = [&](DeviceContext& dc) {
-                if (map)
-                    mapped(dc);
+            const QImage byContext = Paint(48, 48, [&](DeviceContext& dc) {
+                if (map) {
+                    dc.SetMapMode(MM_ANISOTROPIC);
+                    dc.SetViewportOrg(4, 44);
+                    dc.SetViewportExt(1, -1);
+                    dc.SetWindowExt(1, 1);
+                }
                 if (clip)
                     dc.IntersectClipRect(6, 4, 28, 36);
-            };
-            const QImage ours = Paint(48, 48, [&](DeviceContext& dc) {
-                setUp(dc);
-                dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
-                for (const Line& l : lines) {
-                    dc.MoveTo(l.x1, l.y1);
-                    dc.LineTo(l.x2, l.y2);
-                }
+                ours(dc);
             });
-            // The same lines drawn by Qt with the pen the context makes of a thin solid pen.
-            QImage qts(48, 48, QImage::Format_RGB32);
-            qts.fill(Qt::white);
+            QImage byQt(48, 48, QImage::Format_RGB32);
+            byQt.fill(Qt::white);
             {
-                QPainter painter(&qts);
+                QPainter painter(&byQt);
                 QPen pen{QColor(255, 0, 0)};
                 pen.setCosmetic(true);
                 pen.setCapStyle(Qt::FlatCap);
+                pen.setJoinStyle(Qt::RoundJoin);
                 painter.setPen(pen);
                 if (clip)
                     painter.setClipRect(map ? QRect(10, 44 - 36, 22, 32) : QRect(6, 4, 22, 32));
-                const QPointF origin = map ? QPointF(4, 44) : QPointF(0, 0);
-                const double flip = map ? -1 : 1;
-                for (const Line& l : lines)
-                    painter.drawLine(origin + QPointF(l.x1, flip * l.y1), origin + QPointF(l.x2, flip * l.y2));
+                qts(painter, [&](int x, int y) { return map ? QPointF(4 + x, 44 - y) : QPointF(x, y); });
             }
-            EXPECT_EQ(ours, qts) << "mapped " << map << ", clipped " << clip;
-            EXPECT_TRUE(InkBounds(ours).isValid());
+            EXPECT_EQ(byContext, byQt) << "mapped " << map << ", clipped " << clip;
+            EXPECT_TRUE(InkBounds(byContext).isValid());
         }
+    }
+}
+
+TEST(PainterDC, ThinLinesAlongAnAxisSetTheSamePixelsAsQtsOwnLines)
+{
+    // Each way along both axes, a pixel long, past the picture's edges; a slanted line beside them,
+    // which Qt draws itself.
+    const std::vector<Rect> lines = {{5, 5, 30, 5},   {30, 8, 5, 8},     {7, 2, 7, 40},     {9, 40, 9, 2},
+                                     {12, 12, 13, 12}, {14, 12, 14, 13}, {-20, 20, 90, 20}, {20, -20, 20, 90},
+                                     {3, 3, 25, 17}};
+    ExpectSameAsQt(
+        [&](DeviceContext& dc) {
+            dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
+            for (const Rect& l : lines) {
+                dc.MoveTo(l.left, l.top);
+                dc.LineTo(l.right, l.bottom);
+            }
+        },
+        [&](QPainter& painter, const auto& at) {
+            for (const Rect& l : lines)
+                painter.drawLine(at(l.left, l.top), at(l.right, l.bottom));
+        });
+}
+
+TEST(PainterDC, RectanglesAlongTheAxesSetTheSamePixelsAsQtsOwnPolygons)
+{
+    // Corners each way round, closed or not, one and two pixels across, past the picture's edges,
+    // filled or hollow; a turned square beside them, which Qt draws itself.
+    const std::vector<std::vector<Point>> polygons = {
+        {{5, 5}, {20, 5}, {20, 12}, {5, 12}},
+        {{22, 30}, {22, 14}, {40, 14}, {40, 30}, {22, 30}},
+        {{10, 20}, {11, 20}, {11, 21}, {10, 21}},
+        {{13, 20}, {13, 22}, {15, 22}, {15, 20}},
+        {{-10, 40}, {60, 40}, {60, 44}, {-10, 44}},
+        {{8, -6}, {8, 3}, {17, 3}, {17, -6}},
+        {{26, 45}, {34, 45}, {34, 52}, {26, 52}},
+        {{2, 33}, {9, 33}, {9, 38}, {2, 38}},
+        {{30, 2}, {36, 8}, {30, 14}, {24, 8}}};
+    for (const Brush& brush : {Brush::Solid(kBlue), Brush::Null()}) {
+        ExpectSameAsQt(
+            [&](DeviceContext& dc) {
+                dc.SelectPen(Pen::Create(PS_SOLID, 0, kRed));
+                dc.SelectBrush(brush);
+                for (const std::vector<Point>& polygon : polygons)
+                    dc.Polygon(polygon.data(), int(polygon.size()));
+            },
+            [&](QPainter& painter, const auto& at) {
+                painter.setBrush(brush.style == BS_SOLID ? QBrush(QColor(0, 0, 255)) : QBrush(Qt::NoBrush));
+                for (const std::vector<Point>& polygon : polygons) {
+                    QPolygonF device;
+                    for (const Point& p : polygon)
+                        device.append(at(p.x, p.y));
+                    painter.drawPolygon(device, Qt::OddEvenFill);
+                }
+            });
     }
 }
