@@ -126,11 +126,6 @@ HRESULT Storage::Adopt(QStringView name, const Storage& detached)
     return StgOk;
 }
 
-bool Storage::IsEmpty() const
-{
-    return Succeeded(m_file->waitFor(*m_node)) && m_node->children.empty();
-}
-
 HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)
 {
     return createElement<Storage, StorageNode>(name, mode, out);

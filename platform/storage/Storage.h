@@ -70,8 +70,6 @@ public:
     // Puts a storage made by CreateDetachedStorage into this one under the name: StgOk, or
     // StgFileAlreadyExists (nothing changed) when an element has the name.
     HRESULT Adopt(QStringView name, const Storage& detached);
-    // Whether the storage holds no element.
-    bool IsEmpty() const;
 
 private:
     HRESULT checkUsable(QStringView name, Mode mode) const;
