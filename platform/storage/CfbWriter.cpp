@@ -14,9 +14,8 @@
 
 #include <QtEndian>
 
-#include <sched.h>
-
 #include "platform/storage/CfbFormat.h"
+#include "platform/threads/Workers.h"
 
 namespace platform::storage {
 
@@ -275,16 +274,6 @@ private:
     std::uint64_t m_count = 0;
 };
 
-// The cores this process may run on: fewer than the machine's when it is pinned.
-unsigned usableCores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return unsigned(CPU_COUNT(&cores));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Where the directory's pieces begin: the directory is made a piece of PieceEntries elements at a
 // time (on a few threads when it is large), each piece from what the plan says of its start.
 constexpr std::uint64_t PieceEntries = 2048;
@@ -386,7 +375,7 @@ bool writeDirectory(const Listing& listing, const DirectoryPlan& plan, SectorOut
         }
         return true;
     };
-    const unsigned cores = usableCores();
+    const unsigned cores = platform::threads::UsableCores();
     const unsigned makers = pieces < PiecesForThreads || cores < 2 ? 0 : std::min(3u, cores - 1);
     if (makers == 0)
         return makeAllHere();
