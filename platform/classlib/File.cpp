@@ -307,7 +307,18 @@ qint64 CFile::Read(void* buffer, qint64 count)
 {
     if (count < 0)
         throw CInvalidArgException();
-    drainWriting();
+    if (m_behind) {
+        drainWriting();
+        // At the descriptor's own place, where the writing behind and Seek leave it: the QFile
+        // knows nothing of either.
+        ssize_t got;
+        do
+            got = ::read(m_file->handle(), buffer, std::size_t(count));
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            ThrowFileError(CFileException::hardIO);
+        return qint64(got);
+    }
     const qint64 got = file().read(static_cast<char*>(buffer), count);
     if (got < 0)
         ThrowFileError(CFileException::hardIO);
