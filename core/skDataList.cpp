@@ -105,6 +105,9 @@ constexpr unsigned kMaxReaders = 4;
 // About what reading or writing an entry takes of the heap (a part, the largest of the common
 // objects, takes a kilobyte and its texts).
 constexpr std::size_t kHeapPerEntry = 2048;
+// An image of this version holds one walk-through track: the first track written notes it in the
+// cursor, and the others write nothing. Writers on several threads would each write their first.
+constexpr int kOneTrackImageVersion = 25;
 
 struct ReadEntries
 {
@@ -159,9 +162,12 @@ ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32
 // its own on one of a few threads, a part of the objects at a time in their order, and the
 // storages are then put into the list in that order under the names the writing one by one gives
 // them, so that the image is the same. False, having written nothing, where the list's storage
-// holds entries already (an image written over): they are opened and written over one by one.
+// holds entries already (an image written over): they are opened and written over one by one;
+// and for an image whose objects' writing depends on what was written before them.
 bool writeEntriesAlongside(CCompoundStorage& storage, const std::vector<skData*>& objects)
 {
+    if (storage.m_version == kOneTrackImageVersion)
+        return false;
     const unsigned writers = std::min(kMaxReaders, platform::threads::UsableCores());
     bool onlyCounts = true;
     storage.m_current->ForEachElement([&](QStringView name, bool, std::uint64_t) {
