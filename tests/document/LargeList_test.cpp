@@ -20,6 +20,8 @@
 #include "elements/track/skTrack.h"
 #include "elements/wall/skWall.h"
 #include "elements/wire/skWire.h"
+#include "parts/PartMasters.h"
+#include "parts/part/skPart.h"
 #include "elements/zone/skZone.h"
 #include "support/OneCore.h"
 
@@ -60,7 +62,7 @@ protected:
         const double at = 10.0 * i;
         const std::vector<skPoint> square{{at, 0}, {at + 500, 0}, {at + 500, 500}, {at, 500}};
         skPrimitive* object = nullptr;
-        switch (i % 17) {
+        switch (i % 18) {
         case 0: object = new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{at, 0}, {at + 1000, 800}}); break;
         case 1: object = new skPolygon(square, 2, 0x00FF00, 2, 0xC0C0C0); break;
         case 2: object = new skString(5, 0, {at, 200}, 0, 0, 0, QStringLiteral("会議室 %1").arg(i), QStringLiteral("Face"), 300.0, 0.0); break;
@@ -89,6 +91,7 @@ protected:
         case 13: object = new skPillar(); break;
         case 14: object = new skCeiling(); break;
         case 15: object = new skZone(skPolygon(square, 2, 0, 0, 0), i % 3, QStringLiteral("Zone %1").arg(i)); break;
+        case 16: object = new skPart(document->GetPartMasterAt(0), 0, 3, nullptr, (i % 4) * 90.0, at); break;
         default: object = new skWire(); break;
         }
         object->m_displayKey = i;
@@ -97,6 +100,7 @@ protected:
     void fill(const std::function<skPrimitive*(int)>& make)
     {
         document->AddDoorMaster(new skDoorMaster);
+        document->AddPartMaster(parttest::MakeDesk().release());
         for (int i = 0; i < kObjects; ++i)
             add(make(i));
     }
