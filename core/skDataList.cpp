@@ -7,6 +7,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/CachedCast.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/classlib/HeapRoom.h"
 #include "platform/classlib/ReadFailure.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/Stream.h"
@@ -17,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 TESSARO_IMPLEMENT_SERIAL(skDataList, CObject, VERSIONABLE_SCHEMA | 1)
@@ -100,6 +102,12 @@ std::unique_ptr<skData> readEntry(CCompoundStorage& storage, std::uint32_t index
 constexpr std::size_t kEntriesPerPart = 128;
 constexpr std::size_t kEntriesForWorkers = 16 * kEntriesPerPart;
 constexpr unsigned kMaxReaders = 4;
+// About what reading or writing an entry takes of the heap (a part, the largest of the common
+// objects, takes a kilobyte and its texts).
+constexpr std::size_t kHeapPerEntry = 2048;
+// An image of this version holds one walk-through track: the first track written notes it in the
+// cursor, and the others write nothing. Writers on several threads would each write their first.
+constexpr int kOneTrackImageVersion = 25;
 
 struct ReadEntries
 {
@@ -124,7 +132,12 @@ ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32
         std::exception_ptr error;
     };
     std::vector<Failure> failures(parts);
+    // Each thread but the first makes its objects in a heap of its own, grown at once for its share.
+    const std::size_t roomPerReader = entries.size() / readers * kHeapPerEntry;
+    std::vector<char> grown(readers, 0);
     platform::threads::RunInParts(parts, readers, [&](std::size_t part, unsigned reader) {
+        if (reader != 0 && !std::exchange(grown[reader], 1))
+            HeapRoom::ForThisThread(roomPerReader);
         CCompoundStorage& cursor = reader == 0 ? storage : cursors[reader - 1];
         const std::size_t end = std::min(entries.size(), (part + 1) * kEntriesPerPart);
         for (std::size_t entry = part * kEntriesPerPart; entry < end; ++entry) {
@@ -143,6 +156,59 @@ ReadEntries readEntries(CCompoundStorage& storage, const std::vector<std::uint32
         }
     }
     return {std::move(objects), nullptr};
+}
+
+// A large list is written alongside as it is read: each object writes itself into a storage of
+// its own on one of a few threads, a part of the objects at a time in their order, and the
+// storages are then put into the list in that order under the names the writing one by one gives
+// them, so that the image is the same. False, having written nothing, where the list's storage
+// holds entries already (an image written over): they are opened and written over one by one;
+// and for an image whose objects' writing depends on what was written before them.
+bool writeEntriesAlongside(CCompoundStorage& storage, const std::vector<skData*>& objects)
+{
+    if (storage.m_version == kOneTrackImageVersion)
+        return false;
+    const unsigned writers = std::min(kMaxReaders, platform::threads::UsableCores());
+    bool onlyCounts = true;
+    storage.m_current->ForEachElement([&](QStringView name, bool, std::uint64_t) {
+        onlyCounts = onlyCounts && (name == u"Size" || name == u"Stored");
+    });
+    if (writers < 2 || !onlyCounts)
+        return false;
+    std::vector<std::shared_ptr<platform::storage::Storage>> entries(objects.size());
+    std::vector<CCompoundStorage> cursors;
+    for (unsigned writer = 0; writer < writers; ++writer)
+        cursors.push_back(storage.WriterForAnotherThread());
+    const std::size_t parts = (objects.size() + kEntriesPerPart - 1) / kEntriesPerPart;
+    std::vector<std::exception_ptr> failures(parts);
+    const std::size_t roomPerWriter = objects.size() / writers * kHeapPerEntry;
+    std::vector<char> grown(writers, 0);
+    platform::threads::RunInParts(parts, writers, [&](std::size_t part, unsigned writer) {
+        if (writer != 0 && !std::exchange(grown[writer], 1))
+            HeapRoom::ForThisThread(roomPerWriter);
+        CCompoundStorage& cursor = cursors[writer];
+        const std::size_t end = std::min(objects.size(), (part + 1) * kEntriesPerPart);
+        try {
+            for (std::size_t entry = part * kEntriesPerPart; entry < end; ++entry) {
+                if (!cursor.EnterDetachedStorage())
+                    continue;
+                entries[entry] = cursor.m_current;
+                objects[entry]->LoadSaveOle(cursor, true, -1);
+                skData::CommitAndLeave(cursor);
+            }
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    });
+    cursors.clear();
+    // The first failure in the objects' order, as the writing one by one meets it.
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (std::size_t entry = 0; entry < entries.size(); ++entry)
+        if (entries[entry])
+            storage.AdoptStorage(entryName(entry), *entries[entry]);
+    return true;
 }
 
 } // namespace
@@ -196,18 +262,18 @@ void skDataList::SaveEntries(CCompoundStorage& storage)
     // "Size" counts every object, while only the live ones are stored, numbered
     // from 0; "Stored" says how many, so that a reader tells a lost entry from a deleted object.
     size->WriteUInt32(static_cast<std::uint32_t>(m_objects.GetCount()));
-    auto written = [&](const skData* object) { return object->IsAlive(*this) && object->HasImageForm(); };
-    std::uint32_t alive = 0;
-    for (POSITION position = m_objects.GetHeadPosition(); position;)
-        alive += written(m_objects.GetNext(position)) ? 1 : 0;
-    if (const auto stored = skData::OpenStream(storage, u"Stored", true))
-        stored->WriteUInt32(alive);
-    std::uint64_t index = 0;
-    POSITION position = m_objects.GetHeadPosition();
-    while (position) {
+    std::vector<skData*> objects;
+    for (POSITION position = m_objects.GetHeadPosition(); position;) {
         skData* object = m_objects.GetNext(position);
-        if (!written(object))
-            continue;
+        if (object->IsAlive(*this) && object->HasImageForm())
+            objects.push_back(object);
+    }
+    if (const auto stored = skData::OpenStream(storage, u"Stored", true))
+        stored->WriteUInt32(static_cast<std::uint32_t>(objects.size()));
+    if (objects.size() >= kEntriesForWorkers && writeEntriesAlongside(storage, objects))
+        return;
+    std::uint64_t index = 0;
+    for (skData* object : objects) {
         if (!skData::EnterStorage(storage, entryName(index++), true))
             continue;
         object->LoadSaveOle(storage, true, -1);

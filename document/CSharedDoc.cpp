@@ -193,7 +193,7 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     replacing.File().close();
     const QString temporary = replacing.TemporaryPath();
     CFile file;
-    const bool fileOpened = file.Open(temporary, CFile::modeWrite | CFile::modeCreate);
+    const bool fileOpened = file.Open(temporary, CFile::modeWrite | CFile::modeCreate | CFile::modeWriteBehind);
     m_bSaving = true;
     const bool serialized = fileOpened && WriteDocument(file);
     m_bSaving = false;

@@ -1,6 +1,7 @@
 #include "document/KeptFile.h"
 
 #include "document/MappingGuard.h"
+#include "platform/paths/ReplacingFile.h"
 
 #include <QFile>
 
@@ -30,8 +31,8 @@ KeptFile::KeptFile(int fd, QString path, bool readOnly) : m_fd(fd), m_path(std::
 
 KeptFile::~KeptFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    // The file a save replaced goes without the save waiting for its blocks to be freed.
+    platform::paths::CloseReleasing(m_fd);
 }
 
 std::unique_ptr<KeptFile> KeptFile::Open(const QString& path, bool readOnlyFallback, OpenResult& result)

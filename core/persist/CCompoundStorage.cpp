@@ -66,6 +66,38 @@ CCompoundStorage CCompoundStorage::ReaderForAnotherThread() const
     return reader;
 }
 
+CCompoundStorage CCompoundStorage::WriterForAnotherThread() const
+{
+    CCompoundStorage writer;
+    writer.m_current = m_current ? m_current->WriterForAnotherThread() : nullptr;
+    writer.m_mode = m_mode;
+    writer.m_version = m_version;
+    writer.m_flag = m_flag;
+    writer.m_extra = m_extra;
+    return writer;
+}
+
+bool CCompoundStorage::EnterDetachedStorage()
+{
+    if (!m_current || m_depth >= MaxDepth)
+        return false;
+    StoragePtr sub;
+    m_result = m_current->CreateDetachedStorage(sub);
+    if (Failed(m_result))
+        return false;
+    m_parents[m_depth++] = std::move(m_current);
+    m_current = std::move(sub);
+    return true;
+}
+
+bool CCompoundStorage::AdoptStorage(QStringView name, const Storage& detached)
+{
+    if (!m_current)
+        return false;
+    m_result = m_current->Adopt(name, detached);
+    return Succeeded(m_result);
+}
+
 std::uint32_t CCompoundStorage::GetSize()
 {
     if (!m_lockBytes)

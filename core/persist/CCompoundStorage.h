@@ -51,6 +51,13 @@ public:
     // A cursor in the current storage of the same image, which only reads, for a reader on another
     // thread. It must not leave the storage it starts in, and must go before the image is closed.
     CCompoundStorage ReaderForAnotherThread() const;
+    // A cursor in the current storage of the same image for a writer on another thread, which
+    // writes only into storages of its own: EnterDetachedStorage makes one and enters it, and
+    // the cursor of the image's own thread puts it in place with AdoptStorage once it is
+    // complete. It must go before the image is closed.
+    CCompoundStorage WriterForAnotherThread() const;
+    bool EnterDetachedStorage();
+    bool AdoptStorage(QStringView name, const platform::storage::Storage& detached);
     // Size in bytes of the image (low 32 bits); 0 without an image.
     std::uint32_t GetSize();
 

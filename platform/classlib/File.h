@@ -20,6 +20,12 @@ public:
         modeReadWrite = 0x0002,
         modeCreate = 0x1000,     // create the file, emptying an existing one...
         modeNoTruncate = 0x2000, // ...unless this is given too
+        // For a large file written from start to end (a save's): the writes go to the disk on a
+        // thread of their own while the caller makes the next bytes, and what they wrote is made
+        // durable step by step on another, so that the sync that makes the file durable (the
+        // save's) waits only for the last step. A failure of the writing is thrown by a later
+        // Write, or by Flush or Close, which wait for the writing.
+        modeWriteBehind = 0x4000,
     };
     enum SeekPosition { begin, current, end };
 
@@ -57,7 +63,11 @@ protected:
 private:
     QFile& file() const;
     void startWriteBack();
+    // Waits until the writing behind has written everything and throws its failure.
+    void drainWriting() const;
 
+    class WriteBehind;
     std::unique_ptr<QFile> m_file;
     qint64 m_writeBackFrom = 0; // where the written bytes not yet sent on to the disk begin
+    std::unique_ptr<WriteBehind> m_behind; // with modeWriteBehind, while the file is open
 };

@@ -23,4 +23,16 @@ public:
 
     // The most a scope reserves.
     static constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
+
+    // The same for the calling thread, one of a few that make a large open's or save's objects
+    // alongside the first: a thread other than the first allocates from a heap of its own, which
+    // otherwise grows page by page, each step a system call that the threads take turns at. The
+    // heap grows at once by about the given bytes (at most kMaxThreadBytes), on huge pages where the
+    // kernel offers them. Only while a HeapRoom of the first thread lives, which keeps the freed
+    // span in the heap; nothing for the first thread itself, whose heap the HeapRoom grew.
+    static void ForThisThread(std::size_t bytes);
+    static constexpr std::size_t kMaxThreadBytes = std::size_t(32) << 20;
+
+private:
+    bool m_active = false;
 };

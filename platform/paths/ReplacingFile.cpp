@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform::paths {
@@ -271,8 +273,17 @@ bool ReplacingFile::Commit()
     }
     if (::fsync(m_lock) != 0 && !(m_special && errno == EINVAL))
         return Fail(ErrnoText(errno));
-    if (!m_inPlace && std::rename(Native(m_temporary).constData(), Native(m_final).constData()) != 0)
-        return Fail(ErrnoText(errno));
+    // The file replaced is held until it is renamed over, so that its blocks are freed when it is
+    // let go (on a thread of its own) rather than in the rename.
+    const int replaced = m_inPlace || m_keptMode < 0 ? -1 : ::open(Native(m_final).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (!m_inPlace && std::rename(Native(m_temporary).constData(), Native(m_final).constData()) != 0) {
+        const int error = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        return Fail(ErrnoText(error));
+    }
+    if (replaced >= 0)
+        CloseReleasing(replaced);
     // The file is the target now: the lock goes, and nothing is left to remove.
     ::close(m_lock);
     m_lock = -1;
@@ -326,6 +337,21 @@ void RemoveStaleTemporaries(const QString& folder)
             ::unlink(Native(path).constData());
         ::close(fd);
     }
+}
+
+void CloseReleasing(int fd)
+{
+    if (fd < 0)
+        return;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0 && info.st_size > 0) {
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    ::close(fd);
 }
 
 void SetSaveJournal(const QString& path)

@@ -75,6 +75,11 @@ private:
 // the reason in `error` when given.
 bool WriteFileReplacing(const QString& target, QByteArrayView bytes, QString* error = nullptr);
 
+// Closes the descriptor. When it is the last hold on a file that no name reaches any more (the
+// one a save replaced), the closing, which frees the file's blocks and takes a large file's
+// system tens of milliseconds, happens on a thread of its own and the caller goes on at once.
+void CloseReleasing(int fd);
+
 // Removes the temporary files of this writer in `folder` whose writer is gone.
 void RemoveStaleTemporaries(const QString& folder);
 

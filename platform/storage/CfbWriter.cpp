@@ -1,14 +1,21 @@
 #include "platform/storage/CfbWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <QtEndian>
 
 #include "platform/storage/CfbFormat.h"
+#include "platform/threads/Workers.h"
 
 namespace platform::storage {
 
@@ -200,6 +207,8 @@ public:
         }
         return flush() && (n <= m_buffer.size() ? put(data, n) : m_sink.write(data, n));
     }
+    // Bytes the caller keeps until the call returns, handed on as they are.
+    bool putDirect(const char* data, std::size_t n) { return flush() && m_sink.write(data, n); }
     bool zeros(std::uint64_t n)
     {
         for (; n > 0; n -= std::min<std::uint64_t>(n, SectorSize)) {
@@ -264,6 +273,190 @@ private:
     std::uint32_t m_used = IdsPerSector;
     std::uint64_t m_count = 0;
 };
+
+// Where the directory's pieces begin: the directory is made a piece of PieceEntries elements at a
+// time (on a few threads when it is large), each piece from what the plan says of its start.
+constexpr std::uint64_t PieceEntries = 2048;
+// A directory of fewer pieces is made by the writing thread alone.
+constexpr std::size_t PiecesForThreads = 8;
+
+struct DirectoryPlan {
+    struct PieceStart {
+        std::uint64_t element = 0; // its first element's place in the listing
+        std::size_t block = 0;     // the block that element is in
+        std::uint64_t nextMini = 0, nextBig = 0; // where the next small and large streams start
+    };
+    DirectoryPlan(const Listing& listing, std::uint64_t bigStart)
+    {
+        streams.reserve(listing.totals.streams);
+        blockFirst.reserve(listing.blocks.size());
+        std::uint64_t first = 1, element = 0, nextMini = 0, nextBig = bigStart;
+        for (std::size_t b = 0; b < listing.blocks.size(); ++b) {
+            blockFirst.push_back(static_cast<std::uint32_t>(first));
+            const std::uint32_t count = listing.blocks[b];
+            for (std::uint32_t k = 0; k < count; ++k, ++element) {
+                if (element % PieceEntries == 0)
+                    pieces.push_back({element, b, nextMini, nextBig});
+                const Placed& placed = listing.elements[element];
+                if (placed.storage || placed.size == 0)
+                    continue;
+                if (placed.size >= MiniStreamCutoff)
+                    nextBig += ceilDiv(placed.size, SectorSize);
+                else
+                    nextMini += ceilDiv(placed.size, MiniSectorSize);
+                streams.push_back(&placed);
+            }
+            first += count;
+        }
+    }
+    std::vector<const Placed*> streams;    // with data, in directory order
+    std::vector<std::uint32_t> blockFirst; // each block's first directory number
+    std::vector<PieceStart> pieces;
+};
+
+// The entries of one piece of the directory into `room` (zero-filled, 128 bytes an entry).
+void makeDirectoryPiece(const Listing& listing, const DirectoryPlan& plan, std::size_t piece, char* room)
+{
+    const DirectoryPlan::PieceStart& start = plan.pieces[piece];
+    const std::uint64_t end = std::min<std::uint64_t>(start.element + PieceEntries, listing.elements.size());
+    std::size_t b = start.block;
+    std::uint64_t inBlock = start.element - (plan.blockFirst[b] - 1);
+    SiblingLinks links;
+    links.link(plan.blockFirst[b], listing.blocks[b]);
+    std::uint64_t nextMini = start.nextMini;
+    std::uint64_t nextBig = start.nextBig;
+    for (std::uint64_t element = start.element; element < end; ++element, ++inBlock, room += DirectoryEntrySize) {
+        while (inBlock == listing.blocks[b]) {
+            ++b;
+            inBlock = 0;
+            links.link(plan.blockFirst[b], listing.blocks[b]);
+        }
+        const Placed& placed = listing.elements[element];
+        DirEntry e;
+        e.name = placed.name;
+        e.color = links.color[inBlock];
+        e.left = links.left[inBlock];
+        e.right = links.right[inBlock];
+        if (!placed.storage) {
+            e.type = StreamEntry;
+            e.size = placed.size;
+            if (e.size >= MiniStreamCutoff) {
+                e.start = static_cast<std::uint32_t>(nextBig);
+                nextBig += ceilDiv(e.size, SectorSize);
+            } else if (e.size > 0) {
+                e.start = static_cast<std::uint32_t>(nextMini);
+                nextMini += ceilDiv(e.size, MiniSectorSize);
+            }
+        } else {
+            e.type = StorageEntry;
+            e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
+            e.child = SiblingLinks::top(placed.block, placed.children);
+        }
+        writeEntry(room, e);
+    }
+}
+
+// The directory's elements (the root's entry written before), piece by piece in their order. A
+// large directory's pieces are made on a few threads, a few pieces ahead of the writing.
+bool writeDirectory(const Listing& listing, const DirectoryPlan& plan, SectorOutput& out)
+{
+    const std::size_t pieces = plan.pieces.size();
+    const auto pieceBytes = [&](std::size_t piece) {
+        const std::uint64_t first = plan.pieces[piece].element;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(PieceEntries, listing.elements.size() - first)) *
+               DirectoryEntrySize;
+    };
+    const auto makeAllHere = [&] {
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+            char* room = out.room(pieceBytes(piece));
+            if (!room)
+                return false;
+            makeDirectoryPiece(listing, plan, piece, room);
+        }
+        return true;
+    };
+    const unsigned cores = platform::threads::UsableCores();
+    const unsigned makers = pieces < PiecesForThreads || cores < 2 ? 0 : std::min(3u, cores - 1);
+    if (makers == 0)
+        return makeAllHere();
+    // Pieces go round a few rooms: piece i is made in room i % rooms once piece i - rooms is written.
+    const std::size_t rooms = 2 * std::size_t(makers);
+    struct Room {
+        std::unique_ptr<char[]> bytes;
+        bool made = false;
+    };
+    std::vector<Room> made(rooms);
+    for (Room& room : made)
+        room.bytes.reset(new char[PieceEntries * DirectoryEntrySize]);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t written = 0; // pieces written so far
+    bool stop = false;
+    std::atomic<std::size_t> next{0};
+    auto make = [&] {
+        for (std::size_t piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+            Room& room = made[piece % rooms];
+            {
+                std::unique_lock held(lock);
+                changed.wait(held, [&] { return stop || piece < written + rooms; });
+                if (stop)
+                    return;
+            }
+            const std::size_t bytes = pieceBytes(piece);
+            std::memset(room.bytes.get(), 0, bytes);
+            makeDirectoryPiece(listing, plan, piece, room.bytes.get());
+            {
+                const std::lock_guard held(lock);
+                room.made = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    // Stops the makers and waits for them however the writing ends.
+    struct Joined {
+        std::vector<std::thread>& threads;
+        std::mutex& lock;
+        std::condition_variable& changed;
+        bool& stop;
+        ~Joined()
+        {
+            {
+                const std::lock_guard held(lock);
+                stop = true;
+            }
+            changed.notify_all();
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } joined{threads, lock, changed, stop};
+    for (unsigned maker = 0; maker < makers; ++maker) {
+        try {
+            threads.emplace_back(make);
+        } catch (const std::system_error&) {
+            break; // those started make them all
+        }
+    }
+    if (threads.empty())
+        return makeAllHere();
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        Room& room = made[piece % rooms];
+        {
+            std::unique_lock held(lock);
+            changed.wait(held, [&] { return room.made; });
+        }
+        const bool ok = out.putDirect(room.bytes.get(), pieceBytes(piece));
+        {
+            const std::lock_guard held(lock);
+            room.made = false;
+            ++written;
+        }
+        changed.notify_all();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
 
 // Collects the image in a byte array.
 class ByteArraySink final : public ImageSink {
@@ -354,62 +547,27 @@ HRESULT writeCompoundFile(const StorageNode& root, ImageSink& sink, std::size_t 
         put32(base + OffHeaderDifat + 4 * i, i < fatSectors ? static_cast<std::uint32_t>(fatStart + i) : FreeSector);
 
     // Directory, in the listing's order. Stream data is placed in the same order.
-    auto putEntry = [&out](const DirEntry& e) {
-        char* p = out.room(DirectoryEntrySize);
-        if (p)
-            writeEntry(p, e);
-        return p != nullptr;
-    };
     DirEntry rootEntry;
     rootEntry.name = u"Root Entry";
     rootEntry.type = RootEntry;
     rootEntry.child = SiblingLinks::top(1, root.children.size());
     rootEntry.start = firstOf(miniStreamStart, miniStreamSectors);
     rootEntry.size = miniStreamSize;
-    if (!putEntry(rootEntry))
+    char* rootRoom = out.room(DirectoryEntrySize);
+    if (!rootRoom)
         return StgWriteFault;
-    std::vector<const Placed*> streams; // with data, in directory order
-    streams.reserve(totals.streams);
-    std::uint64_t nextMini = 0;
-    std::uint64_t nextBig = bigStart;
-    std::uint64_t first = 1;
-    SiblingLinks links;
-    for (const std::uint32_t count : listing.blocks) {
-        links.link(static_cast<std::uint32_t>(first), count);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const Placed& placed = listing.elements[first - 1 + k];
-            DirEntry e;
-            e.name = placed.name;
-            e.color = links.color[k];
-            e.left = links.left[k];
-            e.right = links.right[k];
-            if (!placed.storage) {
-                e.type = StreamEntry;
-                e.size = placed.size;
-                if (e.size >= MiniStreamCutoff) {
-                    e.start = static_cast<std::uint32_t>(nextBig);
-                    nextBig += ceilDiv(e.size, SectorSize);
-                } else if (e.size > 0) {
-                    e.start = static_cast<std::uint32_t>(nextMini);
-                    nextMini += ceilDiv(e.size, MiniSectorSize);
-                }
-                if (e.size > 0)
-                    streams.push_back(&placed);
-            } else {
-                e.type = StorageEntry;
-                e.start = 0; // a storage has no sectors: the format wants 0, not the end of a chain
-                e.child = SiblingLinks::top(placed.block, placed.children);
-            }
-            if (!putEntry(e))
-                return StgWriteFault;
-        }
-        first += count;
-    }
+    writeEntry(rootRoom, rootEntry);
+    const DirectoryPlan plan(listing, bigStart);
+    const std::vector<const Placed*>& streams = plan.streams; // with data, in directory order
+    if (!writeDirectory(listing, plan, out))
+        return StgWriteFault;
     // Padded with unallocated entries.
     const DirEntry unallocated;
     for (std::uint64_t i = totals.entries; i < dirSectors * (SectorSize / DirectoryEntrySize); ++i) {
-        if (!putEntry(unallocated))
+        char* p = out.room(DirectoryEntrySize);
+        if (!p)
             return StgWriteFault;
+        writeEntry(p, unallocated);
     }
 
     auto isSmall = [](const Placed* stream) { return stream->size < MiniStreamCutoff; };

@@ -19,7 +19,7 @@ CompoundFile::CompoundFile(std::shared_ptr<LockBytes> lockBytes, std::unique_ptr
 CompoundFile::~CompoundFile()
 {
     // A file with changes is written out whole; one without has no more of its tree read.
-    if (m_building && !(m_dirty && m_writable))
+    if (m_building && !(m_dirty.load(std::memory_order_relaxed) && m_writable))
         m_building->stop();
     flush();
     m_building.reset();
@@ -38,7 +38,7 @@ HRESULT CompoundFile::readWhole()
 
 HRESULT CompoundFile::flush()
 {
-    if (!m_dirty || !m_writable)
+    if (!m_dirty.load(std::memory_order_relaxed) || !m_writable)
         return StgOk;
     // A tree not read whole is not written: the byte array keeps the file as it was.
     if (const HRESULT hr = readWhole(); Failed(hr))

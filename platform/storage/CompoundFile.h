@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "platform/storage/CfbWriter.h"
@@ -29,7 +30,13 @@ public:
 
     bool writable() const { return m_writable; }
     TreeArena& arena() { return *m_arena; }
-    void markDirty() { m_dirty = true; }
+    // Writers on several threads may change one file's tree at once (each its own storages): the
+    // flag is written only when it changes, so that they do not take turns at its cache line.
+    void markDirty()
+    {
+        if (!m_dirty.load(std::memory_order_relaxed))
+            m_dirty.store(true, std::memory_order_relaxed);
+    }
     // Waits until the storage's elements are in: StgOk, or why they never will be.
     HRESULT waitFor(StorageNode& node);
     // Waits until the whole tree is in, as before the tree is changed: StgOk, or why it never
@@ -49,7 +56,7 @@ private:
     std::shared_ptr<StorageNode> m_root;
     std::unique_ptr<TreeBuilding> m_building; // while the tree is read alongside
     bool m_writable;
-    bool m_dirty = false;
+    std::atomic<bool> m_dirty{false};
 };
 
 // Starts a new, empty compound file in the byte array (whatever it held

@@ -52,7 +52,7 @@ HRESULT Storage::openElement(QStringView name, Mode mode, std::shared_ptr<Handle
         return hr;
     if (const HRESULT hr = m_file->waitFor(*m_node); Failed(hr))
         return hr;
-    const Element* element = m_node->find(name);
+    const Element* element = m_node->find(name, &m_hint);
     const auto* node = element ? std::get_if<std::shared_ptr<Node>>(element) : nullptr;
     if (!node)
         return StgFileNotFound;
@@ -82,12 +82,48 @@ HRESULT Storage::openOrCreateElement(QStringView name, Mode mode, std::shared_pt
     return StgOk;
 }
 
+std::shared_ptr<Storage> Storage::withCountOfItsOwn(bool writable) const
+{
+    // A count of its own, which holds the file for as long as it counts a handle.
+    std::shared_ptr<CompoundFile> file(m_file.get(), [held = m_file](CompoundFile*) {});
+    return std::make_shared<Storage>(std::move(file), m_node, writable);
+}
+
 std::shared_ptr<Storage> Storage::ForAnotherThread() const
 {
-    // A count of its own, which holds the file for as long as it counts a handle. The handle only
-    // reads: changes, and the root's commit, are the file's own thread's.
-    std::shared_ptr<CompoundFile> file(m_file.get(), [held = m_file](CompoundFile*) {});
-    return std::make_shared<Storage>(std::move(file), m_node, false);
+    // The handle only reads: changes, and the root's commit, are the file's own thread's.
+    return withCountOfItsOwn(false);
+}
+
+std::shared_ptr<Storage> Storage::WriterForAnotherThread() const
+{
+    return withCountOfItsOwn(m_writable);
+}
+
+HRESULT Storage::CreateDetachedStorage(std::shared_ptr<Storage>& out)
+{
+    out.reset();
+    if (m_node->removed)
+        return StgReverted;
+    if (!m_writable)
+        return StgAccessDenied;
+    m_file->markDirty();
+    out = std::make_shared<Storage>(m_file, m_file->arena().newStorage(), true);
+    return StgOk;
+}
+
+HRESULT Storage::Adopt(QStringView name, const Storage& detached)
+{
+    if (const HRESULT hr = checkUsable(name, StgmReadWrite); Failed(hr))
+        return hr;
+    if (detached.m_file.get() != m_file.get() || detached.m_isRoot)
+        return StgInvalidParameter;
+    if (const HRESULT hr = m_file->readWhole(); Failed(hr))
+        return hr;
+    if (!m_node->add(name, detached.m_node))
+        return StgFileAlreadyExists;
+    m_file->markDirty();
+    return StgOk;
 }
 
 HRESULT Storage::CreateStorage(QStringView name, Mode mode, std::shared_ptr<Storage>& out)

@@ -61,9 +61,20 @@ public:
     // threads: readers on several threads would otherwise take turns at one count for every
     // element they open.
     std::shared_ptr<Storage> ForAnotherThread() const;
+    // The same for a writer on another thread, which may only make storages of its own with
+    // CreateDetachedStorage and fill them: the tree that others use is not changed by it.
+    std::shared_ptr<Storage> WriterForAnotherThread() const;
+    // A new, empty storage in no storage yet, written through `out` (on the thread of this
+    // handle) and put into a storage by Adopt once it is complete.
+    HRESULT CreateDetachedStorage(std::shared_ptr<Storage>& out);
+    // Puts a storage made by CreateDetachedStorage into this one under the name: StgOk, or
+    // StgFileAlreadyExists (nothing changed) when an element has the name.
+    HRESULT Adopt(QStringView name, const Storage& detached);
 
 private:
     HRESULT checkUsable(QStringView name, Mode mode) const;
+    // A handle on the same storage whose hold on the file is counted apart from the others'.
+    std::shared_ptr<Storage> withCountOfItsOwn(bool writable) const;
     // Storages and streams are created and opened alike; Node is the tree's node, Handle the caller's.
     template <class Handle, class Node>
     HRESULT createElement(QStringView name, Mode mode, std::shared_ptr<Handle>& out);
@@ -76,6 +87,8 @@ private:
     std::shared_ptr<StorageNode> m_node;
     bool m_writable;
     bool m_isRoot;
+    // Where this handle found its last element (a handle is used on one thread at a time).
+    mutable StorageNode::FindHint m_hint;
 };
 
 } // namespace platform::storage

@@ -10,20 +10,33 @@
 
 namespace platform::storage {
 
-const Element* StorageNode::find(QStringView name) const
+const Element* StorageNode::find(QStringView name, FindHint* hint) const
 {
-    if (const auto last = m_lastFound.load(std::memory_order_relaxed); last != children.end()) {
-        const auto next = std::next(last);
+    if (hint && hint->set && hint->removals == m_removals) {
+        const auto next = std::next(hint->at);
         if (next != children.end() && sameElementName(next->first.view(), name)) {
-            m_lastFound.store(next, std::memory_order_relaxed);
+            hint->at = next;
             return &next->second;
         }
     }
-    const std::optional<ElementName> key = ElementName::of(name);
-    const auto it = key ? children.find(*key) : children.end();
-    if (it == children.end())
-        return nullptr;
-    m_lastFound.store(it, std::memory_order_relaxed);
+    auto it = children.end();
+    if (const auto last = m_lastFound.load(std::memory_order_relaxed); last != children.end()) {
+        const auto next = std::next(last);
+        if (next != children.end() && sameElementName(next->first.view(), name))
+            it = next;
+    }
+    if (it == children.end()) {
+        const std::optional<ElementName> key = ElementName::of(name);
+        it = key ? children.find(*key) : children.end();
+        if (it == children.end())
+            return nullptr;
+    }
+    // The node's own hint is for handles that live for a lookup or two; it is written only when it
+    // changes, so that readers on several threads do not take turns at its cache line.
+    if (m_lastFound.load(std::memory_order_relaxed) != it)
+        m_lastFound.store(it, std::memory_order_relaxed);
+    if (hint)
+        *hint = FindHint{it, m_removals, true};
     return &it->second;
 }
 
@@ -159,6 +172,7 @@ bool StorageNode::remove(QStringView name)
         return false;
     markRemoved(it->second);
     m_lastFound.store(children.end(), std::memory_order_relaxed);
+    ++m_removals;
     children.erase(it);
     return true;
 }

@@ -54,7 +54,16 @@ struct StorageNode {
     std::uint16_t depth = 0;
     std::uint32_t firstEntry = 0;
 
-    const Element* find(QStringView name) const;
+    // Where a handle found its last element: a reader asks for a list's elements one after
+    // another, and the one after it is tried before the whole map. Each handle keeps its own, so
+    // that readers on several threads in one storage (each in a part of a list of its own) do not
+    // take each other's places.
+    struct FindHint {
+        Children::const_iterator at;
+        std::uint32_t removals = 0;
+        bool set = false;
+    };
+    const Element* find(QStringView name, FindHint* hint = nullptr) const;
     // Adds a child; false, adding nothing, when an element has the name
     // already or the name is too long for the format.
     bool add(QStringView name, Element element);
@@ -69,6 +78,8 @@ private:
     // after it is tried before the whole map. Readers on several threads may share a storage; each
     // then finds its own elements, whichever found last.
     mutable std::atomic<Children::const_iterator> m_lastFound{children.end()};
+    // Elements removed so far: a handle's hint from before may name one that is gone.
+    std::uint32_t m_removals = 0;
 };
 
 template <class Make> Element* StorageNode::findOrAdd(QStringView name, Make make, bool& added)

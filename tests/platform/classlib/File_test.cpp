@@ -77,15 +77,17 @@ TEST(DiskFile, OpenModesAndErrors)
     EXPECT_EQ(truncated.GetLength(), 0);
 }
 
-// A file of several megabytes is sent on to the disk as it is written; small writes, large ones and
-// a seek back to fill in a length written first all land where they were written.
+// A file of several megabytes is sent on to the disk as it is written, or written behind the
+// caller; small writes, large ones and a seek back to fill in a length written first all land
+// where they were written.
 TEST(DiskFile, LargeFileWrittenInPiecesReadsBackAsWritten)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("large.bin");
-    QByteArray expected(4, '\0');
-    {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    for (const unsigned behind : {0u, unsigned(CFile::modeWriteBehind)}) {
+        SCOPED_TRACE(behind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.bin");
+        QByteArray expected(4, '\0');
+        CFile file(path, CFile::modeCreate | CFile::modeWrite | behind);
         file.Write(expected.constData(), 4);
         for (int i = 0; i < 3000; ++i) {
             const QByteArray piece(i % 7 == 0 ? 20000 : 333, char('a' + i % 26));
@@ -97,11 +99,96 @@ TEST(DiskFile, LargeFileWrittenInPiecesReadsBackAsWritten)
         file.Write(length.constData(), 4);
         expected.replace(0, 4, length);
         file.Close();
+        ASSERT_GT(expected.size(), 8 * 1024 * 1024);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll() == expected);
     }
-    ASSERT_GT(expected.size(), 8 * 1024 * 1024);
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll() == expected);
+}
+
+// What a file written behind answers, and what it holds, after writes, seeks and changes of its
+// length, is what a file written at once answers and holds.
+TEST(DiskFile, WrittenBehindAnswersAsAFileWrittenAtOnce)
+{
+    QTemporaryDir dir;
+    struct Seen
+    {
+        std::vector<qint64> answers;
+        QByteArray read;
+        QByteArray bytes;
+    };
+    const auto run = [&](unsigned mode) {
+        const QString path = dir.filePath(QString::number(mode));
+        Seen seen;
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite | mode);
+        const QByteArray large(700000, 'L');
+        file.Write(large.constData(), large.size());
+        file.Write("tail", 4);
+        seen.answers.push_back(file.GetPosition());
+        seen.answers.push_back(file.Seek(-100, CFile::current));
+        file.Write("mid", 3);
+        seen.answers.push_back(file.GetPosition());
+        seen.answers.push_back(file.GetLength());
+        file.SetLength(5000);
+        seen.answers.push_back(file.GetLength());
+        seen.answers.push_back(file.Seek(0, CFile::end));
+        file.Write("end", 3);
+        file.SetLength(6000);
+        seen.answers.push_back(file.GetLength());
+        seen.answers.push_back(file.GetPosition());
+        seen.answers.push_back(file.Seek(4998, CFile::begin));
+        char buffer[8] = {};
+        seen.answers.push_back(file.Read(buffer, 8));
+        seen.read = QByteArray(buffer, 8);
+        seen.answers.push_back(file.Seek(4990, CFile::begin));
+        seen.answers.push_back(file.Read(buffer, 8));
+        seen.read += QByteArray(buffer, 8);
+        file.Close();
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        seen.bytes = written.readAll();
+        return seen;
+    };
+    const Seen plain = run(0);
+    const Seen behind = run(CFile::modeWriteBehind);
+    EXPECT_EQ(behind.answers, plain.answers);
+    EXPECT_EQ(behind.read, plain.read);
+    EXPECT_TRUE(behind.bytes == plain.bytes);
+    EXPECT_EQ(plain.bytes.size(), 6000);
+}
+
+// A failure of the writing behind (a full disk) is thrown by a later write, or by the flush or
+// close that wait for the writing: never lost.
+TEST(DiskFile, FailureOfTheWritingBehindIsThrownLater)
+{
+    const auto cause = [](auto&& call) {
+        try {
+            call();
+        } catch (const CFileException& e) {
+            return e.m_cause;
+        }
+        return CFileException::none;
+    };
+    const QString full = QStringLiteral("/dev/full");
+    {
+        CFile file(full, CFile::modeWrite | CFile::modeWriteBehind);
+        const QByteArray piece(64 * 1024, 'x');
+        EXPECT_EQ(cause([&] {
+                      for (int i = 0; i < 1000; ++i)
+                          file.Write(piece.constData(), piece.size());
+                  }),
+                  CFileException::diskFull);
+    }
+    {
+        CFile file(full, CFile::modeWrite | CFile::modeWriteBehind);
+        file.Write("small", 5);
+        EXPECT_EQ(cause([&] { file.Close(); }), CFileException::diskFull);
+    }
+    {
+        CFile file(full, CFile::modeWrite | CFile::modeWriteBehind);
+        file.Write("small", 5);
+        EXPECT_EQ(cause([&] { file.Flush(); }), CFileException::diskFull);
+    }
 }
 
 TEST(DiskFile, ArchiveRoundTripNamesTheFileInErrors)

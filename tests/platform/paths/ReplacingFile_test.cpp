@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,4 +197,38 @@ TEST(ReplacingFile, AWriterThatReplacesATemporaryFileByItsPathWritesItInPlace)
     EXPECT_EQ(ReadAll(target), "second block");
     EXPECT_EQ(ModeOf(target), 0440u);
     EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("chair.m3d")});
+}
+
+// The descriptor goes whether it is the last hold on a file no name reaches (closed on a thread of
+// its own, which the test waits for by its outcome alone) or not.
+TEST(ReplacingFile, CloseReleasingClosesTheDescriptor)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("kept.bin")));
+    const auto open = [&] {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        EXPECT_GE(fd, 0);
+        return fd;
+    };
+    const auto closed = [](int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; };
+
+    const int linked = open();
+    ASSERT_EQ(::write(linked, "bytes", 5), 5);
+    platform::paths::CloseReleasing(linked);
+    EXPECT_TRUE(closed(linked));
+
+    const int emptyUnlinked = open();
+    ASSERT_EQ(::ftruncate(emptyUnlinked, 0), 0);
+    ASSERT_EQ(::unlink(path.constData()), 0);
+    platform::paths::CloseReleasing(emptyUnlinked);
+    EXPECT_TRUE(closed(emptyUnlinked));
+
+    const int unlinked = open();
+    ASSERT_EQ(::ftruncate(unlinked, 1 << 20), 0);
+    ASSERT_EQ(::unlink(path.constData()), 0);
+    platform::paths::CloseReleasing(unlinked);
+    while (!closed(unlinked))
+        std::this_thread::yield();
+
+    platform::paths::CloseReleasing(-1);
 }

@@ -8,6 +8,7 @@
 #include "platform/storage/CfbFormat.h"
 #include "platform/storage/ElementName.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "support/OneCore.h"
 
 using namespace storage_test;
 namespace cfb = platform::storage::cfb;
@@ -282,4 +283,44 @@ TEST(CfbFormat, ImageBytesStayAsOtherProgramsRead)
     const QByteArray image = imageOf(flat);
     EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
               "7bee9754695d843ae4d59054b713d18697c9a48bdd20e1cd9cce41c1959a3875");
+}
+
+TEST(CfbFormat, LargeDirectoryMadeInPiecesOnThreadsIsTheOneMadeInOnePiece)
+{
+    // Over 8 pieces of 2048 elements, whose storages' blocks of elements run across the pieces'
+    // bounds, with small and large streams placed along them.
+    Flat flat{{u"Huge"_qs, pattern(70000, 3)}};
+    for (int i = 0; i < 4000; ++i) {
+        const QString object = QStringLiteral("DataList/Data.%1/").arg(i);
+        flat[object + u"Main"_qs] = pattern(i * 37 % 700 + 1, i % 7 + 1);
+        for (int j = 0; j < i % 4; ++j)
+            flat[object + QStringLiteral("Sub.%1/Bytes").arg(j)] = pattern(j == 1 ? 4096 + i % 3 : j + 1, j + 2);
+    }
+    const std::shared_ptr<StorageNode> tree = treeOf(flat);
+    QByteArray image;
+    ASSERT_EQ(writeCompoundFile(*tree, image), StgOk);
+    ASSERT_GT(directoryEntries(image).size(), 8u * 2048u);
+    // The digest is of the image the writer made in one piece before it made pieces on threads.
+    EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
+              "033d41b43ec28dd0ac1d5dd592b842e2db1d63865b67172beb260241c3d08318");
+
+    QByteArray again;
+    ASSERT_EQ(writeCompoundFile(*tree, again), StgOk);
+    EXPECT_TRUE(again == image);
+    QByteArray alone;
+    {
+        const OneCore one;
+        ASSERT_TRUE(one.pinned);
+        ASSERT_EQ(writeCompoundFile(*tree, alone), StgOk);
+    }
+    EXPECT_TRUE(alone == image);
+    const CfbReadResult read = readCompoundFile(image);
+    ASSERT_EQ(read.hr, StgOk) << read.message.toStdString();
+    EXPECT_EQ(firstDifference(flatten(*read.root), withStorages(flat)), "");
+
+    // A sink that refuses in the middle of the directory stops the writing, its threads with it.
+    PieceSink refusing;
+    refusing.limit = directoryEntries(image).front() + 3 * 2048 * qsizetype(cfb::DirectoryEntrySize);
+    EXPECT_EQ(writeCompoundFile(*tree, refusing), StgWriteFault);
+    EXPECT_TRUE(refusing.bytes == image.left(refusing.bytes.size()));
 }
