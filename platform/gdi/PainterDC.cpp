@@ -379,9 +379,7 @@ void PainterDC::Render(const DrawCall& call)
 // ones a drawn rectangle covers.
 void PainterDC::FillDeviceRect(const QRectF& rect, const Brush& brush)
 {
-    const auto whole = [](double v) { return v == std::trunc(v); };
-    if (brush.style == BS_SOLID && whole(rect.left()) && whole(rect.top()) && whole(rect.right()) &&
-        whole(rect.bottom())) {
+    if (brush.style == BS_SOLID && WholePixel(rect.topLeft()) && WholePixel(rect.bottomRight())) {
         PrepareTarget();
         m_painter->fillRect(rect, ToQColor(brush.color));
         return;
@@ -394,11 +392,23 @@ void PainterDC::RenderRects(const Rect* rects, int count, const Brush& brush)
 {
     if (!IsActive())
         return;
-    Prepare(false, &brush);
     QVarLengthArray<QRectF, 256> device;
     device.reserve(count);
-    for (int i = 0; i < count; ++i)
+    bool whole = brush.style == BS_SOLID;
+    for (int i = 0; i < count; ++i) {
         device.append(DeviceRect(rects[i], false));
+        whole = whole && WholePixel(device.back().topLeft()) && WholePixel(device.back().bottomRight());
+    }
+    // Solid fills on whole pixels (a row of the grid's dots) go one by one as FillRect's do: Qt
+    // takes fewer steps for each than for each of a list of rectangles.
+    if (whole) {
+        PrepareTarget();
+        const QColor colour = ToQColor(brush.color);
+        for (const QRectF& rect : device)
+            m_painter->fillRect(rect, colour);
+        return;
+    }
+    Prepare(false, &brush);
     m_painter->drawRects(device.constData(), int(device.size()));
 }
 
