@@ -265,6 +265,21 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uPicture, vCoord).rgb, 1.0); }
 )";
 
+// Each pixel of the picture from the frame's pixel in the same column, counted from the other
+// end: the mean of its samples, summed in order as a blit resolves them, blue first.
+const char* const kResolveFragment = R"(
+uniform sampler2DMS uFrame;
+uniform int uHeight;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(int(gl_FragCoord.x), uHeight - 1 - int(gl_FragCoord.y));
+    vec4 sum = texelFetch(uFrame, p, 0);
+    for (int s = 1; s < SAMPLES; ++s)
+        sum += texelFetch(uFrame, p, s);
+    fragColor = (sum * (1.0 / float(SAMPLES))).bgra;
+}
+)";
+
 GLuint compile(QOpenGLFunctions_3_3_Core* gl, GLenum kind, const std::vector<const char*>& parts)
 {
     const GLuint shader = gl->glCreateShader(kind);
@@ -395,6 +410,13 @@ GlProgram buildFacesProgram(QOpenGLFunctions_3_3_Core* gl, const QByteArray& lig
     return locate(gl, link(gl, {instanceVertexShader(gl, false),
                                 compile(gl, GL_FRAGMENT_SHADER,
                                         {kVersion, defines.constData(), "in ", kVertexBlock, " v;\n", kFacesMain})}));
+}
+
+GLuint buildResolveProgram(QOpenGLFunctions_3_3_Core* gl, int samples)
+{
+    const QByteArray samplesLine = "#define SAMPLES " + QByteArray::number(samples) + "\n";
+    return link(gl, {compile(gl, GL_VERTEX_SHADER, {kVersion, kBackgroundVertex}),
+                     compile(gl, GL_FRAGMENT_SHADER, {kVersion, samplesLine.constData(), kResolveFragment})});
 }
 
 }  // namespace platform::engine3d

@@ -54,6 +54,9 @@ enum class ShaderKind {
 
 // 0 in `id` when it does not build (the reason goes to the log).
 GlProgram buildProgram(QOpenGLFunctions_3_3_Core* gl, ShaderKind kind);
+// The program that resolves a multisampled frame of `samples` samples (texture unit 0, uniform
+// uHeight) into the picture's rows, upright and in its byte order; 0 when it does not build.
+GLuint buildResolveProgram(QOpenGLFunctions_3_3_Core* gl, int samples);
 // Lit faces with `look`, under lights of the given kinds in order (LightRecord::kind, one
 // byte each, at most kMaxLights): their colours, directions and places come in uniforms.
 GlProgram buildFacesProgram(QOpenGLFunctions_3_3_Core* gl, const QByteArray& lightKinds, const FacesLook& look);

@@ -1,69 +1,12 @@
 #include "platform/engine3d/RenderTarget.h"
 
+#include "platform/engine3d/GlShaders.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace platform::engine3d {
-
-namespace {
-
-// Each pixel of the picture from the frame's pixel in the same column, counted from the other
-// end: the mean of its samples, summed in order as a blit resolves them, blue first.
-const char* const kResolveVertex = R"(#version 330 core
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kResolveFragment = R"(
-uniform sampler2DMS uFrame;
-uniform int uHeight;
-out vec4 fragColor;
-void main() {
-    ivec2 p = ivec2(int(gl_FragCoord.x), uHeight - 1 - int(gl_FragCoord.y));
-    vec4 sum = texelFetch(uFrame, p, 0);
-    for (int s = 1; s < SAMPLES; ++s)
-        sum += texelFetch(uFrame, p, s);
-    fragColor = (sum * (1.0 / float(SAMPLES))).bgra;
-}
-)";
-
-GLuint buildResolveProgram(QOpenGLFunctions_3_3_Core* gl, int samples)
-{
-    const QByteArray fragment =
-        "#version 330 core\n#define SAMPLES " + QByteArray::number(samples) + "\n" + kResolveFragment;
-    const auto compile = [gl](GLenum kind, const char* source) {
-        const GLuint shader = gl->glCreateShader(kind);
-        gl->glShaderSource(shader, 1, &source, nullptr);
-        gl->glCompileShader(shader);
-        GLint ok = 0;
-        gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        return ok ? shader : (gl->glDeleteShader(shader), 0u);
-    };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kResolveVertex);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, fragment.constData());
-    GLuint program = 0;
-    if (vertex && fragmentShader) {
-        program = gl->glCreateProgram();
-        gl->glAttachShader(program, vertex);
-        gl->glAttachShader(program, fragmentShader);
-        gl->glLinkProgram(program);
-        GLint ok = 0;
-        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            gl->glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    for (GLuint shader : {vertex, fragmentShader})
-        if (shader)
-            gl->glDeleteShader(shader);
-    return program;
-}
-
-}  // namespace
 
 RenderTarget::RenderTarget(QOpenGLFunctions_3_3_Core* gl) : m_gl(gl)
 {
