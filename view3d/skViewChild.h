@@ -123,6 +123,7 @@ public:
     int MakePrimitiveShadow(skPrimitive* primitive, skPrimitiveList* list);
     int RefreshAllObjects3D();
     bool Renew3DView();
+    // A display state for a group; the group's object is looked up in the document's list.
     void ShowObject(Handle group);
     void SetObjectTranslucent(Handle group, bool on);
     void SetObjectTransparent(Handle group, bool on);
@@ -216,6 +217,13 @@ private:
     Handle NewSubGroup(Handle parent, bool tag);
     void MakeTranslucentMaterial();
     void StartMotion(Handle group);
+    // The display states for a group whose object (null: none) is known already: a refresh
+    // applies every object's state, and a lookup for each would walk the list each time.
+    skPrimitive* PrimitiveOf(Handle group);
+    void ShowObject(Handle group, skPrimitive* primitive);
+    void SetObjectTranslucent(Handle group, bool on, skPrimitive* primitive);
+    void SetObjectTransparent(Handle group, bool on, skPrimitive* primitive);
+    void HideObject(Handle group, skPrimitive* primitive);
     // The hand over a part with a motion while Shift is held (no play running), else the cursor
     // of the walk-through or of the navigation mode.
     void UpdateCursor(const QPoint& point, bool shift);

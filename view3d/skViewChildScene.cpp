@@ -264,11 +264,17 @@ bool skViewChild::Renew3DView()
 
 // --- display states ----------------------------------------------------------------------
 
-void skViewChild::ShowObject(Handle group)
+skPrimitive* skViewChild::PrimitiveOf(Handle group)
+{
+    skPrimitiveList* list = DocumentList();
+    return list ? list->FindBy3DObjectID(group) : nullptr;
+}
+
+void skViewChild::ShowObject(Handle group) { ShowObject(group, PrimitiveOf(group)); }
+
+void skViewChild::ShowObject(Handle group, skPrimitive* primitive)
 {
     m_engine->EngineShowGroup(group, true);
-    skPrimitiveList* list = DocumentList();
-    skPrimitive* primitive = list ? list->FindBy3DObjectID(group) : nullptr;
     if (!primitive)
         return;
     const IViewPointDocument* document = ViewDocument();
@@ -279,24 +285,32 @@ void skViewChild::ShowObject(Handle group)
 
 void skViewChild::SetObjectTranslucent(Handle group, bool on)
 {
+    SetObjectTranslucent(group, on, PrimitiveOf(group));
+}
+
+void skViewChild::SetObjectTranslucent(Handle group, bool on, skPrimitive* primitive)
+{
     m_engine->EngineSetTransparency(group, m_translucentMaterial, on ? -1 : 0);
-    skPrimitiveList* list = DocumentList();
-    if (skPrimitive* primitive = list ? list->FindBy3DObjectID(group) : nullptr)
+    if (primitive)
         primitive->m_valueC = StateTranslucent;
 }
 
 void skViewChild::SetObjectTransparent(Handle group, bool on)
 {
+    SetObjectTransparent(group, on, PrimitiveOf(group));
+}
+
+void skViewChild::SetObjectTransparent(Handle group, bool on, skPrimitive* primitive)
+{
     m_engine->EngineSetTransparency(group, kTransparent, on ? -1 : 0);
-    skPrimitiveList* list = DocumentList();
-    if (skPrimitive* primitive = list ? list->FindBy3DObjectID(group) : nullptr)
+    if (primitive)
         primitive->m_valueC = StateTransparent;
 }
 
-void skViewChild::HideObject(Handle group)
+void skViewChild::HideObject(Handle group) { HideObject(group, PrimitiveOf(group)); }
+
+void skViewChild::HideObject(Handle group, skPrimitive* primitive)
 {
-    skPrimitiveList* list = DocumentList();
-    skPrimitive* primitive = list ? list->FindBy3DObjectID(group) : nullptr;
     if (primitive)
         primitive->m_valueC = StateHidden;
     m_engine->EngineShowGroup(group, false);
@@ -308,7 +322,7 @@ void skViewChild::HidePrimitive3D(skPrimitive& primitive, bool keepState)
 {
     const std::int32_t state = primitive.m_valueC;
     if (primitive.m_3DObject != skPrimitive::kNo3DObject)
-        HideObject(primitive.m_3DObject);
+        HideObject(primitive.m_3DObject, &primitive);
     primitive.m_valueC = keepState ? state : StateHidden;
 }
 
@@ -337,11 +351,13 @@ void skViewChild::ShowAllObjects()
 void skViewChild::ApplyObjectState(skPrimitive& primitive)
 {
     const Handle group = primitive.m_3DObject;
+    if (group == skPrimitive::kNo3DObject)
+        return;  // nothing in the scene to apply it to
     switch (primitive.m_valueC) {
-    case StateShown: ShowObject(group); break;
-    case StateTranslucent: SetObjectTranslucent(group, true); break;
-    case StateTransparent: SetObjectTransparent(group, true); break;
-    case StateHidden: HideObject(group); break;
+    case StateShown: ShowObject(group, &primitive); break;
+    case StateTranslucent: SetObjectTranslucent(group, true, &primitive); break;
+    case StateTransparent: SetObjectTransparent(group, true, &primitive); break;
+    case StateHidden: HideObject(group, &primitive); break;
     default: break;
     }
 }

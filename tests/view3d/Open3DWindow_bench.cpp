@@ -1,9 +1,9 @@
 // Opening the 3D window on a layout of 2,000 parts and 500 walls with Mesa's software
 // renderer (run under Xvfb): the time to the first frame, frames per second while orbiting,
 // how many engine objects moving one part touches when the scene is brought up to date
-// object by object, the scene file of that layout with 50 view points and 10 tracks of
-// 100 vertices, a picture of it at 3000 x 2250 (with the process's peak memory) and its print on
-// A4 at the finest resolution.
+// object by object, every object's display state applied again as an edit's refresh does, the
+// scene file of that layout with 50 view points and 10 tracks of 100 vertices, a picture of it
+// at 3000 x 2250 (with the process's peak memory) and its print on A4 at the finest resolution.
 #include "parts/PartMasters.h"
 #include "core/BenchModel.h"
 
@@ -95,7 +95,7 @@ public:
 // The office: rooms of walls on a grid and desks in rows between them.
 struct Office
 {
-    Office()
+    explicit Office(int partCount = kParts)
     {
         application();
         app.document = &document;
@@ -120,7 +120,7 @@ struct Office
             wall->SetBounds(r);
             list.AddTail(wall.release());
         }
-        for (int i = 0; i < kParts; ++i) {
+        for (int i = 0; i < partCount; ++i) {
             const int m = i % kMasters;
             auto part = std::make_unique<skPart>(document.masters[std::size_t(m)].get(), 0, 3, nullptr, 0.0, 0.0);
             part->m_masterIndex = m;
@@ -194,6 +194,22 @@ void BM_MoveOnePart(benchmark::State& state)
     state.counters["engine_objects_touched"] = double(touched);
 }
 BENCHMARK(BM_MoveOnePart)->Unit(benchmark::kMicrosecond);
+
+// The end of every edit with the 3D window open: each object's display state applied again, as
+// the document's refresh does, on the recording engine, with 2,000 or 8,000 parts.
+void BM_ApplyEveryState(benchmark::State& state)
+{
+    Office office(int(state.range(0)));
+    skViewChild view(std::make_unique<RecordingEngine>(), nullptr, nullptr, skViewChild::Surface::Offscreen);
+    view.resize(800, 600);
+    view.InitMM3D();
+    const std::vector<skPrimitive*> objects = office.list.GetAliveMembers();
+    for (auto _ : state)
+        for (skPrimitive* object : objects)
+            view.ApplyObjectState(*object);
+    state.counters["objects"] = double(objects.size());
+}
+BENCHMARK(BM_ApplyEveryState)->Arg(kParts)->Arg(kParts * 4)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSceneFile(benchmark::State& state)
 {

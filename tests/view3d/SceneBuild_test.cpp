@@ -171,6 +171,27 @@ TEST_F(SceneTest, DisplayStatesLiveInTheObjectsAndSurviveShadowRebuilds)
     EXPECT_TRUE(engine->EngineIsShown(part->m_3DObject3));
 }
 
+// The refresh after every edit applies each object's own state: to that object, and not to
+// whichever object the list holds first with a matching handle.
+TEST_F(SceneTest, AnObjectsStateIsAppliedToThatObject)
+{
+    skWall* wall = Add(Wall({{0, 0}, {4000, 0}}));
+    skPart* part = Add(Desk(1000, 2000));
+    Build();
+    view->SetObjectTranslucent(wall->m_3DObject, true);
+    part->m_valueC = skViewChild::StateHidden;
+    view->ApplyObjectState(*part);
+    EXPECT_EQ(wall->m_valueC, skViewChild::StateTranslucent);
+    EXPECT_FALSE(engine->EngineIsShown(part->m_3DObject));
+
+    // Without a group in the scene (its build failed, say) there is nothing to apply.
+    skPart* unbuilt = Add(Desk(7000, 2000));
+    ASSERT_EQ(unbuilt->m_3DObject, skPrimitive::kNo3DObject);
+    view->ApplyObjectState(*unbuilt);
+    EXPECT_EQ(wall->m_valueC, skViewChild::StateTranslucent);
+    EXPECT_EQ(part->m_valueC, skViewChild::StateHidden);
+}
+
 TEST_F(SceneTest, LightMarkerIsYellowWhenOnAndBlueWhenOff)
 {
     Add(Wall({{0, 0}, {4000, 0}}));
