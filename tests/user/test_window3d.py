@@ -9,7 +9,8 @@ the eye height of the settings, as a view point registered there and saved shows
 one holds under it, and loads a model file alone; its colour palette lists the colour samples, and a sample dragged onto the
 view colours the face it lands on. After the window was closed by its own menu, opened again and
 closed from the main menu, a colour chosen for the floor in its property dialog keeps the program
-running and reaches the saved layout."""
+running and reaches the saved layout. An object hidden from the view's right-click menu stays hidden
+after an edit in the plan, and comes back by 表示's すべて元に戻す and by the right-click menu's."""
 
 import os
 import struct
@@ -79,6 +80,56 @@ class Window3D(UserCase):
             s.key("Escape")
             s.wait_gone("the full-screen settings to close", settings, 20)
             self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone after the settings closed")
+
+    def test_an_object_hidden_in_the_3d_window_stays_hidden_after_an_edit_in_the_plan(self):
+        with self.session() as s:
+            # The 3D window low and to the right, leaving the plan's upper left corner in sight.
+            write_settings(s, f'[{KEY}\\3DWin]\n"x"=dword:00000190\n"y"=dword:0000012c\n')
+            main_window = screens.start_to_plan(s)
+            plan = screens.plan_box(s.shot("plan"), main_window)
+            frame, view, shown = self.open_3d(s, main_window)
+            box = view.box()
+            wall = wall_point(shown, view)
+            no_menu = lambda: not any(w.override for w in s.windows())
+            # 表示 > 壁・パーツの透明化: its hint closes by OK (Return), and a click then picks.
+            s.click(frame.at(*VIEW_MENU_TITLE))
+            screens.settle(s, 0.5)
+            s.key("q")
+            hint = s.wait_window("the hint of the selection mode", lambda w: w.name == WALL_SELECT, 20)
+            s.key("Return")
+            s.wait_gone("the hint to close by OK", hint)
+
+            def hide():
+                """A click on the wall in the selection mode opens the view's menu: 非表示."""
+                s.focus(frame)
+                screens.open_menu(s, lambda: s.click(wall), "a click on a wall in the selection mode")
+                s.key("h")
+                return s.wait_picture("the wall to go from the 3D view", "3d-hidden",
+                                      lambda p: no_menu() and shown.changed(p, box)[0] > 0.002, 20)
+
+            def shown_again(hidden, how):
+                gone = shown.changed(hidden, box)[0]
+                s.wait_picture(f"the wall to come back by {how}", "3d-shown-again",
+                               lambda p: no_menu() and hidden.changed(p, box)[0] > gone / 2, 20)
+                self.assertTrue(s.program_running(), f"the program ended after {how}")
+
+            hidden = hide()
+            # An edit in the plan (a text placed) redraws the 3D window with every object's state.
+            screens.place_text(s, main_window, "EDIT", (plan[0] + 60, plan[1] + 60))
+            edited = s.shot("3d-after-edit")
+            self.assertLess(hidden.changed(edited, box)[0], 0.001,
+                            "the wall hidden in the 3D view showed again after an edit in the plan")
+            # Back by the 3D window's 表示 menu; hidden again and back by the view's right-click menu.
+            s.click(frame.at(*VIEW_MENU_TITLE))
+            screens.settle(s, 0.5)
+            s.key("b")
+            shown_again(hidden, "表示 > 透明化した壁・パーツをすべて元に戻す")
+            hidden = hide()
+            s.focus(frame)
+            screens.open_menu(s, lambda: s.click(view.centre(), button=3), "a right click in the 3D view")
+            s.key("b")
+            shown_again(hidden, "the right-click menu's すべて元に戻す")
+            self.assertIsNotNone(s.window_info(frame.id), "the 3D window is gone")
 
     def test_the_view_menu_shows_each_display_switch_as_it_is(self):
         with self.session() as s:
@@ -279,12 +330,30 @@ class Window3D(UserCase):
             self.assertTrue(screens.stored_text(saved, "03レッド"), "the saved layout lost the floor's colour")
 
 
+def wall_point(picture, view):
+    """A point on the wall that the 3D view's middle row meets first from the left: the middle of
+    the first grey run (the sky is blue, the floor dark)."""
+    x, y = view.centre()
+    grey = lambda c: max(c) - min(c) < 12 and 120 < c[0] < 240
+    run = []
+    for px in range(view.x + 2, x):
+        if grey(picture.pixel(px, y)):
+            run.append(px)
+        elif run:
+            break
+    if not run:
+        raise usersession.UserFailure("the 3D view's middle row meets no wall")
+    return (run[len(run) // 2], y)
+
+
 def centre(box):
     return (box[0] + box[2] // 2, box[1] + box[3] // 2)
 
 
 # The wizard's floor is a rectangle: its dialog's template, the colour button and OK (dialog units).
 FLOOR_DIALOG = "床のプロパティ"
+# The hint that 表示 > 壁・パーツの透明化 shows before its selection mode.
+WALL_SELECT = "壁・パーツの透明化"
 FLOOR_TEMPLATE, FLOOR_COLOUR, FLOOR_OK = (207, 311), (80, 265, 40, 14), (94, 290, 50, 14)
 # In the colour dialog (pixels from its corner; negative from its far edges): the third picture of
 # the first tab, 03レッド, and OK.
