@@ -1,5 +1,6 @@
 // The check of dialog templates as a user sees them on the X display: built with the program's
-// fonts, each shown control lies inside its dialog and clear of its neighbours, and its text fits it.
+// fonts, each shown control lies inside its dialog and clear of its neighbours, and its text fits
+// the rectangle the widget style draws it in.
 // The main program's resource library and the companions' own resources use it alike.
 #pragma once
 
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,62 +28,84 @@ using platform::resource::ControlKind;
 using platform::resource::DialogTemplate;
 using platform::ui::BuiltControl;
 
-// Room a push button keeps around its text for its frame and focus rectangle.
-constexpr int kButtonPadding = 6;
-
 inline bool IsLabel(ControlKind kind)
 {
     return kind == ControlKind::LText || kind == ControlKind::CText || kind == ControlKind::RText;
 }
 
-inline bool IsButton(ControlKind kind)
+// A line as wide as the screen shows it: its advance, or its ink where a glyph reaches past that.
+inline int LineWidth(const QFontMetrics& metrics, const QString& line)
 {
-    return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
+    return std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).right() + 1);
 }
 
-inline QString Shown(const QString& text)
+// Why `text`, drawn into `room` with `flags` as the style draws it, is cut there, or empty. Qt
+// clips text to that rectangle: a word wider than a wrapping static runs out of it, so "mm" in too
+// narrow a static shows as "mn".
+inline QString Cut(const QFontMetrics& metrics, const QRect& room, int flags, const QString& text)
 {
-    return platform::ui::stripMnemonic(text);
+    QSize needed = metrics.boundingRect(room, flags, text).size();
+    if (!(flags & Qt::TextWordWrap)) {
+        needed.setWidth(0);
+        const QString shown = flags & Qt::TextShowMnemonic ? platform::ui::stripMnemonic(text) : text;
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            needed.setWidth(std::max(needed.width(), LineWidth(metrics, line)));
+    }
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return {};
+    return QStringLiteral("text needs %1x%2 in %3x%4")
+        .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
 }
 
-// Why a control's text does not fit it, or empty.
+// A button's text in the rectangle its style leaves it beside the frame or the check glyph.
+inline QString ButtonCut(QAbstractButton* button, QStyle::SubElement contents, int alignment)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (auto* push = qobject_cast<QPushButton*>(button); push && push->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    return Cut(button->fontMetrics(), room, alignment | Qt::TextShowMnemonic, button->text());
+}
+
+// A group box's title lies whole inside the box, its frame line showing past it on the right as on
+// the left.
+inline QString TitleCut(QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int needed = title.right() + 1 + title.left();
+    if (needed <= box->width() && title.bottom() < box->height())
+        return {};
+    return QStringLiteral("title needs %1 of %2").arg(needed).arg(box->width());
+}
+
+// Why a control's text does not fit it, or empty. Statics wrap: a multi-line static is whole when
+// its height holds the lines and no word is wider than the static.
 inline QString TextFault(const BuiltControl& c, const QString& text)
 {
-    const QRect r = c.widget->geometry();
-    const QFontMetrics metrics = c.widget->fontMetrics();
-    const QString shown = Shown(text);
-    if (shown.trimmed().isEmpty())
+    if (platform::ui::stripMnemonic(text).trimmed().isEmpty())
         return {};
-    if (IsLabel(c.kind)) {
-        const auto* label = qobject_cast<QLabel*>(c.widget);
-        const int needed = label && label->wordWrap()
-                               ? metrics.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, shown).height()
-                               : metrics.height();
-        const int widest = label && label->wordWrap() ? 0 : metrics.horizontalAdvance(shown);
-        if (needed > r.height() || widest > r.width())
-            return QStringLiteral("text needs %1 x %2").arg(widest).arg(needed);
-        return {};
+    if (auto* label = qobject_cast<QLabel*>(c.widget); label && IsLabel(c.kind)) {
+        const int wrap = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+        const int mnemonic = label->buddy() ? int(Qt::TextShowMnemonic) : 0;
+        return Cut(label->fontMetrics(), label->contentsRect(), int(label->alignment()) | wrap | mnemonic,
+                   label->text());
     }
-    if (IsButton(c.kind)) {
-        int width = 0;
-        for (const QString& line : shown.split(QLatin1Char('\n')))
-            width = std::max(width, metrics.horizontalAdvance(line));
-        if (width + kButtonPadding > r.width() || metrics.height() > r.height())
-            return QStringLiteral("text needs %1 x %2").arg(width + kButtonPadding).arg(metrics.height());
-        return {};
-    }
-    if (auto* check = qobject_cast<QAbstractButton*>(c.widget); check && (qobject_cast<QCheckBox*>(check) ||
-                                                                         qobject_cast<QRadioButton*>(check))) {
-        const QSize hint = check->sizeHint();
-        if (hint.width() > r.width() || metrics.height() > r.height())
-            return QStringLiteral("needs %1 x %2").arg(hint.width()).arg(metrics.height());
-        return {};
-    }
-    if (c.kind == ControlKind::GroupBox) {
-        const int width = metrics.horizontalAdvance(shown) + 2 * metrics.averageCharWidth();
-        if (width > r.width())
-            return QStringLiteral("title needs %1").arg(width);
-    }
+    if (auto* push = qobject_cast<QPushButton*>(c.widget))
+        return ButtonCut(push, QStyle::SE_PushButtonContents, Qt::AlignCenter);
+    if (auto* check = qobject_cast<QCheckBox*>(c.widget))
+        return ButtonCut(check, QStyle::SE_CheckBoxContents, Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* radio = qobject_cast<QRadioButton*>(c.widget))
+        return ButtonCut(radio, QStyle::SE_RadioButtonContents, Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* box = qobject_cast<QGroupBox*>(c.widget))
+        return TitleCut(box);
     return {};
 }
 
@@ -94,54 +120,61 @@ inline bool MayCover(const platform::resource::DialogControl& control, const QRe
     return frame && at.contains(other);
 }
 
-// Every fault of the library's dialogs, one line each; pictures come from module (the current
-// resource source when null). A dialog that cannot be built is a fault too.
+// Every fault of one dialog, one line each; pictures come from module (the current resource
+// source when null). A dialog that cannot be built is a fault too.
+inline QStringList DialogFaults(const DialogTemplate& dialog, const platform::ui::ResourceSource* module = nullptr)
+{
+    QStringList faults;
+    QWidget host;
+    platform::ui::DialogLayout layout;
+    QString error;
+    if (!platform::ui::buildDialog(dialog, &host, layout, &error, module))
+        return {QStringLiteral("dialog %1 cannot be built: %2").arg(dialog.id).arg(error)};
+    host.resize(layout.size);
+    host.show();
+    const QRect inside(QPoint(0, 0), layout.size);
+    const auto where = [&](size_t i) {
+        return QStringLiteral("dialog %1 control %2 \"%3\"")
+            .arg(dialog.id)
+            .arg(int(layout.controls[i].id) == 0xFFFF ? -1 : int(layout.controls[i].id))
+            .arg(dialog.controls[i].text);
+    };
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        const BuiltControl& c = layout.controls[i];
+        if (!(dialog.controls[i].style & platform::resource::style::Visible))
+            continue;
+        const QRect r = c.widget->geometry();
+        if (!inside.contains(r))
+            faults << where(i) + QStringLiteral(" at %1,%2 %3x%4 is cut by its dialog of %5x%6")
+                                     .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                     .arg(inside.width()).arg(inside.height());
+        if (const QString fault = TextFault(c, dialog.controls[i].text); !fault.isEmpty())
+            faults << where(i) + QStringLiteral(" of %1x%2: %3").arg(r.width()).arg(r.height()).arg(fault);
+        for (size_t j = i + 1; j < layout.controls.size(); ++j) {
+            const QRect o = layout.controls[j].widget->geometry();
+            if (MayCover(dialog.controls[i], r, o) || MayCover(dialog.controls[j], o, r) ||
+                !(dialog.controls[j].style & platform::resource::style::Visible))
+                continue;
+            // Controls at one place are alternatives the dialog shows one at a time.
+            if (o == r)
+                continue;
+            if (r.intersects(o))
+                faults << where(i) + QStringLiteral(" overlaps ") + where(j);
+        }
+    }
+    return faults;
+}
+
+// Every fault of the library's dialogs.
 inline QStringList TemplateFaults(const platform::resource::ResourceLibrary& library,
                                   const platform::ui::ResourceSource* module = nullptr)
 {
     QStringList faults;
     for (const platform::resource::ResourceId id : library.dialogIds()) {
-        const DialogTemplate* found = library.dialog(id);
-        QWidget host;
-        platform::ui::DialogLayout layout;
-        QString error;
-        if (!found || !platform::ui::buildDialog(*found, &host, layout, &error, module)) {
-            faults << QStringLiteral("dialog %1 cannot be built: %2").arg(id).arg(error);
-            continue;
-        }
-        host.resize(layout.size);
-        host.show();
-        const QRect inside(QPoint(0, 0), layout.size);
-        const auto where = [&](size_t i) {
-            return QStringLiteral("dialog %1 control %2 \"%3\"")
-                .arg(id)
-                .arg(int(layout.controls[i].id) == 0xFFFF ? -1 : int(layout.controls[i].id))
-                .arg(found->controls[i].text);
-        };
-        for (size_t i = 0; i < layout.controls.size(); ++i) {
-            const BuiltControl& c = layout.controls[i];
-            if (!(found->controls[i].style & platform::resource::style::Visible))
-                continue;
-            const QRect r = c.widget->geometry();
-            if (!inside.contains(r))
-                faults << where(i) + QStringLiteral(" at %1,%2 %3x%4 is cut by its dialog of %5x%6")
-                                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                         .arg(inside.width()).arg(inside.height());
-            if (const QString fault = TextFault(c, found->controls[i].text); !fault.isEmpty())
-                faults << where(i) + QStringLiteral(" of %1x%2: %3").arg(r.width()).arg(r.height()).arg(fault);
-            for (size_t j = i + 1; j < layout.controls.size(); ++j) {
-                const BuiltControl& other = layout.controls[j];
-                const QRect o = other.widget->geometry();
-                if (MayCover(found->controls[i], r, o) || MayCover(found->controls[j], o, r) ||
-                    !(found->controls[j].style & platform::resource::style::Visible))
-                    continue;
-                // Controls at one place are alternatives the dialog shows one at a time.
-                if (o == r)
-                    continue;
-                if (r.intersects(o))
-                    faults << where(i) + QStringLiteral(" overlaps ") + where(j);
-            }
-        }
+        if (const DialogTemplate* found = library.dialog(id))
+            faults << DialogFaults(*found, module);
+        else
+            faults << QStringLiteral("dialog %1 cannot be read").arg(id);
     }
     return faults;
 }
