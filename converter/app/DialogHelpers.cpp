@@ -4,8 +4,8 @@
 #include "converter/job/FileUtilities.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
-#include "platform/engine3d/GlEngine.h"
 #include "core/util/ShellOpen.h"
+#include "platform/engine3d/GlEngine.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 
