@@ -123,13 +123,6 @@ void CabinetConfig::Load()
         mergeFile(*this, part->dataPath);
 }
 
-void CabinetConfig::Clear()
-{
-    placedParts.clear();
-    Load();
-    changed = true;
-}
-
 CabinetLayer *CabinetConfig::FindLayer(const QString &name) const
 {
     for (const auto &layer : layers)

@@ -45,8 +45,6 @@ public:
 
     // Rebuilds the layers and colour categories from the placed pieces' files.
     void Load();
-    // Forgets the placed pieces and the colours chosen for them: the data of a new cabinet.
-    void Clear();
     CabinetLayer *FindLayer(const QString &name) const;
     ColorCategory *FindColorCategory(const QString &layerName, const QString &sectionName) const;
 

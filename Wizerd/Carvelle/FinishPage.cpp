@@ -181,9 +181,6 @@ bool CFinishPage::OnWizardFinish()
     case CDlgWizardEnd::EndWizard:
         return true;
     case CDlgWizardEnd::AnotherCabinet:
-        // The next cabinet starts as the first did, from an empty view.
-        if (CabinetConfig *data = WizardData())
-            data->Clear();
         if (GetSheet())
             GetSheet()->SetActivePage(0);
         return false;

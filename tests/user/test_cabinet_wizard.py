@@ -4,8 +4,8 @@ piece dragged into its 3D view is drawn there and coloured on the colour page, a
 saved into the favourites shows in the parts palette of the running program; cancelling asks
 first and ends the wizard; クリア and 元に戻す show whole above the wizard's own buttons. An empty
 品名, or one with "/", is asked for again on the finish page and nothing is written; after
-別のキャビネットを作成 the next cabinet starts from an empty view on the first one's background, and
-its picture has the first one's background."""
+別のキャビネットを作成 the first cabinet's pieces stay to build on, in the view's own background, and
+the next picture has the first one's background."""
 
 import glob
 import os
@@ -259,10 +259,10 @@ class CabinetWizard(UserCase):
             self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
             self.assertEqual(os.listdir(favourites), ["Good.m3d"])
 
-    def test_another_cabinet_starts_empty_on_the_first_background_with_the_firsts_picture(self):
-        """別のキャビネットを作成 after a save: the arrange page's view is empty again, in the background
-        it had before the first piece; the second cabinet saved has the first one's picture
-        background."""
+    def test_another_cabinet_keeps_the_pieces_on_the_first_background_with_the_firsts_picture(self):
+        """別のキャビネットを作成 after a save: the arrange page shows the first cabinet's pieces to build
+        on, in the view's own background (not the picture's); the second cabinet saved has the first
+        one's picture background."""
         with self.session() as s:
             data = screens.own_catalogue(s)
             wizard = self.start_wizard_alone(s, data)
@@ -273,19 +273,20 @@ class CabinetWizard(UserCase):
             s.type("First")
             first, _ = self.save_into_favourites(s, wizard, data, "First")
             s.key("alt+c")
-            again = s.wait_picture("the arrange page, its view empty in its first background", "another-cabinet",
-                                   lambda p: p.colours(view) == 1 and p.pixel(view[0], view[1]) == background, 20)
-            self.assertEqual(again.changed(empty, view)[0], 0.0)
-            # The second cabinet, under a name of its own.
-            _, placed, _ = self.place_piece(s, wizard)
-            self.to_finish_page(s, wizard, placed)
+            again = s.wait_picture("the arrange page, the first cabinet in the view's first background",
+                                   "another-cabinet",
+                                   lambda p: p.colours(view) > 1 and p.pixel(view[0], view[1]) == background, 20)
+            self.assertGreater(again.changed(empty, view)[0], 0.02, "the first cabinet's pieces are gone")
+            # The second cabinet, built on the first, under a name of its own.
+            self.to_finish_page(s, wizard, again)
+            # The page comes back with the first 品名 and the focus on no field: a click into it.
+            s.click((wizard.x + wizard.width * 55 // 100, wizard.y + wizard.height * 21 // 100))
             s.key("ctrl+a")
             s.type("Second")
             second, _ = self.save_into_favourites(s, wizard, data, "Second")
             s.key("alt+y")
             self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
             self.assertEqual(picture_corner(second), picture_corner(first))
-
 
 if __name__ == "__main__":
     main()

@@ -382,7 +382,7 @@ TEST_F(WizardRunTest, ANameThatCannotNameTheFileIsAskedForAgainOnThePage)
                     .isEmpty());
 }
 
-TEST_F(WizardRunTest, AnotherCabinetStartsEmptyOnTheViewsBackgroundWithTheFirstsPicture)
+TEST_F(WizardRunTest, AnotherCabinetKeepsThePiecesOnTheViewsBackgroundWithTheFirstsPicture)
 {
     buildCabinet();
     next();
@@ -394,17 +394,18 @@ TEST_F(WizardRunTest, AnotherCabinetStartsEmptyOnTheViewsBackgroundWithTheFirsts
     EXPECT_FALSE(finish.OnWizardFinish());
     settle();
 
-    // The arrange page again, with nothing placed and the views' own background.
+    // The arrange page again, with the first cabinet's pieces to build on, in the views' own
+    // background rather than the picture's.
     EXPECT_EQ(m_sheet->GetActivePage(), &m_sheet->arrangePage());
-    EXPECT_TRUE(m_config.placedParts.empty());
-    EXPECT_FALSE(m_sheet->GetButton(platform::ui::ID_WIZNEXT)->isEnabled());
-    EXPECT_EQ(m_engine.EngineGetChildCount(e3d::kTop), 0);
+    EXPECT_EQ(m_config.placedParts.size(), 3u);
+    EXPECT_TRUE(m_sheet->GetButton(platform::ui::ID_WIZNEXT)->isEnabled());
     const auto backgrounds = m_engine.callsOf("EngineSetBackgroundColor");
     ASSERT_FALSE(backgrounds.empty());
     EXPECT_EQ(backgrounds.back().args.at(0), double(kPreviewBackground));
 
     // The second cabinet's picture has the first's background.
-    buildCabinet();
+    next();
+    ASSERT_EQ(m_sheet->GetActivePage(), &m_sheet->colorPage());
     next();
     finish.m_productName = QStringLiteral("Second");
     finish.UpdateData(false);
