@@ -194,6 +194,7 @@ void InitSceneView(CabinetScene &scene, QWindow *window, int width, int height, 
     engine.EngineSetCurrentGroup(e3d::kTop);
     engine.EngineResetPaths();
     engine.EngineSetViewport(width, height);
+    engine.EngineSetBackgroundColor(kPreviewBackground);
     scene.viewHeight = float(height);
     clearGridFlag();
     engine.EngineSetOutlineEdges(outline);

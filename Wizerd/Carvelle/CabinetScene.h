@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class QWindow;
@@ -31,6 +32,8 @@ struct CabinetScene
 
 // The option flag that draws the floor grid, which the wizard's views keep off.
 inline constexpr int kGridFlag = 2;
+// The background of the pages' views (the part's picture has one of its own).
+inline constexpr std::uint32_t kPreviewBackground = 0xFFFFFF;
 // The smallest orthographic view size any zoom leaves.
 inline constexpr float kMinOrthoSize = 10.0f;
 

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace carvelle {
@@ -29,6 +30,9 @@ constexpr unsigned kBrowseButton = 1020;
 constexpr unsigned kBackAndFinish = platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_FINISH;
 constexpr unsigned kSaveFailedText = 134;
 constexpr unsigned kNoFavoritesText = 135;
+constexpr unsigned kNoProductNameText = 136;
+constexpr unsigned kProductNameCharactersText = 137;
+constexpr unsigned kProductNameDotText = 138;
 constexpr unsigned kColorViewControl = 1001;
 constexpr int kColorPageIndex = 1;
 
@@ -59,6 +63,20 @@ QString favoritesFolder()
 }
 
 } // namespace
+
+unsigned ProductNameProblem(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return kNoProductNameText;
+    // The name becomes the part's file name, and stored paths keep backslashes.
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            return kProductNameCharactersText;
+    // A leading dot would hide the file from the parts palette.
+    if (name.startsWith(u'.'))
+        return kProductNameDotText;
+    return 0;
+}
 
 void CFinishPage::SetSaveDialog(SaveDialog dialog) { g_saveDialog = std::move(dialog); }
 
@@ -126,6 +144,14 @@ QString CFinishPage::DefaultPath() const
 bool CFinishPage::OnWizardFinish()
 {
     UpdateData(true);
+    if (const unsigned problem = ProductNameProblem(m_productName)) {
+        AfxMessageBox(problem, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        if (auto *name = GetDlgItemAs<QLineEdit>(kProductNameEdit)) {
+            name->setFocus();
+            name->selectAll();
+        }
+        return false;
+    }
     // The main program makes the favourites folder; the wizard never does.
     if (m_destination == 0 && !QDir(favoritesFolder()).exists()) {
         AfxMessageBox(platform::ui::LoadString(kNoFavoritesText).arg(QDir::toNativeSeparators(favoritesFolder())),

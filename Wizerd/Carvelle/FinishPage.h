@@ -36,4 +36,8 @@ private:
     void EnableFolderControls();
 };
 
+// Why the product name cannot name the part's file: the number of the string that says so, or
+// 0 when it can.
+unsigned ProductNameProblem(const QString &name);
+
 } // namespace carvelle

@@ -1,5 +1,6 @@
 #include "Wizerd/Carvelle/PartSave.h"
 
+#include "Wizerd/Carvelle/CabinetScene.h"
 #include "Wizerd/Carvelle/CabinetSymbol.h"
 #include "Wizerd/Carvelle/FolderTools.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
@@ -18,7 +19,7 @@ namespace e3d = platform::engine3d;
 constexpr int kPictureContext = 3;
 constexpr int kPictureWidth = 100;
 constexpr int kPictureHeight = 63;
-constexpr std::uint32_t kPictureBackground = 0xFF8080;
+constexpr std::uint32_t kPictureBackground = 0xFF8080; // red in the low byte: RGB (128, 128, 255)
 
 } // namespace
 
@@ -36,6 +37,7 @@ int RenderPartPicture(const QString &path)
     engine.EngineRender();
     const int written = engine.EngineWritePicture(kPictureContext, path);
     engine.EngineEndPicture();
+    engine.EngineSetBackgroundColor(kPreviewBackground);
     engine.EngineSetOutlineEdges(outline != 0);
     engine.EngineSetDrawFlags(flags);
     return written;

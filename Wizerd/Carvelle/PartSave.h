@@ -16,7 +16,8 @@ namespace carvelle {
 bool SaveCabinetPart(const QString &path, const QString &productName, const CabinetConfig &config,
                      QSize viewSize, QString &error);
 
-// The picture of the part (100 x 63) written to `path`; the engine's result.
+// The picture of the part (100 x 63, on the picture's own background) written to `path`; the
+// views get their background back. The engine's result.
 int RenderPartPicture(const QString &path);
 // Writes the part model file at `path`, keeping the picture already there as its
 // thumbnail; the engine's result.

@@ -4,13 +4,29 @@
 #include "converter/job/FileUtilities.h"
 #include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
+#include "core/util/ShellOpen.h"
 #include "platform/engine3d/GlEngine.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+
+namespace {
+
+constexpr unsigned kPageNotShown = 38321;
+constexpr unsigned kNoBrowser = 38322;
+
+}  // namespace
+
+void ShowHelpPage(int topic)
+{
+    const int result = ShowHelp(topic);
+    if (result != ShellOpenStarted)
+        AfxMessageBox(result == ShellOpenStartFailed ? kPageNotShown : kNoBrowser);
+}
 
 void DrawSceneThumbnail(QLabel* frame, const QString& scene, const QString& picture)
 {

@@ -5,7 +5,6 @@
 #include "converter/app/QRCodeDialog.h"
 #include "converter/app/ServiceValues.h"
 #include "converter/service/CXMLReader.h"
-#include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/text/CodePage.h"
@@ -74,7 +73,7 @@ CDlgSelectFolder::CDlgSelectFolder(QWidget* parent) : CDialog(kSelectFolderTempl
     MapCommand(kCopyCodeButton, [this] { OnCopyAccessCode(false); });
     MapCommand(kLinkCopyButton, [this] { OnCopyAccessCode(true); });
     MapCommand(kQRButton, [this] { OnQRCode(); });
-    MapCommand(kFolderHelp, [] { ShowHelp(6); });
+    MapCommand(kFolderHelp, [] { ShowHelpPage(6); });
     MapNotify(kFolderList, platform::ui::Notify::DoubleClicked, [this] { OnOK(); });
 }
 

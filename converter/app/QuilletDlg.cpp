@@ -353,7 +353,7 @@ void CQuilletDlg::OnPreview()
 
 void CQuilletDlg::OnHelpButton()
 {
-    ShowHelp(theApp().applicationType == 2 ? -1 : 0);
+    ShowHelpPage(theApp().applicationType == 2 ? -1 : 0);
 }
 
 void CQuilletDlg::OnAbout()

@@ -84,6 +84,24 @@ private:
     std::unique_ptr<QWidget> m_stand;
 };
 
+// The scene handed over with /DELETE is the caller's temporary copy: it goes however the
+// program ends, a dialog closed at the start included. A scene that cannot be removed (still
+// open elsewhere) stays; the program ends anyway.
+class SceneRemoval {
+public:
+    SceneRemoval(const QString& scene, bool remove) : m_scene(remove ? scene : QString()) {}
+    ~SceneRemoval()
+    {
+        if (!m_scene.isEmpty() && QFileInfo(m_scene).isFile())
+            QFile::remove(m_scene);
+    }
+    SceneRemoval(const SceneRemoval&) = delete;
+    SceneRemoval& operator=(const SceneRemoval&) = delete;
+
+private:
+    QString m_scene;
+};
+
 }  // namespace
 
 void SetStartupDialogs(StartupDialogs dialogs)
@@ -136,6 +154,7 @@ bool CQuilletApp::InitInstance(const QStringList& arguments)
 
     const QString& scene = info.m_strFileName;
     const unsigned templateId = !scene.isEmpty() && QFileInfo::exists(scene) ? kFormForScene : kFormWithFileField;
+    const SceneRemoval removal(scene, info.deleteScene);
     const OwnerWindow owner(info.ownerWindow);
 
     if (applicationType == 2) {
@@ -154,9 +173,6 @@ bool CQuilletApp::InitInstance(const QStringList& arguments)
         }
     }
     dialogs.main(owner.widget(), templateId, scene);
-    // A scene that cannot be removed (still open elsewhere) stays; the program ends anyway.
-    if (info.deleteScene && QFileInfo::exists(scene))
-        QFile::remove(scene);
     DeleteFloorPlanImages(*this);
     return false;
 }

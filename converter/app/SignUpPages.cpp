@@ -1,8 +1,8 @@
 #include "converter/app/SignUpPages.h"
 
 #include "converter/app/AccountDialogs.h"
+#include "converter/app/DialogHelpers.h"
 #include "converter/app/WaitDialog.h"
-#include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/DataExchange.h"
@@ -35,7 +35,7 @@ constexpr unsigned kSignUpCaption = 114;
 CRegistUserPage::CRegistUserPage() : CPropertyPage(kSignUpTemplate)
 {
     m_strHeaderTitle = platform::ui::LoadString(kSignUpTitle);
-    MapCommand(kSignUpHelp, [] { ShowHelp(4); });
+    MapCommand(kSignUpHelp, [] { ShowHelpPage(4); });
 }
 
 bool CRegistUserPage::OnInitDialog()

@@ -8,7 +8,6 @@
 #include "converter/app/PasswordStoreNotice.h"
 #include "converter/app/SignUpPages.h"
 #include "converter/app/WaitDialog.h"
-#include "converter/service/HelpPages.h"
 #include "converter/service/QuilletApp.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/ui/DataExchange.h"
@@ -51,7 +50,7 @@ CDlgAerieStart::CDlgAerieStart(QWidget* parent) : CDialog(kStartTemplate, parent
     m_area = app.applicationType == 3 ? 0 : app.ReadUseArea();
     for (const unsigned radio : {kFreeAreaRadio, kClosedAreaRadio, kOpenAreaRadio})
         MapCommand(radio, [this] { OnAreaChanged(); });
-    MapCommand(kStartHelpButton, [] { ShowHelp(1); });
+    MapCommand(kStartHelpButton, [] { ShowHelpPage(1); });
     MapCommand(kAccountButton, [this] {
         UpdateData(true);
         OnChangeRegistration();

@@ -62,7 +62,7 @@ CDlgAerieUpload::CDlgAerieUpload(QWidget* parent, int area)
         m_periodLeft = QStringLiteral("%1 日").arg(app.GetDaysLeft());
     }
     MapCommand(kFolderButton, [this] { OnSelectFolder(); });
-    MapCommand(kUploadHelp, [] { ShowHelp(2); });
+    MapCommand(kUploadHelp, [] { ShowHelpPage(2); });
 }
 
 void CDlgAerieUpload::DoDataExchange(CDataExchange* pDX)

@@ -84,11 +84,40 @@ void dropFromFallback(const QString& mail)
         writeFallback(all);
 }
 
+bool storeInKeyring(const QString& mail, const QString& password)
+{
+    GError* error = nullptr;
+    const bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Quillet sign-in",
+                                                   password.toUtf8().constData(), nullptr, &error, "service",
+                                                   "aerie", "mail", mail.toUtf8().constData(), nullptr);
+    if (error)
+        g_error_free(error);
+    return stored;
+}
+
+// Passwords kept in the clear-text file while no keyring answered go into the keyring once it
+// does; each leaves the file as soon as the keyring holds it. A keyring that refuses one keeps
+// the rest in the file for the next time.
+void moveFallbackToKeyring()
+{
+    if (!QFile::exists(FallbackFile()))
+        return;
+    const QJsonObject all = readFallback();
+    for (auto entry = all.begin(); entry != all.end(); ++entry) {
+        if (!entry.value().isString())
+            continue;
+        if (!storeInKeyring(entry.key(), entry.value().toString()))
+            return;
+        dropFromFallback(entry.key());
+    }
+}
+
 }  // namespace
 
 std::optional<QString> LoadPassword(const QString& mail)
 {
     if (keyringAvailable()) {
+        moveFallbackToKeyring();
         GError* error = nullptr;
         gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", "aerie", "mail",
                                                    mail.toUtf8().constData(), nullptr);
@@ -110,20 +139,12 @@ std::optional<QString> LoadPassword(const QString& mail)
 
 bool StorePassword(const QString& mail, const QString& password, Backend* used)
 {
-    if (keyringAvailable()) {
-        GError* error = nullptr;
-        const bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Quillet sign-in",
-                                                       password.toUtf8().constData(), nullptr, &error, "service",
-                                                       "aerie", "mail", mail.toUtf8().constData(), nullptr);
-        if (error)
-            g_error_free(error);
-        if (stored) {
-            // The keyring holds the secret now: no clear-text copy stays behind.
-            dropFromFallback(mail);
-            if (used)
-                *used = Backend::Keyring;
-            return true;
-        }
+    if (keyringAvailable() && storeInKeyring(mail, password)) {
+        // The keyring holds the secret now: no clear-text copy stays behind.
+        dropFromFallback(mail);
+        if (used)
+            *used = Backend::Keyring;
+        return true;
     }
     QJsonObject all = readFallback();
     all.insert(mail, password);

@@ -43,16 +43,15 @@ int OpenWithBrowser(const QString& address, const QString& extension)
 {
     // A registered browser gets the address as its argument (never through a shell).
     if (extensionRegistered(extension))
-        return ShellOpenByExtension(address, extension) == ShellOpenNoClass ? 1 : ShellOpenStarted;
+        return ShellOpenByExtension(address, extension);
     // Otherwise the desktop opens the address, its section included.
-    ShellLauncher::OpenUrl(QUrl(address));
-    return 0;
+    return ShellLauncher::OpenUrl(QUrl(address)) ? ShellOpenStarted : ShellOpenStartFailed;
 }
 
-void ShowHelp(int topic, const QString& programFolder)
+int ShowHelp(int topic, const QString& programFolder)
 {
-    OpenWithBrowser(HelpAddress(programFolder.isEmpty() ? GetModuleDirectory() : programFolder, topic),
-                    QStringLiteral(".htm"));
+    return OpenWithBrowser(HelpAddress(programFolder.isEmpty() ? GetModuleDirectory() : programFolder, topic),
+                           QStringLiteral(".htm"));
 }
 
 QString GetModuleDirectory()

@@ -7,9 +7,10 @@
 // The page and section of a help topic as a file address below the folder (empty page: the
 // folder itself).
 QString HelpAddress(const QString& programFolder, int topic);
-// Opens the topic's page; the program's folder by default.
-void ShowHelp(int topic, const QString& programFolder = QString());
-// 0 started (or the start failed silently), 1 no association, 2 no open or read command.
+// Opens the topic's page; the program's folder by default. OpenWithBrowser's result.
+int ShowHelp(int topic, const QString& programFolder = QString());
+// A ShellOpenResult: 0 started, 1 no association, 2 no open or read command, 7 the browser or
+// the desktop's opener did not start.
 int OpenWithBrowser(const QString& address, const QString& extension);
 // The folder of the running program, without a trailing separator.
 QString GetModuleDirectory();

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Quillet started as the 3D window starts it, on a saved layout, against the local HTTPS stand-in
 of the service: the member signs in on the start dialog, uploads to the open member area, and
-the service receives the converted archive; closing the start dialog ends Quillet, which leaves
-the handed-over scene to its owner (only the main dialog's end removes it). Without a keyring the
+the service receives the converted archive; closing the start dialog ends Quillet, which removes
+the handed-over scene however the dialog was closed. 説明 without a browser says that the page
+cannot be shown, on the start dialog and on the upload dialog. Without a keyring the
 remembered password goes to a file of the user's alone, and the user is told so. A new user's sign-up
 wizard shows its header picture beside the page's title. A visitor uploads to the free area and
 deletes an item there; a member lists, changes and deletes the uploaded data, makes, renames and deletes a folder, shows and saves a folder's QR code,
@@ -16,6 +17,7 @@ import tempfile
 
 import screens
 import usersession
+import xclient
 from usersession import UserCase, main, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -101,15 +103,24 @@ def close_upload_end(s):
 
 
 @contextlib.contextmanager
-def quillet_at_start(case, items=()):
+def quillet_at_start(case, items=(), browser=True):
     """The service stand-in (holding the items given) and Quillet started as the 3D window starts
-    it, on a saved layout, with the service's settings; yields the service, the session, Quillet's
-    process, its start dialog (focused) and the scene's path."""
+    it, on a saved layout, with the service's settings (without browser, on a desktop that has no
+    program to open a page with); yields the service, the session, Quillet's process, its start
+    dialog (focused) and the scene's path."""
     service = Service(items)
     try:
         with case.session() as s:
             env = s.env()  # makes the profile's folders
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # a desktop without a keyring
+            if not browser:
+                # No opener, browser or desktop to find one by: the programs' folder is empty.
+                empty = os.path.join(s.profile, "no-programs")
+                os.makedirs(empty, exist_ok=True)
+                env["PATH"] = empty
+                for name in ("BROWSER", "DEFAULT_BROWSER", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID"):
+                    env.pop(name, None)
             config = os.path.join(s.profile, "config", "tessaro")
             os.makedirs(config, exist_ok=True)
             with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
@@ -186,7 +197,7 @@ class QuilletUpload(UserCase):
             s.focus(start)
             s.key("Escape")
             quillet.wait(timeout=30)
-            self.assertTrue(os.path.exists(scene), "the start dialog's close removed the scene")
+            self.assertFalse(os.path.exists(scene), "the handed-over scene stayed behind")
 
     def test_a_new_user_sees_the_sign_up_wizard_and_is_told_at_once_when_the_service_is_gone(self):
         with quillet_at_start(self) as (service, s, quillet, start, _):
@@ -228,6 +239,63 @@ class QuilletUpload(UserCase):
             s.focus(start)
             s.key("Escape")
             quillet.wait(timeout=30)
+
+
+# The start dialog's 説明 and 閉じる, the upload dialog's 説明 (dialog units).
+START_HELP, START_CLOSE = (10, 222, 60, 14), (306, 245, 56, 14)
+UPLOAD_HELP = (216, 212, 54, 14)
+
+
+class QuilletEnds(UserCase):
+    def test_the_handed_over_scene_goes_however_the_start_dialog_is_closed(self):
+        """Quillet started with /DELETE, as the 3D window starts it, and closed at its start dialog
+        by 閉じる, by Escape and by the close box: it ends, and the scene it was handed goes."""
+        ways = (("閉じる", lambda s, start: press(s, start, START_SIZE, START_CLOSE)),
+                ("Escape", lambda s, start: s.key("Escape")),
+                ("the close box", lambda s, start: xclient.request_close(s.display, start.id)))
+        for way, close in ways:
+            with quillet_at_start(self) as (_, s, quillet, start, scene):
+                self.assertTrue(os.path.exists(scene))
+                s.wait_painted("the start dialog", "start-dialog", start, 8)
+                close(s, start)
+                self.assertEqual(quillet.wait(timeout=30), 0, f"Quillet closed by {way} did not end cleanly")
+                self.assertFalse(os.path.exists(scene), f"the scene stayed after {way}")
+
+    def test_help_without_a_browser_says_that_the_page_cannot_be_shown(self):
+        """説明 on the start dialog and on the upload dialog, on a desktop without a browser: a box
+        says that the page cannot be shown, and after its OK the dialog stays and still works."""
+        with quillet_at_start(self, browser=False) as (_, s, quillet, start, scene):
+            s.wait_painted("the start dialog", "start-dialog", start, 8)
+            self.tell_no_page(s, quillet, start, START_SIZE, START_HELP, "start")
+            # The free area's upload dialog: its 説明 says the same.
+            s.focus(start)
+            s.key("Return")
+            upload = wait_until("the upload dialog", lambda: find_window(s, "オープンエリアに登録する", quillet), 60)
+            s.focus(upload)
+            s.wait_painted("the upload dialog", "upload-dialog", upload, 8)
+            self.tell_no_page(s, quillet, upload, UPLOAD_SIZE, UPLOAD_HELP, "upload")
+            s.focus(upload)
+            s.key("Escape")
+            s.wait_gone("the upload dialog", upload)
+            s.focus(start)
+            s.key("Escape")
+            self.assertEqual(quillet.wait(timeout=30), 0)
+            self.assertFalse(os.path.exists(scene), "the handed-over scene stayed behind")
+
+    def tell_no_page(self, s, quillet, window, size, button, name):
+        """Presses the dialog's 説明 and closes the box that says the page cannot be shown."""
+        press(s, window, size, button)
+        box = s.wait_window("the box saying that the page cannot be shown",
+                            lambda w: w.id != window.id and 100 < w.width < 700 and 40 < w.height < 300
+                            and w.name != "" and "Selection" not in w.name, 30)
+        shown = s.wait_painted("the box's text", f"no-page-{name}", box, 4)
+        self.assertTrue(screens.dark_box(shown, (0, 0, shown.width, shown.height * 2 // 3)),
+                        "the box shows no text")
+        s.focus(box)
+        s.key("Return")
+        s.wait_gone("the box to close", box)
+        self.assertIsNone(quillet.poll(), "Quillet ended with the box")
+        self.assertIsNotNone(s.window_info(window.id), f"the {name} dialog closed with the box")
 
 
 # Two items of the member's own folder, each with a thumbnail of its own colour.

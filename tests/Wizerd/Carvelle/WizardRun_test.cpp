@@ -7,6 +7,7 @@
 #include "Wizerd/Carvelle/CarvelleResources.h"
 #include "Wizerd/Carvelle/ColorListCtrl.h"
 #include "Wizerd/Carvelle/MainSheet.h"
+#include "Wizerd/Carvelle/WizardEndDialog.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/ui/WizardMessage.h"
 #include "platform/engine3d/RecordingEngine.h"
@@ -107,6 +108,32 @@ protected:
             }
         }
         return best;
+    }
+    // Presses the end dialog's button of `answer` once the dialog shows.
+    static void answerEndDialog(int answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            for (int i = 0; i < 100; ++i) {
+                if (auto *dialog = qobject_cast<CDialog *>(QApplication::activeModalWidget())) {
+                    const unsigned button = answer == CDlgWizardEnd::AnotherCabinet ? 1115u : unsigned(answer);
+                    if (QPushButton *pressed = qobject_cast<QPushButton *>(dialog->GetDlgItem(button)))
+                        pressed->click();
+                    return;
+                }
+                QTest::qWait(20);
+            }
+        });
+    }
+    // The background colour of a saved part's picture.
+    static QRgb pictureBackground(const QString &path)
+    {
+        QFile file(path);
+        platform::m3d::M3dContainer saved;
+        if (!file.open(QIODevice::ReadOnly) ||
+            platform::m3d::parseM3dFile(file.readAll(), saved) != platform::m3d::M3dError::None)
+            return 0;
+        const QImage picture = QImage::fromData(saved.thumbnail, "BMP");
+        return picture.isNull() ? 0 : picture.pixel(0, 0) & 0xFFFFFF;
     }
     void next()
     {
@@ -258,18 +285,7 @@ TEST_F(WizardRunTest, ASaveIntoTheFavouritesWritesThePartAndTellsTheMainProgram)
     finish.m_productName = QStringLiteral(u"収納キャビネット");
     finish.m_destination = 0;
     finish.UpdateData(false);
-    // The end dialog's answer: end the wizard.
-    QTimer::singleShot(0, [] {
-        for (int i = 0; i < 100; ++i) {
-            if (auto *dialog = qobject_cast<CDialog *>(QApplication::activeModalWidget())) {
-                dialog->OnCmdMsg(1, nullptr);
-                if (QPushButton *yes = qobject_cast<QPushButton *>(dialog->GetDlgItem(1)))
-                    yes->click();
-                return;
-            }
-            QTest::qWait(20);
-        }
-    });
+    answerEndDialog(CDlgWizardEnd::EndWizard);
     EXPECT_TRUE(finish.OnWizardFinish());
     const QString path = m_dir.filePath(QStringLiteral(u"data/Parts/FAVORITE/収納キャビネット.m3d"));
     EXPECT_EQ(QDir::cleanPath(m_proposed), QDir::cleanPath(path));
@@ -333,6 +349,72 @@ TEST_F(WizardRunTest, FailedSavesSaySoKeepTheOldFileAndSendNothing)
               QStringList{QStringLiteral("Desk.m3d")});
     QTest::qWait(100);
     EXPECT_TRUE(m_answers.isEmpty());
+}
+
+TEST_F(WizardRunTest, ANameThatCannotNameTheFileIsAskedForAgainOnThePage)
+{
+    const std::pair<const char16_t *, unsigned> names[] = {
+        {u"", 136},       {u"   ", 136},    {u"W900/D450", 137}, {u"a\\b", 137}, {u"x:y", 137},
+        {u"tab\tname", 137}, {u".hidden", 138}, {u"収納キャビネット", 0}, {u"W900 D450.5", 0}};
+    for (const auto &[name, problem] : names)
+        EXPECT_EQ(ProductNameProblem(QString::fromUtf16(name)), problem) << QString::fromUtf16(name).toStdString();
+
+    buildCabinet();
+    next();
+    CFinishPage &finish = m_sheet->finishPage();
+    for (const auto *name : {u"", u"W900/D450"}) {
+        finish.m_productName = QString::fromUtf16(name);
+        finish.m_destination = 0;
+        finish.UpdateData(false);
+        m_messages.clear();
+        EXPECT_FALSE(finish.OnWizardFinish());
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral(u"品名"))) << m_messages[0].toStdString();
+        EXPECT_EQ(m_sheet->GetActivePage(), &finish);
+    }
+    EXPECT_TRUE(m_proposed.isEmpty()) << "the save dialog was asked";
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("data/Parts")))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".m3d"))
+                    .isEmpty());
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("data/Parts/FAVORITE")))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
+TEST_F(WizardRunTest, AnotherCabinetKeepsThePiecesOnTheViewsBackgroundWithTheFirstsPicture)
+{
+    buildCabinet();
+    next();
+    CFinishPage &finish = m_sheet->finishPage();
+    finish.m_productName = QStringLiteral("First");
+    finish.m_destination = 0;
+    finish.UpdateData(false);
+    answerEndDialog(CDlgWizardEnd::AnotherCabinet);
+    EXPECT_FALSE(finish.OnWizardFinish());
+    settle();
+
+    // The arrange page again, with the first cabinet's pieces to build on, in the views' own
+    // background rather than the picture's.
+    EXPECT_EQ(m_sheet->GetActivePage(), &m_sheet->arrangePage());
+    EXPECT_EQ(m_config.placedParts.size(), 3u);
+    EXPECT_TRUE(m_sheet->GetButton(platform::ui::ID_WIZNEXT)->isEnabled());
+    const auto backgrounds = m_engine.callsOf("EngineSetBackgroundColor");
+    ASSERT_FALSE(backgrounds.empty());
+    EXPECT_EQ(backgrounds.back().args.at(0), double(kPreviewBackground));
+
+    // The second cabinet's picture has the first's background.
+    next();
+    ASSERT_EQ(m_sheet->GetActivePage(), &m_sheet->colorPage());
+    next();
+    finish.m_productName = QStringLiteral("Second");
+    finish.UpdateData(false);
+    answerEndDialog(CDlgWizardEnd::EndWizard);
+    EXPECT_TRUE(finish.OnWizardFinish());
+    const QString favourites = m_dir.filePath(QStringLiteral("data/Parts/FAVORITE/"));
+    EXPECT_EQ(pictureBackground(favourites + QStringLiteral("First.m3d")), qRgb(128, 128, 255) & 0xFFFFFF);
+    EXPECT_EQ(pictureBackground(favourites + QStringLiteral("Second.m3d")), qRgb(128, 128, 255) & 0xFFFFFF);
+    EXPECT_TRUE(m_messages.isEmpty()) << qPrintable(m_messages.join(u'\n'));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "converter/service/QuilletApp.h"
 #include "core/util/ShellLauncher.h"
 #include "converter/service/ServiceClient.h"
+#include "platform/registry/RegistryKey.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/ResourceSource.h"
@@ -42,6 +43,8 @@
 namespace {
 
 using converter_test::AerieServer;
+using platform::registry::Hive;
+using platform::registry::Key;
 
 // The boxes shown, answered from a queue (OK when it runs dry).
 class Boxes {
@@ -443,6 +446,45 @@ TEST_F(QuilletDialogs, MailAddressChangeReachesBothDialogsAndTheSettings)
 
 // Where no keyring answers, a remembered password goes to a file only the user can read, and
 // the user is told so the first time only; a password not kept says nothing.
+TEST_F(QuilletDialogs, HelpThatNoBrowserShowsSaysSoInTheMainProgramsWords)
+{
+    QTemporaryDir config;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.filePath("config").toUtf8());
+    bool opens = true;
+    QList<QUrl> opened;
+    ShellLauncher::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    });
+    Boxes boxes;
+    CDlgAerieStart start;
+    ASSERT_TRUE(start.Create());
+    CQuilletDlg dialog(132, nullptr, 0, QString(), QString(), QString(), QString());
+    ASSERT_TRUE(dialog.Create());
+    const auto pressHelp = [&] {
+        start.OnCmdMsg(1029, nullptr);
+        dialog.OnCmdMsg(1113, nullptr);
+    };
+    // Shown: nothing more to say.
+    pressHelp();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    // The desktop has nothing to open the page with.
+    opens = false;
+    pressHelp();
+    const QString notShown = QStringLiteral("ページを表示できません。");
+    EXPECT_EQ(boxes.texts, (QStringList{notShown, notShown}));
+    // A page type registered without a program to open it.
+    Key::create(Hive::CurrentUser, u"Software\\Classes\\.htm")->setString(QString(), u"htmlfile");
+    boxes.texts.clear();
+    pressHelp();
+    const QString noBrowser = QStringLiteral("ＷＥＢブラウザがインストールされていないため、\r\nページを表示できません。");
+    EXPECT_EQ(boxes.texts, (QStringList{noBrowser, noBrowser}));
+    ShellLauncher::Reset();
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
 TEST_F(QuilletDialogs, APasswordKeptInTheFileStoreIsToldOnce)
 {
     AerieServer server;

@@ -130,9 +130,7 @@ protected:
         m_savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         m_scene = m_dir.filePath("scene.m3d");
-        QFile scene(m_scene);
-        ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
-        scene.write("m3d");
+        writeScene();
         StartupDialogs dialogs;
         dialogs.explanation = [this](QWidget*, bool& noShow) {
             m_log << "explanation";
@@ -156,6 +154,12 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_savedConfig);
         platform::ui::setMessageBoxCaption(QString());
         ResetTheApp();
+    }
+    void writeScene()
+    {
+        QFile scene(m_scene);
+        ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+        scene.write("m3d");
     }
     void writePsIni(const QByteArray& body)
     {
@@ -186,18 +190,23 @@ TEST_F(QuilletStartupTest, CommandLineWinsOverPsIni)
     EXPECT_EQ(m_log, (QStringList{"start 132 scene.m3d", "main 132 scene.m3d"}));
 }
 
-TEST_F(QuilletStartupTest, CancelledStartKeepsTheSceneAndMainRemovesIt)
+TEST_F(QuilletStartupTest, WithDeleteTheSceneGoesHoweverTheProgramEnds)
 {
-    theApp().InitInstance({m_scene, "0", "/DELETE"});
+    // Without the keyword the scene stays, whichever dialog ends the program.
+    theApp().InitInstance({m_scene, "0"});
     EXPECT_EQ(m_log, QStringList{"start 132 scene.m3d"});
     EXPECT_TRUE(QFile::exists(m_scene));
     EXPECT_EQ(theApp().productIndex, -1);  // no ps.ini: no floor plans either
 
-    m_log.clear();
-    m_startResult = platform::ui::IDOK;
-    theApp().InitInstance({m_scene, "0", "/DELETE"});
-    EXPECT_EQ(m_log, (QStringList{"start 132 scene.m3d", "main 132 scene.m3d"}));
-    EXPECT_FALSE(QFile::exists(m_scene));
+    // The start dialog closed, and the main dialog after it.
+    for (const int startResult : {platform::ui::IDCANCEL, platform::ui::IDOK}) {
+        writeScene();
+        m_log.clear();
+        m_startResult = startResult;
+        theApp().InitInstance({m_scene, "0", "/DELETE"});
+        EXPECT_EQ(m_log.size(), startResult == platform::ui::IDOK ? 2 : 1);
+        EXPECT_FALSE(QFile::exists(m_scene)) << "start dialog's result " << startResult;
+    }
 }
 
 TEST_F(QuilletStartupTest, MissingSceneTakesTheFormWithAFileField)
@@ -226,13 +235,13 @@ TEST_F(QuilletStartupTest, QuickShareShowsTheExplanationOnce)
     theApp().InitInstance({m_scene});
     EXPECT_EQ(m_log, QStringList{"main 132 scene.m3d"});
 
-    // Closed other than with OK: the program ends at once.
+    // Closed other than with OK: the program ends at once, the handed-over scene with it.
     theApp().WriteShowExplanation(1);
     m_log.clear();
     m_explanationResult = platform::ui::IDCANCEL;
     theApp().InitInstance({m_scene, "/DELETE"});
     EXPECT_EQ(m_log, QStringList{"explanation"});
-    EXPECT_TRUE(QFile::exists(m_scene));
+    EXPECT_FALSE(QFile::exists(m_scene));
     EXPECT_EQ(theApp().ReadShowExplanation(), 1);
 }
 

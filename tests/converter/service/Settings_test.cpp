@@ -135,3 +135,25 @@ TEST(Keyring, TheRememberedPasswordLivesInTheKeyringAndAnOldScrambledOneMovesThe
     theApp().WriteLoginSettings(0, QStringLiteral("hanako@example.jp"), QString());
     EXPECT_FALSE(credentials::LoadPassword(QStringLiteral("hanako@example.jp")));
 }
+
+TEST(Keyring, PasswordsKeptInTheFileMoveToTheKeyringWhenItFirstAnswers)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "runs on the private session bus of with_keyring.sh";
+    PrivateConfig config;
+    // Two addresses remembered while no keyring answered.
+    credentials::SetKeyringAllowed(false);
+    EXPECT_TRUE(theApp().WriteLoginSettings(1, QStringLiteral("jiro@example.jp"), QStringLiteral("filepass1")));
+    ASSERT_TRUE(credentials::StorePassword(QStringLiteral("saburo@example.jp"), QStringLiteral("filepass2")));
+    ASSERT_TRUE(QFile::exists(credentials::FallbackFile()));
+
+    // The keyring's first answer takes both, and the clear-text file goes; nothing is stored again.
+    credentials::SetKeyringAllowed(true);
+    int remember = 0;
+    QString mail, password;
+    theApp().ReadLoginSettings(remember, mail, password);
+    EXPECT_EQ(password, "filepass1");
+    EXPECT_FALSE(QFile::exists(credentials::FallbackFile()));
+    EXPECT_EQ(credentials::LoadPassword(QStringLiteral("saburo@example.jp")).value_or("none"), "filepass2");
+    EXPECT_EQ(credentials::LoadPassword(QStringLiteral("jiro@example.jp")).value_or("none"), "filepass1");
+}
