@@ -12,13 +12,13 @@
 
 int EditPartProperties(CCorbelDoc& document, QWidget* mainWindow)
 {
-    if (!document.GetPrimitiveList() || PartSheetTakenByPlugIn(mainWindow))
+    skPrimitiveList* list = document.GetPrimitiveList();
+    if (!list || PartSheetTakenByPlugIn(mainWindow))
         return 0;
-    skPrimitiveList& list = *document.GetPrimitiveList();
     const int result = EditSelectedPartProperties(PartSheetContextFor(document, mainWindow));
     auto* app = dynamic_cast<CCorbelApp*>(ModelServices::Application());
     if (result == platform::ui::IDOK && app && app->GetSettings().partsRealTimeTable) {
-        PartTableNumbering::UpdatePartsNewTableNum(list, 1);
+        PartTableNumbering::UpdatePartsNewTableNum(*list, 1);
         DocumentHost::Views().RedrawViews();
     }
     return result;

@@ -3,7 +3,6 @@
 // closes for the storage-contents window.
 
 #include "app/customizer/PropertyEvents.h"
-#include "app/hostapi/CKVTSApi.h"
 #include "app/mainframe/ShellDialogs.h"
 #include "app/shell/CCorbelApp.h"
 #include "app/shell/IAppWindows.h"
