@@ -20,6 +20,7 @@ class AppPrinter;
 class QWidget;
 class skPaper;
 class skPrimitive;
+struct PartSheetContext;
 struct tagCUSTOMEVENT;
 
 // One row of the application's layer table.
@@ -111,6 +112,12 @@ public:
     virtual int GetEditionType() const { return 0; }
     // A layout was saved under a new name: it heads the recent-file list.
     virtual void AddToRecentFileList(const QString& path) { (void)path; }
+    // The program's share of a part property sheet's context (PartSheetContextFor): the sheet
+    // class plug-ins add pages to, what the pages show of the application, the plug-ins' pages
+    // and the question before the sheet closes for the storage-contents window.
+    virtual void CompletePartSheetContext(PartSheetContext& context) { (void)context; }
+    // Runs a command of the main window after the current event (nothing without one).
+    virtual void PostMainWindowCommand(unsigned id) { (void)id; }
 };
 
 // The document's requests to the plan views, the current input mode and the main frame's state.

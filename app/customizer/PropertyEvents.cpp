@@ -1,11 +1,7 @@
 #include "app/customizer/PropertyEvents.h"
 
-#include "app/hostapi/CKVTSApi.h"
-#include "app/shell/CCorbelApp.h"
-#include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "core/plugin/tagCUSTOMEVENT.h"
-#include "platform/ui/PropertySheet.h"
 
 #include <QWidget>
 
@@ -39,23 +35,10 @@ bool PartSheetTakenByPlugIn(QWidget* mainWindow)
     return takenByPlugIn(mainWindow, kEventShowPartsProperty);
 }
 
-void RaisePartSheetPages(QWidget* mainWindow, CPropertySheet& sheet)
+void RaisePartSheetPages(std::uint64_t mainWindow, CPropertySheet& sheet)
 {
     tagCUSTOMEVENT record;
-    record.Window = sheetEventWindow(mainWindow);
+    record.Window = mainWindow;
     record.Value1 = std::uint64_t(reinterpret_cast<std::uintptr_t>(&sheet));
     DocumentHost::Get().RaiseEvent(record, kEventShowPartsPropertyEx);
-}
-
-PartSheetSettings PartSheetSettingsFor(CCorbelApp* app, const CCorbelDoc& document)
-{
-    PartSheetSettings settings;
-    settings.ceilingHeight = document.GetDefaultCeilingHeight();
-    if (app) {
-        settings.editionType = app->GetEditionType();
-        settings.enableUserProperty = app->GetSettings().enableUserProperty != 0;
-        if (CKVTSApi* api = app->HostApi())
-            settings.tableTitle = QString::fromUtf16(api->GetTableTitle());
-    }
-    return settings;
 }

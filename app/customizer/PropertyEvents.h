@@ -1,12 +1,9 @@
-// The customizer events around the Properties command and the part property sheets, and what the
-// sheets show of the application. A plug-in answers events 45 and 46 through the address of the
-// record's Param7 it is handed.
+// The customizer events around the Properties command and the part property sheets. A plug-in
+// answers events 45 and 46 through the address of the record's Param7 it is handed.
 #pragma once
 
-#include "parts/sheets/PartSheetContext.h"
+#include <cstdint>
 
-class CCorbelApp;
-class CCorbelDoc;
 class CPropertySheet;
 class QWidget;
 
@@ -14,7 +11,6 @@ class QWidget;
 bool PropertiesTakenByPlugIn(QWidget* mainWindow);
 // Event 46: true when a plug-in took the part sheet over.
 bool PartSheetTakenByPlugIn(QWidget* mainWindow);
-// Event 47: the plug-ins may add their pages to the sheet being built.
-void RaisePartSheetPages(QWidget* mainWindow, CPropertySheet& sheet);
-// The edition type, the user pages' switch, the plug-in table's title and the ceiling height.
-PartSheetSettings PartSheetSettingsFor(CCorbelApp* app, const CCorbelDoc& document);
+// Event 47: the plug-ins may add their pages to the sheet being built; they get the main window's
+// handle with it.
+void RaisePartSheetPages(std::uint64_t mainWindow, CPropertySheet& sheet);

@@ -3,7 +3,6 @@
 
 #include "app/hostapi/CKVTSApi.h"
 
-#include "app/customizer/PropertyEvents.h"
 #include "app/hostapi/HostApiText.h"
 #include "app/hostapi/PartInfoRecords.h"
 #include "app/mainframe/ShellDialogs.h"
@@ -11,7 +10,7 @@
 #include "core/CPrimitiveData.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
-#include "document/DocumentHost.h"
+#include "document/PartSheetContextFor.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/master/skPartMaster.h"
@@ -94,12 +93,7 @@ std::int32_t CKVTSApi::ShowPartProperty(const std::uint32_t* idPairs, std::int32
     CCorbelDoc* document = Document();
     if (!idPairs || count <= 0 || !document || !FindLivePart(idPairs[0], idPairs[1]))
         return -1;
-    QWidget* mainWindow = QWidget::find(WId(m_services->MainWindow()));
-    PartSheetContext context(*List(), mainWindow, PartSheetSettingsFor(&m_app, *document));
-    context.createSheet = [](unsigned caption, QWidget* parent) {
-        return std::make_unique<skPropertySheet>(caption, parent);
-    };
-    context.addPlugInPages = [mainWindow](CPropertySheet& sheet) { RaisePartSheetPages(mainWindow, sheet); };
+    const PartSheetContext context = PartSheetContextFor(*document, QWidget::find(WId(m_services->MainWindow())));
     PlugInPartSheet request;
     for (std::int32_t i = 0; i < count; ++i)
         request.ids.push_back(MakeObjectID(idPairs[2 * i], idPairs[2 * i + 1]));
@@ -124,13 +118,7 @@ std::int32_t CKVTSApi::ShowPartProperty(const std::uint32_t* idPairs, std::int32
                                          {label.m_color, label.m_position, label.m_extra, label.m_display2Mode}};
             callbackB(std::uint32_t(id), std::uint32_t(id >> 32), &block);
         };
-    if (RunPlugInPartSheet(context, request) != 0)
-        return -1;
-    document->SetModifiedFlag(true);
-    DocumentHost::Views().RedrawViews();
-    m_services->UpdateAllBars();
-    document->RefreshViews();
-    return 0;
+    return RunPlugInPartSheet(context, request);
 }
 
 namespace {

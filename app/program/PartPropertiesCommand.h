@@ -1,7 +1,8 @@
 // The Properties command for parts: the plug-ins may take it over (event 46);
 // otherwise the part property sheets open for the selection, the plug-ins add
 // their pages to the sheet of one part (event 47), and a confirmed sheet
-// refreshes the plan, the bars and the 3D window.
+// refreshes the plan, the bars and the 3D window and, with PartsRealTimeTable,
+// numbers the new parts.
 #pragma once
 
 class CCorbelDoc;

@@ -251,6 +251,8 @@ public:
     void RunStartWizard() override;
     bool CanSendMail() const override;
     bool SendMailWithAttachment(const QString& path) override;
+    // The part sheets' program share (CCorbelAppPartSheets.cpp).
+    void CompletePartSheetContext(PartSheetContext& context) override;
 
     // Writes the settings that changed since they were last written; the running program does
     // this every few seconds, so a crash loses nothing older.

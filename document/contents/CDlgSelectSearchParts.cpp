@@ -1,8 +1,11 @@
 #include "document/contents/CDlgSelectSearchParts.h"
 
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "document/PartSheetContextFor.h"
 #include "parts/part/skPart.h"
-#include "parts/sheets/PartSheetContext.h"
 #include "platform/ui/ControlNotify.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -33,11 +36,19 @@ skPart* partOfRow(const QTreeWidgetItem* item)
     return static_cast<skPart*>(item->data(0, Qt::UserRole).value<void*>());
 }
 
+// The row's part with its management ID and name.
+void setRowPart(QTreeWidgetItem& item, skPart* part)
+{
+    item.setText(0, part ? part->GetManagementID() : QString());
+    item.setText(1, part ? part->GetName1Copy() : QString());
+    item.setData(0, Qt::UserRole, QVariant::fromValue<void*>(part));
+}
+
 } // namespace
 
-CDlgSelectSearchParts::CDlgSelectSearchParts(std::vector<CSearchResult>& results, skPrimitiveList* parts,
+CDlgSelectSearchParts::CDlgSelectSearchParts(std::vector<CSearchResult>& results, CCorbelDoc* document,
                                              QWidget* parent)
-    : CDialog(IDD, parent), m_results(results), m_parts(parts)
+    : CDialog(IDD, parent), m_results(results), m_document(document)
 {
     MapCommand(IDC_CHECK_ALL, [this] { setAllChecked(true); });
     MapCommand(IDC_UNCHECK_ALL, [this] { setAllChecked(false); });
@@ -65,11 +76,8 @@ bool CDlgSelectSearchParts::OnInitDialog()
     const int rest = list->width() - list->verticalScrollBar()->sizeHint().width() - 4 * kColumnWidth - 4;
     list->setColumnWidth(4, std::max(rest, kColumnWidth / 2));
     for (const CSearchResult& hit : m_results) {
-        auto* part = dynamic_cast<skPart*>(hit.object);
-        auto* item = new QTreeWidgetItem(list, {part ? part->GetManagementID() : QString(),
-                                                part ? part->GetName1Copy() : QString(), hit.field, hit.value,
-                                                kindText(hit.kind)});
-        item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(part));
+        auto* item = new QTreeWidgetItem(list, {QString(), QString(), hit.field, hit.value, kindText(hit.kind)});
+        setRowPart(*item, dynamic_cast<skPart*>(hit.object));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
@@ -87,10 +95,25 @@ void CDlgSelectSearchParts::editPart(int row)
 {
     QTreeWidget* list = List();
     skPart* part = list && row >= 0 ? partOfRow(list->topLevelItem(row)) : nullptr;
-    if (!part || !m_parts)
+    if (!part || !m_document)
         return;
-    PartSheetContext context(*m_parts, this);
-    part->EditProperties(context);
+    if (part->EditProperties(PartSheetContextFor(*m_document, this)) != platform::ui::IDOK)
+        return;
+    // OK replaced the part by its edited copy, which took over its ID.
+    const skPrimitiveList& parts = *m_document->GetPrimitiveList();
+    if (auto* copy = dynamic_cast<skPart*>(parts.FindByID(part->m_id.Low(), part->m_id.High())))
+        replacePart(part, copy);
+}
+
+void CDlgSelectSearchParts::replacePart(const skPart* part, skPart* copy)
+{
+    QTreeWidget* list = List();
+    for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+        if (partOfRow(list->topLevelItem(row)) == part)
+            setRowPart(*list->topLevelItem(row), copy);
+    for (CSearchResult& hit : m_results)
+        if (hit.object == part)
+            hit.object = copy;
 }
 
 void CDlgSelectSearchParts::OnOK()

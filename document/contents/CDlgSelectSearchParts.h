@@ -1,6 +1,7 @@
 // The found-parts dialog: one row per search hit (management ID, name, field, value, where it was
 // found), each with a tick; after OK the caller's hits keep only the ticked parts. A double click
-// opens the part's property sheet.
+// opens the part's property sheet as the Properties command opens it; a part the sheet replaced by
+// its edited copy goes on in the rows and the hits as that copy.
 #pragma once
 
 #include "document/contents/CSearchResult.h"
@@ -8,8 +9,9 @@
 
 #include <vector>
 
+class CCorbelDoc;
 class QTreeWidget;
-class skPrimitiveList;
+class skPart;
 
 class CDlgSelectSearchParts : public CDialog
 {
@@ -19,9 +21,9 @@ public:
     static constexpr unsigned IDC_CHECK_ALL = 1166;
     static constexpr unsigned IDC_UNCHECK_ALL = 1167;
 
-    // The hits to show (kept until OK changes them) and the list their parts live in (for the
+    // The hits to show (kept until OK changes them) and the document their parts live in (for the
     // property sheet; none: a double click does nothing).
-    CDlgSelectSearchParts(std::vector<CSearchResult>& results, skPrimitiveList* parts, QWidget* parent = nullptr);
+    CDlgSelectSearchParts(std::vector<CSearchResult>& results, CCorbelDoc* document, QWidget* parent = nullptr);
 
     QTreeWidget* List() const;
 
@@ -32,7 +34,9 @@ protected:
 private:
     void setAllChecked(bool checked);
     void editPart(int row);
+    // Every row and hit of `part` goes on with `copy`.
+    void replacePart(const skPart* part, skPart* copy);
 
     std::vector<CSearchResult>& m_results;
-    skPrimitiveList* m_parts;
+    CCorbelDoc* m_document;
 };

@@ -48,7 +48,7 @@ void runSearch(CCorbelDoc& document, const Hooks& hooks, const std::function<voi
     std::vector<CSearchResult> results;
     search(results);
     if (results.size() > 1) {
-        CDlgSelectSearchParts dialog(results, document.GetPrimitiveList(), parentOf(hooks));
+        CDlgSelectSearchParts dialog(results, &document, parentOf(hooks));
         dialog.DoModal();
     }
     MarkResults(document, results, hooks);

@@ -1,7 +1,8 @@
 // What the opener of the part property sheets hands to them: the document's
-// list, the sheet to fill (the opener's own class, so that plug-ins may add
+// list, the sheet to fill (the program's own class, so that plug-ins may add
 // pages to it), what the pages show of the application, and the hooks of the
-// plug-in pages and the storage-contents window.
+// plug-in pages, the refresh after OK and the storage-contents window. The
+// document builds it for every opener (PartSheetContextFor).
 #pragma once
 
 #include <QString>
@@ -46,11 +47,14 @@ struct PartSheetContext
     std::function<std::unique_ptr<CPropertyPage>(const skPart& part)> makeExtendedInfoPage;
     // The plug-ins add their pages while the one-part sheet is built (may be empty).
     std::function<void(CPropertySheet& sheet)> addPlugInPages;
+    // The sheet's values reached the list in a new step (after OK): the document shows them (may be empty).
+    std::function<void()> changed;
     // The storage-contents button: true when the sheet may close for the
     // storage-contents window (empty: always).
     std::function<bool()> confirmStorageContents;
-    // Opens the storage-contents window once the sheet has closed (may be empty).
-    std::function<void()> openStorageContents;
+    // Opens the part's storage-contents window once the sheet has closed (may be empty). The part
+    // is the one the sheet was opened on: after OK its edited copy under the same ID is the live one.
+    std::function<void(const skPart& part)> openStorageContents;
 };
 
 // The sheet of the context, or a plain one.

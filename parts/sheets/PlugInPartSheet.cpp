@@ -79,5 +79,7 @@ int RunPlugInPartSheet(const PartSheetContext& context, const PlugInPartSheet& r
         copy->ApplyExtAttrChange(change);
         list.ReplaceAt(list.GetObjects().Find(part), part, copy);
     }
+    if (context.changed)
+        context.changed();
     return 0;
 }

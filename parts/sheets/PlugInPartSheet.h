@@ -32,6 +32,6 @@ struct PlugInPartSheet
     std::function<void(std::uint64_t id, const skPart& copy)> onPartChanged;
 };
 
-// 0 after OK with every part changed; -1 after Cancel, when the first ID names no live part, or
+// 0 after OK with every part changed (then the context's changed hook has run); -1 after Cancel, when the first ID names no live part, or
 // when a later one names none (the parts before it stay changed in the open step).
 int RunPlugInPartSheet(const PartSheetContext& context, const PlugInPartSheet& request);

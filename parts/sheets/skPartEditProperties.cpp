@@ -47,6 +47,8 @@ int editSeveral(const PartSheetContext& context, const skPart& first)
         user.FillChange(change);
     context.list.NextStep();
     ChangeSelectedParts(context.list, change, context.settings.ceilingHeight);
+    if (context.changed)
+        context.changed();
     return result;
 }
 
@@ -89,9 +91,11 @@ int skPart::EditProperties(const PartSheetContext& context)
                 change.color.Set(page->GetPartColor());
         context.list.NextStep();
         ReplacePartWithChanged(context.list, *this, change, settings.ceilingHeight);
+        if (context.changed)
+            context.changed();
     }
     if (basic.m_storageContentsRequested && context.openStorageContents)
-        context.openStorageContents();
+        context.openStorageContents(*this);
     return result;
 }
 

@@ -10,6 +10,8 @@
 #include "app/mainframe/ShellDialogs.h"
 #include "document/CCorbelDoc.h"
 #include "document/CCorbelDocState.h"
+#include "document/PartSheetContextFor.h"
+#include "document/contents/CDlgSelectSearchParts.h"
 #include "elements/floor/skFloor.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/room/skRoom.h"
@@ -24,7 +26,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <QFileInfo>
 
@@ -546,11 +550,7 @@ TEST_F(PartSheetApiTest, APageAddedInEvent47CarriesThePartsColourBackInTheSheets
     const std::uint32_t step = list->GetCurrentStep();
     Answers(0, 0, part);
     // The one-part sheet as the Properties command opens it, with the plug-ins' pages of event 47.
-    PartSheetContext context(*list, nullptr, PartSheetSettingsFor(app.get(), *app->GetDocumentObject()));
-    context.createSheet = [](unsigned caption, QWidget* parent) {
-        return std::make_unique<skPropertySheet>(caption, parent);
-    };
-    context.addPlugInPages = [](CPropertySheet& sheet) { RaisePartSheetPages(nullptr, sheet); };
+    const PartSheetContext context = PartSheetContextFor(*app->GetDocumentObject(), nullptr);
     Answer([](CPropertySheet& sheet) {
         int index = -1;
         for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -568,6 +568,59 @@ TEST_F(PartSheetApiTest, APageAddedInEvent47CarriesThePartsColourBackInTheSheets
     EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x00FF00);
     ASSERT_TRUE(list->Undo());
     EXPECT_EQ(static_cast<skPart*>(Live(part))->m_color, 0x0000FF);
+}
+
+// Every opener takes the program's context: a double click in the found-parts list opens the sheet
+// the Properties command opens, with the extended-information page, the plug-ins' page of event 47
+// and the user page.
+TEST_F(PartSheetApiTest, TheFoundPartsListOpensTheSheetOfTheProgramsContext)
+{
+    CCorbelDoc& document = *app->GetDocumentObject();
+    skPart* part = AddPart(0);
+    skPart* other = AddPart(2000);
+    app->GetSettings().enableUserProperty = 1;
+    app->GetSettings().promptClosePropertyDlg = 0;
+    app->SetEditionType(3);
+    Answers(0, 0, part);
+
+    const PartSheetContext context = PartSheetContextFor(document, nullptr);
+    EXPECT_EQ(context.settings.editionType, 3);
+    EXPECT_TRUE(context.settings.enableUserProperty);
+    EXPECT_EQ(context.settings.tableTitle, app->GetPlugInTableTitle());
+    EXPECT_EQ(context.settings.ceilingHeight, document.GetDefaultCeilingHeight());
+    ASSERT_TRUE(context.confirmStorageContents);
+    EXPECT_TRUE(context.confirmStorageContents()) << "no question once the hint is switched off";
+
+    const auto captionsInto = [](QStringList& captions) {
+        return [&captions](CPropertySheet& sheet) {
+            EXPECT_NE(dynamic_cast<skPropertySheet*>(&sheet), nullptr) << "plug-ins add pages to the program's sheet";
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                captions << sheet.GetPage(i)->GetCaption();
+        };
+    };
+    QStringList byCommand;
+    part->Select();
+    Answer(captionsInto(byCommand), platform::ui::IDCANCEL);
+    EXPECT_EQ(EditSelectedPartProperties(context), platform::ui::IDCANCEL);
+    ASSERT_EQ(byCommand.size(), 6) << byCommand.join(u',').toStdString();
+    EXPECT_EQ(byCommand.mid(0, 3), (QStringList{"基本情報", "拡張情報", "償却/リース"}));
+    EXPECT_EQ(byCommand.mid(4), (QStringList{"表示", "使用者情報"}));
+
+    part->Deselect();
+    std::vector<CSearchResult> hits{{part, "品番", "D-1200", CSearchResult::PartAttribute},
+                                    {other, "品番", "D-1200", CSearchResult::PartAttribute}};
+    CDlgSelectSearchParts found(hits, &document);
+    QStringList byList;
+    QTimer::singleShot(0, &found, [&] {
+        Answer(captionsInto(byList), platform::ui::IDCANCEL);
+        QTreeWidgetItem* row = found.List()->topLevelItem(0);
+        found.List()->setCurrentItem(row);
+        emit found.List()->itemDoubleClicked(row, 0);
+        found.GetDlgItemAs<QPushButton>(platform::ui::IDCANCEL)->click();
+    });
+    found.DoModal();
+    EXPECT_EQ(byList, byCommand);
+    EXPECT_EQ(SheetLog().pageEvents, 2);
 }
 
 } // namespace

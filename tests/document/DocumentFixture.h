@@ -16,6 +16,7 @@
 #include "platform/storage/MemoryBlock.h"
 #include "platform/ui/MessageBox.h"
 #include "core/plugin/CustomEvents.h"
+#include "parts/sheets/PartSheetContext.h"
 #include "support/WindowLayerApplication.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +64,14 @@ public:
     {
         fittedAreas.push_back({left, bottom, left + width, bottom + height});
     }
+    void RedrawViews() override { ++redraws; }
+    void RefreshBars(bool) override { ++barRefreshes; }
+    void PostMainWindowCommand(unsigned id) override { posted.push_back(id); }
+    void CompletePartSheetContext(PartSheetContext& context) override
+    {
+        if (completePartSheet)
+            completePartSheet(context);
+    }
 
     QStringList messages;
     std::vector<int> events;
@@ -77,6 +87,12 @@ public:
     int paperZooms = 0;
     QStringList helpPages;
     std::vector<skRect> fittedAreas;
+    int redraws = 0;
+    int barRefreshes = 0;
+    // The commands posted to the main window.
+    std::vector<unsigned> posted;
+    // The program's share of the part sheets' context (none: the document's alone).
+    std::function<void(PartSheetContext&)> completePartSheet;
 };
 
 // Installs the recording host as the document's host and its plan views.
