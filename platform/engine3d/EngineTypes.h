@@ -141,6 +141,17 @@ struct TextureMapping {
     float opacity = 1;
 };
 
+// How a texture reflects (ordinal 2049): the kind (0 does not reflect), the share of the face
+// that shows the picture's own colour in percent (the rest reflects), the strength of the
+// reflection and the size of its highlight (larger: sharper).
+struct TextureReflection {
+    int kind = 0;
+    int percent = 100;
+    double strength = 0;
+    int size = 0;
+    friend bool operator==(const TextureReflection&, const TextureReflection&) = default;
+};
+
 // One key of a part motion (ordinals 1526-1528, 1539): the node's placement at a time on
 // the engine clock (2614), counted from the motion's start. Between keys the placement is
 // interpolated linearly.
