@@ -131,13 +131,15 @@ struct RayHit {
     Handle material = 0;  // material of the hit face, 0 for the default
 };
 
-// Texture placement (ordinal 2004): tile size in metres, flags and opacity.
+// Texture placement (ordinal 2004): tile size in metres, flags, a second parameter kept as
+// given, and opacity.
 struct TextureMapping {
     int kind = 0;
     int parameter = 0;
     float width = 1;
     float height = 1;
     int flags = 0;
+    int secondParameter = 0;
     float opacity = 1;
 };
 

@@ -126,7 +126,8 @@ int SceneEngine::EngineSetTextureMapping(int texture, const TextureMapping& mapp
 {
     Lock lock(m_mutex);
     onCall("EngineSetTextureMapping", {double(texture), double(mapping.kind), double(mapping.parameter), mapping.width,
-                                       mapping.height, double(mapping.flags), mapping.opacity});
+                                       mapping.height, double(mapping.flags), double(mapping.secondParameter),
+                                       mapping.opacity});
     const auto it = m_scene.textures.find(texture);
     if (it == m_scene.textures.end())
         return kNotFound;
