@@ -1,5 +1,7 @@
 #include "elements/engine/ApplicationMaterial.h"
 
+#include "elements/engine/MaterialTableTexture.h"
+
 #include "core/AppColorTable.h"
 #include "core/skColor.h"
 #include "core/skColorArray.h"
@@ -17,7 +19,7 @@ void ApplicationMaterial::ApplyMaterial(ElementEngine& engine, double extentX, d
     if (!table || color < 0 || color >= table->GetSize())
         return;
     const skColor& entry = *table->GetAt(color);
-    if (entry.m_kind != skColor::KindTexture) {
+    if (entry.m_kind == skColor::KindColor) {
         engine.ApplyPlainColor(group, shape, entry.GetRGB());
         return;
     }
@@ -28,6 +30,7 @@ void ApplicationMaterial::ApplyMaterial(ElementEngine& engine, double extentX, d
         engine.ApplyPlainColor(group, shape, table->GetAt(0)->GetRGB());
         return;
     }
+    // Begin the textured material: the entry's colour under the picture.
     const e3d::Handle material = raw.EngineCreateMaterial();
     if (material <= 0 || raw.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(entry.GetRGB()), {}) != e3d::kOk) {
         engine.ApplyPlainColor(group, shape, entry.GetRGB());
@@ -35,15 +38,18 @@ void ApplicationMaterial::ApplyMaterial(ElementEngine& engine, double extentX, d
     }
     raw.EngineSetShapeMaterial(group, shape, material);
     raw.EngineSetObjectTexture(group, material, texture);
-    e3d::TextureMapping mapping;
-    mapping.kind = mappingKind;
-    mapping.parameter = 0;
-    mapping.width = static_cast<float>(extentX / 1000.0);
-    mapping.height = static_cast<float>(extentY / 1000.0);
-    mapping.flags = 0;
-    // The callers ask for no transparency: the texture is opaque.
-    mapping.opacity = 1.0f;
-    raw.EngineSetTextureMapping(texture, mapping);
+    if (entry.m_kind == skColor::KindTexture) {
+        e3d::TextureMapping mapping;
+        mapping.kind = mappingKind;
+        mapping.width = static_cast<float>(extentX / 1000.0);
+        mapping.height = static_cast<float>(extentY / 1000.0);
+        // The callers ask for no transparency: the texture is opaque.
+        mapping.opacity = 1.0f;
+        raw.EngineSetTextureMapping(texture, mapping);
+    } else {
+        ApplyMaterialTable(raw, path, texture);
+    }
+    raw.EngineEndObjectTexture(group, material);
 }
 
 void ApplicationMaterial::WriteLog(const QString& line)

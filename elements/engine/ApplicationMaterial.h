@@ -1,8 +1,9 @@
 // How the application gives a 3D shape the colour-table entry's material: a
-// plain colour, or a texture picture scaled to the entry's size in metres.
+// plain colour, a texture picture scaled to the entry's size in metres, or a
+// material picture (.mtb) placed and reflecting as its material table says.
 // A picture that cannot be read falls back to the plain colour of the first
-// entry, without a message. Material-table files need the outside material
-// library, which this program does not have: their entries show their plain colour.
+// entry, without a message; a material picture whose table cannot be read keeps
+// the engine's placement. The textured material is ended either way.
 #pragma once
 
 #include "elements/engine/ElementEngine.h"

@@ -9,14 +9,23 @@ namespace platform::engine3d {
 namespace {
 
 constexpr std::array<float, 3> kHighlightGlow{0.35f, 0.25f, 0};
+// The shaders raise the highlight to 1 + 127 x the shininess.
+constexpr float kShininessSteps = 127;
 
-InstanceRecord record(const QMatrix4x4& world, const MaterialRecord& look, float opacity, bool highlighted)
+InstanceRecord record(const QMatrix4x4& world, const MaterialRecord& look, float opacity, bool highlighted,
+                      const std::optional<TextureReflection>& reflection)
 {
     InstanceRecord r{};
     std::copy(world.constData(), world.constData() + 16, r.model.begin());
     const auto& v = look.values;
     r.diffuse = {v[3], v[4], v[5], opacity};
     r.specular = {v[6], v[7], v[8], std::clamp(look.shininess(), 0.0f, 1.0f)};
+    // A reflecting picture highlights in place of its material: white, as bright as the share of
+    // the face that reflects at the reflection's strength, and the sharper the larger its size.
+    if (reflection && reflection->kind != 0) {
+        const float share = float((100 - reflection->percent) / 100.0 * std::clamp(reflection->strength, 0.0, 1.0));
+        r.specular = {share, share, share, std::clamp(float(reflection->size) / kShininessSteps, 0.0f, 1.0f)};
+    }
     for (std::size_t k = 0; k < 3; ++k)
         r.glow[k] = v[9 + k] + v[k] * 0.1f + (highlighted ? kHighlightGlow[k] : 0);
     return r;
@@ -93,7 +102,9 @@ void DrawList::add(const Scene& scene, const SceneShape& s, const QMatrix4x4& wo
     instance.mirrored = placed.determinant() < 0;
     instance.stretch = placementStretch(placed);
     m_instances.push_back(instance);
-    m_records.push_back(record(placed, look, opacity, inherited.highlighted));
+    static const std::optional<TextureReflection> noReflection;
+    m_records.push_back(
+        record(placed, look, opacity, inherited.highlighted, texture >= 0 ? tex->second.reflection : noReflection));
     m_bounds.add(instance.bounds);
 }
 

@@ -131,14 +131,27 @@ struct RayHit {
     Handle material = 0;  // material of the hit face, 0 for the default
 };
 
-// Texture placement (ordinal 2004): tile size in metres, flags and opacity.
+// Texture placement (ordinal 2004): tile size in metres, flags, a second parameter kept as
+// given, and opacity.
 struct TextureMapping {
     int kind = 0;
     int parameter = 0;
     float width = 1;
     float height = 1;
     int flags = 0;
+    int secondParameter = 0;
     float opacity = 1;
+};
+
+// How a texture reflects (ordinal 2049): the kind (0 does not reflect), the share of the face
+// that shows the picture's own colour in percent (the rest reflects), the strength of the
+// reflection and the size of its highlight (larger: sharper).
+struct TextureReflection {
+    int kind = 0;
+    int percent = 100;
+    double strength = 0;
+    int size = 0;
+    friend bool operator==(const TextureReflection&, const TextureReflection&) = default;
 };
 
 // One key of a part motion (ordinals 1526-1528, 1539): the node's placement at a time on

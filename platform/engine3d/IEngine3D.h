@@ -204,6 +204,10 @@ public:
     virtual int EngineSetTextureMapping(int texture, const TextureMapping& mapping) = 0;  // 2004
     // 2008: the object wears the material with the texture (-1 removes the texture).
     virtual int EngineSetObjectTexture(Handle object, Handle material, int texture) = 0;
+    // 2009 (object, material): the textured material that 2008 began is complete, with the
+    // texture's placement and reflection as set meanwhile. kNoGroup for an unknown object or
+    // material.
+    virtual int EngineEndObjectTexture(Handle object, Handle material) = 0;
     // The texture table, as the scene converter walks it.
     virtual int EngineTextureSlotCount() = 0;                        // 2041: one past the highest slot
     virtual int EngineTextureUseCount(int slot) = 0;                 // 2042: wearers (>= 0), kNotFound when empty
@@ -434,7 +438,9 @@ public:
     virtual int EngineRemoveMeshTexture(int shape, int mesh) = 0;     // 2010
     virtual int EngineRemovePrimitiveTexture(int shape, int mesh, int primitive) = 0;  // 2029
     virtual int EngineTextureWearers(int texture) = 0;                // 2043: kNotFound when unknown
-    // 2049 (texture, kind, opacity percent, strength, size): how the texture reflects.
+    // 2049 (texture, kind, percent, strength, size): how the texture reflects (TextureReflection),
+    // kept with the texture and drawn as a highlight on what wears it. kNotFound for an unknown
+    // texture, kBadArgument for a percent outside 0 to 100 or a strength that is no number.
     virtual int EngineSetTextureReflection(int texture, int kind, int percent, double strength, int size) = 0;
     // Blocks and the symbol header of the current scene (handle -1), which the scene save
     // (2300) writes: 9003 size (kNoBlock when none), 9007 bytes, 9013 new bytes (empty

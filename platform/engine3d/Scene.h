@@ -83,6 +83,7 @@ struct SceneTexture {
     QByteArray format;
     QString writtenTo;
     TextureMapping mapping;
+    std::optional<TextureReflection> reflection;
     quint64 serial = 0;  // changes with the picture, so drawing can refresh its copy
 };
 

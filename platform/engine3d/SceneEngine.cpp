@@ -46,7 +46,6 @@ void SceneEngine::resetScene()
     m_wizard.symbolHeader.clear();
     m_wizard.modelFiles.clear();
     m_wizard.walks.clear();
-    m_wizard.reflections.clear();
 }
 
 RenderState SceneEngine::renderState() const

@@ -99,6 +99,7 @@ public:
     int EngineDeleteTexture(int texture) override;
     int EngineSetTextureMapping(int texture, const TextureMapping& mapping) override;
     int EngineSetObjectTexture(Handle object, Handle material, int texture) override;
+    int EngineEndObjectTexture(Handle object, Handle material) override;
 
     int EngineLightCount() override;
     int EngineFirstLight() override;
@@ -327,7 +328,6 @@ private:
         std::map<Handle, QString> modelFiles;   // the file each loaded model came from
         std::map<int, SymbolWalk> walks;
         int nextWalk = 1;
-        std::map<int, std::array<double, 4>> reflections;  // per texture (2049)
     } m_wizard;
     Handle m_lastObject = kNoGroup;
     Handle m_selected = kNoGroup;

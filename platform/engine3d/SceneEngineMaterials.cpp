@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace platform::engine3d {
 
 Handle SceneEngine::EngineCreateMaterial()
@@ -127,7 +125,9 @@ int SceneEngine::EngineDeleteTexture(int texture)
 int SceneEngine::EngineSetTextureMapping(int texture, const TextureMapping& mapping)
 {
     Lock lock(m_mutex);
-    onCall("EngineSetTextureMapping", {double(texture), mapping.width, mapping.height});
+    onCall("EngineSetTextureMapping", {double(texture), double(mapping.kind), double(mapping.parameter), mapping.width,
+                                       mapping.height, double(mapping.flags), double(mapping.secondParameter),
+                                       mapping.opacity});
     const auto it = m_scene.textures.find(texture);
     if (it == m_scene.textures.end())
         return kNotFound;
@@ -145,6 +145,17 @@ int SceneEngine::EngineSetObjectTexture(Handle object, Handle material, int text
         return kNoGroup;
     n->material = material;
     n->texture = texture;
+    m_scene.touch();
+    return kOk;
+}
+
+int SceneEngine::EngineEndObjectTexture(Handle object, Handle material)
+{
+    Lock lock(m_mutex);
+    onCall("EngineEndObjectTexture", {double(object), double(material)});
+    if (!m_scene.node(object) || !m_scene.materials.count(material))
+        return kNoGroup;
+    // The faces take their texture coordinates from the mesh or the placement when drawn.
     m_scene.touch();
     return kOk;
 }

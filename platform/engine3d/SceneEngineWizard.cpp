@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
+
 namespace platform::engine3d {
 
 namespace {
@@ -208,9 +210,10 @@ int SceneEngine::EngineSetTextureReflection(int texture, int kind, int percent, 
     onCall("EngineSetTextureReflection", {double(texture), double(kind), double(percent), strength, double(size)});
     if (!m_scene.textures.count(texture))
         return kNotFound;
-    if (percent < 0 || percent > 100)
+    if (percent < 0 || percent > 100 || !std::isfinite(strength))
         return kBadArgument;
-    m_wizard.reflections[texture] = {double(kind), double(percent), strength, double(size)};
+    m_scene.textures[texture].reflection = TextureReflection{kind, percent, strength, size};
+    m_scene.touch();
     return kOk;
 }
 

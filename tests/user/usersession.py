@@ -134,6 +134,14 @@ class Picture:
             unlike += n - sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == colour)
         return unlike / total if total else 0.0
 
+    def share(self, test, box=None):
+        """The share of the box's pixels whose colour (r, g, b) passes the test."""
+        passed = total = 0
+        for _, row in self.rows(box):
+            total += len(row) // 3
+            passed += sum(1 for i in range(0, len(row), 3) if test(row[i:i + 3]))
+        return passed / total if total else 0.0
+
     def changed(self, other, box=None):
         """The boxed pixels that differ from the other picture of the same size: (share, bounding box)."""
         assert (self.width, self.height) == (other.width, other.height)

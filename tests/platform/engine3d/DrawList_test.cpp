@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <functional>
 
 using namespace platform::engine3d;
@@ -119,4 +121,37 @@ TEST(DrawList, LooksSortIntoOpaqueTranslucentAndWireBatchesAndTheFloorIsFound)
     EXPECT_FLOAT_EQ(*list.floorHeight(), 0);
     EXPECT_TRUE(list.instances()[0].receivesShadows);
     EXPECT_FALSE(list.instances()[1].receivesShadows);
+}
+
+TEST(DrawList, AReflectingPictureGivesWhatWearsItItsOwnHighlightAndTheEndOfItsMaterialIsChecked)
+{
+    RecordingEngine e;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const auto textured = [&](Vec3f centre) {
+        const Handle g = box(e, centre, 0x808080);
+        const Handle material = e.EngineCreateMaterial();
+        e.EngineSetMaterial(material, MaterialRecord::fromRgb(0x404040), "");
+        const int texture = e.EngineCreateTextureFromImage(picture);
+        EXPECT_EQ(e.EngineSetObjectTexture(g, material, texture), kOk);
+        EXPECT_EQ(e.EngineEndObjectTexture(g, material), kOk);
+        return texture;
+    };
+    const int shining = textured({0, 0, 0});
+    textured({500, 0, 0});
+    const int off = textured({1000, 0, 0});
+    ASSERT_EQ(e.EngineSetTextureReflection(shining, 1, 40, 0.5, 64), kOk);
+    ASSERT_EQ(e.EngineSetTextureReflection(off, 0, 0, 1.0, 64), kOk);  // kind 0 does not reflect
+    EXPECT_EQ(e.EngineEndObjectTexture(999, 1), kNoGroup);
+    EXPECT_EQ(e.EngineEndObjectTexture(kTop, 999), kNoGroup);
+
+    DrawList list;
+    list.update(e.scene(), -1);
+    ASSERT_EQ(list.records().size(), 3u);
+    const InstanceRecord& highlight = list.records()[0];
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(highlight.specular[k], 0.3f) << "60 % reflects at half strength";
+    EXPECT_NEAR(highlight.specular[3], 64.0f / 127.0f, 1e-6);
+    EXPECT_EQ(list.records()[1].specular, list.records()[2].specular) << "without a reflection the material's own";
+    EXPECT_FLOAT_EQ(list.records()[1].specular[0], 0.5f);
 }

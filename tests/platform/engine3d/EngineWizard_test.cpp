@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 
 using namespace platform::engine3d;
@@ -80,6 +81,10 @@ TEST(EngineWizard, MeshMaterialsAndTexturesCountTheirWearers)
     EXPECT_EQ(e.EngineTextureWearers(texture), 1);
     EXPECT_EQ(e.EngineSetTextureReflection(texture, 1, 70, 0.5, 3), kOk);
     EXPECT_EQ(e.EngineSetTextureReflection(texture, 1, 170, 0.5, 3), kBadArgument);
+    EXPECT_EQ(e.EngineSetTextureReflection(texture, 1, 70, std::nan(""), 3), kBadArgument);
+    EXPECT_EQ(e.EngineSetTextureReflection(999, 1, 70, 0.5, 3), kNotFound);
+    EXPECT_EQ(c.engine.scene().textures.at(texture).reflection, (TextureReflection{1, 70, 0.5, 3}))
+        << "the texture keeps the values it was last given";
     ASSERT_EQ(e.EngineRemoveMeshTexture(c.quad, 0), kOk);
     EXPECT_EQ(e.EngineGetMeshTexture(c.quad, 0), kNotFound);
     EXPECT_EQ(e.EngineTextureWearers(texture), 0);

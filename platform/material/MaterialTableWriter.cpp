@@ -1,0 +1,65 @@
+#include "platform/material/MaterialTableWriter.h"
+
+#include "platform/image/DibFormat.h"
+#include "platform/m3d/M3dBytes.h"
+
+namespace platform::material {
+
+namespace {
+
+using platform::m3d::ByteWriter;
+
+constexpr quint32 kTrailerHeaderSize = 40;
+constexpr qsizetype kNameBytes = 64;
+
+void writeDescriptor(ByteWriter& w, quint32 category, quint32 type, quint32 offset, const QString& name)
+{
+    w.u32(category);
+    w.u32(type);
+    w.u32(0);
+    w.u32(offset);
+    w.u32(0);
+    w.u32(0);
+    w.zeros(8);
+    ByteWriter text;
+    for (qsizetype i = 0; i < name.size() && text.size() + 2 < kNameBytes; ++i)
+        text.u16(name[i].unicode());
+    text.zeros(kNameBytes - text.size());
+    w.bytes(text.data());
+}
+
+} // namespace
+
+QByteArray WriteMaterialTable(const QByteArray& picture, const MaterialTableHeader& header,
+                              const std::vector<MaterialTableItem>& items)
+{
+    platform::image::BITMAPFILEHEADER file;
+    if (!file.Read(picture) || file.bfType != platform::image::kBmpSignature || file.bfSize != quint64(picture.size()))
+        return {};
+    ByteWriter values;
+    const auto record = header.ToRecord();
+    values.bytes(QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())));
+    ByteWriter table;
+    writeDescriptor(table, 2, platform::image::kTrailerBlock, 0, QStringLiteral(u"貼付方法"));
+    for (const MaterialTableItem& item : items) {
+        writeDescriptor(table, 2, platform::image::kTrailerBlock, quint32(values.size()), item.name);
+        values.u32(0);
+        values.u32(quint32(item.data.size()));
+        values.bytes(item.data);
+    }
+    ByteWriter w;
+    w.bytes(picture);
+    for (const char unit : {'M', 'T', 'B'})
+        w.u16(quint16(unit));
+    w.zeros(6);
+    w.u32(kTrailerHeaderSize);
+    w.zeros(12);
+    w.u32(quint32(items.size() + 1));
+    w.u32(quint32(values.size()));
+    w.zeros(4);
+    w.bytes(table.data());
+    w.bytes(values.data());
+    return w.data();
+}
+
+} // namespace platform::material
