@@ -33,7 +33,7 @@ protected:
     {
         QObject::connect(grid.get(), &CTitledPicsWnd::notify, [this](int code) { codes.push_back(code); });
     }
-    QString Part() const { return data.filePath("parts/Chair/Task/Swivel/Chair.m3d"); }
+    QString Part() const { return data.filePath("parts/チェア/事務用/回転椅子/Chair.m3d"); }
     void Fill(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -220,7 +220,7 @@ TEST_F(GridTest, ThumbnailsAreDecodedOnceAndRereadOnlyWhenTheFileChanges)
 
 TEST_F(CatalogueFolderTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFilesAndShowsItsFirstThumbnails)
 {
-    const QString folder = data.filePath("parts/Chair/Meeting/Stacking");
+    const QString folder = data.filePath("parts/チェア/会議用/スタッキング");
     const QString source = folder + "/ChairStacking.m3d";
     for (int i = 0; i < 2000; ++i)
         ASSERT_TRUE(QFile::copy(source, folder + QStringLiteral("/Bulk%1.m3d").arg(i, 4, 10, QLatin1Char('0'))));

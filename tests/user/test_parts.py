@@ -42,17 +42,17 @@ class Parts(UserCase):
             main_window = screens.start_to_plan(s)
             at = screens.place_desk_in_room(s, main_window)
             screens.choose_layer(s, main_window, LAYER_ACCESSORY)
-            for level, entry in enumerate(COMPUTER_FOLDER):
-                screens.choose_part_folder(s, main_window, entry, screens.DOOR_FOLDERS, level)
+            screens.choose_folders(s, main_window, COMPUTER_FOLDER, screens.DOOR_FOLDERS)
             screens.place_first_thumbnail(s, main_window, screens.DOOR_GRID, at, False, "computer")
             path = screens.save_layout(s, main_window, "computer.q3d")
             self.assertEqual(screens.stored_part_heights(path), [0.0, 700.0],
                              "the computer does not stand on the desk's top, 700 mm above the floor")
 
 
-# The accessories' layer tab, and the entries of its palette's folder lists that lead to the desktop computers.
+# The accessories' layer tab, and the entries of its palette's folder lists that lead to the desktop
+# computers (OA機器 / パソコン).
 LAYER_ACCESSORY = 6
-COMPUTER_FOLDER = (1, 0)
+COMPUTER_FOLDER = (0, 1)
 
 
 if __name__ == "__main__":
