@@ -15,10 +15,11 @@ from usersession import UserCase, main, wait_until
 
 # The print dialog's template is 287 x 173 dialog units; its file name box stands at (72, 36), 200 x 12.
 PRINT_DIALOG_SIZE, PRINT_FILE_BOX = (287, 173), (172, 42)
-# The title block's labels, with the access key of the drawing property each shows (物件名, 図面名,
-# 製図者 and 日付 in 図面のプロパティ) and the text typed for it.
-PROPERTIES = {"物件名": ("alt+a", "本社ビル"), "図面名": ("alt+b", "事務所レイアウト図"), "作成": ("alt+n", "山田太郎"),
-              "日付": ("alt+o", "2026/12/17")}
+# The title block's labels, with the box in 図面のプロパティ of the drawing property each shows
+# (物件名, 図面名, 製図者 and 日付; the template is 397 x 201 dialog units) and the text typed there.
+PROPERTIES_SIZE = (397, 201)
+PROPERTIES = {"物件名": ((68, 24, 125, 12), "本社ビル"), "図面名": ((68, 39, 125, 12), "事務所レイアウト図"),
+              "作成": ((264, 84, 125, 12), "山田太郎"), "日付": ((264, 99, 125, 12), "2026/12/17")}
 # The 3D print setup's template is 231 x 278 dialog units; its file name box stands at (68, 30), 150 x 12.
 SETUP_3D_SIZE, SETUP_3D_FILE_BOX = (231, 278), (143, 36)
 
@@ -115,12 +116,14 @@ class Printing(UserCase):
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            # ファイル > 図面のプロパティ: each property by its access key.
+            # ファイル > 図面のプロパティ: each property typed into its box.
             screens.menu(s, main_window, "alt+f", "y")
             properties = s.wait_window("the drawing properties", lambda w: w.name == "図面のプロパティ", 20)
             screens.settle(s, 0.5)
-            for key, value in PROPERTIES.values():
-                s.key(key, "ctrl+a")
+            for box, value in PROPERTIES.values():
+                x, y, w, h = screens.template_box(properties, PROPERTIES_SIZE, box)
+                s.click((x + w // 2, y + h // 2))
+                s.key("ctrl+a")
                 s.type(value)
             s.shot("properties", properties)
             s.key("Return")
