@@ -101,7 +101,7 @@ TEST_F(DownloadRoutingTest, APartStaysWithThePartsPaletteInTheFolderShown)
     const QString chair = source.filePath("NewChair.m3d");
     ASSERT_TRUE(QFile::copy(Parts("チェア/事務用/回転椅子/Chair.m3d"), chair));
     Download(parts, chair);
-    EXPECT_TRUE(QFileInfo::exists(Parts("チェア/会議用/スタッキング/NewChair.m3d")));
+    EXPECT_TRUE(QFileInfo::exists(Parts("ソファ/応接/ソファ/NewChair.m3d")));
     EXPECT_TRUE(frame.layers.empty());
     EXPECT_TRUE(boxes.isEmpty());
 

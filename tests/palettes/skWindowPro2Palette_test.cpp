@@ -47,8 +47,10 @@ protected:
     DoorPaletteTest()
     {
         QDir fit(data.filePath("fit"));
-        for (QDirIterator it(fit.path(), {QStringLiteral("*.M3D")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-            EXPECT_TRUE(QFile::rename(it.next(), fit.filePath(it.fileName())));
+        for (QDirIterator it(fit.path(), {QStringLiteral("*.M3D")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            EXPECT_TRUE(QFile::rename(file, fit.filePath(it.fileName())));
+        }
         for (const QString& tab : fit.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             EXPECT_TRUE(QDir(fit.filePath(tab)).removeRecursively());
     }

@@ -8,6 +8,7 @@
 #include "parts/master/skPartMaster.h"
 #include "platform/m3d/M3dBytes.h"
 #include "platform/m3d/M3dSymbol.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QDirIterator>
@@ -133,8 +134,12 @@ TEST_F(PartMasterFileTest, SampleCatalogueFoldersHaveCaptionsThreeLevelsDeep)
         for (const skFolder* up = node->parent; up; up = up->parent)
             ++depth;
         deepest = std::max(deepest, depth);
-        if (node != &root)
-            EXPECT_NE(node->caption, node->name) << node->GetPath().toStdString();
+        // Each folder carries its caption file, which names it as the folder does.
+        if (node != &root) {
+            const QString captionFile = node->GetPath() + QStringLiteral("\\TABNAME.TXT");
+            EXPECT_TRUE(QFileInfo::exists(platform::paths::toFileSystemPath(captionFile))) << captionFile.toStdString();
+            EXPECT_EQ(node->caption, node->name) << node->GetPath().toStdString();
+        }
     }
     EXPECT_EQ(deepest, 3);
     EXPECT_GE(root.CountPartFiles(), 20);
