@@ -1,6 +1,7 @@
 // The entry's state: construction, copying, the model path, equality, cached engine models.
 #include "elements/door/skDoorMaster.h"
 
+#include "core/persist/ShippedFolderMoves.h"
 #include "core/skPrimitive.h"
 #include "elements/engine/ElementEngine.h"
 #include "platform/paths/StoredPath.h"
@@ -18,7 +19,16 @@ skDoorMaster::skDoorMaster(const QString& path, bool pair, bool readSymbol)
     : Form3D(1), PriceText(QStringLiteral("0"))
 {
     SetModelPath(path, pair);
-    LoadModel(readSymbol);
+    if (LoadModel(readSymbol))
+        return;
+    // A layout or interchange file written before the sample catalogue moved names its old place.
+    const IModelApplication* application = ModelServices::Application();
+    const QString moved = ShippedFolderMoves::MovedPath(path, application ? application->GetCommonDataFolder() : QString());
+    if (moved.isEmpty())
+        return;
+    SetModelPath(moved, pair);
+    if (!LoadModel(readSymbol))
+        SetModelPath(path, pair);
 }
 
 skDoorMaster::skDoorMaster(const skDoorMaster& other)

@@ -71,6 +71,15 @@ void ReadChildren(skFolder* node, QSet<QString>& visited)
 
 } // namespace
 
+QString FixedFolderCaption(const QString& name)
+{
+    if (name == kFavorite)
+        return platform::resource::loadString(kFavoriteCaption);
+    if (name == kSearch)
+        return platform::resource::loadString(kSearchCaption);
+    return {};
+}
+
 void skFolder::LinkAfter(skFolder* node)
 {
     if (!node) {

@@ -51,6 +51,10 @@ void FreeFolderTree(skFolder* root);
 // the folder and its caption file are made when missing (failures are left to the caller's copy).
 void EnsureFavoriteFolder(QString& path);
 
+// The caption that always stands for the folder of exactly that name: "お気に入り" for "FAVORITE",
+// "検索結果" for "SEARCH"; empty for any other name.
+QString FixedFolderCaption(const QString& name);
+
 // The first line of the folder's "TABNAME.TXT" (any case; UTF-16 or UTF-8 by their marks, else
 // the ANSI code page), or the fallback when the file is missing or that line is empty.
 QString ReadFolderTabName(const QString& folder, const QString& fallback);

@@ -2,6 +2,7 @@
 // loaded engine model.
 #include "parts/master/skPartMaster.h"
 
+#include "core/persist/ShippedFolderMoves.h"
 #include "core/skPrimitive.h"
 #include "elements/polygon/skPolygon.h"
 #include "platform/engine3d/IEngine3D.h"
@@ -34,9 +35,12 @@ skPartMaster::skPartMaster() = default;
 
 skPartMaster::skPartMaster(const QString& path)
 {
-    FilePath = path;
+    // A layout or interchange file written before the sample catalogue moved names its old place.
+    const IModelApplication* application = ModelServices::Application();
+    const QString file = ShippedFolderMoves::LocateModelFile(path, application ? application->GetCommonDataFolder() : QString());
+    FilePath = file;
     MakePathRelative();
-    LoadFromPartFile(path);
+    LoadFromPartFile(file);
 }
 
 skPartMaster::skPartMaster(const skPartMaster& other) : CObject(other), PartFileMaster()

@@ -1,6 +1,10 @@
 #include "planview/modes/PartPlacement.h"
 
+#include "parts/folders/skFolder.h"
 #include "platform/text/NumberFormat.h"
+#include "uikit/MarkedText.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -70,6 +74,19 @@ QString FittingStatusText(const Description& fitting)
     if (const QString price = PriceText(fitting.price); !price.isEmpty())
         text += QStringLiteral(" ") + price;
     return text + SizeText(fitting.width, fitting.height);
+}
+
+QString CatalogueFoldersText(const QString& filePath)
+{
+    QString pieces[3];
+    SplitMarkedText(QString(filePath).replace(u'/', u'\\'), pieces[0], pieces[1], pieces[2]);
+    QStringList folders;
+    for (const QString& piece : pieces) {
+        const QString fixed = FixedFolderCaption(piece);
+        if (!piece.isEmpty())
+            folders << (fixed.isEmpty() ? piece : fixed);
+    }
+    return folders.isEmpty() ? QString() : QStringLiteral(" (") + folders.join(u'/') + u')';
 }
 
 int PriceFromText(const QString& text)

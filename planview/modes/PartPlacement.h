@@ -26,6 +26,13 @@ QString PartStatusText(const Description& part);
 // A fitting's text: the maker, then " " and each non-empty name and number.
 QString FittingStatusText(const Description& fitting);
 
+// The catalogue folders a part file lies in, as the guide after its description names them: the
+// up to three folders below the category folder of its path (relative to the data folder, with
+// backslashes), " (tab/class/kind)"; a shallower path names fewer and no empty ones, the
+// favourites and search-results folders go by their captions, and a path without folders gives
+// an empty text.
+QString CatalogueFoldersText(const QString& filePath);
+
 // A price text with its thousands separators removed, read as a whole number (0 when none).
 int PriceFromText(const QString& text);
 

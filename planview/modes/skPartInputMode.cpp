@@ -17,7 +17,6 @@
 #include "platform/m3d/CCWSDKApi.h"
 #include "platform/m3d/ModelFileAccess.h"
 #include "platform/paths/FileSystemPath.h"
-#include "uikit/MarkedText.h"
 
 #include <QDir>
 
@@ -285,10 +284,7 @@ void skPartInputMode::GetGuideTexts(QString& first, QString& second)
         if (const skPartMaster* master = m_preview->m_pMaster) {
             if (!master->Spec.isEmpty())
                 first += QStringLiteral(" ") + master->Spec + QStringLiteral(" ");
-            // The catalogue's folders the part was picked from (its path as stored, with backslashes).
-            QString folders[3];
-            SplitMarkedText(QString(master->FilePath).replace(u'/', u'\\'), folders[0], folders[1], folders[2]);
-            first += QStringLiteral(" (") + folders[0] + u'/' + folders[1] + u'/' + folders[2] + u')';
+            first += PartPlacement::CatalogueFoldersText(master->FilePath);
         }
     }
     if (const skPartMaster* master = m_preview->m_pMaster) {

@@ -26,7 +26,7 @@ using namespace plantest;
 
 namespace {
 
-const QString kPartFile = QStringLiteral(TESSARO_BIN_DIR "/data/parts/Chair/Meeting/Stacking/ChairStacking.m3d");
+const QString kPartFile = QStringLiteral(TESSARO_BIN_DIR "/data/parts/チェア/会議用/スタッキング/ChairStacking.m3d");
 
 // The program's side of a drop: the extraction folder, a palette's favourites and event 76.
 class DropHost : public RecordingViewHost

@@ -3,11 +3,13 @@
 #include "app/folders/CLayerData.h"
 #include "app/folders/DataFolders.h"
 #include "app/folders/TypeDefinitions.h"
+#include "core/persist/ShippedFolderMoves.h"
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,53 @@ TEST(ShippedData, CatalogueFoldersCarryJapaneseCaptions)
     }
     EXPECT_TRUE(captions.contains(QStringLiteral("デスク"))) << captions.join(u' ').toStdString();
     FreeFolderTree(&tree);
+}
+
+// The door palette's three lists choose among the doors' and windows' tabs, classes and kinds: no
+// model lies straight in the fit folder, and every kind holds some.
+TEST(ShippedData, DoorsAndWindowsLieInTabsClassesAndKinds)
+{
+    const QString fit = QStringLiteral(TESSARO_BIN_DIR "/data/fit");
+    EXPECT_TRUE(QDir(fit).entryList({QStringLiteral("*.m3d")}, QDir::Files).isEmpty());
+    skFolder tree;
+    BuildPartsFolderTree(&tree, platform::paths::toStoredPath(fit), "建具");
+    QStringList kinds;
+    for (skFolder* tab = tree.firstChild; tab; tab = tab->next)
+        for (skFolder* kindOf = tab->firstChild; kindOf; kindOf = kindOf->next) {
+            EXPECT_NE(kindOf->firstChild, nullptr) << kindOf->GetPath().toStdString() << " has no kinds";
+            for (skFolder* kind = kindOf->firstChild; kind; kind = kind->next) {
+                kinds << tab->caption + u'/' + kindOf->caption + u'/' + kind->caption;
+                const QDir folder(platform::paths::toFileSystemPath(kind->GetPath()));
+                EXPECT_FALSE(folder.entryList({QStringLiteral("*.m3d")}, QDir::Files).isEmpty()) << kinds.last().toStdString();
+            }
+        }
+    EXPECT_EQ(kinds, (QStringList{"ドア/引戸/引違い", "ドア/開き戸/両開き", "ドア/開き戸/片開き", "窓/引違い窓/腰窓",
+                                  "窓/開き窓/小窓"}));
+    FreeFolderTree(&tree);
+}
+
+// Layouts written when the sample catalogue had English folders (and the doors and windows lay in
+// the fit folder) name those places: each still leads to its file.
+TEST(ShippedData, TheOldPlacesOfTheSampleFilesLeadToThem)
+{
+    const QString data = QStringLiteral(TESSARO_BIN_DIR "/data");
+    for (const char* old :
+         {"parts/Desk/Flat/Standard/Desk1000x700.m3d", "parts/Desk/Flat/Wide/Desk1600x800.m3d", "parts/Desk/Side/Wagon/Wagon3.m3d",
+          "parts/Chair/Task/Swivel/ChairArm.m3d", "parts/Chair/Meeting/Stacking/ChairStacking.m3d",
+          "parts/Table/Meeting/Rectangle/Table1800.m3d", "parts/Table/Meeting/Round/TableRound1000.m3d",
+          "parts/Storage/Cabinet/Double/Cabinet0918.m3d", "parts/Storage/Cabinet/Drawer/DrawerCabinet4.m3d",
+          "parts/Storage/Shelf/Open/Shelf900x5.m3d", "parts/Storage/Locker/Personal/Locker6.m3d", "parts/Sofa/Lounge/Sofa/Sofa2.m3d",
+          "acssry/Green/Plant/Floor/PlantLarge.m3d", "acssry/Machine/Copier/Floor/Copier.m3d",
+          "acssry/Machine/Shredder/Floor/Shredder.m3d", "acssry/Machine/Printer/Desktop/Printer.m3d",
+          "acssry/Machine/Computer/Desktop/Computer.m3d", "partition/Panel/Fabric/H1600/Partition900x1600.m3d",
+          "partition/Panel/Fabric/H1200/Partition1200x1200.m3d", "fit/DoorSingleL.M3D", "fit/DoorSingleR.M3D", "fit/DoorDouble.M3D",
+          "fit/DoorSlidingR.M3D", "fit/WindowSliding.M3D", "fit/WindowCasementL.M3D"}) {
+        const QString path = data + u'/' + QString::fromUtf8(old);
+        EXPECT_FALSE(QFileInfo::exists(path)) << old << " still lies at its old place";
+        const QString found = ShippedFolderMoves::LocateModelFile(path, data);
+        EXPECT_NE(found, path) << old;
+        EXPECT_TRUE(QFileInfo(platform::paths::toFileSystemPath(found)).isFile()) << old << " is not at " << found.toStdString();
+    }
 }
 
 TEST(ShippedData, TypeDefinitionsNameCatalogueEntries)

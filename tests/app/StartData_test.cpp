@@ -99,8 +99,9 @@ TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
                 shown << text->m_text;
             }
         }
-        // The labels and the drawing's name; every edition shares the frames, so none names the program.
-        EXPECT_EQ(shown, (QStringList{"図面名", "事務所レイアウト図", "作成", "日付"})) << name;
+        // Each label with the text that stands for its drawing property (物件名, 図面名, 製図者 and
+        // 日付), which the frame shows as the layout's own.
+        EXPECT_EQ(shown, (QStringList{"物件名", "%A", "図面名", "%B", "作成", "%N", "日付", "%O"})) << name;
         for (skRect text : texts) {
             text.Normalize();
             for (const double y : rules)

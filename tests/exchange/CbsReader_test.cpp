@@ -187,6 +187,50 @@ TEST_F(CbsReaderTest, DoorTablesOfVersionTwoMakeReversibleMastersFromTheirPairOf
     EXPECT_EQ(doors[0]->m_reverse, 1);
 }
 
+// A layout written when the sample catalogue had English folders, and its doors and windows lay
+// straight in the fit folder, names those places: its parts and doors open with their models from
+// where the files lie now.
+TEST_F(CbsReaderTest, OldPlacesOfTheSampleCatalogueOpenWithTheirModels)
+{
+    class SampleData : public DocumentApplication
+    {
+    public:
+        QString GetCommonDataFolder() const override { return QStringLiteral(TESSARO_SAMPLE_DATA); }
+    } sample;
+    sample.document = document.get();
+    ModelServices::SetApplication(&sample);
+    Read(QStringLiteral("[Header]\r\nCBSVersion=2.000\r\n[FittingTable]\r\nFittingMax=2\r\n"
+                        "Fitting0001Path1=fit\\DoorSingleR.M3D\r\nFitting0001Path2=fit\\DoorSingleL.M3D\r\n"
+                        "Fitting0002Path1=fit\\WindowSliding.M3D\r\nFitting0002Path2=fit\\WindowSliding.M3D\r\n"
+                        "[PartTable]\r\nPartMax=2\r\nPart0001Path=parts\\Desk\\Flat\\Standard\\Desk1200x700.m3d\r\n"
+                        "Part0002Path=parts\\chair\\task\\swivel\\Chair.m3d\r\n"
+                        "[Part]\r\nNumber=1\r\nPosition=1000,1000\r\n[Part]\r\nNumber=2\r\nPosition=1000,2000\r\n"
+                        "[Fitting]\r\nNumber=1\r\nPosition=3000,0\r\nWidth=800\r\nHeight=2000\r\n"
+                        "[Fitting]\r\nNumber=2\r\nPosition=5000,0\r\nWidth=1690\r\nHeight=1100\r\n"));
+    ModelServices::SetApplication(&application);
+
+    const skPartMasterArray& parts = document->GetPartMasters();
+    ASSERT_EQ(parts.GetSize(), 2);
+    const QString paths[] = {QStringLiteral("parts\\デスク\\平机\\奥行700\\Desk1200x700.m3d"),
+                             QStringLiteral("parts\\チェア\\事務用\\回転椅子\\Chair.m3d")};
+    for (int i = 0; i < 2; ++i) {
+        const skPartMaster& master = *parts.GetAt(i);
+        EXPECT_EQ(master.FilePath, paths[i]);
+        EXPECT_GT(master.ModelSize(), 0u) << i;
+        EXPECT_FALSE(master.Symbols.IsEmpty()) << i << ": a part without its plan symbol is not drawn";
+    }
+    EXPECT_EQ(Objects<skPart>().size(), 2u);
+
+    const skDoorMasterArray& doors = document->GetDoorMasters();
+    ASSERT_EQ(doors.GetSize(), 2);
+    EXPECT_TRUE(doors.GetAt(0)->M3dFolder.endsWith(QStringLiteral("fit\\ドア\\開き戸\\片開き"))) << doors.GetAt(0)->M3dFolder.toStdString();
+    EXPECT_EQ(doors.GetAt(0)->M3dLR, 1);
+    EXPECT_FALSE(doors.GetAt(0)->ModelData[0].isEmpty() || doors.GetAt(0)->ModelData[1].isEmpty());
+    EXPECT_TRUE(doors.GetAt(1)->M3dFolder.endsWith(QStringLiteral("fit\\窓\\引違い窓\\腰窓"))) << doors.GetAt(1)->M3dFolder.toStdString();
+    EXPECT_FALSE(doors.GetAt(1)->ModelData[0].isEmpty());
+    EXPECT_EQ(Objects<skDoor>().size(), 2u);
+}
+
 // A second door table adds its masters: the fittings read before it keep theirs (a replaced
 // array left them pointing at deleted masters).
 TEST_F(CbsReaderTest, ASecondDoorTableLeavesTheFittingsReadBeforeItTheirMasters)

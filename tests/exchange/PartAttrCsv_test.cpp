@@ -306,7 +306,7 @@ TEST_F(PartAttrCsvTest, HostileRowsAreListedAndNothingOutsideThePartsFoldersIsTo
     const QStringList lines = exported.text.split(QStringLiteral("\r\n"));
     const QStringList good = Fields(lines[1]);
     const QString outside = dir.filePath(QStringLiteral("outside.m3d"));
-    QFile::copy(QDir(data).filePath(QStringLiteral("parts/Desk/Flat/Standard/Desk1000x700.m3d")), outside);
+    QFile::copy(QDir(data).filePath(QStringLiteral("parts/デスク/平机/奥行700/Desk1000x700.m3d")), outside);
     const auto before = Snapshot();
     const auto row = [&](int column, const QString& value) {
         QStringList fields = good;

@@ -19,7 +19,7 @@ struct Catalogue
 {
     Catalogue(int files)
     {
-        const QString sample = QStringLiteral(TESSARO_SAMPLE_DATA "/parts/Desk/Flat/Standard/Desk1200x700.m3d");
+        const QString sample = QStringLiteral(TESSARO_SAMPLE_DATA "/parts/デスク/平机/奥行700/Desk1200x700.m3d");
         bytes = QFileInfo(sample).size() * files;
         const QString root = folder.filePath(QStringLiteral("parts"));
         for (int i = 0; i < files; ++i) {

@@ -33,7 +33,7 @@ protected:
     {
         QObject::connect(grid.get(), &CTitledPicsWnd::notify, [this](int code) { codes.push_back(code); });
     }
-    QString Part() const { return data.filePath("parts/Chair/Task/Swivel/Chair.m3d"); }
+    QString Part() const { return data.filePath("parts/チェア/事務用/回転椅子/Chair.m3d"); }
     void Fill(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -220,8 +220,9 @@ TEST_F(GridTest, ThumbnailsAreDecodedOnceAndRereadOnlyWhenTheFileChanges)
 
 TEST_F(CatalogueFolderTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFilesAndShowsItsFirstThumbnails)
 {
-    const QString folder = data.filePath("parts/Chair/Meeting/Stacking");
-    const QString source = folder + "/ChairStacking.m3d";
+    // The folder the palette shows first, which holds two sofas.
+    const QString folder = data.filePath("parts/ソファ/応接/ソファ");
+    const QString source = folder + "/Sofa1.m3d";
     for (int i = 0; i < 2000; ++i)
         ASSERT_TRUE(QFile::copy(source, folder + QStringLiteral("/Bulk%1.m3d").arg(i, 4, 10, QLatin1Char('0'))));
     auto* palette = Make<skPartPalette>(151, 5);
@@ -231,7 +232,7 @@ TEST_F(CatalogueFolderTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFiles
     palette->FillPictures();
     const qint64 fillMs = timer.elapsed();
     CTitledPicsWnd& grid = *palette->GetGrid();
-    ASSERT_EQ(grid.GetCount(), 2001);
+    ASSERT_EQ(grid.GetCount(), 2002);
     EXPECT_EQ(ThumbnailCache::Instance().DecodeCount(), 0) << "filling reads no part file";
 
     grid.viewport()->repaint();
@@ -250,7 +251,7 @@ TEST_F(CatalogueFolderTest, AFolderOfTwoThousandPartsFillsWithoutReadingItsFiles
         QThread::msleep(2);
     const qint64 firstVisibleMs = timer.elapsed();
     EXPECT_TRUE(allVisibleLoaded());
-    std::printf("2001 parts: fill %lld ms, first paint %lld ms, visible thumbnails (%zu) after %lld ms\n",
+    std::printf("2002 parts: fill %lld ms, first paint %lld ms, visible thumbnails (%zu) after %lld ms\n",
                 static_cast<long long>(fillMs), static_cast<long long>(paintMs), visible.size(),
                 static_cast<long long>(firstVisibleMs));
 }

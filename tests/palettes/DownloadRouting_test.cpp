@@ -99,16 +99,16 @@ protected:
 TEST_F(DownloadRoutingTest, APartStaysWithThePartsPaletteInTheFolderShown)
 {
     const QString chair = source.filePath("NewChair.m3d");
-    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
+    ASSERT_TRUE(QFile::copy(Parts("チェア/事務用/回転椅子/Chair.m3d"), chair));
     Download(parts, chair);
-    EXPECT_TRUE(QFileInfo::exists(Parts("Chair/Meeting/Stacking/NewChair.m3d")));
+    EXPECT_TRUE(QFileInfo::exists(Parts("ソファ/応接/ソファ/NewChair.m3d")));
     EXPECT_TRUE(frame.layers.empty());
     EXPECT_TRUE(boxes.isEmpty());
 
     // With search results shown the favourites take it, not the search folder.
     parts->SearchParts(QStringLiteral("chair"));
     ASSERT_TRUE(parts->IsSearchListShown());
-    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), source.filePath("Found.m3d")));
+    ASSERT_TRUE(QFile::copy(Parts("チェア/事務用/回転椅子/Chair.m3d"), source.filePath("Found.m3d")));
     Download(parts, source.filePath("Found.m3d"));
     EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/Found.m3d")));
     EXPECT_FALSE(QFileInfo::exists(Parts("SEARCH/Found.m3d")));
@@ -117,20 +117,20 @@ TEST_F(DownloadRoutingTest, APartStaysWithThePartsPaletteInTheFolderShown)
 
 TEST_F(DownloadRoutingTest, ADoorGoesToTheDoorPalettesFavouritesSaidOnce)
 {
-    Download(parts, Fit("WindowSliding.M3D"));
+    Download(parts, Fit("窓/引違い窓/腰窓/WindowSliding.M3D"));
     EXPECT_EQ(frame.layers, std::vector<int>{4});
     EXPECT_TRUE(QFileInfo::exists(Fit("FAVORITE/WindowSliding.M3D")));
     EXPECT_EQ(boxes, QStringList{platform::ui::LoadString(38454)});
 
     // The door palette is current now: the next door lands in the folder it shows, unsaid.
-    ASSERT_TRUE(QFile::copy(Fit("DoorDouble.M3D"), source.filePath("DoorTwin.M3D")));
+    ASSERT_TRUE(QFile::copy(Fit("ドア/開き戸/両開き/DoorDouble.M3D"), source.filePath("DoorTwin.M3D")));
     Download(doors, source.filePath("DoorTwin.M3D"));
     EXPECT_EQ(frame.layers, std::vector<int>{4});
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(QDir(extract.path()).entryList(QDir::Files), QStringList{});
 
     // Switched again from the parts palette: filed, and not said a second time.
-    ASSERT_TRUE(QFile::copy(Fit("DoorDouble.M3D"), source.filePath("DoorThree.M3D")));
+    ASSERT_TRUE(QFile::copy(Fit("ドア/開き戸/両開き/DoorDouble.M3D"), source.filePath("DoorThree.M3D")));
     Download(parts, source.filePath("DoorThree.M3D"));
     EXPECT_TRUE(QFileInfo::exists(Fit("FAVORITE/DoorThree.M3D")));
     EXPECT_EQ(boxes.size(), 1);
@@ -157,7 +157,7 @@ TEST_F(DownloadRoutingTest, PartsForOtherPalettesGoToThePartsFavouritesSaidOnce)
             const QString chair = source.filePath(QString::fromLatin1(name));
             QFile::remove(chair);
             QFile::remove(Parts("FAVORITE/") + name);
-            ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
+            ASSERT_TRUE(QFile::copy(Parts("チェア/事務用/回転椅子/Chair.m3d"), chair));
             Download(c.current, chair);
             EXPECT_TRUE(QFileInfo::exists(Parts("FAVORITE/") + name)) << c.name;
             EXPECT_EQ(services.currentPartFile, Parts("FAVORITE/") + name) << c.name;
@@ -181,7 +181,7 @@ TEST_F(DownloadRoutingTest, NothingInTheExtractionFolderTakesNothing)
 TEST_F(DownloadRoutingTest, PropertiesComeFromTheModelWhenTheFileHasNoBlock)
 {
     const QString chair = source.filePath("Bare.m3d");
-    ASSERT_TRUE(QFile::copy(Parts("Chair/Task/Swivel/Chair.m3d"), chair));
+    ASSERT_TRUE(QFile::copy(Parts("チェア/事務用/回転椅子/Chair.m3d"), chair));
     ASSERT_EQ(ModelFileAccess().Mmi_SetExtendBlockData(chair, -1, PartFileBlock::Properties, QByteArray()), 0);
     QString name;
     ASSERT_NE(ReadPartPropertyStrings(chair, name), PartFileOk);

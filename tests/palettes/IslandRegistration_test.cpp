@@ -21,8 +21,8 @@ using namespace palettetest;
 
 namespace {
 
-const char* const kDesk = "parts/Desk/Flat/Standard/Desk1200x700.m3d";
-const char* const kChair = "parts/Chair/Task/Swivel/Chair.m3d";
+const char* const kDesk = "parts/デスク/平机/奥行700/Desk1200x700.m3d";
+const char* const kChair = "parts/チェア/事務用/回転椅子/Chair.m3d";
 
 class IslandRegistrationTest : public CatalogueTest
 {

@@ -52,9 +52,9 @@ protected:
     {
         palette = Make<skPartPalette>(151, 5);
         Settle();
-        QComboBox* list = palette->GetFolderList(1);
+        QComboBox* list = palette->GetFolderList(0);
         list->setCurrentIndex(1); // チェア / 事務用 / 回転椅子: Chair, ChairArm
-        palette->OnFolderLevelChanged(1);
+        palette->OnFolderLevelChanged(0);
         Settle();
         chair = palette->GetItemPaths().value(0);
     }

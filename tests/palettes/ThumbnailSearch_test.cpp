@@ -136,7 +136,7 @@ TEST_F(SearchTest, ResultsFillTheGridTheSearchEntryAndTheSearchFile)
     CTitledPicsWnd& grid = *palette->GetGrid();
     ASSERT_EQ(grid.GetCount(), 3);
     // The titles are the parts' names.
-    const qsizetype stacking = palette->GetSearchResults().indexOf(Parts("Chair/Meeting/Stacking/ChairStacking.m3d"));
+    const qsizetype stacking = palette->GetSearchResults().indexOf(Parts("チェア/会議用/スタッキング/ChairStacking.m3d"));
     EXPECT_EQ(grid.GetItemTitle(int(stacking)), QStringLiteral("スタッキングチェア"));
     QComboBox* first = palette->GetFolderList(0);
     EXPECT_EQ(first->currentText(), QStringLiteral("検索結果：Chair"));
@@ -185,7 +185,7 @@ TEST_F(SearchTest, AnEmptyKeywordChangesNothingAndNoProgressWindowStopsTheSearch
 // Files the search cannot read, links out of the tree and back up it, and hidden entries.
 TEST_F(SearchTest, UnreadableFilesAreListedWithoutPictureAndLinksStayInsideTheTree)
 {
-    const QString swivel = Parts("Chair/Task/Swivel");
+    const QString swivel = Parts("チェア/事務用/回転椅子");
     QTemporaryDir outside;
     ASSERT_TRUE(QFile::copy(swivel + "/Chair.m3d", outside.filePath("ChairOutside.m3d")));
     ASSERT_TRUE(QFile::link(outside.filePath("ChairOutside.m3d"), swivel + "/ChairLinkOut.m3d"));
@@ -207,18 +207,18 @@ TEST_F(SearchTest, ResultsOutsideTheTreeInTheSearchFileAreDropped)
     ASSERT_TRUE(QDir().mkpath(Parts("SEARCH")));
     QFile file(Parts("SEARCH/SEARCH.TXT"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const QString inside = platform::paths::toStoredPath(Parts("Chair/Task/Swivel/Chair.m3d"));
+    const QString inside = platform::paths::toStoredPath(Parts("チェア/事務用/回転椅子/Chair.m3d"));
     const QString outside = platform::paths::toStoredPath(QDir::tempPath() + "/Elsewhere.m3d");
     const QString upAndOut = platform::paths::toStoredPath(Parts("Chair")) + "\\..\\..\\Escaped.m3d";
     file.write(platform::text::toAnsi(QStringList{"chair", "3", inside, outside, upAndOut}.join("\r\n") + "\r\n"));
     file.close();
     Open();
-    EXPECT_EQ(palette->GetSearchResults(), QStringList{Parts("Chair/Task/Swivel/Chair.m3d")});
+    EXPECT_EQ(palette->GetSearchResults(), QStringList{Parts("チェア/事務用/回転椅子/Chair.m3d")});
 }
 
 TEST_F(SearchTest, ASearchStopsAfterAThousandResultsOrWhenCancelled)
 {
-    const QString folder = Parts("Chair/Meeting/Stacking");
+    const QString folder = Parts("チェア/会議用/スタッキング");
     for (int i = 0; i < 1010; ++i)
         ASSERT_TRUE(QFile::copy(folder + "/ChairStacking.m3d",
                                 folder + QStringLiteral("/Copy%1.m3d").arg(i, 4, 10, QChar('0'))));
@@ -243,7 +243,7 @@ TEST_F(SearchTest, TheDoorPaletteFindsAPairOnce)
     auto* doors = Make<skWindowPro2Palette>(204, 4);
     Settle();
     doors->SearchParts(QStringLiteral("doorsingle"));
-    EXPECT_EQ(doors->GetSearchResults(), QStringList{QDir(data.filePath("fit")).filePath("DoorSingle?.M3D")});
+    EXPECT_EQ(doors->GetSearchResults(), QStringList{QDir(data.filePath("fit")).filePath("ドア/開き戸/片開き/DoorSingle?.M3D")});
     ASSERT_EQ(doors->GetGrid()->GetCount(), 1);
-    EXPECT_EQ(doors->GetGrid()->GetPicturePath(0), QDir(data.filePath("fit")).filePath("DoorSingleL.M3D"));
+    EXPECT_EQ(doors->GetGrid()->GetPicturePath(0), QDir(data.filePath("fit")).filePath("ドア/開き戸/片開き/DoorSingleL.M3D"));
 }

@@ -46,7 +46,7 @@ protected:
     {
         palette = Make<skPartPalette>(151, 5);
         Settle();
-        Choose(1, 1);
+        Choose(0, 1);
         return palette;
     }
     QString PartsFolder(const char* relative) const { return QDir(data.filePath("parts")).filePath(relative); }
@@ -68,26 +68,27 @@ TEST_F(PartPaletteTest, FolderListsShowTheCatalogueCaptionsAndTheGridItsPartsInN
 {
     palette = Make<skPartPalette>(151, 5);
     Settle();
-    // The first folder at every level: Chair / Meeting / Stacking.
-    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
-    EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("スタッキング"));
-    EXPECT_EQ(palette->GetItemPaths(), QStringList{PartsFolder("Chair/Meeting/Stacking/ChairStacking.m3d")});
-    Choose(1, 1);
+    // The first folder at every level: ソファ / 応接 / ソファ.
+    EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("応接"));
+    EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("ソファ"));
+    EXPECT_EQ(palette->GetItemPaths(), (QStringList{PartsFolder("ソファ/応接/ソファ/Sofa1.m3d"),
+                                                    PartsFolder("ソファ/応接/ソファ/Sofa2.m3d")}));
+    Choose(0, 1);
     QComboBox* first = palette->GetFolderList(0);
     ASSERT_NE(first, nullptr);
     QStringList captions;
     for (int i = 0; i < first->count(); ++i)
         captions << first->itemText(i);
-    // Sorted by folder name: Chair, Desk, Sofa, Storage, Table.
-    EXPECT_EQ(captions, (QStringList{"チェア", "デスク", "ソファ", "収納", "テーブル"}));
+    // Sorted by folder name, code unit by code unit.
+    EXPECT_EQ(captions, (QStringList{"ソファ", "チェア", "テーブル", "デスク", "収納"}));
     EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("事務用"));
     EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("回転椅子"));
     EXPECT_FALSE(palette->GetFolderList(2)->isEnabled()) << "one sub-folder only: nothing to choose";
 
     CTitledPicsWnd& grid = *palette->GetGrid();
     ASSERT_EQ(grid.GetCount(), 2);
-    EXPECT_EQ(palette->GetItemPaths(), (QStringList{PartsFolder("Chair/Task/Swivel/Chair.m3d"),
-                                                    PartsFolder("Chair/Task/Swivel/ChairArm.m3d")}));
+    EXPECT_EQ(palette->GetItemPaths(), (QStringList{PartsFolder("チェア/事務用/回転椅子/Chair.m3d"),
+                                                    PartsFolder("チェア/事務用/回転椅子/ChairArm.m3d")}));
     // After the paint every thumbnail is read from its file, and the titles are the parts' names.
     grid.viewport()->repaint();
     Settle();
@@ -104,18 +105,18 @@ TEST_F(PartPaletteTest, FolderListsShowTheCatalogueCaptionsAndTheGridItsPartsInN
 TEST_F(PartPaletteTest, ChangingTheFirstFolderKeepsTheSubFolderOfTheSameCaption)
 {
     palette = Make<skPartPalette>(151, 5);
-    Choose(0, 4);  // テーブル: 会議用 / 角型
+    Choose(0, 2);  // テーブル: 会議用 / 丸型
     EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
-    Choose(2, 1);  // 丸型
-    Choose(0, 0);  // チェア has 会議用 too: kept; its only sub-folder is chosen
+    Choose(2, 1);  // 角型
+    Choose(0, 1);  // チェア has 会議用 too: kept; its only sub-folder is chosen
     EXPECT_EQ(palette->GetFolderList(1)->currentText(), QStringLiteral("会議用"));
     EXPECT_EQ(palette->GetFolderList(2)->currentText(), QStringLiteral("スタッキング"));
-    EXPECT_EQ(palette->GetItemPaths(), QStringList{PartsFolder("Chair/Meeting/Stacking/ChairStacking.m3d")});
+    EXPECT_EQ(palette->GetItemPaths(), QStringList{PartsFolder("チェア/会議用/スタッキング/ChairStacking.m3d")});
 }
 
 TEST_F(PartPaletteTest, FolderOfMixedCaseNamesListsOnlyPartFilesIgnoringCase)
 {
-    const QString folder = PartsFolder("Chair/Task/Swivel");
+    const QString folder = PartsFolder("チェア/事務用/回転椅子");
     QFile::copy(folder + "/Chair.m3d", folder + "/b.M3D");
     QFile::copy(folder + "/Chair.m3d", folder + "/A.m3d");
     QFile(folder + "/c.txt").open(QIODevice::WriteOnly);
@@ -217,7 +218,7 @@ TEST_F(PartPaletteTest, MoveAndDeleteCheckEveryStep)
 {
     Open();
     const QString chair = palette->GetItemPaths()[0];
-    const QString target = PartsFolder("Sofa/Lounge/Sofa");
+    const QString target = PartsFolder("ソファ/応接/ソファ");
     services.classifyFolder = target + "/";
 
     // A failed move is reported and leaves the file where it was.
@@ -373,12 +374,12 @@ TEST_F(PartPaletteTest, ClassificationDialogOffersTheTabKindsAndGivesAFolderOfTh
     EXPECT_EQ(dialog.GetList(0)->currentText(), QStringLiteral("チェア"));
     EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("事務用"));
     EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("回転椅子"));
-    dialog.GetList(0)->setCurrentIndex(4);
+    dialog.GetList(0)->setCurrentIndex(2);
     dialog.OnLevelChanged(0);
-    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("会議用")) << "a caption the new folder has too stays";
-    EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("角型"));
+    EXPECT_EQ(dialog.GetList(1)->currentText(), QStringLiteral("会議用"));
+    EXPECT_EQ(dialog.GetList(2)->currentText(), QStringLiteral("丸型"));
     EXPECT_EQ(QDir(platform::paths::toFileSystemPath(dialog.GetSelectedFolderPath())).absolutePath(),
-              QDir(PartsFolder("Table/Meeting/Rectangle")).absolutePath());
+              QDir(PartsFolder("テーブル/会議用/丸型")).absolutePath());
 
     // Another kind: its first folders, as deep as its tree goes.
     dialog.GetTabKindList()->setCurrentIndex(1);
@@ -428,7 +429,7 @@ TEST_F(PartPaletteTest, DownloadedPartsLandInTheFolderShownOrTheFavourites)
     const QString chair = palette->GetItemPaths()[0];
     ASSERT_TRUE(QFile::copy(chair, extract.filePath("Downloaded.m3d")));
     palette->OnDownloadStored();
-    const QString shown = PartsFolder("Chair/Task/Swivel/Downloaded.m3d");
+    const QString shown = PartsFolder("チェア/事務用/回転椅子/Downloaded.m3d");
     EXPECT_TRUE(QFileInfo::exists(shown));
     EXPECT_TRUE(palette->GetItemPaths().contains(shown));
     EXPECT_EQ(palette->GetSelectedPath(), shown);

@@ -42,6 +42,18 @@ public:
 class DoorPaletteTest : public CatalogueTest
 {
 protected:
+    // Every sample door and window straight in the fit folder, as a catalogue without tabs keeps
+    // them: the palette then shows them all at once.
+    DoorPaletteTest()
+    {
+        QDir fit(data.filePath("fit"));
+        for (QDirIterator it(fit.path(), {QStringLiteral("*.M3D")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            EXPECT_TRUE(QFile::rename(file, fit.filePath(it.fileName())));
+        }
+        for (const QString& tab : fit.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(QDir(fit.filePath(tab)).removeRecursively());
+    }
     skWindowPro2Palette* Open()
     {
         palette = Make<skWindowPro2Palette>(204, 4);

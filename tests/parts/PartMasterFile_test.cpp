@@ -8,6 +8,7 @@
 #include "parts/master/skPartMaster.h"
 #include "platform/m3d/M3dBytes.h"
 #include "platform/m3d/M3dSymbol.h"
+#include "platform/paths/FileSystemPath.h"
 #include "platform/resource/ResourceLibrary.h"
 
 #include <QDirIterator>
@@ -84,7 +85,7 @@ TEST_F(PartMasterFileTest, SampleCatalogueFillsEveryMaster)
     EXPECT_GE(storing, 8);
     EXPECT_GE(withWorkArea, 10);
 
-    skPartMaster desk(kData + QStringLiteral("/parts/Desk/Flat/Standard/Desk1200x700.m3d"));
+    skPartMaster desk(kData + QStringLiteral("/parts/デスク/平机/奥行700/Desk1200x700.m3d"));
     EXPECT_EQ(desk.Name1, QStringLiteral("平机 W1200D700"));
     EXPECT_EQ(desk.Price, QStringLiteral("48000"));
     EXPECT_EQ(desk.Width, 1200);
@@ -95,7 +96,7 @@ TEST_F(PartMasterFileTest, SampleCatalogueFillsEveryMaster)
     EXPECT_GT(desk.BuildOutlineSegments(), 4);
 
     // The partitions' panels are drawn filled: their fills are divided into faces.
-    skPartMaster panel(kData + QStringLiteral("/partition/Panel/Fabric/H1600/Partition1200x1600.m3d"));
+    skPartMaster panel(kData + QStringLiteral("/partition/パネル/布張り/H1600/Partition1200x1600.m3d"));
     const skPartMaster::Fill* fill = nullptr;
     ASSERT_EQ(panel.BuildFillCache(0, &fill), 0);
     EXPECT_EQ(fill->faceCount, 2);
@@ -107,7 +108,7 @@ TEST_F(PartMasterFileTest, SampleCatalogueFillsEveryMaster)
 TEST_F(PartMasterFileTest, PropertyReadTouchesNothingButTheCatalogueValues)
 {
     skPartMaster m;
-    EXPECT_EQ(m.ReadPartFileProperties(kData + QStringLiteral("/parts/Storage/Locker/Personal/Locker3.m3d")), 1);
+    EXPECT_EQ(m.ReadPartFileProperties(kData + QStringLiteral("/parts/収納/ロッカー/個人用/Locker3.m3d")), 1);
     EXPECT_EQ(m.Name1, QStringLiteral("3人用ロッカー"));
     EXPECT_EQ(m.Price, QStringLiteral("58000"));
     EXPECT_EQ(m.Width, 900);
@@ -133,8 +134,12 @@ TEST_F(PartMasterFileTest, SampleCatalogueFoldersHaveCaptionsThreeLevelsDeep)
         for (const skFolder* up = node->parent; up; up = up->parent)
             ++depth;
         deepest = std::max(deepest, depth);
-        if (node != &root)
-            EXPECT_NE(node->caption, node->name) << node->GetPath().toStdString();
+        // Each folder carries its caption file, which names it as the folder does.
+        if (node != &root) {
+            const QString captionFile = node->GetPath() + QStringLiteral("\\TABNAME.TXT");
+            EXPECT_TRUE(QFileInfo::exists(platform::paths::toFileSystemPath(captionFile))) << captionFile.toStdString();
+            EXPECT_EQ(node->caption, node->name) << node->GetPath().toStdString();
+        }
     }
     EXPECT_EQ(deepest, 3);
     EXPECT_GE(root.CountPartFiles(), 20);

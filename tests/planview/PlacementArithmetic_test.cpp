@@ -3,6 +3,7 @@
 // current one, the Tab turns and the status texts.
 #include "planview/modes/DoorPlacement.h"
 #include "planview/modes/PartPlacement.h"
+#include "platform/resource/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST(PartPlacement, StatusTexts)
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("1,234,000")), 1234000);
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("")), 0);
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("1e30")), 0);
+}
+
+// The guide names the catalogue folders of the part's path: no empty pieces for a shallow path,
+// and the favourites and search results by their captions.
+TEST(PartPlacement, CatalogueFolders)
+{
+    auto previous = platform::resource::setCurrentResources(platform::resource::ResourceLibrary::load(TESSARO_BIN_DIR));
+    const struct
+    {
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"parts\\デスク\\平机\\奥行700\\Desk1200x700.m3d", " (デスク/平机/奥行700)"},
+        {"parts/デスク/平机/奥行700/Desk1200x700.m3d", " (デスク/平机/奥行700)"},
+        {"parts\\デスク\\平机\\奥行700\\深い\\Desk.m3d", " (デスク/平机/奥行700)"},
+        {"parts\\パネル\\布張り\\Panel.m3d", " (パネル/布張り)"},
+        {"parts\\FAVORITE\\Desk1200x700.m3d", " (お気に入り)"},
+        {"fit\\SEARCH\\Door.M3D", " (検索結果)"},
+        {"parts\\MYFAVORITE\\Desk.m3d", " (MYFAVORITE)"},
+        {"parts\\\\デスク\\Desk.m3d", " (デスク)"},
+        {"parts\\Desk.m3d", ""},
+        {"Desk.m3d", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PartPlacement::CatalogueFoldersText(QString::fromUtf8(c.path)), QString::fromUtf8(c.text)) << c.path;
+    platform::resource::setCurrentResources(std::move(previous));
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(PlacingInputTest, StatusTextsComeFromTheModelFilesAndTheGuideNamesTheCata
 
     // The idle guide names the catalogue folders the part was picked from.
     skPartMaster listed;
-    listed.FilePath = QStringLiteral("parts\\Desk\\Flat\\Standard\\desk.m3d");
+    listed.FilePath = QStringLiteral("parts\\デスク\\平机\\奥行700\\desk.m3d");
     listed.Name1 = QStringLiteral("机");
     listed.PlanBox = skRect(0, 0, 1200, 600);
     commands.StartPartInput(listed.Clone(), 0, 0, 0, {0.0, 0.0, 0.0});
@@ -204,7 +204,7 @@ TEST_F(PlacingInputTest, StatusTextsComeFromTheModelFilesAndTheGuideNamesTheCata
     ASSERT_NE(part, nullptr);
     QString first, second;
     part->GetGuideTexts(first, second);
-    EXPECT_TRUE(first.endsWith(QStringLiteral(" (Desk/Flat/Standard)"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral(" (デスク/平机/奥行700)"))) << first.toStdString();
     EXPECT_EQ(second, QStringLiteral("机"));
 
     // A fitting: the product block of its model file, not the catalogue line, describes it.

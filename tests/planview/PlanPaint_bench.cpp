@@ -52,7 +52,7 @@ enum class Content { Shapes, BareDesks, LabelledDesks, CatalogueDesks };
 std::unique_ptr<skPartMaster> MakeMaster(Content content)
 {
     if (content == Content::CatalogueDesks)
-        return std::make_unique<skPartMaster>(QStringLiteral(TESSARO_SAMPLE_DATA "/parts/Desk/Flat/Standard/Desk1200x700.m3d"));
+        return std::make_unique<skPartMaster>(QStringLiteral(TESSARO_SAMPLE_DATA "/parts/デスク/平机/奥行700/Desk1200x700.m3d"));
     std::unique_ptr<skPartMaster> desk = parttest::MakeDesk();
     if (content == Content::BareDesks) {
         // The text, added last.

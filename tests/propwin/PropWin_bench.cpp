@@ -32,7 +32,7 @@ QApplication& benchApp()
     return *instance;
 }
 
-const QString kDesk = QStringLiteral(TESSARO_BIN_DIR "/data/parts/Desk/Flat/Wide/Desk1400x800.m3d");
+const QString kDesk = QStringLiteral(TESSARO_BIN_DIR "/data/parts/デスク/平机/奥行800/Desk1400x800.m3d");
 
 long residentKb()
 {

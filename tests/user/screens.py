@@ -559,10 +559,13 @@ def choose_single_parts(session, main):
 
 # --- placing doors, windows and parts ---
 
-# The door palette's thumbnails of a single door and of a sliding window, in the palette's order.
-DOOR_THUMBNAIL, WINDOW_THUMBNAIL = 0, 1
-# The parts palette's first folder list (the catalogue's folders by name): the desks' and the chairs' entries.
-FOLDER_DESK, FOLDER_CHAIR = 1, 0
+# The entries of the door palette's folder lists (tab, class, kind, as far as given) that lead to a
+# double door (ドア / 開き戸 / 両開き, 1600 wide), a single door pair (ドア / 開き戸 / 片開き, 800
+# wide) and a sliding window (窓 / 引違い窓 / 腰窓, 1690 wide), each the first thumbnail there.
+DOUBLE_DOOR, SINGLE_DOOR, SLIDING_WINDOW = (0, 1, 0), (0, 1, 1), (1, 0)
+# The parts palette's first folder list (the catalogue's folders by name, code unit by code unit:
+# ソファ, チェア, テーブル, デスク, 収納): the desks' and the chairs' entries.
+FOLDER_DESK, FOLDER_CHAIR = 3, 1
 
 
 def room_of(picture, main):
@@ -600,15 +603,20 @@ def _first_run(places, drawn):
     return run
 
 
-def place_fitting(session, main, thumbnail, wall, inwards, name):
-    """Picks a door or window thumbnail, clicks it into the wall and clicks the side it opens to.
-    Answers the screenshots before and after."""
+def choose_folders(session, main, entries, lists_top):
+    """Chooses an entry in each of a palette's folder lists from the first on."""
+    for level, entry in enumerate(entries):
+        choose_part_folder(session, main, entry, lists_top, level)
+
+
+def place_fitting(session, main, folders, wall, inwards, name):
+    """Chooses the door palette's folders, picks the first thumbnail there, clicks it into the wall
+    and clicks the side it opens to. Answers the screenshots before and after."""
+    choose_folders(session, main, folders, DOOR_FOLDERS)
     _, cells = wait_thumbnails(session, main, DOOR_GRID, f"{name}-palette")
-    if len(cells) <= thumbnail:
-        raise UserFailure(f"the door palette shows {len(cells)} thumbnails, no {name}")
     # Esc, which ends the input, goes to the plan.
     session.focus(main)
-    session.click(cells[thumbnail].centre())
+    session.click(cells[0].centre())
     before = session.shot(f"{name}-picked")
     session.click(wall)
     session.click((wall[0] + inwards[0], wall[1] + inwards[1]))
@@ -697,8 +705,8 @@ def first_session_layout(session, main):
     shot = session.shot("first-session")
     room = room_of(shot, main)
     choose_layer(session, main, LAYER_FITTINGS)
-    place_fitting(session, main, DOOR_THUMBNAIL, wall_across(shot, room, "left"), (60, 20), "door")
-    place_fitting(session, main, WINDOW_THUMBNAIL, wall_across(shot, room, "top"), (20, 60), "window")
+    place_fitting(session, main, DOUBLE_DOOR, wall_across(shot, room, "left"), (60, 20), "door")
+    place_fitting(session, main, SLIDING_WINDOW, wall_across(shot, room, "top"), (20, 60), "window")
     choose_layer(session, main, LAYER_PARTS)
     choose_single_parts(session, main)
     spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))

@@ -77,9 +77,9 @@ class Distribution(UserCase):
             dated = [name for name in os.listdir(records) if name.endswith("のパーツ登録状況.csv")]
             self.assertEqual(len(dated), 1, f"the proposed record is not in the record's folder: {os.listdir(records)}")
 
-            desks = os.path.join(data, "parts", "Desk", "Flat", "Standard")
+            desks = os.path.join(data, "parts", "デスク", "平机", "奥行700")
             shutil.copy(os.path.join(desks, "Desk1200x700.m3d"), os.path.join(desks, "Desk1500x700.m3d"))
-            removed = os.path.join(data, "parts", "Storage", "Cabinet", "Double", "Cabinet0911.m3d")
+            removed = os.path.join(data, "parts", "収納", "書庫", "両開き", "Cabinet0911.m3d")
             os.remove(removed)
 
             # ツール > ディストリビューションウィザード > 改廃差分の作成

@@ -18,7 +18,7 @@ WEB_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dat
 # The drag source's window, as it places itself (there is no window manager to move it).
 SOURCE_POINT = (100, 60)
 # The part the cases drag, in the catalogue.
-DESK = os.path.join("parts", "Desk", "Flat", "Standard", "Desk1200x700.m3d")
+DESK = os.path.join("parts", "デスク", "平机", "奥行700", "Desk1200x700.m3d")
 # The title of the progress window over a link's download, which shows before the note.
 DOWNLOAD_TITLE = "ダウンロード"
 
@@ -92,7 +92,7 @@ class Drops(UserCase):
                            lambda p: screens.dark_box(p, around) is not None, 20)
 
             door = os.path.join(s.profile, "temp", "DroppedDoor.m3d")
-            shutil.copy(os.path.join(data, "fit", "DoorSingleL.M3D"), door)
+            shutil.copy(os.path.join(data, "fit", "ドア", "開き戸", "片開き", "DoorSingleL.M3D"), door)
             self.assertTrue(drag_in(s, door, (target[0] - 200, target[1] + 200)),
                             "the program did not take the door")
             answer_note(s, main_window, "the note that the door went to the fittings layer")

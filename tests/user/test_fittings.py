@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""A door and a window picked in the door palette and placed in the walls of the wizard's room; the
-opening each leaves in its wall is as wide as the fitting, with the wall whole beside it."""
+"""The door palette's three folder lists choose among the shipped doors' and windows' tabs, classes
+and kinds, each list showing its captions and each choice other thumbnails. Two doors picked there
+and placed in the walls of the wizard's room; the opening each leaves in its wall is as wide as the
+fitting, with the wall whole beside it."""
 
 import screens
 from usersession import UserCase, main
@@ -24,15 +26,53 @@ def opening_along(picture, at, vertical):
     return ends[1] - ends[0] - 1
 
 
+# The height of an entry of a folder list's drop-down.
+LIST_ENTRY = 17
+
+
+def grid_of(picture, main):
+    return screens.grid_box(picture, main, screens.DOOR_GRID)
+
+
+def list_entries(session, main, level):
+    """The entries a folder list of the door palette offers: its drop-down's height in entries."""
+    picture = session.shot("folder-list")
+    x, y = screens.palette_origin(picture, main)
+    session.click((x + 11 + 100, y + screens.DOOR_FOLDERS + 25 * level + 10))
+    popup = session.wait_window("the folder list's drop-down", lambda w: w.override and w.height > 10, 10)
+    screens.settle(session, 0.3)
+    session.shot(f"folder-list-{level + 1}", popup)
+    session.key("Escape")
+    session.wait_gone("the folder list's drop-down to close", popup, 10)
+    return popup.height // LIST_ENTRY
+
+
 class DoorsAndWindows(UserCase):
-    def test_the_door_palette_shows_the_catalogue(self):
+    def test_the_folder_lists_choose_tabs_classes_and_kinds(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
-            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "door-palette")
-            self.assertGreaterEqual(len(cells), 2, "the door palette shows fewer than two thumbnails")
+            # ドア / 引戸 / 引違い: the sliding door pair.
+            shot, _ = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "door-palette")
+            x, y = screens.palette_origin(shot, main_window)
+            for level in range(3):
+                caption = (x + 15, y + screens.DOOR_FOLDERS + 25 * level + 4, 60, 13)
+                self.assertGreaterEqual(shot.colours(caption, limit=4), 4, f"folder list {level + 1} shows no caption")
+            # Two tabs (ドア and 窓), and below ドア / 開き戸 two kinds (両開き and 片開き).
+            self.assertEqual(list_entries(s, main_window, 0), 2, "the tabs are not ドア and 窓")
+            grids = {}
+            for name, folders in (("window", screens.SLIDING_WINDOW), ("double", screens.DOUBLE_DOOR),
+                                  ("single", screens.SINGLE_DOOR)):
+                screens.choose_folders(s, main_window, folders, screens.DOOR_FOLDERS)
+                # Thumbnails unlike those of every folder chosen before.
+                grids[name] = s.wait_picture(f"the thumbnails of the {name} folder", f"{name}-folder",
+                                             lambda p: screens.thumbnails(p, main_window, screens.DOOR_GRID) and
+                                             all(p.changed(other, grid_of(p, main_window))[0] > 0.001
+                                                 for other in [shot, *grids.values()]), 20)
+            self.assertEqual(list_entries(s, main_window, 2), 2, "the kinds of 開き戸 are not 両開き and 片開き")
+            self.assertTrue(s.program_running(), "the program ended while the folders were chosen")
 
-    def test_a_door_and_a_window_go_into_the_walls(self):
+    def test_two_doors_go_into_the_walls(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             shot = s.shot("plan")
@@ -40,11 +80,11 @@ class DoorsAndWindows(UserCase):
             screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
             # The wizard's room is 15 m across between the walls' centre lines.
             pixels_per_mm = room[2] / ROOM_WIDTH
-            for name, thumbnail, side, inwards, width in (
-                    ("door", screens.DOOR_THUMBNAIL, "left", (60, 20), 1600),
-                    ("second door", screens.WINDOW_THUMBNAIL, "top", (20, 60), 800)):
+            for name, folders, side, inwards, width in (
+                    ("door", screens.DOUBLE_DOOR, "left", (60, 20), 1600),
+                    ("second door", screens.SINGLE_DOOR, "top", (20, 60), 800)):
                 wall = screens.wall_across(shot, room, side)
-                _, after = screens.place_fitting(s, main_window, thumbnail, wall, inwards, name)
+                _, after = screens.place_fitting(s, main_window, folders, wall, inwards, name)
                 gap = opening_along(after, wall, side in ("left", "right"))
                 self.assertLess(abs(gap - width * pixels_per_mm), 0.15 * width * pixels_per_mm,
                                 f"the {name} of {width} mm leaves {gap / pixels_per_mm:.0f} mm of its wall open")

@@ -77,9 +77,9 @@ class OfficeEdition(UserCase):
             shot = s.shot("office-plan")
             room = screens.room_of(shot, main_window)
             screens.choose_layer(s, main_window, OFFICE_FITTINGS)
-            screens.place_fitting(s, main_window, screens.DOOR_THUMBNAIL,
+            screens.place_fitting(s, main_window, screens.DOUBLE_DOOR,
                                   screens.wall_across(shot, room, "left"), (60, 20), "door")
-            screens.place_fitting(s, main_window, screens.WINDOW_THUMBNAIL,
+            screens.place_fitting(s, main_window, screens.SLIDING_WINDOW,
                                   screens.wall_across(shot, room, "top"), (20, 60), "window")
             screens.choose_layer(s, main_window, OFFICE_PARTS)
             screens.choose_single_parts(s, main_window)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The parts palette's keyword search as a user runs it: the search button under the folder lists,
 a keyword typed into the search dialog, the three chairs found side by side in the grid (the folder
-shown before held one) and the results kept in the catalogue's SEARCH/SEARCH.TXT."""
+shown before held two) and the results kept in the catalogue's SEARCH/SEARCH.TXT."""
 
 import os
 

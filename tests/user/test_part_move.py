@@ -14,7 +14,7 @@ TITLE = "パーツ分類変更"
 # The dialog's template size and its tab-kind list (dialog units).
 DIALOG_SIZE = (187, 100)
 TAB_KIND_LIST = (60, 7, 120, 12)
-CHAIR = "ChairStacking.m3d"
+CHAIR = "Chair.m3d"
 # 移動(&M)... as a share of the menu's height (13 items and 5 separators above and below it).
 MOVE_ITEM = 0.674
 
@@ -52,7 +52,7 @@ class PartMove(UserCase):
         with self.session() as s:
             data = screens.own_catalogue(s)
             parts, accessories = os.path.join(data, "parts"), os.path.join(data, "acssry")
-            self.assertTrue(find_file(parts, CHAIR), "the catalogue has no stacking chair to move")
+            self.assertTrue(find_file(parts, CHAIR), "the catalogue has no swivel chair to move")
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_PARTS)
             screens.choose_single_parts(s, main_window)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Printing a new layout inside its drawing frame to a PDF file through the print dialog, with each
-label of the frame's title block clear of its rules, and the 3D view printed to a PDF file from the
+"""Printing a new layout inside its drawing frame to a PDF file through the print dialog, the title
+block showing the drawing's properties typed into 図面のプロパティ (作成 and 日付 among them) beside
+their labels, each label clear of its rules; the 3D view printed to a PDF file from the
 3D window; the files checked from outside with poppler's tools. The print preview takes the whole
 window, shows the walls black as they print, and closes by its two buttons back to the plan as it
 was."""
@@ -14,6 +15,11 @@ from usersession import UserCase, main, wait_until
 
 # The print dialog's template is 287 x 173 dialog units; its file name box stands at (72, 36), 200 x 12.
 PRINT_DIALOG_SIZE, PRINT_FILE_BOX = (287, 173), (172, 42)
+# The title block's labels, with the box in 図面のプロパティ of the drawing property each shows
+# (物件名, 図面名, 製図者 and 日付; the template is 397 x 201 dialog units) and the text typed there.
+PROPERTIES_SIZE = (397, 201)
+PROPERTIES = {"物件名": ((68, 24, 125, 12), "本社ビル"), "図面名": ((68, 39, 125, 12), "事務所レイアウト図"),
+              "作成": ((264, 84, 125, 12), "山田太郎"), "日付": ((264, 99, 125, 12), "2026/12/17")}
 # The 3D print setup's template is 231 x 278 dialog units; its file name box stands at (68, 30), 150 x 12.
 SETUP_3D_SIZE, SETUP_3D_FILE_BOX = (231, 278), (143, 36)
 
@@ -110,6 +116,18 @@ class Printing(UserCase):
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
+            # ファイル > 図面のプロパティ: each property typed into its box.
+            screens.menu(s, main_window, "alt+f", "y")
+            properties = s.wait_window("the drawing properties", lambda w: w.name == "図面のプロパティ", 20)
+            screens.settle(s, 0.5)
+            for box, value in PROPERTIES.values():
+                x, y, w, h = screens.template_box(properties, PROPERTIES_SIZE, box)
+                s.click((x + w // 2, y + h // 2))
+                s.key("ctrl+a")
+                s.type(value)
+            s.shot("properties", properties)
+            s.key("Return")
+            s.wait_gone("the drawing properties to close", properties)
             screens.menu(s, main_window, "alt+f", "p")
             dialog = s.wait_window("the print dialog", lambda w: w.name == "印刷", 20)
             screens.settle(s, 0.5)
@@ -120,12 +138,18 @@ class Printing(UserCase):
             self.assertIn("図面名", text, "the default frame's title block is not on the page")
             dark, _ = dark_pixels(s, pdf, "page")
             self.assertGreater(dark, 500, "the printed page is nearly blank")
-            # Each label of the title block stands in its row, with no rule through it.
+            # Each label of the title block stands in its row, with no rule through it, and the
+            # property typed for it beside it in the same row.
             width, page = rendered(s, pdf, "title-block", 144)
-            for label in ("図面名", "作成", "日付"):
+            for label, (_, value) in PROPERTIES.items():
                 boxes = word_boxes(pdf, label)
                 self.assertEqual(len(boxes), 1, f"the title block shows {label!r} {len(boxes)} times")
                 self.assertFalse(struck_through(width, page, boxes[0], 2), f"a rule runs through {label!r}")
+                shown = word_boxes(pdf, value)
+                self.assertEqual(len(shown), 1, f"the title block shows {value!r} {len(shown)} times: {text!r}")
+                middle = (shown[0][1] + shown[0][3]) / 2
+                self.assertTrue(boxes[0][1] < middle < boxes[0][3] and shown[0][0] > boxes[0][2],
+                                f"{value!r} does not stand beside {label!r}: {shown[0]} against {boxes[0]}")
 
     def test_the_print_preview_takes_the_window_and_closes_by_its_buttons(self):
         with self.session() as s:

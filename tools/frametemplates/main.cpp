@@ -1,6 +1,6 @@
 // Writes the default drawing-frame templates "9.Q3F" (A4) and "8.Q3F" (A3) into the given data
-// folder: a border 10 mm inside the landscape paper and a title block in its lower right corner,
-// laid out at 1:100.
+// folder: a border 10 mm inside the landscape paper and a title block in its lower right corner
+// that shows the drawing's properties, laid out at 1:100.
 
 #include "core/skPrimitiveList.h"
 #include "document/skPaper.h"
@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -59,23 +60,27 @@ void BuildFrame(skPaper& paper, double w, double h)
     AddLine(frame, right, bottom, left, bottom, kBorderWidth);
     AddLine(frame, left, bottom, left, top, kBorderWidth);
 
+    // Each row a label and the text that stands for a property of the drawing (a percent sign and
+    // the property's letter), which the frame shows as the layout's own: 物件名, 図面名, 製図者 and
+    // 日付 of its drawing properties.
+    const struct
+    {
+        const char16_t* label;
+        const char16_t* property;
+    } rows[] = {{u"物件名", u"%A"}, {u"図面名", u"%B"}, {u"作成", u"%N"}, {u"日付", u"%O"}};
+    const int rowCount = int(std::size(rows));
     const double blockLeft = right - kBlockWidth;
-    const double blockTop = bottom + 3 * kRowHeight;
+    const double blockTop = bottom + rowCount * kRowHeight;
     AddLine(frame, blockLeft, blockTop, right, blockTop, kRuleWidth);
     AddLine(frame, blockLeft, blockTop, blockLeft, bottom, kRuleWidth);
     AddLine(frame, blockLeft + kLabelWidth, blockTop, blockLeft + kLabelWidth, bottom, kRuleWidth);
-    for (int row = 1; row < 3; ++row)
+    for (int row = 1; row < rowCount; ++row)
         AddLine(frame, blockLeft, bottom + row * kRowHeight, right, bottom + row * kRowHeight, kRuleWidth);
-    const QString labels[] = {QStringLiteral("図面名"), QStringLiteral("作成"), QStringLiteral("日付")};
-    // 作成 and 日付 are the user's to fill in. The templates serve every edition, so no row names the
-    // program: an edition's name would stand beside another's.
-    const QString values[] = {QStringLiteral("事務所レイアウト図"), QString(), QString()};
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         // A text hangs from its top-left corner: each is centred in its row.
         const double top = blockTop - row * kRowHeight - (kRowHeight - kTextHeight) / 2;
-        AddText(frame, blockLeft + 2.0, top, labels[row]);
-        if (!values[row].isEmpty())
-            AddText(frame, blockLeft + kLabelWidth + 2.0, top, values[row]);
+        AddText(frame, blockLeft + 2.0, top, QString::fromUtf16(rows[row].label));
+        AddText(frame, blockLeft + kLabelWidth + 2.0, top, QString::fromUtf16(rows[row].property));
     }
     paper.m_width = w;
     paper.m_height = h;

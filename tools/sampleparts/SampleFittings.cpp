@@ -163,28 +163,29 @@ QByteArray symbolShapes(const skSymbol& symbol, double width, double depth)
 std::vector<SampleFitting> sampleFittings()
 {
     std::vector<SampleFitting> fittings;
-    const auto add = [&](const QString& file, int symbol, M3dModel model, PartPropertiesRecord props, double base) {
-        fittings.push_back({file, symbol, std::move(model), std::move(props), 3, base});
+    const auto add = [&](const QString& folder, const QString& file, int symbol, M3dModel model,
+                         PartPropertiesRecord props, double base) {
+        fittings.push_back({QStringLiteral("fit/") + folder, file, symbol, std::move(model), std::move(props), 3, base});
     };
     const QString door = QStringLiteral("ドア"), window = QStringLiteral("窓");
     for (bool right : {false, true})
-        add(right ? "DoorSingleR.M3D" : "DoorSingleL.M3D", 1, singleDoor(right),
+        add(QStringLiteral("ドア/開き戸/片開き"), right ? "DoorSingleR.M3D" : "DoorSingleL.M3D", 1, singleDoor(right),
             properties(door, QStringLiteral("片開き戸 左吊"), QStringLiteral("片開き戸 右吊"), "KF-D0820L", "KF-D0820R",
                        800, 2000, 68000),
             0);
-    add("DoorDouble.M3D", 2, doubleDoor(),
+    add(QStringLiteral("ドア/開き戸/両開き"), "DoorDouble.M3D", 2, doubleDoor(),
         properties(door, QStringLiteral("両開き戸"), QStringLiteral("両開き戸"), "KF-D1620", "KF-D1620", 1600, 2000, 128000),
         0);
     for (bool right : {false, true})
-        add(right ? "DoorSlidingR.M3D" : "DoorSlidingL.M3D", 3, slidingDoor(right),
+        add(QStringLiteral("ドア/引戸/引違い"), right ? "DoorSlidingR.M3D" : "DoorSlidingL.M3D", 3, slidingDoor(right),
             properties(door, QStringLiteral("引違い戸 左前"), QStringLiteral("引違い戸 右前"), "KF-S1620L", "KF-S1620R",
                        1600, 2000, 96000),
             0);
-    add("WindowSliding.M3D", 4, slidingWindow(),
+    add(QStringLiteral("窓/引違い窓/腰窓"), "WindowSliding.M3D", 4, slidingWindow(),
         properties(window, QStringLiteral("引違い窓"), QStringLiteral("引違い窓"), "KF-W1611", "KF-W1611", 1690, 1100, 54000),
         900);
     for (bool right : {false, true})
-        add(right ? "WindowCasementR.M3D" : "WindowCasementL.M3D", 5, casementWindow(right),
+        add(QStringLiteral("窓/開き窓/小窓"), right ? "WindowCasementR.M3D" : "WindowCasementL.M3D", 5, casementWindow(right),
             properties(window, QStringLiteral("片開き窓 左吊"), QStringLiteral("片開き窓 右吊"), "KF-W0609L", "KF-W0609R",
                        600, 900, 42000),
             1000);

@@ -1,7 +1,9 @@
 #pragma once
 // The sample doors and windows of the door and window catalogue (data/cbfit.dat): box-built
 // models, pairs of a left and a right hand where the hand matters, written with the blocks the
-// catalogue reads (0 definition, 1 plan symbol shapes, 101 properties, 102 plan symbol).
+// catalogue reads (0 definition, 1 plan symbol shapes, 101 properties, 102 plan symbol). They lie
+// in tabs, classes and kinds below the fit folder (ドア or 窓, then how they open, then which), the
+// folders the door palette's three lists choose among.
 
 #include "parts/partfile/PartBlockCodecs.h"
 #include "platform/m3d/M3dModel.h"
@@ -14,7 +16,8 @@ class skSymbol;
 
 struct SampleFitting
 {
-    QString fileName; // in the fit folder, e.g. "DoorSingleL.M3D"
+    QString folder;   // below the output folder, e.g. "fit/ドア/開き戸/片開き"
+    QString fileName; // e.g. "DoorSingleL.M3D"
     int symbol = 0;   // its plan symbol in cbsymbol.dat
     platform::m3d::M3dModel model;
     PartPropertiesRecord properties;

@@ -8,6 +8,9 @@
 #include "platform/m3d/M3dContainer.h"
 #include "platform/text/CodePage.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -213,7 +216,7 @@ SamplePart Wagon()
     f.Remarks(QStringLiteral("スチール"));
     f.Storage(95, 1.1);
     f.WorkArea(400, 450);
-    return f.Finish(QStringLiteral("parts/Desk/Side/Wagon"), QStringLiteral("Wagon3.m3d"), QStringLiteral("デスク"),
+    return f.Finish(QStringLiteral("parts/デスク/脇机/ワゴン"), QStringLiteral("Wagon3.m3d"), QStringLiteral("デスク"),
                     QStringLiteral("脇机"), QStringLiteral("グレー"), QStringLiteral("3段"));
 }
 
@@ -234,7 +237,7 @@ SamplePart Chair(bool arms)
     f.Height(950);
     f.Remarks(QStringLiteral("布張り"));
     f.MovableArea(-100, -200, 700, 700);
-    return f.Finish(QStringLiteral("parts/Chair/Task/Swivel"), arms ? "ChairArm.m3d" : "Chair.m3d",
+    return f.Finish(QStringLiteral("parts/チェア/事務用/回転椅子"), arms ? "ChairArm.m3d" : "Chair.m3d",
                     QStringLiteral("チェア"), QStringLiteral("事務用"), QStringLiteral("ブルー"), QString());
 }
 
@@ -251,7 +254,7 @@ SamplePart StackingChair()
     f.Height(800);
     f.Remarks(QStringLiteral("ポリプロピレン"));
     f.MovableArea(-50, -200, 540, 540);
-    return f.Finish(QStringLiteral("parts/Chair/Meeting/Stacking"), QStringLiteral("ChairStacking.m3d"),
+    return f.Finish(QStringLiteral("parts/チェア/会議用/スタッキング"), QStringLiteral("ChairStacking.m3d"),
                     QStringLiteral("チェア"), QStringLiteral("会議用"), QStringLiteral("ホワイト"), QString());
 }
 
@@ -267,7 +270,7 @@ SamplePart MeetingTable(float width)
     f.Height(720);
     f.Remarks(QStringLiteral("木目"));
     f.WorkArea(width, 700);
-    return f.Finish(QStringLiteral("parts/Table/Meeting/Rectangle"), QStringLiteral("Table%1.m3d").arg(width),
+    return f.Finish(QStringLiteral("parts/テーブル/会議用/角型"), QStringLiteral("Table%1.m3d").arg(width),
                     QStringLiteral("テーブル"), QStringLiteral("会議用"), QStringLiteral("ナチュラル"),
                     QStringLiteral("W%1").arg(width));
 }
@@ -284,7 +287,7 @@ SamplePart RoundTable(float diameter)
     f.Prism(QStringLiteral("foot"), Circle(r, r, 280, 12), 0, 20, leg);
     f.Height(720);
     f.Remarks(QStringLiteral("木目"));
-    return f.Finish(QStringLiteral("parts/Table/Meeting/Round"), QStringLiteral("TableRound%1.m3d").arg(diameter),
+    return f.Finish(QStringLiteral("parts/テーブル/会議用/丸型"), QStringLiteral("TableRound%1.m3d").arg(diameter),
                     QStringLiteral("テーブル"), QStringLiteral("会議用"), QStringLiteral("ナチュラル"),
                     QStringLiteral("φ%1").arg(diameter));
 }
@@ -307,7 +310,7 @@ SamplePart Cabinet(float height)
     f.Storage(std::round(litres), std::round(height / 400 * 0.88 * 10) / 10);
     f.WorkArea(900, 450);
     f.MovableArea(0, -450, 900, 0);
-    return f.Finish(QStringLiteral("parts/Storage/Cabinet/Double"), QStringLiteral("Cabinet09%1.m3d").arg(int(height / 100)),
+    return f.Finish(QStringLiteral("parts/収納/書庫/両開き"), QStringLiteral("Cabinet09%1.m3d").arg(int(height / 100)),
                     QStringLiteral("収納"), QStringLiteral("書庫"), QStringLiteral("ホワイトグレー"),
                     QStringLiteral("H%1").arg(height));
 }
@@ -324,7 +327,7 @@ SamplePart DrawerCabinet()
     f.Remarks(QStringLiteral("スチール"));
     f.Storage(330, 2.2);
     f.WorkArea(500, 700);
-    return f.Finish(QStringLiteral("parts/Storage/Cabinet/Drawer"), QStringLiteral("DrawerCabinet4.m3d"),
+    return f.Finish(QStringLiteral("parts/収納/書庫/引出し"), QStringLiteral("DrawerCabinet4.m3d"),
                     QStringLiteral("収納"), QStringLiteral("書庫"), QStringLiteral("ホワイトグレー"),
                     QStringLiteral("4段"));
 }
@@ -347,7 +350,7 @@ SamplePart Shelf(float width, int boards)
     f.Remarks(QStringLiteral("木製"));
     f.Storage(std::round((width - 40) * 340 * (height - 40) / 1e6), std::round((width - 40) / 1000 * (boards - 1) * 10) / 10);
     f.WorkArea(width, 450);
-    return f.Finish(QStringLiteral("parts/Storage/Shelf/Open"), QStringLiteral("Shelf%1x%2.m3d").arg(width).arg(boards),
+    return f.Finish(QStringLiteral("parts/収納/棚/オープン"), QStringLiteral("Shelf%1x%2.m3d").arg(width).arg(boards),
                     QStringLiteral("収納"), QStringLiteral("棚"), QStringLiteral("ナチュラル"),
                     QStringLiteral("%1段").arg(boards));
 }
@@ -371,7 +374,7 @@ SamplePart Locker(int doors)
     f.Remarks(QStringLiteral("スチール"));
     f.Storage(std::round(0.88 * 0.5 * 1.7 * 1000), 0);
     f.MovableArea(0, -450, width, 0);
-    return f.Finish(QStringLiteral("parts/Storage/Locker/Personal"), QStringLiteral("Locker%1.m3d").arg(doors),
+    return f.Finish(QStringLiteral("parts/収納/ロッカー/個人用"), QStringLiteral("Locker%1.m3d").arg(doors),
                     QStringLiteral("収納"), QStringLiteral("ロッカー"), QStringLiteral("ホワイトグレー"),
                     QStringLiteral("%1人用").arg(doors));
 }
@@ -392,7 +395,7 @@ SamplePart Sofa(int seats)
     f.Height(780);
     f.Remarks(QStringLiteral("本革"));
     f.WorkArea(width, 500);
-    return f.Finish(QStringLiteral("parts/Sofa/Lounge/Sofa"), QStringLiteral("Sofa%1.m3d").arg(seats),
+    return f.Finish(QStringLiteral("parts/ソファ/応接/ソファ"), QStringLiteral("Sofa%1.m3d").arg(seats),
                     QStringLiteral("ソファ"), QStringLiteral("応接"), QStringLiteral("ブラウン"),
                     QStringLiteral("%1P").arg(seats));
 }
@@ -409,7 +412,7 @@ SamplePart Plant(float height)
     f.Prism(QStringLiteral("leaves"), Circle(r, r, r, 10), height * 0.25f, height, leaves);
     f.Height(height);
     f.Remarks(QStringLiteral("人工植物"));
-    return f.Finish(QStringLiteral("acssry/Green/Plant/Floor"),
+    return f.Finish(QStringLiteral("acssry/グリーン/観葉植物/床置き"),
                     large ? QStringLiteral("PlantLarge.m3d") : QStringLiteral("PlantSmall.m3d"),
                     QStringLiteral("グリーン"), QStringLiteral("観葉植物"), QStringLiteral("グリーン"),
                     QStringLiteral("H%1").arg(height));
@@ -427,7 +430,7 @@ SamplePart Copier()
     f.Remarks(QStringLiteral("A3カラー"));
     f.WorkArea(620, 800);
     f.Watt(1500);
-    return f.Finish(QStringLiteral("acssry/Machine/Copier/Floor"), QStringLiteral("Copier.m3d"),
+    return f.Finish(QStringLiteral("acssry/OA機器/複合機/床置き"), QStringLiteral("Copier.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("複合機"), QStringLiteral("ホワイト"),
                     QStringLiteral("50枚/分"));
 }
@@ -449,7 +452,7 @@ SamplePart Printer()
     f.Height(380);
     f.Remarks(QStringLiteral("A4モノクロ"));
     f.Watt(800);
-    return OnTop(f.Finish(QStringLiteral("acssry/Machine/Printer/Desktop"), QStringLiteral("Printer.m3d"),
+    return OnTop(f.Finish(QStringLiteral("acssry/OA機器/プリンタ/卓上"), QStringLiteral("Printer.m3d"),
                           QStringLiteral("OA機器"), QStringLiteral("プリンタ"), QStringLiteral("ホワイト"),
                           QStringLiteral("30枚/分")));
 }
@@ -466,7 +469,7 @@ SamplePart Computer()
     f.Height(500);
     f.Remarks(QStringLiteral("24型モニタ"));
     f.Watt(250);
-    return OnTop(f.Finish(QStringLiteral("acssry/Machine/Computer/Desktop"), QStringLiteral("Computer.m3d"),
+    return OnTop(f.Finish(QStringLiteral("acssry/OA機器/パソコン/卓上"), QStringLiteral("Computer.m3d"),
                           QStringLiteral("OA機器"), QStringLiteral("パソコン"), QStringLiteral("ブラック"),
                           QStringLiteral("24型")));
 }
@@ -482,7 +485,7 @@ SamplePart Shredder()
     f.Remarks(QStringLiteral("クロスカット"));
     f.Watt(300);
     f.Storage(30, 0);
-    return f.Finish(QStringLiteral("acssry/Machine/Shredder/Floor"), QStringLiteral("Shredder.m3d"),
+    return f.Finish(QStringLiteral("acssry/OA機器/シュレッダー/床置き"), QStringLiteral("Shredder.m3d"),
                     QStringLiteral("OA機器"), QStringLiteral("シュレッダー"), QStringLiteral("グレー"),
                     QStringLiteral("30L"));
 }
@@ -500,7 +503,7 @@ SamplePart Partition(float width, float height)
     f.Box(QStringLiteral("frameTop"), {30, 0, height - 30}, {width - 30, 50, height}, frame);
     f.Height(height);
     f.Remarks(QStringLiteral("布張り"));
-    return f.Finish(QStringLiteral("partition/Panel/Fabric/H%1").arg(height),
+    return f.Finish(QStringLiteral("partition/パネル/布張り/H%1").arg(height),
                     QStringLiteral("Partition%1x%2.m3d").arg(width).arg(height), QStringLiteral("間仕切り"),
                     QStringLiteral("パネル"), QStringLiteral("グレー"), QStringLiteral("H%1").arg(height), true);
 }
@@ -569,9 +572,9 @@ std::vector<SamplePart> sampleParts()
 {
     std::vector<SamplePart> parts;
     for (float width : {1000.0f, 1200.0f, 1400.0f})
-        parts.push_back(Desk(width, 700, QStringLiteral("parts/Desk/Flat/Standard")));
+        parts.push_back(Desk(width, 700, QStringLiteral("parts/デスク/平机/奥行700")));
     for (float width : {1400.0f, 1600.0f})
-        parts.push_back(Desk(width, 800, QStringLiteral("parts/Desk/Flat/Wide")));
+        parts.push_back(Desk(width, 800, QStringLiteral("parts/デスク/平机/奥行800")));
     parts.push_back(Wagon());
     parts.push_back(Chair(false));
     parts.push_back(Chair(true));
@@ -600,52 +603,22 @@ std::vector<SamplePart> sampleParts()
     return parts;
 }
 
-std::vector<SampleCaption> sampleCaptions()
+std::vector<SampleCaption> sampleCaptions(const std::vector<QString>& folders)
 {
-    return {
-        {"parts/Desk", "デスク"},
-        {"parts/Desk/Flat", "平机"},
-        {"parts/Desk/Flat/Standard", "奥行700"},
-        {"parts/Desk/Flat/Wide", "奥行800"},
-        {"parts/Desk/Side", "脇机"},
-        {"parts/Desk/Side/Wagon", "ワゴン"},
-        {"parts/Chair", "チェア"},
-        {"parts/Chair/Task", "事務用"},
-        {"parts/Chair/Task/Swivel", "回転椅子"},
-        {"parts/Chair/Meeting", "会議用"},
-        {"parts/Chair/Meeting/Stacking", "スタッキング"},
-        {"parts/Table", "テーブル"},
-        {"parts/Table/Meeting", "会議用"},
-        {"parts/Table/Meeting/Rectangle", "角型"},
-        {"parts/Table/Meeting/Round", "丸型"},
-        {"parts/Storage", "収納"},
-        {"parts/Storage/Cabinet", "書庫"},
-        {"parts/Storage/Cabinet/Double", "両開き"},
-        {"parts/Storage/Cabinet/Drawer", "引出し"},
-        {"parts/Storage/Shelf", "棚"},
-        {"parts/Storage/Shelf/Open", "オープン"},
-        {"parts/Storage/Locker", "ロッカー"},
-        {"parts/Storage/Locker/Personal", "個人用"},
-        {"parts/Sofa", "ソファ"},
-        {"parts/Sofa/Lounge", "応接"},
-        {"parts/Sofa/Lounge/Sofa", "ソファ"},
-        {"acssry/Green", "グリーン"},
-        {"acssry/Green/Plant", "観葉植物"},
-        {"acssry/Green/Plant/Floor", "床置き"},
-        {"acssry/Machine", "OA機器"},
-        {"acssry/Machine/Copier", "複合機"},
-        {"acssry/Machine/Copier/Floor", "床置き"},
-        {"acssry/Machine/Shredder", "シュレッダー"},
-        {"acssry/Machine/Shredder/Floor", "床置き"},
-        {"acssry/Machine/Printer", "プリンタ"},
-        {"acssry/Machine/Printer/Desktop", "卓上"},
-        {"acssry/Machine/Computer", "パソコン"},
-        {"acssry/Machine/Computer/Desktop", "卓上"},
-        {"partition/Panel", "パネル"},
-        {"partition/Panel/Fabric", "布張り"},
-        {"partition/Panel/Fabric/H1600", "H1600"},
-        {"partition/Panel/Fabric/H1200", "H1200"},
-    };
+    std::vector<SampleCaption> captions;
+    QSet<QString> captioned;
+    for (const QString& folder : folders) {
+        const QStringList names = folder.split(u'/');
+        // The first name is the category folder, which the layer names.
+        for (qsizetype level = 1; level < names.size(); ++level) {
+            const QString path = names.mid(0, level + 1).join(u'/');
+            if (!captioned.contains(path)) {
+                captioned.insert(path);
+                captions.push_back({path, names[level]});
+            }
+        }
+    }
+    return captions;
 }
 
 void definitionBoundary(const M3dModel& model, PointF_t boundary[4])

@@ -2,7 +2,9 @@
 // The sample parts catalogue that ships with the program: box- and prism-built furniture in three
 // folder levels below the layer folders ("parts" 備品, "acssry" 小物, "partition" 間仕切り),
 // each part file with its definition, plan symbol, properties, sizes and areas, area shapes and
-// named values, and a caption file in every folder (the doors and windows are in SampleFittings.h).
+// named values (the doors and windows are in SampleFittings.h). The folders have Japanese names,
+// which the status line shows of a picked part; layouts written when they had English ones find
+// the files through core/persist/ShippedFolderMoves.
 
 #include "parts/master/skPartMaster.h"
 #include "platform/m3d/CCWSDKApi.h"
@@ -14,7 +16,7 @@
 
 struct SamplePart
 {
-    QString folder;   // below the output folder, e.g. "parts/Desk/Flat/Standard"
+    QString folder;   // below the output folder, e.g. "parts/デスク/平机/奥行700"
     QString fileName; // e.g. "Desk1200.m3d"
     platform::m3d::M3dModel model;
     // The catalogue texts, sizes, placement, plan symbol, areas and named values the file's blocks
@@ -30,7 +32,9 @@ struct SampleCaption
     QString folder;
     QString caption;
 };
-std::vector<SampleCaption> sampleCaptions();
+// The caption of every tab, class and kind below the category folders that hold the given files'
+// folders ("parts/デスク/平机/奥行700"): each its own name, once, parents first.
+std::vector<SampleCaption> sampleCaptions(const std::vector<QString>& folders);
 
 // Writes the part file at path: thumbnail and model with the definition and plan symbol blocks,
 // then the properties, size, named value and area blocks through the part-file writers. False

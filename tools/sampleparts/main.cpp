@@ -1,6 +1,6 @@
-// Writes the sample parts catalogue with thumbnails and captions below the given data folder, the sample
-// doors and windows into its fit folder with the plan symbols of the source's cbsymbol.dat, and
-// a manifest of what was written (the build's record that the step ran).
+// Writes the sample parts catalogue with thumbnails below the given data folder, the sample doors
+// and windows into its fit folder with the plan symbols of the source's cbsymbol.dat, a caption
+// file in every folder, and a manifest of what was written (the build's record that the step ran).
 
 #include "tools/sampleparts/SampleFittings.h"
 #include "tools/sampleparts/SampleParts.h"
@@ -12,8 +12,32 @@
 #include "platform/text/CodePage.h"
 
 #include <QDir>
-#include <QTextStream>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
+
+namespace {
+
+// Removes what the previous run wrote and this one did not (the files of folders since renamed),
+// and the folders that leaves empty, so that a build folder shows the catalogue as it ships.
+void removeDropped(const QDir& out, const QString& manifestPath, const QByteArray& written)
+{
+    QFile previous(manifestPath);
+    if (!previous.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> kept = written.split('\n');
+    for (const QByteArray& line : previous.readAll().split('\n')) {
+        // Only what the manifest names below the data folder, never a path that climbs out of it.
+        const QString relative = QString::fromUtf8(line);
+        if (line.isEmpty() || kept.contains(line) || QDir::isAbsolutePath(relative) || relative.contains(QStringLiteral("..")))
+            continue;
+        QFile::remove(out.filePath(relative));
+        for (QString folder = QFileInfo(relative).path(); folder != QStringLiteral(".") && out.rmdir(folder);)
+            folder = QFileInfo(folder).path();
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,6 +57,7 @@ int main(int argc, char** argv)
         manifest += (folder + '/' + fileName).toUtf8() + '\n';
         return true;
     };
+    std::vector<QString> folders;
     for (const SamplePart& part : sampleParts()) {
         const QString path = QDir(out.filePath(part.folder)).filePath(part.fileName);
         QString error;
@@ -42,11 +67,8 @@ int main(int argc, char** argv)
             return 1;
         }
         manifest += (part.folder + '/' + part.fileName).toUtf8() + '\n';
+        folders.push_back(part.folder);
     }
-    // The folders' captions, in the ANSI code page as the folder dialogs write them.
-    for (const SampleCaption& caption : sampleCaptions())
-        if (!write(caption.folder, QStringLiteral("TABNAME.TXT"), platform::text::toAnsi(caption.caption)))
-            return 1;
 
     skSymbolArray symbols;
     symbols.LoadSymbolFileAt(QDir(QString::fromLocal8Bit(argv[3])).filePath(QStringLiteral("cbsymbol.dat")));
@@ -56,12 +78,18 @@ int main(int argc, char** argv)
             return 1;
         }
         const QByteArray thumbnail = thumbnailBmp(renderThumbnail(fitting.model, {96, 96}));
-        if (!write(QStringLiteral("fit"), fitting.fileName,
-                   fittingFile(fitting, *symbols.GetAt(fitting.symbol - 1), thumbnail)))
+        if (!write(fitting.folder, fitting.fileName, fittingFile(fitting, *symbols.GetAt(fitting.symbol - 1), thumbnail)))
             return 1;
+        folders.push_back(fitting.folder);
     }
+    // The folders' captions, in the ANSI code page as the folder dialogs write them.
+    for (const SampleCaption& caption : sampleCaptions(folders))
+        if (!write(caption.folder, QStringLiteral("TABNAME.TXT"), platform::text::toAnsi(caption.caption)))
+            return 1;
+    const QString manifestPath = QString::fromLocal8Bit(argv[2]);
+    removeDropped(out, manifestPath, manifest);
     QString error;
-    if (!platform::m3d::saveFileSafely(QString::fromLocal8Bit(argv[2]), manifest, &error)) {
+    if (!platform::m3d::saveFileSafely(manifestPath, manifest, &error)) {
         std::fprintf(stderr, "sampleparts: cannot write the manifest: %s\n", qPrintable(error));
         return 1;
     }

@@ -176,9 +176,9 @@ bool WriteSampleLayout(const QString& programFolder, const QString& path)
         }
 
         const QString parts = QDir(programFolder).filePath(QStringLiteral("data/parts"));
-        const QString desk = parts + QStringLiteral("/Desk/Flat/Standard/Desk1200x700.m3d");
-        const QString chair = parts + QStringLiteral("/Chair/Task/Swivel/Chair.m3d");
-        const QString table = parts + QStringLiteral("/Table/Meeting/Rectangle/Table2400.m3d");
+        const QString desk = parts + QStringLiteral("/デスク/平机/奥行700/Desk1200x700.m3d");
+        const QString chair = parts + QStringLiteral("/チェア/事務用/回転椅子/Chair.m3d");
+        const QString table = parts + QStringLiteral("/テーブル/会議用/角型/Table2400.m3d");
         // Two rows of desks facing each other, their chairs outside, a meeting table by the door.
         for (int column = 0; column < 3; ++column) {
             const double x = 1500 + column * 1200;

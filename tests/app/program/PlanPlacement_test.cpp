@@ -142,7 +142,7 @@ TEST_F(PlanPlacementTest, APickOnAThumbnailMakesThePartPlacingModeCurrent)
 {
     auto* palette = Make<skPartPalette>(151, 5);
     Settle();
-    ASSERT_EQ(palette->GetGrid()->GetCount(), 1);
+    ASSERT_GE(palette->GetGrid()->GetCount(), 1);
     Click(*palette->GetGrid(), 0);
     ASSERT_NE(Placing(), nullptr);
     ASSERT_TRUE(Placing()->part);
@@ -154,7 +154,7 @@ TEST_F(PlanPlacementTest, ADoorPickMakesTheDoorPlacingModeCurrentWithThePair)
 {
     auto* palette = Make<skWindowPro2Palette>(204, 4);
     Settle();
-    const int pair = int(palette->GetItemPaths().indexOf(data.filePath("fit/DoorSingle?.M3D")));
+    const int pair = int(palette->GetItemPaths().indexOf(data.filePath("fit/ドア/引戸/引違い/DoorSliding?.M3D")));
     ASSERT_GE(pair, 0);
     Click(*palette->GetGrid(), pair);
     ASSERT_TRUE(Placing() && Placing()->door);

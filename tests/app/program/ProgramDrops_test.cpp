@@ -44,8 +44,8 @@
 
 namespace {
 
-const QString kPartFile = QStringLiteral(TESSARO_BIN_DIR "/data/parts/Chair/Meeting/Stacking/ChairStacking.m3d");
-const QString kDoorFile = QStringLiteral(TESSARO_BIN_DIR "/data/fit/DoorDouble.M3D");
+const QString kPartFile = QStringLiteral(TESSARO_BIN_DIR "/data/parts/チェア/会議用/スタッキング/ChairStacking.m3d");
+const QString kDoorFile = QStringLiteral(TESSARO_BIN_DIR "/data/fit/ドア/開き戸/両開き/DoorDouble.M3D");
 
 class ProgramDropsTest : public ::testing::Test
 {
@@ -276,7 +276,7 @@ TEST_F(ProgramDropsTest, ADownloadedDoorModelSwitchesToTheDoorPalette)
     EXPECT_EQ(host->GetActiveStepPalette(), parts);
     const QString extract = host->GetExtractFolder();
     ASSERT_TRUE(QDir().mkpath(extract));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_BIN_DIR "/data/fit/DoorDouble.M3D"), extract + "/DoorDouble.M3D"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_BIN_DIR "/data/fit/ドア/開き戸/両開き/DoorDouble.M3D"), extract + "/DoorDouble.M3D"));
     int switched = 0;
     EXPECT_EQ(SwitchLayerForExtractedPart(parts, switched), doors);
     EXPECT_EQ(switched, 1);

@@ -314,11 +314,12 @@ protected:
         }
 
         SCOPED_TRACE("step: a door and a window from the door palette into the new walls");
-        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("DoorSingle")))
+        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, QStringLiteral("ドア/開き戸/片開き"),
+                                          QStringLiteral("DoorSingle")))
             << "no single door in the door palette";
         program.Click({3000, 0});    // on the lower wall
         program.Click({3200, -600}); // opening outwards
-        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, {}, QStringLiteral("WindowSliding")))
+        ASSERT_TRUE(program.PickThumbnail(PaletteId::WindowPro2, QStringLiteral("窓"), QStringLiteral("WindowSliding")))
             << "no sliding window in the door palette";
         program.Click({6000, 2000}); // on the right wall
         program.Click({6600, 2200});
@@ -405,7 +406,7 @@ TEST_F(FirstLayout, DrawSaveAndReopenFromTheRecentFiles)
             EXPECT_GE(count([](const skPrimitive* o) {
                           const auto* part = dynamic_cast<const skPart*>(o);
                           const skPartMaster* master = part ? part->GetMaster() : nullptr;
-                          return master && master->FilePath.contains(QStringLiteral("/Desk/"));
+                          return master && master->FilePath.contains(QStringLiteral("/デスク/"));
                       }),
                       1)
                 << "no desk is seen in the 3D window";

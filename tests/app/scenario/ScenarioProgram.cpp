@@ -151,10 +151,11 @@ bool Program::PickThumbnail(PaletteId palette, const QString& folder, const QStr
         }
     };
     settle();
-    if (!folder.isEmpty()) {
-        // The first level of the folder lists shows the catalogue's top folders by their captions.
-        QComboBox* list = thumbnails->GetFolderList(0);
-        const int index = list ? list->findText(folder) : -1;
+    const QStringList captions = folder.split(u'/', Qt::SkipEmptyParts);
+    for (int level = 0; level < captions.size(); ++level) {
+        // Each level of the folder lists shows the catalogue's folders by their captions.
+        QComboBox* list = thumbnails->GetFolderList(level);
+        const int index = list ? list->findText(captions[level]) : -1;
         if (index < 0)
             return false;
         // As a choice in the drop-down list: the palette follows its activation.

@@ -67,9 +67,9 @@ public:
     CCorbelDoc* Document() const;
     View3DWindow* Window3D() const { return m_program->Windows().Window3D(); }
 
-    // Shows the palette, opens the top catalogue folder of that name (when given) in its first
-    // folder list and clicks the first thumbnail whose file path contains name; false when
-    // there is none.
+    // Shows the palette, opens the catalogue folders of those captions (when given: "ドア/開き戸",
+    // one a level from the first folder list on) and clicks the first thumbnail whose file path
+    // contains name; false when there is none.
     bool PickThumbnail(PaletteId palette, const QString& folder, const QString& name);
     void MoveTo(const skPoint& point);
     // A menu or tool bar command, as the frame receives it.
