@@ -375,7 +375,9 @@ TEST_F(DialogsTest, ViewPointEditRenamesAndStoresSwitchesOnlyForAnAcceptedName)
     EXPECT_EQ(document.viewPoints.GetAt(1).IntList, (std::vector<std::int32_t>{1, 1, 1, 0}));
 }
 
-TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSize)
+// A refused value is named in a message (the file dialog would otherwise stay open without a
+// word) and the members keep what they held before.
+TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSizeAndSaysWhatItRefuses)
 {
     struct Case
     {
