@@ -1,5 +1,6 @@
 // 3Dﾁｪｯｸ (template 179): the engine's drawing values as numbers, for a developer to read and set
-// (the frame's command 40023 fills it and writes the values back).
+// (the frame's command 40023 fills it and writes the values back). The grid interval and the base
+// size are lengths in mm from 1 on; the base mode is 0 (under the scene) or 1 (on the origin).
 #pragma once
 
 #include "platform/ui/Dialog.h"

@@ -144,6 +144,8 @@ int skViewChild::InitMM3D()
     GraphicLibInit(0);
     writeLog(m_app, "skViewChild::InitMM3D 3");
     m_engine->EngineSetUnit(0);
+    m_engine->EngineSetGridInterval(1000.0);
+    m_engine->EngineSetDrawFlags(0);
     m_engine->EngineSetShadingMode(1);
     writeLog(m_app, "skViewChild::InitMM3D 4");
     if (m_engine->EngineSetCurrentGroup(kTop) == kNoGroup)

@@ -196,8 +196,8 @@ public:
     // null until first shown.
     CDlg3DColor* ColorPalette() const { return m_colorPalette.get(); }
 
-    // The engine check dialog (40023): the engine's unit, grid mode and shading method shown and,
-    // after OK, taken back.
+    // The engine check dialog (40023): the engine's grid, unit, clipping planes, base and shading
+    // method shown and, after OK, taken back but for the planes.
     void RunEngineCheck();
     // The model file loaded alone into a new scene (40145); a file that is no model is reported
     // and leaves the scene as it was. False when nothing was loaded.

@@ -54,13 +54,24 @@ void skViewFrame::RunEngineCheck()
 {
     IEngine3D& engine = m_view->Engine();
     skViewCheckDialog dialog(this);
-    engine.EngineGetUnit(dialog.m_unit);
+    dialog.m_gridInterval = float(engine.EngineGetGridInterval());
     dialog.m_gridMode = engine.EngineGetDrawFlags();
+    engine.EngineGetUnit(dialog.m_unit);
+    double nearPlane = 0, farPlane = 0;
+    engine.EngineGetClipPlanes(nearPlane, farPlane);
+    dialog.m_near = float(nearPlane);
+    dialog.m_far = float(farPlane);
+    dialog.m_baseSize = float(engine.EngineGetBaseSize());
+    dialog.m_baseMode = engine.EngineGetBaseMode();
     dialog.m_shadingMethod = engine.EngineGetShadingMode();
     if (dialog.DoModal() == platform::ui::IDCANCEL)
         return;
+    // The planes follow the camera and the scene: what the dialog shows of them is not taken back.
+    engine.EngineSetGridInterval(dialog.m_gridInterval);
     engine.EngineSetDrawFlags(dialog.m_gridMode);
     engine.EngineSetUnit(dialog.m_unit);
+    engine.EngineSetBaseSize(dialog.m_baseSize);
+    engine.EngineSetBaseMode(dialog.m_baseMode);
     engine.EngineSetShadingMode(dialog.m_shadingMethod);
     m_view->Redraw();
 }

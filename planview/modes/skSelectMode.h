@@ -39,7 +39,7 @@ public:
     static constexpr unsigned kContextMenu = 518;
     static constexpr unsigned kContextMenuEdition2 = 906;
     static constexpr unsigned kNoSelectionMenu = 316;
-    static constexpr unsigned kDoorMenu = 317;
+    static constexpr unsigned kOneSelectedMenu = 317;
     static constexpr unsigned kFloorGrowItem = 33333;
     static constexpr unsigned kLockItem = 40094;
     static constexpr unsigned kUnlockItem = 40095;

@@ -63,7 +63,8 @@ int skSelectMode::OnRButtonUp(CCorbelView* cview, int, int x, int y)
     }
     skPrimitive* under = nullptr;
     const int selectedUnder = list->PickAt(p, under, t);
-    if (!selectedUnder && !(handleOwner && handleOwner == list->GetPrimarySelected()) && under) {
+    const bool offSelection = !selectedUnder && !(handleOwner && handleOwner == list->GetPrimarySelected());
+    if (offSelection && under) {
         skRect old;
         if (list->DeselectAll(&old))
             view->InvalidateModel(old);
@@ -74,17 +75,20 @@ int skSelectMode::OnRButtonUp(CCorbelView* cview, int, int x, int y)
     }
     unsigned menu = PlanViewHost::Get().GetEditionType() == 2 ? kContextMenuEdition2 : kContextMenu;
     const int count = list->CountSelected();
-    if (!selectedUnder && !under && count == 0)
+    // Nothing under the pointer: the menu of no selection, or of the one selected object.
+    const bool nothingUnder = offSelection && !under;
+    if (nothingUnder && count == 0)
         menu = kNoSelectionMenu;
     bool floorSelected = false;
     if (count == 1) {
         skPrimitive* only = list->GetPrimarySelected();
         floorSelected = only && only->GetKindId() == ModelKind::IdFloor;
-        if (only && only->GetKindId() == ModelKind::IdDoor) {
-            const auto* door = dynamic_cast<const skDoor*>(only);
-            const int symbol = door ? door->GetSymbolType() : 0;
-            menu = symbol == 1 ? 411 : symbol == 2 ? 410 : symbol == 4 ? 409 : (!under ? kDoorMenu : menu);
-        }
+        const auto* door = only && only->GetKindId() == ModelKind::IdDoor ? dynamic_cast<const skDoor*>(only) : nullptr;
+        const int symbol = door ? door->GetSymbolType() : 0;
+        if (symbol == 1 || symbol == 2 || symbol == 4)
+            menu = symbol == 1 ? 411 : symbol == 2 ? 410 : 409;
+        else if (nothingUnder)
+            menu = kOneSelectedMenu;
     }
     std::vector<unsigned> removed;
     if (!floorSelected)

@@ -125,7 +125,7 @@ QMatrix4x4 Camera::viewMatrix() const
     return m;
 }
 
-QMatrix4x4 Camera::projectionMatrix(const Bounds& scene) const
+Camera::ClipPlanes Camera::clipPlanes(const Bounds& scene) const
 {
     float nearPlane = std::max(m_distance * 0.001f, 1.0f);
     float farPlane = m_distance * 4 + 1000;
@@ -140,14 +140,22 @@ QMatrix4x4 Camera::projectionMatrix(const Bounds& scene) const
             nearPlane = std::max(nearPlane, (ahead - radius) * 0.9f);
         nearPlane = m_parallel ? nearPlane : std::clamp(nearPlane, 1.0f, farPlane * 0.5f);
     }
+    // Wide scenes seen from inside keep a near plane small enough to see the walls.
+    if (!m_parallel)
+        nearPlane = std::min(nearPlane, std::max(m_distance * 0.01f, 1.0f));
+    return {nearPlane, farPlane};
+}
+
+QMatrix4x4 Camera::projectionMatrix(const Bounds& scene) const
+{
+    const ClipPlanes planes = clipPlanes(scene);
     QMatrix4x4 m;
     const float aspect = float(m_width) / float(m_height);
     if (m_parallel) {
         const float h = m_parallelHeight / 2, w = h * aspect;
-        m.ortho(-w, w, -h, h, nearPlane, farPlane);
+        m.ortho(-w, w, -h, h, planes.nearPlane, planes.farPlane);
     } else {
-        // Wide scenes seen from inside keep a near plane small enough to see the walls.
-        m.perspective(m_viewAngle, aspect, std::min(nearPlane, std::max(m_distance * 0.01f, 1.0f)), farPlane);
+        m.perspective(m_viewAngle, aspect, planes.nearPlane, planes.farPlane);
     }
     return m;
 }

@@ -39,7 +39,12 @@ public:
     int viewportHeight() const { return m_height; }
 
     QMatrix4x4 viewMatrix() const;
-    // Near and far planes wrap the given scene bounds.
+    // The distances of the near and far clipping planes from the eye, which wrap the given
+    // scene bounds (in a parallel view the near plane may lie behind the eye).
+    struct ClipPlanes {
+        float nearPlane, farPlane;
+    };
+    ClipPlanes clipPlanes(const Bounds& scene) const;
     QMatrix4x4 projectionMatrix(const Bounds& scene) const;
 
     // The point under a window pixel on the plane through the orbit centre.

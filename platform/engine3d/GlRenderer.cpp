@@ -56,7 +56,8 @@ QVector3D skyDirection(const Scene& scene)
 }  // namespace
 
 GlRenderer::GlRenderer(QOpenGLFunctions_3_3_Core* gl)
-    : m_gl(gl), m_faces(gl, kPictureUnit, kShadowMaskUnit, kShadowStrength), m_resources(gl), m_placedEdges(gl)
+    : m_gl(gl), m_faces(gl, kPictureUnit, kShadowMaskUnit, kShadowStrength), m_resources(gl), m_placedEdges(gl),
+      m_gridFloor(gl)
 {
     m_flat = buildProgram(gl, ShaderKind::Flat);
     m_edges = buildProgram(gl, ShaderKind::Edges);
@@ -97,6 +98,7 @@ void GlRenderer::abandon()
     m_resources.abandon();
     m_faces.abandon();
     m_placedEdges.abandon();
+    m_gridFloor.abandon();
     m_ready = false;
     m_flat = m_edges = m_silhouettes = m_background = m_placedEdgesProgram = GlProgram{};
     m_mask = ShadowMask{};
@@ -518,7 +520,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
 {
     const CameraView view = camera.view();
     const QVector3D eye = toQt(view.eye), direction = toQt(view.direction);
-    const QMatrix4x4 viewProjection = camera.projectionMatrix(m_list.bounds()) * camera.viewMatrix();
+    const QMatrix4x4 viewProjection =
+        camera.projectionMatrix(seenBounds(m_list.bounds(), state.grid)) * camera.viewMatrix();
     const bool lines = state.shadingMode == 0;
     const bool outlines = state.outlineEdges && !lines && !state.quickDrawing;
     std::optional<QMatrix4x4> flatten;
@@ -546,6 +549,8 @@ void GlRenderer::drawScene(const RenderState& state, const Camera& camera)
     m_gl->glEnable(GL_DEPTH_TEST);
     m_gl->glDisable(GL_CULL_FACE);
     m_gl->glDisable(GL_BLEND);
+    // The grid floor first, leaving the depth as it was: what the scene shows covers it.
+    m_drawCalls += m_gridFloor.draw(state.grid, m_list.bounds(), m_flat, kGridColor);
 
     std::vector<Run> faces = p.opaque;
     faces.insert(faces.end(), p.receivers.begin(), p.receivers.end());

@@ -6,6 +6,7 @@
 
 #include "platform/engine3d/DrawList.h"
 #include "platform/engine3d/FacesPrograms.h"
+#include "platform/engine3d/GlGridFloor.h"
 #include "platform/engine3d/GlResources.h"
 #include "platform/engine3d/GlShaders.h"
 #include "platform/engine3d/PlacedEdges.h"
@@ -150,6 +151,7 @@ private:
     void blendOver();
     void drawBackground(const QImage& picture, quint64 serial);
 
+    static constexpr QVector4D kGridColor{0.6f, 0.6f, 0.6f, 1};
     static constexpr float kShadowStrength = 0.5f;  // the share of the light a shadow takes from the floor
     // The depth a frame is cleared to: the farthest a 24-bit depth holds but one, so that a face
     // drawn where it is no farther shows only where one drawn where it is nearer than the
@@ -180,6 +182,7 @@ private:
     std::vector<int> m_uploadedOrder;
     quint64 m_uploadedList = 0;
     PlacedEdges m_placedEdges;
+    GlGridFloor m_gridFloor;
     quint64 m_placedList = 0;  // the list's build the edges were placed for
     GLuint m_streamBuffer = 0;
     GLsizeiptr m_streamCapacity = 0;

@@ -129,6 +129,22 @@ public:
     virtual int EngineSetUnit(int code) = 0;                         // 1833, Mmi_SetUnit
     virtual int EngineGetUnit(int& code) = 0;
 
+    // --- the grid floor and the clipping planes -----------------------------------------
+    // The grid floor (GridFloor.h) is drawn while the drawing option flags (1826) hold 2.
+    // 1824: the distance between its lines, mm; above 0, else kBadArgument.
+    virtual int EngineSetGridInterval(double interval) = 0;
+    virtual double EngineGetGridInterval() = 0;
+    // Its base: the side of the square it covers (mm, above 0) and where it lies (0 centred
+    // under the scene, 1 on the origin); other values are kBadArgument.
+    virtual int EngineSetBaseSize(double size) = 0;
+    virtual double EngineGetBaseSize() = 0;
+    virtual int EngineSetBaseMode(int mode) = 0;
+    virtual int EngineGetBaseMode() = 0;
+    // The distances from the eye of the near and far clipping planes the view draws with: they
+    // wrap what is shown of the scene and the grid floor (in a parallel view the near plane
+    // may lie behind the eye).
+    virtual int EngineGetClipPlanes(double& nearPlane, double& farPlane) = 0;
+
     // --- models -----------------------------------------------------------------------
     // 2324: model data (a part model file without its thumbnail, or with it) loaded under a
     // parent (kCurrentGroup: the current group); the model's handle, or kBadModel. The

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine3d/Camera.h"
+#include "platform/engine3d/GridFloor.h"
 #include "platform/engine3d/Scene.h"
 
 #include <array>
@@ -27,6 +28,7 @@ struct RenderState {
     // Moving while option 0x30001 is 0: no pictures on faces, no floor shadows, no edges.
     bool quickDrawing = false;
     int samples = 0;  // a pixel, for smooth edges (option 0x30002); 0 or 1: one
+    GridFloor grid{};
 
     // The same frame seen through another camera (a picture's own size, one eye).
     RenderState withCamera(const Camera& other) const
@@ -41,6 +43,7 @@ struct RenderState {
         r.convergence = convergence;
         r.quickDrawing = quickDrawing;
         r.samples = samples;
+        r.grid = grid;
         return r;
     }
 };

@@ -66,6 +66,8 @@ RenderState SceneEngine::renderState() const
     state.viewports = m_subViewports;
     state.eyeSeparation = float(std::clamp(option(kOptionStereoSeparation, 65), 0, 1000));
     state.convergence = 2.0f / float(std::clamp(option(kOptionStereoParallax, 2), 1, 100));
+    state.grid = m_grid;
+    state.grid.shown = (m_wizard.drawFlags & GridFloor::kShownFlag) != 0;
     return state;
 }
 

@@ -70,6 +70,13 @@ public:
     int EngineSetShapeMaterial(Handle group, int shape, Handle material) override;
     int EngineSetUnit(int code) override;
     int EngineGetUnit(int& code) override;
+    int EngineSetGridInterval(double interval) override;
+    double EngineGetGridInterval() override;
+    int EngineSetBaseSize(double size) override;
+    double EngineGetBaseSize() override;
+    int EngineSetBaseMode(int mode) override;
+    int EngineGetBaseMode() override;
+    int EngineGetClipPlanes(double& nearPlane, double& farPlane) override;
 
     Handle EngineLoadModelFromMemory(Handle parent, const QByteArray& bytes, std::string* name) override;
     Handle EngineLoadModelFile(Handle parent, const QString& path, std::string* name) override;
@@ -310,6 +317,7 @@ private:
     float m_ambientBoost = 0;
     float m_diffuseBoost = 0;
     int m_unit = 0;
+    GridFloor m_grid;  // shown by the drawing option flags, which the wizard's block keeps
     int m_startOption = 0;
     Handle m_currentGroup = kTop;
     // What the cabinet wizard's calls keep (see IEngine3D's wizard block).

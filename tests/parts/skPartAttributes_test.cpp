@@ -6,6 +6,7 @@
 #include "core/PartAttrChange.h"
 #include "elements/string/skString.h"
 #include "parts/part/PartAccounting.h"
+#include "parts/sheets/PartChanges.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
 
@@ -179,6 +180,17 @@ TEST_F(PartAttributesTest, SettersReachAPartThatIsNotYetTheLiveObjectOfItsId)
     EXPECT_EQ(copy->GetMakerCopy(), QStringLiteral("New maker"));
     EXPECT_EQ(copy->GetSpecText(), QStringLiteral("W1400"));
     EXPECT_EQ(inList->GetMakerCopy(), QStringLiteral("Korvath")) << "the live object is left alone";
+
+    // A property change replaces the part by such a copy: the copy carries the new value and the
+    // replaced part, which undo brings back, keeps the old one.
+    PartAttrChange renamed;
+    renamed.maker.Set(QStringLiteral("Changed"));
+    list.NextStep();
+    ASSERT_TRUE(ReplacePartWithChanged(list, *inList, renamed, 2400));
+    auto* successor = static_cast<skPart*>(list.GetAliveMembers().front());
+    ASSERT_NE(successor, inList);
+    EXPECT_EQ(successor->GetMakerCopy(), QStringLiteral("Changed"));
+    EXPECT_EQ(inList->GetMakerCopy(), QStringLiteral("Korvath"));
 
     // A part placed before it has an ID at all.
     auto fresh = Place(0, 0);

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 using namespace plantest;
 
@@ -263,6 +264,26 @@ TEST_F(ClipboardTest, ANewLayoutDropsTheWaitingObjects)
     ASSERT_EQ(document->GetPasteState().m_pPasteList->GetCount(), 1);
     document->OnNewDocument();
     EXPECT_EQ(document->GetPasteState().m_pPasteList->GetCount(), 0);
+}
+
+// The copied objects carry their masters and take new IDs as they are pasted, so they paste into
+// the next layout: a new or opened layout leaves them on the clipboard.
+TEST_F(ClipboardTest, ANewOrOpenedLayoutKeepsTheCopiedObjectsToPasteThere)
+{
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.q3d"));
+    ASSERT_TRUE(document->DoSave(saved, false));
+    AddLine({1000, 1000}, {3000, 1000})->Select();
+    ClipboardCommands::OnEditCopy(Context());
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "new");
+        ASSERT_TRUE(open ? document->OnOpenDocument(saved) : document->OnNewDocument());
+        ASSERT_TRUE(Lines().empty());
+        ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("TS_Native")));
+        ClipboardCommands::OnEditPaste(Context());
+        ASSERT_EQ(Lines().size(), 1u);
+        EXPECT_EQ(Lines().front()->Points().size(), 2u);
+    }
 }
 
 TEST_F(ClipboardTest, ABlockThatCannotBeReadIsReportedAndAddsNothing)

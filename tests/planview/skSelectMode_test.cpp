@@ -222,6 +222,22 @@ TEST_F(SelectModeTest, EscapeEndsABandAndTheContextMenuWaitsForIt)
     EXPECT_FALSE(a->IsSelected());
 }
 
+// Right-clicked off the selection on empty space, one selected object that is no door gets the
+// one-object menu; on an object, or with more selected, the full menu.
+TEST_F(SelectModeTest, OneSelectedObjectAndNothingUnderThePointerGetTheOneObjectMenu)
+{
+    Click(1000, 0);
+    mode.OnRButtonUp(nullptr, 0, view.X(9000), view.Y(9000));
+    ASSERT_EQ(view.menus.size(), 1u);
+    EXPECT_EQ(view.menus.back(), skSelectMode::kOneSelectedMenu);
+    EXPECT_TRUE(a->IsPrimary()) << "the selection stays";
+    mode.OnRButtonUp(nullptr, 0, view.X(1000), view.Y(10));
+    EXPECT_EQ(view.menus.back(), skSelectMode::kContextMenu) << "on the selected line";
+    Click(1000, 5000, MK_SHIFT);
+    mode.OnRButtonUp(nullptr, 0, view.X(9000), view.Y(9000));
+    EXPECT_EQ(view.menus.back(), skSelectMode::kContextMenu) << "two selected";
+}
+
 TEST_F(SelectModeTest, AGestureWhoseReleaseWentElsewhereEndsWithoutAChange)
 {
     // The release of a press on the selected line went to a window that opened meanwhile (a

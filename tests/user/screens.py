@@ -359,6 +359,16 @@ def view_3d(session, frame):
     return max(children, key=lambda c: c.width * c.height)
 
 
+def open_3d(session, main):
+    """表示 > 3Dウィンドウ; answers the 3D frame, its drawing window and its first drawn picture."""
+    menu(session, main, "alt+v", "h")
+    frame = session.wait_window("the 3D window", lambda w: w.name.startswith(WINDOW_3D), 60)
+    view = view_3d(session, frame)
+    shown = session.wait_picture("the 3D window to draw the layout", "3d-window",
+                                 lambda p: drawn_3d(p, view.box()), 30)
+    return frame, view, shown
+
+
 def drawn_3d(picture, box):
     """Whether the box shows a drawn scene: many colours, and no colour covering nearly all of it."""
     if picture.colours(box, limit=200) < 50:

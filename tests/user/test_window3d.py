@@ -32,13 +32,7 @@ class Window3D(UserCase):
         screens.settle(s, 0.5)
 
     def open_3d(self, s, main_window):
-        """表示 > 3Dウィンドウ; answers the 3D frame, its drawing window and its first drawn picture."""
-        screens.menu(s, main_window, "alt+v", "h")
-        frame = s.wait_window("the 3D window", lambda w: w.name.startswith(screens.WINDOW_3D), 60)
-        view = screens.view_3d(s, frame)
-        shown = s.wait_picture("the 3D window to draw the layout", "3d-window",
-                               lambda p: screens.drawn_3d(p, view.box()), 30)
-        return frame, view, shown
+        return screens.open_3d(s, main_window)
 
     def test_the_3d_window_shows_the_room_and_turns_with_a_drag(self):
         with self.session() as s:

@@ -375,7 +375,9 @@ TEST_F(DialogsTest, ViewPointEditRenamesAndStoresSwitchesOnlyForAnAcceptedName)
     EXPECT_EQ(document.viewPoints.GetAt(1).IntList, (std::vector<std::int32_t>{1, 1, 1, 0}));
 }
 
-TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSize)
+// A refused value is named in a message (the file dialog would otherwise stay open without a
+// word) and the members keep what they held before.
+TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSizeAndSaysWhatItRefuses)
 {
     struct Case
     {
@@ -631,14 +633,42 @@ TEST_F(DialogsTest, DeveloperCommandsSetTheEngineAndPassTheGraphicsLibraryOn)
     ASSERT_TRUE(frame.ExecuteCommand(40025));
     EXPECT_EQ(engine.EngineGetShadingMode(), 0);
 
-    Answer<skViewCheckDialog>([](skViewCheckDialog& dialog) {
-        EXPECT_EQ(dialog.GetDlgItemText(skViewCheckDialog::IDC_SHADING), QStringLiteral("0"));
-        Type(dialog, skViewCheckDialog::IDC_SHADING, QStringLiteral("1"));
-        Type(dialog, skViewCheckDialog::IDC_GRID_MODE, QStringLiteral("2"));
+    // The check dialog shows every value the engine holds and takes back all but the planes; a
+    // base mode the engine has not is named and kept from it.
+    double nearPlane = 0, farPlane = 0;
+    engine.EngineGetClipPlanes(nearPlane, farPlane);
+    messages.clear();
+    Answer<skViewCheckDialog>([this](skViewCheckDialog& dialog) {
+        using D = skViewCheckDialog;
+        const auto shown = [&dialog](unsigned id) { return dialog.GetDlgItemText(id); };
+        EXPECT_EQ(shown(D::IDC_SHADING), QStringLiteral("0"));
+        EXPECT_EQ(shown(D::IDC_GRID_INTERVAL), QStringLiteral("1000"));
+        EXPECT_EQ(shown(D::IDC_GRID_MODE), QStringLiteral("0"));
+        EXPECT_EQ(shown(D::IDC_BASE_SIZE), QStringLiteral("20000"));
+        EXPECT_EQ(shown(D::IDC_BASE_MODE), QStringLiteral("0"));
+        EXPECT_GT(shown(D::IDC_NEAR).toDouble(), 0);
+        EXPECT_GT(shown(D::IDC_FAR).toDouble(), shown(D::IDC_NEAR).toDouble());
+        Type(dialog, D::IDC_SHADING, QStringLiteral("1"));
+        Type(dialog, D::IDC_GRID_MODE, QStringLiteral("2"));
+        Type(dialog, D::IDC_GRID_INTERVAL, QStringLiteral("250"));
+        Type(dialog, D::IDC_BASE_SIZE, QStringLiteral("8000"));
+        Type(dialog, D::IDC_NEAR, QStringLiteral("3"));
+        Type(dialog, D::IDC_BASE_MODE, QStringLiteral("2"));
+        dialog.OnOK();
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_TRUE(dialog.isVisible()) << "the refused base mode keeps the dialog open";
+        Type(dialog, D::IDC_BASE_MODE, QStringLiteral("1"));
     });
     ASSERT_TRUE(frame.ExecuteCommand(40023));
     EXPECT_EQ(engine.EngineGetShadingMode(), 1);
     EXPECT_EQ(engine.EngineGetDrawFlags(), 2);
+    EXPECT_EQ(engine.EngineGetGridInterval(), 250.0);
+    EXPECT_EQ(engine.EngineGetBaseSize(), 8000.0);
+    EXPECT_EQ(engine.EngineGetBaseMode(), 1);
+    double nearAfter = 0, farAfter = 0;
+    engine.EngineGetClipPlanes(nearAfter, farAfter);
+    EXPECT_EQ(nearAfter, nearPlane) << "the planes are not written";
+    messages.clear();
 
     ASSERT_TRUE(frame.ExecuteCommand(33345));
     EXPECT_EQ(host.posted, std::vector<unsigned>{33345});

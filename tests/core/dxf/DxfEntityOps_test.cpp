@@ -65,6 +65,29 @@ TEST(DxfEntityOps, InsertExtentsFollowScaleRotationAndMatrix)
     ExpectBox(list.CalcExtents(), 210, 30, 210, 90);
 }
 
+// Files of other programs place a block by "insertion point minus base point": the block's base
+// point lands on the insertion point, scaled and turned about it.
+TEST(DxfEntityOps, InsertPutsTheBlockBasePointOnTheInsertionPoint)
+{
+    CDxfFile file;
+    ASSERT_TRUE(ReadSmallDrawing(file));
+    auto* insert = const_cast<CDxfInsert*>(FirstInsert(file));
+    ASSERT_TRUE(insert && insert->m_block);
+    // The block's line (0, 0)-(10, 0) with its base point at its far end (10, 0, 0).
+    const_cast<CDxfBlock*>(insert->m_block)->m_basePoint = DxfVector{10, 0, 0, 1};
+    insert->m_scale = DxfVector{1, 1, 1, 1};
+    insert->m_rotation = 0;
+    insert->m_insertion = DxfVector{100, 0, 0, 1};
+    insert->CalcExtents();
+    ExpectBox(insert->GetExtents(), 90, 0, 100, 0);
+    // Three times as long and turned a quarter about the base point at (100, 20).
+    insert->m_scale = DxfVector{3, 3, 1, 1};
+    insert->m_rotation = 90;
+    insert->m_insertion = DxfVector{100, 20, 0, 1};
+    insert->CalcExtents();
+    ExpectBox(insert->GetExtents(), 100, -10, 100, 20);
+}
+
 TEST(DxfEntityOps, FileMatrixAppliesToItsExtents)
 {
     CDxfFile file;

@@ -503,6 +503,32 @@ TEST_F(GlEngineTest, TheBackgroundPictureFillsTheViewBehindTheScene)
     EXPECT_TRUE(isBackground(picture().pixel(2, 2)));
 }
 
+TEST_F(GlEngineTest, TheGridFloorLiesOnTheGroundBehindTheScene)
+{
+    box({0, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    box({90000, 0, 0}, {1000, 1000, 1000}, 0x0000FF);
+    // Grey pixels: the grid's lines (the boxes' faces are red, the background white).
+    const auto gridPixels = [](const QImage& image) {
+        int grey = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const QRgb c = image.pixel(x, y);
+                grey += !isBackground(c) && std::abs(qRed(c) - qGreen(c)) < 16 && std::abs(qRed(c) - qBlue(c)) < 16;
+            }
+        return grey;
+    };
+    EXPECT_EQ(gridPixels(picture()), 0) << "the grid is off as the engine starts";
+    engine.EngineSetGridInterval(500);
+    engine.EngineSetBaseSize(6000);
+    engine.EngineSetDrawFlags(GridFloor::kShownFlag);
+    EXPECT_EQ(gridPixels(picture()), 0) << "under the scene's middle, 45 m away";
+    engine.EngineSetBaseMode(GridFloor::AtOrigin);
+    const QImage image = picture();
+    EXPECT_GT(gridPixels(image), kSize);
+    EXPECT_GT(qRed(image.pixel(kSize / 2, kSize / 2)), 60) << "the box covers the grid";
+    EXPECT_LT(qGreen(image.pixel(kSize / 2, kSize / 2)), 40);
+}
+
 TEST_F(GlEngineTest, TheShadowOptionDarkensTheFloorBesideARaisedBox)
 {
     box({0, 0, -5}, {6000, 6000, 10}, 0xFFFFFF);  // a white floor
