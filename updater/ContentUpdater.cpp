@@ -56,6 +56,14 @@ int finish(const UpdateReport &report)
 
 int RunContentUpdate(const UpdateRun &run)
 {
+    const QDir folder(run.folder);
+    const QString archive = folder.filePath(kArchive);
+    const QString listPath = folder.filePath(kList);
+    // Without either file there is nothing to apply: said before an edition is looked for or asked.
+    if (!QFile::exists(archive) && !QFile::exists(listPath)) {
+        showMessage(platform::ui::FormatString(IDS_NO_PACKAGE, run.package.isEmpty() ? run.folder : run.package));
+        return ExitNoPackage;
+    }
     int exitCode = ExitApplied;
     const std::optional<Edition> edition = chooseEdition(run.askEdition, exitCode);
     if (!edition)
@@ -68,9 +76,6 @@ int RunContentUpdate(const UpdateRun &run)
         report.Add(IDS_CANNOT_WRITE, base);
         return finish(report);
     }
-    const QDir folder(run.folder);
-    const QString archive = folder.filePath(kArchive);
-    const QString listPath = folder.filePath(kList);
     // The whole package is checked before the first write: a refused member or list entry, or
     // a damaged archive header, changes nothing.
     std::optional<ContentPlan> content;

@@ -13,12 +13,14 @@ enum ExitCode : int {
     ExitFailed = 1,       // something was refused or failed (the closing message names it)
     ExitNotInstalled = 2, // no edition to update
     ExitCancelled = 3,    // the edition choice was cancelled
+    ExitNoPackage = 4,    // neither CBADD.LZH nor CBDELETE.LST to apply
 };
 
 struct UpdateRun {
     QString folder;                  // where CBADD.LZH and CBDELETE.LST are
     bool removePackageFiles = true;  // delete both from `folder` once applied
     bool askEdition = true;          // with both editions installed: ask, or else take PRO 3
+    QString package;                 // the package the files came from, named when it holds neither
 };
 
 int RunContentUpdate(const UpdateRun &run);

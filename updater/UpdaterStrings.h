@@ -23,6 +23,7 @@ enum StringId : unsigned {
     IDS_DAMAGE_CRC = 17,
     IDS_DAMAGE_UNOPENED = 18,
     IDS_DAMAGE_UNREADABLE = 19,
+    IDS_NO_PACKAGE = 20,
 };
 
 constexpr unsigned IDD_EDITION = 130;

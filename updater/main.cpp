@@ -2,8 +2,9 @@
 //   CBUPD [--unattended] [package]
 // With a package (CBDSTRIB.LZH) it unpacks CBADD.LZH and CBDELETE.LST into a
 // private temporary folder and applies them; without one it takes both from the
-// current folder and removes them once applied. --unattended writes the
-// messages to standard error and, with both editions installed, takes PRO 3.
+// current folder and removes them once applied; without either it says so and
+// changes nothing. --unattended writes the messages to standard error and, with
+// both editions installed, takes PRO 3.
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTranslations.h"
@@ -38,10 +39,10 @@ int main(int argc, char *argv[])
         });
     }
     if (arguments.isEmpty())
-        return updater::RunContentUpdate({QDir::currentPath(), true, !unattended});
+        return updater::RunContentUpdate({QDir::currentPath(), true, !unattended, {}});
 
     QTemporaryDir unpacked; // private (0700), removed with everything in it at the end
     if (!unpacked.isValid() || !updater::UnpackPackage(arguments.first(), unpacked.path()))
         return updater::ExitFailed;
-    return updater::RunContentUpdate({unpacked.path(), false, !unattended});
+    return updater::RunContentUpdate({unpacked.path(), false, !unattended, arguments.first()});
 }

@@ -63,8 +63,9 @@ void CTotalFrameWnd::ApplyCurrent()
     if (!api || !m_table)
         return;
     m_table->ApplyNumbers(true);
-    if (QWidget* view = QWidget::find(WId(api->GetActiveViewWnd())))
-        view->update();
+    // The plan is drawn again, not only repainted from the picture the view keeps of it: the
+    // labels show the new numbers at once.
+    api->UpdateAllViews();
     api->SetModifiedFlag(1);
 }
 

@@ -1,5 +1,6 @@
 #include "reports/window/skTableFrame.h"
 
+#include "app/mainframe/IdleBarUpdate.h"
 #include "app/services/NativeClipboard.h"
 #include "app/settings/AppSettings.h"
 #include "document/DocumentHost.h"
@@ -60,6 +61,13 @@ skTableFrame::skTableFrame(AppSettings& settings, const QString& nativeFormat, Q
     m_view = new skTableChild(this);
     setCentralWidget(m_view);
     m_view->SetMoveButtonsUpdater([this] { UpdateMoveButtons(); });
+    // The bar's buttons take their states when the program is idle after input, as the menu's items
+    // take theirs when it opens: a plug-in's button shares its menu item's update rule, whose answer
+    // changes with clicks in the plug-in's table.
+    new IdleBarUpdate(*this, [this] {
+        if (isVisible())
+            UpdateMoveButtons();
+    });
     MapCommands();
 }
 

@@ -7,15 +7,23 @@
 #include "reports/window/skTableChild.h"
 #include "reports/window/skTableFrame.h"
 #include "reports/window/skTableGrid.h"
+#include "platform/ui/CommandAction.h"
+#include "support/WindowWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using tabletest::Cells;
 using tabletest::Grid;
@@ -25,7 +33,23 @@ namespace {
 
 QString FrameText(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Records the events raised and refuses the moves it is told to.
+// Runs the event loop, which waits between inputs as the program's does, until done() holds or
+// the bound passes.
+bool IdleUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kWindowWaitMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// Records the events raised and refuses the moves it is told to. As a plug-in whose command's
+// state follows the clicks in its table, it answers the state question (event 52) with what the
+// last cell click (event 43) left.
 class FrameEventHost : public IDocumentHost
 {
 public:
@@ -34,9 +58,15 @@ public:
         events.push_back(eventNumber);
         if (eventNumber == refuse)
             record.Param9 = -1;
+        if (eventNumber == 43)
+            commandEnabled = enableOnClick;
+        if (eventNumber == 52)
+            record.Param7 = commandEnabled ? 1 : 0;
     }
     std::vector<int> events;
     int refuse = 0;
+    bool commandEnabled = true;
+    bool enableOnClick = true;
 };
 
 class TableFrameTest : public ::testing::Test
@@ -190,6 +220,39 @@ TEST_F(TableFrameTest, APlugInCanRefuseAMove)
     m_frame->OnRowUp();
     EXPECT_EQ(Cells(Table()), before);
     EXPECT_EQ(m_host.events, std::vector<int>{35});
+}
+
+// A plug-in's command on the bar and in the menu has one state: the bar's button takes it once
+// the program idles after the click that changed it, as the menu's item does when the menu opens.
+TEST_F(TableFrameTest, APlugInsButtonAndMenuItemFollowTheSameState)
+{
+    // A window whose menu and bar come from the resources.
+    doctest::LibraryResourcesScope resources;
+    if (!resources.Load())
+        GTEST_SKIP() << "the resource library is not built";
+    m_frame = std::make_unique<skTableFrame>(m_settings, QStringLiteral("TS_Native"), nullptr);
+    m_frame->Create(QStringLiteral("表"));
+    ShowFiveRows();
+    constexpr unsigned kPlugInCommand = 50001;
+    auto* bar = m_frame->findChild<QToolBar*>();
+    QMenu* edit = m_frame->menuBar()->actions().value(1)->menu();
+    ASSERT_TRUE(bar && edit);
+    auto* button = new QAction(QStringLiteral("apply"), bar);
+    auto* item = new QAction(QStringLiteral("apply"), edit);
+    for (QAction* action : {button, item})
+        platform::ui::setCommandOf(action, kPlugInCommand);
+    bar->addAction(button);
+    edit->addAction(item);
+    const QPoint cell = Grid_().visualRect(Grid_().model()->index(1, 0)).center();
+    for (const bool enabled : {false, true, false}) {
+        SCOPED_TRACE(enabled);
+        m_host.enableOnClick = enabled;
+        QTest::mouseClick(Grid_().viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_TRUE(IdleUntil([&] { return button->isEnabled() == enabled; }));
+        emit edit->aboutToShow();
+        EXPECT_EQ(item->isEnabled(), enabled);
+    }
+    m_frame.reset();
 }
 
 TEST_F(TableFrameTest, ColumnMovesSkipFixedColumns)

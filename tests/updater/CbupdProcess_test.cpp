@@ -121,4 +121,27 @@ TEST_F(CbupdProcessTest, AHostilePackageIsRefusedWithANonZeroExitCode)
     EXPECT_TRUE(unreadable.errors.contains(QStringLiteral("no-such.lzh")));
 }
 
+// Nothing to apply, from the current folder or from a package that holds neither file: a message
+// that names where it looked and an exit code of its own, never an update of nothing.
+TEST_F(CbupdProcessTest, WithoutThePackageFilesItSaysSoAndExitsWithItsOwnCode)
+{
+    writeFile(m_install.pro3() + "/Partition/a.m3d", "a");
+    const auto before = snapshot(m_install.pro3());
+    const QString other = m_install.path("OTHER.LZH");
+    ASSERT_TRUE(lhatest::Writer().file("README.TXT", "no content here").save(other));
+    struct Case {
+        QStringList arguments;
+        QString named;
+    };
+    for (const Case &c : {Case{{}, m_install.package()}, Case{{other}, other}}) {
+        SCOPED_TRACE(c.named.toStdString());
+        const Outcome outcome = run(c.arguments, m_install.package());
+        EXPECT_EQ(outcome.exitCode, 4) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(QStringLiteral("コンテンツパッケージ"))) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(c.named)) << outcome.errors.toStdString();
+        EXPECT_FALSE(outcome.errors.contains(QStringLiteral("適用しました"))) << outcome.errors.toStdString();
+        EXPECT_EQ(snapshot(m_install.pro3()), before);
+    }
+}
+
 } // namespace

@@ -40,7 +40,7 @@ protected:
         platform::ui::setResourceSource(m_previousSource);
     }
 
-    int run() { return RunContentUpdate({m_install.package(), true, true}); }
+    int run() { return RunContentUpdate({m_install.package(), true, true, {}}); }
     bool packageFilesRemain() const
     {
         return QFile::exists(m_install.package() + QStringLiteral("/CBADD.LZH"))
@@ -270,6 +270,33 @@ TEST_F(ContentUpdaterTest, WithoutAnEditionItSaysSoAndTouchesNothing)
     EXPECT_TRUE(packageFilesRemain());
 }
 
+// A folder without CBADD.LZH and CBDELETE.LST is no update: it is said, with the folder, before
+// the edition is asked for, and the edition's data stay as they are.
+TEST_F(ContentUpdaterTest, WithoutThePackageFilesItSaysSoBeforeAskingAndChangesNothing)
+{
+    m_install.registerPro2();
+    m_install.registerPro3();
+    writeFile(m_install.pro3() + "/Partition/a.m3d", "a");
+    const auto before = snapshot(m_install.pro3());
+    bool asked = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            asked = true;
+            dialog->close();
+        }
+    });
+    guard.start(10);
+    EXPECT_EQ(run(), updater::ExitNoPackage);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("コンテンツパッケージ"))) << m_messages[0].toStdString();
+    EXPECT_TRUE(m_messages[0].contains(m_install.package())) << m_messages[0].toStdString();
+    EXPECT_FALSE(m_messages[0].contains(QStringLiteral("適用しました"))) << m_messages[0].toStdString();
+    EXPECT_EQ(snapshot(m_install.pro3()), before);
+    EXPECT_TRUE(snapshot(m_install.pro2()).empty());
+}
+
 // With both editions the dialog asks; PRO3 is chosen at first, and Cancel changes nothing.
 TEST_F(ContentUpdaterTest, TheEditionDialogChoosesWhereTheContentGoes)
 {
@@ -314,7 +341,7 @@ TEST_F(ContentUpdaterTest, TheEditionDialogChoosesWhereTheContentGoes)
             ASSERT_NE(close, nullptr);
             QTest::mouseClick(close, Qt::LeftButton);
         });
-        const int exit = RunContentUpdate({m_install.package(), true, true});
+        const int exit = RunContentUpdate({m_install.package(), true, true, {}});
         EXPECT_TRUE(sawDialog);
         if (a.landsIn.isEmpty()) {
             EXPECT_EQ(exit, updater::ExitCancelled);

@@ -2,7 +2,7 @@
 """CBUPD as the receiving user runs it on the X display: a sound package updates the parts folder
 and says so in a box; a hostile one (a member or a deletion-list entry that leaves the data folder)
 shows its refusal in a box, changes nothing and ends with status 1 once the box is closed with
-Return."""
+Return; started where there is no package, it says so in a box and ends with status 4."""
 
 import os
 import shutil
@@ -90,12 +90,12 @@ class Installation:
             raise UserFailure(f"lha refuses the test's own package: {checked.stderr!r}")
         return path
 
-    def start(self, session, package):
+    def start(self, session, *arguments):
         env = session.env()
         env.update(LD_LIBRARY_PATH=os.path.dirname(PROGRAM), TMPDIR=os.path.join(self.root, "tmp"),
                    XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"))
         session.log = session.log or open(os.path.join(session.shots, "program.log"), "ab")
-        session.program = subprocess.Popen([self.program, package], cwd=os.path.join(self.root, "package"),
+        session.program = subprocess.Popen([self.program, *arguments], cwd=os.path.join(self.root, "package"),
                                            env=env, stdout=session.log, stderr=subprocess.STDOUT,
                                            start_new_session=True)
 
@@ -135,6 +135,16 @@ class Updater(UserCase):
                     self.assertEqual(s.wait_program_end(30), 1, "a refused package ended as if applied")
                     self.assertEqual(self.install.files(), before)
                     self.assertFalse(os.path.exists(os.path.join(self.install.root, "escaped")))
+
+    def test_without_a_package_it_says_so_and_changes_nothing(self):
+        self.install.put("Partition/a.m3d", b"a")
+        before = self.install.files()
+        with self.session() as s:
+            # Started in the package folder, which holds neither CBADD.LZH nor CBDELETE.LST.
+            self.install.start(s)
+            close_box(s, "CBUPD's word that there is no package")
+            self.assertEqual(s.wait_program_end(30), 4, "CBUPD without a package did not end with its own status")
+        self.assertEqual(self.install.files(), before)
 
 
 def close_box(s, what):
