@@ -25,13 +25,14 @@ TEST_F(DoorTest, ShippedCatalogueEntriesLoadTheirSampleModels)
     ASSERT_EQ(catalogue.LoadFittingFile(), 1);
     ASSERT_EQ(catalogue.GetSize(), 5);
 
-    ASSERT_TRUE(QDir(dir.path()).mkpath("fit"));
     for (const SampleFitting& fitting : sampleFittings()) {
+        // Each in the folder of its tab, class and kind, where the catalogue names it.
+        ASSERT_TRUE(QDir(dir.path()).mkpath(fitting.folder));
         // So does its model, which stands where the opening is.
         const platform::m3d::Box3f box = fitting.model.bounds();
         EXPECT_NEAR(box.min.x, -fitting.properties.width / 2, 1e-3) << fitting.fileName.toStdString();
         EXPECT_NEAR(box.max.x, fitting.properties.width / 2, 1e-3) << fitting.fileName.toStdString();
-        WriteFile(dir.filePath("fit/" + fitting.fileName),
+        WriteFile(dir.filePath(fitting.folder + "/" + fitting.fileName),
                   fittingFile(fitting, *symbols.GetAt(fitting.symbol - 1), QByteArray()));
     }
 
