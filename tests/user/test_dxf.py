@@ -52,11 +52,13 @@ def write_binary_square(path):
     doc.saveas(path, fmt="bin")
 
 
-# Two long crossing lines, then a line whose group code is no number: the reading stops there.
+# Two long crossing lines, then a line cut by a line whose group code is no number: the reading
+# stops there, and the line it cut is left out.
 CUT = "".join(f"{code}\r\n{value}\r\n" for code, value in [
     (0, "SECTION"), (2, "ENTITIES"),
     (0, "LINE"), (8, "途中"), (10, 0), (20, 0), (11, 40000), (21, 40000),
-    (0, "LINE"), (8, "途中"), (10, 40000), (20, 0), (11, 0), (21, 40000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
+    (0, "LINE"), (8, "途中"), (10, 40000), (20, 0), (11, 0), (21, 40000),
+    (0, "LINE"), (8, "途中"), (10, 20000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
 
 
 def read_back(path):
