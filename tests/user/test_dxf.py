@@ -106,10 +106,7 @@ class Dxf(UserCase):
     def test_the_plan_leaves_as_dxf_and_drawings_come_in(self):
         with self.session() as s:
             # The wizard's floor shows its name on the plan.
-            config = os.path.join(s.profile, "config", "tessaro")
-            os.makedirs(config, exist_ok=True)
-            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                f.write('[Software\\Korvath\\Tessaro\\Floor]\n"DispFloorName"=dword:00000001\n')
+            screens.write_settings(s, "Floor", {"DispFloorName": "dword:00000001"})
             main_window = screens.start_to_plan(s)
             s.shot("floor-name-shown")
             out = os.path.join(s.profile, "home", "plan.dxf")
