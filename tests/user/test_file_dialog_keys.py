@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The keyboard after the file dialogs. Every file dialog of the main window (開く, 名前を付けて保存,
-the DXF and CBS files, イメージ保存, the group files) and the 3D window's picture dialog, closed by
-キャンセル, by Esc and by its open or save button, leaves the keys with the window it opened over:
-alt+f pressed next, without a click, opens that window's File menu. A 3D picture saved into a folder
-that does not exist is refused with a message in Japanese that names why, and the program goes on."""
+"""The keyboard after the file dialogs. Every file dialog of the main window (開く,
+名前を付けて保存, the DXF and CBS files, イメージ保存, 画像を読み込む, the group files) and the 3D
+window's picture dialog, closed by キャンセル, by Esc and by its open or save button, leaves the keys
+with the window it opened over: alt+f pressed next, without a click, opens that window's File menu.
+A 3D picture saved into a folder that does not exist is refused with a message in Japanese that
+names why, and the keys are with the 3D window again once the message closes."""
 
 import glob
 import os
@@ -24,6 +25,7 @@ MAIN_DIALOGS = [
     ("the CBS save dialog", ("alt+f", "c"), "plan.cbs"),
     ("the CBS open dialog", ("alt+f", "l"), None),
     ("the picture dialog", ("alt+f", "g"), "plan.bmp"),
+    ("the picture input dialog", ("alt+f", "j"), None),
     ("the group open dialog", ("alt+e", "h"), None),
     ("the group save dialog", ("alt+e", "b"), "group.q3p"),
 ]
