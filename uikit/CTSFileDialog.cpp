@@ -2,6 +2,7 @@
 
 #include "platform/paths/DialogFolders.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/ModalFocus.h"
 #include "platform/ui/ResourceSource.h"
 
 #include <QAbstractButton>
@@ -115,7 +116,8 @@ void FollowTypeChanges(QFileDialog& dialog, const FileDialogRequest& request)
 
 FileDialogAnswer RunOnScreen(const FileDialogRequest& request)
 {
-    QFileDialog dialog(request.parent, request.title);
+    const platform::ui::ModalFocus focus(request.parent);
+    QFileDialog dialog(focus.Owner(), request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -44,6 +44,7 @@ struct FileDialogRequest
     // The picture size choice (template 1607): shown, and the long side in pixels it starts at.
     bool sizeChoice = false;
     int outputSize = 0;
+    // The window the dialog opens over; null: the active window.
     QWidget* parent = nullptr;
     // Adds a dialog's own parts (a preview) to the on-screen dialog before it shows.
     std::function<void(QFileDialog& dialog)> customise;

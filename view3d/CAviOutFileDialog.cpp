@@ -4,6 +4,7 @@
 #include "platform/text/NumberParse.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalFocus.h"
 #include "platform/ui/Strings.h"
 
 #include <QGridLayout>
@@ -119,7 +120,11 @@ void CAviOutFileDialog::showEvent(QShowEvent* event)
     QFileDialog::showEvent(event);
 }
 
-int CAviOutFileDialog::DoModal() { return exec(); }
+int CAviOutFileDialog::DoModal()
+{
+    const platform::ui::ModalFocus focus(parentWidget());
+    return exec();
+}
 
 QString CAviOutFileDialog::GetPathName() const
 {

@@ -118,6 +118,9 @@ CCorbelApp::StartResult CCorbelApp::OpenFirstDocument()
         m_document.reset();
         return StartResult::DocumentFailed;
     }
+    // A layout opened from the command line goes on the recent-file list, as one opened later does.
+    if (!m_commandLineDocument.isEmpty())
+        AddToRecentFileList(m_commandLineDocument);
     return StartResult::Running;
 }
 

@@ -1,9 +1,11 @@
 // Reading a DXF file's text into a CDxfFile: the layer table, the blocks and the
-// entities. A group code line that is not a whole number, or a number that is
-// not a finite number where one is expected, ends the reading with a message
-// naming the line; a file that ends early keeps what was read. The text is read
-// a block at a time and decoded value by value: codes and numbers are ASCII in
-// every code page, and only the values that are texts are decoded.
+// entities. A group code line that is not a whole number, a code line without its
+// value, or a number that is not a finite number where one is expected, ends the
+// reading with a message naming the line; the record being read then is dropped
+// and what came before it is kept. A file that ends after a whole group keeps what
+// was read. The text is read a block at a time and decoded value by value: codes
+// and numbers are ASCII in every code page, and only the values that are texts are
+// decoded.
 #include "core/dxf/DxfBinary.h"
 #include "core/dxf/DxfEntities.h"
 #include "core/dxf/DxfLineSource.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -135,6 +138,12 @@ bool ReadPlainReal(QByteArrayView bytes, double& out)
         return false;
     out = negative ? -value : value;
     return true;
+}
+
+// Whether a line holds nothing but blanks and end-of-file marks.
+bool IsBlank(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\x1A'; });
 }
 
 // Copies bytes into to, in the room it already has when that is enough.
@@ -260,8 +269,15 @@ bool DxfReader::NextGroup(Group& group, Record& record)
     QString badCode;
     if (!whole)
         badCode = m_codec.Decode(line).left(40); // the line goes with the next read
-    if (!m_lines.Next(line))
-        return false; // the text ends, also between a code and its value
+    const bool blank = !whole && IsBlank(line);
+    if (!m_lines.Next(line)) {
+        // Blanks or an end-of-file mark after the last value end the text; a code without its
+        // value is a cut file.
+        if (blank)
+            return false;
+        return Fail(m_line, whole ? QStringLiteral("グループコード %1 の値の行がありません").arg(code.value)
+                                  : QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode));
+    }
     ++m_line;
     if (!whole)
         return Fail(m_line - 1, QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode));
@@ -293,6 +309,9 @@ bool DxfReader::NextRecord(Record& record)
         record.type = Text(record, group).trimmed().toUtf8();
     record.line = group.line;
     record.Clear();
+    // Nothing after the end of the drawing is read.
+    if (record.type == "EOF")
+        return true;
     while (NextGroup(group, record)) {
         if (group.code == 0) {
             m_lookahead = group;
@@ -303,8 +322,9 @@ bool DxfReader::NextRecord(Record& record)
         }
         record.groups.push_back(group);
     }
-    // A code line that is no number ends the record as read so far, and the reading after it.
-    return true;
+    // A record cut by a fault (a code line that is no number, a code without its value) is
+    // dropped: what it holds is unfinished, and the reading ends with it.
+    return !m_failed;
 }
 
 QString DxfReader::Name(const Record& r, const Group& group)

@@ -42,7 +42,7 @@ bool WriteBitmapFile(const QImage& picture, const QString& path, QString* error)
     const QByteArray bytes = BitmapFileBytes(picture);
     if (bytes.isEmpty()) {
         if (error)
-            *error = QStringLiteral("the picture cannot be converted");
+            *error = QStringLiteral("画像をビットマップに変換できません");
         return false;
     }
     return platform::paths::WriteFileReplacing(path, bytes, error);

@@ -8,11 +8,10 @@
 #include "planview/snap/ShapeSnaps.h"
 #include "planview/snap/SnapList.h"
 
-#include "platform/paths/DialogFolders.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
+#include "uikit/CTSFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 TESSARO_IMPLEMENT_DYNAMIC(skInputImageMode, skGestureMode)
@@ -44,12 +43,10 @@ QString AskFile()
 {
     if (fileQuestion())
         return fileQuestion()(LastFolder(), LastExtension());
-    QString filter = platform::ui::LoadString(kFilterString);
-    filter.replace(u'|', QStringLiteral(";;"));
-    const QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("画像を読み込む"),
-                                                      platform::paths::DialogStartFolder(LastFolder()), filter);
-    platform::paths::RememberDialogChoice(path);
-    return path;
+    CTSFileDialog dialog(true, LastExtension(), QString(), platform::ui::LoadString(kFilterString));
+    dialog.m_request.title = QStringLiteral("画像を読み込む");
+    dialog.m_request.startFolder = LastFolder();
+    return dialog.DoModal() ? dialog.GetPathName() : QString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/paths/ReplacingFile.h"
+#include "platform/paths/FileErrorReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +23,10 @@ namespace {
 // Links followed before the target counts as a loop, as the system's own path lookup does.
 constexpr int kMaxLinks = 40;
 
-QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString ErrnoText(int error) { return FileErrorReason(error); }
+
+// A write that failed: the system's reason when it gave one.
+QString WriteFailure(int error) { return error ? FileErrorReason(error) : QStringLiteral("ファイルに書き込めません"); }
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -259,10 +262,12 @@ bool ReplacingFile::Commit()
     if (m_lock < 0)
         return false;
     if (m_file->isOpen()) {
+        errno = 0;
         const bool flushed = m_file->flush();
+        const int error = errno;
         m_file->close();
         if (!flushed || m_file->error() != QFileDevice::NoError)
-            return Fail(m_file->errorString());
+            return Fail(WriteFailure(error));
     }
     // The file takes what the user gave the one it replaces: its permissions, and its group where
     // the user may give it (one of the user's own groups).
@@ -307,10 +312,11 @@ bool WriteFileReplacing(const QString& target, QByteArrayView bytes, QString* er
 {
     ReplacingFile file(target);
     QString failure;
+    errno = 0;
     if (!file.Open())
         failure = file.ErrorString();
     else if (file.File().write(bytes.data(), bytes.size()) != bytes.size())
-        failure = file.File().errorString();
+        failure = WriteFailure(errno);
     else if (!file.Commit())
         failure = file.ErrorString();
     else

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/ModalFocus.h"
 #include "platform/ui/Strings.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ QMessageBox::Icon iconOf(unsigned type)
 
 int showOnScreen(const MessageBoxRequest& request)
 {
-    QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton, request.owner);
+    const ModalFocus focus(request.owner);
+    QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton, focus.Owner());
     const std::vector<ButtonSet> buttons = buttonsOf(request.type);
     const size_t defaultIndex = (request.type >> 8) & 0xF;
     for (size_t i = 0; i < buttons.size(); ++i) {

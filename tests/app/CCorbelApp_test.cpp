@@ -120,7 +120,8 @@ TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)
     EXPECT_EQ(CCorbelApp::ParseCommandLine({"-a.q3d", "b.q3d"}), "-a.q3d");
     EXPECT_EQ(CCorbelApp::ParseCommandLine({}), QString());
 
-    // A saved layout given first on the command line opens once and skips the start wizard.
+    // A saved layout given first on the command line opens once, goes on the recent-file list and
+    // skips the start wizard.
     const QString layout = m_dir.filePath("plan.q3d");
     {
         CCorbelDoc document;
@@ -134,6 +135,7 @@ TEST_F(StartupTest, PluginTextsAndTheCommandLineDocument)
     EXPECT_EQ(app.ProductName(), "Tessaro");
     EXPECT_EQ(app.TempFilePrefix(), "~tstmp");
     EXPECT_EQ(app.CommandLineDocument(), layout);
+    EXPECT_EQ(app.RecentFiles().Files(), QStringList{layout});
     EXPECT_FALSE(windows.calls.contains("wizard"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -98,15 +98,22 @@ def answer_wizard(session, seconds=30):
         next_page(session, page)
 
 
+def write_settings(s, section, values):
+    """Adds a section of the application key to the user's registry store before the program
+    starts: values by name, each written as the store writes it ("text" or dword:00000001)."""
+    config = os.path.join(s.profile, "config", "tessaro")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "registry.ini"), "a", encoding="utf-8") as f:
+        f.write(f'[Software\\Korvath\\Tessaro\\{section}]\n')
+        f.writelines(f'"{name}"={value}\n' for name, value in values.items())
+
+
 def own_catalogue(s):
     """A copy of the program's catalogue as the user's common data folder, so that the saved part
     lands in the case's profile; answers its folder."""
     data = os.path.join(s.profile, "data")
     shutil.copytree(os.path.join(os.path.dirname(usersession.PROGRAM), "data"), data)
-    config = os.path.join(s.profile, "config", "tessaro")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-        f.write(f'[Software\\Korvath\\Tessaro\\Directories]\n"CommonDataDir"="{data}"\n')
+    write_settings(s, "Directories", {"CommonDataDir": f'"{data}"'})
     return data
 
 

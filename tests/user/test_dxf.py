@@ -52,11 +52,13 @@ def write_binary_square(path):
     doc.saveas(path, fmt="bin")
 
 
-# Two long crossing lines, then a line whose group code is no number: the reading stops there.
+# Two long crossing lines, then a line cut by a line whose group code is no number: the reading
+# stops there, and the line it cut is left out.
 CUT = "".join(f"{code}\r\n{value}\r\n" for code, value in [
     (0, "SECTION"), (2, "ENTITIES"),
     (0, "LINE"), (8, "途中"), (10, 0), (20, 0), (11, 40000), (21, 40000),
-    (0, "LINE"), (8, "途中"), (10, 40000), (20, 0), (11, 0), (21, 40000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
+    (0, "LINE"), (8, "途中"), (10, 40000), (20, 0), (11, 0), (21, 40000),
+    (0, "LINE"), (8, "途中"), (10, 20000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
 
 
 def read_back(path):
@@ -104,10 +106,7 @@ class Dxf(UserCase):
     def test_the_plan_leaves_as_dxf_and_drawings_come_in(self):
         with self.session() as s:
             # The wizard's floor shows its name on the plan.
-            config = os.path.join(s.profile, "config", "tessaro")
-            os.makedirs(config, exist_ok=True)
-            with open(os.path.join(config, "registry.ini"), "w", encoding="utf-8") as f:
-                f.write('[Software\\Korvath\\Tessaro\\Floor]\n"DispFloorName"=dword:00000001\n')
+            screens.write_settings(s, "Floor", {"DispFloorName": "dword:00000001"})
             main_window = screens.start_to_plan(s)
             s.shot("floor-name-shown")
             out = os.path.join(s.profile, "home", "plan.dxf")

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Save As, quit, start again and open the layout from the file menu's recent files; the title bar
 names the open layout; the saves of the second session keep what the user made of the file (its mode,
-its link) and the start clears what a killed save left; a command line of two layouts opens the first."""
+its link) and the start clears what a killed save left; a command line of two layouts opens the first.
+A layout opened from the command line is on the recent files of the next start."""
 
 import glob
 import os
@@ -9,6 +10,7 @@ import shutil
 import stat
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 
@@ -93,6 +95,32 @@ class RecentFiles(UserCase):
                                  + glob.glob(os.path.join(home, "private", ".*.tmp")), [],
                                  f"{how} left a temporary file")
             self.assertTrue(s.program_running(), "the program ended after the saves")
+
+    def test_a_layout_opened_from_the_command_line_is_on_the_recent_files_of_the_next_start(self):
+        with self.session() as s:
+            path = os.path.join(s.profile, "home", "from-the-command-line.q3d")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d"), path)
+            s.start_program(path)
+            main_window = screens.wait_main(s)
+            wait_title(s, main_window, "from-the-command-line.q3d - テッサロ")
+            screens.menu(s, main_window, "alt+f", "x")
+            self.assertEqual(s.wait_program_end(30), 0, "the program did not end cleanly after テッサロの終了")
+
+            # The next start without a layout: ファイル > 最新のファイル lists it (the file menu's
+            # first entry, "1" and the path's end) and opens it.
+            s.start_program()
+            menu = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(menu.at(*screens.START_MENU_NEW))
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            wait_title(s, main_window, "無題 - テッサロ")
+            screens.open_menu(s, lambda: (s.focus(main_window), s.key("alt+f")), "the key alt+f")
+            s.shot("file-menu")
+            s.key("1")
+            wait_title(s, main_window, "from-the-command-line.q3d - テッサロ")
+            self.assertTrue(s.program_running(), "the program ended after opening the recent file")
 
 
 if __name__ == "__main__":

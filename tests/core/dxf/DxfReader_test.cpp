@@ -100,6 +100,54 @@ TEST(DxfReader, BrokenLinesEndTheReadingWithTheirLineNumber)
     }
 }
 
+// A record cut by a bad code line or by a code without its value is dropped, whether the file is
+// read whole or handed on entity by entity: no object made of its defaults (a line at the origin)
+// follows the ones read before it.
+TEST(DxfReader, ARecordCutByAFaultIsDroppedAndWhatCameBeforeStays)
+{
+    const QByteArray before = Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"8", "W"}, {"10", "1"},
+                                   {"20", "2"}, {"11", "3"}, {"21", "4"}});
+    const std::pair<QByteArray, const char*> cases[] = {
+        {before + Dxf({{"0", "LINE"}, {"8", "X"}, {"1O", "5"}, {"0", "ENDSEC"}, {"0", "EOF"}}), "の 21 行目"},
+        {before + Dxf({{"0", "LINE"}, {"8", "X"}}) + "10\r\n", "の 21 行目"},
+        {before + Dxf({{"0", "LINE"}, {"8", "X"}}) + " 10", "の 21 行目"},
+        {before + Dxf({{"0", "POLYLINE"}, {"0", "VERTEX"}, {"10", "1"}, {"0", "VERTEX"}}) + "20\n", "の 25 行目"},
+    };
+    QTemporaryDir folder;
+    for (const auto& [bytes, where] : cases) {
+        CDxfFile whole;
+        EXPECT_FALSE(whole.ReadDxf(bytes)) << bytes.constData();
+        EXPECT_TRUE(whole.StoppedEarly());
+        EXPECT_TRUE(whole.GetError().contains(QString::fromUtf8(where))) << whole.GetError().toStdString();
+        QFile out(folder.filePath(QStringLiteral("cut.dxf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        std::vector<std::unique_ptr<CDxfPrimitive>> taken;
+        CDxfFile streamed;
+        EXPECT_FALSE(streamed.ReadDxfFile(out.fileName(), [&taken](std::unique_ptr<CDxfPrimitive> entity) {
+            taken.push_back(std::move(entity));
+            return true;
+        }));
+        using EntityList = std::vector<std::unique_ptr<CDxfPrimitive>>;
+        for (const EntityList* entities : {static_cast<const EntityList*>(&whole.GetEntities()), &std::as_const(taken)}) {
+            ASSERT_EQ(entities->size(), bytes.contains("POLYLINE") ? 2u : 1u) << bytes.constData();
+            const auto* line = dynamic_cast<const CDxfLine*>(entities->front().get());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->m_end, (DxfVector{3, 4, 0, 1}));
+            EXPECT_EQ(line->GetLayer(), QStringLiteral("W"));
+            if (entities->size() > 1) // the polyline keeps the vertex read whole
+                EXPECT_EQ(dynamic_cast<const CDxfPolyline&>(*entities->back()).m_vertices.size(), 1u);
+        }
+    }
+    // A last line of blanks or an end-of-file mark, and anything after EOF, are no fault.
+    for (const QByteArray& tail : {QByteArray("  \r\n"), QByteArray("\x1A"), Dxf({{"0", "EOF"}}) + "junk"}) {
+        CDxfFile file;
+        EXPECT_TRUE(file.ReadDxf(before + Dxf({{"0", "ENDSEC"}}) + tail)) << file.GetError().toStdString();
+        EXPECT_EQ(file.GetEntities().size(), 1u);
+    }
+}
+
 TEST(DxfReader, EncodingsFollowTheVersionAndTheCodePage)
 {
     const QString japanese = QStringLiteral("会議室");

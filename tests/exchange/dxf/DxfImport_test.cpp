@@ -144,7 +144,8 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
 }
 
 // A fault in the text stops the reading there: what came before it comes in, in one undo step, and
-// the message names the line; the drawing's later definitions do not change that.
+// the message names the line; the drawing's later definitions do not change that. The record the
+// fault cuts is no object: nothing made of its defaults follows what came before.
 TEST_F(DxfImportTest, AFaultKeepsWhatCameBeforeItAndNamesItsLine)
 {
     const QByteArray head = Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}});
@@ -162,9 +163,9 @@ TEST_F(DxfImportTest, AFaultKeepsWhatCameBeforeItAndNamesItsLine)
         int objects;
         const char* line;
     } cases[] = {
-        {head + lines(3) + "abc\r\nLINE\r\n" + lines(2), 3, "23 行目"},          // a code line without digits
+        {head + lines(3) + "abc\r\nLINE\r\n" + lines(2), 2, "23 行目"},          // a code line without digits
         // A value line missing: the groups pair wrongly until a text stands where a code should.
-        {head + lines(1) + "0\r\nLINE\r\n10\r\n11\r\n5\r\n" + lines(2), 2, "17 行目"},
+        {head + lines(1) + "0\r\nLINE\r\n10\r\n11\r\n5\r\n" + lines(2), 1, "17 行目"},
         {head + lines(3) + Dxf({{"0", "LINE"}, {"10", "1e999"}}) + lines(1), 3, "26 行目"}, // a number out of range
         // Layers defined after the entities: the file is read whole, and stops at the same fault.
         {head + lines(3) + late + head + Dxf({{"0", "LINE"}, {"10", "1e999"}}), 3, "42 行目"},

@@ -52,11 +52,18 @@ TEST(ReplacingFile, AnUncommittedWriteLeavesTheTargetAsItWas)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// The reason is told in the user's language, never in the system's English.
 TEST(ReplacingFile, AFolderThatCannotBeWrittenIsReportedWithAReason)
 {
-    QString error;
-    EXPECT_FALSE(WriteFileReplacing(QStringLiteral("/nonexistent-folder/x/table.csv"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/nonexistent-folder/x/table.csv"), QStringLiteral("フォルダまたはファイルが見つかりません")},
+        {QStringLiteral("/dev/full"), QStringLiteral("ディスクの空き容量が足りません")}, // the flush fails
+    };
+    for (const auto& [target, reason] : cases) {
+        QString error;
+        EXPECT_FALSE(WriteFileReplacing(target, "x", &error)) << target.toStdString();
+        EXPECT_EQ(error, reason) << target.toStdString();
+    }
 }
 
 namespace {
