@@ -1,6 +1,7 @@
 #include "Wizerd/Carvelle/MaterialTable.h"
 
 #include "platform/m3d/M3dBytes.h"
+#include "platform/material/MaterialTableWriter.h"
 
 #include <QFile>
 
@@ -138,21 +139,6 @@ QByteArray WriteMaterialTable(const MaterialTable &table)
         values.f32(table.reflection->strength);
         values.f32(table.reflection->size);
     }
-    auto descriptor = [](ByteWriter &w, quint32 category, quint32 type, quint32 offset, const QString &name) {
-        w.u32(category);
-        w.u32(type);
-        w.u32(0);
-        w.u32(offset);
-        w.u32(0);
-        w.u32(0);
-        w.zeros(8);
-        QByteArray text(64, '\0');
-        for (qsizetype i = 0; i < name.size() && i < 31; ++i) {
-            text[2 * i] = char(name[i].unicode() & 0xFF);
-            text[2 * i + 1] = char(name[i].unicode() >> 8);
-        }
-        w.bytes(text);
-    };
     ByteWriter w;
     w.bytes(QByteArray("M\0T\0B\0", 6));
     w.zeros(6);
@@ -161,10 +147,11 @@ QByteArray WriteMaterialTable(const MaterialTable &table)
     w.u32(table.reflection ? 3 : 2);
     w.u32(quint32(values.size()));
     w.zeros(kTrailerHeader - w.size());
-    descriptor(w, kCategoryText, 1, 0, QStringLiteral(u"名称"));
-    descriptor(w, kCategoryBlock, kTypeBlock, 0, kAttachName);
+    w.bytes(platform::material::WriteMaterialDescriptor(kCategoryText, 1, 0, QStringLiteral(u"名称")));
+    w.bytes(platform::material::WriteMaterialDescriptor(kCategoryBlock, kTypeBlock, 0, kAttachName));
     if (table.reflection)
-        descriptor(w, kCategoryBlock, kTypeBlock, quint32(reflectionAt), kReflectionName);
+        w.bytes(platform::material::WriteMaterialDescriptor(kCategoryBlock, kTypeBlock, quint32(reflectionAt),
+                                                            kReflectionName));
     w.bytes(values.data());
     return w.data();
 }

@@ -10,10 +10,13 @@ namespace {
 using platform::m3d::ByteWriter;
 
 constexpr quint32 kTrailerHeaderSize = 40;
-constexpr qsizetype kNameBytes = 64;
+constexpr qsizetype kDescriptorSize = 96;
 
-void writeDescriptor(ByteWriter& w, quint32 category, quint32 type, quint32 offset, const QString& name)
+} // namespace
+
+QByteArray WriteMaterialDescriptor(quint32 category, quint32 type, quint32 offset, const QString& name)
 {
+    ByteWriter w;
     w.u32(category);
     w.u32(type);
     w.u32(0);
@@ -21,14 +24,11 @@ void writeDescriptor(ByteWriter& w, quint32 category, quint32 type, quint32 offs
     w.u32(0);
     w.u32(0);
     w.zeros(8);
-    ByteWriter text;
-    for (qsizetype i = 0; i < name.size() && text.size() + 2 < kNameBytes; ++i)
-        text.u16(name[i].unicode());
-    text.zeros(kNameBytes - text.size());
-    w.bytes(text.data());
+    for (qsizetype i = 0; i < name.size() && w.size() + 2 < kDescriptorSize; ++i)
+        w.u16(name[i].unicode());
+    w.zeros(kDescriptorSize - w.size());
+    return w.data();
 }
-
-} // namespace
 
 QByteArray WriteMaterialTable(const QByteArray& picture, const MaterialTableHeader& header,
                               const std::vector<MaterialTableItem>& items)
@@ -40,9 +40,9 @@ QByteArray WriteMaterialTable(const QByteArray& picture, const MaterialTableHead
     const auto record = header.ToRecord();
     values.bytes(QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())));
     ByteWriter table;
-    writeDescriptor(table, 2, platform::image::kTrailerBlock, 0, QStringLiteral(u"貼付方法"));
+    table.bytes(WriteMaterialDescriptor(2, platform::image::kTrailerBlock, 0, QStringLiteral(u"貼付方法")));
     for (const MaterialTableItem& item : items) {
-        writeDescriptor(table, 2, platform::image::kTrailerBlock, quint32(values.size()), item.name);
+        table.bytes(WriteMaterialDescriptor(2, platform::image::kTrailerBlock, quint32(values.size()), item.name));
         values.u32(0);
         values.u32(quint32(item.data.size()));
         values.bytes(item.data);

@@ -18,6 +18,11 @@ struct MaterialTableItem
     QByteArray data;  // its data record
 };
 
+// One 96-byte descriptor of the attribute trailer: category, type, the offset of its value in the
+// value area, and the name in UTF-16 (the first 31 units, zero-filled). Carvelle writes its
+// material tables with it too.
+QByteArray WriteMaterialDescriptor(quint32 category, quint32 type, quint32 offset, const QString& name);
+
 // Empty when `picture` is not a BMP file of exactly its declared size.
 QByteArray WriteMaterialTable(const QByteArray& picture, const MaterialTableHeader& header,
                               const std::vector<MaterialTableItem>& items);

@@ -3,6 +3,7 @@
 #include "SampleTable.h"
 
 #include "platform/material/MaterialTable.h"
+#include "platform/material/MaterialTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace platform::material;
 
@@ -109,6 +112,23 @@ TEST(MaterialTable, AWrittenTableReadsBackItsHeaderAndItemsAndStaysAPicture)
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(table.ItemCount(), 0);
     EXPECT_FALSE(table.ReadHeader());
+}
+
+// The descriptor layout the table writers share (Carvelle's files too): names keep their first
+// 31 UTF-16 units and always end in a zero unit.
+TEST(MaterialTable, ADescriptorHoldsItsFieldsAndAtMost31UnitsOfItsName)
+{
+    const QString shelves(40, QChar(u'棚'));
+    for (const QString& name : {QString(), QStringLiteral(u"反射方法"), shelves.left(31), shelves}) {
+        const QByteArray descriptor = WriteMaterialDescriptor(2, 4, 0x1234, name);
+        ASSERT_EQ(descriptor.size(), 96) << name.size();
+        QByteArray expected(96, '\0');
+        for (const auto& [at, value] : {std::pair{0, 2u}, {4, 4u}, {12, 0x1234u}})
+            qToLittleEndian<quint32>(value, expected.data() + at);
+        for (qsizetype i = 0; i < std::min<qsizetype>(name.size(), 31); ++i)
+            qToLittleEndian<quint16>(name[i].unicode(), expected.data() + 32 + 2 * i);
+        EXPECT_EQ(descriptor, expected) << name.size();
+    }
 }
 
 TEST(MaterialTable, DamagedTablesDoNotOpenOrGiveOnlyWhatLiesInsideTheFile)
