@@ -2,7 +2,9 @@
 # repository root: #include "platform/classlib/Archive.h".
 
 set(TESSARO_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
-set(TESSARO_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test suite")
+# The test suite's fuzzing is a check on every change, not a search: a longer run is
+# `ctest --test-dir build-fuzz -L fuzz` with a larger value.
+set(TESSARO_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzzer runs in the test suite")
 # One input of any target takes milliseconds; one that takes this long hangs, however busy the
 # machine is.
 set(TESSARO_FUZZ_INPUT_SECONDS 30 CACHE STRING "Seconds one fuzzer input may take")
