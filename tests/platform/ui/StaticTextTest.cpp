@@ -72,7 +72,7 @@ protected:
     {
         resources.dialogs[kLabelDialog] = labelDialogTemplate();
         ASSERT_TRUE(dlg.Create());
-        dlg.SetDlgItemText(kFirstLabel, QStringLiteral(u"品番(&A):"));
+        dlg.SetDlgItemText(kFirstLabel, QStringLiteral(u"R&&D(&A):"));
         dlg.SetDlgItemText(kSecondLabel, QStringLiteral(u"図面名(&B):"));
         dlg.SetDlgItemText(kNoPrefixLabel, QStringLiteral(u"R&D(&C):"));
         dlg.SetDlgItemText(kLastLabel, QStringLiteral(u"A&&B(&Z)"));
@@ -112,7 +112,7 @@ TEST_F(StaticTextTest, AltLetterMovesTheFocusToTheControlAfterTheStatic)
     } cases[] = {
         {Qt::Key_B, kSecondEdit},    // text set later
         {Qt::Key_W, kTemplateEdit},  // text of the template
-        {Qt::Key_A, kFirstEdit},
+        {Qt::Key_A, kFirstEdit},     // after "&&", which is no key
         {Qt::Key_C, kFirstEdit},     // the static without prefixes offers no key: the focus stays
     };
     for (const auto& c : cases) {
