@@ -1,5 +1,7 @@
 #include "platform/ui/ControlText.h"
 
+#include "platform/ui/StaticText.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,7 +50,7 @@ void setControlText(QWidget* control, const QString& text)
     } else if (auto* b = qobject_cast<QAbstractButton*>(control))
         b->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(control))
-        l->setText(text);
+        setStaticText(l, text);
     else if (auto* g = qobject_cast<QGroupBox*>(control))
         g->setTitle(text);
     else if (control)

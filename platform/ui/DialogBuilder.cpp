@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/SpinButton.h"
+#include "platform/ui/StaticText.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -18,7 +19,6 @@ namespace {
 using resource::ControlKind;
 namespace st = resource::style;
 
-constexpr unsigned SS_NOPREFIX = 0x80;
 // Template values are bounded so that a broken template cannot ask for absurd windows.
 constexpr int kMaxDialogUnits = 8192;
 
@@ -58,24 +58,19 @@ void groupRadios(const DialogLayout& layout, QWidget* host)
     }
 }
 
-// A label's mnemonic moves the focus to the next control that can take it, as in the templates.
+// A static's access key moves the focus to the next control that can take it, whether its text
+// comes from the template or is set later.
 void attachLabelBuddies(const DialogLayout& layout)
 {
     for (size_t i = 0; i < layout.controls.size(); ++i) {
-        const BuiltControl& c = layout.controls[i];
-        auto* label = qobject_cast<QLabel*>(c.widget);
-        if (!label || !isLabel(c.kind) || (c.style & SS_NOPREFIX) || !label->text().contains(QLatin1Char('&')))
+        auto* label = qobject_cast<QLabel*>(layout.controls[i].widget);
+        if (!label || !isLabel(layout.controls[i].kind))
             continue;
         QWidget* buddy = nullptr;
         for (size_t j = i + 1; j < layout.controls.size() && !buddy; ++j)
             if (takesFocus(layout.controls[j]))
                 buddy = layout.controls[j].widget;
-        if (buddy) {
-            label->setTextFormat(Qt::AutoText);
-            label->setBuddy(buddy);
-        } else {
-            label->setText(stripMnemonic(label->text()));
-        }
+        attachStaticBuddy(label, buddy);
     }
 }
 
