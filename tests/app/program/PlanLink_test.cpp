@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +72,10 @@ protected:
         m_previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest&) {
             return FileDialogAnswer{true, m_dir.filePath("plan.q3d"), false};
         });
+        StartProgram();
+    }
+    void StartProgram()
+    {
         CCorbelApp::Options options;
         options.programFolder = QStringLiteral(TESSARO_BIN_DIR);
         options.systemTemp = m_dir.filePath("temp");
@@ -380,8 +385,12 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
 
 TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWereSelected)
 {
-    // A pattern of a desk and a chair-sized desk in the island folder, for the length of the test.
-    const QString folder = program->App().Folders().island;
+    // A pattern of a desk and a chair-sized desk in the island folder of a catalogue of the test's
+    // own, there when the program starts: the palette lists its folder when it fills, not as files
+    // come and go behind the program's back.
+    program.reset();
+    const QString data = m_dir.filePath("data");
+    const QString folder = QDir(data).filePath(QStringLiteral("Layout"));
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("PlanLinkTest.QFL"));
     {
@@ -399,11 +408,9 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
         QImage(30, 20, QImage::Format_RGB32).save(picture, "BMP");
         ASSERT_EQ(pattern.SaveFile(path, picture), 0);
     }
-    struct Remove
-    {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{path};
+    platform::registry::createUserSection(u"Directories")->setString(u"CommonDataDir", data);
+    StartProgram();
+    ASSERT_EQ(program->App().Folders().island, folder);
 
     frame().ChangeLayer(skLayoutPalette::kIslandPatternLayer, true);
     // The parts just registered as the pattern are still selected, which enables Tab's own command.
@@ -427,9 +434,14 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
     ASSERT_EQ(QApplication::focusWidget(), view());
     // The placing cleared the selection, and the cached state the commands' rules read knows it.
     EXPECT_EQ(doc().GetSelectionState().count, 0);
+    // The pointer moves over the plan. The offscreen platform passes QTest's pointer moves to no
+    // widget here, so the view gets the moves as the window system would hand them over.
     const QPoint middle = view()->rect().center();
-    QTest::mouseMove(view(), middle - QPoint(20, 20));
-    QTest::mouseMove(view(), middle);
+    for (const QPoint& to : {middle - QPoint(20, 20), middle}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view(), &move);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(mode->GetState(), skLayoutMode::Following, kWindowWaitMs);
     // As the window system delivers it: the frame's key table sees it first.
     QTest::keyClick(frame().windowHandle(), Qt::Key_Tab);
