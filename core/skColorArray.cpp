@@ -148,13 +148,24 @@ int skColorArray::EnsureDefaultColors(skDataList& list)
             continue;
         auto* color = new skColor;
         color->SetToDefault(i);
+        // Only an entry that moves up takes its users along: a table stored
+        // without entries there leaves the defaults its members name in place.
+        const bool displaces = i < GetSize();
         m_colors.InsertAt(std::min<qsizetype>(i, GetSize()), color);
-        forEachHeldIndex(list, false, [i](std::int32_t& index) {
-            if (index >= i)
-                ++index;
-        });
+        if (displaces)
+            forEachHeldIndex(list, false, [i](std::int32_t& index) {
+                if (index >= i)
+                    ++index;
+            });
         ++inserted;
     }
+    // An index past the table is drawn with entry 0; it takes entry 0, so that
+    // an entry added later never becomes the colour of members it was not given to.
+    const std::int32_t size = std::int32_t(GetSize());
+    forEachHeldIndex(list, false, [size](std::int32_t& index) {
+        if (index >= size)
+            index = 0;
+    });
     return inserted;
 }
 

@@ -52,7 +52,8 @@ public:
     // The four default colours, and the set flag.
     void SetDefaultColors();
     // Inserts the defaults that entries 0 to 3 lack, raising the indexes the
-    // list's members hold; returns the number inserted.
+    // list's members hold when an entry moves up, and sets indexes that name no
+    // entry to 0; returns the number inserted.
     int EnsureDefaultColors(skDataList& list);
     void ConvertOldTextureNames(int version);
     // Removes entries that no live member of the open document uses and that lie

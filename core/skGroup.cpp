@@ -129,6 +129,10 @@ void skGroup::CalcBounds(skRect& out, const skMatrix2D* matrix)
     for (skPrimitive* member : GetMembers()) {
         skRect r;
         member->CalcBounds(r, matrix);
+        // A member without extent (a part whose master is missing) answers an inverted box;
+        // joined, it would stretch the group's grip over the whole plan.
+        if (r.x1 > r.x2 || r.y1 > r.y2)
+            continue;
         skPrimitiveList::JoinRect(out, r, count);
     }
     // A group without members has empty bounds, not an inverted rectangle.

@@ -68,6 +68,21 @@ void remapRead(skPrimitive& object, const std::vector<std::int32_t>& parts, cons
         *index = *index >= 0 && std::size_t(*index) < colors.size() ? colors[std::size_t(*index)] : 0;
 }
 
+// Links the object to the receiving document's master its renumbered index names.
+void linkMaster(skPrimitive& object, CCorbelDoc& document)
+{
+    if (auto* part = CachedCast<skPart>(&object))
+        part->m_pMaster = document.GetPartMasterAt(part->m_masterIndex);
+    if (auto* layout = CachedCast<skLayout>(&object))
+        layout->m_pMaster = document.GetLayoutMaster(layout->m_masterIndex);
+    if (auto* door = CachedCast<skDoor>(&object)) {
+        const skDoorMasterArray& masters = document.GetDoorMasters();
+        door->m_master = door->m_masterIndex >= 0 && door->m_masterIndex < masters.GetSize()
+                             ? masters.GetAt(door->m_masterIndex)
+                             : nullptr;
+    }
+}
+
 // Puts pasted objects into the list in their order, except that rooms go in
 // after everything else, at their own place: a room builds its walls and
 // ceiling as it joins the list, and must find the pasted ones there first.
@@ -108,6 +123,14 @@ public:
         for (skPrimitive* object : pasted)
             if (m_list.IsLive(object))
                 object->AfterLoad(m_list); // a ceiling that is a stale copy removes itself here
+        // A group measured itself before the rooms among its members joined the list.
+        for (skPrimitive* object : pasted) {
+            if (!isGroup(object) || !m_list.IsLive(object))
+                continue;
+            skRect rect;
+            object->CalcBounds(rect, nullptr);
+            object->SetBounds(rect);
+        }
     }
 
 private:
@@ -232,13 +255,18 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
     }
     PastedLinks::Renumber(pasted, document.GetIDCreator());
     PastedLinks::RenumberWires(pasted);
+    // Every pasted object takes its entries and masters before any of them measures itself: a
+    // part without its master has no extent, and a group measures its members.
+    for (skPrimitive* object : pasted) {
+        remapRead(*object, partMap, colorMap, doorMap, layoutMap);
+        linkMaster(*object, document);
+    }
     Placement placement(list);
     int added = 0;
     for (Object& read : objects) {
         skPrimitive& object = *read.object;
         if (skPrimitiveList::IsA(&object, "sk2DLight"))
             continue;
-        remapRead(object, partMap, colorMap, doorMap, layoutMap);
         if (kind == SelectionTransfer::KindUnlockA || kind == SelectionTransfer::KindUnlockB)
             object.m_locked = object.m_positionLocked = 0;
         if (isGroup(&object)) {
@@ -246,7 +274,6 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
             object.m_group = group;
             static_cast<skGroup&>(object).m_list = &list;
             for (auto& member : read.members) {
-                remapRead(*member, partMap, colorMap, doorMap, layoutMap);
                 member->m_group = group;
                 placement.Place(*member.release(), offset, false);
             }
@@ -261,18 +288,6 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
         object.Select();
         placement.Place(*read.object.release(), offset, true);
         ++added;
-    }
-    // The masters, whose indexes were checked and renumbered above.
-    const skDoorMasterArray& doorMasters = document.GetDoorMasters();
-    for (skPrimitive* object : pasted) {
-        if (auto* part = CachedCast<skPart>(object))
-            part->m_pMaster = document.GetPartMasterAt(part->m_masterIndex);
-        if (auto* layout = CachedCast<skLayout>(object))
-            layout->m_pMaster = document.GetLayoutMaster(layout->m_masterIndex);
-        if (auto* door = CachedCast<skDoor>(object))
-            door->m_master = door->m_masterIndex >= 0 && door->m_masterIndex < doorMasters.GetSize()
-                                 ? doorMasters.GetAt(door->m_masterIndex)
-                                 : nullptr;
     }
     placement.Finish(pasted);
     return added;

@@ -23,6 +23,9 @@ void Fill(skPillarDialogValues& values, const skPillar& pillar)
     values.m_heightMethod = attr.values.heightMethod;
     values.m_bottom = attr.values.bottom;
     values.m_top = attr.values.top;
+    double height = 0.0;
+    pillar.GetVerticalRange(values.m_standing.bottom, height);
+    values.m_standing.top = values.m_standing.bottom + height;
     values.m_bands = pillar.m_bands;
 }
 

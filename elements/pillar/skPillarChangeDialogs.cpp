@@ -57,7 +57,14 @@ bool skSinglePillarChangeDialog::OnInitDialog()
         UpdateControls();
         UpdatePreview();
     };
-    MapNotify(IDC_HEIGHT_METHOD, platform::ui::Notify::SelChange, refresh);
+    MapNotify(IDC_HEIGHT_METHOD, platform::ui::Notify::SelChange, [this] {
+        const int before = m_heightMethod;
+        if (!UpdateData(true))
+            return;
+        if (m_standing.TakeOnSwitchToManual(before, m_heightMethod, m_bottom, m_top))
+            UpdateData(false);
+        UpdateControls();
+    });
     MapNotify(IDC_HATCH_STYLE, platform::ui::Notify::SelChange, refresh);
     MapNotify(IDC_LINE_COLOR, platform::ui::Notify::ColorChosen, refresh);
     MapNotify(IDC_FACE_COLOR, platform::ui::Notify::ColorChosen, [this] {

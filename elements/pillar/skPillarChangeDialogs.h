@@ -11,6 +11,7 @@
 #include "elements/shell/PenFillPickers.h"
 #include "elements/pillar/skPillar.h"
 #include "elements/shell/RectSizeFields.h"
+#include "elements/shell/StandingHeights.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     int m_heightMethod = 0; // 0 automatic, 1 manual
     double m_bottom = 0.0;
     double m_top = 0.0;
+    // Where the pillar stands; a switch to the manual method starts from it.
+    StandingHeights m_standing;
     skPillar::Bands m_bands{};
 
 protected:

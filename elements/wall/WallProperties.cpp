@@ -20,6 +20,7 @@ bool EditOne(const PropertyEditContext& context, const skWall& wall, skWallAttr&
     skSingleWallChangeDialog dialog(context.parent);
     dialog.m_previewWall = &wall;
     dialog.SetAttr(attr);
+    wall.GetVerticalRange(dialog.m_standing.bottom, dialog.m_standing.top);
     dialog.m_locked = wall.IsLocked() ? 1 : 0;
     dialog.m_showLock = context.canLockObjects;
     if (dialog.DoModal() != platform::ui::IDOK)

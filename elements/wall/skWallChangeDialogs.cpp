@@ -28,8 +28,12 @@ bool skSingleWallChangeDialog::OnInitDialog()
     InstallControls(*this, {});
     // A reaction that cannot read the controls leaves what the user typed for the message.
     MapNotify(IDC_HEIGHT_METHOD, Notify::SelChange, [this] {
-        if (UpdateData(true))
-            EnableManualHeights();
+        const int before = m_heightMethod;
+        if (!UpdateData(true))
+            return;
+        if (m_standing.TakeOnSwitchToManual(before, m_heightMethod, m_bottom, m_top))
+            UpdateData(false);
+        EnableManualHeights();
     });
     MapNotify(IDC_SWAP_SIDES, Notify::Clicked, [this] {
         if (UpdateData(true) && m_preview)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/StandingHeights.h"
 #include "elements/wall/skWallAttr.h"
 
 #include <array>
@@ -52,6 +53,8 @@ public:
     int m_heightMethod = 0; // 0 automatic, 1 manual
     double m_bottom = 0.0;
     double m_top = 0.0;
+    // Where the wall stands; a switch to the manual method starts from it.
+    StandingHeights m_standing;
     double m_thickness = 0.0;
     skWallBands m_bands{};
     // The wall the preview shows (not owned); none leaves the preview empty.

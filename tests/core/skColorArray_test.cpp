@@ -203,23 +203,33 @@ TEST_F(ColorArrayTest, MissingDefaultIsInsertedAndHeldIndexesMoveUp)
     for (int n : {0, 1, 3})
         table.m_colors.Add(defaultEntry(n));
     table.m_colors.Add(entry(0x0000FF, QStringLiteral("red")));
-    Holder* wall = addLive({2, 1, 4, 0});
+    Holder* wall = addLive({2, 1, 3, 0});
     Holder* dead = addDeleted({3});
 
     EXPECT_EQ(table.EnsureDefaultColors(list), 1);
     ASSERT_EQ(table.GetSize(), 5);
     EXPECT_EQ(table.GetAt(2)->GetName(), QStringLiteral(u"既定2"));
     EXPECT_TRUE(table.GetAt(3)->MatchesDefault(3));
-    EXPECT_EQ(wall->indexes, (std::vector<std::int32_t>{3, 1, 5, 0}));
+    EXPECT_EQ(wall->indexes, (std::vector<std::int32_t>{3, 1, 4, 0})); // red moved up with its user
+    EXPECT_EQ(table.GetAt(4)->GetName(), QStringLiteral("red"));
     EXPECT_EQ(dead->indexes, std::vector<std::int32_t>{4}); // dead members move too
 
     EXPECT_EQ(table.EnsureDefaultColors(list), 0);
 
-    // An empty table gets all four (the missing samples of 1 and 3 are reported).
+    // An empty table (a layout stored without one) gets all four where its members
+    // name them; an index past the table takes entry 0, as it is drawn, so that an
+    // entry added later colours only the member it is given to.
+    // (The missing samples of 1 and 3 are reported.)
     skColorArray empty;
+    wall->indexes = {3, 1, 5, 0, -1};
+    dead->indexes = {7};
     EXPECT_EQ(empty.EnsureDefaultColors(list), 4);
     EXPECT_EQ(empty.GetSize(), 4);
-    EXPECT_EQ(wall->indexes, (std::vector<std::int32_t>{7, 5, 9, 4}));
+    EXPECT_EQ(wall->indexes, (std::vector<std::int32_t>{3, 1, 0, 0, -1}));
+    EXPECT_EQ(dead->indexes, std::vector<std::int32_t>{0});
+    const std::unique_ptr<skColor> red(entry(0x0000FF, QStringLiteral("red")));
+    EXPECT_EQ(empty.AddColorMaterial(red->m_material, red->GetName(), QString(), false), 4);
+    EXPECT_EQ(wall->indexes, (std::vector<std::int32_t>{3, 1, 0, 0, -1}));
 }
 
 TEST_F(ColorArrayTest, PurgeKeepsDocumentDefaultsAndWhatLiveMembersUse)

@@ -6,6 +6,8 @@
 #include "core/skGroup.h"
 #include "platform/classlib/MemFile.h"
 
+#include <cfloat>
+
 using platform::gdi::Op;
 using platform::gdi::RGB;
 using platform::storage::MemoryBlock;
@@ -71,6 +73,11 @@ TEST_F(GroupTest, BoundsUniteTheMembersAndTheDrawnAreaAddsParts)
     group->GetDrawRect(drawn);
     EXPECT_EQ(edges(group->m_bounds), (Edges{0, 0, 40, 10}));
     EXPECT_EQ(edges(drawn), (Edges{0, 0, 41, 10}));
+
+    // A member without extent (answering an inverted box) adds nothing.
+    Join(Add(4, {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX}));
+    Refresh();
+    EXPECT_EQ(edges(group->m_bounds), (Edges{0, 0, 40, 10}));
 
     // Without members the bounds are empty; without a list they are left alone.
     list.NextStep();

@@ -5,10 +5,13 @@
 #include "core/skData.h"
 #include "core/skGroup.h"
 #include "elements/door/skDoorMasterArray.h"
+#include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/wall/skWall.h"
 #include "document/SelectionTransfer.h"
+#include "parts/master/skPartMaster.h"
+#include "parts/part/skPart.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
 #include "platform/storage/MemoryBlock.h"
@@ -107,6 +110,50 @@ TEST_F(SelectionTransferTest, TheSelectionWithItsGroupsAndMastersArrivesMovedInO
     EXPECT_EQ(pastedDoor->m_index, 0);
     ASSERT_EQ(target.GetDoorMasters().GetSize(), 1);
     EXPECT_EQ(target.GetDoorMasters().GetAt(0)->SizeDefault, 900.0);
+}
+
+// A group of parts measures itself with its members' symbols in both forms: measured before the
+// parts know their master, it would span an inverted box whose grip covers the whole plan.
+TEST_F(SelectionTransferTest, APastedGroupOfPartsSpansItsPartsSymbols)
+{
+    auto* master = new skPartMaster;
+    master->AddSymbol(new skPolygon({{0, 0}, {600, 0}, {600, 500}, {0, 500}}, 1, 0, 0, 0));
+    document->AddPartMaster(master);
+    auto* group = new skGroup(&list(), 5, QStringLiteral("椅子"));
+    add(group);
+    for (double x : {0.0, 1000.0}) {
+        auto* chair = new skPart(document->GetPartMasterAt(0), 0, 5, nullptr, 0.0, 0.0);
+        chair->SetMasterIndex(0);
+        chair->MoveBy(x, 0.0);
+        chair->m_group = group->m_group;
+        add(chair);
+    }
+    group->Select();
+
+    const auto expectSpan = [](CCorbelDoc& target, const char* form) {
+        const std::vector<skPrimitive*> pasted = target.GetPrimitiveList()->GetAliveMembers();
+        ASSERT_EQ(pasted.size(), 3u) << form;
+        const skRect& first = pasted[0]->m_bounds;
+        EXPECT_DOUBLE_EQ(first.x2 - first.x1, 600.0) << form;
+        const skRect& box = pasted[2]->m_bounds;
+        EXPECT_DOUBLE_EQ(box.x1, first.x1) << form;
+        EXPECT_DOUBLE_EQ(box.y1, first.y1) << form;
+        EXPECT_DOUBLE_EQ(box.x2 - box.x1, 1600.0) << form;
+        EXPECT_DOUBLE_EQ(box.y2 - box.y1, 500.0) << form;
+    };
+    CCorbelDoc archived;
+    const skPoint at{1000.0, 2000.0};
+    ASSERT_TRUE(Paste(archived, Copy(), &at));
+    expectSpan(archived, "archive");
+
+    CCorbelDoc compound;
+    ThroughCompoundImage([&](CCompoundStorage& writer) { SelectionTransfer::SaveSelectedObjects(writer, *document); },
+                         [&](CCompoundStorage& reader) {
+                             application.document = &compound;
+                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, compound), 1);
+                         });
+    application.document = document.get();
+    expectSpan(compound, "compound");
 }
 
 TEST_F(SelectionTransferTest, DamagedDataAddsNothing)

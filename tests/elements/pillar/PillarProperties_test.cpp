@@ -66,6 +66,24 @@ TEST_F(PillarPropertiesTest, OneRectangularPillarTakesItsValuesAndSize)
     EXPECT_EQ(defaults.calls, 0);
 }
 
+// An automatic pillar switched to the manual method keeps the height it stands at.
+TEST_F(PillarPropertiesTest, AnAutomaticPillarMadeManualKeepsItsHeight)
+{
+    skPillar* original = addPillar(0);
+    original->m_heightMethod = skPillar::HeightAuto;
+    original->m_top = 0;
+    original->Select();
+    Answer<skSinglePillarRectChangeDialog>([](skSinglePillarRectChangeDialog& d) {
+        Choose(d, skPillarDialogValues::IDC_HEIGHT_METHOD, 1);
+        EXPECT_EQ(d.GetDlgItemText(skPillarDialogValues::IDC_TOP), "2600");
+    });
+    ASSERT_TRUE(edit());
+    const auto pillars = live<skPillar>();
+    ASSERT_EQ(pillars.size(), 1u);
+    EXPECT_EQ(pillars[0]->m_heightMethod, skPillar::HeightManual);
+    EXPECT_EQ(pillars[0]->m_top, 2600.0);
+}
+
 TEST_F(PillarPropertiesTest, SeveralPillarsTakeOnlyTheTickedGroups)
 {
     addPillar(0)->Select();

@@ -88,6 +88,42 @@ TEST_F(WallPropertiesTest, OneWallTakesTheDialogsValuesInOneUndoStep)
     EXPECT_EQ(original->m_thickLeft, 30.0);
 }
 
+// An automatic wall switched to the manual method keeps the height it stands at (the ceiling
+// height) instead of the top it had stored; switching back and forth starts from it again.
+TEST_F(WallPropertiesTest, AnAutomaticWallMadeManualKeepsItsHeight)
+{
+    skWall* original = addWall({{0, 0}, {4000, 0}});
+    original->m_heightMethod = skWall::HeightAuto;
+    original->m_top = 0;
+    original->Select();
+
+    Answer<Single>([](Single& d) {
+        Choose(d, Single::IDC_HEIGHT_METHOD, 1);
+        EXPECT_EQ(d.GetDlgItemText(Single::IDC_BOTTOM), "0");
+        EXPECT_EQ(d.GetDlgItemText(Single::IDC_TOP), "2600");
+        Type(d, Single::IDC_TOP, "1200");
+        Choose(d, Single::IDC_HEIGHT_METHOD, 1);
+        EXPECT_EQ(d.GetDlgItemText(Single::IDC_TOP), "1200") << "a second choice of manual keeps what was typed";
+        Choose(d, Single::IDC_HEIGHT_METHOD, 0);
+        Choose(d, Single::IDC_HEIGHT_METHOD, 1);
+        EXPECT_EQ(d.GetDlgItemText(Single::IDC_TOP), "2600");
+    });
+    ASSERT_TRUE(edit());
+    const auto walls = liveOf<skWall>();
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0]->m_heightMethod, skWall::HeightManual);
+    EXPECT_EQ(walls[0]->m_bottom, 0.0);
+    EXPECT_EQ(walls[0]->m_top, 2600.0);
+
+    // Kept automatic, the stored heights stay as they were.
+    walls[0]->m_heightMethod = skWall::HeightAuto;
+    walls[0]->m_top = 0;
+    walls[0]->Select();
+    Answer<Single>([](Single&) {});
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(liveOf<skWall>()[0]->m_top, 0.0);
+}
+
 TEST_F(WallPropertiesTest, CancelAndRefusedValuesChangeNothing)
 {
     skWall* original = addWall({{0, 0}, {4000, 0}});
