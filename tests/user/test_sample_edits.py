@@ -73,7 +73,7 @@ class SampleEdits(UserCase):
             s.key("Escape")
             pillar = at(PILLAR)
             s.wait_picture("the pillar to be drawn", "pillar-placed",
-                           lambda p: p.changed(before, screens.around(pillar, 30))[0] > 0.2, 20)
+                           lambda p: p.changed(before, screens.around(pillar, 8))[0] > 0.5, 20)
             self.assertFalse(self.pillar_swatch_red(s, main_window, pillar), "a new pillar is red")
 
             dialog = self.open_dialog(s, main_window, pillar, "the pillar's dialog", lambda w: w.name == PILLAR_DIALOG)
@@ -160,7 +160,7 @@ def manual_wall_heights(path):
         body = data[match.end():match.end() + 32]
         if len(body) == 32:
             bottom, top, left, right = struct.unpack("<4d", body)
-            if 0 < left <= 1000 and 0 < right <= 1000 and 0 <= bottom < top <= 10000:
+            if 1 <= left <= 1000 and 1 <= right <= 1000 and 0 <= bottom < top and 1 <= top <= 10000:
                 found.append((bottom, top))
     return found
 
