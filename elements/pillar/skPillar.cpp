@@ -116,6 +116,12 @@ void skPillar::ApplyAttrChange(const AttrChange& change)
 {
     const Attr& a = change.attr;
     change.ApplyTo(*this, a);
+    // Made manual, an automatic pillar keeps the heights it stood at unless it is given new ones.
+    if (change.setHeightMethod && m_heightMethod == HeightAuto && a.values.heightMethod != HeightAuto) {
+        double height = 0.0;
+        GetVerticalRange(m_bottom, height);
+        m_top = m_bottom + height;
+    }
     TakeIf(change.setHeightMethod, m_heightMethod, a.values.heightMethod);
     TakeIf(change.setBottom, m_bottom, a.values.bottom);
     TakeIf(change.setTop, m_top, a.values.top);

@@ -140,8 +140,12 @@ void skWall::ApplyAttrChange(const skWallAttrEx& attr)
         m_colorLeft = attr.m_colorLeft;
     if (attr.m_setColorRight)
         m_colorRight = attr.m_colorRight;
-    if (attr.IsSet(G::GroupHeight))
+    if (attr.IsSet(G::GroupHeight)) {
+        // Made manual, an automatic wall keeps the heights it stood at unless it is given new ones.
+        if (m_heightMethod == HeightAuto && attr.m_heightMethod != HeightAuto)
+            GetVerticalRange(m_bottom, m_top);
         m_heightMethod = attr.m_heightMethod;
+    }
     if (attr.m_setBottom)
         m_bottom = attr.m_bottom;
     if (attr.m_setTop)

@@ -8,6 +8,8 @@
 #include "elements/pillar/skMultiPillarChangeDialog.h"
 #include "elements/pillar/skPillarChangeDialogs.h"
 
+#include <algorithm>
+
 namespace {
 
 using shelltest::outline;
@@ -82,6 +84,25 @@ TEST_F(PillarPropertiesTest, AnAutomaticPillarMadeManualKeepsItsHeight)
     ASSERT_EQ(pillars.size(), 1u);
     EXPECT_EQ(pillars[0]->m_heightMethod, skPillar::HeightManual);
     EXPECT_EQ(pillars[0]->m_top, 2600.0);
+
+    // Several pillars made manual without a new top keep theirs too, not a stored 0.
+    pillars[0]->m_heightMethod = skPillar::HeightAuto;
+    pillars[0]->m_top = 0;
+    pillars[0]->Select();
+    addPillar(1000)->Select();
+    Answer<skMultiPillarChangeDialog>([](skMultiPillarChangeDialog& d) {
+        Choose(d, skPillarDialogValues::IDC_HEIGHT_METHOD, 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(skMultiPillarChangeDialog::IDC_CHANGE_HEIGHT_METHOD), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(skMultiPillarChangeDialog::IDC_CHANGE_TOP), 0);
+    });
+    ASSERT_TRUE(edit());
+    std::vector<double> tops;
+    for (skPillar* pillar : live<skPillar>()) {
+        EXPECT_EQ(pillar->m_heightMethod, skPillar::HeightManual);
+        tops.push_back(pillar->m_top);
+    }
+    std::sort(tops.begin(), tops.end());
+    EXPECT_EQ(tops, (std::vector<double>{2400.0, 2600.0})) << "the manual one keeps its own top";
 }
 
 TEST_F(PillarPropertiesTest, SeveralPillarsTakeOnlyTheTickedGroups)

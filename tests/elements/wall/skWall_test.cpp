@@ -113,6 +113,24 @@ TEST_F(WallStateTest, ApplyAttrChangeUsesTheFinerFlags)
         EXPECT_EQ(w->m_bands[std::size_t(b)].height, b >= 4 && b != 5 ? 50 : 0) << b;
 }
 
+// Several walls made manual without new heights keep the heights they stood at, not a stored 0.
+TEST_F(WallStateTest, AnAutomaticWallMadeManualKeepsItsHeightUnlessGivenOne)
+{
+    for (const bool giveTop : {false, true}) {
+        auto w = wall({{0, 0}, {100, 0}});
+        w->m_heightMethod = skWall::HeightAuto;
+        w->m_top = 0;
+        skWallAttrEx change;
+        change.m_heightMethod = skWall::HeightManual;
+        change.m_top = 1800;
+        change.m_setTop = giveTop ? 1 : 0;
+        w->ApplyAttrChange(change);
+        EXPECT_EQ(w->m_heightMethod, skWall::HeightManual);
+        EXPECT_EQ(w->m_bottom, 0);
+        EXPECT_EQ(w->m_top, giveTop ? 1800 : document.ceilingHeight) << giveTop;
+    }
+}
+
 TEST_F(WallStateTest, CopyFlaggedAndMarkEqualGroups)
 {
     skWallAttr source;
