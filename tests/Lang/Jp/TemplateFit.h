@@ -109,13 +109,14 @@ inline QString TextFault(const BuiltControl& c, const QString& text)
     return {};
 }
 
-// Whether a control may cover another: group boxes drawn around others and pictures under them
-// always; tab controls and empty bordered statics when they frame the other whole.
+// Whether a control may cover another: group boxes drawn around others always; tab controls,
+// pictures and empty bordered statics when they frame the other whole. A picture over part of
+// another control hides that part (a preview drawn over a field).
 inline bool MayCover(const platform::resource::DialogControl& control, const QRect& at, const QRect& other)
 {
-    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Picture)
+    if (control.kind == ControlKind::GroupBox)
         return true;
-    const bool frame = control.kind == ControlKind::Tab ||
+    const bool frame = control.kind == ControlKind::Tab || control.kind == ControlKind::Picture ||
                        (IsLabel(control.kind) && control.text.isEmpty() && (control.style & platform::resource::style::Border));
     return frame && at.contains(other);
 }

@@ -56,4 +56,25 @@ TEST(TemplateCheck, TellsEachKindOfControlWhoseTextIsCut)
     }
 }
 
+// A picture may lie under a control it holds whole, never over part of one.
+TEST(TemplateCheck, RefusesAPictureOverPartOfAControl)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "the fonts as the X display draws them";
+    using test_ui::ControlKind;
+    const auto faults = [](int pictureTop, int pictureHeight) {
+        const auto dialog = test_ui::dialogTemplate(
+            9001, QStringLiteral("check"), 160, 80,
+            {test_ui::control(ControlKind::Picture, 1000, {}, 60, pictureTop, 70, pictureHeight),
+             test_ui::control(ControlKind::LText, 1001, QStringLiteral("始点サイズ(&A):"), 30, 45, 55, 8)});
+        return templatefit::DialogFaults(dialog);
+    };
+    EXPECT_EQ(faults(20, 34).size(), 1) << "the picture covers the label's right half";
+    EXPECT_TRUE(faults(20, 20).isEmpty()) << "above the label";
+    const auto framing = test_ui::dialogTemplate(
+        9002, QStringLiteral("check"), 160, 80,
+        {test_ui::control(ControlKind::Picture, 1000, {}, 5, 5, 150, 70),
+         test_ui::control(ControlKind::LText, 1001, QStringLiteral("始点"), 30, 45, 55, 8)});
+    EXPECT_TRUE(templatefit::DialogFaults(framing).isEmpty()) << "a picture behind a control it holds";
+}
+
 } // namespace
