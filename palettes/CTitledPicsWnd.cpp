@@ -158,7 +158,7 @@ QRect CTitledPicsWnd::GetItemRect(int index) const
     const int columns = int(std::max(1u, m_columns));
     const int column = index % columns, row = index / columns;
     if (m_stretch) {
-        const int text = 2 * QFontMetrics(m_font).height();
+        const int text = kTitleLines * QFontMetrics(m_font).height();
         const int left = column * m_cell.width() + m_stretchMargin, top = row * m_cell.height() + m_stretchMargin;
         return QRect(QPoint(left, top), QPoint(left + m_cell.width() - 2 * m_stretchMargin,
                                                top + m_cell.height() - 2 * m_stretchMargin - text));
@@ -328,18 +328,18 @@ QString CTitledPicsWnd::BreakTitle(const QString& title, const QFontMetrics& met
     }
     // A word wider than a line is cut where it must be, and the last line ends with an ellipsis.
     for (qsizetype i = 0; i < lines.size() && i < kTitleLines; ++i) {
-        QString& line = lines[i];
+        const QString line = lines[i];
         if (metrics.horizontalAdvance(line) <= width)
             continue;
         if (i + 1 == kTitleLines) {
-            line = metrics.elidedText(line, Qt::ElideRight, width);
+            lines[i] = metrics.elidedText(line, Qt::ElideRight, width);
             break;
         }
         qsizetype fits = line.size();
         while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
             --fits;
+        lines[i] = line.left(fits);
         lines.insert(i + 1, line.mid(fits));
-        line.truncate(fits);
     }
     while (lines.size() > kTitleLines) {
         lines[kTitleLines - 1] = metrics.elidedText(lines[kTitleLines - 1] + QChar(0x2026), Qt::ElideRight, width);

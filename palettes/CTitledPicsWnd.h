@@ -60,6 +60,7 @@ public:
     int GetColumns() const { return int(m_columns); }
     // The cell size of the current layout (the owner's, or the one computed from the pictures).
     QSize GetCellSize() const { return m_cell; }
+    const QFont& GetTitleFont() const { return m_font; }
     // The item under a viewport point, -1 for none.
     int HitTest(QPoint point) const;
     void NotifyParent(int code);

@@ -64,14 +64,17 @@ TEST_F(GridTest, LayoutAndHitTestFollowTheCellGrid)
     Fill(7);
     const int columns = grid->GetColumns();
     ASSERT_GE(columns, 2);
+    // The owner's cell of 82 grows to hold the picture and a title of three lines.
+    const int cell = std::max(82, 40 + 4 + CTitledPicsWnd::kTitleLines * QFontMetrics(grid->GetTitleFont()).lineSpacing());
+    EXPECT_EQ(grid->GetCellSize(), QSize(64, cell));
     // Item i sits in column i mod columns, row i / columns.
     EXPECT_EQ(grid->GetItemRect(1), QRect(1 * (64 + 4) + 6, 6, 64, 40));
-    EXPECT_EQ(grid->GetItemRect(columns), QRect(6, 1 * (82 + 2) + 6, 64, 40));
+    EXPECT_EQ(grid->GetItemRect(columns), QRect(6, 1 * (cell + 2) + 6, 64, 40));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(grid->HitTest(Centre(i)), i) << i;
     // Below the last item and right of the last column nothing is hit.
     EXPECT_EQ(grid->HitTest(QPoint(6 + columns * 68 + 2, 10)), -1);
-    EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, 84 * 3)), -1);
+    EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, (cell + 2) * 3)), -1);
 }
 
 TEST_F(GridTest, PressMoveAndReleaseNotifyTheOwner)

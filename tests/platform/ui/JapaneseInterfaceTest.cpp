@@ -59,11 +59,12 @@ TEST(JapaneseInterface, FileDialogColumnsAreJapaneseUnderTheCLocale)
     QFileDialog dialog(nullptr, QString(), folder.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
-    auto* files = dialog.findChild<QFileSystemModel*>();
-    ASSERT_NE(files, nullptr);
-    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
     dialog.show();
     ASSERT_NE(dialog.proxyModel(), nullptr) << "the dialog got no Japanese columns when it showed";
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    // The folder is read on another thread and reported through the event loop.
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
     if (files->rowCount(files->index(folder.path())) < 2)
         ASSERT_TRUE(loaded.wait(30000)) << "the folder never loaded";
     QAbstractItemModel& shown = *dialog.proxyModel();
