@@ -3,9 +3,13 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 
 namespace platform::ui {
@@ -67,6 +71,18 @@ void UseJapaneseColumns(QFileDialog& dialog)
     if (dialog.proxyModel() || !dialog.findChild<QFileSystemModel*>())
         return;
     dialog.setProxyModel(new FileDialogColumns(&dialog));
+    // Qt sizes the columns for its own shorter texts: widen them to what they now say.
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    const QFontMetrics metrics(tree->font());
+    const int padding = 2 * metrics.horizontalAdvance(u'0') + tree->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+    const std::pair<int, QString> widest[] = {{SizeColumn, QStringLiteral("1023 バイト")},
+                                              {TypeColumn, QStringLiteral("XLSX ファイル")},
+                                              {DateColumn, QStringLiteral("2026/12/31 23:59")}};
+    for (const auto& [column, text] : widest)
+        tree->header()->resizeSection(column, std::max(tree->header()->sectionSize(column),
+                                                       metrics.horizontalAdvance(text) + padding));
 }
 
 } // namespace platform::ui

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Texts a user reads, on a machine without a Japanese locale (LANG=C): ファイル > 開く shows a
-folder's contents with Japanese columns. The folder holds a folder named フォルダー, a folder named
+"""Texts a user reads, on a machine without a Japanese locale (LANG=C): ファイル > 名前を付けて保存
+shows a folder's contents with Japanese columns. The folder holds a folder named フォルダー, a folder named
 "2.0 KB" and a layout of 2048 bytes: in Japanese, the type column writes フォルダー as the first
 folder's name is written, and the size column writes the layout's size as the second folder's name
 is written ("Folder" and "2.00 KiB" would be Qt's English). The dialog closes by Esc and the
@@ -11,37 +11,62 @@ import os
 import screens
 from usersession import UserCase, main
 
-# Dark pixels closer than this along a row of text belong to one word.
+# Dark shapes closer than this along a line of text belong to one word.
 WORD_GAP = 5
+# Two words read alike when their shapes differ in at most this share of their pixels (the
+# smoothing of the glyphs' edges may differ a little from place to place).
+ALIKE = 0.05
+# A word of the list's text: at least this wide and at most this high in pixels (icons are higher).
+TEXT_WIDTH, TEXT_HEIGHT = 10, 12
 
 
 def words(picture, box):
-    """The dark shapes of the box's text lines, each as a set of pixels from its top left corner."""
-    x0, y0, w, h = box
-    dark = {}
+    """The words of the box: dark shapes joined along their line, each as a set of pixels from its
+    top left corner."""
+    dark = set()
     for row, data in picture.rows(box):
-        xs = [x0 + i // 3 for i in range(0, len(data), 3) if max(data[i:i + 3]) < 128]
-        if xs:
-            dark[row] = xs
-    shapes = []
-    rows = sorted(dark)
-    start = 0
-    while start < len(rows):
-        end = start
-        while end + 1 < len(rows) and rows[end + 1] == rows[end] + 1:
-            end += 1
-        band = {(x, y) for y in rows[start:end + 1] for x in dark[y]}
-        columns = sorted({x for x, _ in band})
-        first = 0
-        for i in range(1, len(columns) + 1):
-            if i == len(columns) or columns[i] - columns[i - 1] > WORD_GAP:
-                left, right = columns[first], columns[i - 1]
-                pixels = {(x, y) for x, y in band if left <= x <= right}
-                top = min(y for _, y in pixels)
-                shapes.append(frozenset((x - left, y - top) for x, y in pixels))
-                first = i
-        start = end + 1
-    return shapes
+        dark.update((box[0] + i // 3, row) for i in range(0, len(data), 3) if max(data[i:i + 3]) < 128)
+    pieces = []
+    while dark:
+        stack, piece = [dark.pop()], set()
+        while stack:
+            x, y = stack.pop()
+            piece.add((x, y))
+            for near in ((x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                if near in dark:
+                    dark.remove(near)
+                    stack.append(near)
+        pieces.append(piece)
+    groups = []  # [left, top, right, bottom, pixels]
+    for piece in sorted(pieces, key=lambda p: min(x for x, _ in p)):
+        left, right = min(x for x, _ in piece), max(x for x, _ in piece)
+        top, bottom = min(y for _, y in piece), max(y for _, y in piece)
+        for g in groups:
+            overlap = min(bottom, g[3]) - max(top, g[1]) + 1
+            if 0 <= left - g[2] <= WORD_GAP and overlap >= min(bottom - top + 1, g[3] - g[1] + 1) // 2:
+                g[0], g[1], g[2], g[3] = min(g[0], left), min(g[1], top), max(g[2], right), max(g[3], bottom)
+                g[4] |= piece
+                break
+        else:
+            groups.append([left, top, right, bottom, set(piece)])
+    return [frozenset((x - g[0], y - g[1]) for x, y in g[4]) for g in groups]
+
+
+def alike(a, b):
+    return len(a ^ b) <= ALIKE * len(a | b)
+
+
+def repeats(shapes):
+    """The words that read alike elsewhere, with how often: (count, width), most often first."""
+    kinds = []  # [shape, count]
+    for shape in shapes:
+        for kind in kinds:
+            if alike(kind[0], shape):
+                kind[1] += 1
+                break
+        else:
+            kinds.append([shape, 1])
+    return sorted(((count, 1 + max(x for x, _ in shape)) for shape, count in kinds if count > 1), reverse=True)
 
 
 class Texts(UserCase):
@@ -61,27 +86,29 @@ class Texts(UserCase):
                 os.utime(os.path.join(folder, name), (stamp, stamp))
             main_window = screens.start_to_plan(s)
 
-            screens.menu(s, main_window, "alt+f", "o")
-            dialog = screens.wait_dialog(s, "the open dialog")
+            screens.menu(s, main_window, "alt+f", "a")
+            dialog = screens.wait_dialog(s, "the save dialog")
             screens.settle(s, 0.5)
             s.key("ctrl+a")
             s.type(folder)
             s.key("Return")
+            # An empty name field shows no completion list over the files.
+            s.key("ctrl+a")
+            s.key("BackSpace")
             screens.settle(s, 1.0)
-            picture = s.shot("open-dialog-columns", dialog)
-            counts = {}
-            for shape in words(picture, (0, 0, picture.width, picture.height)):
-                if len(shape) >= 12:
-                    counts[shape] = counts.get(shape, 0) + 1
-            repeated = sorted((n for n in counts.values() if n > 1), reverse=True)
-            # フォルダー three times (a name, two types); "2.0 KB" twice (a name, a size); the
-            # folder icon twice. Qt's English gives only "Folder" and the icon twice.
-            self.assertGreaterEqual(repeated[:1], [3], f"no text read three times: {repeated}")
-            self.assertGreaterEqual(len(repeated), 3, f"the size column does not read 2.0 KB: {repeated}")
+            picture = s.shot("save-dialog-columns", dialog)
+            # The file list fills the dialog's upper part; the name field lies below.
+            shapes = [w for w in words(picture, (0, 0, picture.width, picture.height * 3 // 5))
+                      if 1 + max(x for x, _ in w) >= TEXT_WIDTH and 1 + max(y for _, y in w) <= TEXT_HEIGHT]
+            repeated = repeats(shapes)
+            # フォルダー three times (a name, two types) and "KB" twice (in a name, in a size). Qt's
+            # English would give "Folder" twice and "2.00 KiB" once.
+            self.assertTrue(repeated and repeated[0][0] >= 3, f"no word read three times: {repeated}")
+            self.assertGreaterEqual(len(repeated), 2, f"the size column does not read 2.0 KB: {repeated}")
 
             s.key("Escape")
-            s.wait_gone("the open dialog to close by Esc", dialog, 30)
-            self.assertTrue(s.program_running(), "the program ended after the open dialog")
+            s.wait_gone("the save dialog to close by Esc", dialog, 30)
+            self.assertTrue(s.program_running(), "the program ended after the save dialog")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,10 @@ TEST(JapaneseInterface, FileDialogColumnsAreJapaneseUnderTheCLocale)
     EXPECT_EQ(shown.data(plan.siblingAtColumn(3)).toString(),
               QFileInfo(file.fileName()).lastModified().toString(QStringLiteral("yyyy/MM/dd H:mm")));
     EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), QStringLiteral("サイズ"));
+    // The type column holds フォルダー whole, not "フ…ー".
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GT(tree->header()->sectionSize(2), QFontMetrics(tree->font()).horizontalAdvance(QStringLiteral("フォルダー")));
     dialog.hide();
 }
 
