@@ -4,7 +4,8 @@ shows a folder's contents with Japanese columns. The folder holds a folder named
 "2.0 KB" and a layout of 2048 bytes: in Japanese, the type column writes フォルダー as the first
 folder's name is written, and the size column writes the layout's size as the second folder's name
 is written ("Folder" and "2.00 KiB" would be Qt's English). The dialog closes by Esc and the
-program lives on."""
+program lives on. A door picked in the door palette is described in the status line by its own
+hand only."""
 
 import os
 
@@ -18,6 +19,8 @@ WORD_GAP = 5
 ALIKE = 0.05
 # A word of the list's text: at least this wide and at most this high in pixels (icons are higher).
 TEXT_WIDTH, TEXT_HEIGHT = 10, 12
+# The status line's first pane at the main window's foot, in pixels.
+STATUS_WIDTH, STATUS_HEIGHT = 1100, 22
 
 
 def words(picture, box):
@@ -109,6 +112,26 @@ class Texts(UserCase):
             s.key("Escape")
             s.wait_gone("the save dialog to close by Esc", dialog, 30)
             self.assertTrue(s.program_running(), "the program ended after the save dialog")
+
+    def test_a_picked_door_names_only_its_own_hand(self):
+        """The status line of the shipped single door, picked in the door palette, names the left
+        hand it places: 片開き戸 once, not both hands' names and numbers."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
+            screens.choose_folders(s, main_window, screens.SINGLE_DOOR, screens.DOOR_FOLDERS)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "single-door-palette")
+            s.focus(main_window)
+            s.click(cells[0].centre())
+            screens.settle(s, 1.0)
+            picture = s.shot("door-picked")
+            status = (main_window.x, main_window.y + main_window.height - STATUS_HEIGHT, STATUS_WIDTH, STATUS_HEIGHT)
+            shapes = [w for w in words(picture, status)
+                      if 1 + max(x for x, _ in w) >= TEXT_WIDTH and 1 + max(y for _, y in w) <= TEXT_HEIGHT]
+            self.assertGreaterEqual(len(shapes), 4, "the status line does not describe the door")
+            self.assertEqual(repeats(shapes), [], "a word of the door's description is repeated")
+            s.key("Escape")
+            self.assertTrue(s.program_running(), "the program ended after the door was picked")
 
 
 if __name__ == "__main__":
