@@ -5,7 +5,7 @@ shows a folder's contents with Japanese columns. The folder holds a folder named
 folder's name is written, and the size column writes the layout's size as the second folder's name
 is written ("Folder" and "2.00 KiB" would be Qt's English). The dialog closes by Esc and the
 program lives on. A door picked in the door palette is described in the status line by its own
-hand only."""
+hand only, a desk with its sizes said once."""
 
 import os
 
@@ -59,6 +59,12 @@ def alike(a, b):
     return len(a ^ b) <= ALIKE * len(a | b)
 
 
+def leading(a, b):
+    """Whether word a reads as the beginning of the wider word b ("W1200" of "W1200×H700")."""
+    width = 1 + max(x for x, _ in a)
+    return width < 1 + max(x for x, _ in b) and alike(a, frozenset((x, y) for x, y in b if x < width))
+
+
 def repeats(shapes):
     """The words that read alike elsewhere, with how often: (count, width), most often first."""
     kinds = []  # [shape, count]
@@ -70,6 +76,14 @@ def repeats(shapes):
         else:
             kinds.append([shape, 1])
     return sorted(((count, 1 + max(x for x, _ in shape)) for shape, count in kinds if count > 1), reverse=True)
+
+
+def status_words(session, main_window, name):
+    """The words of the status line's first pane."""
+    picture = session.shot(name)
+    status = (main_window.x, main_window.y + main_window.height - STATUS_HEIGHT, STATUS_WIDTH, STATUS_HEIGHT)
+    return [w for w in words(picture, status)
+            if 1 + max(x for x, _ in w) >= TEXT_WIDTH and 1 + max(y for _, y in w) <= TEXT_HEIGHT]
 
 
 class Texts(UserCase):
@@ -124,14 +138,31 @@ class Texts(UserCase):
             s.focus(main_window)
             s.click(cells[0].centre())
             screens.settle(s, 1.0)
-            picture = s.shot("door-picked")
-            status = (main_window.x, main_window.y + main_window.height - STATUS_HEIGHT, STATUS_WIDTH, STATUS_HEIGHT)
-            shapes = [w for w in words(picture, status)
-                      if 1 + max(x for x, _ in w) >= TEXT_WIDTH and 1 + max(y for _, y in w) <= TEXT_HEIGHT]
+            shapes = status_words(s, main_window, "door-picked")
             self.assertGreaterEqual(len(shapes), 4, "the status line does not describe the door")
             self.assertEqual(repeats(shapes), [], "a word of the door's description is repeated")
             s.key("Escape")
             self.assertTrue(s.program_running(), "the program ended after the door was picked")
+
+    def test_a_picked_desk_says_its_sizes_once(self):
+        """The status line of a shipped desk picked in the parts palette: its name, number, price,
+        W…×H… and its specification, where no size is said again ("W1200×H700 W1200")."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            s.focus(main_window)
+            s.click(cells[0].centre())
+            screens.settle(s, 1.0)
+            shapes = status_words(s, main_window, "desk-picked")
+            self.assertGreaterEqual(len(shapes), 5, "the status line does not describe the desk")
+            self.assertEqual(repeats(shapes), [], "a word of the desk's description is repeated")
+            again = [i for i, a in enumerate(shapes) for b in shapes if a is not b and leading(a, b)]
+            self.assertEqual(again, [], "a word of the desk's description begins another")
+            s.key("Escape")
+            self.assertTrue(s.program_running(), "the program ended after the desk was picked")
 
 
 if __name__ == "__main__":
