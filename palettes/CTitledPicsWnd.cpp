@@ -158,7 +158,7 @@ QRect CTitledPicsWnd::GetItemRect(int index) const
     const int columns = int(std::max(1u, m_columns));
     const int column = index % columns, row = index / columns;
     if (m_stretch) {
-        const int text = 2 * QFontMetrics(m_font).height();
+        const int text = kTitleLines * QFontMetrics(m_font).height();
         const int left = column * m_cell.width() + m_stretchMargin, top = row * m_cell.height() + m_stretchMargin;
         return QRect(QPoint(left, top), QPoint(left + m_cell.width() - 2 * m_stretchMargin,
                                                top + m_cell.height() - 2 * m_stretchMargin - text));
@@ -230,9 +230,11 @@ void CTitledPicsWnd::RecalcLayout()
         }
         // Narrower than one picture: one column.
         m_columns = unsigned(std::max(1, available / (widest + 12)));
-        m_cell = QSize(available / int(m_columns), tallest + 12 + 2 * QFontMetrics(m_font).height());
+        m_cell = QSize(available / int(m_columns), tallest + 12 + kTitleLines * QFontMetrics(m_font).height());
     } else {
-        m_cell = QSize(m_cellWidth, m_cellHeight);
+        // The owner's cell grows to hold its picture and a title of kTitleLines lines.
+        const int titled = m_pictureHeight + 4 + kTitleLines * QFontMetrics(m_font).lineSpacing();
+        m_cell = QSize(m_cellWidth, std::max(m_cellHeight, titled));
         m_columns = unsigned(std::max(1, available / std::max(1, m_cellWidth)));
     }
     UpdateScrollSizes();
@@ -269,14 +271,81 @@ void CTitledPicsWnd::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+namespace {
+
+// The kinds of character a title's words are made of: a run of one kind is one word.
+enum class TitleScript { Blank, Katakana, Kanji, Hiragana, Other };
+
+TitleScript TitleScriptOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (c.isSpace() || u == u'\u3000')
+        return TitleScript::Blank;
+    if ((u >= 0x30A0 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F))
+        return TitleScript::Katakana;
+    if (u >= 0x3040 && u <= 0x309F)
+        return TitleScript::Hiragana;
+    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || u == 0x3005)
+        return TitleScript::Kanji;
+    return TitleScript::Other;
+}
+
+// The title cut into words and the blanks between them, in order.
+QStringList TitleWords(const QString& title)
+{
+    QStringList words;
+    for (qsizetype i = 0; i < title.size();) {
+        const TitleScript script = TitleScriptOf(title[i]);
+        qsizetype end = i + 1;
+        while (end < title.size() && TitleScriptOf(title[end]) == script)
+            ++end;
+        words << title.mid(i, end - i);
+        i = end;
+    }
+    return words;
+}
+
+} // namespace
+
 QString CTitledPicsWnd::BreakTitle(const QString& title, const QFontMetrics& metrics, int width)
 {
     if (metrics.horizontalAdvance(title) <= width)
         return title;
-    qsizetype fits = title.size();
-    while (fits > 1 && metrics.horizontalAdvance(title.left(fits)) > width)
-        --fits;
-    return title.left(fits) + QStringLiteral("\r\n") + title.mid(fits);
+    QStringList lines{QString()};
+    for (const QString& word : TitleWords(title)) {
+        QString& line = lines.back();
+        if (TitleScriptOf(word[0]) == TitleScript::Blank) {
+            if (!line.isEmpty())
+                line += word;
+            continue;
+        }
+        if (line.isEmpty() || metrics.horizontalAdvance(line + word) <= width || lines.size() == kTitleLines) {
+            line += word;
+            continue;
+        }
+        line = line.trimmed();
+        lines << word;
+    }
+    // A word wider than a line is cut where it must be, and the last line ends with an ellipsis.
+    for (qsizetype i = 0; i < lines.size() && i < kTitleLines; ++i) {
+        const QString line = lines[i];
+        if (metrics.horizontalAdvance(line) <= width)
+            continue;
+        if (i + 1 == kTitleLines) {
+            lines[i] = metrics.elidedText(line, Qt::ElideRight, width);
+            break;
+        }
+        qsizetype fits = line.size();
+        while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
+            --fits;
+        lines[i] = line.left(fits);
+        lines.insert(i + 1, line.mid(fits));
+    }
+    while (lines.size() > kTitleLines) {
+        lines[kTitleLines - 1] = metrics.elidedText(lines[kTitleLines - 1] + QChar(0x2026), Qt::ElideRight, width);
+        lines.removeLast();
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 void CTitledPicsWnd::RequestPicture(int index, bool visible)

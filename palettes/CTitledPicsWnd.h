@@ -32,6 +32,7 @@ public:
         Activity = 11,
     };
     static constexpr int kTitleFontHeight = 12;
+    static constexpr int kTitleLines = 3;         // lines of a title under its picture
     static constexpr int kTitleModeOffset = 14;  // title mode 1 draws the picture this far down
 
     explicit CTitledPicsWnd(QWidget* parent = nullptr);
@@ -59,14 +60,17 @@ public:
     int GetColumns() const { return int(m_columns); }
     // The cell size of the current layout (the owner's, or the one computed from the pictures).
     QSize GetCellSize() const { return m_cell; }
+    const QFont& GetTitleFont() const { return m_font; }
     // The item under a viewport point, -1 for none.
     int HitTest(QPoint point) const;
     void NotifyParent(int code);
     // Recomputes the layout from the pictures (computed layout only) and the scroll sizes.
     void RecalcLayout();
 
-    // A title wider than `width` is cut after the last character that fits and continued on a
-    // second line; a title that fits is returned as it is.
+    // A title wider than `width` in lines of at most that width ("\r\n" between them), broken
+    // at blanks and where one kind of script meets another (平机 / W1200×D700), never inside a
+    // word unless the word alone is wider than a line; at most kTitleLines lines, the last one
+    // ending with an ellipsis when the title runs on. A title that fits is returned as it is.
     static QString BreakTitle(const QString& title, const QFontMetrics& metrics, int width);
     // Fetches the dropped link into the extraction folder and tells the owner (code 9) when a
     // part arrived there.

@@ -145,7 +145,8 @@ void skWindowPro2Palette::OnPick(bool drag)
     if (!drag && PaletteServices::Get().ShowsPropertyWindow()) {
         m_propertyWindowShown = true;
         const QPoint at = PropertyWindowPoint();
-        PaletteServices::Get().ShowPropertyWindow(RightPath(entry), at.x(), at.y());
+        // The window describes the file the status bar describes: the left hand of a pair.
+        PaletteServices::Get().ShowPropertyWindow(LeftPath(entry), at.x(), at.y());
     }
 }
 

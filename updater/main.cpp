@@ -7,7 +7,7 @@
 // both editions installed, takes PRO 3.
 
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/QtTranslations.h"
+#include "platform/ui/JapaneseInterface.h"
 #include "platform/ui/ResourceSource.h"
 #include "updater/ContentUpdater.h"
 #include "updater/UpdaterResources.h"
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
             && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::ui::InstallQtTranslations();
+    platform::ui::StartJapaneseInterface();
     platform::ui::setResourceSource(&updater::UpdaterResources());
 
     QStringList arguments = app.arguments().mid(1);

@@ -4,6 +4,7 @@
 #include "elements/track/skTrack.h"
 #include "platform/registry/ApplicationKey.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Strings.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr auto kDashes = "---------------------------------";
+constexpr unsigned kMonitorName = 46400; // "ディスプレイ %1"
 
 } // namespace
 
@@ -23,7 +25,9 @@ bool CDlgFullScreenSetting::OnInitDialog()
     CheckDlgButton(IDC_STEREO, stored.stereo ? 1 : 0);
     if (m_monitors.empty())
         for (QScreen* screen : QGuiApplication::screens())
-            m_monitors.push_back({screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen()});
+            // The desktop's own names ("screen", "XWAYLAND0") mean nothing to a user: monitors go by number.
+            m_monitors.push_back({platform::ui::LoadString(kMonitorName).arg(m_monitors.size() + 1), screen->geometry(),
+                                  screen == QGuiApplication::primaryScreen()});
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_MONITOR)) {
         combo->clear();
         for (const Monitor& monitor : m_monitors) {

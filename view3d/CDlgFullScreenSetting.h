@@ -20,7 +20,7 @@ public:
         IDC_MONITOR = 1902, IDC_STEREO = 1903, IDC_PARALLAX = 1904, IDC_DEPTH = 1905, IDC_TRACK = 1906,
         IDC_HELP_PAGE = 1915,
     };
-    // A monitor as the desktop names it.
+    // A monitor as the dialog names it.
     struct Monitor
     {
         QString name;

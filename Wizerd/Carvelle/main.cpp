@@ -4,7 +4,7 @@
 #include "Wizerd/Carvelle/CarvelleApp.h"
 #include "Wizerd/Carvelle/FolderTools.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/ui/QtTranslations.h"
+#include "platform/ui/JapaneseInterface.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    platform::ui::InstallQtTranslations();
+    platform::ui::StartJapaneseInterface();
     // The installation's settings lie in the program folder, the parent of the wizard's own.
     platform::registry::setMachineDataFolder(QDir::cleanPath(carvelle::GetProgramFolder() + QStringLiteral("..")));
     carvelle::CCarvelleApp wizard;

@@ -4,7 +4,7 @@
 #include "app/program/TessaroProgram.h"
 #include "app/program/UnattendedMessages.h"
 #include "platform/ui/CommandBarrier.h"
-#include "platform/ui/QtTranslations.h"
+#include "platform/ui/JapaneseInterface.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     // Every event is delivered behind the barrier that turns a failed handler into a message.
     platform::ui::GuardedApplication application(argc, argv);
-    platform::ui::InstallQtTranslations();
+    platform::ui::StartJapaneseInterface();
     CCorbelApp::Options options = TessaroProgram::CommandLineOptions();
     const QString pictures = ProgramPictures::TakeFolderOption(options.arguments);
     // Pictures are made of the layout given, without the start menu.

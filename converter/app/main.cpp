@@ -5,7 +5,7 @@
 #include "converter/app/QuilletResources.h"
 #include "converter/service/QuilletApp.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/ui/QtTranslations.h"
+#include "platform/ui/JapaneseInterface.h"
 #include "platform/ui/ResourceSource.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    platform::ui::InstallQtTranslations();
+    platform::ui::StartJapaneseInterface();
     // The installation's settings lie in the program folder, the parent of Quillet's own.
     platform::registry::setMachineDataFolder(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
     platform::ui::setResourceSource(&QuilletResources());

@@ -1,6 +1,7 @@
 // The property dialogs of one ceiling (template 1601) and one beam (1769),
 // and of one rectangular ceiling (1602) and beam (1770), which add the width
-// and the depth: the plan display (line colour, fill style, face colour) and
+// and the depth: the plan display (line colour, fill style, face colour, with
+// a preview of them that follows every change) and
 // the 3D display (height method, bottom height, thickness or beam height, the
 // colour-table entry on a swatch button; beams also the match-ceiling-colour
 // check). They hold plain values: the opener copies the object's values in
@@ -12,10 +13,16 @@
 
 #include <initializer_list>
 
+class skRectSample;
+
 class skSlabChangeDialog : public CDialog, public skSlabDialogValues
 {
 public:
     static constexpr unsigned IDC_BOTTOM_LABEL = 1282;
+    static constexpr unsigned IDC_PREVIEW = 1280;
+
+    // The plan display as the preview shows it, or null when the template has no preview.
+    const skRectSample* GetPreview() const { return m_preview; }
 
 protected:
     skSlabChangeDialog(unsigned templateId, QWidget* parent);
@@ -25,6 +32,12 @@ protected:
     // Enables the controls the height method uses.
     virtual void UpdateHeightControls();
     void EnableItems(std::initializer_list<unsigned> ids, bool enable);
+
+private:
+    // Draws the plan display as the controls show it now (not yet exchanged).
+    void UpdatePreview();
+
+    skRectSample* m_preview = nullptr;
 };
 
 class skSingleCeilingChangeDialog : public skCeilingDialog<skSlabChangeDialog>

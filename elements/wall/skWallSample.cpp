@@ -24,6 +24,8 @@ using platform::gdi::kWhite;
 constexpr double kHalfStrip = 4.0;
 constexpr double kShare = 0.7;
 constexpr double kSmallestScale = 0.01;
+// Pixels between a letter and the strip.
+constexpr double kLetterGap = 2.0;
 
 } // namespace
 
@@ -112,13 +114,19 @@ void skWallSample::Paint(platform::gdi::DeviceContext& dc, int w, int h, const F
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
 
-    // "A" beside the left face, "B" beside the right one.
+    // "A" beside the left face, "B" beside the right one: each letter centred on the normal
+    // through the strip's middle, half the segment's length out, and always clear of the strip.
     const platform::gdi::Font oldFont = dc.SelectFont(m_font);
     const COLORREF oldColor = dc.SetTextColor(kLetterColor);
     const int oldMode = dc.SetBkMode(platform::gdi::TRANSPARENT);
     auto letter = [&](const QString& text, const skPoint& p) {
-        const platform::gdi::Point at = device(skPoint(-0.5 * p.y - 9, 0.5 * p.x + 18));
-        dc.TextOut(at.x, at.y, text);
+        const double length = std::hypot(p.x, p.y);
+        const skPoint normal = length > 0 ? skPoint(-p.y / length, p.x / length) : skPoint(0, 1);
+        const platform::gdi::Size extent = dc.GetTextExtent(text);
+        const double reach = 0.5 * (std::fabs(normal.x) * extent.cx + std::fabs(normal.y) * extent.cy);
+        const double distance = std::max(0.5 * length, kHalfStrip + reach + kLetterGap);
+        const platform::gdi::Point centre = device(skPoint(normal.x * distance, normal.y * distance));
+        dc.TextOut(centre.x - extent.cx / 2, centre.y - extent.cy / 2, text);
     };
     letter(QStringLiteral("A"), p2);
     letter(QStringLiteral("B"), p1);

@@ -95,13 +95,22 @@ void ReadDxf(const DocCommandContext& context, const DxfCommandHooks& hooks)
     Import(&context, document, dialog.GetPathName(), {settings.importRatio, settings.importCentre != 0, layer});
 }
 
+// A layout saved under a name leaves under that name; a new one as "無題.dxf".
+QString ProposedDxfName(const CCorbelDoc& document)
+{
+    const QString path = document.GetPathName();
+    if (path.isEmpty())
+        return platform::ui::LoadString(kOutputName);
+    return QFileInfo(path).completeBaseName() + QStringLiteral(".dxf");
+}
+
 void WriteDxf(CCorbelDoc& document, const DxfCommandHooks& hooks)
 {
     if (!IsUsableDxfFactor(document.Defaults().m_DxfSettings.exportRatio)) {
         AfxMessageBox(QStringLiteral("DXF出力の倍率が正しくありません。DXF出力詳細設定で 0 より大きい値を指定してください。"));
         return;
     }
-    CDxfOutFileDialog dialog(document, platform::ui::LoadString(kOutputName), QApplication::activeWindow());
+    CDxfOutFileDialog dialog(document, ProposedDxfName(document), QApplication::activeWindow());
     dialog.m_request.title = platform::ui::LoadString(kOutputTitle);
     dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
     if (!dialog.DoModal())

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -118,13 +119,29 @@ void checkIntRange(CDataExchange* pDX, T value, T minVal, T maxVal, unsigned mes
     refuse(pDX, FormatString(message, QString::number(minVal), QString::number(maxVal)), message);
 }
 
+// A bound of a range message to the type's significant digits, written out in full (10000000,
+// 0.0001): users read no exponent.
+QString rangeBound(double bound, int digits)
+{
+    const double rounded = QString::asprintf("%.*g", digits, bound).toDouble();
+    if (rounded == 0 || !std::isfinite(rounded))
+        return QString::number(rounded);
+    const int decimals = std::max(0, digits - 1 - int(std::floor(std::log10(std::fabs(rounded)))));
+    QString text = QString::number(rounded, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
 void checkRealRange(CDataExchange* pDX, double value, double minVal, double maxVal, int digits)
 {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
-    refuse(pDX,
-           FormatString(IDS_PARSE_REAL_RANGE, QString::asprintf("%.*g", digits, minVal),
-                        QString::asprintf("%.*g", digits, maxVal)),
+    refuse(pDX, FormatString(IDS_PARSE_REAL_RANGE, rangeBound(minVal, digits), rangeBound(maxVal, digits)),
            IDS_PARSE_REAL_RANGE);
 }
 

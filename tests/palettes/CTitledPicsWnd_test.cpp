@@ -64,14 +64,17 @@ TEST_F(GridTest, LayoutAndHitTestFollowTheCellGrid)
     Fill(7);
     const int columns = grid->GetColumns();
     ASSERT_GE(columns, 2);
+    // The owner's cell of 82 grows to hold the picture and a title of three lines.
+    const int cell = std::max(82, 40 + 4 + CTitledPicsWnd::kTitleLines * QFontMetrics(grid->GetTitleFont()).lineSpacing());
+    EXPECT_EQ(grid->GetCellSize(), QSize(64, cell));
     // Item i sits in column i mod columns, row i / columns.
     EXPECT_EQ(grid->GetItemRect(1), QRect(1 * (64 + 4) + 6, 6, 64, 40));
-    EXPECT_EQ(grid->GetItemRect(columns), QRect(6, 1 * (82 + 2) + 6, 64, 40));
+    EXPECT_EQ(grid->GetItemRect(columns), QRect(6, 1 * (cell + 2) + 6, 64, 40));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(grid->HitTest(Centre(i)), i) << i;
     // Below the last item and right of the last column nothing is hit.
     EXPECT_EQ(grid->HitTest(QPoint(6 + columns * 68 + 2, 10)), -1);
-    EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, 84 * 3)), -1);
+    EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, (cell + 2) * 3)), -1);
 }
 
 TEST_F(GridTest, PressMoveAndReleaseNotifyTheOwner)
@@ -133,19 +136,48 @@ TEST_F(GridTest, AReleaseSentToTheGrabbingWidgetReachesTheGrid)
     }
 }
 
-TEST(CTitledPicsWnd, TitlesWiderThanTheCellBreakAfterTheLastCharacterThatFits)
+// Titles break between words and numbers, never inside them, and run to at most three lines.
+TEST(CTitledPicsWnd, TitlesBreakBetweenWordsIntoAtMostThreeLines)
 {
-    QFont font;
+    QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
-    EXPECT_EQ(CTitledPicsWnd::BreakTitle(QStringLiteral("Desk"), metrics, 64), QStringLiteral("Desk"));
+    const auto width = [&](const char16_t* text) { return metrics.horizontalAdvance(QString::fromUtf16(text)); };
+    const struct
+    {
+        const char16_t* title;
+        int width;
+        const char16_t* lines;
+    } cases[] = {
+        {u"Desk", 64, u"Desk"},
+        {u"平机 W1200×D700", width(u"W1200×D700"), u"平机\r\nW1200×D700"},
+        {u"平机 W1200×D700", width(u"平机 W1200×D700"), u"平机 W1200×D700"},
+        {u"パーティション W900×H1600", width(u"パーティション"), u"パーティション\r\nW900×H1600"},
+        {u"シュレッダー", width(u"シュレッダー"), u"シュレッダー"},
+        {u"レーザープリンタ卓上", width(u"レーザープリンタ"), u"レーザープリンタ\r\n卓上"},
+        {u"観葉植物 大", width(u"観葉植物"), u"観葉植物\r\n大"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTitledPicsWnd::BreakTitle(QString::fromUtf16(c.title), metrics, c.width), QString::fromUtf16(c.lines))
+            << QString::fromUtf16(c.title).toStdString();
+
+    // More words than three lines hold: the third ends with an ellipsis.
+    const int narrow = width(u"会議テーブル");
+    const QStringList three =
+        CTitledPicsWnd::BreakTitle(QStringLiteral("会議テーブル W1800×D900 ナチュラル 木目"), metrics, narrow)
+            .split(QStringLiteral("\r\n"));
+    ASSERT_EQ(three.size(), CTitledPicsWnd::kTitleLines);
+    EXPECT_EQ(three[0], QStringLiteral("会議テーブル"));
+    EXPECT_TRUE(three.back().endsWith(QChar(0x2026))) << three.back().toStdString();
+    for (const QString& line : three)
+        EXPECT_LE(metrics.horizontalAdvance(line), narrow) << line.toStdString();
+
+    // A word wider than a line is cut where it must be, and nothing is lost.
     const QString wide = QStringLiteral("両袖デスク幅1800奥行800");
-    const QString broken = CTitledPicsWnd::BreakTitle(wide, metrics, 64);
-    const qsizetype cut = broken.indexOf(QStringLiteral("\r\n"));
-    ASSERT_GT(cut, 0);
-    EXPECT_EQ(broken.left(cut) + broken.mid(cut + 2), wide);
-    EXPECT_LE(metrics.horizontalAdvance(broken.left(cut)), 64);
-    EXPECT_GT(metrics.horizontalAdvance(wide.left(cut + 1)), 64);
+    const QStringList cut = CTitledPicsWnd::BreakTitle(wide, metrics, 64).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(cut.join(QString()), wide);
+    for (const QString& line : cut)
+        EXPECT_LE(metrics.horizontalAdvance(line), 64) << line.toStdString();
 }
 
 // A dropped part link is fetched through the program and the owner told (code 9) once it is in

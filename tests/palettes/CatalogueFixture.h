@@ -176,7 +176,11 @@ public:
     }
     void RefreshThumbnailPalettes(skThumbnailPalette* except) override { refreshedExcept.push_back(except); }
     bool ShowsPropertyWindow() const override { return propertyWindow; }
-    void ShowPropertyWindow(const QString&, int x, int y) override { propertyWindowAt = QPoint(x, y); }
+    void ShowPropertyWindow(const QString& path, int x, int y) override
+    {
+        propertyWindowPath = path;
+        propertyWindowAt = QPoint(x, y);
+    }
     int GetLayerVariant(int) const override { return variant; }
     bool StartElementInput(ElementInput input) override
     {
@@ -223,6 +227,7 @@ public:
     int classifyCategory = -1;
     bool propertyWindow = false;
     QPoint propertyWindowAt;
+    QString propertyWindowPath;
     std::vector<skThumbnailPalette*> refreshedExcept;
     std::vector<std::unique_ptr<skPartMaster>> parts;
     std::vector<PartPlacement> placements;

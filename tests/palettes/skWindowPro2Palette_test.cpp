@@ -125,12 +125,16 @@ TEST_F(DoorPaletteTest, APickPlacesThePairOrThePlainFile)
     QFile::remove(Fit("WindowCasementR.M3D"));
     Open();
     CTitledPicsWnd& grid = *palette->GetGrid();
+    services.propertyWindow = true;
     Click(grid, IndexOf(Fit("DoorSingle?.M3D")));
     ASSERT_EQ(services.doors.size(), 1u);
     EXPECT_EQ(services.doors[0]->M3dLR, 1);
     EXPECT_EQ(services.doors[0]->M3dFile[0], QStringLiteral("DoorSingleL.M3D"));
     EXPECT_EQ(services.doors[0]->M3dFile[1], QStringLiteral("DoorSingleR.M3D"));
     EXPECT_FALSE(services.doorDrags[0]);
+    // The detail window shows the hand the status bar describes.
+    EXPECT_EQ(services.propertyWindowPath, Fit("DoorSingleL.M3D"));
+    services.propertyWindow = false;
 
     grid.SetSelection(IndexOf(Fit("WindowCasementL.M3D")));
     palette->OnPick(true);
@@ -259,7 +263,8 @@ TEST_F(DoorPaletteTest, RegisteringAPairWritesEachHandAndReportsTheFileThatCould
     const skDoorMaster written = Properties(left);
     EXPECT_EQ(written.Name[0], QStringLiteral("左吊ドア"));
     EXPECT_EQ(written.Number[0], QStringLiteral("KF-D0821L"));
-    EXPECT_EQ(written.Name[1], QStringLiteral("片開き戸 右吊")) << "the other hand's name stays in the left file";
+    EXPECT_EQ(written.Class2, QStringLiteral("ドア")) << "what the dialog does not show stays in the left file";
+    EXPECT_TRUE(written.Name[1].isEmpty()) << "the left file names its own hand only";
     EXPECT_EQ(Bytes(right), rightBefore);
 }
 

@@ -18,6 +18,7 @@
 #include "planview/modes/skSelectMode.h"
 #include "ScriptedTransformDialogs.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace plantest;
@@ -147,6 +148,20 @@ TEST_F(PlacingTest, AFittingChosenWhileAnotherWaitsForItsDirectionCompletesThatO
     const auto* next = dynamic_cast<skDoorInputMode*>(modes.Current());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetState(), skDoorInputMode::Hidden) << "the new fitting starts from the beginning";
+}
+
+// The shipped left-hinged door describes itself, not its right-hand partner as well.
+TEST_F(PlacingTest, AShippedDoorNamesOnlyTheHandPlaced)
+{
+    const QString pair = QStringLiteral(TESSARO_BIN_DIR "/data/fit/ドア/開き戸/片開き/DoorSingle.M3D");
+    if (!QFileInfo::exists(QStringLiteral(TESSARO_BIN_DIR "/data/fit/ドア/開き戸/片開き/DoorSingleL.M3D")))
+        GTEST_SKIP() << "the sample catalogue is not built in this tree";
+    const skDoorMaster entry(pair, true, true);
+    skDoorInputMode mode(entry, 4, 0);
+    QString first, second;
+    mode.GetGuideTexts(first, second);
+    EXPECT_EQ(first, QStringLiteral("Korvath 片開き戸 左吊 KF-D0820L 68000円 W800×H2000"));
+    EXPECT_TRUE(second.isEmpty());
 }
 
 TEST_F(PlacingTest, APartPlacedAndTurnedWithTab)

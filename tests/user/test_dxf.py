@@ -186,6 +186,17 @@ class Dxf(UserCase):
                            lambda p: crossed(before, p, plan), 20)
             self.assertTrue(s.program_running(), "the program ended after the message")
 
+            # Once the layout is saved as 事務所.q3d, the output dialog proposes 事務所.dxf.
+            screens.save_layout(s, main_window, "事務所.q3d")
+            screens.menu(s, main_window, "alt+f", "h")
+            dialog = screens.wait_dialog(s, "the DXF output dialog after saving")
+            screens.settle(s, 0.5)
+            s.shot("dxf-output-named", dialog)
+            s.key("Return")
+            s.wait_gone("the DXF output dialog to close", dialog, 30)
+            named = os.path.join(s.profile, "home", "事務所.dxf")
+            wait_until("the file 事務所.dxf", lambda: os.path.exists(named) and os.path.getsize(named) > 0, 30)
+
 
 if __name__ == "__main__":
     main()

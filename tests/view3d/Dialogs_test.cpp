@@ -11,6 +11,7 @@
 #include "view3d/CPrintingDialog.h"
 #include "uikit/ColorListCtrl.h"
 #include "view3d/CDlg3DColor.h"
+#include "view3d/CDlgFullScreenSetting.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/View3DHost.h"
 #include "uikit/CTSFileDialog.h"
@@ -26,6 +27,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -153,6 +156,19 @@ TEST_F(DialogsTest, ThePrintProgressWindowIsTitledWithTheProgramsName)
     ASSERT_TRUE(progress.Create());
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("テッサロ"));
     platform::ui::setMessageBoxCaption(QString());
+}
+
+// The desktop's own screen names ("screen") mean nothing to a user: monitors go by number.
+TEST_F(DialogsTest, FullScreenSettingsNameTheMonitorsByNumber)
+{
+    CDlgFullScreenSetting dialog(nullptr);
+    ASSERT_TRUE(dialog.Create());
+    auto* monitors = dialog.GetDlgItemAs<QComboBox>(CDlgFullScreenSetting::IDC_MONITOR);
+    ASSERT_NE(monitors, nullptr);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(monitors->count(), screens.size());
+    const QRect first = screens[0]->geometry();
+    EXPECT_EQ(monitors->itemText(0), QStringLiteral("ディスプレイ 1   %1 × %2").arg(first.width()).arg(first.height()));
 }
 
 TEST_F(DialogsTest, LightPreviewTouchesOnlyTheViewCancelRestoresAndOkStores)

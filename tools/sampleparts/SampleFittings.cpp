@@ -37,13 +37,17 @@ void addFrame(M3dModel& m, int root, float width, float height, int material, bo
         addBox(m, "sill", root, {40, -kHalfDepth, 0}, {width - 40, kHalfDepth, 40}, material);
 }
 
-PartPropertiesRecord properties(const QString& kind, const QString& name1, const QString& name2, const QString& number1,
-                                const QString& number2, double width, double height, double price)
+// A model file holds one variant (a hand) and its block names that variant only: a single file
+// and a pair's left file in the first name and number, a pair's right file in the second ones.
+PartPropertiesRecord properties(const QString& kind, const QString& name, const QString& number, double width,
+                                double height, double price, bool rightOfPair = false)
 {
     PartPropertiesRecord r;
     r.reverse = 1;
-    const QString texts[9] = {QStringLiteral("建具"), kind, QStringLiteral("Korvath"), name1, name2, number1, number2,
-                              QStringLiteral("ナチュラル"), QStringLiteral("枠見込100")};
+    const QString first = rightOfPair ? QString() : name, second = rightOfPair ? name : QString();
+    const QString firstNumber = rightOfPair ? QString() : number, secondNumber = rightOfPair ? number : QString();
+    const QString texts[9] = {QStringLiteral("建具"), kind, QStringLiteral("Korvath"), first, second, firstNumber,
+                              secondNumber, QStringLiteral("ナチュラル"), QStringLiteral("枠見込100")};
     std::copy(std::begin(texts), std::end(texts), r.texts);
     r.width = width;
     r.depth = 2 * kHalfDepth;
@@ -170,24 +174,24 @@ std::vector<SampleFitting> sampleFittings()
     const QString door = QStringLiteral("ドア"), window = QStringLiteral("窓");
     for (bool right : {false, true})
         add(QStringLiteral("ドア/開き戸/片開き"), right ? "DoorSingleR.M3D" : "DoorSingleL.M3D", 1, singleDoor(right),
-            properties(door, QStringLiteral("片開き戸 左吊"), QStringLiteral("片開き戸 右吊"), "KF-D0820L", "KF-D0820R",
-                       800, 2000, 68000),
+            properties(door, right ? QStringLiteral("片開き戸 右吊") : QStringLiteral("片開き戸 左吊"),
+                       right ? "KF-D0820R" : "KF-D0820L", 800, 2000, 68000, right),
             0);
     add(QStringLiteral("ドア/開き戸/両開き"), "DoorDouble.M3D", 2, doubleDoor(),
-        properties(door, QStringLiteral("両開き戸"), QStringLiteral("両開き戸"), "KF-D1620", "KF-D1620", 1600, 2000, 128000),
+        properties(door, QStringLiteral("両開き戸"), "KF-D1620", 1600, 2000, 128000),
         0);
     for (bool right : {false, true})
         add(QStringLiteral("ドア/引戸/引違い"), right ? "DoorSlidingR.M3D" : "DoorSlidingL.M3D", 3, slidingDoor(right),
-            properties(door, QStringLiteral("引違い戸 左前"), QStringLiteral("引違い戸 右前"), "KF-S1620L", "KF-S1620R",
-                       1600, 2000, 96000),
+            properties(door, right ? QStringLiteral("引違い戸 右前") : QStringLiteral("引違い戸 左前"),
+                       right ? "KF-S1620R" : "KF-S1620L", 1600, 2000, 96000, right),
             0);
     add(QStringLiteral("窓/引違い窓/腰窓"), "WindowSliding.M3D", 4, slidingWindow(),
-        properties(window, QStringLiteral("引違い窓"), QStringLiteral("引違い窓"), "KF-W1611", "KF-W1611", 1690, 1100, 54000),
+        properties(window, QStringLiteral("引違い窓"), "KF-W1611", 1690, 1100, 54000),
         900);
     for (bool right : {false, true})
         add(QStringLiteral("窓/開き窓/小窓"), right ? "WindowCasementR.M3D" : "WindowCasementL.M3D", 5, casementWindow(right),
-            properties(window, QStringLiteral("片開き窓 左吊"), QStringLiteral("片開き窓 右吊"), "KF-W0609L", "KF-W0609R",
-                       600, 900, 42000),
+            properties(window, right ? QStringLiteral("片開き窓 右吊") : QStringLiteral("片開き窓 左吊"),
+                       right ? "KF-W0609R" : "KF-W0609L", 600, 900, 42000, right),
             1000);
     return fittings;
 }

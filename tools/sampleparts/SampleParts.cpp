@@ -189,7 +189,7 @@ const QString kPartition = QStringLiteral("partition");
 
 SamplePart Desk(float width, float depth, const QString& folder)
 {
-    Furniture f(QStringLiteral("平机 W%1D%2").arg(width).arg(depth), QStringLiteral("KD-%1%2").arg(width).arg(depth),
+    Furniture f(QStringLiteral("平机 W%1×D%2").arg(width).arg(depth), QStringLiteral("KD-%1%2").arg(width).arg(depth),
                 int(30000 + width * 15), QStringLiteral("天板メラミン"));
     const int top = f.Material(QStringLiteral("top"), kWhiteTop);
     const int frame = f.Material(QStringLiteral("frame"), kGreyPanel);
@@ -201,7 +201,7 @@ SamplePart Desk(float width, float depth, const QString& folder)
     f.Remarks(QStringLiteral("メラミン"));
     f.WorkArea(width, 600);
     return f.Finish(folder, QStringLiteral("Desk%1x%2.m3d").arg(width).arg(depth), QStringLiteral("デスク"),
-                    QStringLiteral("平机"), QStringLiteral("ホワイト"), QStringLiteral("W%1").arg(width));
+                    QStringLiteral("平机"), QStringLiteral("ホワイト"), QStringLiteral("パネル脚"));
 }
 
 SamplePart Wagon()
@@ -260,7 +260,7 @@ SamplePart StackingChair()
 
 SamplePart MeetingTable(float width)
 {
-    Furniture f(QStringLiteral("会議テーブル W%1").arg(width), QStringLiteral("KT-%1").arg(width),
+    Furniture f(QStringLiteral("会議テーブル W%1×D900").arg(width), QStringLiteral("KT-%1").arg(width),
                 int(40000 + width * 20), QStringLiteral("天板木目"));
     const int top = f.Material(QStringLiteral("top"), kWood);
     const int leg = f.Material(QStringLiteral("leg"), kDarkFrame);
@@ -272,7 +272,7 @@ SamplePart MeetingTable(float width)
     f.WorkArea(width, 700);
     return f.Finish(QStringLiteral("parts/テーブル/会議用/角型"), QStringLiteral("Table%1.m3d").arg(width),
                     QStringLiteral("テーブル"), QStringLiteral("会議用"), QStringLiteral("ナチュラル"),
-                    QStringLiteral("W%1").arg(width));
+                    QStringLiteral("4本脚"));
 }
 
 SamplePart RoundTable(float diameter)
@@ -289,7 +289,7 @@ SamplePart RoundTable(float diameter)
     f.Remarks(QStringLiteral("木目"));
     return f.Finish(QStringLiteral("parts/テーブル/会議用/丸型"), QStringLiteral("TableRound%1.m3d").arg(diameter),
                     QStringLiteral("テーブル"), QStringLiteral("会議用"), QStringLiteral("ナチュラル"),
-                    QStringLiteral("φ%1").arg(diameter));
+                    QStringLiteral("1本脚"));
 }
 
 SamplePart Cabinet(float height)
@@ -312,7 +312,7 @@ SamplePart Cabinet(float height)
     f.MovableArea(0, -450, 900, 0);
     return f.Finish(QStringLiteral("parts/収納/書庫/両開き"), QStringLiteral("Cabinet09%1.m3d").arg(int(height / 100)),
                     QStringLiteral("収納"), QStringLiteral("書庫"), QStringLiteral("ホワイトグレー"),
-                    QStringLiteral("H%1").arg(height));
+                    QStringLiteral("スチール"));
 }
 
 SamplePart DrawerCabinet()
@@ -492,7 +492,7 @@ SamplePart Shredder()
 
 SamplePart Partition(float width, float height)
 {
-    Furniture f(QStringLiteral("パーティション W%1H%2").arg(width).arg(height),
+    Furniture f(QStringLiteral("パーティション W%1×H%2").arg(width).arg(height),
                 QStringLiteral("KP-%1%2").arg(int(width / 100)).arg(int(height / 100)), int(18000 + width * 15),
                 QStringLiteral("布張り"));
     const int fabric = f.Material(QStringLiteral("fabric"), kGreyPanel);
@@ -505,7 +505,7 @@ SamplePart Partition(float width, float height)
     f.Remarks(QStringLiteral("布張り"));
     return f.Finish(QStringLiteral("partition/パネル/布張り/H%1").arg(height),
                     QStringLiteral("Partition%1x%2.m3d").arg(width).arg(height), QStringLiteral("間仕切り"),
-                    QStringLiteral("パネル"), QStringLiteral("グレー"), QStringLiteral("H%1").arg(height), true);
+                    QStringLiteral("パネル"), QStringLiteral("グレー"), QStringLiteral("布張り"), true);
 }
 
 // The document and application the drawing objects of the area blocks store themselves under,

@@ -109,13 +109,17 @@ inline QString TextFault(const BuiltControl& c, const QString& text)
     return {};
 }
 
-// Whether a control may cover another: group boxes drawn around others and pictures under them
-// always; tab controls and empty bordered statics when they frame the other whole.
+// Whether a control may cover another: group boxes drawn around others and plain pictures
+// (the bands palettes lay their buttons on) always; tab controls, framed pictures and empty
+// bordered statics when they frame the other whole. A framed picture is a preview: over part of
+// another control it hides that part.
 inline bool MayCover(const platform::resource::DialogControl& control, const QRect& at, const QRect& other)
 {
-    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Picture)
+    namespace st = platform::resource::style;
+    const bool framed = (control.exStyle & (st::ExStaticEdge | st::ExClientEdge)) || (control.style & st::Border);
+    if (control.kind == ControlKind::GroupBox || (control.kind == ControlKind::Picture && !framed))
         return true;
-    const bool frame = control.kind == ControlKind::Tab ||
+    const bool frame = control.kind == ControlKind::Tab || control.kind == ControlKind::Picture ||
                        (IsLabel(control.kind) && control.text.isEmpty() && (control.style & platform::resource::style::Border));
     return frame && at.contains(other);
 }

@@ -56,4 +56,30 @@ TEST(TemplateCheck, TellsEachKindOfControlWhoseTextIsCut)
     }
 }
 
+// A framed picture (a preview) may lie under a control it holds whole, never over part of one;
+// a plain picture is a band that controls stand on.
+TEST(TemplateCheck, RefusesAPreviewOverPartOfAControl)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "the fonts as the X display draws them";
+    using test_ui::ControlKind;
+    const auto faults = [](int pictureTop, int pictureHeight, bool framed) {
+        auto dialog = test_ui::dialogTemplate(
+            9001, QStringLiteral("check"), 160, 80,
+            {test_ui::control(ControlKind::Picture, 1000, {}, 60, pictureTop, 70, pictureHeight),
+             test_ui::control(ControlKind::LText, 1001, QStringLiteral("始点サイズ(&A):"), 30, 45, 55, 8)});
+        if (framed)
+            dialog.controls[0].exStyle = platform::resource::style::ExStaticEdge;
+        return templatefit::DialogFaults(dialog);
+    };
+    EXPECT_EQ(faults(20, 34, true).size(), 1) << "the preview covers the label's right half";
+    EXPECT_TRUE(faults(20, 20, true).isEmpty()) << "above the label";
+    EXPECT_TRUE(faults(20, 34, false).isEmpty()) << "a band under the label";
+    auto framing = test_ui::dialogTemplate(
+        9002, QStringLiteral("check"), 160, 80,
+        {test_ui::control(ControlKind::Picture, 1000, {}, 5, 5, 150, 70),
+         test_ui::control(ControlKind::LText, 1001, QStringLiteral("始点"), 30, 45, 55, 8)});
+    framing.controls[0].exStyle = platform::resource::style::ExStaticEdge;
+    EXPECT_TRUE(templatefit::DialogFaults(framing).isEmpty()) << "a picture behind a control it holds";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "elements/ResourceDialogTest.h"
 #include "elements/shell/RectSizeFields.h"
+#include "elements/slope/skRectSample.h"
 #include "uikit/OwnerDrawButtons.h"
 #include "uikit/ColorPicker.h"
 
@@ -64,6 +65,38 @@ TEST_F(SlabDialogTest, CeilingDialogShowsTakesAndReturnsItsValues)
     Type(dialog, skSlabChangeDialog::IDC_THICKNESS, "0.5");
     EXPECT_FALSE(dialog.UpdateData(true)) << "a thickness below 1 is refused";
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Every single ceiling and beam dialog previews its plan display under the プレビュー caption,
+// and the preview follows the fill style as it is chosen.
+TEST_F(SlabDialogTest, PlanDisplayIsPreviewedAndFollowsTheFillStyle)
+{
+    const auto check = [](skSlabChangeDialog& dialog, const char* name) {
+        SCOPED_TRACE(name);
+        dialog.m_lineColor = 0x102030;
+        dialog.m_hatchStyle = 1;
+        dialog.m_hatchColor = 0x405060;
+        dialog.m_thickness = 100;
+        ASSERT_TRUE(dialog.Create());
+        const skRectSample* preview = dialog.GetPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->parentWidget(), &dialog);
+        EXPECT_EQ(preview->m_hatchStyle, 1);
+        EXPECT_EQ(preview->m_lineColor, 0x102030u);
+        EXPECT_EQ(preview->m_hatchColor, 0x405060u);
+        auto* hatch = dialog.GetDlgItemAs<QComboBox>(skSlabChangeDialog::IDC_HATCH_STYLE);
+        hatch->setCurrentIndex(4);
+        emit hatch->activated(4);
+        EXPECT_EQ(preview->m_hatchStyle, 4);
+    };
+    skSingleCeilingChangeDialog ceiling;
+    check(ceiling, "ceiling");
+    skSingleCeilingRectChangeDialog ceilingRect;
+    check(ceilingRect, "rectangular ceiling");
+    skSingleBeamChangeDialog beam;
+    check(beam, "beam");
+    skSingleBeamRectChangeDialog beamRect;
+    check(beamRect, "rectangular beam");
 }
 
 TEST_F(SlabDialogTest, BeamDialogFollowsTheHeightMethodAndTheMatchCheck)

@@ -5,6 +5,8 @@
 #include "elements/wall/skWallSample.h"
 
 #include <QImage>
+#include <QPolygon>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,28 @@ TEST_F(WallSampleTest, StripInTheWallColoursWithALeftAndBRight)
     const auto reversed = paint(w.get(), 1);
     EXPECT_GT(letterY(reversed, "A"), 50) << "reversing swaps the sides";
     EXPECT_LT(letterY(reversed, "B"), 50);
+}
+
+// The letters stand clear of the strip, whichever way the wall runs.
+TEST_F(WallSampleTest, LettersStandClearOfTheStrip)
+{
+    for (const skPoint& end : {skPoint(4000, 0), skPoint(0, 4000), skPoint(3000, 3000), skPoint(-4000, 100)}) {
+        SCOPED_TRACE(std::to_string(end.x) + "," + std::to_string(end.y));
+        auto w = wall({{0, 0}, end});
+        const auto calls = paint(w.get());
+        const auto strips = of(calls, Op::Polygon);
+        ASSERT_EQ(strips.size(), 1u);
+        QPolygon strip;
+        for (const auto& p : strips[0].points)
+            strip << QPoint(p.x, p.y);
+        for (const auto& call : of(calls, Op::TextOut)) {
+            platform::gdi::RecordingDC measure;
+            measure.SelectFont(call.state.font);
+            const platform::gdi::Size extent = measure.GetTextExtent(call.text);
+            const QRect box(call.points.at(0).x, call.points.at(0).y, extent.cx, extent.cy);
+            EXPECT_FALSE(QRegion(strip).intersects(box)) << call.text.toStdString();
+        }
+    }
 }
 
 TEST_F(WallSampleTest, OnePointShowsOnlyTheFrameAndCoincidingPointsAPointSizedStrip)

@@ -28,6 +28,7 @@ protected:
             GTEST_SKIP() << "libRes.so is not built in this tree";
         previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest& request) {
             FileDialogAnswer answer;
+            proposed = request.fileName;
             QWidget host;
             platform::ui::DialogLayout panel;
             panelBuilt = FileDialogs::BuildPanel(request.panel, host, panel);
@@ -80,6 +81,7 @@ protected:
     FileDialogHandler previousDialogs;
     std::function<void(const platform::ui::DialogLayout&)> work;
     bool panelBuilt = false;
+    QString proposed;
     QString chosen;
     int inputLayer = 5;
     QString folder;
@@ -126,6 +128,19 @@ TEST_F(DxfFileDialogsTest, DetailButtonsChangeTheSettingsAtOnceEvenWhenNoFileIsC
     DxfCommands::WriteDxfFile(*document);
     EXPECT_EQ(settings.exportUnit, 2);
     EXPECT_DOUBLE_EQ(settings.exportRatio, 25.4);
+}
+
+// The output proposes the layout's own name once it is saved, 無題.dxf before.
+TEST_F(DxfFileDialogsTest, TheOutputProposesTheSavedLayoutsName)
+{
+    DxfCommands::WriteDxfFile(*document);
+    EXPECT_EQ(proposed, QStringLiteral("無題.dxf"));
+    ASSERT_TRUE(document->DoSave(path("事務所.q3d"), true));
+    DxfCommands::WriteDxfFile(*document);
+    EXPECT_EQ(proposed, QStringLiteral("事務所.dxf"));
+    ASSERT_TRUE(document->DoSave(path("plan.v2.q3d"), true));
+    DxfCommands::WriteDxfFile(*document);
+    EXPECT_EQ(proposed, QStringLiteral("plan.v2.dxf")) << "only the last extension goes";
 }
 
 TEST_F(DxfFileDialogsTest, TheUnderlayRoadAsksForTheDetailsAndTakesTheDrawingOntoLayerZero)

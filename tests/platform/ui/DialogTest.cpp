@@ -44,6 +44,7 @@ DialogTemplate sizeDialogTemplate()
                               control(ControlKind::Edit, 1001, {}, 50, 5, 60, 12, st::TabStop | st::Border),
                               control(ControlKind::Edit, 1002, {}, 50, 20, 60, 12, st::TabStop),
                               control(ControlKind::Edit, 1003, {}, 50, 35, 60, 12, st::TabStop),
+                              control(ControlKind::Edit, 1019, {}, 115, 5, 40, 12, st::TabStop),
                               control(ControlKind::AutoCheckBox, 1004, QStringLiteral(u"表示する(&D)"), 7, 50, 80, 10,
                                       st::TabStop),
                               control(ControlKind::AutoRadioButton, 1005, QStringLiteral("A"), 7, 62, 30, 10,
@@ -78,6 +79,7 @@ public:
 
     int m_width = 120;
     double m_depth = 45.5;
+    float m_scale = 1;
     QString m_name = QStringLiteral(u"机");
     int m_show = 1;
     int m_kind = 2;
@@ -104,6 +106,8 @@ protected:
         DDV_MinMaxInt(pDX, m_width, 1, 1000);
         DDX_Text(pDX, 1002, m_depth);
         DDV_MinMaxDouble(pDX, m_depth, 0.5, 2000.0);
+        DDX_Text(pDX, 1019, m_scale);
+        DDV_MinMaxFloat(pDX, m_scale, 1, 1e7f);
         DDX_Text(pDX, 1003, m_name);
         DDV_MaxChars(pDX, m_name, 10);
         DDX_Check(pDX, 1004, m_show);
@@ -265,6 +269,8 @@ TEST_F(DialogTest, RefusedValueShowsTheMessageAndPutsTheFocusBack)
         {1002, QStringLiteral("nan"), QStringLiteral(u"数字を入力してください。")},
         {1002, {}, QStringLiteral(u"数字を入力してください。")},
         {1002, QStringLiteral("0.25"), QStringLiteral(u"0.5 から 2000 までの数字を入力してください。")},
+        // Bounds are written out in full, never with an exponent.
+        {1019, QStringLiteral("0"), QStringLiteral(u"1 から 10000000 までの数字を入力してください。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
