@@ -125,11 +125,11 @@ out vec4 fragColor;
 
 vec2 planarCoord(vec3 n) {
     vec3 a = abs(n);
-    bool flat = a.z >= a.x && a.z >= a.y, across = a.x >= a.y;
-    vec2 p = flat ? v.position.xy : (across ? v.position.yz : v.position.xz);
+    bool level = a.z >= a.x && a.z >= a.y, across = a.x >= a.y;
+    vec2 p = level ? v.position.xy : (across ? v.position.yz : v.position.xz);
     if (uRepeat.x <= 0.0) return p / uTileSize;
-    vec2 origin = flat ? uFaceMin.xy : (across ? uFaceMin.yz : uFaceMin.xz);
-    vec2 size = flat ? uFaceSize.xy : (across ? uFaceSize.yz : uFaceSize.xz);
+    vec2 origin = level ? uFaceMin.xy : (across ? uFaceMin.yz : uFaceMin.xz);
+    vec2 size = level ? uFaceSize.xy : (across ? uFaceSize.yz : uFaceSize.xz);
     return (p - origin) / max(size, vec2(1.0)) * uRepeat;
 }
 

@@ -53,8 +53,9 @@ TEST(CheckedConvert, OtherWidthsFloatsAndClampedEnds)
     EXPECT_EQ(Truncated<std::uint8_t>(256.0), std::nullopt);
     EXPECT_EQ(Truncated<std::uint32_t>(-0.5), 0u);  // its whole part is 0
     EXPECT_EQ(Truncated<std::uint32_t>(-1.0), std::nullopt);
-    EXPECT_EQ(Truncated<std::int64_t>(9.2233720368547748e18), std::nullopt);  // 2^63
-    EXPECT_EQ(Truncated<std::int64_t>(-9.2233720368547758e18), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(Truncated<std::int64_t>(9223372036854775808.0), std::nullopt);  // 2^63
+    EXPECT_EQ(Truncated<std::int64_t>(9223372036854774784.0), 9223372036854774784);  // the double below it
+    EXPECT_EQ(Truncated<std::int64_t>(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(Truncated<int>(std::numeric_limits<float>::quiet_NaN()), std::nullopt);
     EXPECT_EQ(Truncated<int>(3.99f), 3);
     EXPECT_EQ(RoundedOr<int>(std::numeric_limits<float>::infinity(), -5), -5);
