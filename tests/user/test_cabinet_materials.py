@@ -10,7 +10,7 @@ import shutil
 import screens
 import usersession
 import test_cabinet_wizard as cabinet
-from test_materials import joints, oak, oak_at
+from test_materials import joints, oak_at
 from usersession import UserCase, main
 
 OAK = os.path.join("texture", "01木目", "オーク.mtb")
@@ -18,10 +18,17 @@ OAK = os.path.join("texture", "01木目", "オーク.mtb")
 CATALOGUE_OAK = os.path.join("Wizard", "Cabinet", "Color", "oak.bmp")
 
 
+def wood(colour):
+    """Whether a pixel shows the oak in the wizard's view, whose front light leaves it darker than
+    the program's: warm brown, red above green above blue."""
+    r, g, b = colour[:3]
+    return r >= 35 and 0.45 * r < g < 0.85 * r and b < 0.6 * r
+
+
 def oak_box(picture, box):
     """The box of the oak pixels in the box, or None when there are few."""
     x0, y0, w, h = box
-    found = [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if oak(picture.pixel(x, y), 60)]
+    found = [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2) if wood(picture.pixel(x, y))]
     if len(found) < 200:
         return None
     xs, ys = [p[0] for p in found], [p[1] for p in found]
