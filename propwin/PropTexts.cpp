@@ -2,12 +2,13 @@
 
 #include "platform/classlib/MemArchive.h"
 #include "platform/image/MaterialTrailer.h"
+#include "platform/material/MaterialTable.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/text/AnsiLength.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/NumberFormat.h"
 
-#include <cmath>
 #include <cstdint>
 
 using platform::resource::loadString;
@@ -99,7 +100,9 @@ QString FormatPrice(const QString& price, const QString& unit)
 
 QString BoxSizeText(double width, double depth, double height)
 {
-    const int w = int(width + 0.5), d = int(depth + 0.5), h = int(height + 0.5);
+    // A size from a damaged model that is no number or past the integers counts as none.
+    const auto whole = [](double value) { return platform::numeric::TruncatedOr(value + 0.5, 0); };
+    const int w = whole(width), d = whole(depth), h = whole(height);
     return sizeFromParts(w != 0, d != 0, h != 0, [&](int which) {
         switch (which) {
         case 7: return format(loadString(38709), w, d, h);
@@ -189,9 +192,12 @@ bool ReadPropertiesTexts(const QByteArray& block, PropertiesTexts& out)
 QString MaterialSpecText(const platform::image::MaterialAttributes& r, bool hasTrailer, bool debug)
 {
     QString text = r.features + (r.features.isEmpty() ? QString() : QStringLiteral(" ")) + r.remarks;
-    if (hasTrailer)
-        text += format(loadString(r.AttachMode() == 1 ? 38714 : 38715), int(std::trunc(r.AttachValue(0))),
-                       int(std::trunc(r.AttachValue(1))));
+    if (hasTrailer) {
+        // The attach block read as the 3D side reads it, so the text names what is drawn.
+        const auto attach = platform::material::MaterialTableHeader::Read(r.attach);
+        text += format(loadString(attach.IsTileSize() ? 38714 : 38715), platform::numeric::TruncatedOr(attach.width, 0),
+                       platform::numeric::TruncatedOr(attach.height, 0));
+    }
     if (debug)
         text += loadString(38810) + r.style;
     return text;

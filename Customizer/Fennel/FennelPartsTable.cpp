@@ -3,6 +3,7 @@
 #include "FennelApp.h"
 
 #include "app/hostapi/IKVTSApi.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "reports/table/ITableData.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,13 @@ std::uint32_t highHalf(std::uint64_t id) { return std::uint32_t(id >> 32); }
 QString numberText(int number)
 {
     return number < 0 ? QString() : QString::number(number);
+}
+
+// A size's whole millimetres; empty when it is no number or past the integers.
+QString wholeText(double size)
+{
+    const std::optional<int> whole = platform::numeric::Truncated<int>(size);
+    return whole ? QString::number(*whole) : QString();
 }
 
 // The row's place in the table and in the grid (one fixed row and column in front).
@@ -145,8 +153,7 @@ ITableData* PartsTable::BuildTable()
         table->SetCellCheck(0, r, row.numbered);
         const QString texts[kTableColumns] = {
             QString(), numberText(row.number), row.maker, row.name, row.productNumber,
-            QString::number(int(std::trunc(row.width))), QString::number(int(std::trunc(row.depth))),
-            QString::number(int(std::trunc(row.height))), row.price, QString::number(row.count), QString()};
+            wholeText(row.width), wholeText(row.depth), wholeText(row.height), row.price, QString::number(row.count), QString()};
         for (int column = 1; column < kTableColumns - 1; ++column)
             table->SetCellText(column, r, tableText(texts[column]));
         if (!row.partIds.empty())

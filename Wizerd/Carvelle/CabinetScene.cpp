@@ -1,9 +1,10 @@
 #include "Wizerd/Carvelle/CabinetScene.h"
 
 #include "Wizerd/Carvelle/FolderTools.h"
-#include "Wizerd/Carvelle/MaterialTable.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/material/MaterialTable.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ constexpr float kZoomCloserOrtho = 0.707106785f;
 constexpr float kZoomFartherOrtho = 1.4142135f;
 constexpr float kZoomCloserStep = 0.25f;
 constexpr float kZoomFartherStep = 0.3333f;
+// The item of a colour picture's material table that says how it reflects.
+const QString kReflectionItem = QStringLiteral(u"反射方法");
 
 std::string narrow(const QString &text) { return platform::text::toAnsi(text).toStdString(); }
 // Object and material names as the part model files carry them, and the engine hands them back (UTF-8).
@@ -390,34 +393,35 @@ void ApplyColorTexture(const QString &path, int part, const QStringList &shapeNa
     e3d::Vec3f high;
     engine.EngineGetBounds(part, 0, low);
     engine.EngineGetBounds(part, 1, high);
-    const int width = int(high.x - low.x);
-    const int depth = int(high.z - low.z);
+    const int width = platform::numeric::TruncatedOr(high.x - low.x, 0);
+    const int depth = platform::numeric::TruncatedOr(high.z - low.z, 0);
     const int texture = engine.EngineCreateTexture(path);
     if (texture < 0)
         return;
     // A picture without a table is laid once over the face.
-    MaterialTable table;
-    table.attach.tileWidth = 1.0;
-    table.attach.tileHeight = 1.0;
-    if (const auto read = ReadMaterialTableFile(path))
-        table = *read;
-    if (table.reflection)
-        engine.EngineSetTextureReflection(texture, table.reflection->kind, 100 - table.reflection->percent,
-                                          double(table.reflection->strength), int(table.reflection->size));
-    const TextureAttach &attach = table.attach;
-    double repeatU = attach.tileWidth;
-    double repeatV = attach.tileHeight;
-    if (attach.fitFlag != 0) {
-        repeatU = width / (attach.tileWidth > 0.0 ? attach.tileWidth : 1.0);
-        repeatV = depth / (attach.tileHeight > 0.0 ? attach.tileHeight : 1.0);
+    platform::material::MaterialPlacement table;
+    if (auto read = platform::material::ReadMaterialPlacement(path, kReflectionItem))
+        table = std::move(*read);
+    if (const auto &reflection = table.reflection)
+        engine.EngineSetTextureReflection(texture, reflection->value, 100 - int(reflection->percent),
+                                          double(reflection->first), reflection->HighlightSize());
+    // The table's sizes are repeat counts, or with the tiled mode a tile in millimetres that
+    // the part's width and depth are counted in.
+    const platform::material::MaterialTableHeader &header = table.header;
+    double repeatU = header.width;
+    double repeatV = header.height;
+    if (header.IsTileSize()) {
+        repeatU = width / header.width;
+        repeatV = depth / header.height;
     }
     e3d::TextureMapping mapping;
-    mapping.kind = attach.kind;
-    mapping.parameter = attach.parameter;
+    mapping.kind = header.mappingKind;
+    mapping.parameter = header.mappingParameter;
     mapping.width = float(repeatU);
     mapping.height = float(repeatV);
-    mapping.flags = attach.flags | 1;
-    mapping.opacity = attach.opacity;
+    mapping.flags = header.flags | 1;
+    mapping.secondParameter = header.secondParameter;
+    mapping.opacity = float(header.opacity);
     engine.EngineSetTextureMapping(texture, mapping);
     const int material = engine.EngineCreateMaterial();
     ApplyMaterialToTree(part, shapeNames, material);

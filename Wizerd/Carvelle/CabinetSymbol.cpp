@@ -6,10 +6,12 @@
 #include "platform/engine3d/WizardSymbolHeader.h"
 #include "platform/m3d/M3dBytes.h"
 #include "platform/m3d/M3dSymbol.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/CodePage.h"
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace carvelle {
 
@@ -156,16 +158,20 @@ bool ReadPolylineRecord(const QByteArray &record, PartOutline &outline)
     const quint32 count = in.u32();
     if (quint64(count) * kPolylinePointSize > quint64(record.size() - kPolylinePointsAt))
         return false;
-    outline.flags[0] = quint8(record[0]);
-    outline.flags[1] = quint8(record[1]);
-    outline.points.clear();
+    PartOutline read;
+    read.flags[0] = quint8(record[0]);
+    read.flags[1] = quint8(record[1]);
     ByteReader points(record, kPolylinePointsAt);
     for (quint32 i = 0; i < count; ++i) {
-        const double x = points.f64();
-        const double y = points.f64();
+        const std::optional<int> x = platform::numeric::Truncated<int>(points.f64());
+        const std::optional<int> y = platform::numeric::Truncated<int>(points.f64());
         points.f64();
-        outline.points.emplace_back(int(std::trunc(x)), int(std::trunc(y)));
+        // A point that is no number or lies past the plan's integers leaves the outline out.
+        if (!x || !y)
+            return false;
+        read.points.emplace_back(*x, *y);
     }
+    outline = std::move(read);
     return true;
 }
 

@@ -35,9 +35,11 @@ void WriteSymbolAttributes(platform::m3d::ByteWriter &block);
 void WritePartOutlines(platform::m3d::ByteWriter &block, const CabinetConfig &config);
 void WriteLinsHeader(platform::m3d::ByteWriter &block);
 // The outlines of a part file's plan symbol; a polyline whose point count does
-// not fit its record is left out.
-// A polyline record of a symbol walk: its flags and points; false when its point
-// count does not fit the record.
+// not fit its record, or with a point that is no number or past the integers, is
+// left out.
+// A polyline record of a symbol walk: its flags and points (truncated to whole
+// units); false, leaving the outline as it was, when its point count does not fit
+// the record or a coordinate does not fit an integer.
 bool ReadPolylineRecord(const QByteArray &record, PartOutline &outline);
 void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines);
 // Rewrites block 101 of the scene with the product name as Name1.

@@ -8,6 +8,7 @@
 #include "core/dxf/DxfEntities.h"
 #include "core/dxf/DxfFlatten.h"
 
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/CodePage.h"
 
 #include <cmath>
@@ -138,7 +139,7 @@ QByteArray CDxfFile::WriteBinaryDrawing(const QString& name, quint8 callerByte, 
             out.Byte(colour);
             out.Byte(0);
             out.Point(skPoint(shape.anchor.x, shape.anchor.y + (shape.vAlign == 1 ? height / 2 : height)));
-            out.Int(qint32(shape.angle * 180.0 / std::numbers::pi * 10.0 + 0.5)); // tenths of a degree
+            out.Int(platform::numeric::TruncatedOr<qint32>(shape.angle * 180.0 / std::numbers::pi * 10.0 + 0.5, 0)); // tenths of a degree
             out.Counted(text);
             return;
         }

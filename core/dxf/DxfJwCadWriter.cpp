@@ -4,6 +4,7 @@
 #include "core/dxf/DxfEntities.h"
 #include "core/dxf/DxfJwCad.h"
 
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/AnsiLength.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/NumberFormat.h"
@@ -155,7 +156,8 @@ QByteArray CDxfFile::WriteJwData()
         colours[kind] = 2, spacings[kind] = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int kind = FindJwTextKind(sizes, sizes[i]);
-        widths[kind] = heights[kind] = int(std::clamp(std::trunc(10.0 * sizes[i] / m_jwScale), 0.0, 65535.0));
+        widths[kind] = heights[kind] =
+            std::clamp(platform::numeric::TruncatedClamped(10.0 * sizes[i] / m_jwScale, 0), 0, 65535);
     }
 
     JwOut out;

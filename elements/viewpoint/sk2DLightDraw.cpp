@@ -4,6 +4,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/viewpoint/sk3DLight.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <numbers>
 
@@ -18,7 +19,10 @@ using platform::gdi::kRed;
 
 } // namespace
 
-int sk2DLight::GetPenWidth(const ViewTransform& view) const { return int(LineWidth * 5 / view.scale); }
+int sk2DLight::GetPenWidth(const ViewTransform& view) const
+{
+    return platform::numeric::TruncatedOr(LineWidth * 5 / view.scale, 0);
+}
 
 void sk2DLight::CreateLinePen(Pen& pen, bool dimmed, const ViewTransform& view) const
 {

@@ -7,6 +7,7 @@
 #include "elements/viewpoint/sk3DViewPoint.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/ui/Strings.h"
 
 #include <cmath>
@@ -279,7 +280,7 @@ int ReverseViewAzimuth(const sk3DViewPoint& camera)
     const double dx = camera.Direction[0], dy = camera.Direction[1];
     if (dx == 0.0)
         return dy > 0.0 ? -90 : dy < 0.0 ? 90 : 0;
-    const int d = int(std::floor(std::acos(dx / std::hypot(dx, dy)) * 180.0 / std::numbers::pi));
+    const int d = platform::numeric::TruncatedOr(std::floor(std::acos(dx / std::hypot(dx, dy)) * 180.0 / std::numbers::pi), 0);
     if (dy > 0.0)
         return d - 180;
     if (dy < 0.0)

@@ -6,6 +6,7 @@
 #include "parts/master/skPartMaster.h"
 #include "parts/master/skPartMasterArray.h"
 #include "parts/part/skPart.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <cmath>
 #include <limits>
@@ -66,11 +67,9 @@ void ForEachCopy(const Repeat& repeat, double spanX, double spanY, const Copy& c
 int CellCount(double size, double extensions, double span)
 {
     double v = (size - extensions) / span;
-    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<int>::max()))
-        return 1;
-    if (v != 0)
+    if (std::isfinite(v) && v != 0)
         v = std::copysign(std::floor(std::fabs(v) * 100000 + 0.51) / 100000, v);
-    const int count = int(v);
+    const int count = platform::numeric::TruncatedOr(v, 1);
     return count == 0 ? 1 : count;
 }
 

@@ -12,6 +12,7 @@
 #include "elements/polygon/skPolygon.h"
 #include "parts/master/skPartMaster.h"
 #include "platform/engine3d/IEngine3D.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/NumberFormat.h"
 
 #include <algorithm>
@@ -219,9 +220,9 @@ int skPart::Build3DInGroup(std::int32_t footprintNode, std::int32_t group, skPri
         mesh.faces.push_back(face);
         return mesh.Send(*engine, group) ? 1 : 0;
     }
-    const int t = std::max(3, int(std::trunc(L / kFrameSegment)));
+    const int t = std::max(3, platform::numeric::TruncatedOr(L / kFrameSegment, 3));
     const double e = L / t;
-    const int n = std::max(3, int(std::trunc(M / e)));
+    const int n = std::max(3, platform::numeric::TruncatedOr(M / e, 3));
     // The sides counter-clockwise from the lower left corner, each with its outward normal.
     struct Side
     {

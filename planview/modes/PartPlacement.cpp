@@ -1,6 +1,7 @@
 #include "planview/modes/PartPlacement.h"
 
 #include "parts/folders/skFolder.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/NumberFormat.h"
 #include "uikit/MarkedText.h"
 
@@ -95,7 +96,7 @@ int PriceFromText(const QString& text)
     digits.remove(u',');
     bool ok = false;
     const double value = digits.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && std::fabs(value) < 2147483647.0 ? static_cast<int>(value) : 0;
+    return ok ? platform::numeric::TruncatedOr(value, 0) : 0;
 }
 
 } // namespace PartPlacement

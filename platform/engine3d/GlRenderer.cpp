@@ -119,9 +119,9 @@ void GlRenderer::prepare(const RenderState& state)
         look.mesh = &m_resources.mesh(b.mesh);
         if (const auto t = state.scene.textures.find(b.texture); t != state.scene.textures.end()) {
             look.texture = m_resources.texture(t->second);
-            // Tile sizes are in metres; the scene is drawn in millimetres.
-            look.tileWidth = std::max(t->second.mapping.width, 1e-3f) * 1000;
-            look.tileHeight = std::max(t->second.mapping.height, 1e-3f) * 1000;
+            look.tile = t->second.tile;
+            if (!b.instances.empty())
+                look.face = m_list.instances()[std::size_t(b.instances.front())].bounds;
             look.textureFlags = t->second.mapping.flags;
         }
         m_looks.push_back(look);
@@ -310,7 +310,13 @@ void GlRenderer::drawFaces(const std::vector<Run>& runs, FacesLook look, bool qu
         if (texture) {
             m_gl->glActiveTexture(GL_TEXTURE0 + kPictureUnit);
             m_gl->glBindTexture(GL_TEXTURE_2D, texture);
-            m_gl->glUniform2f(program->tileSize, batch.tileWidth, batch.tileHeight);
+            const bool repeats = batch.tile.form == TextureTile::RepeatCounts;
+            m_gl->glUniform2f(program->tileSize, batch.tile.width, batch.tile.height);
+            m_gl->glUniform2f(program->repeat, repeats ? batch.tile.width : 0.0f, repeats ? batch.tile.height : 0.0f);
+            const Bounds& face = batch.face;
+            m_gl->glUniform3f(program->faceMin, face.min.x, face.min.y, face.min.z);
+            m_gl->glUniform3f(program->faceSize, face.max.x - face.min.x, face.max.y - face.min.y,
+                              face.max.z - face.min.z);
             m_gl->glUniform1i(program->textureFlags, batch.textureFlags);
         }
         drawRun(run, range, bound);

@@ -11,6 +11,7 @@
 #include "platform/engine3d/GlShaders.h"
 #include "platform/engine3d/PlacedEdges.h"
 #include "platform/engine3d/RenderState.h"
+#include "platform/engine3d/TextureTile.h"
 
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -88,7 +89,8 @@ private:
     struct BatchLook {
         const GpuMesh* mesh = nullptr;
         GLuint texture = 0;
-        float tileWidth = 0, tileHeight = 0;  // mm
+        TextureTile tile;
+        Bounds face;  // what repeat counts are counted across: the first instance's box
         int textureFlags = 0;
     };
 

@@ -5,6 +5,7 @@
 // mask costs about a frame's shadows: a scene edited every frame or every second frame keeps
 // flattening its casters.)
 #include "platform/engine3d/GlRenderer.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ void GlRenderer::drawShadowMask(const QVector3D& light, float floor)
     m_gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     const int most = std::min({kMaskTexels, int(largest), m_maxViewport}) - 2;
     const float texel = std::max(std::max(right - left, top - bottom) / float(most), kFinestTexel);
-    const int w = std::min(int(std::ceil((right - left) / texel)), most) + 2;
-    const int h = std::min(int(std::ceil((top - bottom) / texel)), most) + 2;
+    const int w = std::min(platform::numeric::TruncatedOr(std::ceil((right - left) / texel), most), most) + 2;
+    const int h = std::min(platform::numeric::TruncatedOr(std::ceil((top - bottom) / texel), most), most) + 2;
     const float x0 = left - texel, y0 = bottom - texel, across = float(w) * texel, up = float(h) * texel;
     mask.area = QVector4D(x0, y0, 1 / across, 1 / up);
 

@@ -100,6 +100,11 @@ uniform vec3 uEye;
 uniform vec3 uViewDirection;  // unit; a parallel view sees every point along it
 uniform bool uParallel;
 uniform vec2 uTileSize;
+// Repeat counts across the face (0: the picture is laid in tiles of uTileSize millimetres), and
+// the face's box that they are counted across.
+uniform vec2 uRepeat;
+uniform vec3 uFaceMin;
+uniform vec3 uFaceSize;
 uniform sampler2D uPicture;
 uniform int uTextureFlags;
 uniform vec3 uAmbientLight;
@@ -120,8 +125,12 @@ out vec4 fragColor;
 
 vec2 planarCoord(vec3 n) {
     vec3 a = abs(n);
-    vec2 p = a.z >= a.x && a.z >= a.y ? v.position.xy : (a.x >= a.y ? v.position.yz : v.position.xz);
-    return p / uTileSize;
+    bool level = a.z >= a.x && a.z >= a.y, across = a.x >= a.y;
+    vec2 p = level ? v.position.xy : (across ? v.position.yz : v.position.xz);
+    if (uRepeat.x <= 0.0) return p / uTileSize;
+    vec2 origin = level ? uFaceMin.xy : (across ? uFaceMin.yz : uFaceMin.xz);
+    vec2 size = level ? uFaceSize.xy : (across ? uFaceSize.yz : uFaceSize.xz);
+    return (p - origin) / max(size, vec2(1.0)) * uRepeat;
 }
 
 // What of this pixel the shadows cover, where the line of sight through it meets the
@@ -198,7 +207,7 @@ void main() {
 #if PICTURE == 2
     vec4 texel = texture(uPicture, planarCoord(n));
 #else
-    vec4 texel = texture(uPicture, v.texCoord);
+    vec4 texel = texture(uPicture, uRepeat.x > 0.0 ? v.texCoord * uRepeat : v.texCoord);
 #endif
     bool black = max(texel.r, max(texel.g, texel.b)) < 0.02;
     if (black && (uTextureFlags & 2) != 0 && (uTextureFlags & 4) == 0) discard;
@@ -334,6 +343,9 @@ GlProgram locate(QOpenGLFunctions_3_3_Core* gl, GLuint id)
     p.viewDirection = at("uViewDirection");
     p.parallel = at("uParallel");
     p.tileSize = at("uTileSize");
+    p.repeat = at("uRepeat");
+    p.faceMin = at("uFaceMin");
+    p.faceSize = at("uFaceSize");
     p.picture = at("uPicture");
     p.textureFlags = at("uTextureFlags");
     p.ambientLight = at("uAmbientLight");

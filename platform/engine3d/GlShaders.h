@@ -22,7 +22,7 @@ struct GlProgram {
     // The eye, for lighting and silhouettes.
     GLint eye, viewDirection, parallel;
     // Lit faces.
-    GLint tileSize, picture, textureFlags, ambientLight, sky, lightColor, lightDirection, lightPosition, lightSpot,
+    GLint tileSize, repeat, faceMin, faceSize, picture, textureFlags, ambientLight, sky, lightColor, lightDirection, lightPosition, lightSpot,
         lightAttenuation, diffuseBoost;
     // Lines and shadows: one colour for all, or each instance's own.
     GLint useFlatColor, flatColor;

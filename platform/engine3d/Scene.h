@@ -7,6 +7,7 @@
 #include "platform/engine3d/EngineTypes.h"
 #include "platform/engine3d/MeshData.h"
 #include "platform/engine3d/ShapeBuilder.h"
+#include "platform/engine3d/TextureTile.h"
 
 #include <QImage>
 #include <QMatrix4x4>
@@ -83,6 +84,8 @@ struct SceneTexture {
     QByteArray format;
     QString writtenTo;
     TextureMapping mapping;
+    TextureTile tile;     // how `mapping` lays the picture, read when its sizes were set
+    bool placed = false;  // `mapping` was set
     std::optional<TextureReflection> reflection;
     quint64 serial = 0;  // changes with the picture, so drawing can refresh its copy
 };

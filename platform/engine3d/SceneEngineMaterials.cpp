@@ -131,7 +131,11 @@ int SceneEngine::EngineSetTextureMapping(int texture, const TextureMapping& mapp
     const auto it = m_scene.textures.find(texture);
     if (it == m_scene.textures.end())
         return kNotFound;
-    it->second.mapping = mapping;
+    SceneTexture& placed = it->second;
+    if (!placed.placed || !ChangesOnlyFlags(placed.mapping, mapping))
+        placed.tile = ResolveTextureTile(mapping);
+    placed.mapping = mapping;
+    placed.placed = true;
     m_scene.touch();
     return kOk;
 }

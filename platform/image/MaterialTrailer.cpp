@@ -116,18 +116,6 @@ std::optional<QByteArray> MaterialTrailer::Fixed(const TrailerEntry& entry, std:
     return m_values.mid(qsizetype(entry.valueOffset), qsizetype(length));
 }
 
-std::int32_t MaterialAttributes::AttachMode() const
-{
-    return std::int32_t(ReadU32(attach.data() + 20));
-}
-
-double MaterialAttributes::AttachValue(int index) const
-{
-    double value = 0;
-    std::memcpy(&value, attach.data() + 24 + 8 * (index == 0 ? 0 : 1), sizeof value);
-    return value;
-}
-
 namespace {
 
 // The record from a read trailer: recognised descriptors fill their fields,

@@ -89,10 +89,7 @@ struct MaterialAttributes
     // 施工写真の数 as stored; `photos` holds at most that many (those of length 0 left out).
     std::int32_t photoCount = 0;
     std::vector<QByteArray> photos; // each a JPEG, BMP or GIF file
-
-    // Within the attach block: the attach mode at byte 20 and two reals at bytes 24 and 32.
-    std::int32_t AttachMode() const;
-    double AttachValue(int index) const;
+    // The attach block's fields are read by platform/material's MaterialTableHeader.
 };
 
 // The bytes behind a BMP file's declared size: none when they end exactly

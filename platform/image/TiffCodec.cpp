@@ -2,6 +2,7 @@
 // RGBA conversion, which takes every photometric form and bit depth it knows.
 #include "platform/image/Codecs.h"
 #include "platform/image/DibFormat.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -150,8 +151,9 @@ bool DecodeTiff(QByteArrayView bytes, QImage& out, QString& error)
     out = picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (resolution && resX > 0 && resY > 0 && (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER)) {
         const double perMetre = unit == RESUNIT_INCH ? 10000.0 / 254.0 : 100.0;
-        out.setDotsPerMeterX(int(resX * perMetre + 0.5));
-        out.setDotsPerMeterY(int(resY * perMetre + 0.5));
+        // A resolution past the integers is none.
+        out.setDotsPerMeterX(platform::numeric::TruncatedOr(resX * perMetre + 0.5, 0));
+        out.setDotsPerMeterY(platform::numeric::TruncatedOr(resY * perMetre + 0.5, 0));
     }
     return true;
 }

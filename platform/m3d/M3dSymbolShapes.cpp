@@ -3,6 +3,7 @@
 #include "platform/m3d/M3dBytes.h"
 #include "platform/m3d/M3dSymbol.h"
 #include "platform/m3d/ModelFileAccess.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <cmath>
 
@@ -42,7 +43,8 @@ std::vector<double> ArcAngles(double a, double b, int stepsPerTurn)
     const double steps = (b - a) / 360 * stepsPerTurn;
     // Angles that are no numbers, or a span of many turns, get no points between the ends
     // rather than more than a file could sensibly hold.
-    const int n = std::isfinite(steps) && std::fabs(steps) < 1e6 ? int(steps) : 0;
+    const std::optional<int> whole = platform::numeric::Truncated<int>(steps);
+    const int n = whole && std::abs(*whole) < 1000000 ? *whole : 0;
     const double toRadians = kPi / 180;
     std::vector<double> angles{a * toRadians};
     for (int i = 1; n > 1 && i < n; ++i)

@@ -2,9 +2,12 @@
 
 #include "platform/image/DibFormat.h"
 #include "platform/m3d/M3dBytes.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::material {
@@ -38,6 +41,26 @@ MaterialTableHeader MaterialTableHeader::FromRecord(const std::array<std::uint8_
     return header;
 }
 
+MaterialTableHeader MaterialTableHeader::Read(const std::array<std::uint8_t, kHeaderRecordSize>& record)
+{
+    MaterialTableHeader header = FromRecord(record);
+    if (header.tiling != kTiledAttachMode)
+        header.tiling = 0;
+    if (!header.IsTileSize() && header.mappingKind == kTiledMappingKind)
+        header.mappingKind = 0;
+    // A tile below a tenth of a millimetre, or a picture repeated more than a hundred thousand
+    // times, draws a blur; neither fits the engine's floats past these.
+    const bool tiles = header.IsTileSize();
+    const double smallest = tiles ? 0.1 : 1e-5;
+    const double largest = tiles ? 1e9 : 1e5;
+    const double undamaged = tiles ? 1000 : 1;
+    for (double* size : {&header.width, &header.height})
+        if (!(*size >= smallest && *size <= largest))  // false for NaN
+            *size = undamaged;
+    header.opacity = std::isfinite(header.opacity) && header.opacity >= 0 ? std::min(header.opacity, 1.0) : 1.0;
+    return header;
+}
+
 std::array<std::uint8_t, kHeaderRecordSize> MaterialTableHeader::ToRecord() const
 {
     platform::m3d::ByteWriter w;
@@ -64,9 +87,14 @@ std::optional<ReflectionRecord> ReflectionRecord::FromRecord(const QByteArray& r
     reflection.percent = r.u8();
     reflection.first = r.f32();
     reflection.second = r.f32();
-    if (!r.ok())
+    if (!r.ok() || !std::isfinite(reflection.first))
         return std::nullopt;
     return reflection;
+}
+
+int ReflectionRecord::HighlightSize() const
+{
+    return platform::numeric::TruncatedOr(second, 0);
 }
 
 QByteArray ReflectionRecord::ToRecord() const
@@ -149,6 +177,24 @@ std::optional<QByteArray> MaterialTable::ItemData(int item) const
     if (entry.type != kTrailerBlock)
         return std::nullopt;
     return m_trailer.Block(entry);
+}
+
+std::optional<MaterialPlacement> ReadMaterialPlacement(const QString& path, const QString& reflectionName)
+{
+    MaterialTable table;
+    if (!table.Open(path))
+        return std::nullopt;
+    const auto record = table.ReadHeader();
+    if (!record)
+        return std::nullopt;
+    MaterialPlacement placement{MaterialTableHeader::Read(*record), std::nullopt};
+    int found = -1;
+    for (int item = 0; item < table.ItemCount(); ++item)
+        if (table.ItemName(item) == reflectionName)
+            found = item;
+    if (const std::optional<QByteArray> data = table.ItemData(found); data && !reflectionName.isEmpty())
+        placement.reflection = ReflectionRecord::FromRecord(*data);
+    return placement;
 }
 
 } // namespace platform::material

@@ -9,10 +9,14 @@
 //   header record   the 68-byte value of the item "貼付方法" (category 2, byte block), the last
 //                   one when there are several. Offsets from its start, little-endian:
 //                     12 mapping kind (int32)        16 mapping parameter (int32)
-//                     20 tiling flag (int32)         24 width (double, metres)
-//                     32 height (double, metres)     40 flag word (int32)
+//                     20 attach mode (int32)         24 width (double)
+//                     32 height (double)             40 flag word (int32)
 //                     44 second parameter (int32)    48 opacity (double, 1 opaque)
-//                   The other bytes are kept as they are and not read.
+//                   With the attach mode 1 (tiled) width and height are the size of one tile
+//                   of the picture in millimetres; with any other they are how many times the
+//                   picture repeats across the face. The other bytes are kept as they are and
+//                   not read. The program, Carvelle and the property window all read the
+//                   record here.
 //   item n          descriptor n of the trailer, in table order: its name (UTF-16, at most
 //                   32 units), and as its data record the contents of its byte block (type 4:
 //                   4 bytes not read, a 32-bit length and that many bytes). Items of other
@@ -39,19 +43,33 @@ namespace platform::material {
 inline constexpr std::size_t kHeaderRecordSize = platform::image::kAttachBlockSize;
 inline constexpr std::size_t kReflectionRecordSize = 13;
 
+// The attach mode of a tiled table, and the mapping kind that the engine is given for it.
+inline constexpr std::int32_t kTiledAttachMode = 1;
+inline constexpr std::int32_t kTiledMappingKind = 7;
+
 // The fields of the header record that the 3D side uses.
 struct MaterialTableHeader
 {
     std::int32_t mappingKind = 0;
     std::int32_t mappingParameter = 0;
-    std::int32_t tiling = 0;
+    std::int32_t tiling = 0;  // the attach mode
     double width = 1;
     double height = 1;
     std::int32_t flags = 0;
     std::int32_t secondParameter = 0;
     double opacity = 1;
 
+    // Width and height are a tile size in millimetres (else repeat counts).
+    bool IsTileSize() const { return tiling == kTiledAttachMode; }
+
+    // The record as stored.
     static MaterialTableHeader FromRecord(const std::array<std::uint8_t, kHeaderRecordSize>& record);
+    // The record with every value that does not fit replaced by an undamaged table's: an
+    // attach mode other than 0 and 1 is 0 (and the tiled mapping kind is only the tiled
+    // mode's); a width or height that is no number, not above zero or too small to draw is a
+    // metre's tile or one repeat; an opacity that is no number or below 0 is opaque, one above
+    // 1 is 1.
+    static MaterialTableHeader Read(const std::array<std::uint8_t, kHeaderRecordSize>& record);
     std::array<std::uint8_t, kHeaderRecordSize> ToRecord() const;
 };
 
@@ -63,8 +81,12 @@ struct ReflectionRecord
     float first = 0;
     float second = 0;
 
-    // None when the record is shorter than 13 bytes (longer ones are read from their start).
+    // None when the record is shorter than 13 bytes (longer ones are read from their start),
+    // or when its first float is no number: such a record does not reflect.
     static std::optional<ReflectionRecord> FromRecord(const QByteArray& record);
+    // The second float as the engine's whole highlight size: 0 when it is no number or does
+    // not fit.
+    int HighlightSize() const;
     QByteArray ToRecord() const;
 };
 
@@ -95,5 +117,15 @@ private:
     platform::image::MaterialTrailer m_trailer;
     bool m_open = false;
 };
+
+// What the 3D side takes from a material picture's table: its header record with the values
+// checked, and the reflection of its last item named `reflectionName` (when that holds one).
+// None when the file has no readable table or no header record.
+struct MaterialPlacement
+{
+    MaterialTableHeader header;
+    std::optional<ReflectionRecord> reflection;
+};
+std::optional<MaterialPlacement> ReadMaterialPlacement(const QString& path, const QString& reflectionName);
 
 } // namespace platform::material

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 using namespace parttest;
@@ -221,7 +222,14 @@ TEST_F(IslandGenerationTest, CellCountsAndOutlineOfAPlacedPattern)
     EXPECT_EQ(columns, 3);
     EXPECT_EQ(rows, 2);
 
-    // A pattern file with no span does not divide by it.
+    // A pattern file with no span does not divide by it; sizes that are no number or past the
+    // integers are one cell.
+    for (const double wild : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
+                              -1e300}) {
+        m.GetCellCounts(wild, wild, columns, rows);
+        EXPECT_EQ(columns, 1) << wild;
+        EXPECT_EQ(rows, 1) << wild;
+    }
     m.m_spanX = 0;
     m.GetCellCounts(5000, 800, columns, rows);
     EXPECT_EQ(columns, 1);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace DoorPlacement;
@@ -108,6 +110,9 @@ TEST(PartPlacement, StatusTexts)
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("1,234,000")), 1234000);
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("")), 0);
     EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("1e30")), 0);
+    for (const char* wild : {"nan", "inf", "-inf", "-1e300"})
+        EXPECT_EQ(PartPlacement::PriceFromText(QString::fromLatin1(wild)), 0) << wild;
+    EXPECT_EQ(PartPlacement::PriceFromText(QStringLiteral("2147483647.9")), 2147483647);
 }
 
 // The guide names the catalogue folders of the part's path: no empty pieces for a shallow path,

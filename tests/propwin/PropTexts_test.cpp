@@ -7,7 +7,10 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/NumberFormat.h"
 
+#include <QFile>
+
 #include <cstring>
+#include <limits>
 
 class PropTexts : public WithRes
 {
@@ -155,4 +158,40 @@ TEST_F(PropTexts, MaterialSpecText)
     EXPECT_EQ(MaterialSpecText(r, false, true), u"特徴 備考"_qs + Res(38810) + "S");
     r.attach[20] = 2;
     EXPECT_EQ(MaterialSpecText(r, true, false), u"特徴 備考"_qs + platform::text::format(Res(38715), 300, 600));
+
+    // Values that are no number or do not fit read as the 3D side draws them: a metre's tile,
+    // or one repeat.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::int32_t mode;
+        double a, b;
+        unsigned text;
+        int shownA, shownB;
+    } odd[] = {
+        {1, nan, 1e300, 38714, 1000, 1000},
+        {1, -inf, 0.01, 38714, 1000, 1000},
+        {0, inf, -1e300, 38715, 1, 1},
+        {0, 2.7, nan, 38715, 2, 1},
+    };
+    r.features.clear();
+    r.remarks.clear();
+    for (const auto& c : odd) {
+        std::memcpy(r.attach.data() + 20, &c.mode, 4);
+        std::memcpy(r.attach.data() + 24, &c.a, 8);
+        std::memcpy(r.attach.data() + 32, &c.b, 8);
+        EXPECT_EQ(MaterialSpecText(r, true, false), platform::text::format(Res(c.text), c.shownA, c.shownB))
+            << c.a << " x " << c.b;
+    }
+}
+
+TEST_F(PropTexts, TheShippedOakNamesItsTileSize)
+{
+    QFile file(QStringLiteral(TESSARO_BIN_DIR) + QStringLiteral(u"/data/texture/01木目/オーク.mtb"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the sample material pictures are not written";
+    platform::image::MaterialAttributes r;
+    bool hasTrailer = false;
+    ASSERT_EQ(platform::image::ReadMaterialAttributes(file.readAll(), r, false, hasTrailer),
+              platform::image::TrailerError::None);
+    ASSERT_TRUE(hasTrailer);
+    EXPECT_EQ(MaterialSpecText(r, hasTrailer, false), u"(サイズ:900×900mm)"_qs);
 }

@@ -4,7 +4,6 @@
 
 #include "Wizerd/Carvelle/CabinetScene.h"
 #include "Wizerd/Carvelle/CabinetSymbol.h"
-#include "Wizerd/Carvelle/MaterialTable.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/ColorMaterialFile.h"
 #include "platform/engine3d/RecordingEngine.h"
@@ -13,6 +12,7 @@
 #include "platform/m3d/M3dBytes.h"
 #include "platform/m3d/M3dContainer.h"
 #include "platform/m3d/M3dSymbol.h"
+#include "platform/material/MaterialTableWriter.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -246,14 +246,20 @@ QStringList writeCabinetCatalogue(const QString &folderPath, QString &error)
         written << file;
     }
     for (const WoodColour &wood : kWoods) {
-        carvelle::MaterialTable table;
-        table.attach.fitFlag = 1;
-        table.attach.tileWidth = 300.0;
-        table.attach.tileHeight = 300.0;
-        table.reflection = carvelle::TextureReflection{1, 20, 0.3f, 2.0f};
+        // Tiles of 300 mm with a faint sheen, in the material table every reader shares.
+        platform::material::MaterialTableHeader header;
+        header.tiling = platform::material::kTiledAttachMode;
+        header.width = 300.0;
+        header.height = 300.0;
+        const platform::material::ReflectionRecord sheen{1, 20, 0.3f, 2.0f};
         const QString file = QStringLiteral("Color/") + QLatin1String(wood.file);
-        if (!writeFile(folder.filePath(file),
-                       platform::image::ImageToBmp(woodPicture(wood)) + carvelle::WriteMaterialTable(table), error))
+        const QByteArray picture = platform::material::WriteMaterialTable(
+            platform::image::ImageToBmp(woodPicture(wood)), header, {{QStringLiteral(u"反射方法"), sheen.ToRecord()}});
+        if (picture.isEmpty()) {
+            error = file + QStringLiteral(": the picture is no BMP file of its declared size");
+            return {};
+        }
+        if (!writeFile(folder.filePath(file), picture, error))
             return {};
         colours.push_back({QString::fromUtf16(wood.name), QStringLiteral("Color\\") + QLatin1String(wood.file)});
         written << file;

@@ -14,16 +14,18 @@
 
 namespace {
 
-// Oak boards: warm stripes of grain across 128 pixels, in four boards of slightly different tone.
+// Oak boards: warm stripes of grain across 128 pixels, in four boards of slightly different tone,
+// whose ends meet in a dark joint at the picture's left edge (so boards show their length).
 QImage OakBoards()
 {
+    constexpr int kJoint = 8;
     QImage image(128, 128, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         const int board = y / 32;
         for (int x = 0; x < image.width(); ++x) {
             const double grain = 0.5 + 0.5 * std::sin(x * 0.35 + std::sin(y * 0.2 + board) * 2.0);
             const int tone = int(grain * 40) - board * 8;
-            image.setPixel(x, y, qRgb(200 + tone / 2, 120 + tone / 2, 50 + tone / 4));
+            image.setPixel(x, y, x < kJoint ? qRgb(110, 62, 24) : qRgb(200 + tone / 2, 120 + tone / 2, 50 + tone / 4));
         }
     }
     return image;
@@ -48,8 +50,9 @@ int main(int argc, char** argv)
     }
     using namespace platform::material;
     MaterialTableHeader header;
-    header.width = 0.9;  // one picture covers 90 cm
-    header.height = 0.9;
+    header.tiling = kTiledAttachMode;  // one picture covers a tile of 900 x 900 mm
+    header.width = 900;
+    header.height = 900;
     header.opacity = 1;
     const ReflectionRecord reflection{1, 35, 0.8f, 24.0f};  // a soft sheen
     const QByteArray bytes =

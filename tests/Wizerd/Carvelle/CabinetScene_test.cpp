@@ -1,14 +1,18 @@
 #include "Wizerd/Carvelle/CabinetScene.h"
-#include "Wizerd/Carvelle/MaterialTable.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/RecordingEngine.h"
 #include "platform/image/DibPixels.h"
+#include "platform/material/MaterialTableWriter.h"
 #include "platform/text/CodePage.h"
 #include "CarvelleFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace carvelle;
 namespace e3d = platform::engine3d;
@@ -143,33 +147,48 @@ TEST_F(CabinetSceneTest, AColourMaterialGoesOnTheNamedFaceGroupsOrOnAllOfThemAnd
     EXPECT_EQ(name, "edge");
 }
 
+// The picture's table is read as the program reads it: with the tiled mode its sizes are a tile
+// in millimetres that the part's width and depth are counted in, else repeat counts; values
+// that do not fit are an undamaged table's, and a reflection that is no number is left out.
 TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
 {
     QTemporaryDir dir;
     QImage wood(8, 8, QImage::Format_RGB888);
     wood.fill(QColor(150, 100, 50));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float fnan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
-        int fitFlag;
-        double tileWidth, tileHeight;
-        bool reflection;
-        float repeatU, repeatV;
+        int mode;
+        double tileWidth, tileHeight, opacity;
+        std::optional<platform::material::ReflectionRecord> reflection;
+        float repeatU, repeatV, placedOpacity;
+        std::optional<std::vector<double>> reflected;  // strength and highlight size
     };
     const Case cases[] = {
-        {0, 2.0, 3.0, true, 2.0f, 3.0f},     // counts as they are
-        {1, 300.0, 450.0, false, 2.0f, 2.0f}, // the part's 600 x 900 over the tile
-        {1, 0.0, -5.0, false, 600.0f, 900.0f}, // a tile of 0 or less counts as 1
+        {0, 2.0, 3.0, 0.5, platform::material::ReflectionRecord{1, 30, 0.5f, 4.0f}, 2.0f, 3.0f, 0.5f,
+         std::vector<double>{0.5, 4}},                                          // counts as they are
+        {1, 300.0, 450.0, 1, std::nullopt, 2.0f, 2.0f, 1, std::nullopt},       // the part's 600 x 900 over the tile
+        {1, 0.0, -5.0, -1, std::nullopt, 0.6f, 0.9f, 1, std::nullopt},         // a metre's tile
+        {1, 1e-300, nan, nan, std::nullopt, 0.6f, 0.9f, 1, std::nullopt},
+        {0, nan, 1e300, 1e300, platform::material::ReflectionRecord{1, 30, fnan, 4.0f}, 1, 1, 1, std::nullopt},
+        {0, -1, 0, 0.25, platform::material::ReflectionRecord{1, 30, 0.5f, 1e30f}, 1, 1, 0.25f,
+         std::vector<double>{0.5, 0}},
     };
     int index = 0;
     for (const Case &c : cases) {
-        MaterialTable table;
-        table.attach.fitFlag = c.fitFlag;
-        table.attach.tileWidth = c.tileWidth;
-        table.attach.tileHeight = c.tileHeight;
+        platform::material::MaterialTableHeader header;
+        header.mappingKind = 2;
+        header.secondParameter = 11;
+        header.tiling = c.mode;
+        header.width = c.tileWidth;
+        header.height = c.tileHeight;
+        header.opacity = c.opacity;
+        std::vector<platform::material::MaterialTableItem> items;
         if (c.reflection)
-            table.reflection = TextureReflection{1, 30, 0.5f, 4.0f};
+            items.push_back({QStringLiteral(u"反射方法"), c.reflection->ToRecord()});
         const QString path = dir.filePath(QStringLiteral("wood%1.bmp").arg(index++));
-        ASSERT_TRUE(carvelletest::writeFile(path, platform::image::ImageToBmp(wood) + WriteMaterialTable(table)));
-        ASSERT_TRUE(ReadMaterialTableFile(path));
+        ASSERT_TRUE(carvelletest::writeFile(
+            path, platform::material::WriteMaterialTable(platform::image::ImageToBmp(wood), header, items)));
         const e3d::Handle object = door("Door", {"face"});
         m_engine.clearCalls();
         ApplyColorTexture(path, object, {QStringLiteral("face")});
@@ -178,32 +197,47 @@ TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
         ASSERT_GE(texture, 0);
         e3d::TextureMapping mapping;
         ASSERT_EQ(m_engine.EngineGetTextureMapping(texture, mapping), e3d::kOk);
+        EXPECT_EQ(mapping.kind, 2) << index;
         EXPECT_FLOAT_EQ(mapping.width, c.repeatU) << index;
         EXPECT_FLOAT_EQ(mapping.height, c.repeatV) << index;
-        EXPECT_EQ(mapping.flags & 1, 1);
+        EXPECT_EQ(mapping.flags & 1, 1) << "repeat counts";
+        EXPECT_EQ(mapping.secondParameter, 11) << "the table's further integer";
+        EXPECT_FLOAT_EQ(mapping.opacity, c.placedOpacity) << index;
         const auto reflections = m_engine.callsOf("EngineSetTextureReflection");
-        ASSERT_EQ(reflections.size(), c.reflection ? 1u : 0u);
-        if (c.reflection)
-            EXPECT_EQ(reflections[0].args, (std::vector<double>{double(texture), 1, 70, 0.5, 4}));
+        ASSERT_EQ(reflections.size(), c.reflected ? 1u : 0u) << index;
+        if (c.reflected)
+            EXPECT_EQ(reflections[0].args,
+                      (std::vector<double>{double(texture), 1, 70, (*c.reflected)[0], (*c.reflected)[1]}));
     }
 }
 
-TEST_F(CabinetSceneTest, DamagedMaterialTablesAreRefused)
+TEST_F(CabinetSceneTest, TheShippedOakAndADamagedTableOnACabinetsBody)
 {
-    QImage wood(4, 4, QImage::Format_RGB888);
-    const QByteArray bitmap = platform::image::ImageToBmp(wood);
-    MaterialTable table;
-    table.reflection = TextureReflection{};
-    const QByteArray good = bitmap + WriteMaterialTable(table);
-    ASSERT_TRUE(ReadMaterialTable(good));
-    QByteArray manyDescriptors = good;
-    manyDescriptors[bitmap.size() + 28] = char(0xFF);
-    manyDescriptors[bitmap.size() + 31] = char(0x7F);
-    QByteArray farValue = good;
-    farValue[bitmap.size() + 40 + 96 + 12] = char(0xF0); // the attach block's offset past the values
-    const QByteArray cases[] = {bitmap, good.left(good.size() - 10), manyDescriptors, farValue, QByteArray("BM")};
-    for (const QByteArray &bytes : cases)
-        EXPECT_FALSE(ReadMaterialTable(bytes)) << bytes.size();
+    QFile oak(QStringLiteral(TESSARO_BIN_DIR) + QStringLiteral(u"/data/texture/01木目/オーク.mtb"));
+    ASSERT_TRUE(oak.open(QIODevice::ReadOnly)) << "the sample material pictures are not written";
+    const QByteArray shipped = oak.readAll();
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        float repeatU, repeatV;
+    } cases[] = {
+        {"the shipped oak: 900 mm boards over 600 x 900", shipped, 600.0f / 900.0f, 1.0f},
+        {"a table cut short: the picture once over the face", shipped.left(shipped.size() - 7), 1, 1},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("oak.mtb"));
+        ASSERT_TRUE(carvelletest::writeFile(path, c.bytes));
+        const e3d::Handle object = door("Body", {"face"});
+        ApplyColorTexture(path, object, {});
+        const int texture = m_engine.EngineGetMeshTexture(m_engine.EngineGetObjectShape(object), 0);
+        ASSERT_GE(texture, 0) << c.what;
+        e3d::TextureMapping mapping;
+        ASSERT_EQ(m_engine.EngineGetTextureMapping(texture, mapping), e3d::kOk);
+        EXPECT_FLOAT_EQ(mapping.width, c.repeatU) << c.what;
+        EXPECT_FLOAT_EQ(mapping.height, c.repeatV) << c.what;
+        EXPECT_EQ(mapping.opacity, 1.0f) << c.what << ": drawn, not see-through";
+    }
 }
 
 TEST_F(CabinetSceneTest, TheViewsWorkFolderIsPrivateEmptiedAtEachSetUpAndRemovedAtTheEnd)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace carvelle;
 namespace e3d = platform::engine3d;
 namespace m3d = platform::m3d;
@@ -243,6 +245,18 @@ TEST(PolylineRecords, PointCountsAreCheckedAgainstTheRecord)
             qToLittleEndian<quint32>(c.count, record.data() + 8);
         EXPECT_EQ(ReadPolylineRecord(record, outline), c.read) << c.count << " " << c.length;
     }
+
+    // A coordinate that is no number or past the integers leaves the outline out, as it was.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double wild : {nan, inf, -inf, 1e300, -1e300, 2147483648.0}) {
+        PartOutline kept;
+        ASSERT_TRUE(ReadPolylineRecord(line.record, kept));
+        EXPECT_FALSE(ReadPolylineRecord(m3d::symbolLine({{0, 0}, {wild, 5}}, true, false).record, kept)) << wild;
+        EXPECT_FALSE(ReadPolylineRecord(m3d::symbolLine({{3, wild}, {1, 5}}, true, false).record, kept)) << wild;
+        EXPECT_EQ(kept.points, (std::vector<QPoint>{{0, 0}, {10, 0}})) << wild;
+    }
+    ASSERT_TRUE(ReadPolylineRecord(m3d::symbolLine({{-2147483648.5, 2147483647.9}, {0, 0}}, true, false).record, outline));
+    EXPECT_EQ(outline.points.front(), QPoint(-2147483647 - 1, 2147483647));
 }
 
 } // namespace

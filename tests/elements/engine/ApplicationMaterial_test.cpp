@@ -1,5 +1,6 @@
 // The application's material routine: plain colours, a texture scaled to the entry's size in
-// metres, a material picture placed and reflecting as its table says, and the first entry's
+// metres, a material picture placed and reflecting as its table says (a tile in millimetres for
+// the tiled mode, else repeat counts, flagged by bit 0), and the first entry's
 // colour for a picture that cannot be read. A table that cannot be read still ends the material.
 #include "elements/engine/ApplicationMaterial.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QtEndian>
 
@@ -150,6 +152,20 @@ TEST_F(ApplicationMaterialTest, AMaterialPictureIsPlacedAndReflectsAsItsTableSay
     EXPECT_EQ(engine.callsOf("EngineSetTextureMapping")[0].args[1], 7) << "a tiled table's mapping kind";
 }
 
+TEST_F(ApplicationMaterialTest, TheShippedOakIsLaidInTilesOf900Millimetres)
+{
+    QFile oak(QStringLiteral(TESSARO_BIN_DIR) + QStringLiteral(u"/data/texture/01木目/オーク.mtb"));
+    ASSERT_TRUE(oak.open(QIODevice::ReadOnly)) << "the sample material pictures are not written";
+    Apply(AddTable(QStringLiteral(u"オーク.mtb"), oak.readAll()));
+    const auto mapping = engine.callsOf("EngineSetTextureMapping");
+    ASSERT_EQ(mapping.size(), 1u);
+    EXPECT_EQ(mapping[0].args[1], 7);
+    EXPECT_EQ(mapping[0].args[3], 900);
+    EXPECT_EQ(mapping[0].args[4], 900);
+    EXPECT_EQ(int(mapping[0].args[5]) & 1, 1) << "bit 0 tells the engine that it is given a table's sizes";
+    EXPECT_EQ(mapping[0].args[7], 1);
+}
+
 TEST_F(ApplicationMaterialTest, ATableThatCannotBeReadEndsTheMaterialPlainlyAndAPictureThatCannotBeReadGivesTheFirstColour)
 {
     const QByteArray good = material_test::Table(MaterialTableHeader{}, {material_test::Reflection(1, 20, 0.5f, 2)});
@@ -171,18 +187,38 @@ TEST_F(ApplicationMaterialTest, ATableThatCannotBeReadEndsTheMaterialPlainlyAndA
             << c.what;
     }
 
-    // Values that are no number or do not fit give an undamaged table's.
-    MaterialTableHeader wild;
-    wild.width = std::nan("");
-    wild.height = 1e300;
-    wild.opacity = std::numeric_limits<double>::infinity();
-    Apply(AddTable(QStringLiteral("wild.mtb"),
-                   material_test::Table(wild, {material_test::Reflection(1, 20, 0.5f, std::nanf(""))})));
-    const auto mapping = engine.callsOf("EngineSetTextureMapping").at(0).args;
-    EXPECT_EQ(mapping[3], 1);
-    EXPECT_EQ(mapping[4], 1);
-    EXPECT_EQ(mapping[7], 1);
-    EXPECT_EQ(engine.callsOf("EngineSetTextureReflection").at(0).args[4], 0);
+    // Values that are no number or do not fit give an undamaged table's; a reflection whose
+    // strength is no number does not reach the engine, nor does a highlight size past the integers.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::int32_t mode;
+        double width, height, opacity;
+        float strength, highlight;
+        std::vector<double> placed;  // kind, width, height, opacity
+        bool reflects;
+    } wild[] = {
+        {0, nan, 1e300, inf, 0.5f, std::nanf(""), {0, 1, 1, 1}, true},
+        {0, 0, -1, -1, 0.5f, 1e30f, {0, 1, 1, 1}, true},
+        {0, 1e-300, 2, -1e300, std::nanf(""), 2, {0, 1, 2, 1}, false},
+        {1, 0, -inf, -5, std::numeric_limits<float>::infinity(), 2, {7, 1000, 1000, 1}, false},
+        {1, 1e-300, 450, nan, 0.5f, -1e30f, {7, 1000, 450, 1}, true},
+    };
+    for (const auto& c : wild) {
+        MaterialTableHeader header;
+        header.tiling = c.mode;
+        header.width = c.width;
+        header.height = c.height;
+        header.opacity = c.opacity;
+        Apply(AddTable(QStringLiteral("wild.mtb"),
+                       material_test::Table(header, {material_test::Reflection(1, 20, c.strength, c.highlight)})));
+        const auto mapping = engine.callsOf("EngineSetTextureMapping").at(0).args;
+        EXPECT_EQ((std::vector<double>{mapping[1], mapping[3], mapping[4], mapping[7]}), c.placed)
+            << c.width << " x " << c.height << ", opacity " << c.opacity;
+        const auto reflections = engine.callsOf("EngineSetTextureReflection");
+        ASSERT_EQ(reflections.size(), c.reflects ? 1u : 0u) << c.strength;
+        if (c.reflects)
+            EXPECT_EQ(reflections[0].args[4], 0) << c.highlight;
+    }
 
     colors.writeFile("texture", QStringLiteral("junk.mtb"), QByteArray("not a picture"));
     for (const char* unreadable : {"missing.mtb", "junk.mtb"}) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -140,6 +141,14 @@ TEST_F(LightTest, ReverseViewAzimuth)
         sk3DViewPoint camera;
         camera.Direction = c.direction;
         EXPECT_EQ(ReverseViewAzimuth(camera), c.azimuth) << c.direction[0] << "," << c.direction[1];
+    }
+    // A direction read from a damaged file still gives an angle of the circle.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const std::array<double, 3> wild : {std::array<double, 3>{nan, 1, 0}, {inf, inf, 0}, {-inf, 1e300, 0}, {1e300, nan, 0}}) {
+        sk3DViewPoint camera;
+        camera.Direction = wild;
+        const int azimuth = ReverseViewAzimuth(camera);
+        EXPECT_TRUE(azimuth >= -180 && azimuth <= 180) << wild[0] << "," << wild[1] << ": " << azimuth;
     }
 }
 

@@ -321,6 +321,60 @@ TEST_F(GlEngineTest, ATextureFromAPictureCoversTheObject)
     EXPECT_EQ(engine.EngineCreateTexture("/nonexistent/picture.bmp"), kNotFound);
 }
 
+// How many times the picture's two halves alternate along the middle row or column of a
+// 3600 mm square seen from straight above: its width and height tell how the texture's
+// placement was read (a tile in metres, a table's tile in millimetres, or repeat counts).
+TEST_F(GlEngineTest, ATexturePlacementIsReadAsTheFlagWordSays)
+{
+    const Handle g = box({0, 0, -5}, {3600, 3600, 10}, 0xFFFFFF);
+    engine.EngineSetOrbit({90, 0, {0, 0, 0}, 30, 0, 7000, ""});
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(230, 20, 20));
+    halves.setPixel(1, 0, qRgb(20, 20, 230));
+    const int texture = engine.EngineCreateTextureFromImage(halves);
+    ASSERT_GE(texture, 0);
+    ASSERT_EQ(engine.EngineSetObjectTexture(g, engine.EngineCreateMaterial(), texture), kOk);
+    const auto alternations = [&] {
+        const QImage image = picture();
+        int most = 0;
+        for (const bool alongRow : {true, false}) {
+            int runs = 0, last = 0;
+            for (int i = 0; i < kSize; ++i) {
+                const QRgb c = alongRow ? image.pixel(i, kSize / 2) : image.pixel(kSize / 2, i);
+                const int side = qRed(c) > qBlue(c) + 40 ? 1 : qBlue(c) > qRed(c) + 40 ? 2 : 0;
+                if (side && side != last)
+                    ++runs;
+                if (side)
+                    last = side;
+            }
+            most = std::max(most, runs);
+        }
+        return most;
+    };
+    const struct {
+        const char* what;
+        TextureMapping mapping;
+        int runs;  // halves met along the square: two per picture
+    } cases[] = {
+        {"a picture's tile of 0.9 m", {0, 0, 0.9f, 0.9f, 0, 0, 1}, 8},
+        {"a table's tile of 1800 mm", {7, 0, 1800, 1800, 1, 0, 1}, 4},
+        {"a table's two repeats", {0, 0, 2, 2, 1, 0, 1}, 4},
+        {"a table's tile that is no number", {7, 0, std::nanf(""), std::nanf(""), 1, 0, 1}, 8},  // a metre's
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(engine.EngineSetTextureMapping(texture, c.mapping), kOk);
+        const int runs = alternations();
+        EXPECT_GE(runs, c.runs - 1) << c.what;
+        EXPECT_LE(runs, c.runs + 1) << c.what;
+    }
+    // The 3D window adds 1 to every texture's flag word once its scene is built: the sizes stay
+    // as they were read.
+    ASSERT_EQ(engine.EngineSetTextureMapping(texture, {7, 0, 1800, 1800, 1, 0, 1}), kOk);
+    ASSERT_EQ(engine.EngineSetTextureMapping(texture, {7, 0, 1800, 1800, 2, 0, 1}), kOk);
+    EXPECT_LE(alternations(), 5) << "the tile became 1800 metres or 1.8 mm";
+    EXPECT_GE(alternations(), 3);
+}
+
 TEST_F(GlEngineTest, InstancesOfOneModelShareTheirBuffers)
 {
     const m3d::M3dModel model = engine3d_test::chair();

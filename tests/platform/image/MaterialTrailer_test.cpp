@@ -56,9 +56,8 @@ TEST(MaterialTrailer, EveryRecognisedFieldIsFilled)
         EXPECT_EQ(record.*field, name + u"の値"_qs) << name.toStdString();
     EXPECT_EQ(record.amount, 12800);
     EXPECT_EQ(record.aggregate, 0u);
-    EXPECT_EQ(record.AttachMode(), 3);
-    EXPECT_EQ(record.AttachValue(0), 1.5);
-    EXPECT_EQ(record.AttachValue(1), -2.25);
+    const QByteArray attach = attachBlock(3, 1.5, -2.25);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.attach.data()), qsizetype(record.attach.size())), attach);
 }
 
 TEST(MaterialTrailer, PictureEndingAtItsDeclaredSizeHasAnEmptyRecord)

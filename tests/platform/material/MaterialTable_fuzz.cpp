@@ -1,8 +1,11 @@
 // libFuzzer target: a material table over arbitrary bytes, with every call of the library made
 // on it: the header record, every item's name and data record, and the reflection record of each.
+// Whatever the bytes, the header's values as read fit the engine and a reflection's strength is
+// a number.
 
 #include "platform/material/MaterialTable.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,15 +17,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MaterialTable table;
     if (!table.OpenBytes(bytes))
         return 0;
-    if (const auto record = table.ReadHeader())
-        MaterialTableHeader::FromRecord(*record);
+    if (const auto record = table.ReadHeader()) {
+        const MaterialTableHeader header = MaterialTableHeader::Read(*record);
+        for (const double value : {header.width, header.height})
+            if (!(value > 0 && value <= 1e9))
+                std::abort();
+        if (!(header.opacity >= 0 && header.opacity <= 1) || (header.tiling != 0 && !header.IsTileSize()))
+            std::abort();
+    }
     for (int item = 0; item < table.ItemCount(); ++item) {
         if (table.ItemName(item).size() > 32)
             std::abort();
         if (const auto record = table.ItemData(item)) {
             if (std::size_t(record->size()) > size)
                 std::abort();
-            ReflectionRecord::FromRecord(*record);
+            if (const auto reflection = ReflectionRecord::FromRecord(*record)) {
+                if (!std::isfinite(reflection->first))
+                    std::abort();
+                reflection->HighlightSize();
+            }
         }
     }
     return 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 using namespace platform::material;
@@ -186,4 +187,68 @@ TEST(MaterialTable, DamagedTablesDoNotOpenOrGiveOnlyWhatLiesInsideTheFile)
     MaterialTable missing;
     EXPECT_FALSE(missing.Open(dir.filePath(QStringLiteral("missing.mtb"))));
     EXPECT_FALSE(ReflectionRecord::FromRecord(QByteArray(12, '\0'))) << "a reflection record of 12 bytes";
+}
+
+// The header as every reader takes it: the tiled mode's sizes are a tile in millimetres, any
+// other mode's repeat counts; what does not fit is an undamaged table's value.
+TEST(MaterialTable, TheHeaderAsReadKeepsWhatFitsAndMendsTheRest)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::int32_t mode, kind;
+        double width, height, opacity;
+        std::int32_t readMode, readKind;
+        double readWidth, readHeight, readOpacity;
+    } cases[] = {
+        {1, 3, 900, 450.5, 0.25, 1, 3, 900, 450.5, 0.25},
+        {0, 7, 0.9, 2.5, 1, 0, 0, 0.9, 2.5, 1},  // the tiled kind belongs to the tiled mode
+        {2, 4, 3, 4, 0, 0, 4, 3, 4, 0},           // an unknown mode repeats
+        {-1, 0, 1e-300, 1e300, -1, 0, 0, 1, 1, 1},
+        {0, 0, 0, -1, -5, 0, 0, 1, 1, 1},
+        {0, 0, nan, inf, nan, 0, 0, 1, 1, 1},
+        {0, 0, 2e5, 1e-6, 1.5, 0, 0, 1, 1, 1},
+        {1, 0, 0, -1, -1e300, 1, 0, 1000, 1000, 1},
+        {1, 0, nan, -inf, inf, 1, 0, 1000, 1000, 1},
+        {1, 0, 0.05, 2e9, 0.5, 1, 0, 1000, 1000, 0.5},
+    };
+    for (const auto& c : cases) {
+        MaterialTableHeader stored;
+        stored.tiling = c.mode;
+        stored.mappingKind = c.kind;
+        stored.width = c.width;
+        stored.height = c.height;
+        stored.opacity = c.opacity;
+        const MaterialTableHeader read = MaterialTableHeader::Read(stored.ToRecord());
+        EXPECT_EQ(read.tiling, c.readMode) << c.mode;
+        EXPECT_EQ(read.mappingKind, c.readKind) << c.mode << " " << c.kind;
+        EXPECT_EQ(read.width, c.readWidth) << c.width;
+        EXPECT_EQ(read.height, c.readHeight) << c.height;
+        EXPECT_EQ(read.opacity, c.readOpacity) << c.opacity;
+    }
+}
+
+TEST(MaterialTable, APlacementTakesTheLastReflectionThatIsANumber)
+{
+    QTemporaryDir dir;
+    const auto placement = ReadMaterialPlacement(Save(dir, SampleFile()), QStringLiteral(u"反射方法"));
+    ASSERT_TRUE(placement);
+    EXPECT_TRUE(placement->header.IsTileSize());
+    EXPECT_EQ(placement->header.width, 0.45);
+    ASSERT_TRUE(placement->reflection);
+    EXPECT_EQ(placement->reflection->value, 2);
+    EXPECT_EQ(placement->reflection->HighlightSize(), 12);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float first : {nan, inf, -inf}) {
+        const QString path = Save(dir, material_test::Table(SampleHeader(), {material_test::Reflection(1, 30, first, 2)}));
+        const auto read = ReadMaterialPlacement(path, QStringLiteral(u"反射方法"));
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->reflection) << first;
+    }
+    for (const float second : {nan, inf, -inf, 3e9f, -3e9f})
+        EXPECT_EQ((ReflectionRecord{1, 30, 0.5f, second}.HighlightSize()), 0) << second;
+    EXPECT_EQ((ReflectionRecord{1, 30, 0.5f, -7.9f}.HighlightSize()), -7);
+
+    EXPECT_FALSE(ReadMaterialPlacement(Save(dir, material_test::Picture(qRgb(1, 2, 3))), QStringLiteral(u"反射方法")));
+    EXPECT_FALSE(ReadMaterialPlacement(dir.filePath(QStringLiteral("missing.mtb")), QStringLiteral(u"反射方法")));
 }
