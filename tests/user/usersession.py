@@ -1,7 +1,7 @@
 """The real tessaro as a user meets it, seen and driven from outside the process.
 
-Each case starts its own Xvfb (1600x1000x24, no window manager) and the program built in the
-build folder, with the xcb platform and a fresh profile (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+Each case starts its own Xvfb (1600x1000x24, no window manager unless the case asks for openbox)
+and the program built in the build folder, with the xcb platform and a fresh profile (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
 TMPDIR in a folder of its own). Input goes through X only (xdotool); what the case judges is what
 the display shows (ImageMagick screenshots read as pixels) and the files the program writes.
 Every wait is bounded; the program is killed when it does not end.
@@ -61,12 +61,15 @@ def wait_until(what, predicate, seconds):
 class Window:
     """A viewable X window: id, name and place on the screen."""
 
-    def __init__(self, wid, name, x, y, width, height, override=False):
+    def __init__(self, wid, name, x, y, width, height, override=False, frame=None):
         self.id, self.name = wid, name
         self.x, self.y, self.width, self.height = x, y, width, height
         # A window the program places itself, outside any window manager's care: menus, lists
         # dropped down, tool tips.
         self.override = override
+        # The box (x, y, width, height) of the window manager's frame around it (title bar and
+        # borders), or None without one.
+        self.frame = frame
 
     def box(self):
         return (self.x, self.y, self.width, self.height)
@@ -189,8 +192,12 @@ def _reason(kind, error, trace):
 class Session:
     """One case's display, profile and program; a context manager that always cleans up."""
 
-    def __init__(self, case, profile=None):
+    def __init__(self, case, profile=None, wm=False):
         self.case = case
+        # With wm, the display runs openbox: windows get frames, and the manager stacks, places
+        # and focuses them as on a desktop.
+        self.wm = wm
+        self.manager = None
         self.shots = os.path.join(SHOTS, case)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
@@ -280,6 +287,8 @@ class Session:
         if kind is not None and self.display:
             self.report(f"the screen at the failure ({_reason(kind, error, trace)})")
         self.stop_program()
+        if self.manager:
+            self._end(self.manager, 10)
         if self.display:
             xclient.close(self.display)
         if self.xvfb:
@@ -310,6 +319,23 @@ class Session:
         if not number.strip():
             raise UserFailure("Xvfb gave no display number")
         self.display = ":" + number.strip().decode()
+        if self.wm:
+            self.start_manager()
+
+    def start_manager(self):
+        """Starts openbox on the display (its settings the system's, the profile's home its own)
+        and waits until it has taken the screen."""
+        if self.log is None:
+            self.log = open(os.path.join(self.shots, "program.log"), "ab")
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+
+        def taken():
+            if self.manager.poll() is not None:
+                raise UserFailure(f"openbox ended (status {self.manager.poll()}) before it took the screen")
+            return xclient.manager_running(self.display)
+
+        wait_until("openbox to take the screen", taken, 30)
 
     def env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "LD_PRELOAD"))}
@@ -421,7 +447,8 @@ class Session:
 
     @staticmethod
     def _window(state):
-        return Window(state.id, state.title or "", state.x, state.y, state.width, state.height, state.override)
+        return Window(state.id, state.title or "", state.x, state.y, state.width, state.height, state.override,
+                      state.frame)
 
     def children(self, window):
         """The native windows inside a window, each with its place on the screen."""
@@ -479,7 +506,8 @@ class Session:
         time.sleep(0.2)
 
     def focus(self, window):
-        """Gives a window the keyboard as a user's click on it would (there is no window manager)."""
+        """Gives a window the keyboard as a user's click on it would (most cases have no window
+        manager to do it)."""
         xclient.give_focus(self.display, window.id)
         time.sleep(0.1)
 
@@ -565,8 +593,8 @@ class UserCase(unittest.TestCase):
             if name.startswith("test") and f"{cls.__name__}.{name}" in KNOWN_FAULTS:
                 getattr(cls, name).__unittest_expecting_failure__ = True
 
-    def session(self, profile=None):
-        self.current = Session(f"{type(self).__name__}.{self._testMethodName}", profile)
+    def session(self, profile=None, wm=False):
+        self.current = Session(f"{type(self).__name__}.{self._testMethodName}", profile, wm)
         return self.current
 
     def run(self, result=None):

@@ -1,6 +1,7 @@
 """What the user's-eye cases ask of the X server besides the input xdotool gives: the windows on the
 screen and their pixels, the clipboard's text, and the close request a window manager sends when
-its title bar's close box is clicked (there is no window manager on the cases' Xvfb). Talks to
+its title bar's close box is clicked (most cases' Xvfb has no window manager; a case that asks runs
+openbox, whose frames hold the program's windows, and is then told of the windows inside). Talks to
 libX11 through ctypes: a case asks for the windows thousands of times, which as a separate program
 each time (xdotool search, xwininfo) cost a third of the suite's time. The calls that read no events
 share one connection a display, kept until the case's session ends its server; the two that wait for
@@ -280,11 +281,13 @@ _IS_VIEWABLE = 2
 class WindowState:
     """What the server says of one window: id, title (or None), place on the screen, size, whether
     it is viewable, whether the program places it itself (override-redirect) and the process id it
-    names (_NET_WM_PID, or None)."""
+    names (_NET_WM_PID, or None). frame is the box (x, y, width, height) of the window manager's
+    frame around it, or None when it has none."""
 
     def __init__(self, wid, title, x, y, width, height, viewable, override, pid):
         self.id, self.title, self.x, self.y, self.width, self.height = wid, title, x, y, width, height
         self.viewable, self.override, self.pid = viewable, override, pid
+        self.frame = None
 
 
 def _children(d, wid):
@@ -313,16 +316,76 @@ def _state(d, wid, root):
                        int.from_bytes(pid[:4], "little") if pid else None)
 
 
+def manager_running(display):
+    """Whether a window manager has taken the display: the root window names a check window that
+    names itself (_NET_SUPPORTING_WM_CHECK). Once it has, the display's window lists look inside
+    the manager's frames."""
+    with _shared(display) as d:
+        atom = d.atom("_NET_SUPPORTING_WM_CHECK")
+        named = _property(d, _x11.XDefaultRootWindow(d.handle), atom, 1)
+        check = int.from_bytes(named[:ctypes.sizeof(ctypes.c_ulong)], "little") if named else 0
+        itself = _property(d, check, atom, 1) if check else None
+        d.managed = bool(itself) and int.from_bytes(itself[:ctypes.sizeof(ctypes.c_ulong)], "little") == check
+        return d.managed
+
+
+def _client(d, frame):
+    """The client window a window manager's frame holds: the first window at or below the frame
+    that has WM_STATE (the manager sets it on the windows it manages), or None."""
+    level = [frame]
+    for _ in range(4):
+        for wid in level:
+            if _property(d, wid, d.atom("WM_STATE"), 2) is not None:
+                return wid
+        level = [child for wid in level for child in _children(d, wid)]
+    return None
+
+
 def top_windows(display):
-    """The screen's top-level windows in their stacking order, the uppermost last."""
+    """The screen's top-level windows in their stacking order, the uppermost last. Under a window
+    manager, each frame stands for the client window inside it (with the frame's box noted)."""
     with _shared(display) as d:
         root = _x11.XDefaultRootWindow(d.handle)
-        return [s for s in (_state(d, wid, root) for wid in _children(d, root)) if s]
+        found = []
+        for wid in _children(d, root):
+            state = _state(d, wid, root)
+            client = _client(d, wid) if state and getattr(d, "managed", False) and not state.override else None
+            if client is not None and client != wid:
+                inner = _state(d, client, root)
+                if inner:
+                    inner.frame = (state.x, state.y, state.width, state.height)
+                    inner.viewable = inner.viewable and state.viewable
+                state = inner
+            if state:
+                found.append(state)
+        return found
+
+
+def _parent(d, wid):
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    found, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not _x11.XQueryTree(d.handle, wid, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(found),
+                           ctypes.byref(count)):
+        return None
+    if found:
+        _x11.XFree(found)
+    return parent.value
 
 
 def window_state(display, wid):
     with _shared(display) as d:
-        return _state(d, wid, _x11.XDefaultRootWindow(d.handle))
+        root = _x11.XDefaultRootWindow(d.handle)
+        state = _state(d, wid, root)
+        if state and getattr(d, "managed", False):
+            # The top-level window holding it, when that is a frame around it.
+            top = wid
+            while top and (up := _parent(d, top)) not in (None, 0, root):
+                top = up
+            outer = _state(d, top, root) if top != wid else None
+            if outer:
+                state.frame = (outer.x, outer.y, outer.width, outer.height)
+                state.viewable = state.viewable and outer.viewable
+        return state
 
 
 def descendants(display, wid):
