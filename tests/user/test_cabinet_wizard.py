@@ -34,8 +34,11 @@ def wizard_window(s, wizard, what, match, seconds=30):
     """Waits for another viewable window of the wizard's own process for which match(window) holds."""
     pid = s.x("xdotool", "getwindowpid", str(wizard.id)).strip()
 
+    # Under a window manager the wizard's windows lie inside its frames, below the top level.
+    depth = () if s.wm else ("--maxdepth", "1")
+
     def found():
-        ids = s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", pid, check=False).split()
+        ids = s.x("xdotool", "search", "--onlyvisible", *depth, "--pid", pid, check=False).split()
         windows = [s.window_info(int(wid)) for wid in ids if int(wid) != wizard.id]
         return next((w for w in windows if w and match(w)), None)
     return wait_until(what, found, seconds)
@@ -309,7 +312,7 @@ class CabinetWizard(UserCase):
     def test_closing_the_main_window_while_the_wizard_runs_is_refused(self):
         """Under a window manager, the main window's close button while the wizard runs: a box says
         the program cannot end now; the wizard lives on. Once the wizard is cancelled, the close
-        button ends the program."""
+        button asks about the layout and ends the program."""
         with self.session(wm=True) as s:
             screens.own_catalogue(s)
             main_window = screens.start_to_plan(s)
@@ -325,8 +328,8 @@ class CabinetWizard(UserCase):
             s.wait_gone("the box to close", box)
             self.assertTrue(s.program_running(), "the program ended under the wizard")
             self.assertIsNotNone(find_wizard(s), "the wizard ended with the close")
-            # The wizard cancelled as usual gives the window back, and the close box then ends the
-            # program (nothing was changed, so nothing is asked).
+            # The wizard cancelled as usual gives the window back, and the close box then asks
+            # about the new layout as usual; いいえ ends the program.
             s.focus(wizard)
             s.key("Escape")
             question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
@@ -336,6 +339,11 @@ class CabinetWizard(UserCase):
             wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             screens.settle(s, 1)
             xclient.request_close(s.display, main_window.id)
+            question = s.wait_window("the save question", lambda w: w.id != main_window.id and w.height < 300
+                                     and not screens.passing(w), 30)
+            s.wait_painted("the save question", "save-question", question, 4)
+            s.focus(question)
+            s.key("alt+n")
             self.assertEqual(s.wait_program_end(30), 0, "the close box did not end the program")
 
 if __name__ == "__main__":
