@@ -467,15 +467,14 @@ class Session:
                    seconds)
 
     def pointer_to(self, x, y):
-        """Moves the pointer and waits until it is there. xdotool's wait for the move would wait
-        about 16 s for a motion that never comes when the pointer already stands there."""
-        here = dict(line.split("=", 1) for line in self.x("xdotool", "getmouselocation", "--shell").split())
-        if (int(here["X"]), int(here["Y"])) != (int(x), int(y)):
-            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        """Moves the pointer; the server has it there when this returns."""
+        if xclient.pointer(self.display) != (int(x), int(y)):
+            xclient.move_pointer(self.display, x, y)
 
     def click(self, point, button=1):
         self.pointer_to(*point)
-        self.x("xdotool", "click", str(button))
+        xclient.button(self.display, button, True)
+        xclient.button(self.display, button, False)
         time.sleep(0.3)
 
     def move(self, point):
@@ -484,19 +483,35 @@ class Session:
 
     def drag(self, start, end, steps=12):
         self.move(start)
-        self.x("xdotool", "mousedown", "1")
+        xclient.button(self.display, 1, True)
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
             self.pointer_to(x, y)
             time.sleep(0.03)
-        self.x("xdotool", "mouseup", "1")
+        xclient.button(self.display, 1, False)
         time.sleep(0.3)
 
-    def key(self, *keys):
+    def key(self, *keys, delay=0.06):
+        """Presses each key combination in turn ("alt+f", "Return"), as a user's hand would."""
         for k in keys:
-            self.x("xdotool", "key", "--delay", "60", k)
+            codes = xclient.key_codes(self.display, k)
+            if codes is None:
+                self.x("xdotool", "key", "--delay", str(int(delay * 1000)), k)
+            else:
+                xclient.press_keys(self.display, codes, delay / 2)
             time.sleep(0.25)
+
+    def keys(self, *keys, delay=0.08):
+        """Key combinations typed in one go, delay seconds apart, to the window that has the keyboard."""
+        for i, k in enumerate(keys):
+            if i:
+                time.sleep(delay)
+            codes = xclient.key_codes(self.display, k)
+            if codes is None:
+                self.x("xdotool", "key", k)
+            else:
+                xclient.press_keys(self.display, codes, delay / 2)
 
     def type(self, text):
         # xdotool types a character outside the keyboard's map through a keycode it maps to that
@@ -535,17 +550,22 @@ class Session:
         return picture
 
     def wait_picture(self, what, name, test, seconds=20, window=None):
-        """Takes screenshots until test(picture) holds; answers the last picture, whose file each
-        screenshot replaces."""
+        """Takes screenshots until test(picture) holds; answers the last picture, which is also kept
+        as a file, whether the wait holds or fails."""
         self.count += 1
         path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
         last = []
 
         def look():
-            last[:] = [self._keep(self._grab(window), path)]
+            last[:] = [self._grab(window)]
             return test(last[0])
 
-        wait_until(what, look, seconds)
+        # Only the last screenshot is written: a file for each look cost more than the look.
+        try:
+            wait_until(what, look, seconds)
+        finally:
+            if last:
+                self._keep(last[-1], path)
         return last[-1]
 
     def wait_still(self, what, name, box, seconds=30):

@@ -1,9 +1,11 @@
-"""What the user's-eye cases ask of the X server besides the input xdotool gives: the windows on the
-screen and their pixels, the clipboard's text, and the close request a window manager sends when
+"""What the user's-eye cases ask of the X server: the pointer's moves, clicks and keys a user gives
+(through the XTest extension, as xdotool does), the windows on the screen and their pixels, the
+clipboard's text, and the close request a window manager sends when
 its title bar's close box is clicked (most cases' Xvfb has no window manager; a case that asks runs
 openbox, whose frames hold the program's windows, and is then told of the windows inside). Talks to
 libX11 through ctypes: a case asks for the windows thousands of times, which as a separate program
-each time (xdotool search, xwininfo) cost a third of the suite's time. The calls that read no events
+each time (xdotool search, xwininfo) cost a third of the suite's time, and every click and key as
+an xdotool process of its own took more processor time than the program it drove. The calls that read no events
 share one connection a display, kept until the case's session ends its server; the two that wait for
 events (the clipboard's answer, the windows mapped) have their own."""
 
@@ -37,6 +39,21 @@ _x11.XFlush.argtypes = [ctypes.c_void_p]
 _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+_x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong)] + [ctypes.POINTER(ctypes.c_int)] * 4 + \
+    [ctypes.POINTER(ctypes.c_uint)]
+_x11.XStringToKeysym.restype = ctypes.c_ulong
+_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+_x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+
+_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+_xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 _SELECTION_NOTIFY, _CLIENT_MESSAGE = 31, 33
 _REVERT_TO_PARENT = 2
@@ -412,3 +429,66 @@ def write_png(path, width, height, rgb):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
+
+
+# --- input, as a user gives it ---
+
+def pointer(display):
+    """Where the pointer stands: (x, y) on the screen."""
+    with _shared(display) as d:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy, mask = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint()
+        _x11.XQueryPointer(d.handle, _x11.XDefaultRootWindow(d.handle), ctypes.byref(root), ctypes.byref(child),
+                           ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
+
+
+def move_pointer(display, x, y):
+    """Moves the pointer as a mouse would; the server has it there when this returns."""
+    with _shared(display) as d:
+        _xtst.XTestFakeMotionEvent(d.handle, -1, int(x), int(y), 0)
+        _x11.XSync(d.handle, 0)
+
+
+def button(display, number, down):
+    """Presses (down) or releases a mouse button where the pointer stands."""
+    with _shared(display) as d:
+        _xtst.XTestFakeButtonEvent(d.handle, number, 1 if down else 0, 0)
+        _x11.XSync(d.handle, 0)
+
+
+# xdotool's names for the modifiers, as the cases write them ("ctrl+z", "alt+f").
+_MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "shift": "Shift_L",
+              "super": "Super_L", "meta": "Meta_L"}
+
+
+def key_codes(display, combination):
+    """The key codes a combination such as "ctrl+shift+z" or "Return" presses, in order, or None when
+    a key of it is not on the keyboard's map (xdotool then maps one for the moment)."""
+    codes = []
+    with _shared(display) as d:
+        for name in combination.split("+"):
+            symbol = _x11.XStringToKeysym(_MODIFIERS.get(name.lower(), name).encode())
+            code = _x11.XKeysymToKeycode(d.handle, symbol) if symbol else 0
+            if not code:
+                return None
+            # A symbol on the key's shifted level is typed with Shift, as xdotool does.
+            if _x11.XkbKeycodeToKeysym(d.handle, code, 0, 0) != symbol \
+                    and _x11.XkbKeycodeToKeysym(d.handle, code, 0, 1) == symbol:
+                codes.append(_x11.XKeysymToKeycode(d.handle, _x11.XStringToKeysym(b"Shift_L")))
+            codes.append(code)
+    return codes
+
+
+def press_keys(display, codes, hold):
+    """Presses the key codes in order and releases them in the opposite order, each event hold
+    seconds after the one before."""
+    with _shared(display) as d:
+        for code in codes:
+            _xtst.XTestFakeKeyEvent(d.handle, code, 1, 0)
+            _x11.XSync(d.handle, 0)
+            time.sleep(hold)
+        for code in reversed(codes):
+            _xtst.XTestFakeKeyEvent(d.handle, code, 0, 0)
+            _x11.XSync(d.handle, 0)
+            time.sleep(hold)
