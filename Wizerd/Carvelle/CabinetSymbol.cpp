@@ -24,6 +24,8 @@ using platform::m3d::ByteWriter;
 constexpr e3d::Handle kCurrentScene = -1;
 constexpr qsizetype kPolylinePointsAt = 16;
 constexpr qsizetype kPolylinePointSize = 24;
+// Where the plan box block keeps the solid area in square metres, after its four sides.
+constexpr qsizetype kSolidAreaAt = 36;
 
 struct SceneBox
 {
@@ -123,7 +125,7 @@ void WriteSymbolAttributes(ByteWriter &block)
     endRecord(block, start);
 }
 
-void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines)
+void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines, QPointF *corner)
 {
     e3d::IEngine3D &engine = WizardEngine();
     e3d::EngineFileInfo info;
@@ -131,6 +133,11 @@ void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines)
     const e3d::Handle model = engine.EngineLoadModelFile(e3d::kTop, path, nullptr);
     if (model < 0)
         return;
+    if (corner) {
+        e3d::Vec3f low;
+        engine.EngineGetBounds(model, 0, low);
+        *corner = QPointF(low.x, low.y);
+    }
     QByteArray header;
     engine.EngineGetSymbolHeader(model, header);
     engine.EngineGetSceneBlockSize(model, 0);
@@ -183,11 +190,16 @@ void WritePartOutlines(ByteWriter &block, const CabinetConfig &config)
             if ((part->freeTop != 0) != freeTop)
                 continue;
             std::vector<PartOutline> outlines;
-            ReadPartSymbol(part->modelPath, outlines);
-            e3d::Vec3f corner;
-            WizardEngine().EngineGetBounds(part->objectHandle, 0, corner);
-            const int ox = int(std::trunc((box.high.x - box.low.x) + (box.low.x + corner.x)));
-            const int oy = int(std::trunc((box.high.y - box.low.y) + (box.low.y + corner.y)));
+            QPointF modelCorner;
+            ReadPartSymbol(part->modelPath, outlines, &modelCorner);
+            // A piece's symbol is measured from its own model's corner; the cabinet's from the
+            // scene's lowest corner, where the plan box begins.
+            e3d::Vec3f placed;
+            WizardEngine().EngineGetBounds(part->objectHandle, 0, placed);
+            const std::optional<int> ox = platform::numeric::Rounded<int>(placed.x - modelCorner.x() - box.low.x);
+            const std::optional<int> oy = platform::numeric::Rounded<int>(placed.y - modelCorner.y() - box.low.y);
+            if (!ox || !oy)
+                continue;
             for (const PartOutline &outline : outlines) {
                 // Under another piece its closed rectangles and diagonal lines are hidden.
                 if (!freeTop && ((outline.points.size() == 4 && outline.flags[0] != 0)
@@ -197,8 +209,8 @@ void WritePartOutlines(ByteWriter &block, const CabinetConfig &config)
                 WriteLinsHeader(block);
                 block.u32(quint32(outline.points.size()));
                 for (const QPoint &p : outline.points) {
-                    block.f64(double(p.x() + ox));
-                    block.f64(double(p.y() + oy));
+                    block.f64(double(p.x()) + *ox);
+                    block.f64(double(p.y()) + *oy);
                     block.u8(0);
                 }
                 endRecord(block, start);
@@ -225,6 +237,13 @@ void WriteWizardSymbol(const CabinetConfig &config)
     const double bottom = top + (box.high.y - box.low.y);
     std::memcpy(planBox.data() + 20, &right, sizeof right);
     std::memcpy(planBox.data() + 28, &bottom, sizeof bottom);
+    // A cabinet stands on its whole plan: without a stored solid area its sheet would say 0 ㎡.
+    double solidArea = 0;
+    std::memcpy(&solidArea, planBox.constData() + kSolidAreaAt, sizeof solidArea);
+    if (!(solidArea > 0)) {
+        solidArea = (right - left) * (bottom - top) / 1e6;
+        std::memcpy(planBox.data() + kSolidAreaAt, &solidArea, sizeof solidArea);
+    }
     engine.EngineSetSceneBlock(kCurrentScene, kPlanBoxBlock, planBox);
 
     ByteWriter symbol;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include <vector>
@@ -34,14 +35,15 @@ void WriteWizardSymbol(const CabinetConfig &config);
 void WriteSymbolAttributes(platform::m3d::ByteWriter &block);
 void WritePartOutlines(platform::m3d::ByteWriter &block, const CabinetConfig &config);
 void WriteLinsHeader(platform::m3d::ByteWriter &block);
-// The outlines of a part file's plan symbol; a polyline whose point count does
-// not fit its record, or with a point that is no number or past the integers, is
-// left out.
 // A polyline record of a symbol walk: its flags and points (truncated to whole
 // units); false, leaving the outline as it was, when its point count does not fit
 // the record or a coordinate does not fit an integer.
 bool ReadPolylineRecord(const QByteArray &record, PartOutline &outline);
-void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines);
+// The outlines of a part file's plan symbol; a polyline whose point count does
+// not fit its record, or with a point that is no number or past the integers, is
+// left out. `corner`, when given, receives the low corner of
+// the part's model, which its symbol's points are measured in.
+void ReadPartSymbol(const QString &path, std::vector<PartOutline> &outlines, QPointF *corner = nullptr);
 // Rewrites block 101 of the scene with the product name as Name1.
 void WritePropertyBlock(const QString &productName);
 

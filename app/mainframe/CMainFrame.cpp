@@ -498,7 +498,7 @@ void CMainFrame::SaveWindowPlacement()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (RefuseCloseInPreview(event))
+    if (RefuseCloseInPreview(event) || RefuseCloseDuringWizard(event))
         return;
     // A changed layout is offered for saving first; cancelling keeps the program open.
     if (CCorbelDoc* document = m_app.GetDocument(); document && !document->SaveModified()) {

@@ -155,6 +155,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The close box does nothing while the print preview shows.
     bool RefuseCloseInPreview(QCloseEvent* event);
+    // The frame takes no input while a wizard runs, but a window manager's close button still
+    // reaches it: quitting then would kill the wizard and lose the part being built.
+    bool RefuseCloseDuringWizard(QCloseEvent* event);
 
 public:
     // After the parts folders changed on the disk: the ten thumbnail palettes of the parts

@@ -15,7 +15,9 @@
 #include "parts/folders/skFolder.h"
 #include "platform/paths/FileSystemPath.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/MessageBox.h"
 
+#include <QCloseEvent>
 #include <QDir>
 
 namespace {
@@ -28,6 +30,7 @@ constexpr int kPartitionLayer = 12;
 constexpr int kWizardMessageEvent = 102;
 // lParam of an answer after which the current palette shows its favourites.
 constexpr int kShowFavorites = 10;
+constexpr unsigned kCloseDuringWizardString = 46200;
 
 const char* const kWizardPrograms[] = {"Wizard/Partwell", "Wizard/Optara", "Wizard/Carvelle"};
 // The layer whose favourites each wizard saves its parts into.
@@ -100,6 +103,15 @@ void CMainFrame::LaunchWizard(int kind, const QString& program, const QString& a
         return;
     }
     setEnabled(false);
+}
+
+bool CMainFrame::RefuseCloseDuringWizard(QCloseEvent* event)
+{
+    if (!m_wizardLink || !m_wizardLink->IsRunning())
+        return false;
+    event->ignore();
+    AfxMessageBox(kCloseDuringWizardString, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    return true;
 }
 
 void CMainFrame::OnWizardMessage(int wParam, int lParam, const QByteArray& data)

@@ -139,6 +139,7 @@ bool WizardLink::Launch(const QString& program, const QStringList& arguments)
     process->setArguments(arguments);
     connect(process, &QProcess::finished, this, [this, process] {
         process->deleteLater();
+        --m_running;
         emit wizardFinished();
     });
     process->start();
@@ -146,5 +147,6 @@ bool WizardLink::Launch(const QString& program, const QStringList& arguments)
         delete process;
         return false;
     }
+    ++m_running;
     return true;
 }

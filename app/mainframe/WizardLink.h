@@ -26,6 +26,8 @@ public:
     QString SocketPath() const;
     // Starts the program with the arguments; false (nothing started) when it cannot run.
     bool Launch(const QString& program, const QStringList& arguments);
+    // Whether a wizard started here still runs.
+    bool IsRunning() const { return m_running > 0; }
 
     // The wizard's command line after the program: the optional argument, "-R:" with the
     // application key path, "-H:" with the main window's id in decimal.
@@ -49,4 +51,5 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QLocalServer* m_server = nullptr;
+    int m_running = 0;
 };

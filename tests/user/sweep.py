@@ -283,7 +283,7 @@ class Sweep:
 
     def keys(self, *keys):
         """Keys typed in one go to the window that has the keyboard."""
-        self.s.x("xdotool", "key", "--delay", "80", *keys)
+        self.s.keys(*keys)
         time.sleep(0.1)
 
     def wait_menus(self, count):

@@ -5,13 +5,15 @@ saved into the favourites shows in the parts palette of the running program; can
 first and ends the wizard; クリア and 元に戻す show whole above the wizard's own buttons. An empty
 品名, or one with "/", is asked for again on the finish page and nothing is written; after
 別のキャビネットを作成 the first cabinet's pieces stay to build on, in the view's own background, and
-the next picture has the first one's background."""
+the next picture has the first one's background. The cabinet placed from the favourites is picked by
+its symbol. While the wizard runs, the main window's close button is refused with a word."""
 
 import glob
 import os
 import struct
 
 import screens
+import xclient
 from usersession import UserCase, main, wait_until
 
 WIZARD_TITLE = "キャビネット作成ウィザード"
@@ -32,8 +34,11 @@ def wizard_window(s, wizard, what, match, seconds=30):
     """Waits for another viewable window of the wizard's own process for which match(window) holds."""
     pid = s.x("xdotool", "getwindowpid", str(wizard.id)).strip()
 
+    # Under a window manager the wizard's windows lie inside its frames, below the top level.
+    depth = () if s.wm else ("--maxdepth", "1")
+
     def found():
-        ids = s.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--pid", pid, check=False).split()
+        ids = s.x("xdotool", "search", "--onlyvisible", *depth, "--pid", pid, check=False).split()
         windows = [s.window_info(int(wid)) for wid in ids if int(wid) != wizard.id]
         return next((w for w in windows if w and match(w)), None)
     return wait_until(what, found, seconds)
@@ -225,6 +230,22 @@ class CabinetWizard(UserCase):
             self.assertIn("\r\nLayer=3\r\n", part[:part.find("\r\n[", 2) + 2], "the cabinet is not on 備品")
             self.assertIn("Part0001Path=parts\\FAVORITE\\" + PRODUCT + ".m3d", text, "the cabinet's file is not named")
 
+            # The cabinet is picked where its symbol is drawn, and nowhere else: a click a symbol's
+            # depth above it picks nothing, a click on it picks it, and Delete takes it away.
+            near = screens.around(at, 120)
+            drawn = s.wait_picture("the cabinet's symbol drawn", "cabinet-symbol",
+                                   lambda p: p.changed(after, near)[1] is not None, 20)
+            symbol = drawn.changed(after, near)[1]
+            centre = (symbol[0] + symbol[2] // 2, symbol[1] + symbol[3] // 2)
+            s.click((centre[0], symbol[1] - symbol[3] // 2 - 2))
+            s.assert_unchanged("a click above the cabinet picked it", "above-cabinet", drawn, near)
+            s.click(centre)
+            s.wait_picture("a click on the cabinet's symbol did not pick it", "cabinet-picked",
+                           lambda p: screens.pick_places(p, near), 20)
+            s.key("Delete")
+            s.wait_picture("Delete left the cabinet's symbol", "cabinet-deleted",
+                           lambda p: p.changed(after, near)[0] == 0, 20)
+
     def test_an_empty_or_slashed_name_is_asked_for_again_on_the_finish_page(self):
         """保存 with an empty 品名, then with "W900/D450": each time a box asks for another name, the
         wizard stays on the finish page and nothing is written; a good name then saves as usual."""
@@ -287,6 +308,43 @@ class CabinetWizard(UserCase):
             s.key("alt+y")
             self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
             self.assertEqual(picture_corner(second), picture_corner(first))
+
+    def test_closing_the_main_window_while_the_wizard_runs_is_refused(self):
+        """Under a window manager, the main window's close button while the wizard runs: a box says
+        the program cannot end now; the wizard lives on. Once the wizard is cancelled, the close
+        button asks about the layout and ends the program."""
+        with self.session(wm=True) as s:
+            screens.own_catalogue(s)
+            main_window = screens.start_to_plan(s)
+            wizard = self.open_wizard(s, main_window)
+            # The title bar's close box sends the close request.
+            xclient.request_close(s.display, main_window.id)
+            box = s.wait_window("the box refusing the close",
+                                lambda w: w.id not in (main_window.id, wizard.id) and 150 < w.width < 700
+                                and w.height < 300 and not screens.passing(w), 30)
+            s.wait_painted("the box refusing the close", "close-refused", box, 4)
+            s.focus(box)
+            s.key("Return")
+            s.wait_gone("the box to close", box)
+            self.assertTrue(s.program_running(), "the program ended under the wizard")
+            self.assertIsNotNone(find_wizard(s), "the wizard ended with the close")
+            # The wizard cancelled as usual gives the window back, and the close box then asks
+            # about the new layout as usual; いいえ ends the program.
+            s.focus(wizard)
+            s.key("Escape")
+            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+            screens.settle(s, 0.5)
+            s.focus(question)
+            s.key("Return")
+            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+            screens.settle(s, 1)
+            xclient.request_close(s.display, main_window.id)
+            question = s.wait_window("the save question", lambda w: w.id != main_window.id and w.height < 300
+                                     and not screens.passing(w), 30)
+            s.wait_painted("the save question", "save-question", question, 4)
+            s.focus(question)
+            s.key("alt+n")
+            self.assertEqual(s.wait_program_end(30), 0, "the close box did not end the program")
 
 if __name__ == "__main__":
     main()

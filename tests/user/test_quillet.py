@@ -468,7 +468,13 @@ class QuilletData(UserCase):
             press(s, folders, FOLDER_SIZE, QR_BUTTON)
             qr = wait_until("the QR code dialog", lambda: find_window(s, "QRコードを作成", quillet), 30)
             s.focus(qr)
-            shown = s.wait_picture("the QR code shown", "qr-code", lambda p: read_qr(p.path), 10, window=qr)
+            # zbarimg reads each look from a file of its own.
+            looked = os.path.join(s.shots, "qr-code-look.png")
+
+            def qr_text(p):
+                xclient.write_png(looked, p.width, p.height, p.data)
+                return read_qr(looked)
+            shown = s.wait_picture("the QR code shown", "qr-code", qr_text, 10, window=qr)
             self.assertEqual(read_qr(shown.path).splitlines()[0], "AC100")
             press(s, qr, QR_SIZE, QR_SAVE)
             saved = os.path.join(s.profile, "home", "showroom.png")

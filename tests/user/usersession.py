@@ -1,7 +1,7 @@
 """The real tessaro as a user meets it, seen and driven from outside the process.
 
-Each case starts its own Xvfb (1600x1000x24, no window manager) and the program built in the
-build folder, with the xcb platform and a fresh profile (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+Each case starts its own Xvfb (1600x1000x24, no window manager unless the case asks for openbox)
+and the program built in the build folder, with the xcb platform and a fresh profile (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
 TMPDIR in a folder of its own). Input goes through X only (xdotool); what the case judges is what
 the display shows (ImageMagick screenshots read as pixels) and the files the program writes.
 Every wait is bounded; the program is killed when it does not end.
@@ -61,12 +61,15 @@ def wait_until(what, predicate, seconds):
 class Window:
     """A viewable X window: id, name and place on the screen."""
 
-    def __init__(self, wid, name, x, y, width, height, override=False):
+    def __init__(self, wid, name, x, y, width, height, override=False, frame=None):
         self.id, self.name = wid, name
         self.x, self.y, self.width, self.height = x, y, width, height
         # A window the program places itself, outside any window manager's care: menus, lists
         # dropped down, tool tips.
         self.override = override
+        # The box (x, y, width, height) of the window manager's frame around it (title bar and
+        # borders), or None without one.
+        self.frame = frame
 
     def box(self):
         return (self.x, self.y, self.width, self.height)
@@ -189,8 +192,12 @@ def _reason(kind, error, trace):
 class Session:
     """One case's display, profile and program; a context manager that always cleans up."""
 
-    def __init__(self, case, profile=None):
+    def __init__(self, case, profile=None, wm=False):
         self.case = case
+        # With wm, the display runs openbox: windows get frames, and the manager stacks, places
+        # and focuses them as on a desktop.
+        self.wm = wm
+        self.manager = None
         self.shots = os.path.join(SHOTS, case)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
@@ -280,6 +287,8 @@ class Session:
         if kind is not None and self.display:
             self.report(f"the screen at the failure ({_reason(kind, error, trace)})")
         self.stop_program()
+        if self.manager:
+            self._end(self.manager, 10)
         if self.display:
             xclient.close(self.display)
         if self.xvfb:
@@ -310,6 +319,23 @@ class Session:
         if not number.strip():
             raise UserFailure("Xvfb gave no display number")
         self.display = ":" + number.strip().decode()
+        if self.wm:
+            self.start_manager()
+
+    def start_manager(self):
+        """Starts openbox on the display (its settings the system's, the profile's home its own)
+        and waits until it has taken the screen."""
+        if self.log is None:
+            self.log = open(os.path.join(self.shots, "program.log"), "ab")
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+
+        def taken():
+            if self.manager.poll() is not None:
+                raise UserFailure(f"openbox ended (status {self.manager.poll()}) before it took the screen")
+            return xclient.manager_running(self.display)
+
+        wait_until("openbox to take the screen", taken, 30)
 
     def env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "LD_PRELOAD"))}
@@ -421,7 +447,8 @@ class Session:
 
     @staticmethod
     def _window(state):
-        return Window(state.id, state.title or "", state.x, state.y, state.width, state.height, state.override)
+        return Window(state.id, state.title or "", state.x, state.y, state.width, state.height, state.override,
+                      state.frame)
 
     def children(self, window):
         """The native windows inside a window, each with its place on the screen."""
@@ -440,15 +467,14 @@ class Session:
                    seconds)
 
     def pointer_to(self, x, y):
-        """Moves the pointer and waits until it is there. xdotool's wait for the move would wait
-        about 16 s for a motion that never comes when the pointer already stands there."""
-        here = dict(line.split("=", 1) for line in self.x("xdotool", "getmouselocation", "--shell").split())
-        if (int(here["X"]), int(here["Y"])) != (int(x), int(y)):
-            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        """Moves the pointer; the server has it there when this returns."""
+        if xclient.pointer(self.display) != (int(x), int(y)):
+            xclient.move_pointer(self.display, x, y)
 
     def click(self, point, button=1):
         self.pointer_to(*point)
-        self.x("xdotool", "click", str(button))
+        xclient.button(self.display, button, True)
+        xclient.button(self.display, button, False)
         time.sleep(0.3)
 
     def move(self, point):
@@ -457,19 +483,35 @@ class Session:
 
     def drag(self, start, end, steps=12):
         self.move(start)
-        self.x("xdotool", "mousedown", "1")
+        xclient.button(self.display, 1, True)
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
             self.pointer_to(x, y)
             time.sleep(0.03)
-        self.x("xdotool", "mouseup", "1")
+        xclient.button(self.display, 1, False)
         time.sleep(0.3)
 
-    def key(self, *keys):
+    def key(self, *keys, delay=0.06):
+        """Presses each key combination in turn ("alt+f", "Return"), as a user's hand would."""
         for k in keys:
-            self.x("xdotool", "key", "--delay", "60", k)
+            codes = xclient.key_codes(self.display, k)
+            if codes is None:
+                self.x("xdotool", "key", "--delay", str(int(delay * 1000)), k)
+            else:
+                xclient.press_keys(self.display, codes, delay / 2)
             time.sleep(0.25)
+
+    def keys(self, *keys, delay=0.08):
+        """Key combinations typed in one go, delay seconds apart, to the window that has the keyboard."""
+        for i, k in enumerate(keys):
+            if i:
+                time.sleep(delay)
+            codes = xclient.key_codes(self.display, k)
+            if codes is None:
+                self.x("xdotool", "key", k)
+            else:
+                xclient.press_keys(self.display, codes, delay / 2)
 
     def type(self, text):
         # xdotool types a character outside the keyboard's map through a keycode it maps to that
@@ -479,7 +521,8 @@ class Session:
         time.sleep(0.2)
 
     def focus(self, window):
-        """Gives a window the keyboard as a user's click on it would (there is no window manager)."""
+        """Gives a window the keyboard as a user's click on it would (most cases have no window
+        manager to do it)."""
         xclient.give_focus(self.display, window.id)
         time.sleep(0.1)
 
@@ -507,17 +550,22 @@ class Session:
         return picture
 
     def wait_picture(self, what, name, test, seconds=20, window=None):
-        """Takes screenshots until test(picture) holds; answers the last picture, whose file each
-        screenshot replaces."""
+        """Takes screenshots until test(picture) holds; answers the last picture, which is also kept
+        as a file, whether the wait holds or fails."""
         self.count += 1
         path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
         last = []
 
         def look():
-            last[:] = [self._keep(self._grab(window), path)]
+            last[:] = [self._grab(window)]
             return test(last[0])
 
-        wait_until(what, look, seconds)
+        # Only the last screenshot is written: a file for each look cost more than the look.
+        try:
+            wait_until(what, look, seconds)
+        finally:
+            if last:
+                self._keep(last[-1], path)
         return last[-1]
 
     def wait_still(self, what, name, box, seconds=30):
@@ -565,8 +613,8 @@ class UserCase(unittest.TestCase):
             if name.startswith("test") and f"{cls.__name__}.{name}" in KNOWN_FAULTS:
                 getattr(cls, name).__unittest_expecting_failure__ = True
 
-    def session(self, profile=None):
-        self.current = Session(f"{type(self).__name__}.{self._testMethodName}", profile)
+    def session(self, profile=None, wm=False):
+        self.current = Session(f"{type(self).__name__}.{self._testMethodName}", profile, wm)
         return self.current
 
     def run(self, result=None):

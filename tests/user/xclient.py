@@ -1,8 +1,11 @@
-"""What the user's-eye cases ask of the X server besides the input xdotool gives: the windows on the
-screen and their pixels, the clipboard's text, and the close request a window manager sends when
-its title bar's close box is clicked (there is no window manager on the cases' Xvfb). Talks to
+"""What the user's-eye cases ask of the X server: the pointer's moves, clicks and keys a user gives
+(through the XTest extension, as xdotool does), the windows on the screen and their pixels, the
+clipboard's text, and the close request a window manager sends when
+its title bar's close box is clicked (most cases' Xvfb has no window manager; a case that asks runs
+openbox, whose frames hold the program's windows, and is then told of the windows inside). Talks to
 libX11 through ctypes: a case asks for the windows thousands of times, which as a separate program
-each time (xdotool search, xwininfo) cost a third of the suite's time. The calls that read no events
+each time (xdotool search, xwininfo) cost a third of the suite's time, and every click and key as
+an xdotool process of its own took more processor time than the program it drove. The calls that read no events
 share one connection a display, kept until the case's session ends its server; the two that wait for
 events (the clipboard's answer, the windows mapped) have their own."""
 
@@ -36,6 +39,21 @@ _x11.XFlush.argtypes = [ctypes.c_void_p]
 _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+_x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong)] + [ctypes.POINTER(ctypes.c_int)] * 4 + \
+    [ctypes.POINTER(ctypes.c_uint)]
+_x11.XStringToKeysym.restype = ctypes.c_ulong
+_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+_x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+
+_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+_xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 _SELECTION_NOTIFY, _CLIENT_MESSAGE = 31, 33
 _REVERT_TO_PARENT = 2
@@ -280,11 +298,13 @@ _IS_VIEWABLE = 2
 class WindowState:
     """What the server says of one window: id, title (or None), place on the screen, size, whether
     it is viewable, whether the program places it itself (override-redirect) and the process id it
-    names (_NET_WM_PID, or None)."""
+    names (_NET_WM_PID, or None). frame is the box (x, y, width, height) of the window manager's
+    frame around it, or None when it has none."""
 
     def __init__(self, wid, title, x, y, width, height, viewable, override, pid):
         self.id, self.title, self.x, self.y, self.width, self.height = wid, title, x, y, width, height
         self.viewable, self.override, self.pid = viewable, override, pid
+        self.frame = None
 
 
 def _children(d, wid):
@@ -313,16 +333,76 @@ def _state(d, wid, root):
                        int.from_bytes(pid[:4], "little") if pid else None)
 
 
+def manager_running(display):
+    """Whether a window manager has taken the display: the root window names a check window that
+    names itself (_NET_SUPPORTING_WM_CHECK). Once it has, the display's window lists look inside
+    the manager's frames."""
+    with _shared(display) as d:
+        atom = d.atom("_NET_SUPPORTING_WM_CHECK")
+        named = _property(d, _x11.XDefaultRootWindow(d.handle), atom, 1)
+        check = int.from_bytes(named[:ctypes.sizeof(ctypes.c_ulong)], "little") if named else 0
+        itself = _property(d, check, atom, 1) if check else None
+        d.managed = bool(itself) and int.from_bytes(itself[:ctypes.sizeof(ctypes.c_ulong)], "little") == check
+        return d.managed
+
+
+def _client(d, frame):
+    """The client window a window manager's frame holds: the first window at or below the frame
+    that has WM_STATE (the manager sets it on the windows it manages), or None."""
+    level = [frame]
+    for _ in range(4):
+        for wid in level:
+            if _property(d, wid, d.atom("WM_STATE"), 2) is not None:
+                return wid
+        level = [child for wid in level for child in _children(d, wid)]
+    return None
+
+
 def top_windows(display):
-    """The screen's top-level windows in their stacking order, the uppermost last."""
+    """The screen's top-level windows in their stacking order, the uppermost last. Under a window
+    manager, each frame stands for the client window inside it (with the frame's box noted)."""
     with _shared(display) as d:
         root = _x11.XDefaultRootWindow(d.handle)
-        return [s for s in (_state(d, wid, root) for wid in _children(d, root)) if s]
+        found = []
+        for wid in _children(d, root):
+            state = _state(d, wid, root)
+            client = _client(d, wid) if state and getattr(d, "managed", False) and not state.override else None
+            if client is not None and client != wid:
+                inner = _state(d, client, root)
+                if inner:
+                    inner.frame = (state.x, state.y, state.width, state.height)
+                    inner.viewable = inner.viewable and state.viewable
+                state = inner
+            if state:
+                found.append(state)
+        return found
+
+
+def _parent(d, wid):
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    found, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not _x11.XQueryTree(d.handle, wid, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(found),
+                           ctypes.byref(count)):
+        return None
+    if found:
+        _x11.XFree(found)
+    return parent.value
 
 
 def window_state(display, wid):
     with _shared(display) as d:
-        return _state(d, wid, _x11.XDefaultRootWindow(d.handle))
+        root = _x11.XDefaultRootWindow(d.handle)
+        state = _state(d, wid, root)
+        if state and getattr(d, "managed", False):
+            # The top-level window holding it, when that is a frame around it.
+            top = wid
+            while top and (up := _parent(d, top)) not in (None, 0, root):
+                top = up
+            outer = _state(d, top, root) if top != wid else None
+            if outer:
+                state.frame = (outer.x, outer.y, outer.width, outer.height)
+                state.viewable = state.viewable and outer.viewable
+        return state
 
 
 def descendants(display, wid):
@@ -349,3 +429,66 @@ def write_png(path, width, height, rgb):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
+
+
+# --- input, as a user gives it ---
+
+def pointer(display):
+    """Where the pointer stands: (x, y) on the screen."""
+    with _shared(display) as d:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy, mask = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint()
+        _x11.XQueryPointer(d.handle, _x11.XDefaultRootWindow(d.handle), ctypes.byref(root), ctypes.byref(child),
+                           ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return x.value, y.value
+
+
+def move_pointer(display, x, y):
+    """Moves the pointer as a mouse would; the server has it there when this returns."""
+    with _shared(display) as d:
+        _xtst.XTestFakeMotionEvent(d.handle, -1, int(x), int(y), 0)
+        _x11.XSync(d.handle, 0)
+
+
+def button(display, number, down):
+    """Presses (down) or releases a mouse button where the pointer stands."""
+    with _shared(display) as d:
+        _xtst.XTestFakeButtonEvent(d.handle, number, 1 if down else 0, 0)
+        _x11.XSync(d.handle, 0)
+
+
+# xdotool's names for the modifiers, as the cases write them ("ctrl+z", "alt+f").
+_MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "shift": "Shift_L",
+              "super": "Super_L", "meta": "Meta_L"}
+
+
+def key_codes(display, combination):
+    """The key codes a combination such as "ctrl+shift+z" or "Return" presses, in order, or None when
+    a key of it is not on the keyboard's map (xdotool then maps one for the moment)."""
+    codes = []
+    with _shared(display) as d:
+        for name in combination.split("+"):
+            symbol = _x11.XStringToKeysym(_MODIFIERS.get(name.lower(), name).encode())
+            code = _x11.XKeysymToKeycode(d.handle, symbol) if symbol else 0
+            if not code:
+                return None
+            # A symbol on the key's shifted level is typed with Shift, as xdotool does.
+            if _x11.XkbKeycodeToKeysym(d.handle, code, 0, 0) != symbol \
+                    and _x11.XkbKeycodeToKeysym(d.handle, code, 0, 1) == symbol:
+                codes.append(_x11.XKeysymToKeycode(d.handle, _x11.XStringToKeysym(b"Shift_L")))
+            codes.append(code)
+    return codes
+
+
+def press_keys(display, codes, hold):
+    """Presses the key codes in order and releases them in the opposite order, each event hold
+    seconds after the one before."""
+    with _shared(display) as d:
+        for code in codes:
+            _xtst.XTestFakeKeyEvent(d.handle, code, 1, 0)
+            _x11.XSync(d.handle, 0)
+            time.sleep(hold)
+        for code in reversed(codes):
+            _xtst.XTestFakeKeyEvent(d.handle, code, 0, 0)
+            _x11.XSync(d.handle, 0)
+            time.sleep(hold)

@@ -139,9 +139,17 @@ TEST_F(CabinetSymbolTest, ThreePiecesGiveTheirOutlinesWithThoseUnderAnotherPiece
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[8].points.size(), 2u);
     EXPECT_EQ(lines[9].points.size(), 3u);
-    // Offsets: the scene's width plus its left edge plus the piece's own corner.
-    EXPECT_EQ(lines[8].points[0], QPointF(0 + 1200 + 0 + 0, -225 + 450 - 450 - 450));
-    EXPECT_EQ(lines[4].points[0], QPointF(0 + 1200 + 0 + 600, -450 + 450 - 450 - 450));
+    // Each piece's outline stands where the piece stands, measured from the cabinet's lowest
+    // corner: the whole symbol lies in the plan box, where the main program picks the part.
+    EXPECT_EQ(lines[8].points[0], QPointF(0, 225));
+    EXPECT_EQ(lines[4].points[0], QPointF(600, 0));
+    for (const Lins &line : lines)
+        for (const QPointF &p : line.points) {
+            EXPECT_GE(p.x(), 0.0);
+            EXPECT_LE(p.x(), width);
+            EXPECT_GE(p.y(), 0.0);
+            EXPECT_LE(p.y(), depth);
+        }
 
     const QByteArray planBox = saved.blocks.at({-1, 107});
     ASSERT_EQ(planBox.size(), 68);
@@ -151,6 +159,7 @@ TEST_F(CabinetSymbolTest, ThreePiecesGiveTheirOutlinesWithThoseUnderAnotherPiece
     EXPECT_EQ(box.f64(), 0.0);
     EXPECT_EQ(box.f64(), 1200.0);
     EXPECT_EQ(box.f64(), 450.0);
+    EXPECT_DOUBLE_EQ(box.f64(), 1.2 * 0.45); // the solid area, in square metres
 
     const PartProperties properties = ReadPartProperties(saved.blocks.at({-1, 101}));
     EXPECT_EQ(properties.version, 2u);
