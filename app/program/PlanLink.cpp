@@ -12,6 +12,8 @@
 #include "palettes/skToolBarEdit.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/VirtualKeys.h"
+#include "planview/modes/skInputModeBase.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "view3d/CDlgWalkThroughBar.h"
@@ -247,6 +249,26 @@ bool PlanLink::Is3DWindowBusy() const
 }
 
 bool PlanLink::IsAssistStepRunning() const { return m_frame.GetAssistStep() != 0; }
+
+bool PlanLink::HasInputInProgress() const
+{
+    const auto* input = dynamic_cast<const skInputModeBase*>(m_modes.Current());
+    return input && input->PointCount() > 0;
+}
+
+bool PlanLink::TakeBackInput()
+{
+    auto* input = dynamic_cast<skInputModeBase*>(m_modes.Current());
+    if (!input || input->PointCount() == 0)
+        return false;
+    // As Backspace does; a mode that takes no single point back drops its input as Esc does.
+    const int before = input->PointCount();
+    m_view.OnKeyDown(VK_BACK, 1, 0, false);
+    if (m_modes.Current() == input && input->PointCount() == before)
+        m_view.OnKeyDown(VK_ESCAPE, 1, 0, false);
+    m_view.RedrawFeedback();
+    return true;
+}
 
 int PlanLink::GetPaletteMode() const { return m_frame.GetPaletteKind(); }
 
