@@ -13,6 +13,7 @@
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
 #include "planview/VirtualKeys.h"
+#include "planview/modes/skDoorInputMode.h"
 #include "planview/modes/skInputModeBase.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
@@ -252,19 +253,25 @@ bool PlanLink::IsAssistStepRunning() const { return m_frame.GetAssistStep() != 0
 
 bool PlanLink::HasInputInProgress() const
 {
-    const auto* input = dynamic_cast<const skInputModeBase*>(m_modes.Current());
-    return input && input->PointCount() > 0;
+    const skMode* mode = m_modes.Current();
+    if (const auto* input = dynamic_cast<const skInputModeBase*>(mode))
+        return input->PointCount() > 0;
+    // A fitting sitting in its wall while its direction is chosen.
+    const auto* door = dynamic_cast<const skDoorInputMode*>(mode);
+    return door && door->GetState() == skDoorInputMode::ChoosingDirection;
 }
 
 bool PlanLink::TakeBackInput()
 {
-    auto* input = dynamic_cast<skInputModeBase*>(m_modes.Current());
-    if (!input || input->PointCount() == 0)
+    if (!HasInputInProgress())
         return false;
-    // As Backspace does; a mode that takes no single point back drops its input as Esc does.
-    const int before = input->PointCount();
-    m_view.OnKeyDown(VK_BACK, 1, 0, false);
-    if (m_modes.Current() == input && input->PointCount() == before)
+    // Points go back as Backspace takes them; a mode that takes no single point back drops its
+    // input as Esc does (the fitting waiting for its direction ends its mode).
+    auto* input = dynamic_cast<skInputModeBase*>(m_modes.Current());
+    const int before = input ? input->PointCount() : 0;
+    if (input)
+        m_view.OnKeyDown(VK_BACK, 1, 0, false);
+    if (!input || (m_modes.Current() == input && input->PointCount() == before))
         m_view.OnKeyDown(VK_ESCAPE, 1, 0, false);
     m_view.RedrawFeedback();
     return true;

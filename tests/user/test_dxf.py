@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """DXF files through the File menu: the plan out to a DXF file that an independent reader takes,
 and small DXF drawings, in the text and the binary form, read into the plan, where they show
-until the DXF layer palette hides their layer."""
+until the DXF layer palette hides their layer. Right after an import its undo is offered by the
+Edit menu and the tool bar alike."""
 
 import json
 import os
@@ -185,6 +186,27 @@ class Dxf(UserCase):
             s.wait_picture("the lines before the bad line did not come in", "cut-imported",
                            lambda p: crossed(before, p, plan), 20)
             self.assertTrue(s.program_running(), "the program ended after the message")
+
+    def test_undo_is_offered_by_menu_and_tool_bar_right_after_an_import(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            drawing = os.path.join(s.profile, "home", "square.dxf")
+            with open(drawing, "wb") as f:
+                f.write(SQUARE.encode("cp932"))
+            for name, undo in (("menu", lambda: screens.menu(s, main_window, "alt+e", "u")),
+                               ("tool bar", lambda: s.click((main_window.x + UNDO_BUTTON[0],
+                                                             main_window.y + UNDO_BUTTON[1])))):
+                _, after, plan = import_drawing(s, main_window, drawing, "the drawing did not come in",
+                                                lambda before, p, plan: crossed(before, p, plan))
+                # No other input between: the item and the button are on as the import left them.
+                undo()
+                s.wait_picture(f"元に戻す of the {name} did not take the import back", f"undone-by-{name}",
+                               lambda p: crossed(p, after, plan), 20)
+                self.assertTrue(s.program_running(), f"the program ended after the {name}'s 元に戻す")
+
+
+# The main tool bar's 元に戻す button (pixels from the main window's corner).
+UNDO_BUTTON = (0, 0)
 
 
 if __name__ == "__main__":
