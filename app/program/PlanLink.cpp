@@ -255,7 +255,7 @@ bool PlanLink::HasInputInProgress() const
 {
     const skMode* mode = m_modes.Current();
     if (const auto* input = dynamic_cast<const skInputModeBase*>(mode))
-        return input->PointCount() > 0;
+        return input->HasEnteredPoints();
     // A fitting sitting in its wall while its direction is chosen.
     const auto* door = dynamic_cast<const skDoorInputMode*>(mode);
     return door && door->GetState() == skDoorInputMode::ChoosingDirection;
@@ -268,10 +268,10 @@ bool PlanLink::TakeBackInput()
     // Points go back as Backspace takes them; a mode that takes no single point back drops its
     // input as Esc does (the fitting waiting for its direction ends its mode).
     auto* input = dynamic_cast<skInputModeBase*>(m_modes.Current());
-    const int before = input ? input->PointCount() : 0;
+    const int before = input ? input->InputFigure().GetPointCount() : 0;
     if (input)
         m_view.OnKeyDown(VK_BACK, 1, 0, false);
-    if (!input || (m_modes.Current() == input && input->PointCount() == before))
+    if (!input || (m_modes.Current() == input && input->InputFigure().GetPointCount() == before))
         m_view.OnKeyDown(VK_ESCAPE, 1, 0, false);
     m_view.RedrawFeedback();
     return true;

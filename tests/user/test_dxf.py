@@ -193,12 +193,16 @@ class Dxf(UserCase):
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
                 f.write(SQUARE.encode("cp932"))
+            button = (main_window.x + UNDO_BUTTON[0], main_window.y + UNDO_BUTTON[1])
+            # Nothing to undo yet: the button shows greyed.
+            greyed = s.shot("undo-greyed")
             for name, undo in (("menu", lambda: screens.menu(s, main_window, "alt+e", "u")),
-                               ("tool bar", lambda: s.click((main_window.x + UNDO_BUTTON[0],
-                                                             main_window.y + UNDO_BUTTON[1])))):
+                               ("tool bar", lambda: s.click(button))):
                 _, after, plan = import_drawing(s, main_window, drawing, "the drawing did not come in",
                                                 lambda before, p, plan: crossed(before, p, plan))
-                # No other input between: the item and the button are on as the import left them.
+                # No other input between: the button and the item are on as the import left them.
+                s.wait_picture("the tool bar's 元に戻す stays greyed after the import", f"undo-offered-{name}",
+                               lambda p: greyed.changed(p, screens.around(button, 9))[0] > 0.1, 10)
                 undo()
                 s.wait_picture(f"元に戻す of the {name} did not take the import back", f"undone-by-{name}",
                                lambda p: crossed(p, after, plan), 20)
@@ -206,7 +210,7 @@ class Dxf(UserCase):
 
 
 # The main tool bar's 元に戻す button (pixels from the main window's corner).
-UNDO_BUTTON = (0, 0)
+UNDO_BUTTON = (291, 36)
 
 
 if __name__ == "__main__":

@@ -105,8 +105,9 @@ class DoorsAndWindows(UserCase):
             aside = (top[0] - room[2] // 4, top[1])
             # The second click chooses by where it falls from the door's middle: inside the room
             # (below the wall) to its right, the door opens inwards as drawn; above the wall to its
-            # left, turned round, the other hand. Key 1 chooses the first direction, the reversed one.
-            for name, wall, second in (("inwards", top, (20, 60)), ("outwards", aside, (-20, -60)),
+            # left (the plan's edge is close above it), turned round, the other hand. Key 1 chooses
+            # the first direction, the reversed one.
+            for name, wall, second in (("inwards", top, (20, 60)), ("outwards", aside, (-20, -20)),
                                        ("by key 1", bottom, "1")):
                 screens.choose_folders(s, main_window, screens.SINGLE_DOOR, screens.DOOR_FOLDERS)
                 _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, f"{name}-palette")

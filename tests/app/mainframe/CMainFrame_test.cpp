@@ -301,6 +301,8 @@ TEST_F(MainFrameTest, BarsAndMenusRecomputeTheSelectionStateTheirRulesRead)
     // undo rule does; an import changes the history without touching that state.
     bool historyHasSteps = false, recordedCanUndo = false;
     services.onSelectionUpdate = [&] { recordedCanUndo = historyHasSteps; };
+    for (int digit = 0; digit <= 4; ++digit)
+        app.Picture(QStringLiteral("BITMAP/TOOLBAR/undo%1.bmp").arg(digit));
     CMainFrame& f = Build();
     f.MapCommand(57643, [] {});
     f.MapUpdate(57643, [&](CCmdUI* ui) { ui->Enable(recordedCanUndo); });

@@ -21,7 +21,7 @@ TEST(IdleBarUpdateTest, UpdatesAgainWhenACommandsOwnLoopHasEnded)
     std::vector<std::pair<int, int>> updates; // (loop level, state the bars saw)
     bool timedOut = false;
 
-    new IdleBarUpdate(owner, [&] {
+    auto* idle = new IdleBarUpdate(owner, [&] {
         const int level = QThread::currentThread()->loopLevel();
         updates.emplace_back(level, documentState);
         if (level > 1)
@@ -31,6 +31,7 @@ TEST(IdleBarUpdateTest, UpdatesAgainWhenACommandsOwnLoopHasEnded)
     });
     // The command: a click starts it, its box runs a loop, and the document changes afterwards.
     QTimer::singleShot(0, &owner, [&] {
+        idle->MarkStale(); // as the click that chose the command does
         box.exec();
         documentState = 1;
     });

@@ -337,18 +337,18 @@ TEST_F(PlanLinkTest, UndoInARunningInputTakesBackItsPointsBeforeTheEditsMadeEarl
     for (const QPoint at : {QPoint(100, 100), QPoint(220, 100), QPoint(220, 220)})
         QTest::mouseClick(view(), Qt::LeftButton, {}, at);
     QTest::mouseMove(view(), QPoint(150, 260));
-    const int entered = input->PointCount();
+    const int entered = input->InputFigure().GetPointCount();
     ASSERT_GE(entered, 3);
     EXPECT_TRUE(frame().GetRoute().isEnabled(57643)) << "undo is offered while points are entered";
 
     frame().SendCommand(57643);
     EXPECT_EQ(modes.Current(), input) << "the input goes on";
-    EXPECT_EQ(input->PointCount(), entered - 1);
+    EXPECT_EQ(input->InputFigure().GetPointCount(), entered - 1);
     EXPECT_EQ(lines(), 1) << "the line drawn before stays";
     // The input goes back point by point; only then does undo reach the line.
-    for (int left = entered; input->PointCount() > 0 && left > 0; --left)
+    for (int left = entered; input->InputFigure().GetPointCount() > 0 && left > 0; --left)
         frame().SendCommand(57643);
-    ASSERT_EQ(input->PointCount(), 0);
+    ASSERT_EQ(input->InputFigure().GetPointCount(), 0);
     EXPECT_EQ(lines(), 1);
     frame().SendCommand(57643);
     EXPECT_EQ(lines(), 0);
