@@ -189,7 +189,13 @@ class Dxf(UserCase):
 
     def test_undo_is_offered_by_menu_and_tool_bar_right_after_an_import(self):
         with self.session() as s:
-            main_window = screens.start_to_plan(s)
+            # A blank layout: nothing to undo before the import.
+            s.start_program()
+            start = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(start.at(*screens.START_MENU_NEW))
+            main_window = screens.wait_main(s)
+            screens.settle(s)
             drawing = os.path.join(s.profile, "home", "square.dxf")
             with open(drawing, "wb") as f:
                 f.write(SQUARE.encode("cp932"))

@@ -46,7 +46,9 @@ class Walls(UserCase):
             screens.write_settings(s, "Parameter", {"ContinuousInput": "dword:00000001"})
             main_window = screens.start_to_plan(s)
             screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
-            screens.press_palette_button(s, main_window, screens.WALL_RUN_BUTTON)
+            origin = screens.palette_origin(s.shot("floor-palette"), main_window)
+            s.click((origin[0] + WALL_RUN_PIXEL[0], origin[1] + WALL_RUN_PIXEL[1]))
+            screens.settle(s, 0.5)
             before = s.shot("wall-button")
             room = screens.dark_box(before, screens.plan_box(before, main_window))
             self.assertIsNotNone(room, "the plan shows no room to draw in")
@@ -176,6 +178,8 @@ CIRCLE_DIALOG = "円入力"
 # The 天井 layer's tab, and its palette's rectangle buttons for 天井 and 梁 (pixels from the palette's corner).
 LAYER_CEILING = 7
 CEILING_RECT_BUTTON, BEAM_RECT_BUTTON = (124, 91), (124, 212)
+# The palette's 壁（連続） button (pixels from the palette's corner).
+WALL_RUN_PIXEL = (123, 223)
 # The first button of the edit tool bar, 選択, below the standard tool bar.
 SELECT_BUTTON_AT = lambda main: (main.x + 2, main.y + 58, 26, 26)
 
