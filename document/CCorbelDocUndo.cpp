@@ -22,7 +22,8 @@ void CCorbelDoc::SetHistoryObserver(HistoryObserver observer)
 bool CCorbelDoc::CanUndo() const
 {
     const IDocumentViews& views = DocumentHost::Views();
-    return !views.Is3DWindowBusy() && !views.IsAssistStepRunning() && m_selection.canUndo;
+    return !views.Is3DWindowBusy() && !views.IsAssistStepRunning()
+           && (m_selection.canUndo || views.HasInputInProgress());
 }
 
 bool CCorbelDoc::CanRedo() const
@@ -33,6 +34,9 @@ bool CCorbelDoc::CanRedo() const
 
 void CCorbelDoc::OnEditUndo()
 {
+    // A point entered in a running input comes back before the edits made earlier.
+    if (DocumentHost::Views().TakeBackInput())
+        return;
     StepHistory(false);
 }
 

@@ -162,6 +162,11 @@ public:
     // the frame's palette mode (10 while the drawing frame's layer is current).
     virtual bool Is3DWindowBusy() const { return false; }
     virtual bool IsAssistStepRunning() const { return false; }
+    // An input mode holds points entered and not yet made into an object; TakeBackInput takes its
+    // last point back (or drops the input where it has no single points) and redraws its feedback,
+    // false when there was nothing to take back. Undo takes the input back before any edit.
+    virtual bool HasInputInProgress() const { return false; }
+    virtual bool TakeBackInput() { return false; }
     virtual int GetPaletteMode() const { return 0; }
     // The snap commands: the snap combo box of the bars shows entry `index`, the status bar is
     // refreshed.

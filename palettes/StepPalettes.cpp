@@ -97,14 +97,20 @@ skModeButton* skStepPalette::GetButton(unsigned id) const
     return nullptr;
 }
 
-void skStepPalette::UpdateButtons()
+void skStepPalette::EnableButtons()
 {
     const bool underlay = m_host.HasDocument() && PaletteServices::Get().HasUnderlay();
     for (size_t i = 0; i < m_specs.size() && i < m_buttons.size(); ++i)
-        if (skModeButton* button = m_buttons[i]) {
+        if (skModeButton* button = m_buttons[i])
             button->setEnabled(!m_specs[i].needsUnderlay || underlay);
+}
+
+void skStepPalette::UpdateButtons()
+{
+    EnableButtons();
+    for (skModeButton* button : m_buttons)
+        if (button)
             button->update();
-        }
 }
 
 void skStepPalette::OnButton(unsigned id)

@@ -36,11 +36,14 @@ public:
     void SetUpPalette() override { InitButtons(); }
     void RedrawPaletteButtons() override { UpdateButtons(); }
     void RefreshPalette() override { UpdateButtons(); }
+    void UpdatePaletteControls() override { EnableButtons(); }
 
     // Subclasses the template's buttons, gives them their bitmaps and sets up the title.
     void InitButtons();
     // Enables the buttons that need an underlay by the document's state and redraws them.
     void UpdateButtons();
+    // Enables the buttons that need an underlay by the document's state.
+    void EnableButtons();
     void OnButton(unsigned id);
     skModeButton* GetButton(unsigned id) const;
     int GetStep() const { return m_step; }

@@ -50,6 +50,9 @@ public:
     const QImage& GetBackground() const { return m_background; }
     // The picture grid's first paint asks for one repaint of the whole palette.
     void RequestRepaint();
+    // The update step of the palette's own buttons (those that are not plain template buttons),
+    // run with the bars' update step after the command items'.
+    virtual void UpdatePaletteControls() {}
     // Repeats `strip` down from the top to the client height, the last one partly covered
     // (nothing without a strip).
     static void TileStrip(platform::gdi::DeviceContext& dc, const QImage& strip, int clientHeight);

@@ -366,8 +366,9 @@ bool skViewChild::GetPartsIDFromPoint(Handle& group, Handle& object, int x, int 
     RayHit hit;
     if (m_engine->EngineRayCast(kTop, camera.eye, v3(direction.normalized()), &hit) <= 0 || hit.group == kNoGroup)
         return false;
+    // The face is the shape the ray met: the handle the model objects keep for each of their faces.
     group = hit.group;
-    object = hit.object;
+    object = hit.shape;
     return true;
 }
 

@@ -267,6 +267,7 @@ private:
     bool m_fullScreen = false;
     bool m_stereoFullScreen = false;
     QRect m_rectBeforeFullScreen;
+    bool m_walkBarBeforeFullScreen = false;
     bool m_walkBarShown = true;
     QString m_statusText;
     std::unique_ptr<skViewLightDialog> m_lightWindow;

@@ -11,6 +11,7 @@
 #include "core/plugin/CustomEvents.h"
 #include "core/LayerNumbers.h"
 #include "core/PartFileHost.h"
+#include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandAction.h"
@@ -260,18 +261,22 @@ void skViewFrame::MapCommands()
             const skTrackIDArray* ids = ITrackDocument::OpenTrackIDs();
             ui->Enable(ids && !ids->IDs.empty());
         });
-    // Undo and redo are the document's; here they wait for a running play.
+    // Undo and redo are the document's; here they wait for a running play. The document's rule
+    // reads its selection state, which an edit made in this window has not brought up to date.
     for (const unsigned id : {57643u, 57644u})
         MapUpdate(id, [this](CCmdUI* ui) {
-            if (m_playThread)
+            if (m_playThread) {
                 ui->Enable(false);
-            else
-                ui->ContinueRouting();
+                return;
+            }
+            if (auto* document = dynamic_cast<CCorbelDoc*>(ModelServices::Document()))
+                document->UpdateSelectionState();
+            ui->ContinueRouting();
         });
     MapCommand(40067, [this] { ToggleWalkBar(); });
     MapUpdate(40067, [this](CCmdUI* ui) {
         ui->Enable(!m_playThread);
-        ui->SetCheck(m_walkBar && m_walkBar->isVisible());
+        ui->SetCheck(m_walkBar && (m_fullScreen ? m_walkBarBeforeFullScreen : !m_walkBar->isHidden()));
     });
     MapCommand(32863, [this] { close(); });
     MapCommand(40034, [this] { KillThread(); });

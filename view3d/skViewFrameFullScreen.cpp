@@ -1,5 +1,5 @@
 // Full-screen display of the 3D window: the window covers one monitor without its tool bar,
-// menu and walk bar, stays on top, and optionally draws side-by-side stereo; Esc in the view
+// menu and walk bar (which come back with it), stays on top, and optionally draws side-by-side stereo; Esc in the view
 // leaves it.
 #include "view3d/skViewFrame.h"
 
@@ -62,11 +62,11 @@ void skViewFrame::EnterFullScreen(const skFullScreenSettings& settings)
         m_toolBar->hide();
     if (QMenuBar* bar = menuBar())
         bar->hide();
-    if (m_walkBar && m_walkBar->isVisible()) {
+    // The walk bar makes way for the picture and comes back with the frame: the user's choice to
+    // show it stays as it was.
+    m_walkBarBeforeFullScreen = m_walkBar && !m_walkBar->isHidden();
+    if (m_walkBarBeforeFullScreen)
         m_walkBar->hide();
-        if (m_app)
-            m_app->GetSettings().showWalkThroughBar = 0;
-    }
     KeepOnTop(true);
     setGeometry(monitor->geometry());
     showFullScreen();
@@ -98,6 +98,9 @@ void skViewFrame::LeaveFullScreen()
         bar->show();
     if (m_toolBar)
         m_toolBar->show();
+    if (m_walkBar && m_walkBarBeforeFullScreen)
+        m_walkBar->show();
+    m_walkBarBeforeFullScreen = false;
     Layout();
     m_view->Redraw();
 }

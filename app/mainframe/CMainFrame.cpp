@@ -82,6 +82,10 @@ CMainFrame::CMainFrame(IMainFrameApplication& app)
 {
     // Plug-ins see the frame's commands on the frame first.
     m_route.setEventWindow(this);
+    m_route.setUpdatePreparation([this] {
+        if (m_documentServices)
+            m_documentServices->UpdateSelectionState();
+    });
     setObjectName(QStringLiteral("CMainFrame"));
     connect(&m_workerLink, &FrameWorkerLink::wizardFinished, this, [this] { OnWizardFinished(); },
             Qt::QueuedConnection);

@@ -160,6 +160,7 @@ void CMainFrame::ResetPaletteButtons()
 
 void CMainFrame::UpdateBarCommands()
 {
+    m_route.prepareUpdate();
     if (m_toolBar)
         m_toolBar->OnUpdateCmdUI(m_route, true);
     if (m_toolBarEdit)
@@ -167,8 +168,10 @@ void CMainFrame::UpdateBarCommands()
     if (m_dropDownToolBar)
         m_dropDownToolBar->OnUpdateCmdUI(true);
     for (skPaletteBase* palette : m_palettes)
-        if (palette && palette->GetDockWidget() && !palette->GetDockWidget()->isHidden())
+        if (palette && palette->GetDockWidget() && !palette->GetDockWidget()->isHidden()) {
             palette->OnUpdateCmdUI(true);
+            palette->UpdatePaletteControls();
+        }
     if (m_inputPaletteBar)
         m_inputPaletteBar->OnUpdateCmdUI(true);
     UpdateFrameTitle();

@@ -195,10 +195,12 @@ void CMainFrame::MapPaletteCommands()
             palette->TakeDownloadedParts();
     });
     MapCommand(kDxfLayerPaletteCommand, [this] { ToggleDxfLayerPalette(); });
-    // DXF drawings come in on the underlay layer unless the user chose another.
+    // DXF drawings come in on the underlay layer unless the user chose another; a drawing read onto
+    // another layer still brings its DXF layers, which the palette shows and hides.
     MapUpdate(kDxfLayerPaletteCommand, [this](CCmdUI* ui) {
-        const CCorbelDoc* document = m_app.GetDocument();
-        ui->Enable(document && document->GetPrimitiveList() && document->GetPrimitiveList()->HasCategoryZeroObject());
+        CCorbelDoc* document = m_app.GetDocument();
+        ui->Enable(document && ((document->GetPrimitiveList() && document->GetPrimitiveList()->HasCategoryZeroObject())
+                                || document->GetCategories().GetCount() > 0));
         ui->SetCheck(m_dxfLayerPalette && m_dxfLayerPalette->isVisible() ? 1 : 0);
     });
 }

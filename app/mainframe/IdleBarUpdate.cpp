@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 
 IdleBarUpdate::IdleBarUpdate(QObject& owner, std::function<void()> update)
     : QObject(&owner), m_update(std::move(update))
@@ -33,9 +34,19 @@ bool IdleBarUpdate::eventFilter(QObject*, QEvent* event)
 void IdleBarUpdate::OnIdle()
 {
     // An update rule that opens a box would block here again.
-    if (!m_stale || m_updating)
+    if (m_updating)
+        return;
+    // The program's own loop is the outermost one that runs (level 1).
+    const bool nested = QThread::currentThread()->loopLevel() > 1;
+    if (!nested && m_staleOutside) {
+        m_staleOutside = false;
+        m_stale = true;
+    }
+    if (!m_stale)
         return;
     m_stale = false;
+    if (nested)
+        m_staleOutside = true;
     m_updating = true;
     m_update();
     m_updating = false;

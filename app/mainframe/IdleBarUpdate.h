@@ -1,6 +1,8 @@
 // The command states of the frame's bars brought up to date when the program has nothing more to
 // do, as menus are when they open: after input (a click, a key) or a command the states are stale,
-// and the next time the event loop would wait the update runs once.
+// and the next time the event loop would wait the update runs once. A command that runs a box of
+// its own (a file dialog) changes the document after the box's loop has ended, so an update made
+// inside a nested loop leaves the states stale for the loop it returns to.
 #pragma once
 
 #include <QObject>
@@ -24,5 +26,6 @@ private:
 
     std::function<void()> m_update;
     bool m_stale = true;
+    bool m_staleOutside = false; // an update ran inside a nested loop
     bool m_updating = false;
 };

@@ -12,6 +12,9 @@
 #include "palettes/skToolBarEdit.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanModes.h"
+#include "planview/VirtualKeys.h"
+#include "planview/modes/skDoorInputMode.h"
+#include "planview/modes/skInputModeBase.h"
 #include "planview/commands/SheetCommands.h"
 #include "planview/commands/ZoomCommands.h"
 #include "view3d/CDlgWalkThroughBar.h"
@@ -247,6 +250,32 @@ bool PlanLink::Is3DWindowBusy() const
 }
 
 bool PlanLink::IsAssistStepRunning() const { return m_frame.GetAssistStep() != 0; }
+
+bool PlanLink::HasInputInProgress() const
+{
+    const skMode* mode = m_modes.Current();
+    if (const auto* input = dynamic_cast<const skInputModeBase*>(mode))
+        return input->HasEnteredPoints();
+    // A fitting sitting in its wall while its direction is chosen.
+    const auto* door = dynamic_cast<const skDoorInputMode*>(mode);
+    return door && door->GetState() == skDoorInputMode::ChoosingDirection;
+}
+
+bool PlanLink::TakeBackInput()
+{
+    if (!HasInputInProgress())
+        return false;
+    // Points go back as Backspace takes them; a mode that takes no single point back drops its
+    // input as Esc does (the fitting waiting for its direction ends its mode).
+    auto* input = dynamic_cast<skInputModeBase*>(m_modes.Current());
+    const int before = input ? input->InputFigure().GetPointCount() : 0;
+    if (input)
+        m_view.OnKeyDown(VK_BACK, 1, 0, false);
+    if (!input || (m_modes.Current() == input && input->InputFigure().GetPointCount() == before))
+        m_view.OnKeyDown(VK_ESCAPE, 1, 0, false);
+    m_view.RedrawFeedback();
+    return true;
+}
 
 int PlanLink::GetPaletteMode() const { return m_frame.GetPaletteKind(); }
 

@@ -71,6 +71,8 @@ public:
     void ForgetPickedObject() override;
     bool Is3DWindowBusy() const override;
     bool IsAssistStepRunning() const override;
+    bool HasInputInProgress() const override;
+    bool TakeBackInput() override;
     int GetPaletteMode() const override;
     void SelectSnapComboEntry(int index) override;
 

@@ -50,6 +50,8 @@ public:
     int IsContinuous() const { return m_continuous; }
     void SetShapeSize(int anchor, double width, double height, double angle);
     const skPolyline& InputFigure() const { return *m_figure; }
+    // Whether points have been entered and not yet made into an object.
+    bool HasEnteredPoints() const { return PointCount() > 0; }
 
 protected:
     skInputModeBase(int inputKind, int anchor, std::unique_ptr<skPolyline> figure);

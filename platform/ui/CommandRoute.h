@@ -54,12 +54,21 @@ public:
     bool update(CCmdUI& ui) const;
     // Whether the item would be enabled after its update step (disabled when nothing handles it).
     bool isEnabled(unsigned id);
+    // What the update rules read is brought up to date by `prepare` (the document's selection
+    // state, say) before a row of items is updated.
+    void setUpdatePreparation(std::function<void()> prepare) { m_prepare = std::move(prepare); }
+    void prepareUpdate() const
+    {
+        if (m_prepare)
+            m_prepare();
+    }
 
 private:
     bool dispatch(unsigned id, CommandSource source) const;
 
     std::function<std::vector<CCmdTarget*>()> m_targets;
     QWidget* m_window = nullptr;
+    std::function<void()> m_prepare;
 };
 
 }  // namespace platform::ui

@@ -146,6 +146,7 @@ void updateMenu(QMenu* menu, CommandRoute& route)
 {
     QList<QAction*> items = menu->actions();
     items.removeIf(isColumnBreak);
+    route.prepareUpdate();
     updateActions(items, route, true);
 }
 

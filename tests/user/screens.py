@@ -448,6 +448,19 @@ def stored_part_heights(path):
     return sorted(float(n) for n in out.split())
 
 
+def stored_doors(path):
+    """The doors and windows of a saved layout's drawing list, each as its angle in degrees (0 to
+    360) and its reversed flag, sorted."""
+    out = _read_layout(path, "import struct\n"
+                             "for e in f.listdir():\n"
+                             "    at = [i for i in range(1, len(e)) if e[i - 1] == 'DataList' and e[i].startswith('Data.')]\n"
+                             "    if at and e[at[0] + 1:at[0] + 2] == ['Door'] and e[-2] == 'Door' and e[-1].startswith('Door'):\n"
+                             "        values = struct.unpack_from('<ii6di', f.openstream(e).read())\n"
+                             "        print(values[5] % 360.0, values[8])\n")
+    return sorted((round(float(angle), 3) % 360.0, int(reverse)) for angle, reverse in
+                  (line.split() for line in out.splitlines()))
+
+
 def stored_bytes(path, data):
     """Whether a stream of a saved layout holds the bytes."""
     return _read_layout(path, f"want = {bytes(data)!r}\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """DXF files through the File menu: the plan out to a DXF file that an independent reader takes,
 and small DXF drawings, in the text and the binary form, read into the plan, where they show
-until the DXF layer palette hides their layer."""
+until the DXF layer palette hides their layer. Right after an import its undo is offered by the
+Edit menu and the tool bar alike."""
 
 import json
 import os
@@ -196,6 +197,37 @@ class Dxf(UserCase):
             s.wait_gone("the DXF output dialog to close", dialog, 30)
             named = os.path.join(s.profile, "home", "事務所.dxf")
             wait_until("the file 事務所.dxf", lambda: os.path.exists(named) and os.path.getsize(named) > 0, 30)
+
+    def test_undo_is_offered_by_menu_and_tool_bar_right_after_an_import(self):
+        with self.session() as s:
+            # A blank layout: nothing to undo before the import.
+            s.start_program()
+            start = screens.wait_start_menu(s)
+            screens.settle(s, 0.5)
+            s.click(start.at(*screens.START_MENU_NEW))
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            drawing = os.path.join(s.profile, "home", "square.dxf")
+            with open(drawing, "wb") as f:
+                f.write(SQUARE.encode("cp932"))
+            button = (main_window.x + UNDO_BUTTON[0], main_window.y + UNDO_BUTTON[1])
+            # Nothing to undo yet: the button shows greyed.
+            greyed = s.shot("undo-greyed")
+            for name, undo in (("menu", lambda: screens.menu(s, main_window, "alt+e", "u")),
+                               ("tool bar", lambda: s.click(button))):
+                _, after, plan = import_drawing(s, main_window, drawing, "the drawing did not come in",
+                                                lambda before, p, plan: crossed(before, p, plan))
+                # No other input between: the button and the item are on as the import left them.
+                s.wait_picture("the tool bar's 元に戻す stays greyed after the import", f"undo-offered-{name}",
+                               lambda p: greyed.changed(p, screens.around(button, 9))[0] > 0.1, 10)
+                undo()
+                s.wait_picture(f"元に戻す of the {name} did not take the import back", f"undone-by-{name}",
+                               lambda p: crossed(p, after, plan), 20)
+                self.assertTrue(s.program_running(), f"the program ended after the {name}'s 元に戻す")
+
+
+# The main tool bar's 元に戻す button (pixels from the main window's corner).
+UNDO_BUTTON = (291, 36)
 
 
 if __name__ == "__main__":

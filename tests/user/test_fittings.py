@@ -2,7 +2,10 @@
 """The door palette's three folder lists choose among the shipped doors' and windows' tabs, classes
 and kinds, each list showing its captions and each choice other thumbnails. Two doors picked there
 and placed in the walls of the wizard's room; the opening each leaves in its wall is as wide as the
-fitting, with the wall whole beside it."""
+fitting, with the wall whole beside it. A hinged door put into a wall opens the way the second click
+or a number key chooses, as the saved layout tells."""
+
+from collections import Counter
 
 import screens
 from usersession import UserCase, main
@@ -88,6 +91,44 @@ class DoorsAndWindows(UserCase):
                 gap = opening_along(after, wall, side in ("left", "right"))
                 self.assertLess(abs(gap - width * pixels_per_mm), 0.15 * width * pixels_per_mm,
                                 f"the {name} of {width} mm leaves {gap / pixels_per_mm:.0f} mm of its wall open")
+
+
+    def test_a_hinged_door_opens_the_way_its_second_click_or_a_number_key_chooses(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            shot = s.shot("plan")
+            room = screens.room_of(shot, main_window)
+            before = Counter(screens.stored_doors(screens.save_layout(s, main_window, "before.q3d")))
+            screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
+            top = screens.wall_across(shot, room, "top")
+            bottom = screens.wall_across(shot, room, "bottom")
+            aside = (top[0] - room[2] // 4, top[1])
+            # The second click chooses by where it falls from the door's middle: inside the room
+            # (below the wall) to its right, the door opens inwards as drawn; above the wall to its
+            # left (the plan's edge is close above it), turned round, the other hand. Key 1 chooses
+            # the first direction, the reversed one.
+            for name, wall, second in (("inwards", top, (20, 60)), ("outwards", aside, (-20, -20)),
+                                       ("by key 1", bottom, "1")):
+                screens.choose_folders(s, main_window, screens.SINGLE_DOOR, screens.DOOR_FOLDERS)
+                _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, f"{name}-palette")
+                s.focus(main_window)
+                s.click(cells[0].centre())
+                picked = s.shot(f"{name}-picked")
+                s.click(wall)
+                # The door waits in the wall for its direction: the choices show around it.
+                s.wait_picture(f"the door put into the wall at {wall} shows no choices", f"{name}-choosing",
+                               lambda p: picked.changed(p, screens.around(wall, 60))[0] > 0.01, 20)
+                if isinstance(second, str):
+                    s.key(second)
+                else:
+                    s.click((wall[0] + second[0], wall[1] + second[1]))
+                s.key("Escape")
+                screens.settle(s)
+                self.assertTrue(s.program_running(), f"the program ended after the door placed {name}")
+            after = Counter(screens.stored_doors(screens.save_layout(s, main_window, "after.q3d")))
+            placed = sorted((after - before).elements())
+            # (angle, reversed): inwards 0 as drawn, outwards turned round, key 1 reversed.
+            self.assertEqual(placed, [(0.0, 0), (0.0, 1), (180.0, 0)])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The plan saved as a bitmap, a JPEG and an enhanced metafile through ファイル > イメージ保存, and the
-3D view saved as a JPEG through the 3D window's ファイル > イメージ保存; each file checked from outside."""
+3D view saved as a JPEG through the 3D window's ファイル > イメージ保存; each file checked from outside.
+A picture read as the underlay through the menu is turned and erased from the 下絵 palette."""
 
 import os
 import struct
@@ -112,6 +113,53 @@ class Pictures(UserCase):
             self.assertLessEqual(abs(saved.width * view.height - saved.height * view.width), 2 * 2000,
                                  f"{saved.width} x {saved.height} for a view of {view.width} x {view.height}")
             self.assertGreater(saved.colours(limit=200), 50, "the saved 3D picture shows nothing")
+
+
+    def test_the_underlay_palette_acts_on_a_picture_read_from_the_menu(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            picture = os.path.join(s.profile, "home", "underlay.bmp")
+            write_bitmap(picture, 320, 160)
+            screens.choose_layer(s, main_window, LAYER_UNDERLAY)
+            before = s.shot("underlay-palette")
+            plan = screens.plan_box(before, main_window)
+            # ファイル > 下絵 > ファイルから読み込む, not the palette's own button.
+            screens.menu(s, main_window, "alt+f", "u", "t")
+            screens.type_into_file_dialog(s, "the underlay file dialog", picture)
+            read = s.wait_picture("the picture read does not show in the plan", "underlay-read",
+                                  lambda p: before.changed(p, plan)[0] > 0.02, 30)
+            origin = screens.palette_origin(read, main_window)
+            # 左90度回転 turns the picture at once.
+            s.click((origin[0] + UNDERLAY_TURN_LEFT[0], origin[1] + UNDERLAY_TURN_LEFT[1]))
+            s.wait_picture("左90度回転 of the 下絵 palette did not turn the picture", "underlay-turned",
+                           lambda p: read.changed(p, plan)[0] > 0.02, 30)
+            # 下絵を消去 asks first; its question box shows and No keeps the picture.
+            s.click((origin[0] + UNDERLAY_ERASE[0], origin[1] + UNDERLAY_ERASE[1]))
+            question = s.wait_window("the question of 下絵を消去",
+                                     lambda w: w.width < 600 and w.height < 300 and not screens.is_main(w)
+                                     and not screens.passing(w), 30)
+            s.shot("erase-question", question)
+            s.key("Escape")
+            s.wait_gone("the question to close", question, 20)
+            self.assertTrue(s.program_running(), "the program ended after the question")
+
+
+# The 下絵 layer's tab, and its palette's 下絵を消去 and 左90度回転 buttons (pixels from the palette's corner).
+LAYER_UNDERLAY = 0
+UNDERLAY_ERASE, UNDERLAY_TURN_LEFT = (124, 181), (124, 226)
+
+
+def write_bitmap(path, width, height):
+    """A 24-bit bitmap of dark stripes on white, which shows tinted as an underlay."""
+    row = bytearray()
+    for x in range(width):
+        row += b"\x20\x20\x20" if (x // 20) % 2 else b"\xff\xff\xff"
+    row += b"\0" * (-len(row) % 4)
+    data = bytes(row) * height
+    header = struct.pack("<2sI4xI", b"BM", 54 + len(data), 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
 
 
 if __name__ == "__main__":

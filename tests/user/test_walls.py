@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Walls drawn by clicks: a run of walls round a room, closed by a click on its first corner. On the
 天井 layer a ceiling and a beam drawn from their palette buttons; a circle of the size asked first;
-a layer tab that ends the running input, so that the next line lands on the new layer."""
+a layer tab that ends the running input, so that the next line lands on the new layer. Ctrl+Z in a
+run of walls takes back its last corner, not the walls drawn before, and leaves the plan clean."""
 
 import struct
 
@@ -38,6 +39,53 @@ class Walls(UserCase):
             s.key("ctrl+z")
             s.wait_picture("undo left the walls as they were", "undone",
                            lambda p: after.changed(p, (x0 - 15, y0 - 15, x1 - x0 + 30, y1 - y0 + 30))[0] > 0.001, 20)
+
+    def test_ctrl_z_in_a_run_of_walls_takes_back_its_last_corner(self):
+        with self.session() as s:
+            # Input goes on after each wall, so that the run after the first wall needs no button.
+            screens.write_settings(s, "Parameter", {"ContinuousInput": "dword:00000001"})
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+            origin = screens.palette_origin(s.shot("floor-palette"), main_window)
+            s.click((origin[0] + WALL_RUN_PIXEL[0], origin[1] + WALL_RUN_PIXEL[1]))
+            screens.settle(s, 0.5)
+            before = s.shot("wall-button")
+            room = screens.dark_box(before, screens.plan_box(before, main_window))
+            self.assertIsNotNone(room, "the plan shows no room to draw in")
+            spot = lambda fx, fy: (room[0] + int(room[2] * fx), room[1] + int(room[3] * fy))
+            park = (main_window.x + main_window.width - 5, main_window.y + main_window.height // 2)
+            # A wall drawn first, and finished: the edit that undo must leave alone.
+            first = (spot(0.3, 0.3), spot(0.7, 0.3))
+            for corner in first:
+                s.click(corner)
+            s.click(first[1], button=3)
+            s.move(park)
+            first_wall = screens.around(((first[0][0] + first[1][0]) // 2, first[0][1]), 30)
+            drawn = s.wait_picture("the first wall is not drawn", "first-wall",
+                                   lambda p: before.changed(p, first_wall)[0] > 0.008, 20)
+            # A run begun below it: two corners, the pointer on to a third; Ctrl+Z takes back the
+            # second corner, and the run goes on from the first to a corner clicked now.
+            a, b, c = spot(0.2, 0.6), spot(0.6, 0.6), spot(0.2, 0.85)
+            s.click(a)
+            s.click(b)
+            s.move(spot(0.6, 0.85))
+            screens.settle(s, 0.5)
+            s.key("ctrl+z")
+            s.click(c)
+            s.click(c, button=3)
+            s.move(park)
+            taken_back = screens.around(((a[0] + b[0]) // 2, a[1]), 30)
+            kept = screens.around((a[0], (a[1] + c[1]) // 2), 30)
+            after = s.wait_picture("no wall is drawn from the first corner to the one clicked after Ctrl+Z",
+                                   "run-after-undo", lambda p: drawn.changed(p, kept)[0] > 0.008, 20)
+            self.assertLessEqual(drawn.changed(after, first_wall)[0], 0.002,
+                                 "Ctrl+Z took back the wall drawn before the run")
+            self.assertLessEqual(drawn.changed(after, taken_back)[0], 0.002,
+                                 "the corner taken back left a wall or a piece of rubber band")
+            # Between the run's corners, away from its walls, nothing is left of the rubber band.
+            inside = (a[0] + 40, a[1] + 20, b[0] - a[0] - 80, c[1] - a[1] - 40)
+            self.assertLessEqual(drawn.changed(after, inside)[0], 0.002, "the plan keeps pieces of the rubber band")
+            self.assertTrue(s.program_running())
 
     def test_ceiling_beam_circle_and_a_line_after_a_tab_switch(self):
         with self.session() as s:
@@ -130,6 +178,8 @@ CIRCLE_DIALOG = "円入力"
 # The 天井 layer's tab, and its palette's rectangle buttons for 天井 and 梁 (pixels from the palette's corner).
 LAYER_CEILING = 7
 CEILING_RECT_BUTTON, BEAM_RECT_BUTTON = (124, 91), (124, 212)
+# The palette's 壁（連続） button (pixels from the palette's corner).
+WALL_RUN_PIXEL = (123, 223)
 # The first button of the edit tool bar, 選択, below the standard tool bar.
 SELECT_BUTTON_AT = lambda main: (main.x + 2, main.y + 58, 26, 26)
 

@@ -84,6 +84,31 @@ TEST_F(ControlsTest, WalkThroughLandsAtEyeHeightAboveTheFloorBelow)
     walk.End();
 }
 
+TEST_F(ControlsTest, APickNamesTheWallFaceTheColourGoesTo)
+{
+    // A wall along x: its left face looks to +y, its right face to -y.
+    skWall* wall = Add(Wall({skPoint(0, 0), skPoint(4000, 0)}));
+    RecordingEngine& engine = Build();
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    struct Side
+    {
+        Vec3f eye, direction;
+        std::int32_t skWall::*colour;
+    };
+    int sample = 7;
+    for (const Side& side : {Side{{2000, 3000, 1200}, {0, -1, 0}, &skWall::m_colorLeft},
+                             Side{{2000, -3000, 1200}, {0, 1, 0}, &skWall::m_colorRight}}) {
+        Look(engine, side.eye, side.direction);
+        Handle group = kNoGroup, face = kNoGroup;
+        ASSERT_TRUE(view->GetPartsIDFromPoint(group, face, centre.x(), centre.y()));
+        EXPECT_EQ(list.FindBy3DObjectID(group), wall);
+        wall->SetFaceColor(skFacePick{sample, face});
+        EXPECT_EQ(wall->*side.colour, sample) << "the face the eye at y " << side.eye.y << " sees";
+        EXPECT_EQ(wall->GetFaceColor(face), sample);
+        ++sample;
+    }
+}
+
 TEST_F(ControlsTest, WalkThroughFromTheMenuWalksAtTheEyeHeightOfTheSettings)
 {
     SetDword(u"Parameter", u"WalkthroughTall", 1200);
@@ -507,9 +532,13 @@ TEST_F(ControlsTest, ShiftShowsTheHandOverAPartThatMoves)
 
 TEST_F(ControlsTest, FullScreenCoversTheMonitorUntilEscape)
 {
-    skViewFrame frame(nullptr, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    ProgramFolderApp app;
+    app.GetSettings().showWalkThroughBar = 1;
+    skViewFrame frame(&app, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
     const QRect rect(50, 60, 800, 600);
     frame.Create3DWindow(&rect, nullptr, true);
+    ASSERT_FALSE(frame.WalkBar()->isHidden());
+    const int viewHeight = frame.View()->height();
     const QRect before = frame.geometry();
     // The full-screen settings come first; their OK enters full screen.
     QTimer::singleShot(0, [] {
@@ -529,6 +558,10 @@ TEST_F(ControlsTest, FullScreenCoversTheMonitorUntilEscape)
     EXPECT_FALSE(frame.isFullScreen());
     EXPECT_FALSE(frame.ToolBar()->isHidden());
     EXPECT_EQ(frame.geometry(), before);
+    // The walk bar comes back, and its menu item stayed ticked throughout.
+    EXPECT_FALSE(frame.WalkBar()->isHidden());
+    EXPECT_EQ(app.GetSettings().showWalkThroughBar, 1);
+    EXPECT_EQ(frame.View()->height(), viewHeight);
 }
 
 TEST_F(ControlsTest, WalkBarToggleGivesItsPlaceToTheView)

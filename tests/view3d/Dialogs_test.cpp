@@ -442,6 +442,25 @@ TEST_F(DialogsTest, MoviePanelChecksTimesRateAndSizeAndSaysWhatItRefuses)
     EXPECT_EQ(dialog.m_height, 600);
 }
 
+TEST_F(DialogsTest, TheViewPointListNamesThePresetViewsAndShowsTheChosenOne)
+{
+    AddViewPoints();
+    skViewFrame frame(&host, std::make_unique<RecordingEngine>(), skViewChild::Surface::Offscreen);
+    const QRect rect(0, 0, 800, 600);
+    frame.Create3DWindow(&rect, nullptr, false);
+    const int first = document.viewPoints.GetSize() + 1;
+    // The presets in the list's order, each with the command of its menu item.
+    const std::pair<unsigned, const char16_t*> presets[] = {
+        {32876, u"真上"},           {32878, u"左側から"},       {32879, u"右側から"},       {32877, u"正面から"},
+        {40108, u"背面から"},       {40104, u"正面から40度"},   {40105, u"左側から40度"},   {40106, u"右側から40度"},
+        {32880, u"斜め左から40度"}, {32881, u"斜め右から40度"}, {33294, u"内観"}};
+    for (int i = 0; i < int(std::size(presets)); ++i) {
+        EXPECT_EQ(frame.ToolBar()->GetViewComboText(first + i), QString::fromUtf16(presets[i].second)) << i;
+        ASSERT_TRUE(frame.ExecuteCommand(presets[i].first));
+        EXPECT_EQ(frame.ToolBar()->ViewComboSelection(), first + i) << "the box shows the chosen view";
+    }
+}
+
 TEST_F(DialogsTest, FrameCommandsOpenTheirDialogsAndActOnOk)
 {
     AddViewPoints();

@@ -56,7 +56,9 @@ PartPropertiesRecord properties(const QString& kind, const QString& name, const 
     return r;
 }
 
-// A hinged door of one leaf, hinged on the left or the right as seen from the swing side.
+// A hinged door of one leaf, hinged on the left or the right as seen from the swing side. Hinged
+// fittings swing to the negative side of their wall (y < 0), as their plan symbols do, and their
+// leaf lies flush with that face.
 M3dModel singleDoor(bool hingeRight)
 {
     const QString name = hingeRight ? QStringLiteral("片開き戸 右吊") : QStringLiteral("片開き戸 左吊");
@@ -65,9 +67,9 @@ M3dModel singleDoor(bool hingeRight)
     const int leaf = addMaterial(m, "leaf", kLeaf);
     const int root = addNode(m, "door", -1, centred(800));
     addFrame(m, root, 800, 2000, frame, false);
-    const int panel = addBox(m, "leaf", root, {42, 10, 5}, {758, kHalfDepth, 1958}, leaf);
+    const int panel = addBox(m, "leaf", root, {42, -kHalfDepth, 5}, {758, -10, 1958}, leaf);
     const float knob = hingeRight ? 80 : 690;
-    addBox(m, "knob", panel, {knob, -20, 950}, {knob + 30, 80, 990}, frame);
+    addBox(m, "knob", panel, {knob, -80, 950}, {knob + 30, 20, 990}, frame);
     return m;
 }
 
@@ -78,10 +80,10 @@ M3dModel doubleDoor()
     const int leaf = addMaterial(m, "leaf", kLeaf);
     const int root = addNode(m, "door", -1, centred(1600));
     addFrame(m, root, 1600, 2000, frame, false);
-    const int left = addBox(m, "leafLeft", root, {42, 10, 5}, {798, kHalfDepth, 1958}, leaf);
-    addBox(m, "knobLeft", left, {730, -20, 950}, {760, 80, 990}, frame);
-    const int right = addBox(m, "leafRight", root, {802, 10, 5}, {1558, kHalfDepth, 1958}, leaf);
-    addBox(m, "knobRight", right, {840, -20, 950}, {870, 80, 990}, frame);
+    const int left = addBox(m, "leafLeft", root, {42, -kHalfDepth, 5}, {798, -10, 1958}, leaf);
+    addBox(m, "knobLeft", left, {730, -80, 950}, {760, 20, 990}, frame);
+    const int right = addBox(m, "leafRight", root, {802, -kHalfDepth, 5}, {1558, -10, 1958}, leaf);
+    addBox(m, "knobRight", right, {840, -80, 950}, {870, 20, 990}, frame);
     return m;
 }
 
@@ -122,10 +124,10 @@ M3dModel casementWindow(bool hingeRight)
     const int glass = addMaterial(m, "glass", kGlass);
     const int root = addNode(m, "window", -1, centred(600));
     addFrame(m, root, 600, 900, frame, true);
-    const int sash = addBox(m, "sash", root, {40, 10, 40}, {560, 40, 860}, frame);
-    addBox(m, "glass", sash, {70, 20, 70}, {530, 30, 830}, glass);
+    const int sash = addBox(m, "sash", root, {40, -40, 40}, {560, -10, 860}, frame);
+    addBox(m, "glass", sash, {70, -30, 70}, {530, -20, 830}, glass);
     const float handle = hingeRight ? 60 : 520;
-    addBox(m, "handle", sash, {handle, 40, 430}, {handle + 20, 70, 470}, frame);
+    addBox(m, "handle", sash, {handle, -70, 430}, {handle + 20, -40, 470}, frame);
     return m;
 }
 

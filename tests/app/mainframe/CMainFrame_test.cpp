@@ -12,7 +12,10 @@
 #include "document/CDxfLayerData.h"
 #include "elements/polyline/skPolyline.h"
 #include "palettes/CDlgDXFLayerPalette.h"
+#include "palettes/PaletteServices.h"
+#include "palettes/StepPalettes.h"
 #include "palettes/skLayerTab.h"
+#include "palettes/skModeButton.h"
 #include "palettes/skPaletteBase.h"
 #include "palettes/skToolBar.h"
 #include "palettes/skToolBarEdit.h"
@@ -292,6 +295,72 @@ TEST_F(MainFrameTest, BarItemsFollowTheCommandUpdateStepAndClicksRunCommands)
     EXPECT_EQ(app.settings.dirData, QStringLiteral("/elsewhere"));
 }
 
+TEST_F(MainFrameTest, BarsAndMenusRecomputeTheSelectionStateTheirRulesRead)
+{
+    // The rule reads a state that only the selection update brings up to date, as the document's
+    // undo rule does; an import changes the history without touching that state.
+    bool historyHasSteps = false, recordedCanUndo = false;
+    services.onSelectionUpdate = [&] { recordedCanUndo = historyHasSteps; };
+    for (int digit = 0; digit <= 4; ++digit)
+        app.Picture(QStringLiteral("BITMAP/TOOLBAR/undo%1.bmp").arg(digit));
+    CMainFrame& f = Build();
+    f.MapCommand(57643, [] {});
+    f.MapUpdate(57643, [&](CCmdUI* ui) { ui->Enable(recordedCanUndo); });
+    skToolBar& bar = *f.GetToolBar();
+    int undoIndex = -1;
+    for (int i = 0; i < bar.GetItemCount(); ++i)
+        if (bar.GetItem(i)->GetCommandId() == 57643)
+            undoIndex = i;
+    ASSERT_GE(undoIndex, 0);
+    QAction* item = platform::ui::findCommand(f.GetMainMenu(), 57643);
+    ASSERT_NE(item, nullptr);
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(menu, nullptr);
+
+    historyHasSteps = true;
+    f.UpdateBarCommands();
+    EXPECT_EQ(bar.GetItemFlags(undoIndex), 0);
+    historyHasSteps = false;
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isEnabled());
+    historyHasSteps = true;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheUnderlayPaletteButtonsFollowTheDocumentAtTheBarsUpdate)
+{
+    // A picture read from the menu, not from the palette: the palette learns of it at the bars'
+    // next update, without a tab switch.
+    struct Underlay : IPaletteServices
+    {
+        Underlay() : previous(PaletteServices::Set(this)) {}
+        ~Underlay() override { PaletteServices::Set(previous); }
+        bool HasUnderlay() const override { return has; }
+        IPaletteServices* previous;
+        bool has = false;
+    } underlay;
+    CMainFrame& f = Build();
+    f.ChangeLayer(0, true);
+    auto* palette = dynamic_cast<skStepPalette*>(f.GetPalette(PaletteId::Bitmap));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_FALSE(palette->GetDockWidget()->isHidden());
+    const std::vector<unsigned> needUnderlay{1239, 32970, 32971}, always{1237, 1238};
+    const auto enabled = [palette](unsigned id) {
+        skModeButton* button = palette->GetButton(id);
+        return button && button->isEnabled();
+    };
+    f.UpdateBarCommands();
+    for (unsigned id : needUnderlay)
+        EXPECT_FALSE(enabled(id)) << id;
+    underlay.has = true;
+    f.UpdateBarCommands();
+    for (unsigned id : needUnderlay)
+        EXPECT_TRUE(enabled(id)) << id;
+    for (unsigned id : always)
+        EXPECT_TRUE(enabled(id)) << id;
+}
+
 TEST_F(MainFrameTest, ManualCommandsOpenTheInstalledManualOrStayOff)
 {
     CMainFrame& f = Build();
@@ -498,8 +567,6 @@ TEST_F(MainFrameTest, TheDxfLayerPaletteTogglesAndFollowsTheLayoutsCategories)
 {
     CMainFrame& f = Build();
     DisplayCategories& categories = document->GetCategories();
-    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2001, QStringLiteral("壁"), 1}));
-    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2002, QStringLiteral("文字"), 0}));
     struct Probe : CCmdUI
     {
         void Enable(bool on) override { enabled = on; }
@@ -514,10 +581,17 @@ TEST_F(MainFrameTest, TheDxfLayerPaletteTogglesAndFollowsTheLayoutsCategories)
         return ui;
     };
     const auto checked = [&probe] { return probe().check; };
-    // The item is on while the underlay layer, where DXF drawings come in, holds objects.
+    // The item is on while the underlay layer, where DXF drawings come in, holds objects, and while
+    // the layout has DXF layers (a drawing read onto another layer).
     EXPECT_FALSE(probe().enabled);
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2001, QStringLiteral("壁"), 1}));
+    EXPECT_TRUE(probe().enabled);
+    categories.Clear();
+    ASSERT_FALSE(probe().enabled);
     document->GetPrimitiveList()->AddTail(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1000, 0)}));
     EXPECT_TRUE(probe().enabled);
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2001, QStringLiteral("壁"), 1}));
+    categories.Add(std::make_unique<CDxfLayerData>(CDxfLayerData{2002, QStringLiteral("文字"), 0}));
     const auto items = [&f] {
         QStringList out;
         const auto* list = f.GetDxfLayerPalette()->findChild<QTreeWidget*>();

@@ -123,7 +123,13 @@ public:
             w = width;
         return true;
     }
-    void UpdateSelectionState() override { ++selectionUpdates; }
+    void UpdateSelectionState() override
+    {
+        ++selectionUpdates;
+        if (onSelectionUpdate)
+            onSelectionUpdate();
+    }
+    std::function<void()> onSelectionUpdate;
     bool hasMode = true;
     QString first, second;
     int width = -1;

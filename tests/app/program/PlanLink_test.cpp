@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -319,6 +320,38 @@ TEST_F(PlanLinkTest, AClickOnTheSelectedFloorsLabelStartsTheLabelMove)
     QCoreApplication::processEvents(); // the posted command
     EXPECT_TRUE(IsModeOfClass(*modes.Current(), "skSelectStringMode")) << "the label mode did not start";
     EXPECT_EQ(floor->m_labelSelected, 1);
+}
+
+TEST_F(PlanLinkTest, UndoInARunningInputTakesBackItsPointsBeforeTheEditsMadeEarlier)
+{
+    PlanModes& modes = program->Windows().Modes();
+    addLineAcrossTheView();
+    const auto lines = [this] {
+        const auto alive = doc().GetPrimitiveList()->GetAliveMembers();
+        return std::count_if(alive.begin(), alive.end(), [](skPrimitive* o) { return dynamic_cast<skPolyline*>(o); });
+    };
+    ASSERT_EQ(lines(), 1);
+    frame().SendCommand(32777); // 補助線: a run of points
+    const auto* input = dynamic_cast<const skInputModeBase*>(modes.Current());
+    ASSERT_NE(input, nullptr);
+    for (const QPoint at : {QPoint(100, 100), QPoint(220, 100), QPoint(220, 220)})
+        QTest::mouseClick(view(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(view(), QPoint(150, 260));
+    const int entered = input->InputFigure().GetPointCount();
+    ASSERT_GE(entered, 3);
+    EXPECT_TRUE(frame().GetRoute().isEnabled(57643)) << "undo is offered while points are entered";
+
+    frame().SendCommand(57643);
+    EXPECT_EQ(modes.Current(), input) << "the input goes on";
+    EXPECT_EQ(input->InputFigure().GetPointCount(), entered - 1);
+    EXPECT_EQ(lines(), 1) << "the line drawn before stays";
+    // The input goes back point by point; only then does undo reach the line.
+    for (int left = entered; input->InputFigure().GetPointCount() > 0 && left > 0; --left)
+        frame().SendCommand(57643);
+    ASSERT_EQ(input->InputFigure().GetPointCount(), 0);
+    EXPECT_EQ(lines(), 1);
+    frame().SendCommand(57643);
+    EXPECT_EQ(lines(), 0);
 }
 
 // A mode that keeps the keys the view hands it.

@@ -12,6 +12,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <utility>
+
 using namespace doortest;
 
 TEST_F(DoorTest, ShippedCatalogueEntriesLoadTheirSampleModels)
@@ -73,5 +76,31 @@ TEST_F(DoorTest, ShippedCatalogueEntriesLoadTheirSampleModels)
         EXPECT_NEAR(entry.BoundRect.x2, listed.Width, 1.0);
         for (qsizetype p = 0; p < entry.PlanPrimitives.GetSize(); ++p)
             delete entry.PlanPrimitives[p];
+    }
+}
+
+TEST_F(DoorTest, ShippedHingedFittingsChooseTheirDirectionAndSwingToTheNegativeSide)
+{
+    skSymbolArray symbols;
+    symbols.LoadSymbolFileAt(QDir(QStringLiteral(TESSARO_SOURCE_DATA)).filePath("cbsymbol.dat"));
+    ASSERT_EQ(symbols.GetSize(), 5);
+    // Hinged single doors and casement windows take all four directions, double doors a side;
+    // sliding ones have one direction only.
+    const std::pair<int, int> types[] = {{1, 4}, {2, 2}, {3, 1}, {4, 1}, {5, 4}};
+    for (const auto& [number, type] : types) {
+        const skSymbol& symbol = *symbols.GetAt(number - 1);
+        SCOPED_TRACE(symbol.m_name.toStdString());
+        EXPECT_EQ(symbol.m_type, type);
+        // Placed as drawn (not reversed, at the wall's angle), a leaf swings into the negative
+        // side of the wall: where the pointer stands when the direction chosen keeps the wall's angle.
+        skSymbolPlacement place;
+        place.size = 1000;
+        for (const skSymbolArc& arc : symbol.m_arcs) {
+            skRect box;
+            skPoint start, end;
+            symbol.ArcToPlan(arc, place, box, start, end);
+            EXPECT_LE(std::max(start.y, end.y), 1e-9);
+            EXPECT_LT(std::min(start.y, end.y), -400.0) << "the open leaf stands across the wall";
+        }
     }
 }
