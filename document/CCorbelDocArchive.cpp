@@ -272,12 +272,10 @@ void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre,
     skPaper& paper = s.m_Paper;
     if (!s.m_bNoDrawingFrame) {
         if (DocumentHost::Get().LoadDrawingFrameTemplate(paper, paper.m_paperType)) {
-            if (storedFrameCentre) {
+            if (storedFrameCentre)
                 paper.MoveFrameTo(s.m_dScale, *storedFrameCentre);
-                paper.CenterOnFrame(s.m_dScale);
-            } else if (count > 0) {
+            else if (count > 0)
                 paper.MoveFrameTo(s.m_dScale, extent.Center());
-            }
         }
         return;
     }

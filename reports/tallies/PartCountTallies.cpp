@@ -79,14 +79,12 @@ TallyLayout FixturesLayout(const PartCountTableSettings& tally, bool shownLayers
         {tally.Count, {TallyField::Quantity, LoadString(IDS_QUANTITY)}},
         {tally.Sum, {TallyField::Amount, LoadString(IDS_AMOUNT)}},
     };
-    for (const auto& [on, column] : items)
+    for (const auto& [on, column] : items) {
+        // The total stands under the amounts, in a row of its own: only with the amounts shown.
+        if (on && column.field == TallyField::Amount && tally.Total)
+            layout.totalColumn = int(layout.columns.size());
         if (on)
             layout.columns.push_back(column);
-    if (tally.Total) {
-        // A column without heading for the total; the total row only with the amounts shown.
-        if (tally.Sum)
-            layout.totalColumn = int(layout.columns.size());
-        layout.columns.push_back({TallyField::Empty, QString()});
     }
     return layout;
 }
