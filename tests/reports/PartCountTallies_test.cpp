@@ -108,7 +108,7 @@ TEST_F(PartCountTalliesTest, FixturesTallyListsPartsOutsideEveryZoneAndTotalsOnl
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Rows(), 4);
     EXPECT_EQ(table->Columns(), 3);
-    EXPECT_EQ(Cells(*table)[3], (std::vector<QString>{Q("営業"), Q("デスク"), Q("2"), N}));
+    EXPECT_EQ(Cells(*table)[3], (std::vector<QString>{Q("営業"), Q("デスク"), Q("2")}));
 
     tally = PartCountTableSettings();
     tally.Floor = tally.Maker = tally.Price = 1;
