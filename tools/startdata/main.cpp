@@ -133,6 +133,7 @@ skPart* PlacePart(CCorbelDoc& document, const QString& file, const skPoint& at, 
     part->SetMasterIndex(index);
     // Placed by the middle of its plan: a turned part turns about its corner, and placed by
     // that corner it would lie on its neighbour.
+    part->RecomputeBounds();
     skRect bounds;
     part->GetBoundsRect(bounds);
     const skPoint middle = bounds.Center();
