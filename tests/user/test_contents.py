@@ -20,6 +20,8 @@ MARK = (201, 154, 98)
 # first field's value cell begins 100 pixels in, its row under the list's heading.
 ROW_EDITOR_SIZE, ROW_EDITOR_LIST = (255, 172), (7, 7, 241, 136)
 FIRST_VALUE = (140, 36)
+# The storage contents dialog's template is 325 x 160 dialog units; 追加 stands at (7, 139), 50 x 14.
+CONTENTS_SIZE, CONTENTS_ADD = (325, 160), (7, 139, 50, 14)
 
 
 def place_part_in_the_room(s, main_window):
@@ -66,7 +68,8 @@ class Contents(UserCase):
             contents = s.wait_window("the storage contents dialog", lambda w: w.name.startswith("収納内容 -"), 30)
             screens.settle(s, 0.5)
             s.shot("contents", contents)
-            s.key("alt+a")
+            x, y, w, h = screens.template_box(contents, CONTENTS_SIZE, CONTENTS_ADD)
+            s.click((x + w // 2, y + h // 2))
             editor = s.wait_window("the row editor (not a word that no field is defined)",
                                    lambda w: w.name == "収納物のプロパティ", 20)
             screens.settle(s, 0.5)

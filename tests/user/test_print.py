@@ -153,13 +153,13 @@ class Printing(UserCase):
             self.print_to(s, dialog, PRINT_DIALOG_SIZE, PRINT_FILE_BOX, pdf, "a3-file-named",
                           ("1191 x 842 pts", "A3 landscape"))
             self.assertIn("図面名", run("pdftotext", pdf, "-"), "the frame's title block is not on the page")
-            # The room's walls print black in the middle of the page, where the frame surrounds
-            # the layout (not the grid alone).
+            # The room's walls print black inside the frame's border, clear of the title block in
+            # the lower right corner: the layout the frame surrounds, not the grid alone.
             width, page = rendered(s, pdf, "a3-page", 36)
             height = len(page) // width
-            middle = [page[y * width + x] for y in range(height // 5, height * 4 // 5)
-                      for x in range(width // 5, width * 4 // 5)]
-            self.assertGreater(sum(1 for p in middle if p < 64), 300, "the middle of the page shows no walls")
+            inside = [page[y * width + x] for y in range(height * 8 // 100, height * 80 // 100)
+                      for x in range(width * 8 // 100, width * 72 // 100)]
+            self.assertGreater(sum(1 for p in inside if p < 64), 300, "the page shows no walls inside the frame")
             # The title block stands on white: no grid line runs down its label cell.
             scale = 2
             width, page = rendered(s, pdf, "a3-title-block", 72 * scale)
