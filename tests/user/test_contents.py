@@ -19,7 +19,7 @@ MARK = (201, 154, 98)
 # The row editor's template is 255 x 172 dialog units; its list stands at (7, 7), 241 x 136, and the
 # first field's value cell begins 100 pixels in, its row under the list's heading.
 ROW_EDITOR_SIZE, ROW_EDITOR_LIST = (255, 172), (7, 7, 241, 136)
-FIRST_VALUE = (140, 36)
+FIRST_VALUE = (140, 24)
 # The storage contents dialog's template is 325 x 160 dialog units; 追加 stands at (7, 139), 50 x 14.
 CONTENTS_SIZE, CONTENTS_ADD = (325, 160), (7, 139, 50, 14)
 
