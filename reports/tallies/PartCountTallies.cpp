@@ -80,11 +80,12 @@ TallyLayout FixturesLayout(const PartCountTableSettings& tally, bool shownLayers
         {tally.Sum, {TallyField::Amount, LoadString(IDS_AMOUNT)}},
     };
     for (const auto& [on, column] : items) {
+        if (!on)
+            continue;
         // The total stands under the amounts, in a row of its own: only with the amounts shown.
-        if (on && column.field == TallyField::Amount && tally.Total)
+        if (column.field == TallyField::Amount && tally.Total)
             layout.totalColumn = int(layout.columns.size());
-        if (on)
-            layout.columns.push_back(column);
+        layout.columns.push_back(column);
     }
     return layout;
 }
