@@ -82,10 +82,11 @@ def struck_through(width, page, box, scale):
 
 
 def grid_runs(width, page, box):
-    """The columns of the box (pixels) that a grey line runs down from its top to its bottom: the
-    printed grid, which letters and rules (black) never make."""
+    """The columns of the box (pixels) that a grey line runs down, through all but a letter's
+    height of it: the printed grid, which letters and rules (black) never make."""
     x0, y0, x1, y1 = box
-    return [x for x in range(x0, x1) if all(page[y * width + x] in GRID_GREY for y in range(y0, y1))]
+    return [x for x in range(x0, x1)
+            if sum(1 for y in range(y0, y1) if page[y * width + x] in GRID_GREY) >= 0.8 * (y1 - y0)]
 
 
 def white_box(picture, main):
@@ -160,13 +161,15 @@ class Printing(UserCase):
             inside = [page[y * width + x] for y in range(height * 8 // 100, height * 80 // 100)
                       for x in range(width * 8 // 100, width * 72 // 100)]
             self.assertGreater(sum(1 for p in inside if p < 64), 300, "the page shows no walls inside the frame")
-            # The title block stands on white: no grid line runs down its label cell.
+            # The title block stands on white: no grid line runs down the label's cell or the
+            # empty cell beside it (the label column is 25 mm wide, the block 100 mm).
             scale = 2
             width, page = rendered(s, pdf, "a3-title-block", 72 * scale)
             label = word_boxes(pdf, "図面名")[0]
-            cell = (round((label[0] - 4) * scale), round((label[1] - 4) * scale),
-                    round((label[0] + 60) * scale), round((label[3] + 4) * scale))
-            self.assertEqual(grid_runs(width, page, cell), [], "the grid runs through the title block")
+            for left, right in ((-4, 60), (70, 250)):
+                cell = (round((label[0] + left) * scale), round((label[1] - 4) * scale),
+                        round((label[0] + right) * scale), round((label[3] + 4) * scale))
+                self.assertEqual(grid_runs(width, page, cell), [], f"the grid runs through the title block at {cell}")
 
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:
