@@ -264,8 +264,10 @@ void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre,
     // The whole drawing: wall joints, openings and edge lines, part overlaps.
     RepairModel(nullptr);
     ApplyPaperToPrinter();
-    if (frameRead)
+    if (frameRead) {
+        s.m_Paper.KeepFrameOnPaper(s.m_dScale);
         return;
+    }
     skRect extent;
     const int count = s.m_pPrimitiveList->GetExtent(extent, false);
     s.m_Paper.ClearFrame();

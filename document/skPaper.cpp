@@ -125,6 +125,21 @@ int skPaper::MoveFrameTo(double scale, const skPoint& point)
     return 1;
 }
 
+int skPaper::KeepFrameOnPaper(double scale)
+{
+    constexpr double kSlack = 1.0; // plan millimetres
+    skRect frame, paper;
+    if (GetFrameRectAtScale(scale, frame) == 0)
+        return 0;
+    frame.Normalize();
+    GetPaperRect(scale, paper);
+    paper.Normalize();
+    if (frame.x1 >= paper.x1 - kSlack && frame.y1 >= paper.y1 - kSlack && frame.x2 <= paper.x2 + kSlack
+        && frame.y2 <= paper.y2 + kSlack)
+        return 0;
+    return CenterOnFrame(scale);
+}
+
 void skPaper::CenterInRect(double width, double height, double left, double bottom, double scale)
 {
     if (!usable(scale))

@@ -72,6 +72,9 @@ public:
     int CenterOnFrame(double scale);
     // Moves the frame's centre to the point and the paper with it.
     int MoveFrameTo(double scale, const skPoint& point);
+    // A paper stored where the frame, shown at the scale, does not lie on it (a layout whose
+    // paper was placed by other rules) is centred on the frame: 1 when it was moved.
+    int KeepFrameOnPaper(double scale);
     void CenterInRect(double width, double height, double left, double bottom, double scale);
     // Places the paper on an area: around the frame where it is (keepFrame), or with the frame
     // moved to the area's centre and the paper where the frame offset puts it.

@@ -83,7 +83,21 @@ TEST_F(PaperTest, PlacementAtAScale)
         EXPECT_DOUBLE_EQ(centre.y, 700.0) << scale;
     }
 
+    // A paper stored off its frame (placed by other rules) is centred on it when the layout is
+    // read; one that holds it stays, though the frame is not in its middle.
+    skPaper stored;
+    stored.Frame().AddTail(frameLine(0, 0, 10000, 5000));
+    stored.CenterAt(50.0, {-30000.0, 0.0});
+    EXPECT_EQ(stored.KeepFrameOnPaper(50.0), 1);
+    skPoint middle;
+    stored.GetPaperCenter(50.0, middle);
+    EXPECT_DOUBLE_EQ(middle.x, 5000.0);
+    stored.CenterAt(50.0, {5500.0, 2400.0});
+    EXPECT_EQ(stored.KeepFrameOnPaper(50.0), 0);
+    EXPECT_DOUBLE_EQ(stored.m_originX, 5500.0 - 148.5 * 50.0);
+
     skPaper empty;
+    EXPECT_EQ(empty.KeepFrameOnPaper(50.0), 0);
     EXPECT_EQ(empty.MoveFrameTo(100.0, {1, 1}), 0);
     EXPECT_EQ(empty.CenterOnFrame(1e-12), 0);
 }
