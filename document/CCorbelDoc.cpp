@@ -200,6 +200,8 @@ bool CCorbelDoc::OnNewDocument()
     m_damagedPath.clear();
     m_loadWarnings.clear();
     IDocumentHost& host = DocumentHost::Get();
+    // A new layout can take storage contents at once, in the shipped fields.
+    ContentsFields::LoadDefaults(host.GetCommonDataFolder());
     IDocumentViews& views = DocumentHost::Views();
     if (m_bRunStartWizard)
         host.RunStartWizard();

@@ -264,20 +264,20 @@ void CCorbelDoc::FinishLoading(bool frameRead, const skPoint* storedFrameCentre,
     // The whole drawing: wall joints, openings and edge lines, part overlaps.
     RepairModel(nullptr);
     ApplyPaperToPrinter();
-    if (frameRead)
+    if (frameRead) {
+        s.m_Paper.KeepFrameOnPaper(s.m_dScale);
         return;
+    }
     skRect extent;
     const int count = s.m_pPrimitiveList->GetExtent(extent, false);
     s.m_Paper.ClearFrame();
     skPaper& paper = s.m_Paper;
     if (!s.m_bNoDrawingFrame) {
         if (DocumentHost::Get().LoadDrawingFrameTemplate(paper, paper.m_paperType)) {
-            if (storedFrameCentre) {
+            if (storedFrameCentre)
                 paper.MoveFrameTo(s.m_dScale, *storedFrameCentre);
-                paper.CenterOnFrame(s.m_dScale);
-            } else if (count > 0) {
+            else if (count > 0)
                 paper.MoveFrameTo(s.m_dScale, extent.Center());
-            }
         }
         return;
     }

@@ -79,13 +79,6 @@ void skPaper::StoreFrameOffset(double scale)
 void skPaper::GetPaperRect(double scale, skRect& rect) const
 {
     rect = skRect(m_originX, m_originY + m_height * scale, m_originX + m_width * scale, m_originY);
-    skPoint c;
-    if (!usable(scale) || GetFrameCenter(c) == 0)
-        return;
-    const double k = m_layoutScale / scale;
-    const skPoint a = scaledAbout({rect.x1, rect.y1}, c, k);
-    const skPoint b = scaledAbout({rect.x2, rect.y2}, c, k);
-    rect = skRect(a.x, a.y, b.x, b.y);
 }
 
 void skPaper::GetPaperCenter(double scale, skPoint& centre) const
@@ -114,9 +107,6 @@ int skPaper::CenterOnFrame(double scale)
     if (!usable(scale) || GetFrameCenter(c) == 0)
         return 0;
     CenterAt(scale, c);
-    const skPoint origin = scaledAbout({m_originX, m_originY}, c, m_layoutScale / scale);
-    m_originX = origin.x;
-    m_originY = origin.y;
     return 1;
 }
 
@@ -129,11 +119,25 @@ int skPaper::MoveFrameTo(double scale, const skPoint& point)
         if (m_frame->IsLive(object))
             object->MoveBy(point.x - c.x, point.y - c.y);
     });
-    CenterAt(scale, c);
-    const skPoint origin = scaledAbout({m_originX, m_originY}, c, m_layoutScale / scale);
-    m_originX = origin.x;
-    m_originY = origin.y;
+    // The paper goes with the frame: the frame is shown scaled about its centre, so the printable
+    // area centred on the new centre surrounds what the frame surrounds on the plan.
+    CenterAt(scale, point);
     return 1;
+}
+
+int skPaper::KeepFrameOnPaper(double scale)
+{
+    constexpr double kSlack = 1.0; // plan millimetres
+    skRect frame, paper;
+    if (GetFrameRectAtScale(scale, frame) == 0)
+        return 0;
+    frame.Normalize();
+    GetPaperRect(scale, paper);
+    paper.Normalize();
+    if (frame.x1 >= paper.x1 - kSlack && frame.y1 >= paper.y1 - kSlack && frame.x2 <= paper.x2 + kSlack
+        && frame.y2 <= paper.y2 + kSlack)
+        return 0;
+    return CenterOnFrame(scale);
 }
 
 void skPaper::CenterInRect(double width, double height, double left, double bottom, double scale)
@@ -143,11 +147,6 @@ void skPaper::CenterInRect(double width, double height, double left, double bott
     const skPoint off = PrintableCentreOffset();
     m_originX = left + width / 2.0 - off.x * scale;
     m_originY = bottom + height / 2.0 - off.y * scale;
-    skPoint c{m_originX, m_originY};
-    GetFrameCenter(c);
-    const skPoint origin = scaledAbout({m_originX, m_originY}, c, m_layoutScale / scale);
-    m_originX = origin.x;
-    m_originY = origin.y;
 }
 
 int skPaper::SetScale(const skPrimitiveList& list, double scale)

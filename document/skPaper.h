@@ -63,11 +63,18 @@ public:
     // The first corner of the frame's rectangle at a scale.
     int GetFrameCornerAtScale(double scale, skPoint& corner) const;
     void StoreFrameOffset(double scale);
+    // The paper on the plan at the scale: the origin is its lower-left corner at the drawing
+    // scale, the same rectangle the view outlines and printing prints.
     void GetPaperRect(double scale, skRect& rect) const;
     void GetPaperCenter(double scale, skPoint& centre) const;
+    // The printable area centred on a point, on the frame's centre, or on a rectangle's centre.
     void CenterAt(double scale, const skPoint& point);
     int CenterOnFrame(double scale);
+    // Moves the frame's centre to the point and the paper with it.
     int MoveFrameTo(double scale, const skPoint& point);
+    // A paper stored where the frame, shown at the scale, does not lie on it (a layout whose
+    // paper was placed by other rules) is centred on the frame: 1 when it was moved.
+    int KeepFrameOnPaper(double scale);
     void CenterInRect(double width, double height, double left, double bottom, double scale);
     // Places the paper on an area: around the frame where it is (keepFrame), or with the frame
     // moved to the area's centre and the paper where the frame offset puts it.

@@ -170,6 +170,14 @@ int skFramePalette::SelectedPaperCode() const
     return document ? document->GetPaper().m_paperType : 0;
 }
 
+bool skFramePalette::SelectedPortrait() const
+{
+    if (const auto* radio = GetDlgItemAs<QRadioButton>(kPortrait))
+        return radio->isChecked();
+    CCorbelDoc* document = GetDocument();
+    return document && document->GetPaper().m_portrait != 0;
+}
+
 void skFramePalette::SetPaper(int paperCode, bool portrait)
 {
     FillPaperList(paperCode);
@@ -222,7 +230,8 @@ void skFramePalette::FillPictures()
         return;
     BeginFill();
     const std::vector<FrameTemplates::Entry> entries = FrameTemplates::List(
-        Services().GetLayerFolder(kFrameLayer), DocumentHost::Get().GetCommonDataFolder(), SelectedPaperCode());
+        Services().GetLayerFolder(kFrameLayer), DocumentHost::Get().GetCommonDataFolder(), SelectedPaperCode(),
+        SelectedPortrait());
     bool added = false;
     for (const FrameTemplates::Entry& entry : entries) {
         QImage picture = MakeFrameThumbnail(entry.path);

@@ -38,6 +38,8 @@ public:
     void SaveFrame();
     // The paper code of the list's selection (the layout's paper's without one).
     int SelectedPaperCode() const;
+    // The orientation checked (the layout's paper's without the buttons).
+    bool SelectedPortrait() const;
 
     // A template's thumbnail: its frame objects fitted into 199 x 119 pixels on white; null when
     // the file is no template.

@@ -243,8 +243,8 @@ public:
     AppPrinter& GetPrinter() override { return m_printer; }
     std::int32_t ApplyPrinterPaper(std::int32_t type, std::int32_t portrait, double width, double height) override;
     bool LoadDrawingFrameTemplate(skPaper& paper, std::int32_t paperType) override;
-    // The default template of a paper code in the common data folder.
-    QString FrameTemplatePath(std::int32_t paperType) const;
+    // The default template of a paper code and orientation in the common data folder.
+    QString FrameTemplatePath(std::int32_t paperType, bool portrait) const;
     bool IsFrameEditing() const override { return m_frameEditing; }
     void SetFrameEditing(bool on) override { m_frameEditing = on; }
     // A new plan once the main window is up: the start wizard (start-up runs it itself).

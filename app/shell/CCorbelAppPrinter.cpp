@@ -2,6 +2,7 @@
 #include "app/shell/CCorbelApp.h"
 
 #include "document/skPaper.h"
+#include "planview/frame/FrameTemplates.h"
 #include "platform/paths/FileSystemPath.h"
 
 #include <QDir>
@@ -12,16 +13,17 @@ std::int32_t CCorbelApp::ApplyPrinterPaper(std::int32_t type, std::int32_t portr
     return m_printer.Settings().paperCode;
 }
 
-QString CCorbelApp::FrameTemplatePath(std::int32_t paperType) const
+QString CCorbelApp::FrameTemplatePath(std::int32_t paperType, bool portrait) const
 {
-    const QString name = QStringLiteral("%1.Q3F").arg(paperType);
+    const QString name = FrameTemplates::DefaultName(paperType, portrait);
     const QString found = platform::paths::findEntryIgnoringCase(m_folders.common, name);
     return QDir(m_folders.common).filePath(found.isEmpty() ? name : found);
 }
 
 bool CCorbelApp::LoadDrawingFrameTemplate(skPaper& paper, std::int32_t paperType)
 {
-    if (m_folders.common.isEmpty() || !QFileInfo::exists(FrameTemplatePath(paperType)))
+    const QString path = FrameTemplatePath(paperType, paper.m_portrait != 0);
+    if (m_folders.common.isEmpty() || !QFileInfo::exists(path))
         return false;
-    return paper.LoadFrameFile(FrameTemplatePath(paperType));
+    return paper.LoadFrameFile(path);
 }

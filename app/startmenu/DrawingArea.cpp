@@ -50,12 +50,10 @@ double HalfMargin(double paperLength, double scale, double length)
 void PlacePaperOn(CCorbelDoc& document, double scale, double width, double height, double left, double bottom)
 {
     skPaper& paper = document.GetPaper();
-    if (CountLiveFrameObjects(paper) > 0) {
+    if (CountLiveFrameObjects(paper) > 0)
         paper.MoveFrameTo(scale, skPoint(left + width / 2.0, bottom + height / 2.0));
-        paper.CenterOnFrame(scale);
-    } else {
+    else
         paper.CenterInRect(width, height, left, bottom, scale);
-    }
 }
 
 void SetDrawingArea(CCorbelDoc& document, bool resetMargins, double width, double height, double left,

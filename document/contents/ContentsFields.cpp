@@ -1,5 +1,10 @@
 #include "document/contents/ContentsFields.h"
 
+#include "document/contents/CCsvTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace ContentsFields {
 
 namespace {
@@ -30,6 +35,20 @@ int FindIgnoringCase(int kind, const QString& name)
         if (fields[i]->m_name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+bool LoadDefaults(const QString& commonFolder)
+{
+    StorageContentsFieldArray& fields = Array(StorageContents);
+    const QString path = QDir(commonFolder).filePath(QString::fromUtf16(kDefaultsFile));
+    if (!fields.empty() || commonFolder.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    CCsvTable table;
+    if (!table.ReadFile(path))
+        return false;
+    for (int column = 0; column < table.GetColumnCount(); ++column)
+        fields.push_back(std::make_unique<CStorageContentsField>(table.m_header[column], table.m_types[std::size_t(column)]));
+    return !fields.empty();
 }
 
 Snapshot::Snapshot()

@@ -17,6 +17,13 @@ void FreeAll();
 // The index of the definition whose name equals the text ignoring case, or -1.
 int FindIgnoringCase(int kind, const QString& name);
 
+// The file of the common data folder that holds the storage-contents fields a new layout starts
+// with: one line of headings as a contents file's first line ("品名,数量:N,資料:S").
+inline constexpr char16_t kDefaultsFile[] = u"収納内容フィールド.csv";
+// Defines the storage-contents fields of that file, each of its headings, when there are none
+// yet; false when there were some, or the file is missing or names none.
+bool LoadDefaults(const QString& commonFolder);
+
 // A copy of both lists, put back by Restore (a layout that fails to open leaves them as they were).
 class Snapshot
 {

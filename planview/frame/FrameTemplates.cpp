@@ -18,12 +18,17 @@ QString UserFolder(const QString& framesFolder, int paperCode)
     return QDir(framesFolder).filePath(QString::number(paperCode));
 }
 
-QString DefaultPath(const QString& commonFolder, int paperCode)
+QString DefaultName(int paperCode, bool portrait)
 {
-    return QDir(commonFolder).filePath(QStringLiteral("%1.Q3F").arg(paperCode));
+    return QStringLiteral("%1%2.Q3F").arg(paperCode).arg(portrait ? QStringLiteral("p") : QString());
 }
 
-std::vector<Entry> List(const QString& framesFolder, const QString& commonFolder, int paperCode)
+QString DefaultPath(const QString& commonFolder, int paperCode, bool portrait)
+{
+    return QDir(commonFolder).filePath(DefaultName(paperCode, portrait));
+}
+
+std::vector<Entry> List(const QString& framesFolder, const QString& commonFolder, int paperCode, bool portrait)
 {
     std::vector<Entry> entries;
     if (!framesFolder.isEmpty()) {
@@ -36,7 +41,7 @@ std::vector<Entry> List(const QString& framesFolder, const QString& commonFolder
             return a.title.toLower() < b.title.toLower();
         });
     }
-    const QString fallback = DefaultPath(commonFolder, paperCode);
+    const QString fallback = DefaultPath(commonFolder, paperCode, portrait);
     if (!commonFolder.isEmpty() && QFileInfo::exists(fallback))
         entries.push_back({platform::ui::LoadString(kDefaultTitle), fallback, true});
     return entries;

@@ -1,6 +1,7 @@
 // The drawing-frame templates of a paper code, as the frame palette shows them: the user's
 // templates "<frames folder>/<code>/<name>.Q3F" by name (case aside), then the default one
-// "<common data folder>/<code>.Q3F". Proposing, checking, applying and deleting them.
+// "<common data folder>/<code>.Q3F", or "<code>p.Q3F" for the paper turned upright (a frame
+// drawn for the paper lying would overrun it). Proposing, checking, applying and deleting them.
 #pragma once
 
 #include <QString>
@@ -24,8 +25,10 @@ struct Entry
 };
 
 QString UserFolder(const QString& framesFolder, int paperCode);
-QString DefaultPath(const QString& commonFolder, int paperCode);
-std::vector<Entry> List(const QString& framesFolder, const QString& commonFolder, int paperCode);
+QString DefaultName(int paperCode, bool portrait);
+QString DefaultPath(const QString& commonFolder, int paperCode, bool portrait = false);
+std::vector<Entry> List(const QString& framesFolder, const QString& commonFolder, int paperCode,
+                        bool portrait = false);
 // "図面枠n" with the lowest n from 1 whose file is not in the folder.
 QString ProposedName(const QString& userFolder);
 // A name that stays a file of the folder: not empty, not the default's title, no folder

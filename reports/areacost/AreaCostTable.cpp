@@ -145,7 +145,7 @@ unsigned MissingLocations(const skPrimitiveList& list, const AreaCostTableSettin
 std::unique_ptr<skTable> BuildAreaCostTable(CCorbelDoc& document, const TableSettings& settings,
                                             const AreaCostTableSettings& areaCost, bool singleFile)
 {
-    const skPrimitiveList* list = document.GetPrimitiveList();
+    skPrimitiveList* list = document.GetPrimitiveList();
     if (!list)
         return nullptr;
     if (const unsigned missing = MissingLocations(*list, areaCost)) {
@@ -153,6 +153,8 @@ std::unique_ptr<skTable> BuildAreaCostTable(CCorbelDoc& document, const TableSet
             AfxMessageBox(missing, platform::ui::MB_OK);
         return nullptr;
     }
+    // The floor a part shares with another counts once, as in the floor and zone lists.
+    list->ComputePartFootprints();
     std::vector<AreaCostLocation> locations = CollectAreaCostLocations(*list, areaCost);
     ComputeLocationTotals(*list, locations);
 

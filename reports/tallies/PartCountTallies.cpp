@@ -79,14 +79,13 @@ TallyLayout FixturesLayout(const PartCountTableSettings& tally, bool shownLayers
         {tally.Count, {TallyField::Quantity, LoadString(IDS_QUANTITY)}},
         {tally.Sum, {TallyField::Amount, LoadString(IDS_AMOUNT)}},
     };
-    for (const auto& [on, column] : items)
-        if (on)
-            layout.columns.push_back(column);
-    if (tally.Total) {
-        // A column without heading for the total; the total row only with the amounts shown.
-        if (tally.Sum)
+    for (const auto& [on, column] : items) {
+        if (!on)
+            continue;
+        // The total stands under the amounts, in a row of its own: only with the amounts shown.
+        if (column.field == TallyField::Amount && tally.Total)
             layout.totalColumn = int(layout.columns.size());
-        layout.columns.push_back({TallyField::Empty, QString()});
+        layout.columns.push_back(column);
     }
     return layout;
 }

@@ -1,11 +1,14 @@
 // The start-up data the build writes beside the program: the sample layout opens as a sound
-// room with its walls, door and furniture; the data folder tree; the shortcut list; Menu.ini;
-// the default drawing frames' title blocks.
+// room with its walls, door and furniture, no part lying on another and the shipped contents
+// fields; the data folder tree; the shortcut list; Menu.ini; the default drawing frames of each
+// paper lying and upright, their title blocks on white.
 #include "app/startmenu/StartMenuButtons.h"
 
 #include "document/DocumentFixture.h"
+#include "document/contents/ContentsFields.h"
 #include "document/skPaper.h"
 #include "elements/door/skDoor.h"
+#include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "elements/symbol/skSymbol.h"
@@ -32,6 +35,7 @@ TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
     EXPECT_TRUE(document->GetLoadWarnings().isEmpty()) << document->GetLoadWarnings().join('\n').toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
     int walls = 0, doors = 0, parts = 0;
+    std::vector<skRect> placed;
     for (skPrimitive* object : list().GetAliveMembers()) {
         walls += dynamic_cast<skWall*>(object) != nullptr;
         if (auto* door = dynamic_cast<skDoor*>(object)) {
@@ -46,11 +50,24 @@ TEST_F(StartDataTest, SampleLayoutOpensWithItsRoomDoorAndFurniture)
         if (auto* part = dynamic_cast<skPart*>(object)) {
             ++parts;
             EXPECT_NE(document->GetPartMasterAt(part->m_masterIndex), nullptr);
+            skRect box;
+            part->GetBoundsRect(box);
+            box.Normalize();
+            // Each part stands on floor of its own: none lies on another, hidden from the plan
+            // and counted twice by the tables.
+            for (const skRect& other : placed)
+                EXPECT_TRUE(std::min(box.x2, other.x2) - std::max(box.x1, other.x1) < 1.0
+                            || std::min(box.y2, other.y2) - std::max(box.y1, other.y1) < 1.0)
+                    << "a part from (" << box.x1 << ", " << box.y1 << ") lies on one from (" << other.x1 << ", "
+                    << other.y1 << ")";
+            placed.push_back(box);
         }
     }
     EXPECT_EQ(walls, 4);
     EXPECT_EQ(doors, 1);
     EXPECT_EQ(parts, 13);
+    // A storage part's contents can be entered at once: the sample carries the shipped fields.
+    EXPECT_EQ(ContentsFields::Array(ContentsFields::StorageContents).size(), 3u);
 }
 
 TEST(StartData, FoldersShortcutsAndMenuFile)
@@ -84,13 +101,32 @@ TEST(StartData, FoldersShortcutsAndMenuFile)
 
 TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
 {
-    for (const char* name : {"9.Q3F", "8.Q3F"}) {
+    const struct
+    {
+        const char* name;
+        double width, height; // the paper, millimetres
+    } frames[] = {{"9.Q3F", 297, 210}, {"8.Q3F", 420, 297}, {"9p.Q3F", 210, 297}, {"8p.Q3F", 297, 420}};
+    for (const auto& [name, width, height] : frames) {
         skPaper paper;
         ASSERT_TRUE(paper.LoadFrameFile(kBin + QStringLiteral("/data/") + name)) << name;
+        // The border is 10 mm inside the paper at 1:100.
+        skRect border;
+        ASSERT_GT(paper.GetFrameRectAtScale(skPaper::kLayoutScale, border), 0) << name;
+        border.Normalize();
+        EXPECT_NEAR(border.x2 - border.x1, (width - 20) * skPaper::kLayoutScale, 1.0) << name;
+        EXPECT_NEAR(border.y2 - border.y1, (height - 20) * skPaper::kLayoutScale, 1.0) << name;
         std::vector<double> rules; // the heights of the horizontal lines
         std::vector<skRect> texts;
         QStringList shown;
+        int grounds = 0;
         for (skPrimitive* object : paper.Frame().GetAliveMembers()) {
+            // The title block's white ground comes before its rules and texts, which stand on it.
+            if (auto* ground = dynamic_cast<skPolygon*>(object)) {
+                EXPECT_EQ(ground->GetHatchColor(), RGB(255, 255, 255)) << name;
+                EXPECT_TRUE(texts.empty() && rules.size() <= 2) << name; // the border's two only
+                ++grounds;
+                continue;
+            }
             if (auto* line = dynamic_cast<skPolyline*>(object); line && line->Points().size() == 2 &&
                                                                line->Points()[0].y == line->Points()[1].y)
                 rules.push_back(line->Points()[0].y);
@@ -102,6 +138,7 @@ TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
         // Each label with the text that stands for its drawing property (物件名, 図面名, 製図者 and
         // 日付), which the frame shows as the layout's own.
         EXPECT_EQ(shown, (QStringList{"物件名", "%A", "図面名", "%B", "作成", "%N", "日付", "%O"})) << name;
+        EXPECT_EQ(grounds, 1) << name;
         for (skRect text : texts) {
             text.Normalize();
             for (const double y : rules)

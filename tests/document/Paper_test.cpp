@@ -52,26 +52,52 @@ TEST_F(PaperTest, PlacementAtAScale)
     paper.GetPaperRect(50.0, plain);
     EXPECT_DOUBLE_EQ(plain.x2 - plain.x1, 297.0 * 50.0);
 
-    // A frame laid out at 1:100 and shown at 1:50: the rectangle is scaled by 2 about the frame's centre.
+    // A frame does not change where the paper is: the origin is the paper's corner at the scale.
     paper.Frame().AddTail(frameLine(0, 0, 1000, 500));
-    skPoint centre;
-    ASSERT_EQ(paper.GetFrameCenter(centre), 1);
-    skRect scaled;
-    paper.GetPaperRect(50.0, scaled);
-    EXPECT_DOUBLE_EQ(scaled.x1, centre.x + 2.0 * (plain.x1 - centre.x));
-    EXPECT_DOUBLE_EQ(scaled.x2 - scaled.x1, 2.0 * (plain.x2 - plain.x1));
+    skRect withFrame;
+    paper.GetPaperRect(50.0, withFrame);
+    EXPECT_DOUBLE_EQ(withFrame.x1, plain.x1);
+    EXPECT_DOUBLE_EQ(withFrame.y1, plain.y1);
+    EXPECT_DOUBLE_EQ(withFrame.x2, plain.x2);
 
-    // Moving the frame leaves the paper centred on where the frame was.
-    skPaper centred;
-    centred.Frame().AddTail(frameLine(0, 0, 1000, 500));
-    centred.CenterOnFrame(100.0);
-    const double originX = centred.m_originX;
-    ASSERT_EQ(centred.MoveFrameTo(100.0, {5000.0, 5000.0}), 1);
-    EXPECT_DOUBLE_EQ(centred.m_originX, originX);
-    ASSERT_EQ(centred.GetFrameCenter(centre), 1);
-    EXPECT_DOUBLE_EQ(centre.x, 5000.0);
+    // Centring on the frame, and moving it, put the printable centre on the frame's centre at
+    // every scale.
+    for (const double scale : {50.0, 100.0, 200.0}) {
+        skPaper centred;
+        centred.Frame().AddTail(frameLine(0, 0, 1000, 500));
+        ASSERT_EQ(centred.CenterOnFrame(scale), 1);
+        skPoint centre;
+        centred.GetPaperCenter(scale, centre);
+        EXPECT_DOUBLE_EQ(centre.x, 500.0) << scale;
+        EXPECT_DOUBLE_EQ(centre.y, 250.0) << scale;
+        ASSERT_EQ(centred.MoveFrameTo(scale, {5000.0, -3000.0}), 1);
+        ASSERT_EQ(centred.GetFrameCenter(centre), 1);
+        EXPECT_DOUBLE_EQ(centre.x, 5000.0);
+        centred.GetPaperCenter(scale, centre);
+        EXPECT_DOUBLE_EQ(centre.x, 5000.0) << scale;
+        EXPECT_DOUBLE_EQ(centre.y, -3000.0) << scale;
+
+        centred.CenterInRect(2000.0, 1000.0, 100.0, 200.0, scale);
+        centred.GetPaperCenter(scale, centre);
+        EXPECT_DOUBLE_EQ(centre.x, 1100.0) << scale;
+        EXPECT_DOUBLE_EQ(centre.y, 700.0) << scale;
+    }
+
+    // A paper stored off its frame (placed by other rules) is centred on it when the layout is
+    // read; one that holds it stays, though the frame is not in its middle.
+    skPaper stored;
+    stored.Frame().AddTail(frameLine(0, 0, 10000, 5000));
+    stored.CenterAt(50.0, {-30000.0, 0.0});
+    EXPECT_EQ(stored.KeepFrameOnPaper(50.0), 1);
+    skPoint middle;
+    stored.GetPaperCenter(50.0, middle);
+    EXPECT_DOUBLE_EQ(middle.x, 5000.0);
+    stored.CenterAt(50.0, {5500.0, 2400.0});
+    EXPECT_EQ(stored.KeepFrameOnPaper(50.0), 0);
+    EXPECT_DOUBLE_EQ(stored.m_originX, 5500.0 - 148.5 * 50.0);
 
     skPaper empty;
+    EXPECT_EQ(empty.KeepFrameOnPaper(50.0), 0);
     EXPECT_EQ(empty.MoveFrameTo(100.0, {1, 1}), 0);
     EXPECT_EQ(empty.CenterOnFrame(1e-12), 0);
 }

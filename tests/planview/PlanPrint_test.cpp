@@ -7,6 +7,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
 #include "planview/commands/PrintCommands.h"
+#include "planview/print/PlanPrint.h"
 #include "planview/print/skPreviewView.h"
 #include "planview/print/skPrintDialogs.h"
 
@@ -151,6 +152,54 @@ TEST_F(PlanPrintTest, APageOfThePapersSizeWithTheTextsOfThePlanAndItsFrame)
         const QString info = RunTool(QStringLiteral("pdfinfo"), {print(1, 1, QStringLiteral("paper%1.pdf").arg(p.code))});
         EXPECT_TRUE(info.contains(QString::fromLatin1(p.size))) << p.code << qPrintable(info);
     }
+}
+
+// A frame whose border is the printable area at 1:100, moved somewhere on the plan as a paper
+// change or a new drawing area moves it: the printed area is exactly what the border surrounds on
+// the plan, for each paper, orientation and scale.
+TEST_F(PlanPrintTest, EveryPaperOrientationAndScalePrintsWhatTheFrameSurrounds)
+{
+    skPaper& paper = document->GetPaper();
+    const struct
+    {
+        const char* name;
+        double width, height;
+    } papers[] = {{"A4", 297, 210}, {"A3", 420, 297}};
+    for (const auto& p : papers)
+        for (const bool portrait : {false, true})
+            for (const double scale : {50.0, 100.0, 200.0}) {
+                const double w = portrait ? p.height : p.width;
+                const double h = portrait ? p.width : p.height;
+                paper.m_width = w;
+                paper.m_height = h;
+                paper.ClearFrame();
+                const double x = (w / 2 - 10) * skPaper::kLayoutScale, y = (h / 2 - 10) * skPaper::kLayoutScale;
+                paper.Frame().AddTail(Line(1, {-x, -y}, {x, -y}));
+                paper.Frame().AddTail(Line(1, {x, y}, {-x, y}));
+                document->State().m_dScale = scale;
+                ASSERT_EQ(paper.MoveFrameTo(scale, {31000, -7000}), 1);
+
+                skRect frame;
+                ASSERT_GT(paper.GetFrameRectAtScale(scale, frame), 0);
+                frame.Normalize();
+                platform::print::PageMetrics metrics;
+                metrics.dpiX = metrics.dpiY = kDpi;
+                metrics.physicalWidth = metrics.printableWidth = int(std::lround(w * 10));
+                metrics.physicalHeight = metrics.printableHeight = int(std::lround(h * 10));
+                skRect printed = PlanPrint::ComputePrintTransform(*document, metrics).printRect;
+                printed.Normalize();
+                const auto where = testing::Message() << p.name << (portrait ? " 縦 1:" : " 横 1:") << scale;
+                EXPECT_NEAR(printed.x1, frame.x1, 1e-6) << where;
+                EXPECT_NEAR(printed.y1, frame.y1, 1e-6) << where;
+                EXPECT_NEAR(printed.x2, frame.x2, 1e-6) << where;
+                EXPECT_NEAR(printed.y2, frame.y2, 1e-6) << where;
+                // The paper the plan outlines is the printed page.
+                skRect outlined;
+                paper.GetPaperRect(scale, outlined);
+                outlined.Normalize();
+                EXPECT_NEAR(outlined.x1, printed.x1 - 10 * scale, 1e-6) << where;
+                EXPECT_NEAR(outlined.y2, printed.y2 + 10 * scale, 1e-6) << where;
+            }
 }
 
 TEST_F(PlanPrintTest, ATenMetreLinePrintsOneHundredMillimetresLongWhereItLies)

@@ -122,10 +122,10 @@ TEST_F(MultiFileTest, TotalsEveryListedFileUnderItsNameAndReopensTheFormerLayout
     const auto table = Run();
     ASSERT_TRUE(table);
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(Cells(*table), (Grid{{Q("ファイル名"), Q("ゾーン名称"), Q("品名"), Q("数量"), Q("金額"), Q("")},
-                                  {Q("a"), Q("本社"), Q("デスク"), Q("2"), Q("100,000"), kNullCell},
-                                  {Q("b"), Q(""), Q("チェア"), Q("1"), Q("1,234"), kNullCell},
-                                  {Q("b"), kNullCell, kNullCell, Q("合計"), kNullCell, Q("101,234")}}));
+    EXPECT_EQ(Cells(*table), (Grid{{Q("ファイル名"), Q("ゾーン名称"), Q("品名"), Q("数量"), Q("金額")},
+                                  {Q("a"), Q("本社"), Q("デスク"), Q("2"), Q("100,000")},
+                                  {Q("b"), Q(""), Q("チェア"), Q("1"), Q("1,234")},
+                                  {Q("b"), kNullCell, Q("合計"), kNullCell, Q("101,234")}}));
     EXPECT_EQ(opened, (QStringList{"a.q3d", "b.q3d", "c.q3d", "former.q3d"}));
     EXPECT_EQ(document->GetPathName(), path(QStringLiteral("former.q3d")));
     EXPECT_FALSE(document->m_bQuietOpen);

@@ -95,19 +95,20 @@ TEST_F(PartCountTalliesTest, FixturesTallyListsPartsOutsideEveryZoneAndTotalsOnl
     tally.Zone1 = tally.ProductName = tally.Count = tally.Sum = tally.Total = 1;
     auto table = BuildPartCountTable(*document, settings, tally, false, true);
     ASSERT_TRUE(table);
-    EXPECT_EQ(Cells(*table), (Grid{{Q("エリア名称"), Q("品名"), Q("数量"), Q("金額"), Q("")},
-                                  {Q(""), Q("チェア"), Q("1"), Q("1,234"), N},
-                                  {Q(""), Q("デスク"), Q("1"), Q("50,000"), N},
-                                  {Q("営業"), Q("デスク"), Q("2"), Q("100,000"), N},
-                                  {N, N, Q("合計"), N, Q("151,234")}}));
+    // The total under the amounts, "合計" two columns to its left; no column without a heading.
+    EXPECT_EQ(Cells(*table), (Grid{{Q("エリア名称"), Q("品名"), Q("数量"), Q("金額")},
+                                  {Q(""), Q("チェア"), Q("1"), Q("1,234")},
+                                  {Q(""), Q("デスク"), Q("1"), Q("50,000")},
+                                  {Q("営業"), Q("デスク"), Q("2"), Q("100,000")},
+                                  {N, Q("合計"), N, Q("151,234")}}));
     EXPECT_EQ(table->FooterRows(), 1);
 
     tally.Sum = 0;
     table = BuildPartCountTable(*document, settings, tally, false, true);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Rows(), 4);
-    EXPECT_EQ(table->Columns(), 4);
-    EXPECT_EQ(Cells(*table)[3], (std::vector<QString>{Q("営業"), Q("デスク"), Q("2"), N}));
+    EXPECT_EQ(table->Columns(), 3);
+    EXPECT_EQ(Cells(*table)[3], (std::vector<QString>{Q("営業"), Q("デスク"), Q("2")}));
 
     tally = PartCountTableSettings();
     tally.Floor = tally.Maker = tally.Price = 1;

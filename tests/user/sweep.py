@@ -589,7 +589,7 @@ class Sweep:
 # plan view, which shows the whole paper when the sample opens.
 OBJECTS = {
     "wall": (screens.LAYER_FLOOR, 0.3584, 0.4994),
-    "part": (screens.LAYER_PARTS, 0.3857, 0.4655),
+    "part": (screens.LAYER_PARTS, 0.4062, 0.4819),
     "door": (screens.LAYER_FITTINGS, 0.5930, 0.6505),
     "empty": (screens.LAYER_PARTS, 0.8, 0.25),
     # The sample holds no text: a case that selects one places it first (add_text).

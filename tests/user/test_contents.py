@@ -2,7 +2,8 @@
 """Storage contents as a user handles them: a part placed and given a management ID in its property
 sheet, a contents file read from the File menu with its result dialog, a keyword searched in the
 contents search dialog marking the part on the plan (a search that finds nothing takes the mark
-away again), and the contents written back out to a CSV file."""
+away again), and the contents written back out to a CSV file. A new layout's part takes contents at
+once, in the shipped fields."""
 
 import csv
 import os
@@ -15,25 +16,83 @@ MANAGEMENT_ID = "D-001"
 MARK = (201, 154, 98)
 
 
+# The row editor's template is 255 x 172 dialog units; its list stands at (7, 7), 241 x 136, and the
+# first field's value cell begins 100 pixels in, its row under the list's heading.
+ROW_EDITOR_SIZE, ROW_EDITOR_LIST = (255, 172), (7, 7, 241, 136)
+FIRST_VALUE = (140, 24)
+# The storage contents dialog's template is 325 x 160 dialog units; 追加 stands at (7, 139), 50 x 14.
+CONTENTS_SIZE, CONTENTS_ADD = (325, 160), (7, 139, 50, 14)
+
+
+def place_part_in_the_room(s, main_window):
+    """The first part the parts palette shows (whatever its folder) placed in the room's middle:
+    where it stands and the box around it."""
+    room = screens.room_of(s.shot("plan"), main_window)
+    screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+    screens.choose_single_parts(s, main_window)
+    at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
+    part = screens.around(at, 150)
+    _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
+    s.click(cells[0].centre())
+    s.move((at[0] - 40, at[1] - 40))
+    s.move(at)
+    before = s.shot("part-following")
+    s.click(at)
+    s.key("Escape")
+    s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
+    screens.wait_placed(s, before, part, "part")
+    return at, part
+
+
+def export_contents(s, main_window, name):
+    """ファイル > 収納内容ファイルに出力する into the home folder: the file's rows."""
+    target = os.path.join(s.profile, "home", name)
+    s.focus(main_window)
+    screens.menu(s, main_window, "alt+f", "e")
+    screens.type_into_file_dialog(s, "the export file dialog", target)
+    wait_until(f"the exported file {target}", lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
+    with open(target, newline="", encoding="cp932") as f:
+        return list(csv.reader(f))
+
+
 class Contents(UserCase):
+    def test_a_new_layouts_part_takes_contents_at_once(self):
+        """収納内容 (Alt+P) on a part of a new layout, no contents file read: 追加 opens the row
+        editor with the shipped fields, and the row typed there is the part's."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            at, _ = place_part_in_the_room(s, main_window)
+            s.click(at)
+            screens.settle(s, 0.5)
+            s.key("alt+p")
+            contents = s.wait_window("the storage contents dialog", lambda w: w.name.startswith("収納内容 -"), 30)
+            screens.settle(s, 0.5)
+            s.shot("contents", contents)
+            x, y, w, h = screens.template_box(contents, CONTENTS_SIZE, CONTENTS_ADD)
+            s.click((x + w // 2, y + h // 2))
+            editor = s.wait_window("the row editor (not a word that no field is defined)",
+                                   lambda w: w.name == "収納物のプロパティ", 20)
+            screens.settle(s, 0.5)
+            x, y, _, _ = screens.template_box(editor, ROW_EDITOR_SIZE, ROW_EDITOR_LIST)
+            s.click((x + FIRST_VALUE[0], y + FIRST_VALUE[1]))
+            screens.settle(s, 0.5)
+            s.type("青いファイル")
+            s.key("Return")
+            s.shot("row-typed", editor)
+            s.key("Return")
+            s.wait_gone("the row editor to close on OK", editor, 20)
+            s.focus(contents)
+            s.key("alt+c")
+            s.wait_gone("the storage contents dialog to close", contents, 20)
+            self.assertTrue(s.program_running(), "the program ended with the contents dialog")
+            rows = export_contents(s, main_window, "entered.csv")
+            self.assertEqual(rows[0], ["管理ID", "品名", "数量", "資料"])
+            self.assertEqual([row[1:] for row in rows[1:]], [["青いファイル", "", ""]], f"the rows written: {rows}")
+
     def test_contents_imported_searched_and_exported(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            room = screens.room_of(s.shot("plan"), main_window)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            at = (room[0] + room[2] // 2, room[1] + room[3] // 2)
-            part = screens.around(at, 150)
-            # The first part the palette shows (whatever its folder) brought to the room's middle.
-            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "parts")
-            s.click(cells[0].centre())
-            s.move((at[0] - 40, at[1] - 40))
-            s.move(at)
-            before = s.shot("part-following")
-            s.click(at)
-            s.key("Escape")
-            s.move((main_window.x + main_window.width - 5, main_window.y + main_window.height // 2))
-            screens.wait_placed(s, before, part, "part")
+            at, part = place_part_in_the_room(s, main_window)
 
             # The part picked and its management ID typed on the sheet's first page.
             s.click(at)
@@ -79,14 +138,8 @@ class Contents(UserCase):
             search("ファイル", "found", "the plan to mark the part the search found", True)
             search("本棚", "missed", "the part's search mark to go when a search finds nothing", False)
 
-            # ファイル > 収納内容ファイルに出力する
-            target = os.path.join(s.profile, "home", "exported.csv")
-            screens.menu(s, main_window, "alt+f", "e")
-            screens.type_into_file_dialog(s, "the export file dialog", target)
-            wait_until(f"the exported file {target}", lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
-            with open(target, newline="", encoding="cp932") as f:
-                rows = list(csv.reader(f))
-            self.assertEqual(rows, [["管理ID", "品名", "数量"], [MANAGEMENT_ID, "青いファイル", "3"]])
+            self.assertEqual(export_contents(s, main_window, "exported.csv"),
+                             [["管理ID", "品名", "数量"], [MANAGEMENT_ID, "青いファイル", "3"]])
 
 
 if __name__ == "__main__":

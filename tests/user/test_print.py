@@ -4,7 +4,8 @@ block showing the drawing's properties typed into 図面のプロパティ (作�
 their labels, each label clear of its rules; the 3D view printed to a PDF file from the
 3D window; the files checked from outside with poppler's tools. The print preview takes the whole
 window, shows the walls black as they print, and closes by its two buttons back to the plan as it
-was."""
+was. A3 landscape at 1:50 set in 用紙設定 prints the layout the frame surrounds, the title block on
+white over the grid."""
 
 import os
 import re
@@ -20,6 +21,10 @@ PRINT_DIALOG_SIZE, PRINT_FILE_BOX = (287, 173), (172, 42)
 PROPERTIES_SIZE = (397, 201)
 PROPERTIES = {"物件名": ((68, 24, 125, 12), "本社ビル"), "図面名": ((68, 39, 125, 12), "事務所レイアウト図"),
               "作成": ((264, 84, 125, 12), "山田太郎"), "日付": ((264, 99, 125, 12), "2026/12/17")}
+# The paper setup's template is 302 x 211 dialog units; its scale box stands at (88, 172), 60 x 12.
+PAPER_SETUP_SIZE, PAPER_SETUP_SCALE = (302, 211), (88, 172, 60, 12)
+# The plan's grid as printed: a mid grey.
+GRID_GREY = range(80, 200)
 # The 3D print setup's template is 231 x 278 dialog units; its file name box stands at (68, 30), 150 x 12.
 SETUP_3D_SIZE, SETUP_3D_FILE_BOX = (231, 278), (143, 36)
 
@@ -76,6 +81,14 @@ def struck_through(width, page, box, scale):
     return False
 
 
+def grid_runs(width, page, box):
+    """The columns of the box (pixels) that a grey line runs down, through all but a letter's
+    height of it: the printed grid, which letters and rules (black) never make."""
+    x0, y0, x1, y1 = box
+    return [x for x in range(x0, x1)
+            if sum(1 for y in range(y0, y1) if page[y * width + x] in GRID_GREY) >= 0.8 * (y1 - y0)]
+
+
 def white_box(picture, main):
     """The page of the print preview: the white run across a row near the window's middle (the one
     in the middle itself may run along a grid line of the page), and down the middle of that run."""
@@ -102,8 +115,8 @@ def black_pixels(picture, box):
 
 
 class Printing(UserCase):
-    def print_to(self, s, dialog, template_size, file_box, pdf, name):
-        """Names the PDF file in the dialog and prints: one A4 landscape page is written."""
+    def print_to(self, s, dialog, template_size, file_box, pdf, name, size=("842 x 595 pts", "A4 landscape")):
+        """Names the PDF file in the dialog and prints: one page of the size is written."""
         type_file_name(s, dialog, template_size, file_box, pdf)
         s.shot(name, dialog)
         s.key("Return")
@@ -111,7 +124,52 @@ class Printing(UserCase):
         wait_until(f"the printed file {pdf}", lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 60)
         info = run("pdfinfo", pdf)
         self.assertIn("Pages:           1", info)
-        self.assertIn("842 x 595 pts", info, "the page is not A4 landscape")
+        self.assertIn(size[0], info, f"the page is not {size[1]}")
+
+    def test_a3_landscape_at_1_to_50_prints_the_layout_inside_its_frame(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            # ファイル > 用紙設定: A3 (the next paper after A4), 横, 数値で指定 1:50.
+            screens.menu(s, main_window, "alt+f", "r")
+            setup = s.wait_window("the paper setup", lambda w: w.name == "用紙設定", 20)
+            screens.settle(s, 0.5)
+            s.key("alt+z", "Home", "Down")
+            s.key("alt+a")
+            s.key("alt+s")
+            x, y, w, h = screens.template_box(setup, PAPER_SETUP_SIZE, PAPER_SETUP_SCALE)
+            s.click((x + w // 3, y + h // 2))
+            s.key("ctrl+a")
+            s.type("50")
+            s.shot("paper-setup", setup)
+            s.key("Return")
+            s.wait_gone("the paper setup to close", setup, 20)
+            screens.settle(s)
+            s.focus(main_window)
+            s.shot("plan-a3")
+
+            screens.menu(s, main_window, "alt+f", "p")
+            dialog = s.wait_window("the print dialog", lambda w: w.name == "印刷", 20)
+            screens.settle(s, 0.5)
+            pdf = os.path.join(s.profile, "home", "a3.pdf")
+            self.print_to(s, dialog, PRINT_DIALOG_SIZE, PRINT_FILE_BOX, pdf, "a3-file-named",
+                          ("1191 x 842 pts", "A3 landscape"))
+            self.assertIn("図面名", run("pdftotext", pdf, "-"), "the frame's title block is not on the page")
+            # The room's walls print black inside the frame's border, clear of the title block in
+            # the lower right corner: the layout the frame surrounds, not the grid alone.
+            width, page = rendered(s, pdf, "a3-page", 36)
+            height = len(page) // width
+            inside = [page[y * width + x] for y in range(height * 8 // 100, height * 80 // 100)
+                      for x in range(width * 8 // 100, width * 72 // 100)]
+            self.assertGreater(sum(1 for p in inside if p < 64), 300, "the page shows no walls inside the frame")
+            # The title block stands on white: no grid line runs down the label's cell or the
+            # empty cell beside it (the label column is 25 mm wide, the block 100 mm).
+            scale = 2
+            width, page = rendered(s, pdf, "a3-title-block", 72 * scale)
+            label = word_boxes(pdf, "図面名")[0]
+            for left, right in ((-4, 60), (70, 250)):
+                cell = (round((label[0] + left) * scale), round((label[1] - 4) * scale),
+                        round((label[0] + right) * scale), round((label[3] + 4) * scale))
+                self.assertEqual(grid_runs(width, page, cell), [], f"the grid runs through the title block at {cell}")
 
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:

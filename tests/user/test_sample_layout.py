@@ -3,7 +3,8 @@
 whole room and answers at once: a click picks a desk and Delete takes it away. The select mode's
 context menu offers what the menu bar would: 回転・反転 > 右90度回転 turns the picked desk, and
 グループ化 is not offered for one desk. After a dialog (the desk's property sheet, the file
-dialog) the plan has the keyboard again: PageDown zooms out. Opened again through ファイル > 開く,
+dialog) the plan has the keyboard again: PageDown zooms out. No part lies hidden under another:
+where the deleted desk stood a click picks nothing. Opened again through ファイル > 開く,
 the plan shows the same room as from the command line. A property sheet opened while the button
 is still down on the desk leaves the desk where it stands."""
 
@@ -17,7 +18,7 @@ from usersession import UserCase, main
 # The sample's room (model millimetres) and a point inside its first desk.
 ROOM = (9000, 6000)
 SHEET = "パーツのプロパティ"
-DESK = (950, 3700)
+DESK = (1500, 3350)
 # The walls' width on the screen while the whole sheet shows (dimmed on the parts layer).
 WALL = 4
 
@@ -115,6 +116,10 @@ class SampleLayout(UserCase):
             gone = s.wait_picture("the picked desk to go with Delete", "desk-deleted",
                                   lambda p: not screens.pick_places(p, around(desk))
                                   and p.changed(shot, around(desk))[0] > 0.01, 20)
+            # No other desk lay under it: a click where it stood picks nothing.
+            s.click(desk)
+            s.assert_unchanged("a click where the deleted desk stood picked something", "desk-place-clicked",
+                               gone, around(desk), share=0.005)
             s.key("ctrl+z")
             back = s.wait_picture("the desk back with undo", "desk-back",
                                   lambda p: p.changed(gone, around(desk))[0] > 0.01, 20)

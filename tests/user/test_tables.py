@@ -2,12 +2,15 @@
 """The wizard's room listed in the floor list from the tools menu, saved as CSV from the table's own menu,
 with the standard header, with none and with a header file chosen in the save dialog's 詳細設定.
 A desk given a price and straight-line depreciation on its property sheet's 償却/リース page shows its
-book value in the parts attribute table (ツール > パーツ属性一覧表), saved as CSV."""
+book value in the parts attribute table (ツール > パーツ属性一覧表), saved as CSV. The shipped sample's
+備品集計表, フロア一覧表 and 面積・コスト一覧表 count the desks its plan shows and agree."""
 
 import csv
 import os
+import shutil
 
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
 
 
@@ -38,6 +41,19 @@ def save_table_as_csv(s, table, path, details=None):
     wait_until(f"the CSV file {path}", lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30)
     with open(path, newline="", encoding="cp932") as f:
         return list(csv.reader(f))
+
+
+def open_table(s, main_window, keys, title, name):
+    """Opens a table from the menu bar, its settings dialog answered with OK: the table's window."""
+    screens.menu(s, main_window, *keys)
+    dialog = s.wait_window(f"the {title} dialog", lambda w: w.name == title, 20)
+    screens.settle(s, 0.5)
+    s.shot(name + "-dialog", dialog)
+    s.key("Return")
+    table = s.wait_window(f"the {title} window", lambda w: w.name == title and w.id != dialog.id, 30)
+    screens.settle(s)
+    s.shot(name, table)
+    return table
 
 
 def show_depreciation_page(s, sheet):
@@ -88,6 +104,59 @@ class Tables(UserCase):
             # Bought today: no closing has passed, the book value is the whole price.
             self.assertIn(["500,000円", "500,000円"], [row[-2:] for row in rows[1:]],
                           f"no row shows the desk's price and book value: {rows}")
+
+    def test_the_samples_tables_agree_with_its_plan(self):
+        """The shipped sample: 備品集計表 with 合計金額 counts the six desks the plan shows and puts the
+        total under 金額; 面積・コスト一覧表 by floor shows the floor list's area and the share its
+        parts take of it."""
+        with self.session() as s:
+            registry = os.path.join(s.profile, "config", "tessaro", "registry.ini")
+            os.makedirs(os.path.dirname(registry), exist_ok=True)
+            with open(registry, "w", encoding="utf-8") as f:
+                f.write(f'[{KEY}\\PartCountTable]\n"Price"=dword:00000001\n"Sum"=dword:00000001\n'
+                        '"Total"=dword:00000001\n'
+                        f'[{KEY}\\AreaCostTable]\n"FloorSum"=dword:00000001\n"ZoneSum0"=dword:00000000\n'
+                        '"Area"=dword:00000001\n"FurnitureOccupied"=dword:00000001\n')
+            sample = os.path.join(s.profile, "home", "sample.q3d")
+            os.makedirs(os.path.dirname(sample), exist_ok=True)
+            shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d"), sample)
+            s.start_program(sample)
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            s.focus(main_window)
+
+            table = open_table(s, main_window, ("alt+t", "p"), "備品集計表", "fixtures")
+            rows = save_table_as_csv(s, table, os.path.join(s.profile, "home", "fixtures.csv"))
+            heading = rows[0]
+            self.assertNotIn("", heading, f"a column without a heading: {heading}")
+            amount = heading.index("金額")
+            desks = [row for row in rows[1:-1] if row[heading.index("品名")].startswith("平机")]
+            self.assertEqual([row[heading.index("数量")] for row in desks], ["6"], f"the desks counted: {rows}")
+            total = rows[-1]
+            self.assertEqual(total[amount - 2], "合計", f"the total row: {total}")
+            amounts = sum(int(row[amount].replace(",", "")) for row in rows[1:-1])
+            self.assertEqual(total[amount], f"{amounts:,}", f"the total under 金額: {rows}")
+
+            s.focus(main_window)
+            s.key("alt+t")
+            screens.settle(s, 0.5)
+            s.key("q")
+            screens.settle(s, 0.5)
+            s.key("f")
+            floors = s.wait_window("the floor list window", lambda w: w.name == "フロア一覧表", 30)
+            screens.settle(s)
+            floor_rows = save_table_as_csv(s, floors, os.path.join(s.profile, "home", "floors.csv"))
+
+            s.focus(main_window)
+            table = open_table(s, main_window, ("alt+t", "f"), "面積・コスト一覧表", "area-cost")
+            cost_rows = save_table_as_csv(s, table, os.path.join(s.profile, "home", "areacost.csv"))
+            figure = lambda text: float(text.rstrip("㎡％"))
+            floor_area, solid = figure(floor_rows[1][2]), figure(floor_rows[1][3])
+            self.assertGreater(solid, 0, f"the floor list counts no parts: {floor_rows}")
+            cost = dict(zip(cost_rows[0], cost_rows[1]))
+            self.assertEqual(cost["床面積"], floor_rows[1][2], f"{cost_rows} against {floor_rows}")
+            self.assertAlmostEqual(figure(cost["家具占有率"]), round(solid * 100 / floor_area, 1), delta=0.051,
+                                   msg=f"{cost_rows} against {floor_rows}")
 
     def test_floor_list_saved_as_csv(self):
         with self.session() as s:

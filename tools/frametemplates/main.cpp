@@ -1,11 +1,14 @@
-// Writes the default drawing-frame templates "9.Q3F" (A4) and "8.Q3F" (A3) into the given data
-// folder: a border 10 mm inside the landscape paper and a title block in its lower right corner
-// that shows the drawing's properties, laid out at 1:100.
+// Writes the default drawing-frame templates of A4 (9) and A3 (8), lying ("9.Q3F") and upright
+// ("9p.Q3F"), into the given data folder: a border 10 mm inside the paper and a title block in its
+// lower right corner that shows the drawing's properties on a white ground (the plan's grid does
+// not run through it), laid out at 1:100.
 
 #include "core/skPrimitiveList.h"
 #include "document/skPaper.h"
+#include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "elements/string/skString.h"
+#include "planview/frame/FrameTemplates.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -40,6 +43,20 @@ void AddLine(skPrimitiveList& frame, double x1, double y1, double x2, double y2,
     frame.AddTailObject(line);
 }
 
+// A white rectangle with no outline of its own, which hides what lies under it.
+void AddGround(skPrimitiveList& frame, double left, double bottom, double right, double top)
+{
+    constexpr std::uint8_t kSolid = 1;
+    auto* ground = new skPolygon(std::vector<skPoint>{{left * kLayout, bottom * kLayout},
+                                                      {right * kLayout, bottom * kLayout},
+                                                      {right * kLayout, top * kLayout},
+                                                      {left * kLayout, top * kLayout}},
+                                 0, RGB(255, 255, 255), kSolid, RGB(255, 255, 255));
+    ground->m_layer = skPaper::kFrameLayer;
+    Measure(*ground);
+    frame.AddTailObject(ground);
+}
+
 void AddText(skPrimitiveList& frame, double x, double y, const QString& text)
 {
     auto* string = new skString(skPaper::kFrameLayer, 0, {x * kLayout, y * kLayout}, 0, 0, RGB(0, 0, 0), QString(),
@@ -49,7 +66,7 @@ void AddText(skPrimitiveList& frame, double x, double y, const QString& text)
     frame.AddTailObject(string);
 }
 
-// The frame of a landscape paper of w x h millimetres, centred on the plan's origin.
+// The frame of a paper of w x h millimetres, centred on the plan's origin.
 void BuildFrame(skPaper& paper, double w, double h)
 {
     skPrimitiveList& frame = paper.Frame();
@@ -71,6 +88,7 @@ void BuildFrame(skPaper& paper, double w, double h)
     const int rowCount = int(std::size(rows));
     const double blockLeft = right - kBlockWidth;
     const double blockTop = bottom + rowCount * kRowHeight;
+    AddGround(frame, blockLeft, bottom, right, blockTop);
     AddLine(frame, blockLeft, blockTop, right, blockTop, kRuleWidth);
     AddLine(frame, blockLeft, blockTop, blockLeft, bottom, kRuleWidth);
     AddLine(frame, blockLeft + kLabelWidth, blockTop, blockLeft + kLabelWidth, bottom, kRuleWidth);
@@ -104,12 +122,14 @@ int main(int argc, char** argv)
         double width, height;
     } papers[] = {{9, 297.0, 210.0}, {8, 420.0, 297.0}};
     for (const auto& p : papers) {
-        skPaper paper;
-        BuildFrame(paper, p.width, p.height);
-        const QString path = data.filePath(QStringLiteral("%1.Q3F").arg(p.code));
-        if (!QDir().mkpath(data.path()) || !paper.SaveFrameFile(path)) {
-            std::fprintf(stderr, "frametemplates: cannot write %s\n", qPrintable(path));
-            return 1;
+        for (const bool portrait : {false, true}) {
+            skPaper paper;
+            BuildFrame(paper, portrait ? p.height : p.width, portrait ? p.width : p.height);
+            const QString path = FrameTemplates::DefaultPath(data.path(), p.code, portrait);
+            if (!QDir().mkpath(data.path()) || !paper.SaveFrameFile(path)) {
+                std::fprintf(stderr, "frametemplates: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
     return 0;

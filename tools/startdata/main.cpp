@@ -10,6 +10,7 @@
 #include "core/ModelServices.h"
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
+#include "document/contents/ContentsFields.h"
 #include "elements/door/IDoorDocument.h"
 #include "elements/door/DoorOldFormat.h"
 #include "elements/door/DoorWallConnections.h"
@@ -130,7 +131,13 @@ skPart* PlacePart(CCorbelDoc& document, const QString& file, const skPoint& at, 
     const int index = document.AddPartMaster(master);
     auto* part = new skPart(document.GetPartMasterAt(index), 0, 5, nullptr, angle, 0.0);
     part->SetMasterIndex(index);
-    part->MoveBy(at.x, at.y);
+    // Placed by the middle of its plan: a turned part turns about its corner, and placed by
+    // that corner it would lie on its neighbour.
+    part->RecomputeBounds();
+    skRect bounds;
+    part->GetBoundsRect(bounds);
+    const skPoint middle = bounds.Center();
+    part->MoveBy(at.x - middle.x, at.y - middle.y);
     skPrimitiveList& list = *document.GetPrimitiveList();
     part->SetBorn(list);
     list.AddTail(part);
@@ -148,6 +155,8 @@ bool WriteSampleLayout(const QString& programFolder, const QString& path)
         application.document = &document;
         document.m_bRunStartWizard = false;
         document.OnNewDocument();
+        // The sample carries the shipped storage-contents fields, as a new layout does.
+        ContentsFields::LoadDefaults(application.GetCommonDataFolder());
 
         StartWizardAnswers room;
         room.sizes = {9000, 6000};
@@ -179,7 +188,8 @@ bool WriteSampleLayout(const QString& programFolder, const QString& path)
         const QString desk = parts + QStringLiteral("/デスク/平机/奥行700/Desk1200x700.m3d");
         const QString chair = parts + QStringLiteral("/チェア/事務用/回転椅子/Chair.m3d");
         const QString table = parts + QStringLiteral("/テーブル/会議用/角型/Table2400.m3d");
-        // Two rows of desks facing each other, their chairs outside, a meeting table by the door.
+        // Two rows of desks facing each other, their chairs outside, a meeting table by the door:
+        // each placed by its middle.
         for (int column = 0; column < 3; ++column) {
             const double x = 1500 + column * 1200;
             PlacePart(document, desk, {x, 3350}, 0.0);
