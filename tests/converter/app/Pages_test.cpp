@@ -65,9 +65,9 @@ TEST(HtmlCtrl, APageMadeAgainShowsItsBoxesUnchecked)
     const QImage unticked = shown();
     ASSERT_NE(ticked, unticked);
     view.OnBeforeNavigate2("chb:12");
-    view.ClearCheckedItems();
     view.WriteHtml(page);
     EXPECT_EQ(shown(), unticked);
+    EXPECT_TRUE(view.m_checkedItems.isEmpty());
 }
 
 TEST(HtmlCtrl, ShowsOnlyPicturesOfTheWeb)
