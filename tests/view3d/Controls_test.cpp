@@ -2,6 +2,8 @@
 // screen, drops and cursors and the context menu's rules, on the recording engine.
 #include "View3DFixture.h"
 
+#include "core/FakeColorTableHost.h"
+
 #include "view3d/View3DHost.h"
 #include "uikit/bars/CBarButton.h"
 #include "core/plugin/CustomEvents.h"
@@ -546,6 +548,47 @@ TEST_F(ControlsTest, WalkBarToggleGivesItsPlaceToTheView)
     EXPECT_FALSE(frame.WalkBar()->isHidden());
     EXPECT_EQ(app.GetSettings().showWalkThroughBar, 1);
     EXPECT_EQ(frame.View()->height(), withBar);
+}
+
+// The engine's start is traced to "skViewChild::InitMM3D 13": the step after the viewport gives every
+// plain colour of the colour table its material in the engine just started.
+class TracingApp : public IView3DHost
+{
+public:
+    View3DSettings& GetSettings() override { return settings; }
+    QString GetProgramFolder() const override { return {}; }
+    void WriteLog(const QString& line) override { lines << line; }
+    View3DSettings settings;
+    QStringList lines;
+};
+
+TEST_F(ControlsTest, TheStartTraceRunsTo13WithTheStepThatGivesThePlainColoursTheirEngineMaterials)
+{
+    FakeColorTableHost colours;
+    colours.table.SetDefaultColors();
+    TracingApp app;
+    view = std::make_unique<skViewChild>(std::make_unique<RecordingEngine>(), nullptr, &app,
+                                         skViewChild::Surface::Offscreen);
+    view->resize(400, 300);
+    view->InitMM3D();
+    QStringList expected;
+    for (int step = 0; step <= 13; ++step)
+        expected << QStringLiteral("skViewChild::InitMM3D %1").arg(step);
+    QStringList traced;
+    for (const QString& line : app.lines)
+        if (line.startsWith(QStringLiteral("skViewChild::InitMM3D ")))
+            traced << line;
+    EXPECT_EQ(traced, expected);
+    ASSERT_GT(colours.table.GetSize(), 0);
+    std::size_t plain = 0;
+    for (qsizetype i = 0; i < colours.table.GetSize(); ++i) {
+        if (colours.table.GetAt(i)->m_kind != skColor::KindColor)
+            continue;
+        ++plain;
+        EXPECT_GE(colours.table.GetAt(i)->m_materialHandle, 0) << i;
+    }
+    EXPECT_GT(plain, 0u);
+    EXPECT_EQ(colours.engineMaterials.size(), plain);
 }
 
 } // namespace
