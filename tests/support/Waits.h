@@ -6,13 +6,17 @@
 
 #include "WindowWait.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QObject>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace testwait {
@@ -41,5 +45,36 @@ template <class Done>
     return ::testing::AssertionFailure() << process.program().toStdString() << " did not end within " << boundMs
                                          << " ms: " << process.readAllStandardError().toStdString();
 }
+
+// Answers the modal dialog that the next call opens: act runs on it once it is up. A dialog that
+// does not come within the bound is left alone, and Answered() says so after the call.
+class ModalDialogAnswer
+{
+public:
+    explicit ModalDialogAnswer(std::function<void(QWidget*)> act, int boundMs = kWindowWaitMs)
+    {
+        // The context ends the wait's timer with this object, should the call open no event loop.
+        QTimer::singleShot(0, &m_context, [this, act = std::move(act), boundMs] {
+            QWidget* dialog = nullptr;
+            if (!WaitUntil([&dialog] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, boundMs))
+                return;
+            m_answered = true;
+            act(dialog);
+        });
+    }
+    ModalDialogAnswer(const ModalDialogAnswer&) = delete;
+    ModalDialogAnswer& operator=(const ModalDialogAnswer&) = delete;
+
+    [[nodiscard]] ::testing::AssertionResult Answered() const
+    {
+        if (m_answered)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no modal dialog came to be answered";
+    }
+
+private:
+    QObject m_context;
+    bool m_answered = false;
+};
 
 } // namespace testwait
