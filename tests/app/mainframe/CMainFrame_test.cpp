@@ -32,7 +32,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
