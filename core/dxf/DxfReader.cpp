@@ -279,22 +279,23 @@ bool DxfReader::NextGroup(Group& group, Record& record)
         whole = !text.isEmpty() && read.end == text.size() && !read.outOfRange;
         return read;
     });
-    QString badCode;
-    if (!whole || !IsDxfGroupCode(code.value))
-        badCode = m_codec.Decode(line).left(40); // the line goes with the next read
-    const QString fault = !whole ? QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode)
-                                 : QStringLiteral("DXF にないグループコードです (\"%1\")").arg(badCode);
+    const bool faulty = !whole || !IsDxfGroupCode(code.value);
+    QString fault;
+    if (faulty) { // the line goes with the next read: it is named now
+        const QString shown = m_codec.Decode(line).left(40);
+        fault = !whole ? QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(shown)
+                       : QStringLiteral("DXF にないグループコードです (\"%1\")").arg(shown);
+    }
     const bool blank = !whole && IsBlank(line);
     if (!m_lines.Next(line)) {
         // Blanks or an end-of-file mark after the last value end the text; a code without its
         // value is a cut file.
         if (blank)
             return false;
-        return Fail(m_line, badCode.isNull() ? QStringLiteral("グループコード %1 の値の行がありません").arg(code.value)
-                                             : fault);
+        return Fail(m_line, faulty ? fault : QStringLiteral("グループコード %1 の値の行がありません").arg(code.value));
     }
     ++m_line;
-    if (!badCode.isNull())
+    if (faulty)
         return Fail(m_line - 1, fault);
     group.code = int(code.value);
     group.offset = record.bytes.size();
