@@ -12,6 +12,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Dialog.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/CustomizerLights.h"
@@ -564,13 +565,22 @@ public:
 
 TEST_F(ControlsTest, TheStartTraceRunsTo13WithTheStepThatGivesThePlainColoursTheirEngineMaterials)
 {
+    QStringList boxes;
+    const platform::ui::MessageBoxHandler previous =
+        platform::ui::setMessageBoxHandler([&boxes](const platform::ui::MessageBoxRequest& request) {
+            boxes << request.text;
+            return int(platform::ui::IDOK);
+        });
     FakeColorTableHost colours;
-    colours.table.SetDefaultColors();
+    colours.table.SetDefaultColors(); // tells of the sample files this test does not have
+    boxes.clear();
     TracingApp app;
     view = std::make_unique<skViewChild>(std::make_unique<RecordingEngine>(), nullptr, &app,
                                          skViewChild::Surface::Offscreen);
     view->resize(400, 300);
     view->InitMM3D();
+    platform::ui::setMessageBoxHandler(previous);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     QStringList expected;
     for (int step = 0; step <= 13; ++step)
         expected << QStringLiteral("skViewChild::InitMM3D %1").arg(step);
