@@ -1,6 +1,7 @@
 // The kept file and the safe save: a save goes through a flushed "$CB"
 // temporary file renamed over the target; a failure anywhere keeps the target.
 #include "DocumentFixture.h"
+#include "LibraryResourcesScope.h"
 
 #include "elements/polyline/skPolyline.h"
 #include "platform/classlib/Exceptions.h"
@@ -255,6 +256,10 @@ TEST_F(SharedFileTest, ATargetThatCannotBeWrittenIsReportedWithTheReason)
                                             + platform::paths::FileErrorReason(error));
         EXPECT_TRUE(document->GetPathName().isEmpty());
     }
+    // The texts of the resource library, where a full disk's reason is one of them.
+    LibraryResourcesScope texts;
+    if (!texts.Load())
+        GTEST_SKIP() << "no resource library in this tree";
     host.messages.clear();
     EXPECT_FALSE(document->DoSave(QStringLiteral("/dev/full"), true));
     ASSERT_FALSE(host.messages.isEmpty());
