@@ -7,11 +7,16 @@
 #include "platform/classlib/Exceptions.h"
 #include "platform/classlib/File.h"
 #include "platform/classlib/MemFile.h"
+#include "platform/paths/FileErrorReason.h"
 #include "platform/paths/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,19 +157,22 @@ bool CSharedDoc::CanWriteTarget(const QString& path, bool& existed)
         KeptFile::OpenResult result = KeptFile::OpenResult::Failed;
         if (KeptFile::Open(path, false, result))
             return true;
+        const int error = errno; // of the open that failed: nothing has run since
         if (result == KeptFile::OpenResult::SharingViolation)
             DocumentMessages::Report(DocumentMessages::FileOpenOrReadOnly, path);
         else
-            DocumentMessages::Report(DocumentMessages::CannotCreateFile, path);
+            DocumentMessages::ReportCannotCreate(path, platform::paths::FileErrorReason(error));
         return false;
     }
-    QFile probe(path);
-    if (!probe.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
-        DocumentMessages::Report(DocumentMessages::CannotCreateFile, path);
+    // The probe goes straight to the system, whose error number says why it failed.
+    const QByteArray name = QFile::encodeName(path);
+    const int probe = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (probe < 0) {
+        DocumentMessages::ReportCannotCreate(path, platform::paths::FileErrorReason(errno));
         return false;
     }
-    probe.close();
-    probe.remove();
+    ::close(probe);
+    ::unlink(name.constData());
     return true;
 }
 
@@ -187,7 +195,7 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     // written, and reaches the disk before the target is touched.
     platform::paths::ReplacingFile replacing(target, QStringLiteral("$CB"));
     if (!replacing.Open()) {
-        DocumentMessages::Report(DocumentMessages::CannotCreateFile, target);
+        DocumentMessages::ReportCannotCreate(target, replacing.ErrorString());
         return false;
     }
     replacing.File().close();
@@ -227,7 +235,9 @@ bool CSharedDoc::SaveSharedFile(const QString& target)
     }
 
     if (!MoveFileOver(replacing)) {
-        DocumentMessages::Report(DocumentMessages::SaveFailed);
+        const QString reason = replacing.ErrorString();
+        const QString failed = DocumentMessages::Text(DocumentMessages::SaveFailed);
+        DocumentMessages::ReportText(reason.isEmpty() ? failed : failed + u'\n' + reason);
         SetModifiedFlag(true);
         return false;
     }

@@ -61,6 +61,12 @@ void DocumentMessages::Report(unsigned id, const QString& argument)
 
 void DocumentMessages::ReportText(const QString& text) { show(text, IDocumentHost::MessageIcon::Exclamation); }
 
+void DocumentMessages::ReportCannotCreate(const QString& path, const QString& reason)
+{
+    const QString text = Text(CannotCreateFile, path);
+    ReportText(reason.isEmpty() ? text : text + u'\n' + reason);
+}
+
 void DocumentMessages::Inform(unsigned id, const QString& argument)
 {
     show(Text(id, argument), IDocumentHost::MessageIcon::None);

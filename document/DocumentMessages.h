@@ -81,6 +81,8 @@ QString Text(unsigned id, const QString& argument = {});
 void Report(unsigned id, const QString& argument = {});
 // Shows a text of the program's own (with the exclamation icon).
 void ReportText(const QString& text);
+// "ファイル '%s' を作成することができません。" for path, with the reason the system gave below it.
+void ReportCannotCreate(const QString& path, const QString& reason);
 // Shows a string's text without an icon.
 void Inform(unsigned id, const QString& argument = {});
 

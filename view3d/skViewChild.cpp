@@ -3,7 +3,9 @@
 
 #include "view3d/View3DHost.h"
 #include "elements/engine/ApplicationMaterial.h"
+#include "core/AppColorTable.h"
 #include "core/ModelServices.h"
+#include "core/skColorArray.h"
 #include "core/skPrimitiveList.h"
 #include "elements/viewpoint/IViewPointDocument.h"
 #include "elements/viewpoint/sk3DLight.h"
@@ -159,9 +161,13 @@ int skViewChild::InitMM3D()
     if (m_engineReady && m_engine->EngineSetViewport(std::max(1, width()), std::max(1, height())) != kOk)
         return 0;
     writeLog(m_app, "skViewChild::InitMM3D 8");
+    // The engine just started knows none of the colour table's plain colours: each gets its material.
+    if (skColorArray* table = AppColorTable::Table())
+        table->CreateEngineMaterials();
+    writeLog(m_app, "skViewChild::InitMM3D 9");
     int count = 0;
     const int built = Make3DData(&count);
-    writeLog(m_app, "skViewChild::InitMM3D 9");
+    writeLog(m_app, "skViewChild::InitMM3D 10");
     sk3DViewPoint saved;
     IViewPointDocument* document = ViewDocument();
     if (document && document->GetSavedCamera(saved)) {
@@ -179,13 +185,13 @@ int skViewChild::InitMM3D()
         orbit.distance = 40000;
         m_engine->EngineSetOrbit(orbit);
     }
-    writeLog(m_app, "skViewChild::InitMM3D 10");
+    writeLog(m_app, "skViewChild::InitMM3D 11");
     if (m_headLight)
         UpdateHeadLight();
-    writeLog(m_app, "skViewChild::InitMM3D 11");
+    writeLog(m_app, "skViewChild::InitMM3D 12");
     int shadowFlag = 0;
     MakeShadowData(&shadowFlag);
-    writeLog(m_app, "skViewChild::InitMM3D 12");
+    writeLog(m_app, "skViewChild::InitMM3D 13");
     return built;
 }
 

@@ -50,6 +50,9 @@ bool CHtmlCtrl::ReplaceStaticControl(unsigned id, CDialog* parent)
 
 int CHtmlCtrl::WriteHtml(const QString& html)
 {
+    // A page written anew, a list or an error page alike, starts with no box checked: the items
+    // checked on the page before are no command's business any more.
+    ClearCheckedItems();
     m_pendingPictures.clear();
     setHtml(html);
     return 0;

@@ -25,7 +25,7 @@ public:
 
     // Takes the place and number of the dialog's static `id`; false when it has none.
     bool ReplaceStaticControl(unsigned id, CDialog* parent);
-    // Replaces the page by the given one.
+    // Replaces the page by the given one, with no item checked.
     int WriteHtml(const QString& html);
     // "about:blank", or a picture of the service shown alone.
     void Navigate2(const QString& address);

@@ -28,7 +28,6 @@ void writePage(CHtmlCtrl* view, const QString& base, const QString& rows)
 {
     QString page = ReadTextFile(templatePath(base, "index.dat"));
     ReplaceFirst(page, QStringLiteral("<%_TABLE_%>"), rows);
-    view->ClearCheckedItems();
     view->WriteHtml(page);
 }
 

@@ -408,20 +408,25 @@ void CDxfInsert::WriteOwnGroups(DxfWriter& w) const
 {
     w.Text(2, m_blockName);
     w.Point(10, m_insertion);
-    if (m_scale.x != 1.0)
+    // Values within a hundred-thousandth of their defaults are written as the defaults; a count
+    // and its spacing only for more than one cell.
+    constexpr double kNear = 0.00001;
+    if (std::abs(m_scale.x - 1.0) > kNear)
         w.Real(41, m_scale.x);
-    if (m_scale.y != 1.0)
+    if (std::abs(m_scale.y - 1.0) > kNear)
         w.Real(42, m_scale.y);
-    if (m_scale.z != 1.0)
+    if (std::abs(m_scale.z - 1.0) > kNear)
         w.Real(43, m_scale.z);
-    if (m_rotation != 0.0)
+    if (std::abs(m_rotation) > kNear)
         w.Real(50, m_rotation);
-    if (m_columnCount != 1 || m_rowCount != 1) {
+    if (m_columnCount > 1)
         w.Integer(70, m_columnCount);
+    if (m_rowCount > 1)
         w.Integer(71, m_rowCount);
+    if (m_columnCount > 1)
         w.Real(44, m_columnSpacing);
+    if (m_rowCount > 1)
         w.Real(45, m_rowSpacing);
-    }
 }
 
 // --- DIMENSION ---

@@ -2,8 +2,9 @@
 // entities. A group code line that is not a whole number, a code line without its
 // value, or a number that is not a finite number where one is expected, ends the
 // reading with a message naming the line; the record being read then is dropped
-// and what came before it is kept. A file that ends after a whole group keeps what
-// was read. The text is read a block at a time and decoded value by value: codes
+// and what came before it is kept. So does a group code outside the ranges DXF
+// uses, and a file that ends before its EOF record: a record is known whole only
+// when the next one begins, so the one the text ends in is dropped. The text is read a block at a time and decoded value by value: codes
 // and numbers are ASCII in every code page, and only the values that are texts are
 // decoded.
 #include "core/dxf/DxfBinary.h"
@@ -146,6 +147,15 @@ bool IsBlank(QByteArrayView line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\x1A'; });
 }
 
+// Whether code is one DXF gives a meaning; any other is a faulty line (a value read as a code).
+bool IsDxfGroupCode(qint64 code)
+{
+    static constexpr std::pair<int, int> kRanges[] = {{0, 79},    {90, 102},  {105, 105}, {110, 149},  {160, 179},
+                                                      {210, 239}, {270, 481}, {999, 999}, {1000, 1071}};
+    return std::any_of(std::begin(kRanges), std::end(kRanges),
+                       [code](const auto& range) { return code >= range.first && code <= range.second; });
+}
+
 // Copies bytes into to, in the room it already has when that is enough.
 void Assign(QByteArray& to, QByteArrayView bytes)
 {
@@ -175,6 +185,7 @@ private:
     bool NextRecord(Record& record);
     void PushBack(Record record) { m_pending = std::move(record), m_hasPending = true; }
     bool Fail(qsizetype line, const QString& what);
+    bool FailCut() { return Fail(m_line, QStringLiteral("ファイルがこの行で終わっています (EOF がありません)")); }
 
     void ReadSection(QByteArrayView name);
     // Reads the entity that record starts into list; false when it is no entity kind.
@@ -207,6 +218,7 @@ private:
     qsizetype m_line = 0;
     bool m_failed = false;
     bool m_ended = false;
+    bool m_sawEof = false;
     bool m_handed = false; // an entity has gone to the taker
     Record m_pending;
     bool m_hasPending = false;
@@ -226,7 +238,8 @@ bool DxfReader::Fail(qsizetype line, const QString& what)
         m_failed = true;
         m_file.m_stoppedEarly = true;
         // Group k of a binary file is lines 2k - 1 and 2k of its text form.
-        m_file.m_error = m_binary ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
+        m_file.m_error = line <= 0 ? QStringLiteral("DXFファイルが空です")
+                         : m_binary ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
                                   : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what);
     }
     return false;
@@ -266,21 +279,24 @@ bool DxfReader::NextGroup(Group& group, Record& record)
         whole = !text.isEmpty() && read.end == text.size() && !read.outOfRange;
         return read;
     });
-    QString badCode;
-    if (!whole)
-        badCode = m_codec.Decode(line).left(40); // the line goes with the next read
+    const bool faulty = !whole || !IsDxfGroupCode(code.value);
+    QString fault;
+    if (faulty) { // the line goes with the next read: it is named now
+        const QString shown = m_codec.Decode(line).left(40);
+        fault = !whole ? QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(shown)
+                       : QStringLiteral("DXF にないグループコードです (\"%1\")").arg(shown);
+    }
     const bool blank = !whole && IsBlank(line);
     if (!m_lines.Next(line)) {
         // Blanks or an end-of-file mark after the last value end the text; a code without its
         // value is a cut file.
         if (blank)
             return false;
-        return Fail(m_line, whole ? QStringLiteral("グループコード %1 の値の行がありません").arg(code.value)
-                                  : QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode));
+        return Fail(m_line, faulty ? fault : QStringLiteral("グループコード %1 の値の行がありません").arg(code.value));
     }
     ++m_line;
-    if (!whole)
-        return Fail(m_line - 1, QStringLiteral("グループコードが数字ではありません (\"%1\")").arg(badCode));
+    if (faulty)
+        return Fail(m_line - 1, fault);
     group.code = int(code.value);
     group.offset = record.bytes.size();
     group.size = line.size();
@@ -310,21 +326,25 @@ bool DxfReader::NextRecord(Record& record)
     record.line = group.line;
     record.Clear();
     // Nothing after the end of the drawing is read.
-    if (record.type == "EOF")
+    if (record.type == "EOF") {
+        m_sawEof = true;
         return true;
+    }
     while (NextGroup(group, record)) {
         if (group.code == 0) {
             m_lookahead = group;
             Assign(m_lookaheadValue, record.Value(group));
             record.bytes.truncate(group.offset);
             m_hasLookahead = true;
-            break;
+            return true;
         }
         record.groups.push_back(group);
     }
-    // A record cut by a fault (a code line that is no number, a code without its value) is
-    // dropped: what it holds is unfinished, and the reading ends with it.
-    return !m_failed;
+    // A record cut by a fault (a code line that is no number, a code without its value) or by
+    // the end of the text is dropped: what it holds is unfinished, and the reading ends with it.
+    if (!m_failed)
+        FailCut();
+    return false;
 }
 
 QString DxfReader::Name(const Record& r, const Group& group)
@@ -544,7 +564,8 @@ void DxfReader::ReadEntity(Record& r, DxfEntityList& list)
             }
             e->m_vertices.push_back(std::move(vertex));
         }
-        list.push_back(std::move(e));
+        if (!m_failed) // a polyline whose vertices were cut off is left out whole
+            list.push_back(std::move(e));
         return;
     } else if (type == "INSERT") {
         auto e = std::make_unique<CDxfInsert>();
@@ -611,6 +632,8 @@ void DxfReader::ReadSection(QByteArrayView name)
             break;
         if (record.type == "EOF") {
             m_ended = true;
+            if (name == "ENTITIES") // the entities read stay, but the user hears the file is unfinished
+                Fail(record.line, QStringLiteral("ENTITIES セクションが ENDSEC の前で終わっています"));
             break;
         }
         if (name == "TABLES") {
@@ -674,6 +697,9 @@ bool DxfReader::Run()
             ReadSection(m_codec.IsPlain(value) ? value.trimmed().toByteArray() : Text(record, *name).trimmed().toUtf8());
         }
     }
+    // A text that runs out between two records without its EOF may have lost whole records.
+    if (!m_failed && !m_ended && !m_sawEof)
+        FailCut();
     // Blocks read before a fault still serve the insertions read before it.
     m_file.LinkBlocks();
     return !m_failed;

@@ -87,7 +87,7 @@ int skSelectMode::OnRButtonUp(CCorbelView* cview, int, int x, int y)
         const int symbol = door ? door->GetSymbolType() : 0;
         if (symbol == 1 || symbol == 2 || symbol == 4)
             menu = symbol == 1 ? 411 : symbol == 2 ? 410 : 409;
-        else if (nothingUnder)
+        else if (nothingUnder && !floorSelected) // a floor keeps the full menu and its widening item
             menu = kOneSelectedMenu;
     }
     std::vector<unsigned> removed;

@@ -5,6 +5,7 @@
 
 #include "SiblingFixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace quaysidetest;
 using namespace quayside;
@@ -36,19 +38,6 @@ protected:
     }
     void TearDown() override { platform::ui::setMessageBoxHandler(m_previous); }
 
-    // Runs `act` on the modal dialog that the call opens.
-    static void onDialog(const std::function<void(QWidget *)> &act)
-    {
-        QTimer::singleShot(0, [act] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            for (int i = 0; !dialog && i < 200; ++i) {
-                QTest::qWait(10);
-                dialog = QApplication::activeModalWidget();
-            }
-            if (dialog)
-                act(dialog);
-        });
-    }
     static QAbstractButton *button(QWidget *dialog, const QString &text)
     {
         for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
@@ -180,12 +169,13 @@ TEST_F(QuaysideTest, SelectingASiblingForEachInstalledCombination)
         }
         theApp().InitInstance();
         m_messages.clear();
-        bool asked = false;
+        std::optional<testwait::ModalDialogAnswer> answer;
         if (c.user)
-            onDialog([&](QWidget *d) { asked = true; c.user(d); });
+            answer.emplace([&](QWidget *d) { c.user(d); });
         char16_t path[260] = u"untouched", name[260] = u"untouched";
         EXPECT_EQ(QYS_SelectApplication(path, 260, name, 260, c.edition), c.result);
-        EXPECT_EQ(asked, bool(c.user));
+        if (answer)
+            EXPECT_TRUE(answer->Answered());
         if (c.result >= 0) {
             EXPECT_EQ(QString::fromUtf16(path), c.result == 2 ? flyerData : c.path);
             if (c.result == 2) {
@@ -206,7 +196,7 @@ TEST_F(QuaysideTest, TheSelectDialogChecksTheNameOnlyForFlyleaf)
     m_siblings.exchangeEntry(false, "Entry", 1, m_siblings.program("mosaix/Mosaix"), "/mosaix");
     m_siblings.flyleaf();
     theApp().InitInstance();
-    onDialog([](QWidget *d) {
+    const testwait::ModalDialogAnswer answer([](QWidget *d) {
         // The picture comes from the library's own resources, not the caller's (none here).
         bool picture = false;
         for (QLabel *label : d->findChildren<QLabel *>())
@@ -222,6 +212,7 @@ TEST_F(QuaysideTest, TheSelectDialogChecksTheNameOnlyForFlyleaf)
     });
     char16_t path[260], name[260];
     EXPECT_EQ(QYS_SelectApplication(path, 260, name, 260, 0), 0);
+    EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("間取り図の名前を入力してください。")});
     EXPECT_EQ(m_captions, QStringList{QStringLiteral("テッサロ")});
 }
@@ -320,13 +311,14 @@ TEST_F(QuaysideTest, ABufferTooSmallGetsNothing)
     EXPECT_EQ(QYS_GetDataPath(7, buffer, 8), -1);
 
     // Flyleaf chosen with a name that fits the dialog's limit but not the caller's path buffer.
-    onDialog([](QWidget *d) {
+    const testwait::ModalDialogAnswer answer([](QWidget *d) {
         click(d, QStringLiteral("フライリーフ"));
         QTest::keyClicks(d->findChild<QLineEdit *>(), QStringLiteral("P"));
         click(d, QStringLiteral("次へ(&N)"));
     });
     char16_t path[4] = u"abc", name[260] = u"";
     EXPECT_EQ(QYS_SelectApplication(path, 4, name, 260, 0), -1);
+    EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(QString::fromUtf16(path), QStringLiteral("abc"));
 }
 

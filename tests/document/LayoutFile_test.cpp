@@ -16,6 +16,7 @@
 #include "elements/wall/skWall.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "support/Waits.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -217,8 +218,8 @@ TEST_F(LayoutFileTest, ImageIsACompoundFileThatAnIndependentReaderAccepts)
         GTEST_SKIP() << "no python3";
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import olefile")});
-    probe.waitForFinished();
-    if (probe.exitCode() != 0)
+    ASSERT_TRUE(testwait::Ends(probe));
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-olefile is not installed";
     BuildLayout();
     for (std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion28, SaveFormatVersion25}) {

@@ -1,13 +1,16 @@
 // The kept file and the safe save: a save goes through a flushed "$CB"
 // temporary file renamed over the target; a failure anywhere keeps the target.
 #include "DocumentFixture.h"
+#include "LibraryResourcesScope.h"
 
 #include "elements/polyline/skPolyline.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/paths/FileErrorReason.h"
 #include "platform/paths/ReplacingFile.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -237,12 +240,32 @@ TEST_F(SharedFileTest, ASaveKeepsTheFilesModeWritesThroughItsLinkAndClearsWhatAK
     application.document = document.get();
 }
 
-TEST_F(SharedFileTest, ATargetInAFolderThatCannotBeWrittenIsReported)
+// A target the system refuses is reported with its reason under the file's name: a missing folder,
+// a file where a folder should be, a full disk. A full disk reads the same however it is met.
+TEST_F(SharedFileTest, ATargetThatCannotBeWrittenIsReportedWithTheReason)
 {
-    const QString target = path(QStringLiteral("missing/plan.q3d"));
-    EXPECT_FALSE(document->DoSave(target, true));
-    EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::CannotCreateFile, target));
-    EXPECT_TRUE(document->GetPathName().isEmpty());
+    add(line(0.0));
+    WriteFile(path(QStringLiteral("file")), "x");
+    const std::pair<QString, int> cases[] = {
+        {path(QStringLiteral("missing/plan.q3d")), ENOENT},
+        {path(QStringLiteral("file/plan.q3d")), ENOTDIR},
+    };
+    for (const auto& [target, error] : cases) {
+        EXPECT_FALSE(document->DoSave(target, true));
+        EXPECT_EQ(host.messages.last(), DocumentMessages::Text(DocumentMessages::CannotCreateFile, target) + u'\n'
+                                            + platform::paths::FileErrorReason(error));
+        EXPECT_TRUE(document->GetPathName().isEmpty());
+    }
+    // The texts of the resource library, where a full disk's reason is one of them.
+    LibraryResourcesScope texts;
+    if (!texts.Load())
+        GTEST_SKIP() << "no resource library in this tree";
+    host.messages.clear();
+    EXPECT_FALSE(document->DoSave(QStringLiteral("/dev/full"), true));
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.last().contains(platform::paths::FileErrorReason(ENOSPC))) << host.messages.last().toStdString();
+    EXPECT_EQ(DocumentMessages::FailureReason(CFileException(CFileException::diskFull)),
+              platform::paths::FileErrorReason(ENOSPC));
 }
 
 TEST_F(SharedFileTest, SavingOverAFileAnotherDocumentHoldsIsRefused)

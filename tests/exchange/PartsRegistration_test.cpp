@@ -10,6 +10,7 @@
 #include "updater/ContentUpdater.h"
 #include "updater/DeletionList.h"
 #include "updater/UpdateReport.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ QString run(const QString& folder, const QStringList& arguments, int* code)
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("/usr/bin/lha"), arguments);
-    process.waitForFinished(30000);
+    EXPECT_TRUE(testwait::Ends(process));
     *code = process.exitCode();
     return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
 }

@@ -2,6 +2,7 @@
 #include "PlanViewDoubles.h"
 
 #include "document/DocumentFixture.h"
+#include "elements/floor/skFloor.h"
 #include "elements/polygon/skPolygon.h"
 #include "elements/polyline/skPolyline.h"
 #include "parts/PartMasters.h"
@@ -9,6 +10,7 @@
 #include "planview/commands/SelectionCommands.h"
 #include "planview/modes/skSelectMode.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace plantest;
@@ -236,6 +238,31 @@ TEST_F(SelectModeTest, OneSelectedObjectAndNothingUnderThePointerGetTheOneObject
     Click(1000, 5000, MK_SHIFT);
     mode.OnRButtonUp(nullptr, 0, view.X(9000), view.Y(9000));
     EXPECT_EQ(view.menus.back(), skSelectMode::kContextMenu) << "two selected";
+}
+
+// One selected floor keeps its widening item (床を内法分広げる) when the right click falls on empty
+// space: the full menu, not the one-object menu, which has no such item.
+TEST_F(SelectModeTest, OneSelectedFloorKeepsTheWideningItemOffTheSelection)
+{
+    skPolygon outline(0, 0, 1, 0, 0, 0, 0, document->GetCurrentLayer());
+    outline.m_points = {{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}};
+    auto* floor = new skFloor(outline, skFloor::Values{});
+    skRect bounds;
+    floor->CalcBounds(bounds, nullptr);
+    floor->SetBounds(bounds);
+    add(floor);
+    floor->SelectPrimary();
+    mode.OnRButtonUp(nullptr, 0, view.X(-9000), view.Y(-9000));
+    ASSERT_EQ(view.menus.size(), 1u);
+    EXPECT_EQ(view.menus.back(), skSelectMode::kContextMenu);
+    EXPECT_TRUE(floor->IsPrimary()) << "the selection stays";
+    const std::vector<unsigned>& removed = view.removedMenuItems;
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), skSelectMode::kFloorGrowItem), 0);
+    // Any other one object loses the item with the one-object menu.
+    Click(1000, 0);
+    mode.OnRButtonUp(nullptr, 0, view.X(-9000), view.Y(-9000));
+    EXPECT_EQ(view.menus.back(), skSelectMode::kOneSelectedMenu);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), skSelectMode::kFloorGrowItem), 1);
 }
 
 TEST_F(SelectModeTest, AGestureWhoseReleaseWentElsewhereEndsWithoutAChange)

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceSource.h"
 #include "updater/UpdaterResources.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -317,15 +318,7 @@ TEST_F(ContentUpdaterTest, TheEditionDialogChoosesWhereTheContentGoes)
         QDir(m_install.pro2()).removeRecursively();
         QDir(m_install.pro3()).removeRecursively();
         m_install.putPackage(lhatest::Writer().file("Partition/a.m3d", "a"), {});
-        bool sawDialog = false;
-        QTimer::singleShot(0, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            for (int i = 0; !dialog && i < 200; ++i) {
-                QTest::qWait(10);
-                dialog = QApplication::activeModalWidget();
-            }
-            ASSERT_NE(dialog, nullptr);
-            sawDialog = true;
+        const testwait::ModalDialogAnswer answer([&](QWidget *dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("コーベル　ディストリビューションウィザード"));
             const auto button = [&](const QString &text) -> QAbstractButton * {
                 for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
@@ -342,7 +335,7 @@ TEST_F(ContentUpdaterTest, TheEditionDialogChoosesWhereTheContentGoes)
             QTest::mouseClick(close, Qt::LeftButton);
         });
         const int exit = RunContentUpdate({m_install.package(), true, true, {}});
-        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(answer.Answered());
         if (a.landsIn.isEmpty()) {
             EXPECT_EQ(exit, updater::ExitCancelled);
             EXPECT_TRUE(packageFilesRemain());

@@ -62,6 +62,11 @@ CUT = "".join(f"{code}\r\n{value}\r\n" for code, value in [
     (0, "LINE"), (8, "途中"), (10, 20000)]) + "x1\r\nLINE\r\n0\r\nEOF\r\n"
 
 
+# The square cut short inside its second diagonal's end point: no EOF, and the diagonal it was
+# reading is left out while the outline and the first diagonal come in.
+CUT_SHORT = SQUARE[:SQUARE.index("11\r\n0\r\n21")] + "11\r\n0\r\n21\r\n400"
+
+
 def read_back(path):
     """What ezdxf finds in a written file: closed polylines with their vertex counts, and the texts."""
     doc = ezdxf.readfile(path)
@@ -228,6 +233,27 @@ class Dxf(UserCase):
 
 # The main tool bar's 元に戻す button (pixels from the main window's corner).
 UNDO_BUTTON = (291, 36)
+
+
+class DxfCutShort(UserCase):
+    def test_a_drawing_that_ends_before_its_eof_says_so(self):
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            cut = os.path.join(s.profile, "home", "cut-short.dxf")
+            with open(cut, "wb") as f:
+                f.write(CUT_SHORT.encode("cp932"))
+            before = s.shot("before-cut-short")
+            plan = screens.plan_box(before, main_window)
+            choose_file(s, main_window, "f", cut, "the DXF input dialog")
+            message = s.wait_window("the message that the file ended early",
+                                    lambda w: w.width < 900 and w.height < 400 and not screens.is_main(w)
+                                    and not screens.passing(w), 30)
+            s.shot("cut-short-message", message)
+            s.key("Return")
+            s.wait_gone("the message to close", message, 20)
+            s.wait_picture("the lines before the cut did not come in", "cut-short-imported",
+                           lambda p: crossed(before, p, plan), 20)
+            self.assertTrue(s.program_running(), "the program ended after the message")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 """The plan's right-click menu with one wall selected: on empty space beside the room it is the
 shorter menu of one selected object (no プロパティ), on the wall the full one. Both close by Esc with
 the program running, and 削除 chosen from the shorter one deletes the wall, as the saved layout
-shows."""
+shows. With one floor selected the menu on empty space stays the full one, which holds
+床を内法分広げる."""
 
 import screens
 from usersession import UserCase, main
@@ -48,6 +49,37 @@ class SelectMenu(UserCase):
             screens.settle(s)
             after = screens.stored_objects(screens.save_layout(s, main_window, "after.q3d"), "Wall")
             self.assertEqual(after, walls - 1, "削除 of the one-object menu did not delete the selected wall")
+
+    def test_one_selected_floor_keeps_the_full_menu_on_empty_space(self):
+        """With the floor selected, a right click on empty space opens the full menu, which holds
+        床を内法分広げる, as tall as the menu on the floor; both close by Esc."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+            before = s.shot("plan")
+            room = screens.room_of(before, main_window)
+            plan = screens.plan_box(before, main_window)
+            # Inside the wizard's room, clear of its walls: the floor.
+            floor = (room[0] + room[2] // 3, room[1] + room[3] // 3)
+            empty = ((plan[0] + room[0]) // 2, room[1] + room[3] // 2)
+            s.focus(main_window)
+            s.click(floor)
+            screens.settle(s)
+
+            def menu_at(point, name):
+                screens.open_menu(s, lambda: s.click(point, button=3), f"a right click for {name}")
+                screens.settle(s, 0.5)
+                popup = next(w for w in s.windows() if w.override)
+                s.shot(name, popup)
+                s.key("Escape")
+                s.wait_gone(f"the {name} to close by Esc", popup)
+                self.assertTrue(s.program_running(), "the program ended after the menu closed")
+                return popup
+
+            on_floor = menu_at(floor, "menu-on-the-floor")
+            beside = menu_at(empty, "menu-beside-the-floor")
+            self.assertEqual(beside.height, on_floor.height,
+                             "the menu beside the selected floor is not the full one with 床を内法分広げる")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 // screen, drops and cursors and the context menu's rules, on the recording engine.
 #include "View3DFixture.h"
 
+#include "core/FakeColorTableHost.h"
+
 #include "view3d/View3DHost.h"
 #include "uikit/bars/CBarButton.h"
 #include "core/plugin/CustomEvents.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandAction.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Dialog.h"
 #include "view3d/CDlgWalkThroughBar.h"
 #include "view3d/CustomizerLights.h"
@@ -579,6 +582,56 @@ TEST_F(ControlsTest, WalkBarToggleGivesItsPlaceToTheView)
     EXPECT_FALSE(frame.WalkBar()->isHidden());
     EXPECT_EQ(app.GetSettings().showWalkThroughBar, 1);
     EXPECT_EQ(frame.View()->height(), withBar);
+}
+
+// The engine's start is traced to "skViewChild::InitMM3D 13": the step after the viewport gives every
+// plain colour of the colour table its material in the engine just started.
+class TracingApp : public IView3DHost
+{
+public:
+    View3DSettings& GetSettings() override { return settings; }
+    QString GetProgramFolder() const override { return {}; }
+    void WriteLog(const QString& line) override { lines << line; }
+    View3DSettings settings;
+    QStringList lines;
+};
+
+TEST_F(ControlsTest, TheStartTraceRunsTo13WithTheStepThatGivesThePlainColoursTheirEngineMaterials)
+{
+    QStringList boxes;
+    const platform::ui::MessageBoxHandler previous =
+        platform::ui::setMessageBoxHandler([&boxes](const platform::ui::MessageBoxRequest& request) {
+            boxes << request.text;
+            return int(platform::ui::IDOK);
+        });
+    FakeColorTableHost colours;
+    colours.table.SetDefaultColors(); // tells of the sample files this test does not have
+    boxes.clear();
+    TracingApp app;
+    view = std::make_unique<skViewChild>(std::make_unique<RecordingEngine>(), nullptr, &app,
+                                         skViewChild::Surface::Offscreen);
+    view->resize(400, 300);
+    view->InitMM3D();
+    platform::ui::setMessageBoxHandler(previous);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    QStringList expected;
+    for (int step = 0; step <= 13; ++step)
+        expected << QStringLiteral("skViewChild::InitMM3D %1").arg(step);
+    QStringList traced;
+    for (const QString& line : app.lines)
+        if (line.startsWith(QStringLiteral("skViewChild::InitMM3D ")))
+            traced << line;
+    EXPECT_EQ(traced, expected);
+    ASSERT_GT(colours.table.GetSize(), 0);
+    std::size_t plain = 0;
+    for (qsizetype i = 0; i < colours.table.GetSize(); ++i) {
+        if (colours.table.GetAt(i)->m_kind != skColor::KindColor)
+            continue;
+        ++plain;
+        EXPECT_GE(colours.table.GetAt(i)->m_materialHandle, 0) << i;
+    }
+    EXPECT_GT(plain, 0u);
+    EXPECT_EQ(colours.engineMaterials.size(), plain);
 }
 
 } // namespace

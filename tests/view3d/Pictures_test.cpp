@@ -12,6 +12,7 @@
 #include "view3d/View3DHost.h"
 #include "view3d/skPrintSetupDialog3D.h"
 #include "view3d/skViewFrame.h"
+#include "support/Waits.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ protected:
     {
         QProcess process;
         process.start(program, arguments);
-        process.waitForFinished(60000);
+        EXPECT_TRUE(testwait::Ends(process));
         return QString::fromLocal8Bit(process.readAllStandardOutput());
     }
 

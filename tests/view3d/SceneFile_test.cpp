@@ -15,6 +15,7 @@
 #include "view3d/View3DHost.h"
 #include "view3d/View3DWindow.h"
 #include "view3d/skViewFrame.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,9 +305,7 @@ TEST_F(SceneFileTest, RenderingHandOffRunsOnAWorkerWithItsOwnArguments)
         plugIn.released = true;
         plugIn.changed.notify_all();
     }
-    for (int i = 0; i < 3000 && skViewFrame::IsRenderWorkerRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(skViewFrame::IsRenderWorkerRunning());
+    ASSERT_TRUE(testwait::WaitUntil([] { return !skViewFrame::IsRenderWorkerRunning(); }));
     EXPECT_NE(plugIn.renderThread, std::this_thread::get_id());
     EXPECT_TRUE(plugIn.fileWhileRendering);
     EXPECT_EQ(QFileInfo(plugIn.renderedPath).fileName(), QStringLiteral("無題.m3d"));

@@ -18,6 +18,7 @@
 #include "platform/ui/ResourceSource.h"
 #include "tools/cabinetparts/CabinetCatalogue.h"
 #include "CarvelleFixture.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QLocalServer>
@@ -290,7 +291,9 @@ TEST_F(WizardRunTest, ASaveIntoTheFavouritesWritesThePartAndTellsTheMainProgram)
     const QString path = m_dir.filePath(QStringLiteral(u"data/Parts/FAVORITE/収納キャビネット.m3d"));
     EXPECT_EQ(QDir::cleanPath(m_proposed), QDir::cleanPath(path));
     ASSERT_TRUE(QFileInfo::exists(path));
-    QTRY_COMPARE_WITH_TIMEOUT(m_answers, wizardmessage::encode(2053, 1), 3000);
+    const QByteArray answer = wizardmessage::encode(2053, 1);
+    ASSERT_TRUE(testwait::WaitUntil([&] { return m_answers.size() >= answer.size(); })) << "no answer came";
+    EXPECT_EQ(m_answers, answer);
     EXPECT_TRUE(m_messages.isEmpty()) << qPrintable(m_messages.join(u'\n'));
 
     QFile file(path);

@@ -25,6 +25,7 @@
 #include "platform/ui/DialogBar.h"
 #include "platform/ui/MessageBox.h"
 #include "support/WindowWait.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -34,7 +35,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -397,17 +397,6 @@ TEST_F(MainFrameTest, WorkFinishedOnAnotherThreadArrivesOnTheUiThread)
     EXPECT_TRUE(f.isEnabled());
 }
 
-// Lets the frame's workers and queued signals run until `done` holds (at most two seconds).
-template <class Done>
-bool WaitFor(Done done)
-{
-    for (int i = 0; i < 200 && !done(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return done();
-}
-
 TEST_F(MainFrameTest, UpdateCheckResultOfOneRunsTheUpdaterAtTheTimerTick)
 {
     CMainFrame& f = Build();
@@ -420,7 +409,7 @@ TEST_F(MainFrameTest, UpdateCheckResultOfOneRunsTheUpdaterAtTheTimerTick)
         f.OnUpdateTimer();
     }
     // 3 (updates and an updater update at once) starts nothing, 1 the update.
-    EXPECT_TRUE(WaitFor([&] { return !app.UpdaterRuns().isEmpty() && !f.IsUpdaterBusy(); }));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return !app.UpdaterRuns().isEmpty() && !f.IsUpdaterBusy(); }));
     EXPECT_EQ(app.UpdaterRuns(), QStringList{QStringLiteral("KvAutoUD -M UPDATE")});
 }
 
@@ -438,7 +427,7 @@ TEST_F(MainFrameTest, UpdateCommandsFollowTheSettingAndSayWhenTheUpdaterIsMissin
         return int(platform::ui::IDOK);
     });
     f.GetRoute().execute(33169);
-    EXPECT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }));
+    ASSERT_TRUE(testwait::WaitUntil([&] { return !boxes.isEmpty(); }));
     platform::ui::setMessageBoxHandler(previous);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("インストールされていない"))) << boxes[0].toStdString();

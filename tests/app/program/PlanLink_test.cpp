@@ -34,6 +34,7 @@
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
 #include "support/WindowWait.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -404,7 +405,7 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
     frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     CTitledPicsWnd& grid = *palette->GetGrid();
-    QTRY_VERIFY_WITH_TIMEOUT(grid.GetCount() > 0, kWindowWaitMs);
+    ASSERT_TRUE(testwait::WaitUntil([&grid] { return grid.GetCount() > 0; }));
     grid.setFocus();
 
     // The click on a thumbnail, as the user gives it: the part placing begins and Tab, Escape and
@@ -412,7 +413,8 @@ TEST_F(PlanLinkTest, APickInThePartsPaletteGivesTheKeysToThePlan)
     const QPoint at = grid.GetItemRect(0).center() - QPoint(0, grid.verticalScrollBar()->value());
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()), kWindowWaitMs);
+    ASSERT_TRUE(testwait::WaitUntil(
+        [this] { return dynamic_cast<skPartInputMode*>(program->Windows().Modes().Current()) != nullptr; }));
     EXPECT_EQ(QApplication::focusWidget(), view());
 }
 
@@ -455,7 +457,7 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
     frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame(), kWindowWaitMs));
     CTitledPicsWnd& grid = *palette->GetGrid();
-    QTRY_VERIFY_WITH_TIMEOUT(palette->GetItemPaths().contains(path), kWindowWaitMs);
+    ASSERT_TRUE(testwait::WaitUntil([&] { return palette->GetItemPaths().contains(path); }));
     const int item = int(palette->GetItemPaths().indexOf(path));
     grid.setFocus();
 
@@ -463,7 +465,8 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
     skLayoutMode* mode = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((mode = dynamic_cast<skLayoutMode*>(program->Windows().Modes().Current())), kWindowWaitMs);
+    ASSERT_TRUE(testwait::WaitUntil(
+        [&] { return (mode = dynamic_cast<skLayoutMode*>(program->Windows().Modes().Current())) != nullptr; }));
     ASSERT_EQ(QApplication::focusWidget(), view());
     // The placing cleared the selection, and the cached state the commands' rules read knows it.
     EXPECT_EQ(doc().GetSelectionState().count, 0);
@@ -475,7 +478,7 @@ TEST_F(PlanLinkTest, APatternPickedInTheIslandPaletteTurnsWithTabThoughPartsWere
                          Qt::NoModifier);
         QApplication::sendEvent(view(), &move);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(mode->GetState(), skLayoutMode::Following, kWindowWaitMs);
+    ASSERT_TRUE(testwait::WaitUntil([mode] { return mode->GetState() == skLayoutMode::Following; }));
     // As the window system delivers it: the frame's key table sees it first.
     QTest::keyClick(frame().windowHandle(), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(mode->GetTurn(), -90.0);

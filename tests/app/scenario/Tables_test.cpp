@@ -8,6 +8,7 @@
 #include "reports/window/skTableFrame.h"
 #include "uikit/CTSFileDialog.h"
 #include "support/WindowWait.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -36,7 +37,7 @@ QString ReadCsv(const QString& path)
                                  "rows=list(csv.reader(open(sys.argv[1],encoding='cp932',newline='')))\n"
                                  "sys.stdout.buffer.write(json.dumps(rows,ensure_ascii=False).encode())"),
                   path});
-    python.waitForFinished(30000);
+    EXPECT_TRUE(testwait::Ends(python));
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/ResourceSource.h"
+#include "support/Waits.h"
 
 #include <QDate>
 #include <QDir>
@@ -591,16 +592,15 @@ TEST_F(QuilletDialogs, FreeAreaDeleteSplitsTheMembersItems)
     list.m_templateFolder = templates();
     ASSERT_TRUE(list.Create());
     EXPECT_TRUE(list.View()->toPlainText().contains(QStringLiteral("応接室")));
-    // The page's thumbnail comes from the service once the page is laid out.
-    list.View()->viewport()->repaint();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const auto& request : server.requests())
-                if (request.toObject()["path"].toString().startsWith("/thumbs/"))
-                    return true;
-            return false;
-        }(),
-        10000);
+    // The page's thumbnail comes from the service once the page is shown and laid out.
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWindowWaitMs));
+    ASSERT_TRUE(testwait::WaitUntil([&server] {
+        for (const auto& request : server.requests())
+            if (request.toObject()["path"].toString().startsWith("/thumbs/"))
+                return true;
+        return false;
+    }));
 
     list.OnOK();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("削除するデータを選択してください。")});

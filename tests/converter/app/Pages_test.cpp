@@ -65,9 +65,9 @@ TEST(HtmlCtrl, APageMadeAgainShowsItsBoxesUnchecked)
     const QImage unticked = shown();
     ASSERT_NE(ticked, unticked);
     view.OnBeforeNavigate2("chb:12");
-    view.ClearCheckedItems();
     view.WriteHtml(page);
     EXPECT_EQ(shown(), unticked);
+    EXPECT_TRUE(view.m_checkedItems.isEmpty());
 }
 
 TEST(HtmlCtrl, ShowsOnlyPicturesOfTheWeb)
@@ -153,11 +153,13 @@ TEST_F(ListPagesTest, PagesFromTheService)
     converter_test::AerieServer server;
     CHtmlCtrl view;
     view.m_checkedItems = {"stale"};
-    // No items and no account: the error page with the service's message, checks kept.
+    // No items and no account: the error page with the service's message. The items checked
+    // before are gone with their page (a delete that empties the list leaves none checked).
     BuildFreeAreaListPage(&view, m_base.path());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("データがありません"))) << view.toPlainText().toStdString();
-    EXPECT_EQ(view.m_checkedItems, QStringList{"stale"});
+    EXPECT_TRUE(view.m_checkedItems.isEmpty());
     // With an account the list comes whatever the reply; the checks are cleared.
+    view.m_checkedItems = {"stale"};
     theApp().account.userNo = "1001";
     BuildFreeAreaListPage(&view, m_base.path());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("データ名")));

@@ -8,6 +8,7 @@
 #include "converter/service/AerieServer.h"
 #include "converter/service/ServiceClient.h"
 #include "platform/text/CodePage.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ struct JobRun {
                                                            "assert z.testzip() is None\n"
                                                            "print('\\n'.join(i.filename + ' ' + str(i.compress_type) for i in z.infolist()))"),
                       path});
-        python.waitForFinished(30000);
+        EXPECT_TRUE(testwait::Ends(python));
         return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
 

@@ -51,6 +51,8 @@ public:
         return *this;
     }
     QByteArray Bytes() const { return kSentinel + m_bytes; }
+    // The drawing closed: the section's end and the file's.
+    QByteArray Ended() const { return Binary(*this).Text(0, "ENDSEC").Text(0, "EOF").Bytes(); }
 
 private:
     QByteArray m_bytes;
@@ -100,27 +102,25 @@ TEST(DxfBinary, EachVersionReadsAsItsTextForm)
     }
 }
 
-TEST(DxfBinary, FilesCutAnywhereEndWithAMessageOrWhatWasRead)
+// Cut anywhere short of its EOF a binary file is reported, by the byte where a group is cut or by
+// the group where the text ends; a cut between two groups keeps the whole records before it.
+TEST(DxfBinary, FilesCutAnywhereAreReportedAndKeepWholeRecords)
 {
     for (const char* name : {"r12-bin.dxf", "r2000-bin.dxf"}) {
         const QByteArray whole = Fixture(QString::fromLatin1(name));
         ASSERT_FALSE(whole.isEmpty());
-        int refused = 0;
         std::size_t most = 0;
         for (qsizetype cut = kSentinel.size(); cut < whole.size(); ++cut) {
             CDxfFile file;
-            if (file.ReadDxf(whole.first(cut))) {
-                most = std::max(most, file.GetEntities().size());
-                continue;
-            }
-            ++refused;
-            ASSERT_TRUE(file.GetError().contains(QStringLiteral("バイト目"))) << name << " cut at " << cut << ": "
-                                                                         << file.GetError().toStdString();
+            ASSERT_FALSE(file.ReadDxf(whole.first(cut))) << name << " cut at " << cut;
+            most = std::max(most, file.GetEntities().size());
+            const QString error = file.GetError();
+            ASSERT_TRUE(error.contains(QStringLiteral("バイト目")) || error.contains(QStringLiteral("番目のグループ"))
+                        || error == QStringLiteral("DXFファイルが空です"))
+                << name << " cut at " << cut << ": " << error.toStdString();
         }
         CDxfFile file;
         ASSERT_TRUE(file.ReadDxf(whole));
-        EXPECT_GT(refused, 0) << name;
-        // A cut between two groups keeps what came before it.
         EXPECT_EQ(most, file.GetEntities().size()) << name;
     }
 }
@@ -144,8 +144,8 @@ TEST(DxfBinary, HostileGroupsEndWithTheirPlace)
         // Line breaks inside a text stay inside its value; a chunk and bytes after EOF are harmless.
         {LineFile().Text(1000, "a\r\nb").Code(310).Raw("\x02\xAB\xCD").Text(0, "ENDSEC").Text(0, "EOF").Raw("\x01\x02").Bytes(),
          nullptr},
-        // Nothing after the sentinel.
-        {kSentinel, nullptr},
+        // Nothing after the sentinel: a file without its end.
+        {kSentinel, "空"},
     };
     for (const auto& c : cases) {
         CDxfFile file;
@@ -158,7 +158,7 @@ TEST(DxfBinary, HostileGroupsEndWithTheirPlace)
         EXPECT_TRUE(file.GetError().contains(QString::fromUtf8(c.message))) << file.GetError().toStdString();
     }
     CDxfFile file;
-    ASSERT_TRUE(file.ReadDxf(LineFile().Real(10, 2.5).Real(21, -4).Bytes()));
+    ASSERT_TRUE(file.ReadDxf(LineFile().Real(10, 2.5).Real(21, -4).Ended()));
     const auto* line = dynamic_cast<const CDxfLine*>(file.GetEntities().at(0).get());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetLayer(), QStringLiteral("A WALL"));

@@ -88,6 +88,30 @@ TEST(DxfEntityOps, InsertPutsTheBlockBasePointOnTheInsertionPoint)
     ExpectBox(insert->GetExtents(), 100, -10, 100, 20);
 }
 
+// The cells of a turned array insertion lie along the turned block's axes, as ezdxf and LibreCAD
+// lay them out: drawings from other programs depend on it, so the offsets turn with the insertion.
+TEST(DxfEntityOps, ArrayOffsetsTurnWithTheInsertionAsOtherReadersLayThemOut)
+{
+    CDxfInsert insert;
+    insert.m_insertion = DxfVector{100, 0, 0, 1};
+    insert.m_rotation = 90;
+    insert.m_columnCount = 3;
+    insert.m_rowCount = 2;
+    insert.m_columnSpacing = 5;
+    insert.m_rowSpacing = 2;
+    const struct
+    {
+        int column, row;
+        skPoint at;
+    } cells[] = {{0, 0, {100, 0}}, {1, 0, {100, 5}}, {2, 1, {98, 10}}};
+    for (const auto& cell : cells) {
+        skPoint p;
+        insert.CellPlacement(cell.column, cell.row).TransformPoint(p, skPoint(0, 0));
+        EXPECT_NEAR(p.x, cell.at.x, 1e-9) << cell.column << "," << cell.row;
+        EXPECT_NEAR(p.y, cell.at.y, 1e-9) << cell.column << "," << cell.row;
+    }
+}
+
 TEST(DxfEntityOps, FileMatrixAppliesToItsExtents)
 {
     CDxfFile file;

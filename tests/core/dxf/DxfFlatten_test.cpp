@@ -119,7 +119,7 @@ TEST(DxfFlatten, ColoursAndLineTypesComeFromLayerAndBlock)
              {"62", "0"}, {"6", "BYBLOCK"}, {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"},
              {"0", "LINE"}, {"8", "RED"}, {"0", "LINE"}, {"8", "RED"}, {"62", "5"}, {"6", "CENTER"},
              {"0", "INSERT"}, {"2", "B"}, {"62", "30"}, {"6", "DOT"}, {"0", "LINE"}, {"8", "NONE"},
-             {"0", "ENDSEC"}});
+             {"0", "ENDSEC"}, {"0", "EOF"}});
     CDxfFile file;
     ASSERT_TRUE(file.ReadDxf(bytes));
     const std::vector<DxfShape> shapes = Flatten(file);
@@ -137,7 +137,7 @@ TEST(DxfFlatten, CurvesAndDimensionsWithoutBlocks)
         FlattenDxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "ARC"}, {"40", "1"}, {"50", "1e300"}, {"51", "-1e300"},
              {"0", "ARC"}, {"40", "2"}, {"50", "350"}, {"51", "10"}, {"0", "DIMENSION"}, {"13", "0"}, {"14", "100"},
              {"10", "100"}, {"20", "30"}, {"11", "50"}, {"21", "30"}, {"70", "0"}, {"0", "LWPOLYLINE"},
-             {"70", "1"}, {"10", "0"}, {"20", "0"}, {"42", "1"}, {"10", "2"}, {"20", "0"}, {"0", "ENDSEC"}});
+             {"70", "1"}, {"10", "0"}, {"20", "0"}, {"42", "1"}, {"10", "2"}, {"20", "0"}, {"0", "ENDSEC"}, {"0", "EOF"}});
     CDxfFile file;
     ASSERT_TRUE(file.ReadDxf(bytes));
     const std::vector<DxfShape> shapes = Flatten(file);
@@ -172,7 +172,7 @@ TEST(DxfFlatten, KeptCurvesMakeTheSamePointsAsSampledOnes)
              {"210", "0"}, {"220", "0"}, {"230", "-1"},
              {"0", "ARC"}, {"40", "-1"}, {"50", "0"}, {"51", "10"},
              {"0", "INSERT"}, {"2", "B"}, {"10", "1e5"}, {"20", "3"}, {"41", "0.5"}, {"42", "-2"}, {"50", "33.3"},
-             {"0", "ENDSEC"}});
+             {"0", "ENDSEC"}, {"0", "EOF"}});
     CDxfFile file;
     ASSERT_TRUE(file.ReadDxf(bytes));
     const skMatrix2D outer(1000.0, 0.0, 0.0, 1000.0, -7.0, 9.0);

@@ -92,6 +92,11 @@ TEST(DxfReader, BrokenLinesEndTheReadingWithTheirLineNumber)
         {Entities(Dxf({{"0", "ARC"}, {"50", "inf"}})), "の 8 行目"},            // not finite
         {Entities(Dxf({{"0", "ARC"}, {"51", "nan"}})), "の 8 行目"},
         {Entities(Dxf({{"0", "INSERT"}, {"70", "99999999999"}})), "の 8 行目"}, // a count beyond 32 bits
+        // Codes DXF does not use: a value read as a code (swapped lines), a huge one, a negative one.
+        {Entities(Dxf({{"0", "LINE"}, {"250", "A"}})), "の 7 行目"},
+        {Entities(Dxf({{"0", "LINE"}, {"1072", "A"}})), "の 7 行目"},
+        {Entities(Dxf({{"0", "LINE"}, {"99999999999", "A"}})), "の 7 行目"},
+        {Entities(Dxf({{"0", "LINE"}, {"-1", "A"}})), "の 7 行目"},
     };
     for (const auto& [bytes, where] : cases) {
         CDxfFile file;
@@ -100,18 +105,29 @@ TEST(DxfReader, BrokenLinesEndTheReadingWithTheirLineNumber)
     }
 }
 
-// A record cut by a bad code line or by a code without its value is dropped, whether the file is
-// read whole or handed on entity by entity: no object made of its defaults (a line at the origin)
-// follows the ones read before it.
+// A record cut by a bad code line, by a code without its value or by the end of the text is
+// dropped, whether the file is read whole or handed on entity by entity: no object made of its
+// defaults (a line at the origin) or of the groups read so far follows the ones read before it.
 TEST(DxfReader, ARecordCutByAFaultIsDroppedAndWhatCameBeforeStays)
 {
     const QByteArray before = Dxf({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"8", "W"}, {"10", "1"},
                                    {"20", "2"}, {"11", "3"}, {"21", "4"}});
     const std::pair<QByteArray, const char*> cases[] = {
-        {before + Dxf({{"0", "LINE"}, {"8", "X"}, {"1O", "5"}, {"0", "ENDSEC"}, {"0", "EOF"}}), "の 21 行目"},
         {before + Dxf({{"0", "LINE"}, {"8", "X"}}) + "10\r\n", "の 21 行目"},
         {before + Dxf({{"0", "LINE"}, {"8", "X"}}) + " 10", "の 21 行目"},
+        {before + Dxf({{"0", "LINE"}, {"8", "X"}, {"1O", "5"}, {"0", "ENDSEC"}, {"0", "EOF"}}), "の 21 行目"},
+        {before + Dxf({{"0", "LINE"}, {"8", "X"}, {"5", "A"}}) + "80\r\nEOF\r\n", "の 23 行目"},
         {before + Dxf({{"0", "POLYLINE"}, {"0", "VERTEX"}, {"10", "1"}, {"0", "VERTEX"}}) + "20\n", "の 25 行目"},
+        // The text ends: in a value, after a whole group, between two vertices, after ENDSEC.
+        {before + Dxf({{"0", "LINE"}, {"10", "0"}, {"20", "0"}, {"11", "0"}}) + " 21\r\n5", "の 26 行目"},
+        {before + Dxf({{"0", "CIRCLE"}, {"8", "W"}}), "の 20 行目"},
+        {before + Dxf({{"0", "ARC"}, {"40", "2"}, {"50", "0"}}), "の 22 行目"},
+        {before + Dxf({{"0", "POLYLINE"}, {"0", "VERTEX"}, {"10", "1"}, {"0", "VERTEX"}, {"10", "2"}}), "の 26 行目"},
+        {before + Dxf({{"0", "ENDSEC"}}), "の 18 行目"},
+        {before + Dxf({{"0", "ENDSEC"}}) + "  \r\n", "の 19 行目"},
+        {before + Dxf({{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "OBJECTS"}, {"0", "DICTIONARY"}}), "の 24 行目"},
+        // The drawing's end before the section's.
+        {before + Dxf({{"0", "EOF"}}), "ENTITIES"},
     };
     QTemporaryDir folder;
     for (const auto& [bytes, where] : cases) {
@@ -131,19 +147,17 @@ TEST(DxfReader, ARecordCutByAFaultIsDroppedAndWhatCameBeforeStays)
         }));
         using EntityList = std::vector<std::unique_ptr<CDxfPrimitive>>;
         for (const EntityList* entities : {static_cast<const EntityList*>(&whole.GetEntities()), &std::as_const(taken)}) {
-            ASSERT_EQ(entities->size(), bytes.contains("POLYLINE") ? 2u : 1u) << bytes.constData();
+            ASSERT_EQ(entities->size(), 1u) << bytes.constData();
             const auto* line = dynamic_cast<const CDxfLine*>(entities->front().get());
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->m_end, (DxfVector{3, 4, 0, 1}));
             EXPECT_EQ(line->GetLayer(), QStringLiteral("W"));
-            if (entities->size() > 1) // the polyline keeps the vertex read whole
-                EXPECT_EQ(dynamic_cast<const CDxfPolyline&>(*entities->back()).m_vertices.size(), 1u);
         }
     }
-    // A last line of blanks or an end-of-file mark, and anything after EOF, are no fault.
-    for (const QByteArray& tail : {QByteArray("  \r\n"), QByteArray("\x1A"), Dxf({{"0", "EOF"}}) + "junk"}) {
+    // A last line of blanks or an end-of-file mark after EOF, and anything after it, are no fault.
+    for (const QByteArray& tail : {QByteArray("  \r\n"), QByteArray("\x1A"), QByteArray("junk")}) {
         CDxfFile file;
-        EXPECT_TRUE(file.ReadDxf(before + Dxf({{"0", "ENDSEC"}}) + tail)) << file.GetError().toStdString();
+        EXPECT_TRUE(file.ReadDxf(before + Dxf({{"0", "ENDSEC"}, {"0", "EOF"}}) + tail)) << file.GetError().toStdString();
         EXPECT_EQ(file.GetEntities().size(), 1u);
     }
 }
@@ -195,7 +209,9 @@ TEST(DxfReader, UnmarkedWideFilesAreRefused)
     EXPECT_FALSE(wide.GetError().isEmpty());
 }
 
-TEST(DxfReader, FilesCutAnywhereEndWithWhatWasRead)
+// Cut at any line short of its EOF a file is reported and keeps whole records only: the entities
+// read never lose ground as the cut moves on, and a polyline comes whole or not at all.
+TEST(DxfReader, FilesCutAnywhereAreReportedAndKeepWholeRecords)
 {
     // A file with every structure that must close: a section, a block, a polyline, attributes.
     const QByteArray whole =
@@ -208,10 +224,16 @@ TEST(DxfReader, FilesCutAnywhereEndWithWhatWasRead)
              {"0", "EOF"}});
     const QList<QByteArray> lines = whole.split('\n');
     std::size_t most = 0;
-    for (qsizetype cut = 0; cut <= lines.size(); ++cut) {
+    for (qsizetype cut = 0; cut + 1 < lines.size(); ++cut) {
         CDxfFile file;
-        file.ReadDxf(lines.mid(0, cut).join('\n'));
-        most = std::max(most, file.GetEntities().size());
+        EXPECT_FALSE(file.ReadDxf(lines.mid(0, cut).join('\n'))) << cut;
+        EXPECT_TRUE(file.StoppedEarly()) << cut;
+        if (cut > 0)
+            EXPECT_TRUE(file.GetError().contains(QStringLiteral("行目"))) << file.GetError().toStdString();
+        EXPECT_GE(file.GetEntities().size(), most) << cut;
+        most = file.GetEntities().size();
+        if (const auto* polyline = Entity<CDxfPolyline>(file, 0))
+            EXPECT_EQ(polyline->m_vertices.size(), 2u) << cut;
     }
     EXPECT_EQ(most, 3u);
     CDxfFile file;
@@ -252,7 +274,7 @@ TEST(DxfReader, EntityFieldsAndBlockLinks)
     }));
     const QByteArray later =
         Dxf({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"2", "LATER"}, {"10", "1"}, {"20", "2"},
-             {"0", "ENDBLK"}, {"0", "ENDSEC"}});
+             {"0", "ENDBLK"}, {"0", "ENDSEC"}, {"0", "EOF"}});
     CDxfFile file;
     ASSERT_TRUE(file.ReadDxf(blocks + entities.chopped(Dxf({{"0", "EOF"}}).size()) + later));
     ASSERT_EQ(file.GetEntities().size(), 5u);
@@ -284,12 +306,15 @@ TEST(DxfReader, EntityFieldsAndBlockLinks)
 
 TEST(DxfReader, EmptyAndMinimalFiles)
 {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("  0\r\nEOF\r\n"),
-                                    Dxf({{"0", "section"}, {"2", "ENTITIES"}, {"0", "LINE"}})}) {
+    for (const QByteArray& bytes : {QByteArray("  0\r\nEOF\r\n"),
+                                    Dxf({{"0", "section"}, {"2", "ENTITIES"}, {"0", "LINE"}, {"0", "EOF"}})}) {
         CDxfFile file;
         EXPECT_TRUE(file.ReadDxf(bytes)) << bytes.constData();
         EXPECT_TRUE(file.GetEntities().empty());
     }
+    CDxfFile empty;
+    EXPECT_FALSE(empty.ReadDxf(QByteArray()));
+    EXPECT_EQ(empty.GetError(), QStringLiteral("DXFファイルが空です"));
 }
 
 // A file is read a block at a time: lines and line ends cut by the block boundaries, a value

@@ -108,6 +108,44 @@ TEST(DxfWriter, CommonGroupsOnlyWhereTheyDifferFromTheDefaults)
 
 // A polyline's header point is written as bare zeros, then the vertices-follow flag, the flags
 // only when set, its vertices on their own layers and an end record without a layer.
+// An insertion writes a scale, rotation, count or spacing group only where the value is off its
+// default: by more than 0.00001 for the reals, above 1 for the counts, and a spacing with its count.
+TEST(DxfWriter, InsertGroupsOnlyWhereOffTheirDefaultsByMoreThanATolerance)
+{
+    const struct
+    {
+        DxfVector scale;
+        double rotation;
+        int columns, rows;
+        std::vector<int> codes;
+    } cases[] = {
+        {{1, 1, 1, 1}, 0, 1, 1, {}},
+        {{1.000005, 2, 1, 1}, 0.000005, 1, 1, {42}},
+        {{0.5, 1, 3, 1}, -30, 1, 1, {41, 43, 50}},
+        {{1, 1, 1, 1}, 0, 3, 1, {70, 44}},
+        {{1, 1, 1, 1}, 0, 1, 2, {71, 45}},
+        {{1, 1, 1, 1}, 0, 0, -2, {}},
+    };
+    for (const auto& c : cases) {
+        CDxfInsert insert;
+        insert.m_blockName = QStringLiteral("B");
+        insert.m_scale = c.scale;
+        insert.m_rotation = c.rotation;
+        insert.m_columnCount = c.columns;
+        insert.m_rowCount = c.rows;
+        insert.m_columnSpacing = 5;
+        insert.m_rowSpacing = 2;
+        const QStringList lines = Written(insert).split(QStringLiteral("\r\n"));
+        std::vector<int> codes;
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+            const int code = lines[i].trimmed().toInt();
+            if (code == 41 || code == 42 || code == 43 || code == 50 || (code >= 70 && code <= 71) || code == 44 || code == 45)
+                codes.push_back(code);
+        }
+        EXPECT_EQ(codes, c.codes) << Written(insert).toStdString();
+    }
+}
+
 TEST(DxfWriter, PolylineHeaderVerticesAndEnd)
 {
     CDxfPolyline triangle;

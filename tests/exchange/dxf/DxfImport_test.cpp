@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <array>
+
 namespace {
 
 QByteArray Dxf(std::initializer_list<std::pair<const char*, const char*>> groups)
@@ -182,6 +184,45 @@ TEST_F(DxfImportTest, AFaultKeepsWhatCameBeforeItAndNamesItsLine)
         EXPECT_NE(document->GetCategories().FindByName(QStringLiteral("W")), nullptr);
         document->OnEditUndo();
         EXPECT_EQ(alive().size(), 1u) << "the import is one undo step";
+    }
+}
+
+// A drawing cut at any byte short of its EOF is reported, naming a line, and brings in no object
+// the whole drawing does not: the record the cut falls in is left out (no line ending short, no
+// circle of radius 0, no arc drawn as a full circle) and the whole ones before it come in as they are.
+TEST_F(DxfImportTest, ADrawingCutAtAnyByteIsReportedAndKeepsOnlyWholeRecords)
+{
+    const QByteArray drawing = kSmall.left(kSmall.indexOf("0\r\nPOINT"))
+                               + Dxf({{"0", "ARC"}, {"10", "0"}, {"20", "0"}, {"40", "50"}, {"50", "0"}, {"51", "90"},
+                                      {"0", "LINE"}, {"10", "0"}, {"20", "0"}, {"11", "0"}, {"21", "50"},
+                                      {"0", "ENDSEC"}, {"0", "EOF"}});
+    auto shapes = [this] {
+        std::vector<std::array<double, 5>> out;
+        for (skPrimitive* object : alive()) {
+            skRect bounds;
+            object->GetBoundsRect(bounds);
+            const auto* polyline = dynamic_cast<skPolyline*>(object);
+            out.push_back({bounds.x1, bounds.y1, bounds.x2, bounds.y2, polyline ? double(polyline->GetPointCount()) : -1.0});
+        }
+        return out;
+    };
+    ASSERT_TRUE(ImportDxfFile(*document, write("whole.dxf", drawing), {1.0, false, 0}).imported);
+    const auto whole = shapes();
+    ASSERT_EQ(whole.size(), 5u);
+    document->OnEditUndo();
+    // Up to the last two bytes: "EOF" without its line end is still the drawing's end.
+    for (qsizetype cut = 1; cut + 2 < drawing.size(); ++cut) {
+        const DxfImportReport report = ImportDxfFile(*document, write("cut.dxf", drawing.left(cut)), {1.0, false, 0});
+        EXPECT_TRUE(!report.imported || report.partial) << cut;
+        EXPECT_TRUE(report.message.contains(QStringLiteral("cut.dxf"))) << cut;
+        EXPECT_TRUE(report.message.contains(QStringLiteral("行目"))) << cut << report.message.toStdString();
+        const auto got = shapes();
+        ASSERT_LE(got.size(), whole.size()) << cut;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], whole[i]) << "cut at byte " << cut << ", object " << i;
+        if (report.imported)
+            document->OnEditUndo();
+        ASSERT_TRUE(alive().empty()) << cut;
     }
 }
 
