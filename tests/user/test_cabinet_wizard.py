@@ -132,6 +132,18 @@ class CabinetWizard(UserCase):
         return view, placed, before
 
     @staticmethod
+    def cancel_wizard(s, wizard):
+        """Escape asks whether to end the wizard; Return answers yes. The wizard's window, of a
+        process of its own, shows without the keyboard: it gets it as from a window manager."""
+        s.focus(wizard)
+        s.key("Escape")
+        question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
+        screens.settle(s, 0.5)
+        s.focus(question)
+        s.key("Return")
+        wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+
+    @staticmethod
     def first_tile(wizard):
         return (wizard.x + wizard.width * 11 // 100, wizard.y + wizard.height * 23 // 100)
 
@@ -141,15 +153,7 @@ class CabinetWizard(UserCase):
             screens.own_catalogue(s)
             wizard = self.open_wizard(s, screens.start_to_plan(s))
             self.place_piece(s, wizard)
-            # Escape asks whether to end the wizard; Return answers yes. The wizard's window, of
-            # a process of its own, shows without the keyboard: it gets it as from a window manager.
-            s.focus(wizard)
-            s.key("Escape")
-            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
-            screens.settle(s, 0.5)
-            s.focus(question)
-            s.key("Return")
-            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+            self.cancel_wizard(s, wizard)
             self.assertTrue(s.program_running(), "the program ended with the wizard")
 
     def test_the_wizard_started_on_its_own_ends_cleanly(self):
@@ -330,13 +334,7 @@ class CabinetWizard(UserCase):
             self.assertIsNotNone(find_wizard(s), "the wizard ended with the close")
             # The wizard cancelled as usual gives the window back, and the close box then asks
             # about the new layout as usual; いいえ ends the program.
-            s.focus(wizard)
-            s.key("Escape")
-            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
-            screens.settle(s, 0.5)
-            s.focus(question)
-            s.key("Return")
-            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
+            self.cancel_wizard(s, wizard)
             screens.settle(s, 1)
             xclient.request_close(s.display, main_window.id)
             question = s.wait_window("the save question", lambda w: w.id != main_window.id and w.height < 300

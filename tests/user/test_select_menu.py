@@ -9,6 +9,15 @@ import screens
 from usersession import UserCase, main
 
 
+
+def right_click_menu(s, point, name):
+    """The menu a right click at the point opens: its window, after its picture is kept."""
+    screens.open_menu(s, lambda: s.click(point, button=3), f"a right click for {name}")
+    screens.settle(s, 0.5)
+    popup = next(w for w in s.windows() if w.override)
+    s.shot(name, popup)
+    return popup
+
 class SelectMenu(UserCase):
     def test_one_selected_wall_gets_its_own_menu_on_empty_space(self):
         with self.session() as s:
@@ -25,25 +34,18 @@ class SelectMenu(UserCase):
             s.click(wall)
             screens.settle(s)
 
-            def menu_at(point, name):
-                """The menu a right click at the point opens: its window, after its picture is kept."""
-                screens.open_menu(s, lambda: s.click(point, button=3), f"a right click for {name}")
-                screens.settle(s, 0.5)
-                popup = next(w for w in s.windows() if w.override)
-                s.shot(name, popup)
-                return popup
 
-            beside = menu_at(empty, "menu-beside-the-wall")
+            beside = right_click_menu(s, empty, "menu-beside-the-wall")
             s.key("Escape")
             s.wait_gone("the menu beside the wall to close by Esc", beside)
             self.assertTrue(s.program_running(), "the program ended after the menu closed")
-            on_wall = menu_at(wall, "menu-on-the-wall")
+            on_wall = right_click_menu(s, wall, "menu-on-the-wall")
             s.key("Escape")
             s.wait_gone("the menu on the wall to close by Esc", on_wall)
             self.assertLess(beside.height + 40, on_wall.height,
                             "the menu beside the selected wall is not the shorter one-object menu")
 
-            beside = menu_at(empty, "menu-beside-the-wall-again")
+            beside = right_click_menu(s, empty, "menu-beside-the-wall-again")
             s.key("d")  # 削除
             s.wait_gone("the menu to close by 削除", beside)
             screens.settle(s)
@@ -67,10 +69,7 @@ class SelectMenu(UserCase):
             screens.settle(s)
 
             def menu_at(point, name):
-                screens.open_menu(s, lambda: s.click(point, button=3), f"a right click for {name}")
-                screens.settle(s, 0.5)
-                popup = next(w for w in s.windows() if w.override)
-                s.shot(name, popup)
+                popup = right_click_menu(s, point, name)
                 s.key("Escape")
                 s.wait_gone(f"the {name} to close by Esc", popup)
                 self.assertTrue(s.program_running(), "the program ended after the menu closed")

@@ -65,6 +65,19 @@ def show_depreciation_page(s, sheet):
                    lambda p: p.changed(before, page)[0] >= 0.02, 20, sheet)
 
 
+
+def open_floor_list(s, main_window):
+    """ツール > その他の表 > フロア一覧表: its window."""
+    s.focus(main_window)
+    s.key("alt+t")
+    screens.settle(s, 0.5)
+    s.key("q")
+    screens.settle(s, 0.5)
+    s.key("f")
+    table = s.wait_window("the floor list window", lambda w: w.name == "フロア一覧表", 30)
+    screens.settle(s)
+    return table
+
 class Tables(UserCase):
     def test_a_desks_book_value_in_the_attribute_table(self):
         with self.session() as s:
@@ -137,14 +150,7 @@ class Tables(UserCase):
             amounts = sum(int(row[amount].replace(",", "")) for row in rows[1:-1])
             self.assertEqual(total[amount], f"{amounts:,}", f"the total under 金額: {rows}")
 
-            s.focus(main_window)
-            s.key("alt+t")
-            screens.settle(s, 0.5)
-            s.key("q")
-            screens.settle(s, 0.5)
-            s.key("f")
-            floors = s.wait_window("the floor list window", lambda w: w.name == "フロア一覧表", 30)
-            screens.settle(s)
+            floors = open_floor_list(s, main_window)
             floor_rows = save_table_as_csv(s, floors, os.path.join(s.profile, "home", "floors.csv"))
 
             s.focus(main_window)
@@ -162,15 +168,7 @@ class Tables(UserCase):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
 
-            # ツール > その他の表 > フロア一覧表
-            s.focus(main_window)
-            s.key("alt+t")
-            screens.settle(s, 0.5)
-            s.key("q")
-            screens.settle(s, 0.5)
-            s.key("f")
-            table = s.wait_window("the floor list window", lambda w: w.name == "フロア一覧表", 30)
-            screens.settle(s)
+            table = open_floor_list(s, main_window)
             s.shot("floor-list", table)
 
             rows = save_table_as_csv(s, table, os.path.join(s.profile, "home", "floors.csv"))
