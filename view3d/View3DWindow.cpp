@@ -1,6 +1,7 @@
 #include "view3d/View3DWindow.h"
 
 #include "core/skPrimitiveList.h"
+#include "platform/ui/WindowPlacement.h"
 #include "view3d/skViewFrame.h"
 
 #include <QEvent>
@@ -107,7 +108,7 @@ void View3DWindow::DropStandIn()
         standIn->deleteLater();
     }
 }
-QRect View3DWindow::GetWindowRect() const { return m_frame ? m_frame->frameGeometry() : QRect(); }
+QRect View3DWindow::GetWindowRect() const { return m_frame ? platform::ui::WindowPlacement(*m_frame) : QRect(); }
 
 void View3DWindow::Toggle()
 {
