@@ -33,7 +33,7 @@ void Apply(QWidget& window, const QRect& placement)
     window.move(fitted.topLeft());
 }
 
-// Fits the window once more when it has been framed: before that its margins read as none.
+// Places the window once more when it has been framed: before that its margins read as none.
 class RefitWhenFramed : public QObject
 {
 public:
@@ -49,8 +49,11 @@ protected:
         if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
             !FrameMargins(*m_window).isNull()) {
             m_window->removeEventFilter(this);
-            const QRect available = AvailableArea(*m_window);
-            if (!available.isEmpty() && !available.contains(m_window->frameGeometry()))
+            // A window made before it was placed took the corner for its inside's; a maximised
+            // one is the window manager's to place.
+            const bool free = !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+            const QRect fitted = FitPlacement(m_placement, FrameMargins(*m_window), AvailableArea(*m_window));
+            if (free && WindowPlacement(*m_window) != fitted)
                 Apply(*m_window, m_placement);
             deleteLater();
         }
