@@ -33,22 +33,30 @@ void Apply(QWidget& window, const QRect& placement)
     window.move(fitted.topLeft());
 }
 
-// Places the window once more when it has been framed: before that its margins read as none.
+// Places the window once more when it has been framed: before that its margins read as none. A
+// window manager that keeps the inside where it stands moves nothing, so the first exposure after
+// the framing is watched as well as moves.
 class RefitWhenFramed : public QObject
 {
 public:
     RefitWhenFramed(QWidget& window, const QRect& placement) : QObject(&window), m_window(&window), m_placement(placement)
     {
         window.installEventFilter(this);
+        WatchHandle();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
-            !FrameMargins(*m_window).isNull()) {
+        if (watched == m_window && type == QEvent::Show)
+            WatchHandle();
+        const bool seen = watched == m_window ? type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
+                                              : type == QEvent::Expose;
+        if (m_window && seen && !FrameMargins(*m_window).isNull()) {
             m_window->removeEventFilter(this);
+            if (m_handle)
+                m_handle->removeEventFilter(this);
             // A window made before it was placed took the corner for its inside's; a maximised
             // one is the window manager's to place.
             const bool free = !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -61,7 +69,17 @@ protected:
     }
 
 private:
+    void WatchHandle()
+    {
+        QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+        if (handle && handle != m_handle) {
+            m_handle = handle;
+            handle->installEventFilter(this);
+        }
+    }
+
     QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
     QRect m_placement;
 };
 

@@ -5,8 +5,13 @@ window opens over the main window, also after the main window was clicked and ra
 where it stood, frame and all, however often it is closed and opened again; and after a restart the
 main window and the 3D window stand where they stood before."""
 
+import os
+
 import screens
+import usersession
 from usersession import UserCase, main, wait_until
+
+SAMPLE = os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample", "サンプル.q3d")
 
 
 def stacking(s):
@@ -50,15 +55,17 @@ def close_3d(s, frame):
 class Windows(UserCase):
     def test_table_windows_open_on_top(self):
         with self.session(wm=True) as s:
-            main_window = screens.start_to_plan(s)
+            s.start_program(SAMPLE)
+            main_window = screens.wait_main(s)
+            screens.settle(s)
             # ツール > 備品集計表: its dialog first, then the table.
             screens.menu(s, main_window, "alt+t", "p")
             dialog = screens.wait_dialog(s, "the 備品集計表 dialog", [main_window])
             screens.settle(s, 0.5)
             s.key("Return")
             s.wait_gone("the 備品集計表 dialog to close", dialog, 20)
-            table = s.wait_window("the 備品集計表 window", lambda w: not screens.is_main(w) and w.id != dialog.id
-                                  and not screens.passing(w), 30)
+            table = s.wait_window("the 備品集計表 window", lambda w: w.id not in (main_window.id, dialog.id)
+                                  and w.name != "テッサロ" and w.width > 300 and not screens.passing(w), 30)
             wait_until("the table window to stand over the main window", lambda: uppermost(s, table), 20)
             s.shot("equipment-table")
 
