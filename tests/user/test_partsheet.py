@@ -125,13 +125,13 @@ class PartSheet(UserCase):
             s.focus(main_window)
             s.key("alt+Return")
             sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
-            screens.wait_painted(s, "the part's property sheet", "sheet-tabs", sheet)
+            s.wait_painted("the part's property sheet", "sheet-painted", sheet)
             s.click(tab_labels(s.shot("sheet-tabs", sheet), sheet)[1])
             box = s.wait_window("the message of the 拡張情報 tab", lambda w: w.name == "テッサロ", 20)
-            shown = screens.wait_painted(s, "the message of the 拡張情報 tab", "extended-info-message", box)
             # Its text stands above the OK button: three lines of it.
             text = (10, 10, box.width - 20, box.height - 60)
-            self.assertGreaterEqual(len(text_rows(shown, text)), 3, "the 拡張情報 tab's message shows no text")
+            s.wait_picture("the 拡張情報 tab's message to show three lines of text", "extended-info-message",
+                           lambda p: len(text_rows(p, text)) >= 3, 20, box)
             s.key("Return")
             s.wait_gone("the message to close", box, 20)
             self.assertIsNotNone(s.window_info(sheet.id), "the sheet closed with the message")

@@ -61,6 +61,8 @@ class RecentFiles(UserCase):
             plan = screens.plan_box(blank, main_window)
             self.assertIsNone(screens.solid_dark_box(blank, plan),
                               "the blank layout of the second start shows walls")
+            # The user works on the floor and walls before opening the layout.
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
             screens.menu(s, main_window, "alt+f", "1")
             reopened = s.wait_picture("the saved room back in the plan", "reopened",
                                       lambda p: screens.solid_dark_box(p, plan) is not None, 30)
