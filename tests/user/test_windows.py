@@ -3,7 +3,8 @@
 window opens over the main window, also after the main window was clicked and raised;
 表示 > 3Dウィンドウ brings a 3D window that the main window covers forward; the 3D window comes back
 where it stood, frame and all, however often it is closed and opened again; and after a restart the
-main window and the 3D window stand where they stood before."""
+main window and the 3D window stand where they stood before. A click on the parts detail window
+beside its buttons goes on to the plan under it."""
 
 import os
 
@@ -131,6 +132,30 @@ class Windows(UserCase):
                 self.assertEqual(s.wait_program_end(30), 0, f"start {start}: the program did not end cleanly")
             self.assertEqual(places[0][0][:2], (80, 60), "the main window is not where the settings put it")
             self.assertEqual(places[1], places[0], "the restart moved the windows")
+
+    def test_a_click_on_the_detail_window_reaches_the_plan_under_it(self):
+        with self.session(wm=True) as s:
+            main_window = screens.start_to_plan(s)
+            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
+            screens.choose_single_parts(s, main_window)
+            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            blank = s.shot("plan-before")
+            plan = screens.plan_box(blank, main_window)
+            s.focus(main_window)
+            s.click(cells[0].centre())
+            detail = s.wait_window("the parts detail window", lambda w: w.name == screens.PROPERTY_WINDOW, 20)
+            # A point of the window over the plan, among its texts, away from its buttons.
+            at = (max(detail.x + 420, plan[0] + 80), detail.y + 70)
+            self.assertTrue(plan[0] <= at[0] < plan[0] + plan[2] and plan[1] <= at[1] < plan[1] + plan[3],
+                            f"the detail window {detail} stands over no part of the plan {plan}")
+            s.move(at)
+            s.shot("detail-window")
+            s.click(at)
+            s.wait_gone("the detail window to go with the click", detail, 20)
+            s.wait_picture(f"the desk to be placed at {at}, where the click went through the detail window",
+                           "desk-placed", lambda p: blank.changed(p, screens.around(at, 60))[0] > 0.01, 20)
+            self.assertTrue(s.program_running(), "the program ended")
 
 
 if __name__ == "__main__":
