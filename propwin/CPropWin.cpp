@@ -538,11 +538,17 @@ bool CPropWin::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 // Sends a copy of the mouse event to the widget at its place on the screen.
-void SendMouseEvent(QWidget& to, const QMouseEvent& event)
+void SendMouseEvent(QWidget& to, const QMouseEvent& event, QEvent::Type type, Qt::MouseButton button,
+                    Qt::MouseButtons buttons)
 {
     const QPointF global = event.globalPosition();
-    QMouseEvent copy(event.type(), to.mapFromGlobal(global), global, event.button(), event.buttons(), event.modifiers());
+    QMouseEvent copy(type, to.mapFromGlobal(global), global, button, buttons, event.modifiers());
     QCoreApplication::sendEvent(&to, &copy);
+}
+
+void SendMouseEvent(QWidget& to, const QMouseEvent& event)
+{
+    SendMouseEvent(to, event, event.type(), event.button(), event.buttons());
 }
 
 } // namespace
@@ -558,8 +564,11 @@ void CPropWin::mousePressEvent(QMouseEvent* event)
     ShowWindow(0);
     QWidget* under = QApplication::widgetAt(event->globalPosition().toPoint());
     m_clickThrough = under && under->window() != this ? under : nullptr;
-    if (m_clickThrough)
+    if (m_clickThrough) {
+        // The pointer reaches the widget first, as it would have without the window over it.
+        SendMouseEvent(*m_clickThrough, *event, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         SendMouseEvent(*m_clickThrough, *event);
+    }
     event->accept();
 }
 

@@ -149,8 +149,12 @@ class Windows(UserCase):
             at = (max(detail.x + 420, plan[0] + 80), detail.y + 70)
             self.assertTrue(plan[0] <= at[0] < plan[0] + plan[2] and plan[1] <= at[1] < plan[1] + plan[3],
                             f"the detail window {detail} stands over no part of the plan {plan}")
+            # Once shown in full (a pointer coming into it while it fades in sends it away).
+            screens.settle(s, 1.5)
+            s.move((at[0] - 30, at[1] - 20))
             s.move(at)
             s.shot("detail-window")
+            self.assertIsNotNone(s.window_info(detail.id), "the detail window went as the pointer came over it")
             s.click(at)
             s.wait_gone("the detail window to go with the click", detail, 20)
             s.wait_picture(f"the desk to be placed at {at}, where the click went through the detail window",
