@@ -2,6 +2,8 @@
 
 #include "core/AppColorTable.h"
 #include "core/LayerNumbers.h"
+#include "core/ModelServices.h"
+#include "core/PartFileHost.h"
 #include "core/util/NumberText.h"
 #include "core/skColorArray.h"
 #include "core/skPrimitive.h"
@@ -267,7 +269,10 @@ bool CCorbelDoc::OnOpenDocument(const QString& path)
     // The parts total is stored without its rows: they are made again.
     if (host.GetPartTableNumbering())
         PartTableNumbering::UpdatePartsNewTableNum(*m_state->m_pPrimitiveList, 1);
-    SetCurrentLayer(kStartLayer, true);
+    // The tab shown is the layer that input acts on.
+    if (SetCurrentLayer(kStartLayer, true))
+        if (IPartFileHost* frame = ModelServices::PartFileHost())
+            frame->SelectLayerTab(kStartLayer);
     m_state->m_Paper.Frame().ForEach([](skPrimitive* object) { object->RecalcExtent(); });
     if (!m_bQuietOpen) {
         views.RedrawViews();

@@ -535,11 +535,62 @@ bool CPropWin::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// Sends a copy of the mouse event to the widget at its place on the screen.
+void SendMouseEvent(QWidget& to, const QMouseEvent& event, QEvent::Type type, Qt::MouseButton button,
+                    Qt::MouseButtons buttons)
+{
+    const QPointF global = event.globalPosition();
+    QMouseEvent copy(type, to.mapFromGlobal(global), global, button, buttons, event.modifiers());
+    QCoreApplication::sendEvent(&to, &copy);
+}
+
+void SendMouseEvent(QWidget& to, const QMouseEvent& event)
+{
+    SendMouseEvent(to, event, event.type(), event.button(), event.buttons());
+}
+
+} // namespace
+
+void CPropWin::mousePressEvent(QMouseEvent* event)
+{
+    // The window stands over the plan it was shown for: a click beside its buttons is meant for
+    // what lies under it, so the window goes and the click reaches that.
+    if (m_modal) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    ShowWindow(0);
+    QWidget* under = QApplication::widgetAt(event->globalPosition().toPoint());
+    m_clickThrough = under && under->window() != this ? under : nullptr;
+    if (m_clickThrough) {
+        // The pointer reaches the widget first, as it would have without the window over it.
+        SendMouseEvent(*m_clickThrough, *event, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        SendMouseEvent(*m_clickThrough, *event);
+    }
+    event->accept();
+}
+
 void CPropWin::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_clickThrough) {
+        SendMouseEvent(*m_clickThrough, *event);
+        return;
+    }
     if (m_fader.fadingOut)
         CancelFadeOut();
     QDialog::mouseMoveEvent(event);
+}
+
+void CPropWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (QWidget* to = m_clickThrough) {
+        m_clickThrough = nullptr;
+        SendMouseEvent(*to, *event);
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
 }
 
 void CPropWin::wheelEvent(QWheelEvent* event)

@@ -87,7 +87,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -142,4 +144,7 @@ private:
     std::function<QPoint()> m_cursor;
     std::function<bool(const QString&)> m_openUrl;
     QPointer<QWidget> m_disabledOwner;
+    // The widget under the window that a click beside the buttons went on to, until its button is
+    // released.
+    QPointer<QWidget> m_clickThrough;
 };

@@ -1,6 +1,7 @@
 #include "view3d/View3DWindow.h"
 
 #include "core/skPrimitiveList.h"
+#include "platform/ui/WindowPlacement.h"
 #include "view3d/skViewFrame.h"
 
 #include <QEvent>
@@ -8,10 +9,33 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 View3DWindow::View3DWindow(IView3DHost* app, QWidget* owner, WalkerMark walker)
     : m_app(app), m_owner(owner), m_walker(std::move(walker))
 {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &View3DWindow::NoteActiveWindow);
+}
+
+void View3DWindow::NoteActiveWindow(QWindow* window)
+{
+    if (!window || !m_frame || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return;
+    const QWindow* own = m_frame->windowHandle();
+    for (const QWindow* w = window; w; w = w->transientParent())
+        if (w == own) {
+            m_activeAbove = nullptr;
+            return;
+        }
+    m_activeAbove = window;
+}
+
+bool View3DWindow::IsCovered() const
+{
+    // A window manager raises the window it activates; without one (no frames) nothing is
+    // raised by activation and the 3D window stays where it stands.
+    return m_frame && m_activeAbove && m_activeAbove->isVisible() && !m_activeAbove->frameMargins().isNull() &&
+           m_activeAbove->frameGeometry().intersects(m_frame->frameGeometry());
 }
 
 View3DWindow::~View3DWindow() { Close(); }
@@ -33,6 +57,7 @@ void View3DWindow::OpenFrame(const QRect* rect)
 {
     // A window closed by its own command is gone before the new one takes the engine's place.
     m_frame.reset();
+    m_activeAbove = nullptr;
     m_frame = std::make_unique<skViewFrame>(m_app);
     if (m_walker.draw)
         connect(m_frame.get(), &skViewFrame::walkerMoved, this, [this](double x, double y) { m_walker.draw(x, y); });
@@ -107,14 +132,18 @@ void View3DWindow::DropStandIn()
         standIn->deleteLater();
     }
 }
-QRect View3DWindow::GetWindowRect() const { return m_frame ? m_frame->frameGeometry() : QRect(); }
+QRect View3DWindow::GetWindowRect() const { return m_frame ? platform::ui::WindowPlacement(*m_frame) : QRect(); }
 
 void View3DWindow::Toggle()
 {
-    if (IsWindow())
-        Close();
-    else
+    if (!IsWindow()) {
         Create3DWindow();
+    } else if (m_frame->isVisible() && IsCovered()) {
+        Restore(m_frame->isMaximized());
+        m_frame->activateWindow();
+    } else {
+        Close();
+    }
 }
 
 void View3DWindow::Close()

@@ -14,6 +14,7 @@
 class skPrimitive;
 class skViewFrame;
 class QWidget;
+class QWindow;
 
 class View3DWindow : public QObject, public IFrame3DWindow
 {
@@ -42,8 +43,12 @@ public:
     bool IsMinimized() const override;
     QRect GetWindowRect() const override;
 
-    // Opens the window when it is closed, closes it when it is open.
+    // Opens the window when it is closed, brings it forward when another window covers it, and
+    // closes it when it is open in view.
     void Toggle();
+    // Whether a window of the program that a window manager raised after the 3D window stands
+    // over part of it.
+    bool IsCovered() const;
     void Close();
     skViewFrame* Frame() const { return m_frame.get(); }
 
@@ -68,6 +73,9 @@ private:
     void Minimize();
     void Restore(bool maximized);
     void DropStandIn();
+    // Notes the window the keyboard went to: one above the 3D window from then on, unless it is
+    // the 3D window or one of its own.
+    void NoteActiveWindow(QWindow* window);
 
     IView3DHost* m_app;
     QPointer<QWidget> m_owner;
@@ -75,4 +83,5 @@ private:
     std::unique_ptr<skViewFrame> m_frame;
     StandInMaker m_standInMaker;
     QPointer<QWidget> m_standIn;
+    QPointer<QWindow> m_activeAbove;
 };

@@ -1,5 +1,7 @@
 // The 3D window's creation, layout, closing and the walk-through hook.
 #include "view3d/skViewFrame.h"
+
+#include "platform/ui/WindowPlacement.h"
 #include "view3d/CDlg3DColor.h"
 #include "view3d/CDlgObjectTree.h"
 #include "view3d/skViewLightDialog.h"
@@ -115,7 +117,7 @@ bool skViewFrame::Create3DWindow(const QRect* rect, QWidget* parent, bool visibl
         setParent(parent, Qt::Window);
     }
     setWindowTitle(platform::ui::LoadString(kTitle));
-    setGeometry(placement);
+    platform::ui::PlaceWindow(*this, placement);
     // Menu 176 without the white model item, and without the rendering service unless a
     // plug-in offers a connector to it.
     if (QMenuBar* bar = platform::ui::loadMenuBar(kMenu, this, &m_route)) {
@@ -223,7 +225,9 @@ void skViewFrame::closeEvent(QCloseEvent* event)
     if (m_app && !isMinimized() && !isMaximized()) {
         View3DSettings& settings = m_app->GetSettings();
         settings.show3D = 0;
-        settings.x3D = x(), settings.y3D = y(), settings.cx3D = width(), settings.cy3D = height();
+        const QRect placement = platform::ui::WindowPlacement(*this);
+        settings.x3D = placement.x(), settings.y3D = placement.y();
+        settings.cx3D = placement.width(), settings.cy3D = placement.height();
     }
     // The document keeps the camera the window closes with.
     if (IViewPointDocument* document = skViewChild::ViewDocument()) {

@@ -28,6 +28,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -468,10 +469,11 @@ void CMainFrame::SaveWindowPlacement()
     if (!isMinimized()) {
         settings.maximized = isMaximized() ? 1 : 0;
         if (!isMaximized()) {
-            settings.mainX = geometry().x();
-            settings.mainY = geometry().y();
-            settings.mainCx = frameGeometry().width();
-            settings.mainCy = frameGeometry().height();
+            const QRect placement = platform::ui::WindowPlacement(*this);
+            settings.mainX = placement.x();
+            settings.mainY = placement.y();
+            settings.mainCx = placement.width();
+            settings.mainCy = placement.height();
         }
     }
     if (m_viewFrame && m_viewFrame->IsWindow() && !m_viewFrame->IsMinimized()) {

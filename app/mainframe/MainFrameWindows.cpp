@@ -3,6 +3,7 @@
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/CSplashWnd.h"
 #include "app/mainframe/FramePlacement.h"
+#include "platform/ui/WindowPlacement.h"
 #include "app/mainframe/MainFrameServices.h"
 #include "app/mainframe/SplashInput.h"
 
@@ -43,25 +44,16 @@ void MainFrameWindows::ShowMainFrame(bool maximized, int currentLayer)
 {
     if (!m_frame)
         return;
-    // The placement is the outer rectangle, also when maximised (a window manager that does not
-    // maximise leaves the frame at it).
+    // The placement stands also when maximised (a window manager that does not maximise leaves the
+    // frame at it); the window's frame, known once shown, comes inside the screen's area with it.
     const QScreen* screen = m_frame->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QRect placement = FramePlacement::FirstGeometry(m_app.GetSettings(), area);
     if (screen)
-        m_frame->setGeometry(placement);
+        platform::ui::PlaceWindow(*m_frame, FramePlacement::FirstGeometry(m_app.GetSettings(), area));
     if (maximized)
         m_frame->showMaximized();
     else
         m_frame->show();
-    // The window's own frame, known once shown, comes inside the placement.
-    if (screen && !maximized && !area.contains(m_frame->frameGeometry())) {
-        const QRect inner = m_frame->geometry();
-        const QRect outer = m_frame->frameGeometry();
-        m_frame->setGeometry(placement.marginsRemoved(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                                               outer.right() - inner.right(),
-                                                               outer.bottom() - inner.bottom())));
-    }
     m_frame->ChangeLayer(currentLayer, true);
     m_frame->UpdateAllBars(false);
     m_frame->UpdateStatusBar();

@@ -9,6 +9,7 @@
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WindowPlacement.h"
 #include "reports/table/TableFont.h"
 #include "reports/table/skTable.h"
 #include "reports/window/TableCsvSave.h"
@@ -76,9 +77,12 @@ skTableFrame::~skTableFrame() = default;
 void skTableFrame::Create(const QString& title)
 {
     setWindowTitle(title);
-    setGeometry(m_settings.xTable, m_settings.yTable, m_settings.cxTable, m_settings.cyTable);
+    platform::ui::PlaceWindow(*this, QRect(m_settings.xTable, m_settings.yTable, m_settings.cxTable, m_settings.cyTable));
     m_settings.showTable = 1;
     show();
+    // A table is what the user asked for: it opens over the main window, with the keyboard.
+    raise();
+    activateWindow();
 }
 
 void skTableFrame::ShowTable(skTable* table)
@@ -397,9 +401,9 @@ void skTableFrame::closeEvent(QCloseEvent* event)
     if (m_settings.forceTableCopy)
         OnTableCopy();
     m_settings.showTable = 0;
-    const QRect frame = geometry();
-    m_settings.xTable = frame.x(), m_settings.yTable = frame.y();
-    m_settings.cxTable = frame.width(), m_settings.cyTable = frame.height();
+    const QRect placement = platform::ui::WindowPlacement(*this);
+    m_settings.xTable = placement.x(), m_settings.yTable = placement.y();
+    m_settings.cxTable = placement.width(), m_settings.cyTable = placement.height();
     m_view->SetTable(nullptr);
     event->accept();
     emit closed();

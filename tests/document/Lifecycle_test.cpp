@@ -2,7 +2,10 @@
 // customizer plug-ins see, IDs after loading, layers and masters.
 #include "DocumentFixture.h"
 
+#include "core/ModelServices.h"
+#include "core/PartFileHost.h"
 #include "elements/polyline/skPolyline.h"
+#include "platform/m3d/CCWSDKApi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +23,26 @@ public:
     }
     void RunStartWizard() override { ++wizards; }
     int wizards = 0;
+};
+
+// The main frame's layer tabs, as the document sees them.
+class TabRecorder : public IPartFileHost
+{
+public:
+    TabRecorder() { ModelServices::SetPartFileHost(this); }
+    ~TabRecorder() override { ModelServices::SetPartFileHost(nullptr); }
+    CCWSDKApi& GetModelLibrary() override { return library; }
+    QString GetExtractFolder() const override { return {}; }
+    void EndExtractWait() override {}
+    bool SetCurrentLayer(int, bool) override { return true; }
+    bool SelectLayerTab(int layer) override
+    {
+        tabs.push_back(layer);
+        return true;
+    }
+    IStepPalette* GetActiveStepPalette() override { return nullptr; }
+    CCWSDKApi library;
+    std::vector<int> tabs;
 };
 
 class LifecycleTest : public DocumentTest
@@ -72,7 +95,12 @@ TEST_F(LifecycleTest, OpeningGivesObjectsWithoutIDsConsecutiveNewOnesAndEditsLay
     const QString target = path(QStringLiteral("ids.q3d"));
     ASSERT_TRUE(document->DoSave(target, true));
     layers.events.clear();
+    document->SetCurrentLayer(0, true);
+    TabRecorder frame;
     ASSERT_TRUE(document->OnOpenDocument(target));
+    // The opened layout's current layer is the tab shown: input acts on the layer the user sees.
+    EXPECT_EQ(document->GetCurrentLayer(), 5);
+    EXPECT_EQ(frame.tabs, std::vector<int>{5});
     const std::vector<skPrimitive*> objects = list().GetAliveMembers();
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0]->m_id.GetValue(), 42u);

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -239,6 +241,40 @@ TEST_F(PropWindow, EscAndDeactivationHide)
     w.OnActivateApp(false);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Calls("EngineStart"), Calls("EngineEnd"));
+}
+
+// The window stands over the plan: a click beside its buttons hides it and reaches the plan at
+// the same place, press and release alike; a click on a button stays the button's.
+TEST_F(PropWindow, AClickBesideTheButtonsGoesToThePlanUnderTheWindow)
+{
+    struct Plan : QWidget
+    {
+        std::vector<std::pair<QEvent::Type, QPoint>> clicks;
+        void mousePressEvent(QMouseEvent* e) override { clicks.emplace_back(e->type(), e->globalPosition().toPoint()); }
+        void mouseReleaseEvent(QMouseEvent* e) override { clicks.emplace_back(e->type(), e->globalPosition().toPoint()); }
+    } plan;
+    plan.setGeometry(0, 0, 1200, 800);
+    plan.show();
+    CPropWin& w = Window();
+    cursor = QPoint(250, 300);
+    w.ShowPropWindow(cabinet, CPropWin::ModelPreview, 300, 400, &plan);
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint beside(400, 120);
+    const QPoint global = w.mapToGlobal(beside);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, beside);
+    EXPECT_FALSE(w.isVisible());
+    const std::vector<std::pair<QEvent::Type, QPoint>> expected{{QEvent::MouseButtonPress, global},
+                                                                {QEvent::MouseButtonRelease, global}};
+    EXPECT_EQ(plan.clicks, expected);
+
+    plan.clicks.clear();
+    w.ShowPropWindow(cabinet, CPropWin::ModelPreview, 300, 400, &plan);
+    ASSERT_TRUE(w.isVisible());
+    auto* close = static_cast<QAbstractButton*>(w.Control(CPropWin::IdCloseButton));
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(plan.clicks.empty()) << "the close button's click stays its own";
 }
 
 TEST_F(PropWindow, ModalVariantEndsOnCloseAndOnDeactivation)

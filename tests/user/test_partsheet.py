@@ -3,7 +3,8 @@
 編集 > プロパティ opening the one-part sheet, a new width and product name typed, OK; the plan draws
 the wider desk, undo the old one and redo the wider one again, and the saved layout holds the new name.
 Alt+Enter on a placed desk opens the same sheet, where a placement height typed by hand reaches the
-saved layout; its 収納内容 asks before the sheet closes, and OK brings up the desk's storage-contents
+saved layout; its 拡張情報 tab tells how to read the missing field definitions; its 収納内容 asks
+before the sheet closes, and OK brings up the desk's storage-contents
 window."""
 
 import struct
@@ -22,6 +23,36 @@ HEIGHT = 733.25
 def desk_width(picture, box):
     drawn = screens.dark_box(picture, box)
     return drawn[2] if drawn else 0
+
+
+def dark_columns(picture, box, level=100):
+    x0, y0, w, h = box
+    return [x for x in range(x0, x0 + w) if any(max(picture.pixel(x, y)) < level for y in range(y0, y0 + h))]
+
+
+def tab_labels(picture, sheet):
+    """The centres (on the screen) of the tab labels along the sheet's tab bar, left to right: runs
+    of dark text columns apart by more than a glyph's gap."""
+    band = (4, 8, picture.width - 8, 26)
+    runs = []
+    for x in dark_columns(picture, band):
+        if runs and x - runs[-1][1] <= 10:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return [(sheet.x + (a + b) // 2, sheet.y + band[1] + band[3] // 2) for a, b in runs if b - a >= 10]
+
+
+def text_rows(picture, box, level=100):
+    """The rows of text in the box: bands of rows holding dark pixels, apart by blank rows."""
+    x0, y0, w, h = box
+    rows, last = [], None
+    for y in range(y0, y0 + h):
+        if any(max(picture.pixel(x, y)) < level for x in range(x0, x0 + w)):
+            if last is None or y - last > 2:
+                rows.append(y)
+            last = y
+    return rows
 
 
 class PartSheet(UserCase):
@@ -88,6 +119,25 @@ class PartSheet(UserCase):
             saved = screens.save_layout(s, main_window, "raised.q3d")
             self.assertTrue(screens.stored_bytes(saved, struct.pack("<d", HEIGHT)),
                             f"the saved layout holds no placement height of {HEIGHT}")
+
+            # The 拡張情報 tab: the catalogue defines no extended-information fields, and a message
+            # says how to read them; the sheet stays, and Esc closes it.
+            s.focus(main_window)
+            s.key("alt+Return")
+            sheet = s.wait_window("the part's property sheet", lambda w: w.name == SHEET, 20)
+            s.wait_painted("the part's property sheet", "sheet-painted", sheet)
+            s.click(tab_labels(s.shot("sheet-tabs", sheet), sheet)[1])
+            box = s.wait_window("the message of the 拡張情報 tab", lambda w: w.name == "テッサロ", 20)
+            # Its text stands above the OK button: three lines of it.
+            text = (10, 10, box.width - 20, box.height - 60)
+            s.wait_picture("the 拡張情報 tab's message to show three lines of text", "extended-info-message",
+                           lambda p: len(text_rows(p, text)) >= 3, 20, box)
+            s.key("Return")
+            s.wait_gone("the message to close", box, 20)
+            self.assertIsNotNone(s.window_info(sheet.id), "the sheet closed with the message")
+            s.focus(sheet)
+            s.key("Escape")
+            s.wait_gone("the part's property sheet to close", sheet, 20)
 
             # 収納内容 on the sheet asks first: キャンセル keeps the sheet, OK closes it.
             s.focus(main_window)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Save As, quit, start again and open the layout from the file menu's recent files; the title bar
-names the open layout; the saves of the second session keep what the user made of the file (its mode,
+"""Save As, quit, start again and open the layout from the file menu's recent files, which shows the
+parts layer's tab; the title bar names the open layout; the saves of the second session keep what the user made of the file (its mode,
 its link) and the start clears what a killed save left; a command line of two layouts opens the first.
 A layout opened from the command line is on the recent files of the next start."""
 
@@ -61,11 +61,16 @@ class RecentFiles(UserCase):
             plan = screens.plan_box(blank, main_window)
             self.assertIsNone(screens.solid_dark_box(blank, plan),
                               "the blank layout of the second start shows walls")
+            # The user works on the floor and walls before opening the layout.
+            screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
             screens.menu(s, main_window, "alt+f", "1")
             reopened = s.wait_picture("the saved room back in the plan", "reopened",
                                       lambda p: screens.solid_dark_box(p, plan) is not None, 30)
             room = screens.solid_dark_box(reopened, plan)
             self.assertGreater(room[2], plan[2] // 4, f"the reopened room is not seen across the plan ({room})")
+            # The opened layout's work goes on on the parts layer: its tab is the one shown.
+            self.assertEqual(screens.selected_tab(s.shot("reopened-tab"), main_window).index, screens.LAYER_PARTS,
+                             "the tab shown after the reopen is not the layer that input acts on")
             wait_title(s, main_window, "first-session.q3d - テッサロ")
 
             # Two layouts on the command line: the first one opens.

@@ -453,7 +453,9 @@ TEST_F(MainFrameTest, SavesItsPlacementIntoTheSettings)
     f.setGeometry(40, 50, 800, 600);
     app.settings.show3D = 1;
     f.SaveWindowPlacement();
-    EXPECT_EQ(app.settings.mainCx, f.frameGeometry().width());
+    // The frame's corner and the inside's size: put back so, the window stands where it stood.
+    EXPECT_EQ(QRect(app.settings.mainX, app.settings.mainY, app.settings.mainCx, app.settings.mainCy),
+              QRect(f.frameGeometry().topLeft(), f.geometry().size()));
     EXPECT_EQ(app.settings.maximized, 0);
     EXPECT_EQ(app.settings.show3D, 0);  // no 3D window open
 }

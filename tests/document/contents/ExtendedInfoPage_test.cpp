@@ -129,4 +129,15 @@ TEST_F(ExtendedInfoPageTest, NumberRowsRefuseTextAndLinkRowsOpenTheirValue)
     EXPECT_EQ(values(), QStringList({"台数:1=12", "資料:3=https://example.com/manual", "部署:0="}));
 }
 
+
+TEST_F(ExtendedInfoPageTest, WithoutFieldDefinitionsThePageSaysHowToReadThem)
+{
+    ContentsFields::FreeAll();
+    boxes.clear();
+    run([](CPropertyListEditCtrl& list) { EXPECT_EQ(list.topLevelItemCount(), 0); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("「拡張情報ファイルの読み込み」"))) << boxes[0].toStdString();
+    EXPECT_EQ(values(), QStringList()) << "a set without data";
+}
+
 } // namespace
