@@ -59,10 +59,8 @@ class SearchSheet(UserCase):
             s.wait_gone("the property sheet to close for the storage contents", sheet, 20)
             contents = s.wait_window("the chair's storage-contents window", lambda w: w.name.startswith(CONTENTS), 30)
             screens.settle(s, 0.5)
-            s.shot("storage-contents", contents)
-            # The sample catalogue defines no storage-contents fields: a message says so; Return answers it.
-            s.key("Return")
-            screens.settle(s)
+            # The shipped storage-contents fields head its list at once, with no message first.
+            s.wait_painted("the chair's storage-contents window", "storage-contents", contents)
             self.assertTrue(s.program_running(), "the program ended after the storage-contents window opened")
 
             # The same row again: a management ID typed and OK.
