@@ -172,7 +172,8 @@ class Window3DControls(UserCase):
             # The outer face kept its red, not the inner face's blue.
             again = preset("f", "front-again")
             self.assertGreater(w3d.reddish(again, view.box()), 0.05, "the outer face lost its red")
-            self.assertLess(bluish(again, view.box()), 0.01, "the inner face's blue shows on the outer face")
+            self.assertLess(bluish(again, view.box()), 0.01,
+                            "the inner face's blue shows from outside, where only outer faces show")
             s.focus(palette)
             s.key("Escape")
             s.wait_gone("the colour palette to close", palette)
@@ -190,21 +191,19 @@ class Window3DControls(UserCase):
             palette = s.wait_window("the colour palette", lambda w: w.name == w3d.PALETTE and w.frame, 60)
             screens.settle(s)
             palette = s.window_info(palette.id)
-            drawn = title_ink(s, palette, "palette-title")
+            drawn = title_width(s, palette, "palette-title")
             # The same title on the main window's wide frame: the whole text as the manager draws it.
             original = main_window.name
-            xclient_rename(s, main_window, w3d.PALETTE)
+            retitle(s, main_window, w3d.PALETTE)
             try:
-                s.focus(main_window)
                 screens.settle(s)
-                whole = title_ink(s, s.window_info(main_window.id), "whole-title")
+                whole = title_width(s, s.window_info(main_window.id), "whole-title")
             finally:
-                xclient_rename(s, main_window, original)
-            self.assertGreaterEqual(drawn, whole * 0.95, f"the palette's title shows {drawn} of {whole} "
-                                                         "pixels of its text: it is cut")
-            s.focus(palette)
-            s.key("Escape")
-            s.wait_gone("the colour palette to close", palette)
+                retitle(s, main_window, original)
+            self.assertGreaterEqual(drawn, whole - 4, f"the palette's title shows {drawn} of the {whole} pixels "
+                                                      "its text is wide: it is cut")
+            xclient.request_close(s.display, palette.id)  # the title bar's close button
+            s.wait_gone("the colour palette to close by its title bar", palette)
             self.assertTrue(s.program_running(), "the program ended after the palette closed")
 
 
@@ -213,19 +212,25 @@ def bluish(picture, box):
     return picture.share(lambda c: c[2] > 90 and c[2] > 2 * c[0] and c[2] > 1.5 * c[1], box)
 
 
-def xclient_rename(s, window, name):
-    s.x("xdotool", "set_window", "--name", name, str(window.id))
+def retitle(s, window, title):
+    """Gives a window another title, as the manager reads it (UTF-8)."""
+    s.x("xprop", "-id", str(window.id), "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", title)
 
 
-def title_ink(s, window, name):
-    """The text pixels of a framed window's title: those of the title bar's label, between the icon
-    on its left and the buttons on its right, unlike the bar's colour there."""
-    fx, fy, fw, fh = window.frame
-    bar = (fx + 24, fy + 2, min(fw, window.width) - 24 - 80, window.y - fy - 4)
+def title_width(s, window, name):
+    """How wide the text of a framed window's title shows: the columns of the title bar's label
+    (between the icon on its left and the buttons on its right) holding pixels unlike the bar."""
+    fx, fy, fw, _ = window.frame
+    bar = (fx + 22, fy + 2, fw - 22 - 50, window.y - fy - 4)
     picture = s.shot(name)
-    background = picture.pixel(bar[0], bar[1] + bar[3] // 2)
-    return sum(1 for _, row in picture.rows(bar) for i in range(0, len(row), 3)
-               if sum(abs(row[i + k] - background[k]) for k in range(3)) > 120)
+    counts = {}
+    for _, row in picture.rows(bar):
+        for i in range(0, len(row), 3):
+            counts[row[i:i + 3]] = counts.get(row[i:i + 3], 0) + 1
+    background = max(counts, key=counts.get)
+    columns = [x for x in range(bar[0], bar[0] + bar[2]) if any(
+        sum(abs(a - b) for a, b in zip(picture.pixel(x, y), background)) > 90 for y in range(bar[1], bar[1] + bar[3]))]
+    return columns[-1] - columns[0] + 1 if columns else 0
 
 
 if __name__ == "__main__":
