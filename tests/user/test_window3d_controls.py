@@ -6,7 +6,6 @@ and the saved layout keeps both samples; under a window manager the palette's ti
 
 import os
 
-import faces
 import screens
 import test_window3d as w3d
 import xclient
@@ -78,7 +77,9 @@ class Window3DControls(UserCase):
             before = ink_columns(shown, box)
             known = {w.id for w in s.windows()}
             s.click((box[0] + box[2] // 2, box[1] + box[3] // 2))
-            popup = s.wait_window("the view point list to drop", lambda w: w.override and w.id not in known, 20)
+            # Its drop-down list: a new window placing itself, taller than a tip.
+            popup = s.wait_window("the view point list to drop",
+                                  lambda w: w.override and w.id not in known and w.height > 100, 20)
             screens.settle(s, 0.5)
             listed = s.shot("view-point-list", popup)
             inside = (2, 2, popup.width - 4, popup.height - 4)
