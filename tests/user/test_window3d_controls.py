@@ -4,7 +4,6 @@ chosen one's name in its box; full screen, left by Esc, brings the walk playback
 menu item still ticked; its colour palette colours a wall's outer and inner face, each its own,
 and the saved layout keeps both samples; under a window manager the palette's title shows whole."""
 
-
 import screens
 import test_window3d as w3d
 import xclient
