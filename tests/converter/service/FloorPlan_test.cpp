@@ -3,7 +3,6 @@
 // service there is no data and no message.
 #include "converter/service/FloorPlanServer.h"
 #include "platform/engine3d/RecordingEngine.h"
-#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace platform::engine3d;
 
@@ -38,6 +38,8 @@ public:
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         QStringList{QStringLiteral(TESSARO_SOURCE_TESTS "/converter/service/madori_server.py"), log} +
                             objects);
+        for (int i = 0; i < 100 && !ConnectFloorPlanServer(); ++i)
+            QThread::msleep(50);
     }
     ~MadoriService()
     {
@@ -58,7 +60,7 @@ TEST(FloorPlanServer, FloorsWithContentGetPicturesAndTheStoreysTheirHeights)
     QTemporaryDir dir;
     const QString log = dir.filePath("calls.log");
     MadoriService service({"12:1", "12:2", "3:3", "65541:2"}, log);  // 65541: kind 5 in the low bits
-    ASSERT_TRUE(testwait::WaitUntil([] { return ConnectFloorPlanServer(); })) << "the floor plan service did not come up";
+    ASSERT_TRUE(ConnectFloorPlanServer());
     CQuilletApp app;
     RecordingEngine engine;
     FloorPlanData data(app, engine, dir.filePath("quilletData"), dir.filePath("work"));
