@@ -668,6 +668,14 @@ def choose_part_folder(session, main, entry, lists_top=PARTS_FOLDERS, level=0):
     settle(session)
 
 
+def desk_thumbnails(session, main):
+    """The parts palette's single parts on 備品, its desk folder chosen: the thumbnails' cells."""
+    choose_layer(session, main, LAYER_PARTS)
+    choose_single_parts(session, main)
+    choose_part_folder(session, main, FOLDER_DESK)
+    return wait_thumbnails(session, main, PARTS_GRID, "desk-folder")[1]
+
+
 def place_part(session, main, folder, at, turn, name):
     """Picks the first part of a folder, brings it to a point (Tab turns it) and places it there.
     Answers the screenshots before and after."""

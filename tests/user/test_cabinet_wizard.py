@@ -141,7 +141,6 @@ class CabinetWizard(UserCase):
         screens.settle(s, 0.5)
         s.focus(question)
         s.key("Return")
-        wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
 
     @staticmethod
     def first_tile(wizard):
@@ -154,6 +153,7 @@ class CabinetWizard(UserCase):
             wizard = self.open_wizard(s, screens.start_to_plan(s))
             self.place_piece(s, wizard)
             self.cancel_wizard(s, wizard)
+            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             self.assertTrue(s.program_running(), "the program ended with the wizard")
 
     def test_the_wizard_started_on_its_own_ends_cleanly(self):
@@ -165,12 +165,7 @@ class CabinetWizard(UserCase):
             # top and bottom edges of both, none of them cut by the page's end.
             s.wait_picture("元に戻す is cut at the page's bottom", "cabinet-wizard-buttons",
                            lambda p: edges_down(p, p.width - 16, int(p.height * 0.895)) >= 4, 20, wizard)
-            s.focus(wizard)
-            s.key("Escape")
-            question = wizard_window(s, wizard, "the end question", lambda w: w.width > 200)
-            screens.settle(s, 0.5)
-            s.focus(question)
-            s.key("Return")
+            self.cancel_wizard(s, wizard)
             self.assertEqual(s.wait_program_end(30), 0, "the wizard did not end cleanly")
 
     def test_a_coloured_cabinet_saved_into_the_favourites_shows_in_the_parts_palette(self):
@@ -335,6 +330,7 @@ class CabinetWizard(UserCase):
             # The wizard cancelled as usual gives the window back, and the close box then asks
             # about the new layout as usual; いいえ ends the program.
             self.cancel_wizard(s, wizard)
+            wait_until("the cabinet wizard to end", lambda: find_wizard(s) is None, 20)
             screens.settle(s, 1)
             xclient.request_close(s.display, main_window.id)
             question = s.wait_window("the save question", lambda w: w.id != main_window.id and w.height < 300

@@ -20,10 +20,7 @@ class PropertyWindow(UserCase):
     def test_a_picked_part_shows_its_property_window(self):
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
-            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            cells = screens.desk_thumbnails(s, main_window)
             s.click(cells[0].centre())
             window = s.wait_window("the part property window", lambda w: w.name == TITLE, 20)
             self.assertEqual((window.width, window.height), (625, 180), "the window is not the narrow form")

@@ -149,10 +149,7 @@ class Texts(UserCase):
         W…×H… and its specification, where no size is said again ("W1200×H700 W1200")."""
         with self.session() as s:
             main_window = screens.start_to_plan(s)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
-            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            cells = screens.desk_thumbnails(s, main_window)
             s.focus(main_window)
             s.click(cells[0].centre())
             screens.settle(s, 1.0)

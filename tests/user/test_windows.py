@@ -136,10 +136,7 @@ class Windows(UserCase):
     def test_a_click_on_the_detail_window_gives_the_plan_back(self):
         with self.session(wm=True) as s:
             main_window = screens.start_to_plan(s)
-            screens.choose_layer(s, main_window, screens.LAYER_PARTS)
-            screens.choose_single_parts(s, main_window)
-            screens.choose_part_folder(s, main_window, screens.FOLDER_DESK)
-            _, cells = screens.wait_thumbnails(s, main_window, screens.PARTS_GRID, "desk-folder")
+            cells = screens.desk_thumbnails(s, main_window)
             blank = s.shot("plan-before")
             plan = screens.plan_box(blank, main_window)
             s.focus(main_window)
