@@ -82,6 +82,7 @@ bool EditRoomProperties(const PropertyEditContext& context)
     dialog->m_ceilingThickness = ceiling.m_thickness;
     dialog->m_ceilingColor = ceiling.m_colorUpper;
     dialog->SetWallAttr(walls);
+    dialog->m_wallStanding = first.WallStandingHeights();
     if (dialog->DoModal() != platform::ui::IDOK)
         return false;
 

@@ -257,6 +257,17 @@ bool skRoom::WallsShareHeightMethod() const
     return true;
 }
 
+StandingHeights skRoom::WallStandingHeights() const
+{
+    StandingHeights heights;
+    for (const CLinkObjInfo& link : m_wallLinks)
+        if (const skWall* wall = FindWall(link)) {
+            wall->GetVerticalRange(heights.bottom, heights.top);
+            break;
+        }
+    return heights;
+}
+
 void skRoom::ApplyWallAttr()
 {
     ReplaceLinkedWalls([this](skWall& wall) { wall.SetAttr(m_wallAttr); });

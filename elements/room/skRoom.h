@@ -13,6 +13,7 @@
 // the pointer of a link is only the last object it was resolved to.
 #pragma once
 
+#include "elements/shell/StandingHeights.h"
 #include "elements/shell/skCeilingAttr.h"
 #include "elements/floor/skFloor.h"
 #include "elements/shell/IRoomCeiling.h"
@@ -95,6 +96,8 @@ public:
     skWallAttr& CollectWallAttrs();
     bool WallsShareThickness() const;
     bool WallsShareHeightMethod() const;
+    // The bottom and top its first wall stands at (zero without walls).
+    StandingHeights WallStandingHeights() const;
     void ApplyWallAttr();
     void ApplyCeilingAttr();
 

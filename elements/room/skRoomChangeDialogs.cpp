@@ -197,7 +197,10 @@ bool skSingleRoomChangeDialog::OnInitDialog()
         ApplyCeilingHeight();
     });
     MapNotify(IDC_WALL_METHOD, Notify::SelChange, [this] {
+        const int before = m_wallMethod;
         UpdateData(true);
+        if (m_wallStanding.TakeOnSwitchToManual(before, m_wallMethod, m_wallBottom, m_wallTop))
+            UpdateData(false);
         ApplyWallHeight();
     });
     auto onBox = [this](unsigned id, void (skSingleRoomChangeDialog::*rule)()) {

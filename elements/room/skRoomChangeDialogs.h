@@ -11,6 +11,7 @@
 
 #include "elements/floor/skFloorDialogValues.h"
 #include "elements/shell/ColorIndexButtons.h"
+#include "elements/shell/StandingHeights.h"
 #include "platform/ui/Dialog.h"
 #include "uikit/skFontSetting.h"
 
@@ -117,6 +118,8 @@ public:
     int m_wallMethod = 0;
     double m_wallBottom = 0.0;
     double m_wallTop = 0.0;
+    // What the walls stand at, for the height fields when the method is switched to manual.
+    StandingHeights m_wallStanding;
     std::array<int, kBands> m_bandBox{};
     std::array<double, kBands> m_bandHeight{};
     std::array<std::int32_t, kBands> m_bandColor{};

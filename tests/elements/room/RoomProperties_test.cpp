@@ -12,6 +12,7 @@
 #include "elements/selection/PropertyEdit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -97,6 +98,31 @@ TEST_F(PropertiesTest, ARoomsDialogChangesTheRoomAndItsWallsInOneUndoStep)
     EXPECT_FALSE(EditRoomProperties({list(), nullptr}));
     EXPECT_EQ(list().GetCurrentStep(), current);
     EXPECT_EQ(live<skRoom>()[0]->m_name1, QStringLiteral("Hall"));
+}
+
+TEST_F(PropertiesTest, WallsMadeManualInARoomsDialogShowTheHeightsTheyStandAt)
+{
+    skRoom* room = addRoom();
+    ASSERT_FALSE(walls().empty());
+    for (skWall* wall : walls()) {
+        wall->m_heightMethod = skWall::HeightAuto;
+        wall->m_top = 0;  // what an automatic wall often keeps stored
+    }
+    double bottom = 0;
+    double top = 0;
+    walls()[0]->GetVerticalRange(bottom, top);
+    ASSERT_GT(top, 0.0);
+    room->SelectPrimary();
+
+    using Dialog = skSingleRoomChangeDialog;
+    Answer<Dialog>([bottom, top](Dialog& d) {
+        auto* method = d.GetDlgItemAs<QComboBox>(Dialog::IDC_WALL_METHOD);
+        method->setCurrentIndex(1);
+        emit method->activated(1);
+        EXPECT_EQ(d.GetDlgItemText(Dialog::IDC_WALL_BOTTOM), QString::number(bottom));
+        EXPECT_EQ(d.GetDlgItemText(Dialog::IDC_WALL_TOP), QString::number(top)) << "not the stored 0";
+    }, false);
+    EXPECT_FALSE(EditRoomProperties({list(), nullptr}));
 }
 
 TEST_F(PropertiesTest, ARoomsWallGroupLeavesTheOuterSidesBandsAlone)
