@@ -16,6 +16,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <iterator>
+
 namespace SelectionTransferParts {
 namespace {
 
@@ -120,16 +123,19 @@ public:
             else
                 m_list.AddTail(object);
         }
+        // Taken before the links settle: a stale ceiling copy deletes itself there.
+        std::vector<skPrimitive*> groups;
+        std::copy_if(pasted.begin(), pasted.end(), std::back_inserter(groups), isGroup);
         for (skPrimitive* object : pasted)
             if (m_list.IsLive(object))
                 object->AfterLoad(m_list); // a ceiling that is a stale copy removes itself here
         // A group measured itself before the rooms among its members joined the list.
-        for (skPrimitive* object : pasted) {
-            if (!isGroup(object) || !m_list.IsLive(object))
+        for (skPrimitive* group : groups) {
+            if (!m_list.IsLive(group))
                 continue;
             skRect rect;
-            object->CalcBounds(rect, nullptr);
-            object->SetBounds(rect);
+            group->CalcBounds(rect, nullptr);
+            group->SetBounds(rect);
         }
     }
 
