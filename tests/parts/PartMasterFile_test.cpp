@@ -87,7 +87,7 @@ TEST_F(PartMasterFileTest, SampleCatalogueFillsEveryMaster)
 
     skPartMaster desk(kData + QStringLiteral("/parts/デスク/平机/奥行700/Desk1200x700.m3d"));
     EXPECT_EQ(desk.Name1, QStringLiteral("平机 W1200×D700"));
-    // The status line follows the sizes with the specification: it names no size again.
+    // The status line follows the sizes with the Spec field (仕様): it names no size again.
     EXPECT_EQ(desk.Spec, QStringLiteral("パネル脚"));
     EXPECT_EQ(desk.Price, QStringLiteral("48000"));
     EXPECT_EQ(desk.Width, 1200);

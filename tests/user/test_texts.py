@@ -146,7 +146,7 @@ class Texts(UserCase):
 
     def test_a_picked_desk_says_its_sizes_once(self):
         """The status line of a shipped desk picked in the parts palette: its name, number, price,
-        W…×H… and its specification, where no size is said again ("W1200×H700 W1200")."""
+        W…×H… and its Spec field (仕様), where no size is said again ("W1200×H700 W1200")."""
         with self.session() as s:
             main_window = screens.start_to_plan(s)
             cells = screens.desk_thumbnails(s, main_window)
