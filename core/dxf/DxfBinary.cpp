@@ -62,20 +62,13 @@ public:
         // Most groups are a few bytes; a double grows from 9 bytes to about 30.
         m_text.reserve(std::min<qint64>(m_bytes.size() * 3, m_maxText));
         while (m_pos < m_bytes.size()) {
-            int code = 0;
-            if (twoByteCodes) {
-                if (!Fixed(code, 2))
-                    return std::nullopt;
-            } else {
-                if (!Fixed(code, 1) || (code == 255 && !Fixed(code, 2)))
-                    return std::nullopt;
-            }
-            AppendNumber(code);
-            m_text += '\n';
+            const qsizetype whole = m_text.size();
             bool end = false;
-            if (!Value(code, end))
-                return std::nullopt;
-            m_text += '\n';
+            if (!NextGroup(twoByteCodes, end)) {
+                // The group the file ends in is left out; the text, without its EOF, reads as cut.
+                m_text.truncate(whole);
+                break;
+            }
             if (qint64(m_text.size()) > m_maxText) {
                 m_error = QStringLiteral("バイナリ形式のDXFファイルが大きすぎて読み込めません。");
                 return std::nullopt;
@@ -87,17 +80,26 @@ public:
     }
 
 private:
-    bool Cut()
+    // The next group as its code line and value line; false when the file ends inside it.
+    bool NextGroup(bool twoByteCodes, bool& end)
     {
-        m_error = QStringLiteral("バイナリ形式のDXFファイルが %1 バイト目で途中で終わっています。").arg(m_pos);
-        return false;
+        int code = 0;
+        const bool read = twoByteCodes ? Fixed(code, 2) : Fixed(code, 1) && (code != 255 || Fixed(code, 2));
+        if (!read)
+            return false;
+        AppendNumber(code);
+        m_text += '\n';
+        if (!Value(code, end))
+            return false;
+        m_text += '\n';
+        return true;
     }
 
     // An unsigned little-endian value of size bytes.
     bool Fixed(int& out, int size)
     {
         if (m_bytes.size() - m_pos < size)
-            return Cut();
+            return false;
         out = 0;
         for (int i = size - 1; i >= 0; --i)
             out = out << 8 | quint8(m_bytes[m_pos + i]);
@@ -109,7 +111,7 @@ private:
     bool Raw(T& out)
     {
         if (m_bytes.size() - m_pos < qsizetype(sizeof(T)))
-            return Cut();
+            return false;
         std::memcpy(&out, m_bytes.constData() + m_pos, sizeof(T)); // the file and the machine are little-endian
         m_pos += qsizetype(sizeof(T));
         return true;
@@ -152,7 +154,7 @@ private:
             if (!Raw(length))
                 return false;
             if (m_bytes.size() - m_pos < length)
-                return Cut();
+                return false;
             m_text += QByteArrayView(m_bytes).sliced(m_pos, length).toByteArray().toHex().toUpper();
             m_pos += length;
             return true;
@@ -162,7 +164,7 @@ private:
         }
         const qsizetype zero = m_bytes.indexOf('\0', m_pos);
         if (zero < 0)
-            return Cut();
+            return false;
         QByteArray text = m_bytes.sliced(m_pos, zero - m_pos);
         // A line break inside a value would end the group early in the text form.
         text.replace('\r', ' ').replace('\n', ' ');

@@ -13,7 +13,8 @@
 bool IsBinaryDxf(const QByteArray& bytes);
 
 // The groups of a binary DXF file as DXF text, one line for the code and one for
-// the value, up to the EOF record. Empty with a message naming the byte offset
-// when a group runs past the end of the file, or when the text would grow past
+// the value, up to the EOF record. A file cut inside a group gives the whole groups
+// before it, and the reader, finding no EOF, reports the cut as it does for a text
+// cut between two groups. Empty with a message when the text would grow past
 // maxTextBytes.
 std::optional<QByteArray> BinaryDxfToText(const QByteArray& bytes, qint64 maxTextBytes, QString& error);

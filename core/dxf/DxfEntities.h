@@ -559,8 +559,9 @@ public:
 
 private:
     friend class DxfReader;
-    // The reading of a text DXF from device (a binary file's text form when binary is set).
-    bool ReadDxfText(QIODevice& device, bool binary, const EntityTaker& take);
+    // The reading of a text DXF from device (the text form of a binary file of binarySize bytes
+    // when that is not 0).
+    bool ReadDxfText(QIODevice& device, qint64 binarySize, const EntityTaker& take);
     bool ReadDxfBytes(const QByteArray& bytes, const EntityTaker& take);
     DxfEntityList m_entities;
     std::vector<std::unique_ptr<CDxfBlock>> m_blocks;

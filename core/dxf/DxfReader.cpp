@@ -168,11 +168,12 @@ void Assign(QByteArray& to, QByteArrayView bytes)
 class DxfReader
 {
 public:
-    // binary: the text came from a binary file, whose places are counted in groups rather than lines.
+    // binarySize: the size of the binary file the text came from, whose places are counted in
+    // groups rather than lines; 0 for a text file.
     // take, when set, takes the entities of the ENTITIES section as they are read.
-    DxfReader(CDxfFile& file, DxfLineSource& lines, const DxfTextCodec& codec, bool binary,
+    DxfReader(CDxfFile& file, DxfLineSource& lines, const DxfTextCodec& codec, qint64 binarySize,
               const CDxfFile::EntityTaker& take)
-        : m_file(file), m_lines(lines), m_codec(codec), m_binary(binary), m_take(take)
+        : m_file(file), m_lines(lines), m_codec(codec), m_binarySize(binarySize), m_take(take)
     {
     }
 
@@ -185,7 +186,9 @@ private:
     bool NextRecord(Record& record);
     void PushBack(Record record) { m_pending = std::move(record), m_hasPending = true; }
     bool Fail(qsizetype line, const QString& what);
-    bool FailCut() { return Fail(m_line, QStringLiteral("ファイルがこの行で終わっています (EOF がありません)")); }
+    // The reading ends with message; what was read before stays.
+    bool Stop(const QString& message);
+    bool FailCut();
 
     void ReadSection(QByteArrayView name);
     // Reads the entity that record starts into list; false when it is no entity kind.
@@ -213,7 +216,7 @@ private:
     CDxfFile& m_file;
     DxfLineSource& m_lines;
     const DxfTextCodec& m_codec;
-    bool m_binary;
+    qint64 m_binarySize;
     const CDxfFile::EntityTaker& m_take;
     qsizetype m_line = 0;
     bool m_failed = false;
@@ -232,17 +235,32 @@ private:
     QHash<QString, const CDxfBlock*> m_blocksByName;
 };
 
-bool DxfReader::Fail(qsizetype line, const QString& what)
+bool DxfReader::Stop(const QString& message)
 {
     if (!m_failed) {
         m_failed = true;
         m_file.m_stoppedEarly = true;
-        // Group k of a binary file is lines 2k - 1 and 2k of its text form.
-        m_file.m_error = line <= 0 ? QStringLiteral("DXFファイルが空です")
-                         : m_binary ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
-                                  : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what);
+        m_file.m_error = message;
     }
     return false;
+}
+
+bool DxfReader::Fail(qsizetype line, const QString& what)
+{
+    // Group k of a binary file is lines 2k - 1 and 2k of its text form.
+    return Stop(line <= 0        ? QStringLiteral("DXFファイルが空です")
+                : m_binarySize ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
+                               : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what));
+}
+
+// A binary file is named by its last byte, cut inside a group or between two: its text form
+// holds only the whole groups, so where that text ends says nothing of where the file does.
+bool DxfReader::FailCut()
+{
+    if (m_binarySize)
+        return Stop(QStringLiteral("DXFファイルの %1 バイト目: ファイルがここで終わっています (EOF がありません)")
+                        .arg(m_binarySize));
+    return Fail(m_line, QStringLiteral("ファイルがこの行で終わっています (EOF がありません)"));
 }
 
 template <class Use>
@@ -729,11 +747,11 @@ std::pair<QByteArray, DxfTextCodec> ReadHead(QIODevice& device, qint64 limit)
 
 } // namespace
 
-bool CDxfFile::ReadDxfText(QIODevice& device, bool binary, const EntityTaker& take)
+bool CDxfFile::ReadDxfText(QIODevice& device, qint64 binarySize, const EntityTaker& take)
 {
     auto [head, codec] = ReadHead(device, kMaxFileBytes);
     DxfLineSource lines(device, std::move(head), kMaxFileBytes);
-    DxfReader reader(*this, lines, codec, binary, take);
+    DxfReader reader(*this, lines, codec, binarySize, take);
     return reader.Run();
 }
 
@@ -751,7 +769,7 @@ bool CDxfFile::ReadDxfBytes(const QByteArray& bytes, const EntityTaker& take)
         text.prepend("\xEF\xBB\xBF"); // read as UTF-8, as its mark says
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    return ReadDxfText(buffer, binary, take);
+    return ReadDxfText(buffer, binary ? bytes.size() : 0, take);
 }
 
 bool CDxfFile::ReadDxf(const QByteArray& bytes)
@@ -780,7 +798,7 @@ bool CDxfFile::ReadDxfFile(const QString& path, const EntityTaker& take)
     // Binary and UTF-16 files are turned into text whole; a text file is read a block at a time.
     const QByteArray start = file.peek(22);
     if (!start.startsWith("\xFF\xFE") && !start.startsWith("\xFE\xFF") && !IsBinaryDxf(start))
-        return ReadDxfText(file, false, take);
+        return ReadDxfText(file, 0, take);
     QByteArray bytes;
     switch (platform::text::readBounded(file, kMaxFileBytes, bytes)) {
     case platform::text::BoundedRead::Ok:

@@ -5,6 +5,7 @@ shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); whe
 no window of its own, its place follows from the dialog template's layout scaled to the window.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -106,6 +107,19 @@ def write_settings(s, section, values):
     with open(os.path.join(config, "registry.ini"), "a", encoding="utf-8") as f:
         f.write(f'[Software\\Korvath\\Tessaro\\{section}]\n')
         f.writelines(f'"{name}"={value}\n' for name, value in values.items())
+
+
+def logged_messages(s):
+    """The message boxes the daily log wrote down (logging on by the Environment key's Logging),
+    as "caption: text"."""
+    found = []
+    for path in glob.glob(os.path.join(s.profile, "share", "KORVATH", "Tessaro", "cb*.log")):
+        with open(path, "rb") as f:
+            for line in f.read().decode("utf-8", "replace").splitlines():
+                at = line.find("message box: ")
+                if at >= 0:
+                    found.append(line[at + len("message box: "):])
+    return found
 
 
 def own_catalogue(s):

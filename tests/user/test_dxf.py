@@ -6,6 +6,7 @@ Edit menu and the tool bar alike."""
 
 import json
 import os
+import struct
 import subprocess
 import time
 
@@ -238,6 +239,8 @@ UNDO_BUTTON = (291, 36)
 class DxfCutShort(UserCase):
     def test_a_drawing_that_ends_before_its_eof_says_so(self):
         with self.session() as s:
+            # The daily log writes down every message box the program shows.
+            screens.write_settings(s, "Environment", {"Logging": "dword:00000001"})
             main_window = screens.start_to_plan(s)
             cut = os.path.join(s.profile, "home", "cut-short.dxf")
             with open(cut, "wb") as f:
@@ -251,8 +254,38 @@ class DxfCutShort(UserCase):
             s.shot("cut-short-message", message)
             s.key("Return")
             s.wait_gone("the message to close", message, 20)
-            s.wait_picture("the lines before the cut did not come in", "cut-short-imported",
-                           lambda p: crossed(before, p, plan), 20)
+            text_cut = s.wait_picture("the lines before the cut did not come in", "cut-short-imported",
+                                      lambda p: crossed(before, p, plan), 20)
+            self.assertTrue(s.program_running(), "the program ended after the message")
+
+            # The square as another program writes it in the binary form, cut inside its second
+            # diagonal's end point: the same whole records come in, and the message names the byte
+            # the file ends at.
+            s.focus(main_window)
+            s.key("ctrl+z")
+            undone = s.wait_picture("undo left the cut drawing's lines", "cut-short-undone",
+                                    lambda p: crossed(p, text_cut, plan), 20)
+            square = os.path.join(s.profile, "home", "square-binary.dxf")
+            write_binary_square(square)
+            with open(square, "rb") as f:
+                whole = f.read()
+            end_y = whole.rindex(b"\x15\x00" + struct.pack("<d", 40000.0))  # group 21 of the last line
+            cut = os.path.join(s.profile, "home", "cut-binary.dxf")
+            with open(cut, "wb") as f:
+                f.write(whole[:end_y + 6])
+            choose_file(s, main_window, "f", cut, "the DXF input dialog")
+            message = s.wait_window("the message that the binary file ended early",
+                                    lambda w: w.width < 900 and w.height < 400 and not screens.is_main(w)
+                                    and not screens.passing(w), 30)
+            s.shot("cut-binary-message", message)
+            ended = f"DXFファイルの {end_y + 6} バイト目: ファイルがここで終わっています (EOF がありません)"
+            logged = wait_until("the message written down in the daily log",
+                                lambda: [t for t in screens.logged_messages(s) if "cut-binary.dxf" in t], 20)
+            self.assertTrue(any(ended in t for t in logged), logged)
+            s.key("Return")
+            s.wait_gone("the message to close", message, 20)
+            s.wait_picture("the binary file's whole records did not come in as the text's did", "cut-binary-imported",
+                           lambda p: crossed(undone, p, plan) and text_cut.changed(p, plan)[0] < 0.0005, 20)
             self.assertTrue(s.program_running(), "the program ended after the message")
 
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,26 +105,68 @@ TEST(DxfBinary, EachVersionReadsAsItsTextForm)
     }
 }
 
-// Cut anywhere short of its EOF a binary file is reported, by the byte where a group is cut or by
-// the group where the text ends; a cut between two groups keeps the whole records before it.
+namespace {
+
+// What an entity is and where it lies, to tell a whole one from one read short.
+std::string Described(const CDxfPrimitive& entity)
+{
+    DxfExtents box;
+    entity.AddExtents(box, skMatrix2D());
+    return QStringLiteral("%1 on %2 over %3 %4 %5 %6")
+        .arg(entity.GetTypeName(), entity.GetLayer())
+        .arg(box.minX)
+        .arg(box.minY)
+        .arg(box.maxX)
+        .arg(box.maxY)
+        .toStdString();
+}
+
+std::vector<std::string> Described(const CDxfFile& file)
+{
+    std::vector<std::string> out;
+    for (const auto& entity : file.GetEntities())
+        out.push_back(Described(*entity));
+    return out;
+}
+
+} // namespace
+
+// A file another program wrote, cut at any byte short of its EOF, inside a group or between two:
+// the whole records before the cut come in as the whole file has them, the record being read is
+// left out, and the message names the byte the file ends at in the same words wherever it ends.
 TEST(DxfBinary, FilesCutAnywhereAreReportedAndKeepWholeRecords)
 {
-    for (const char* name : {"r12-bin.dxf", "r2000-bin.dxf"}) {
+    for (const char* name : {"r12-bin.dxf", "r2000-bin.dxf"}) { // one-byte and two-byte group codes
         const QByteArray whole = Fixture(QString::fromLatin1(name));
         ASSERT_FALSE(whole.isEmpty());
-        std::size_t most = 0;
+        CDxfFile read;
+        ASSERT_TRUE(read.ReadDxf(whole)) << name;
+        const std::vector<std::string> entities = Described(read);
+        ASSERT_GE(entities.size(), 5u) << name;
+        // Past the group that ends the entity section every entity is whole; inside it the last
+        // one is still being read.
+        const qsizetype endsec =
+            whole.indexOf(QByteArray("ENDSEC\0", 7), whole.indexOf(QByteArray("ENTITIES\0", 9))) + 7;
+        ASSERT_GT(endsec, 7) << name;
+        std::size_t kept = 0;
         for (qsizetype cut = kSentinel.size(); cut < whole.size(); ++cut) {
             CDxfFile file;
             ASSERT_FALSE(file.ReadDxf(whole.first(cut))) << name << " cut at " << cut;
-            most = std::max(most, file.GetEntities().size());
-            const QString error = file.GetError();
-            ASSERT_TRUE(error.contains(QStringLiteral("バイト目")) || error.contains(QStringLiteral("番目のグループ"))
-                        || error == QStringLiteral("DXFファイルが空です"))
-                << name << " cut at " << cut << ": " << error.toStdString();
+            ASSERT_TRUE(file.StoppedEarly()) << name << " cut at " << cut;
+            ASSERT_EQ(file.GetError(),
+                      QStringLiteral("DXFファイルの %1 バイト目: ファイルがここで終わっています (EOF がありません)").arg(cut))
+                << name << " cut at " << cut;
+            const std::vector<std::string> got = Described(file);
+            ASSERT_LE(got.size(), entities.size()) << name << " cut at " << cut;
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), entities.begin())) << name << " cut at " << cut;
+            // No cut loses a record a cut before it kept.
+            ASSERT_GE(got.size(), kept) << name << " cut at " << cut;
+            kept = got.size();
+            if (cut == endsec - 1)
+                EXPECT_EQ(kept, entities.size() - 1) << name;
+            if (cut >= endsec)
+                ASSERT_EQ(kept, entities.size()) << name << " cut at " << cut;
         }
-        CDxfFile file;
-        ASSERT_TRUE(file.ReadDxf(whole));
-        EXPECT_EQ(most, file.GetEntities().size()) << name;
     }
 }
 
@@ -132,20 +177,20 @@ TEST(DxfBinary, HostileGroupsEndWithTheirPlace)
         QByteArray bytes;
         const char* message; // nullptr: read
     } cases[] = {
-        // A text without its closing zero byte.
-        {kSentinel + QByteArray("\0\0SECTION", 9), "24 バイト目"},
+        // A text without its closing zero byte: the file ends there.
+        {kSentinel + QByteArray("\0\0SECTION", 9), "31 バイト目"},
         // A chunk whose length runs past the end.
         {LineFile().Code(310).Raw("\x40\x01\x02").Bytes(), "バイト目"},
         // A double cut short.
         {LineFile().Code(10).Raw("\x01\x02\x03").Bytes(), "バイト目"},
         // Coordinates that are no finite number name their group.
-        {LineFile().Real(10, std::numeric_limits<double>::quiet_NaN()).Bytes(), "5 番目のグループ"},
-        {LineFile().Real(11, -std::numeric_limits<double>::infinity()).Bytes(), "5 番目のグループ"},
+        {LineFile().Real(10, std::numeric_limits<double>::quiet_NaN()).Ended(), "5 番目のグループ: 数値ではありません"},
+        {LineFile().Real(11, -std::numeric_limits<double>::infinity()).Ended(), "5 番目のグループ: 数値ではありません"},
         // Line breaks inside a text stay inside its value; a chunk and bytes after EOF are harmless.
         {LineFile().Text(1000, "a\r\nb").Code(310).Raw("\x02\xAB\xCD").Text(0, "ENDSEC").Text(0, "EOF").Raw("\x01\x02").Bytes(),
          nullptr},
         // Nothing after the sentinel: a file without its end.
-        {kSentinel, "空"},
+        {kSentinel, "22 バイト目"},
     };
     for (const auto& c : cases) {
         CDxfFile file;

@@ -12,6 +12,9 @@
   ezdxf_probe.py forms DIR      writes one drawing in the text and the binary form
                                 of R12 (CP932), R2000 (CP932) and R2018 (UTF-8)
                                 into DIR as NAME.dxf and NAME-bin.dxf.
+  ezdxf_probe.py binary IN OUT  writes the drawing of IN, as ezdxf reads it, to OUT
+                                in the binary form (another program's binary DXF of
+                                a drawing it was given).
 """
 import json
 import math
@@ -106,6 +109,11 @@ def forms(folder):
         doc.saveas(f"{folder}/{name}-bin.dxf", fmt="bin")
 
 
+def binary(source, out):
+    doc, _ = recover.readfile(source)
+    doc.saveas(out, fmt="bin")
+
+
 def world(e):
     t = e.dxftype()
     if t == "LINE":
@@ -152,4 +160,4 @@ def geometry(path):
 
 
 if __name__ == "__main__":
-    {"read": read, "geometry": geometry, "forms": forms}[sys.argv[1]](sys.argv[2])
+    {"read": read, "geometry": geometry, "forms": forms, "binary": binary}[sys.argv[1]](*sys.argv[2:])

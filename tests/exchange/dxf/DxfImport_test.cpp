@@ -187,9 +187,11 @@ TEST_F(DxfImportTest, AFaultKeepsWhatCameBeforeItAndNamesItsLine)
     }
 }
 
-// A drawing cut at any byte short of its EOF is reported, naming a line, and brings in no object
-// the whole drawing does not: the record the cut falls in is left out (no line ending short, no
-// circle of radius 0, no arc drawn as a full circle) and the whole ones before it come in as they are.
+// A drawing cut at any byte short of its EOF is reported, naming where it ends, and brings in no
+// object the whole drawing does not: the record the cut falls in is left out (no line ending short,
+// no circle of radius 0, no arc drawn as a full circle) and the whole ones before it come in as they
+// are, whichever cut comes later. So for the text form and for the binary form that another program
+// saves of the layout's own export, cut inside a group or between two.
 TEST_F(DxfImportTest, ADrawingCutAtAnyByteIsReportedAndKeepsOnlyWholeRecords)
 {
     const QByteArray drawing = kSmall.left(kSmall.indexOf("0\r\nPOINT"))
@@ -207,22 +209,61 @@ TEST_F(DxfImportTest, ADrawingCutAtAnyByteIsReportedAndKeepsOnlyWholeRecords)
         return out;
     };
     ASSERT_TRUE(ImportDxfFile(*document, write("whole.dxf", drawing), {1.0, false, 0}).imported);
-    const auto whole = shapes();
-    ASSERT_EQ(whole.size(), 5u);
+    ASSERT_EQ(alive().size(), 5u);
+    const QString exported = path("exported.dxf");
+    ASSERT_EQ(ExportDxfFile(*document, exported, 1.0), QString());
     document->OnEditUndo();
-    // Up to the last two bytes: "EOF" without its line end is still the drawing's end.
-    for (qsizetype cut = 1; cut + 2 < drawing.size(); ++cut) {
-        const DxfImportReport report = ImportDxfFile(*document, write("cut.dxf", drawing.left(cut)), {1.0, false, 0});
-        EXPECT_TRUE(!report.imported || report.partial) << cut;
-        EXPECT_TRUE(report.message.contains(QStringLiteral("cut.dxf"))) << cut;
-        EXPECT_TRUE(report.message.contains(QStringLiteral("行目"))) << cut << report.message.toStdString();
-        const auto got = shapes();
-        ASSERT_LE(got.size(), whole.size()) << cut;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(got[i], whole[i]) << "cut at byte " << cut << ", object " << i;
-        if (report.imported)
-            document->OnEditUndo();
-        ASSERT_TRUE(alive().empty()) << cut;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TESSARO_TEST_DATA "/dxf/ezdxf_probe.py"),
+                                                      QStringLiteral("binary"), exported, path("binary.dxf")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QFile binaryFile(path("binary.dxf"));
+    ASSERT_TRUE(binaryFile.open(QIODevice::ReadOnly));
+    const QByteArray binary = binaryFile.readAll();
+    ASSERT_TRUE(binary.startsWith("AutoCAD Binary DXF"));
+
+    const struct
+    {
+        QByteArray bytes;
+        qsizetype first, end; // the cuts made
+        bool binary;
+    } forms[] = {
+        // Up to the last two bytes: "EOF" without its line end is still the drawing's end.
+        {drawing, 1, drawing.size() - 2, false},
+        // From the end of the sentinel to the last byte: the EOF group without its zero byte is cut.
+        {binary, 22, binary.size(), true},
+    };
+    for (const auto& form : forms) {
+        ASSERT_TRUE(ImportDxfFile(*document, write("whole.dxf", form.bytes), {1.0, false, 0}).imported);
+        const auto whole = shapes();
+        ASSERT_EQ(whole.size(), 5u) << form.binary;
+        document->OnEditUndo();
+        std::size_t kept = 0;
+        for (qsizetype cut = form.first; cut < form.end; ++cut) {
+            const DxfImportReport report =
+                ImportDxfFile(*document, write("cut.dxf", form.bytes.left(cut)), {1.0, false, 0});
+            EXPECT_TRUE(!report.imported || report.partial) << cut;
+            EXPECT_TRUE(report.message.contains(QStringLiteral("cut.dxf"))) << cut;
+            if (form.binary) {
+                // The same words inside a group and between two, naming the byte the file ends at.
+                EXPECT_TRUE(report.message.contains(
+                    QStringLiteral("DXFファイルの %1 バイト目: ファイルがここで終わっています (EOF がありません)").arg(cut)))
+                    << cut << report.message.toStdString();
+            } else {
+                EXPECT_TRUE(report.message.contains(QStringLiteral("行目"))) << cut << report.message.toStdString();
+            }
+            const auto got = shapes();
+            ASSERT_LE(got.size(), whole.size()) << cut;
+            ASSERT_GE(got.size(), kept) << "cut at byte " << cut << " lost a whole record an earlier cut kept";
+            kept = got.size();
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ(got[i], whole[i]) << "cut at byte " << cut << ", object " << i;
+            if (report.imported)
+                document->OnEditUndo();
+            ASSERT_TRUE(alive().empty()) << cut;
+        }
+        EXPECT_EQ(kept, whole.size()) << form.binary;
     }
 }
 
