@@ -130,7 +130,7 @@ TEST_F(DxfImportTest, RefusedFilesLeaveTheLayoutAsItWas)
         {QByteArray(chain).insert(chain.indexOf("INSERT\r\n2\r\n0\r\n0\r\nENDSEC"),
                                   "LINE\r\n8\r\n壁\r\n11\r\n1\r\n0\r\n"),
          1.0, "ブロック \"0\""},
-        {QByteArray("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION", 31), 1.0, "24 バイト目"}, // a binary file cut short
+        {QByteArray("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION", 31), 1.0, "31 バイト目"}, // a binary file cut short
     };
     add(new skPolyline(0, 0, 0, 0, {skPoint(0, 0), skPoint(1, 1)}));
     for (const auto& c : cases) {
