@@ -247,10 +247,12 @@ bool DxfReader::Stop(const QString& message)
 
 bool DxfReader::Fail(qsizetype line, const QString& what)
 {
+    if (line <= 0)
+        return Stop(QStringLiteral("DXFファイルが空です"));
     // Group k of a binary file is lines 2k - 1 and 2k of its text form.
-    return Stop(line <= 0        ? QStringLiteral("DXFファイルが空です")
-                : m_binarySize ? QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what)
-                               : QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what));
+    if (m_binarySize)
+        return Stop(QStringLiteral("DXFファイルの %1 番目のグループ: %2").arg((line + 1) / 2).arg(what));
+    return Stop(QStringLiteral("DXFファイルの %1 行目: %2").arg(line).arg(what));
 }
 
 // A binary file is named by its last byte, cut inside a group or between two: its text form
