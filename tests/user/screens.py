@@ -5,6 +5,7 @@ shows (the plan's walls, the palette's thumbnails, the layer tabs' colours); whe
 no window of its own, its place follows from the dialog template's layout scaled to the window.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -96,6 +97,18 @@ def answer_wizard(session, seconds=30):
         settle(session, 0.5)
         session.shot("wizard-page", page)
         next_page(session, page)
+
+
+def logged_messages(s):
+    """The message boxes the daily log wrote down (the setting Environment/Logging turns it on)."""
+    found = []
+    for path in glob.glob(os.path.join(s.profile, "share", "KORVATH", "Tessaro", "cb*.log")):
+        with open(path, "rb") as f:
+            for line in f.read().decode("utf-8", "replace").splitlines():
+                at = line.find("message box: ")
+                if at >= 0:
+                    found.append(line[at + len("message box: "):])
+    return found
 
 
 def write_settings(s, section, values):

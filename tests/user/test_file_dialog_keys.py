@@ -6,7 +6,6 @@ with the window it opened over: alt+f pressed next, without a click, opens that 
 A 3D picture saved into a folder that does not exist is refused with a message in Japanese that
 names why, and the keys are with the 3D window again once the message closes."""
 
-import glob
 import os
 import shutil
 
@@ -132,7 +131,7 @@ class FileDialogKeys(UserCase):
                                    lambda p: len(set(p.pixel(3, 3))) == 1 and p.pixel(3, 3)[0] > 200
                                    and p.share_unlike(p.pixel(3, 3)) < 0.5, 30, message)
                     text = wait_until("the message written down in the daily log",
-                                      lambda: [t for t in self.logged_messages(s) if "保存に失敗しました" in t], 20)
+                                      lambda: [t for t in screens.logged_messages(s) if "保存に失敗しました" in t], 20)
                     self.assertTrue(any("no-such-folder" in t and "フォルダまたはファイルが見つかりません" in t
                                         for t in text), text)
                     self.assertFalse(any("No such file" in t for t in text), text)
@@ -143,18 +142,6 @@ class FileDialogKeys(UserCase):
                 else:
                     after = f"the 3D picture dialog closed by {how}"
                 self.assert_keys_reach(s, frame, after)
-
-    @staticmethod
-    def logged_messages(s):
-        """The message boxes the daily log wrote down."""
-        found = []
-        for path in glob.glob(os.path.join(s.profile, "share", "KORVATH", "Tessaro", "cb*.log")):
-            with open(path, "rb") as f:
-                for line in f.read().decode("utf-8", "replace").splitlines():
-                    at = line.find("message box: ")
-                    if at >= 0:
-                        found.append(line[at + len("message box: "):])
-        return found
 
 
 if __name__ == "__main__":
