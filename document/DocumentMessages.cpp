@@ -2,8 +2,10 @@
 
 #include "document/DocumentHost.h"
 #include "platform/classlib/Exceptions.h"
+#include "platform/paths/FileErrorReason.h"
 #include "platform/ui/Strings.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -80,15 +82,15 @@ QString DocumentMessages::FailureReason(const std::exception& error)
 {
     if (const auto* file = dynamic_cast<const CFileException*>(&error)) {
         switch (file->m_cause) {
-        case CFileException::diskFull: return Text(ReasonDiskFull);
-        case CFileException::accessDenied: return Text(ReasonAccessDenied);
+        case CFileException::diskFull: return platform::paths::FileErrorReason(ENOSPC);
+        case CFileException::accessDenied: return platform::paths::FileErrorReason(EACCES);
         case CFileException::hardIO:
-        case CFileException::badSeek: return Text(ReasonInputOutput);
-        case CFileException::fileNotFound: return Text(ReasonFileNotFound);
-        default: return Text(ReasonFile);
+        case CFileException::badSeek: return platform::paths::FileErrorReason(EIO);
+        case CFileException::fileNotFound: return platform::paths::FileErrorReason(ENOENT);
+        default: return platform::paths::FileErrorReason(0);
         }
     }
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return Text(ReasonMemory);
+        return platform::paths::FileErrorReason(ENOMEM);
     return Text(ReasonArchive);
 }

@@ -65,14 +65,8 @@ enum Id : unsigned {
     ReadingDrawingFrame = 46041,
     ReadingLineSettings = 46042,
     ReadingUnderlay = 46043,
-    // Reasons of a failed writing.
-    ReasonDiskFull = 46050,
-    ReasonAccessDenied = 46051,
-    ReasonInputOutput = 46052,
-    ReasonFileNotFound = 46053,
+    // A failed writing that is not the file's (the file's reasons are platform::paths').
     ReasonArchive = 46054,
-    ReasonMemory = 46055,
-    ReasonFile = 46056,
 };
 
 // The string's text with "%s" replaced by the argument.
@@ -86,7 +80,8 @@ void ReportCannotCreate(const QString& path, const QString& reason);
 // Shows a string's text without an icon.
 void Inform(unsigned id, const QString& argument = {});
 
-// Why writing failed, in the program's language, from what was thrown.
+// Why writing failed, in the program's language, from what was thrown: a file's failure in the
+// words of platform::paths::FileErrorReason.
 QString FailureReason(const std::exception& error);
 
 // The text of the last message shown; empty when none since the last Clear.

@@ -8,12 +8,14 @@
 #include "document/contents/CCsvTable.h"
 #include "document/contents/ContentsFields.h"
 #include "parts/part/skPart.h"
+#include "platform/paths/FileErrorReason.h"
 #include "platform/paths/ReplacingFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Encoding.h"
 
 #include <QHash>
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -99,8 +101,7 @@ bool CContentsSetManager::importFile(const QString& path, int fieldKind, QString
             return false;
         }
     } catch (const std::bad_alloc&) {
-        DocumentMessages::Report(extended ? ExtendedInfoFailed : ContentsFailed,
-                                 DocumentMessages::Text(DocumentMessages::ReasonMemory));
+        DocumentMessages::Report(extended ? ExtendedInfoFailed : ContentsFailed, platform::paths::FileErrorReason(ENOMEM));
         return false;
     }
     const bool hasRows = table.GetRowCount() > 0;
@@ -171,8 +172,9 @@ bool CContentsSetManager::exportFile(const QString& path, int fieldKind)
             text += u',' + csvField(set.GetValue(field->m_name));
         text += QStringLiteral("\r\n");
     }
-    if (!platform::paths::WriteFileReplacing(path, encodeFile(text))) {
-        DocumentMessages::Report(DocumentMessages::CannotCreateFile, path);
+    QString reason;
+    if (!platform::paths::WriteFileReplacing(path, encodeFile(text), &reason)) {
+        DocumentMessages::ReportCannotCreate(path, reason);
         return false;
     }
     setModified();

@@ -1,32 +1,44 @@
 #include "platform/paths/FileErrorReason.h"
 
+#include "platform/resource/ResourceLibrary.h"
+
 #include <cerrno>
 
 namespace platform::paths {
 
-QString FileErrorReason(int error)
+FileErrorReasonString FileErrorReasonId(int error)
 {
     switch (error) {
-    case ENOENT: return QStringLiteral("フォルダまたはファイルが見つかりません");
-    case ENOTDIR: return QStringLiteral("パスの途中にフォルダではないものがあります");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
+    case 0: return ReasonWriteFailed;
+    case ENOENT: return ReasonNotFound;
+    case ENOTDIR: return ReasonNotAFolder;
+    case EISDIR: return ReasonIsAFolder;
     case EACCES:
-    case EPERM: return QStringLiteral("アクセスが拒否されました");
-    case EROFS: return QStringLiteral("読み取り専用の場所です");
+    case EPERM: return ReasonAccessDenied;
+    case EROFS: return ReasonReadOnlyPlace;
     case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
-    case ELOOP: return QStringLiteral("リンクをたどりきれません");
-    case EEXIST: return QStringLiteral("一時ファイルを作れません");
+    case EDQUOT: return ReasonDiskFull;
+    case EFBIG: return ReasonTooLarge;
+    case ENAMETOOLONG: return ReasonNameTooLong;
+    case ELOOP: return ReasonLinkLoop;
+    case EEXIST: return ReasonNoTemporaryFile;
     case EBUSY:
-    case ETXTBSY: return QStringLiteral("ファイルが使用中です");
+    case ETXTBSY: return ReasonInUse;
     case EMFILE:
-    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
-    case ENOMEM: return QStringLiteral("メモリが足りません");
-    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました");
-    default: return QStringLiteral("ファイルを扱えません (エラー番号 %1)").arg(error);
+    case ENFILE: return ReasonTooManyOpenFiles;
+    case ENOMEM: return ReasonMemory;
+    case EIO: return ReasonInputOutput;
+    default: return ReasonErrorNumber;
     }
+}
+
+QString FileErrorReason(int error)
+{
+    const FileErrorReasonString id = FileErrorReasonId(error);
+    QString text = resource::loadString(id);
+    if (text.isEmpty())
+        return QStringLiteral("#%1").arg(unsigned(id));
+    return id == ReasonErrorNumber ? text.replace(QLatin1String("%1"), QString::number(error)) : text;
 }
 
 } // namespace platform::paths

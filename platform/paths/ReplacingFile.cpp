@@ -23,11 +23,6 @@ namespace {
 // Links followed before the target counts as a loop, as the system's own path lookup does.
 constexpr int kMaxLinks = 40;
 
-QString ErrnoText(int error) { return FileErrorReason(error); }
-
-// A write that failed: the system's reason when it gave one.
-QString WriteFailure(int error) { return error ? FileErrorReason(error) : QStringLiteral("ファイルに書き込めません"); }
-
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 // An open-file-description lock over the whole file: held while its descriptor is open, let go
@@ -181,7 +176,7 @@ bool ReplacingFile::OpenWriting(int fd)
         const int error = errno;
         if (writing >= 0)
             ::close(writing);
-        return Fail(ErrnoText(error));
+        return Fail(FileErrorReason(error));
     }
     m_lock = fd;
     m_file = std::move(file);
@@ -199,7 +194,7 @@ bool ReplacingFile::Open()
     Release();
     m_final = FollowLinks(m_target);
     if (m_final.isEmpty())
-        return Fail(ErrnoText(ELOOP));
+        return Fail(FileErrorReason(ELOOP));
     const QString folder = QFileInfo(m_final).absolutePath();
     RemoveStaleTemporaries(folder);
     NoteFolder(folder);
@@ -218,7 +213,7 @@ bool ReplacingFile::Open()
         m_temporary = m_final;
         const int fd = ::open(Native(m_final).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return Fail(ErrnoText(errno));
+            return Fail(FileErrorReason(errno));
         if (!OpenWriting(fd)) {
             ::close(fd);
             return false;
@@ -237,7 +232,7 @@ bool ReplacingFile::Open()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return Fail(ErrnoText(errno));
+            return Fail(FileErrorReason(errno));
         }
         if (!LockWhole(fd) || !StillNamed(fd, path)) {
             // A sweep took this one as stale: another name.
@@ -254,7 +249,7 @@ bool ReplacingFile::Open()
         m_temporary = path;
         return true;
     }
-    return Fail(ErrnoText(EEXIST));
+    return Fail(FileErrorReason(EEXIST));
 }
 
 bool ReplacingFile::Commit()
@@ -267,7 +262,7 @@ bool ReplacingFile::Commit()
         const int error = errno;
         m_file->close();
         if (!flushed || m_file->error() != QFileDevice::NoError)
-            return Fail(WriteFailure(error));
+            return Fail(FileErrorReason(error));
     }
     // The file takes what the user gave the one it replaces: its permissions, and its group where
     // the user may give it (one of the user's own groups).
@@ -277,7 +272,7 @@ bool ReplacingFile::Commit()
             (void)!::fchown(m_lock, uid_t(-1), gid_t(m_keptGroup));
     }
     if (::fsync(m_lock) != 0 && !(m_special && errno == EINVAL))
-        return Fail(ErrnoText(errno));
+        return Fail(FileErrorReason(errno));
     // The file replaced is held until it is renamed over, so that its blocks are freed when it is
     // let go (on a thread of its own) rather than in the rename.
     const int replaced = m_inPlace || m_keptMode < 0 ? -1 : ::open(Native(m_final).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -285,7 +280,7 @@ bool ReplacingFile::Commit()
         const int error = errno;
         if (replaced >= 0)
             ::close(replaced);
-        return Fail(ErrnoText(error));
+        return Fail(FileErrorReason(error));
     }
     if (replaced >= 0)
         CloseReleasing(replaced);
@@ -316,7 +311,7 @@ bool WriteFileReplacing(const QString& target, QByteArrayView bytes, QString* er
     if (!file.Open())
         failure = file.ErrorString();
     else if (file.File().write(bytes.data(), bytes.size()) != bytes.size())
-        failure = WriteFailure(errno);
+        failure = FileErrorReason(errno);
     else if (!file.Commit())
         failure = file.ErrorString();
     else

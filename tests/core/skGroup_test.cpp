@@ -74,9 +74,16 @@ TEST_F(GroupTest, BoundsUniteTheMembersAndTheDrawnAreaAddsParts)
     EXPECT_EQ(edges(group->m_bounds), (Edges{0, 0, 40, 10}));
     EXPECT_EQ(edges(drawn), (Edges{0, 0, 41, 10}));
 
-    // A member without extent (answering an inverted box) adds nothing.
-    Join(Add(4, {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX}));
-    Refresh();
+    // A member without extent (a part without its master answers an inverted box) adds nothing,
+    // whether it comes first or is the group's only member: a group of such members alone has
+    // empty bounds, not a grip spread over the whole plan.
+    auto* other = Put(new skGroup(&list, 4, QStringLiteral("書庫")));
+    Add(4, {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX})->m_group = other->m_group;
+    other->MoveBy(0, 0);
+    EXPECT_EQ(edges(other->m_bounds), (Edges{}));
+    Add(4, {70, 80, 90, 95})->m_group = other->m_group;
+    other->MoveBy(0, 0);
+    EXPECT_EQ(edges(other->m_bounds), (Edges{70, 80, 90, 95}));
     EXPECT_EQ(edges(group->m_bounds), (Edges{0, 0, 40, 10}));
 
     // Without members the bounds are empty; without a list they are left alone.

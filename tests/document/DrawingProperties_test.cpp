@@ -2,6 +2,7 @@
 // as the defaults of new layouts when asked.
 #include "DocumentFixture.h"
 #include "LibraryResourcesScope.h"
+#include "support/Waits.h"
 
 #include "document/DocCommandIds.h"
 #include "document/DocumentCommandMaps.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -45,17 +45,14 @@ protected:
     // Runs the command; once the dialog shows, `fill` edits it and `button` ends it.
     void Run(const std::function<void(skFilePropertyDialog&)>& fill, unsigned button)
     {
-        std::function<void()> answer = [&] {
-            auto* dialog = dynamic_cast<skFilePropertyDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                QTimer::singleShot(10, &answers, answer);
-                return;
-            }
+        testwait::ModalDialogAnswer answer([&](QWidget* widget) {
+            auto* dialog = dynamic_cast<skFilePropertyDialog*>(widget);
+            ASSERT_NE(dialog, nullptr) << "not the drawing properties";
             fill(*dialog);
             dialog->GetDlgItemAs<QPushButton>(button)->click();
-        };
-        QTimer::singleShot(0, &answers, answer);
+        });
         EXPECT_TRUE(document->OnCmdMsg(DocCmd::DrawingProperties, nullptr));
+        EXPECT_TRUE(answer.Answered());
     }
     static void Type(skFilePropertyDialog& dialog, int index, const QString& text)
     {
@@ -67,7 +64,6 @@ protected:
         box->setCurrentIndex(box->findText(text));
     }
 
-    QObject answers; // the answering timers end with the test
     PropertiesHost properties;
     LibraryResourcesScope resources;
 };

@@ -1,6 +1,7 @@
 // Command 33333: the one selected floor widened by a typed distance, in one undo step.
 #include "DocumentFixture.h"
 #include "LibraryResourcesScope.h"
+#include "support/Waits.h"
 
 #include "document/CDlgInflateSizeInput.h"
 #include "document/DocCommandIds.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace doctest;
 
@@ -54,34 +54,28 @@ protected:
         EXPECT_TRUE(document->OnCmdMsg(DocCmd::WidenFloorsInside, &ui));
         return ui.enabled;
     }
-    // Runs the command; the dialog, once shown, gets each typed text in turn and OK, then Cancel.
+    // Runs the command; the dialog, once shown, gets each typed text in turn and OK (a refused
+    // value keeps it open for the next), then Cancel while it is still open. The distance it
+    // offered first.
     QString RunCommand(const QStringList& typed)
     {
         QString offered;
-        QTimer::singleShot(0, &answers, [&] { Answer(typed, 0, offered); });
-        EXPECT_TRUE(document->OnCmdMsg(DocCmd::WidenFloorsInside, nullptr));
-        return offered;
-    }
-    // The answering timers end with the test even when no dialog ever came.
-    QObject answers;
-    void Answer(const QStringList& typed, qsizetype next, QString& offered)
-    {
-        auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, &answers, [&, typed, next] { Answer(typed, next, offered); });
-            return;
-        }
-        auto* edit = dialog->GetDlgItemAs<QLineEdit>(CDlgInflateSizeInput::IDC_DISTANCE);
-        if (next == 0)
+        testwait::ModalDialogAnswer answer([&](QWidget* widget) {
+            auto* dialog = dynamic_cast<CDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->GetDlgItemAs<QLineEdit>(CDlgInflateSizeInput::IDC_DISTANCE);
             offered = edit->text();
-        if (next == typed.size()) {
-            dialog->GetDlgItemAs<QPushButton>(2)->click();
-            return;
-        }
-        edit->setText(typed[next]);
-        dialog->GetDlgItemAs<QPushButton>(1)->click();
-        // A refused value keeps the dialog open for the next answer.
-        QTimer::singleShot(10, &answers, [&, typed, next] { Answer(typed, next + 1, offered); });
+            for (const QString& text : typed) {
+                ASSERT_TRUE(dialog->isVisible()) << "the dialog closed before " << text.toStdString();
+                edit->setText(text);
+                dialog->GetDlgItemAs<QPushButton>(1)->click();
+            }
+            if (dialog->isVisible())
+                dialog->GetDlgItemAs<QPushButton>(2)->click();
+        });
+        EXPECT_TRUE(document->OnCmdMsg(DocCmd::WidenFloorsInside, nullptr));
+        EXPECT_TRUE(answer.Answered());
+        return offered;
     }
     static skRect Bounds(const skPrimitive& object)
     {

@@ -113,7 +113,8 @@ TEST_F(SelectionTransferTest, TheSelectionWithItsGroupsAndMastersArrivesMovedInO
 }
 
 // A group of parts measures itself with its members' symbols in both forms: measured before the
-// parts know their master, it would span an inverted box whose grip covers the whole plan.
+// parts know their master, it would find no extent in them (the group's own bounds leave out a
+// member without extent, tests/core/skGroup_test.cpp).
 TEST_F(SelectionTransferTest, APastedGroupOfPartsSpansItsPartsSymbols)
 {
     auto* master = new skPartMaster;

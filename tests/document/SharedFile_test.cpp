@@ -264,8 +264,15 @@ TEST_F(SharedFileTest, ATargetThatCannotBeWrittenIsReportedWithTheReason)
     EXPECT_FALSE(document->DoSave(QStringLiteral("/dev/full"), true));
     ASSERT_FALSE(host.messages.isEmpty());
     EXPECT_TRUE(host.messages.last().contains(platform::paths::FileErrorReason(ENOSPC))) << host.messages.last().toStdString();
-    EXPECT_EQ(DocumentMessages::FailureReason(CFileException(CFileException::diskFull)),
-              platform::paths::FileErrorReason(ENOSPC));
+    // What the archive throws is worded by the same reasons as the system's errors.
+    const std::pair<CFileException::Cause, const char16_t*> thrown[] = {
+        {CFileException::diskFull, u"ディスクの空き容量が足りません"},
+        {CFileException::accessDenied, u"書き込む権限がありません"},
+        {CFileException::fileNotFound, u"フォルダまたはファイルが見つかりません"},
+        {CFileException::hardIO, u"ディスクの読み書きに失敗しました"},
+    };
+    for (const auto& [cause, reason] : thrown)
+        EXPECT_EQ(DocumentMessages::FailureReason(CFileException(cause)), QString::fromUtf16(reason)) << int(cause);
 }
 
 TEST_F(SharedFileTest, SavingOverAFileAnotherDocumentHoldsIsRefused)

@@ -4,6 +4,7 @@
 #include "reports/fieldsets/FieldSets.h"
 #include "reports/fieldsets/skFieldSetDialog.h"
 #include "reports/fieldsets/skFieldSetNameDialog.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -50,20 +50,20 @@ protected:
     QTemporaryDir m_folder;
 };
 
-// Answers the next name dialog with `name` (OK) from inside its modal loop.
-void AnswerNameDialog(const QString& name)
+// Clicks the button of the field-set dialog that opens the name dialog, and answers that with
+// `name` (OK; Cancel where the name is refused and the dialog stays).
+::testing::AssertionResult ClickNaming(skFieldSetDialog& sets, unsigned button, const QString& name)
 {
-    QTimer::singleShot(0, [name] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<CDialog*>(widget);
-                dialog && dialog->GetTemplateId() == skFieldSetNameDialog::IDD && dialog->isVisible()) {
-                dialog->GetDlgItemAs<QLineEdit>(skFieldSetNameDialog::IDC_NAME)->setText(name);
-                dialog->GetDlgItemAs<QAbstractButton>(1)->click();
-                if (dialog->isVisible()) // refused: leave it
-                    dialog->GetDlgItemAs<QAbstractButton>(2)->click();
-                return;
-            }
+    testwait::ModalDialogAnswer answer([name](QWidget* widget) {
+        auto* dialog = qobject_cast<CDialog*>(widget);
+        ASSERT_TRUE(dialog && dialog->GetTemplateId() == skFieldSetNameDialog::IDD) << "not the name dialog";
+        dialog->GetDlgItemAs<QLineEdit>(skFieldSetNameDialog::IDC_NAME)->setText(name);
+        dialog->GetDlgItemAs<QAbstractButton>(1)->click();
+        if (dialog->isVisible())
+            dialog->GetDlgItemAs<QAbstractButton>(2)->click();
     });
+    sets.GetDlgItemAs<QAbstractButton>(button)->click();
+    return answer.Answered();
 }
 
 } // namespace
@@ -97,13 +97,15 @@ TEST_F(FieldSetsTest, FirstRunOffersThePresetsAndOkWritesThemWithTheLastUsedSet)
 
     // Python's INI reader takes the file as well (in the ANSI code page).
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import configparser,sys\nc=configparser.ConfigParser()\n"
                                  "c.read(sys.argv[1],encoding='cp932')\nprint(c['Table0FieldSet1']['ID7'])"),
                   FilePath()});
-    if (python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
-        EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("7"));
+    ASSERT_TRUE(testwait::Ends(python));
+    EXPECT_EQ(python.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("7"));
 }
 
 TEST_F(FieldSetsTest, FieldsMoveBetweenTheListsInIndexOrderAndTheEmptyColumnStaysAvailable)
@@ -146,22 +148,18 @@ TEST_F(FieldSetsTest, RegisteringRenamingAndDeletingUserSets)
     fields->setCurrentRow(0);
     click(skFieldSetDialog::IDC_ADD);
 
-    AnswerNameDialog(FieldText("標準のゾーン別パーツ集計表")); // a fixed name is refused
-    click(skFieldSetDialog::IDC_REGISTER);
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_REGISTER, FieldText("標準のゾーン別パーツ集計表"))); // a fixed name is refused
     EXPECT_EQ(messages, QStringList{FieldText("この名前で登録することはできません")});
     EXPECT_EQ(sets->count(), 2);
 
-    AnswerNameDialog(FieldText("私の"));
-    click(skFieldSetDialog::IDC_REGISTER);
-    AnswerNameDialog(FieldText("別の"));
-    click(skFieldSetDialog::IDC_REGISTER);
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_REGISTER, FieldText("私の")));
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_REGISTER, FieldText("別の")));
     ASSERT_EQ(sets->count(), 4);
 
     // Registering again under a user set's name replaces it after the question.
     fields->setCurrentRow(0);
     click(skFieldSetDialog::IDC_ADD);
-    AnswerNameDialog(FieldText("私の"));
-    click(skFieldSetDialog::IDC_REGISTER);
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_REGISTER, FieldText("私の")));
     EXPECT_EQ(messages.last(), FieldText("すでに登録されている名前です。\r\n上書きしますか"));
     EXPECT_EQ(sets->findItems(FieldText("私の"), Qt::MatchExactly).size(), 1);
     EXPECT_EQ(dialog.Sets().find(FieldText("私の"))->second.fields.size(), 2u);
@@ -170,12 +168,10 @@ TEST_F(FieldSetsTest, RegisteringRenamingAndDeletingUserSets)
     sets->setCurrentItem(sets->findItems(FieldText("私の"), Qt::MatchExactly).front());
     ASSERT_TRUE(dialog.GetDlgItem(skFieldSetDialog::IDC_RENAME)->isEnabled());
     messages.clear();
-    AnswerNameDialog(FieldText("別の"));
-    click(skFieldSetDialog::IDC_RENAME);
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_RENAME, FieldText("別の")));
     EXPECT_EQ(messages, QStringList{FieldText("この名前で登録することはできません")});
     EXPECT_TRUE(dialog.HasSet(FieldText("私の")));
-    AnswerNameDialog(FieldText("新しい"));
-    click(skFieldSetDialog::IDC_RENAME);
+    EXPECT_TRUE(ClickNaming(dialog, skFieldSetDialog::IDC_RENAME, FieldText("新しい")));
     EXPECT_FALSE(dialog.HasSet(FieldText("私の")));
     EXPECT_EQ(dialog.Sets().find(FieldText("新しい"))->second.fields.size(), 2u);
     EXPECT_EQ(sets->currentItem()->text(), FieldText("新しい"));

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,21 +47,24 @@ template <class Done>
                                          << " ms: " << process.readAllStandardError().toStdString();
 }
 
-// Answers the modal dialog that the next call opens: act runs on it once it is up. A dialog that
-// does not come within the bound is left alone, and Answered() says so after the call.
+// Answers the modal dialog that the next call opens (the first that `which` takes, when given):
+// act runs on it once, from within the dialog's own loop. It looks for the dialog without a loop
+// of its own, so that answers of dialogs that open one after another do not wait on each other;
+// Answered() says, after the call, whether the dialog came.
 class ModalDialogAnswer
 {
 public:
-    explicit ModalDialogAnswer(std::function<void(QWidget*)> act, int boundMs = kWindowWaitMs)
+    explicit ModalDialogAnswer(std::function<void(QWidget*)> act, std::function<bool(QWidget*)> which = {})
     {
-        // The context ends the wait's timer with this object, should the call open no event loop.
-        QTimer::singleShot(0, &m_context, [this, act = std::move(act), boundMs] {
-            QWidget* dialog = nullptr;
-            if (!WaitUntil([&dialog] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, boundMs))
+        QObject::connect(&m_poll, &QTimer::timeout, [this, act = std::move(act), which = std::move(which)] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || (which && !which(dialog)))
                 return;
+            m_poll.stop();
             m_answered = true;
             act(dialog);
         });
+        m_poll.start(10);
     }
     ModalDialogAnswer(const ModalDialogAnswer&) = delete;
     ModalDialogAnswer& operator=(const ModalDialogAnswer&) = delete;
@@ -73,8 +77,38 @@ public:
     }
 
 private:
-    QObject m_context;
+    QTimer m_poll;
     bool m_answered = false;
+};
+
+// Closes every modal dialog that comes up while it lives, so that a call expected to open none
+// cannot wait for a person; NoneCame() is the verdict.
+class NoModalDialog
+{
+public:
+    NoModalDialog()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                m_titles << dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        m_timer.start(10);
+    }
+    NoModalDialog(const NoModalDialog&) = delete;
+    NoModalDialog& operator=(const NoModalDialog&) = delete;
+
+    [[nodiscard]] ::testing::AssertionResult NoneCame() const
+    {
+        if (m_titles.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a modal dialog came: " << m_titles.join(u", ").toStdString();
+    }
+
+private:
+    QTimer m_timer;
+    QStringList m_titles;
 };
 
 } // namespace testwait

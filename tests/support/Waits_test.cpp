@@ -2,6 +2,7 @@
 // not left running.
 #include "support/Waits.h"
 
+#include <QDialog>
 #include <QProcess>
 
 TEST(Waits, AWaitThatNeverEndsIsAFailure)
@@ -23,4 +24,35 @@ TEST(Waits, AProcessThatDoesNotEndIsAFailureAndIsKilled)
     quick.start(QStringLiteral("/bin/true"), {});
     EXPECT_TRUE(testwait::Ends(quick));
     EXPECT_EQ(quick.exitCode(), 0);
+}
+
+// Answers wait for their own dialog, also when one dialog opens after another; an answer whose
+// dialog never came says so.
+TEST(Waits, ADialogIsAnsweredByTheAnswerThatTakesItAndAMissingOneIsAFailure)
+{
+    QDialog first, second;
+    first.setWindowTitle(QStringLiteral("first"));
+    second.setWindowTitle(QStringLiteral("second"));
+    const auto titled = [](const char* title) {
+        return [title](QWidget* dialog) { return dialog->windowTitle() == QLatin1String(title); };
+    };
+    const auto accept = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); };
+    const testwait::ModalDialogAnswer secondAnswer(accept, titled("second"));
+    const testwait::ModalDialogAnswer firstAnswer([&](QWidget* dialog) {
+        accept(dialog);
+        EXPECT_EQ(second.exec(), QDialog::Accepted);
+    }, titled("first"));
+    const testwait::ModalDialogAnswer never(accept, titled("third"));
+    EXPECT_EQ(first.exec(), QDialog::Accepted);
+    EXPECT_TRUE(firstAnswer.Answered());
+    EXPECT_TRUE(secondAnswer.Answered());
+    EXPECT_FALSE(never.Answered());
+}
+
+TEST(Waits, ACallThatOpensAModalDialogIsNoticed)
+{
+    QDialog unexpected;
+    const testwait::NoModalDialog none;
+    EXPECT_EQ(unexpected.exec(), QDialog::Rejected);
+    EXPECT_FALSE(none.NoneCame());
 }

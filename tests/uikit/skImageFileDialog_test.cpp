@@ -2,6 +2,7 @@
 
 #include "platform/resource/ResourceLibrary.h"
 #include "platform/ui/LibraryResources.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -51,15 +51,10 @@ TEST(skImageFileDialog, OnScreenRenameAndSizeChoice)
 
     struct Seen { bool checkedStart = false; QString renamed; };
     Seen seen;
-    const auto drive = [](const std::function<void(QFileDialog&)>& act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            act(*dialog);
-        });
-    };
-    drive([&seen](QFileDialog& dialog) {
+    testwait::ModalDialogAnswer answer([&seen](QWidget* widget) {
+        auto* file = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(file, nullptr) << "not the file dialog";
+        QFileDialog& dialog = *file;
         const auto radios = dialog.findChildren<QRadioButton*>();
         for (QRadioButton* radio : radios)
             if (radio->text().startsWith(QStringLiteral("中")))
@@ -77,6 +72,7 @@ TEST(skImageFileDialog, OnScreenRenameAndSizeChoice)
                                nullptr);
     dialog.m_request.startFolder = folder.path();
     ASSERT_TRUE(dialog.DoModal());
+    ASSERT_TRUE(answer.Answered());
     EXPECT_TRUE(seen.checkedStart) << "2500 starts at the middle size";
     EXPECT_EQ(seen.renamed, QStringLiteral("view.jpg"));
     EXPECT_EQ(dialog.m_nSize, 3000);

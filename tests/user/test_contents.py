@@ -3,7 +3,7 @@
 sheet, a contents file read from the File menu with its result dialog, a keyword searched in the
 contents search dialog marking the part on the plan (a search that finds nothing takes the mark
 away again), and the contents written back out to a CSV file. A new layout's part takes contents at
-once, in the shipped fields."""
+once, in the shipped fields. An export into a missing folder says why it cannot be made."""
 
 import csv
 import os
@@ -44,12 +44,17 @@ def place_part_in_the_room(s, main_window):
     return at, part
 
 
-def export_contents(s, main_window, name):
-    """ファイル > 収納内容ファイルに出力する into the home folder: the file's rows."""
-    target = os.path.join(s.profile, "home", name)
+def export_contents_to(s, main_window, target):
+    """ファイル > 収納内容ファイルに出力する with the path typed into its file dialog."""
     s.focus(main_window)
     screens.menu(s, main_window, "alt+f", "e")
     screens.type_into_file_dialog(s, "the export file dialog", target)
+
+
+def export_contents(s, main_window, name):
+    """ファイル > 収納内容ファイルに出力する into the home folder: the file's rows."""
+    target = os.path.join(s.profile, "home", name)
+    export_contents_to(s, main_window, target)
     wait_until(f"the exported file {target}", lambda: os.path.exists(target) and os.path.getsize(target) > 0, 30)
     with open(target, newline="", encoding="cp932") as f:
         return list(csv.reader(f))
@@ -140,6 +145,29 @@ class Contents(UserCase):
 
             self.assertEqual(export_contents(s, main_window, "exported.csv"),
                              [["管理ID", "品名", "数量"], [MANAGEMENT_ID, "青いファイル", "3"]])
+
+    def test_contents_written_into_a_missing_folder_say_why(self):
+        """収納内容ファイルに出力する into a folder that does not exist: the message names the file and
+        says why on the line below; Return closes it, the program goes on and makes no folder."""
+        with self.session() as s:
+            # The daily log writes down every message box the program shows.
+            screens.write_settings(s, "Environment", {"Logging": "dword:00000001"})
+            main_window = screens.start_to_plan(s)
+            missing = os.path.join(s.profile, "home", "なし", "contents.csv")
+            export_contents_to(s, main_window, missing)
+            message = s.wait_window("the message that the file cannot be made",
+                                    lambda w: w.width < 900 and w.height < 400 and not screens.is_main(w)
+                                    and not screens.passing(w), 30)
+            s.shot("missing-folder-message", message)
+            texts = wait_until("the message written down in the daily log",
+                               lambda: [t for t in screens.logged_messages(s) if "contents.csv" in t], 20)
+            # The log writes the message's lines on one, with a space between.
+            self.assertTrue(any(t.endswith(f"ファイル '{missing}' を作成することができません。 "
+                                           "フォルダまたはファイルが見つかりません") for t in texts), texts)
+            s.key("Return")
+            s.wait_gone("the message to close", message, 20)
+            self.assertTrue(s.program_running(), "the program ended after the message")
+            self.assertFalse(os.path.exists(os.path.dirname(missing)), "the export made the missing folder")
 
 
 if __name__ == "__main__":

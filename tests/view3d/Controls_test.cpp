@@ -20,6 +20,7 @@
 #include "view3d/EngineText.h"
 #include "view3d/skToolBar3D.h"
 #include "view3d/skViewFrame.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QMenu>
@@ -544,11 +545,15 @@ TEST_F(ControlsTest, FullScreenCoversTheMonitorUntilEscape)
     const int viewHeight = frame.View()->height();
     const QRect before = frame.geometry();
     // The full-screen settings come first; their OK enters full screen.
-    QTimer::singleShot(0, [] {
-        if (auto* settings = dynamic_cast<CDialog*>(QApplication::activeModalWidget()))
+    {
+        testwait::ModalDialogAnswer settings([](QWidget* dialog) {
+            auto* settings = dynamic_cast<CDialog*>(dialog);
+            ASSERT_NE(settings, nullptr);
             settings->OnOK();
-    });
-    ASSERT_TRUE(frame.ExecuteCommand(33180));
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(33180));
+        ASSERT_TRUE(settings.Answered());
+    }
     ASSERT_TRUE(frame.IsFullScreen());
     EXPECT_TRUE(frame.isFullScreen());
     EXPECT_TRUE(frame.ToolBar()->isHidden());

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 
 using namespace platform::resource;
@@ -261,6 +265,40 @@ TEST_F(ResContents, DialogTemplatesOfTheTable)
         EXPECT_EQ(bool(t->style & style::Popup), !c.child) << c.id;
         EXPECT_EQ(bool(t->style & style::Caption), !t->caption.isEmpty()) << c.id;
     }
+}
+
+// A note that sends the user to a menu item ("[ファイル]-[図面のプロパティ]") names an item of one of
+// the program's menus, by the labels the menus show (without access key and dots).
+TEST_F(ResContents, EveryMenuPathADialogNamesLeadsToAMenuItem)
+{
+    const auto shown = [](const MenuItem& item) {
+        static const QRegularExpression key(QStringLiteral(R"(\(&.\)|&|\.\.\.$)"));
+        return item.label().remove(key);
+    };
+    QSet<QString> paths;
+    const std::function<void(const std::vector<MenuItem>&, const QString&)> walk = [&](const std::vector<MenuItem>& items,
+                                                                                       const QString& above) {
+        for (const MenuItem& item : items) {
+            if (item.isSeparator())
+                continue;
+            const QString path = above + QStringLiteral("[%1]").arg(shown(item));
+            paths.insert(path);
+            walk(item.children, path + u'-');
+        }
+    };
+    for (ResourceId id : res->menuIds())
+        walk(res->menu(id)->items, {});
+
+    static const QRegularExpression named(QStringLiteral(R"(\[[^\]]+\](?:-\[[^\]]+\])+)"));
+    QStringList faults;
+    int notes = 0;
+    for (ResourceId id : res->dialogIds())
+        for (const DialogControl& control : res->dialog(id)->controls)
+            for (auto match = named.globalMatch(control.text); match.hasNext(); ++notes)
+                if (const QString path = match.next().captured(0); !paths.contains(path))
+                    faults << QStringLiteral("dialog %1: %2").arg(id).arg(path);
+    EXPECT_GE(notes, 3);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(ResContents, PositionDialogHasItsControls)

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,20 +109,21 @@ protected:
         }
         return best;
     }
-    // Presses the end dialog's button of `answer` once the dialog shows.
-    static void answerEndDialog(int answer)
+    // Finishes on the finish page and presses the end dialog's button of `answer`: succeeds when
+    // the dialog came and the finish answered `finished`.
+    static ::testing::AssertionResult finishAnswering(CFinishPage &finish, int answer, bool finished)
     {
-        QTimer::singleShot(0, [answer] {
-            for (int i = 0; i < 100; ++i) {
-                if (auto *dialog = qobject_cast<CDialog *>(QApplication::activeModalWidget())) {
-                    const unsigned button = answer == CDlgWizardEnd::AnotherCabinet ? 1115u : unsigned(answer);
-                    if (QPushButton *pressed = qobject_cast<QPushButton *>(dialog->GetDlgItem(button)))
-                        pressed->click();
-                    return;
-                }
-                QTest::qWait(20);
-            }
+        testwait::ModalDialogAnswer end([answer](QWidget *widget) {
+            auto *dialog = qobject_cast<CDialog *>(widget);
+            ASSERT_NE(dialog, nullptr) << "not the end dialog";
+            const unsigned button = answer == CDlgWizardEnd::AnotherCabinet ? 1115u : unsigned(answer);
+            auto *pressed = qobject_cast<QPushButton *>(dialog->GetDlgItem(button));
+            ASSERT_NE(pressed, nullptr) << "the end dialog has no button " << button;
+            pressed->click();
         });
+        if (finish.OnWizardFinish() != finished)
+            return ::testing::AssertionFailure() << "the finish did not answer " << finished;
+        return end.Answered();
     }
     // The background colour of a saved part's picture.
     static QRgb pictureBackground(const QString &path)
@@ -286,8 +286,7 @@ TEST_F(WizardRunTest, ASaveIntoTheFavouritesWritesThePartAndTellsTheMainProgram)
     finish.m_productName = QStringLiteral(u"収納キャビネット");
     finish.m_destination = 0;
     finish.UpdateData(false);
-    answerEndDialog(CDlgWizardEnd::EndWizard);
-    EXPECT_TRUE(finish.OnWizardFinish());
+    ASSERT_TRUE(finishAnswering(finish, CDlgWizardEnd::EndWizard, true));
     const QString path = m_dir.filePath(QStringLiteral(u"data/Parts/FAVORITE/収納キャビネット.m3d"));
     EXPECT_EQ(QDir::cleanPath(m_proposed), QDir::cleanPath(path));
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -337,12 +336,12 @@ TEST_F(WizardRunTest, FailedSavesSaySoKeepTheOldFileAndSendNothing)
     finish.m_folder = folder;
     finish.UpdateData(false);
     m_messages.clear();
-    // Should the end dialog come up, it is closed so that the case fails instead of waiting.
-    QTimer::singleShot(2000, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
-    EXPECT_FALSE(finish.OnWizardFinish());
+    {
+        // The end dialog does not come after a failed save.
+        testwait::NoModalDialog none;
+        EXPECT_FALSE(finish.OnWizardFinish());
+        EXPECT_TRUE(none.NoneCame());
+    }
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QStringLiteral(u"保存できませんでした")));
     QFile kept(old);
@@ -393,8 +392,7 @@ TEST_F(WizardRunTest, AnotherCabinetKeepsThePiecesOnTheViewsBackgroundWithTheFir
     finish.m_productName = QStringLiteral("First");
     finish.m_destination = 0;
     finish.UpdateData(false);
-    answerEndDialog(CDlgWizardEnd::AnotherCabinet);
-    EXPECT_FALSE(finish.OnWizardFinish());
+    ASSERT_TRUE(finishAnswering(finish, CDlgWizardEnd::AnotherCabinet, false));
     settle();
 
     // The arrange page again, with the first cabinet's pieces to build on, in the views' own
@@ -412,8 +410,7 @@ TEST_F(WizardRunTest, AnotherCabinetKeepsThePiecesOnTheViewsBackgroundWithTheFir
     next();
     finish.m_productName = QStringLiteral("Second");
     finish.UpdateData(false);
-    answerEndDialog(CDlgWizardEnd::EndWizard);
-    EXPECT_TRUE(finish.OnWizardFinish());
+    ASSERT_TRUE(finishAnswering(finish, CDlgWizardEnd::EndWizard, true));
     const QString favourites = m_dir.filePath(QStringLiteral("data/Parts/FAVORITE/"));
     EXPECT_EQ(pictureBackground(favourites + QStringLiteral("First.m3d")), qRgb(128, 128, 255) & 0xFFFFFF);
     EXPECT_EQ(pictureBackground(favourites + QStringLiteral("Second.m3d")), qRgb(128, 128, 255) & 0xFFFFFF);

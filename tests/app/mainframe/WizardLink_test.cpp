@@ -1,6 +1,7 @@
 // The wizard programs seen from the main frame: the command line and environment a wizard gets,
 // the frame disabled while it runs, and its answers over the frame's local socket.
 #include "MainFrameFixture.h"
+#include "support/Waits.h"
 
 #include "app/mainframe/WizardLink.h"
 #include "document/DocumentHost.h"
@@ -24,9 +25,10 @@ void sendRaw(const QString& socketPath, const QByteArray& bytes)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    ASSERT_TRUE(socket.waitForConnected(3000));
-    socket.write(bytes);
-    socket.waitForBytesWritten(3000);
+    ASSERT_TRUE(socket.waitForConnected(kWindowWaitMs)) << socket.errorString().toStdString();
+    ASSERT_EQ(socket.write(bytes), bytes.size());
+    while (socket.bytesToWrite() > 0)
+        ASSERT_TRUE(socket.waitForBytesWritten(kWindowWaitMs)) << socket.errorString().toStdString();
     socket.disconnectFromServer();
 }
 
@@ -127,13 +129,13 @@ TEST_F(MainFrameTest, AWizardEndsTheInputModeAndTheEditionOfType2StartsNone)
     f.SendCommand(40102);
     EXPECT_FALSE(f.isEnabled());
     EXPECT_EQ(host.selectModes, before + 1);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
 
     // Without a document there is no mode to end.
     app.document = nullptr;
     f.LaunchWizard(2, QString(), QString());
     EXPECT_EQ(host.selectModes, before + 1);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
     DocumentHost::SetViews(nullptr);
 }
 
@@ -168,17 +170,18 @@ TEST_F(MainFrameTest, AnAnswerFromAnotherUserIsRefused)
                  QStringLiteral("--inh-caps=+dac_override"), QStringLiteral("--ambient-caps=+dac_override"),
                  QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(script), a.socket,
                  QString::fromLatin1(wizardmessage::encode(2053, 1).toHex())});
-    ASSERT_TRUE(a.refused.wait(5000)) << other.readAllStandardError().constData();
+    ASSERT_TRUE(a.refused.wait(kWindowWaitMs)) << other.readAllStandardError().constData();
     EXPECT_TRUE(a.refused.last().value(0).toString().contains(QStringLiteral("another user")));
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(testwait::Ends(other));
     EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().constData();
     QTest::qWait(100);
     EXPECT_TRUE(a.messages.isEmpty());
     EXPECT_EQ(f.GetCurrentLayer(), 3);
 
-    // The same answer from this user is taken.
+    // The same answer from this user is taken, and is the only one.
     sendRaw(a.socket, wizardmessage::encode(2053, 1));
-    ASSERT_TRUE(a.messages.wait(3000));
+    ASSERT_TRUE(a.messages.wait(kWindowWaitMs));
+    EXPECT_EQ(a.messages.size(), 1);
     EXPECT_EQ(f.GetCurrentLayer(), 5);
 }
 
@@ -189,7 +192,7 @@ TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
     f.SendCommand(40102);
     EXPECT_FALSE(f.isEnabled());
     QSignalSpy finished(&f.GetWizardLink(), &WizardLink::wizardFinished);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.isEnabled());
     const QStringList lines = readLines(wizard + QStringLiteral(".args"));
@@ -204,7 +207,7 @@ TEST_F(MainFrameTest, TheCabinetWizardRunsWithItsArgumentsWhileTheFrameWaits)
     // A program of a plug-in (slot 102) with its own argument.
     const QString other = fakeWizard(app.folder, QStringLiteral("Other/tool"));
     f.LaunchWizard(5, other, QStringLiteral("plan 1.kvp"));
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
     EXPECT_EQ(readLines(other + QStringLiteral(".args")).value(0), QStringLiteral("plan 1.kvp"));
 }
 
@@ -227,10 +230,10 @@ TEST_F(MainFrameTest, TheWizardsFindTheirLayersFavouritesFolderMadeBeforeTheySta
     // The cabinet wizard saves into the parts layer's favourites: a new catalogue has none yet.
     f.SendCommand(40102);
     EXPECT_TRUE(QFileInfo::exists(catalogue.filePath(QStringLiteral("5/FAVORITE/Tabname.txt"))));
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
     // A favourites folder that is there stays as it is.
     f.SendCommand(40100);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWindowWaitMs));
     EXPECT_TRUE(QFileInfo::exists(keep));
     EXPECT_FALSE(QFileInfo::exists(catalogue.filePath(QStringLiteral("12/FAVORITE/Tabname.txt"))));
     PaletteServices::Set(previous);
@@ -252,7 +255,7 @@ TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecords
     ASSERT_FALSE(a.socket.isEmpty());
 
     sendRaw(a.socket, wizardmessage::encode(2053, 7));
-    ASSERT_TRUE(a.messages.wait(3000));
+    ASSERT_TRUE(a.messages.wait(kWindowWaitMs));
     EXPECT_EQ(f.GetCurrentLayer(), 3); // ignored
 
     for (const QByteArray& bad : {QByteArray("KVWZ\x05\x08"), QByteArray("XXXX") + wizardmessage::encode(2053, 1).mid(4),
@@ -262,18 +265,18 @@ TEST_F(MainFrameTest, TheCabinetAnswerShowsThePartsLayersFavouritesAndBadRecords
             QTest::qWait(100);
             continue;
         }
-        ASSERT_TRUE(a.refused.wait(3000));
+        ASSERT_TRUE(a.refused.wait(kWindowWaitMs));
     }
     EXPECT_EQ(a.messages.size(), 1);
     EXPECT_EQ(f.GetCurrentLayer(), 3);
 
     sendRaw(a.socket, wizardmessage::encode(2053, 1));
-    ASSERT_TRUE(a.messages.wait(3000));
+    ASSERT_TRUE(a.messages.wait(kWindowWaitMs));
     EXPECT_EQ(f.GetCurrentLayer(), 5);
     EXPECT_EQ(f.GetLayerTab()->GetSelectedTab(), app.layers.GetLayerIndex(5));
     EXPECT_EQ(app.document->GetCurrentLayer(), 5) << "the part would be placed on the previous layer";
     sendRaw(a.socket, wizardmessage::encode(2053, 0));
-    ASSERT_TRUE(a.messages.wait(3000));
+    ASSERT_TRUE(a.messages.wait(kWindowWaitMs));
     EXPECT_EQ(f.GetCurrentLayer(), 12);
     EXPECT_EQ(app.document->GetCurrentLayer(), 12);
 }
@@ -300,29 +303,29 @@ TEST_F(MainFrameTest, AnAnswersDataBlockReachesThePlugInsWhole)
     QSignalSpy refused(&f.GetWizardLink(), &WizardLink::refused);
 
     sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray("layout\0data", 11)));
-    ASSERT_TRUE(messages.wait(3000));
+    ASSERT_TRUE(messages.wait(kWindowWaitMs));
     EXPECT_EQ(seen, QByteArray("layout\0data", 11));
     EXPECT_EQ(count, 11u);
 
     sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray()));
-    ASSERT_TRUE(messages.wait(3000));
+    ASSERT_TRUE(messages.wait(kWindowWaitMs));
     EXPECT_EQ(count, 0u);
 
     sendRaw(socket, wizardmessage::encode(2049, 3));
-    ASSERT_TRUE(messages.wait(3000));
+    ASSERT_TRUE(messages.wait(kWindowWaitMs));
     EXPECT_TRUE(seen.isNull());
     EXPECT_EQ(count, 0u);
 
     QByteArray cut = wizardmessage::encode(2049, 3, QByteArray(100, 'x'));
     cut.chop(40);
     sendRaw(socket, cut);
-    ASSERT_TRUE(refused.wait(3000));
+    ASSERT_TRUE(refused.wait(kWindowWaitMs));
     sendRaw(socket, wizardmessage::encode(2049, 3, QByteArray("ab")) + "c");
-    ASSERT_TRUE(refused.wait(3000));
+    ASSERT_TRUE(refused.wait(kWindowWaitMs));
     QByteArray huge = wizardmessage::encode(2049, 3, QByteArray());
     qToLittleEndian<qint32>(wizardmessage::kMaxDataBlock + 1, huge.data() + wizardmessage::kRecordSize);
     sendRaw(socket, huge);
-    ASSERT_TRUE(refused.wait(3000));
+    ASSERT_TRUE(refused.wait(kWindowWaitMs));
     EXPECT_EQ(messages.size(), 3);
 }
 

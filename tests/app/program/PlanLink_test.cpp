@@ -643,8 +643,9 @@ TEST_F(PlanLinkTest, TheFileMenusScanCommandMakesTheScannedPictureTheUnderlay)
     KeepSaneTestBackendLoaded();
     if (platform::scanner::SaneSession().Devices().empty())
         GTEST_SKIP() << "SANE's test scanner backend (libsane-test, package libsane1) is not installed";
-    AnswerScanSettings();
+    const ScanSettingsAnswer answer;
     frame().SendCommand(32965);
+    EXPECT_TRUE(answer.Answered());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     const skRaster& raster = *doc().GetRaster();
     ASSERT_TRUE(raster.HasPicture());

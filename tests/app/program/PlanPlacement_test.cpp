@@ -332,12 +332,18 @@ TEST_F(PlanPlacementTest, TheScanButtonMakesTheScannedPictureTheUnderlay)
     boxes.clear();
     document->SetModifiedFlag(false);
     // Cancel in the scanner's settings takes no picture and says nothing.
-    AnswerScanSettings({}, false);
-    QTest::mouseClick(scan, Qt::LeftButton);
+    {
+        const ScanSettingsAnswer cancel({}, false);
+        QTest::mouseClick(scan, Qt::LeftButton);
+        EXPECT_TRUE(cancel.Answered());
+    }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_FALSE(document->GetRaster()->HasPicture());
-    AnswerScanSettings();
-    QTest::mouseClick(scan, Qt::LeftButton);
+    {
+        const ScanSettingsAnswer answer;
+        QTest::mouseClick(scan, Qt::LeftButton);
+        EXPECT_TRUE(answer.Answered());
+    }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     const skRaster& raster = *document->GetRaster();
     ASSERT_TRUE(raster.HasPicture());
@@ -361,34 +367,33 @@ TEST_F(PlanPlacementTest, WithSeveralScannersTheUserChoosesOneAndCancellingKeeps
 
     // Answers the scanner choice: cancels, or takes the second scanner.
     QStringList offered;
-    const auto answerChoice = [&](bool take) {
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [&, timer, take] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            offered = dialog->comboBoxItems();
+    const auto answerChoice = [&offered](bool take) {
+        return [&offered, take](QWidget* shown) {
+            auto& dialog = static_cast<QInputDialog&>(*shown);
+            offered = dialog.comboBoxItems();
             if (take) {
-                dialog->setTextValue(offered.value(1));
-                dialog->accept();
+                dialog.setTextValue(offered.value(1));
+                dialog.accept();
             } else {
-                dialog->reject();
+                dialog.reject();
             }
-        });
-        timer->start();
+        };
     };
-    answerChoice(false);
-    plan.RunUnderlayAction(UnderlayAction::Scan);
+    const auto isChoice = [](QWidget* shown) { return qobject_cast<QInputDialog*>(shown) != nullptr; };
+    {
+        const testwait::ModalDialogAnswer cancel(answerChoice(false), isChoice);
+        plan.RunUnderlayAction(UnderlayAction::Scan);
+        EXPECT_TRUE(cancel.Answered());
+    }
     EXPECT_EQ(offered.size(), 2);
     EXPECT_TRUE(boxes.isEmpty()) << "a cancelled choice says nothing";
     EXPECT_EQ(raster.m_rect.Width(), 10) << "and keeps the underlay";
 
-    answerChoice(true);
-    AnswerScanSettings();
+    const testwait::ModalDialogAnswer take(answerChoice(true), isChoice);
+    const ScanSettingsAnswer settings;
     plan.RunUnderlayAction(UnderlayAction::Scan);
+    EXPECT_TRUE(take.Answered());
+    EXPECT_TRUE(settings.Answered());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(raster.m_rect.Width(), 100);
     EXPECT_EQ(raster.m_rect.Height(), 50);

@@ -165,10 +165,18 @@ TEST_F(ContentsFilesTest, ExtendedInformationRoundTripAndWriteFailure)
     ASSERT_TRUE(sets().ExportCsv(out));
     EXPECT_EQ(fileBytes(out), platform::text::toAnsi(QStringLiteral("管理ID\r\n")));
 
-    host.messages.clear();
-    const QString unwritable = path("no/such/folder/x.csv");
-    EXPECT_FALSE(sets().ExportExtendedInfoCsv(unwritable));
-    EXPECT_EQ(host.messages, QStringList{QStringLiteral("ファイル '%1' を作成することができません。").arg(unwritable)});
+    // A folder that is missing, or a path through a file: the reason goes on the line below.
+    WriteFile(path("plain"), "x");
+    const std::pair<QString, const char16_t*> failures[] = {
+        {path("no/such/folder/x.csv"), u"フォルダまたはファイルが見つかりません"},
+        {path("plain/x.csv"), u"パスの途中にフォルダではないものがあります"},
+    };
+    for (const auto& [unwritable, reason] : failures) {
+        host.messages.clear();
+        EXPECT_FALSE(sets().ExportExtendedInfoCsv(unwritable));
+        EXPECT_EQ(host.messages, QStringList{QStringLiteral("ファイル '%1' を作成することができません。\n%2")
+                                                 .arg(unwritable, QString::fromUtf16(reason))});
+    }
 }
 
 } // namespace

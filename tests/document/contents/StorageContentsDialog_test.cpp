@@ -3,6 +3,7 @@
 // command that opens it in one of ten slots, where it opens, and the cells' shortening.
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
+#include "support/Waits.h"
 
 #include "core/util/ShellLauncher.h"
 #include "document/DocCommandIds.h"
@@ -89,13 +90,17 @@ protected:
         EXPECT_TRUE(dialog->Create());
         return dialog;
     }
-    // Runs `act` in the row editor that the dialog's next command opens.
-    static void inRowEditor(const std::function<void(CDlgRegistStorageContents&)>& act)
+    // Runs the dialog's command, and `act` in the row editor it opens; fails when none came.
+    static ::testing::AssertionResult inRowEditor(const std::function<void()>& command,
+                                                  const std::function<void(CDlgRegistStorageContents&)>& act)
     {
-        QTimer::singleShot(0, [act] {
-            if (auto* editor = dynamic_cast<CDlgRegistStorageContents*>(QApplication::activeModalWidget()))
-                act(*editor);
+        testwait::ModalDialogAnswer answer([act](QWidget* widget) {
+            auto* editor = dynamic_cast<CDlgRegistStorageContents*>(widget);
+            ASSERT_NE(editor, nullptr) << "not the row editor";
+            act(*editor);
         });
+        command();
+        return answer.Answered();
     }
 
     LibraryResourcesScope resources;
@@ -117,34 +122,33 @@ TEST_F(StorageContentsDialogTest, RowsColumnsAndTheRowEditor)
     EXPECT_EQ(rowNames(*dialog), QStringList({"ファイル", "本", "箱"}));
 
     // Add: values are trimmed, empty ones make no record, an all-empty row makes no set.
-    inRowEditor([](CDlgRegistStorageContents& editor) {
+    document->SetModifiedFlag(false);
+    EXPECT_TRUE(inRowEditor([&] { dialog->OnAdd(); }, [](CDlgRegistStorageContents& editor) {
         QTreeWidget* rows = editor.List();
         ASSERT_EQ(rows->topLevelItemCount(), 3);
         EXPECT_EQ(rows->topLevelItem(0)->text(0), "品名");
         rows->topLevelItem(0)->setText(1, "  棚  ");
         rows->topLevelItem(1)->setText(1, " 12 ");
         editor.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
-    });
-    document->SetModifiedFlag(false);
-    dialog->OnAdd();
+    }));
     EXPECT_EQ(namesOf(0), QStringList({"ファイル", "本", "箱", "棚"}));
     EXPECT_EQ(rowNames(*dialog).last(), "棚");
     EXPECT_TRUE(document->IsModified());
-    inRowEditor([](CDlgRegistStorageContents& editor) { editor.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click(); });
-    dialog->OnAdd();
+    EXPECT_TRUE(inRowEditor([&] { dialog->OnAdd(); }, [](CDlgRegistStorageContents& editor) {
+        editor.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
+    }));
     EXPECT_EQ(sets().Sets().GetSize(), 4);
 
     // A number row refuses a value that is no number, and the editor stays open.
-    inRowEditor([](CDlgRegistStorageContents& editor) {
+    list->clearSelection();
+    list->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(inRowEditor([&] { dialog->OnChange(); }, [](CDlgRegistStorageContents& editor) {
         editor.List()->topLevelItem(1)->setText(1, "twelve");
         editor.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
         EXPECT_TRUE(editor.isVisible());
         editor.List()->topLevelItem(1)->setText(1, "-3");
         editor.GetDlgItemAs<QPushButton>(platform::ui::IDOK)->click();
-    });
-    list->clearSelection();
-    list->topLevelItem(1)->setSelected(true);
-    dialog->OnChange();
+    }));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(namesOf(0), QStringList({"ファイル", "箱", "棚", "本"})) << "the changed set goes to the end";
     EXPECT_EQ(list->topLevelItem(1)->text(1), "-3") << "the row is rewritten in place";

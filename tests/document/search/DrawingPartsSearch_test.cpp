@@ -3,6 +3,7 @@
 // their sheet, dialog and messages.
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
+#include "support/Waits.h"
 
 #include "core/skGroup.h"
 #include "document/DocCommandIds.h"
@@ -164,15 +165,9 @@ protected:
     // Runs the command; `answer` works the modal window it opens.
     void run(unsigned id, std::function<void(QWidget*)> answer)
     {
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                timer.stop();
-                answer(modal);
-            }
-        });
-        timer.start(10);
+        testwait::ModalDialogAnswer modal(std::move(answer));
         ASSERT_TRUE(document->OnCmdMsg(id, nullptr));
+        EXPECT_TRUE(modal.Answered());
     }
 
     LibraryResourcesScope resources;

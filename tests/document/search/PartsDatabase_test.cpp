@@ -3,6 +3,7 @@
 // SQLite database reached through ODBC.
 #include "document/DocumentFixture.h"
 #include "document/LibraryResourcesScope.h"
+#include "support/Waits.h"
 
 #include "document/DocCommandIds.h"
 #include "document/search/DrawingPartsSearch.h"
@@ -249,12 +250,9 @@ TEST_F(PartsDatabaseTest, TheCommandSaysWhetherTheDatabaseOrTheDrawingHadNothing
     part("D-1")->Select();
     // The database page with the id row set to the value (none: no row ticked).
     auto search = [&](const char* id) {
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* sheet = dynamic_cast<skPartsSearchPropSheet*>(QApplication::activeModalWidget());
-            if (!sheet)
-                return;
-            timer.stop();
+        testwait::ModalDialogAnswer answer([&](QWidget* widget) {
+            auto* sheet = dynamic_cast<skPartsSearchPropSheet*>(widget);
+            ASSERT_NE(sheet, nullptr) << "not the search sheet";
             sheet->SetActivePage(1);
             skPartsSearchPropDB* page = sheet->Database();
             const auto row = skPartsSearchPropDB::RowControls(0);
@@ -264,8 +262,8 @@ TEST_F(PartsDatabaseTest, TheCommandSaysWhetherTheDatabaseOrTheDrawingHadNothing
             }
             sheet->PressButton(platform::ui::IDOK);
         });
-        timer.start(10);
         ASSERT_TRUE(document->OnCmdMsg(DocCmd::PartSearch, nullptr));
+        EXPECT_TRUE(answer.Answered());
     };
     // Every activation of the page also reports the double field it leaves out.
     const QString left = QStringLiteral("DBの「weight」が読み込めるデータ型ではありません。");

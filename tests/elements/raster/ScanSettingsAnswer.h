@@ -1,29 +1,28 @@
 // Answers the scan settings dialog that the next scan shows, as the user would: the given work on
-// its controls, then its scan button (or Cancel).
+// its controls, then its scan button (or Cancel). Answered() says whether the dialog came.
 #pragma once
 
 #include "elements/raster/ScanSettingsDialog.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QTimer>
 
 #include <functional>
 
-inline void AnswerScanSettings(std::function<void(CDialog&)> work = {}, bool scan = true)
+class ScanSettingsAnswer : public testwait::ModalDialogAnswer
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, work = std::move(work), scan] {
-        auto* dialog = qobject_cast<CDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->windowTitle() != QStringLiteral("スキャン設定"))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (work)
-            work(*dialog);
-        if (auto* button = dialog->GetDlgItemAs<QAbstractButton>(scan ? 1 : 2))
-            button->click();
-    });
-    timer->start();
-}
+public:
+    explicit ScanSettingsAnswer(std::function<void(CDialog&)> work = {}, bool scan = true)
+        : ModalDialogAnswer(
+              [work = std::move(work), scan](QWidget* shown) {
+                  auto& dialog = static_cast<CDialog&>(*shown);
+                  if (work)
+                      work(dialog);
+                  dialog.GetDlgItemAs<QAbstractButton>(scan ? 1 : 2)->click();
+              },
+              [](QWidget* shown) {
+                  return qobject_cast<CDialog*>(shown) && shown->windowTitle() == QStringLiteral("スキャン設定");
+              })
+    {
+    }
+};

@@ -65,7 +65,7 @@ TEST(ScanSettingsDialog, TheChoicesComeBackAfterTheScanButton)
     });
     ScanSettingsDialog dialog(Device());
     bool refusedAndOpen = false;
-    AnswerScanSettings([&](CDialog& shown) {
+    const ScanSettingsAnswer answer([&](CDialog& shown) {
         EXPECT_EQ(shown.GetDlgItemAs<QComboBox>(ScanSettingsDialog::IDC_MODE)->currentText(), QStringLiteral("Gray"));
         EXPECT_EQ(shown.GetDlgItemAs<QComboBox>(ScanSettingsDialog::IDC_RESOLUTION)->currentText(), QStringLiteral("120"));
         EXPECT_EQ(shown.GetDlgItemText(ScanSettingsDialog::IDC_RIGHT), QStringLiteral("210.0"));
@@ -81,6 +81,7 @@ TEST(ScanSettingsDialog, TheChoicesComeBackAfterTheScanButton)
     });
     ASSERT_EQ(dialog.DoModal(), platform::ui::IDOK);
     platform::ui::setMessageBoxHandler(previous);
+    EXPECT_TRUE(answer.Answered());
     EXPECT_TRUE(refusedAndOpen);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("読み取り範囲"))) << messages[0].toStdString();

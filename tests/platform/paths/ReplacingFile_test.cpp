@@ -1,5 +1,7 @@
 #include "platform/paths/ReplacingFile.h"
 
+#include "platform/paths/FileErrorReason.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -52,17 +54,17 @@ TEST(ReplacingFile, AnUncommittedWriteLeavesTheTargetAsItWas)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-// The reason is told in the user's language, never in the system's English.
+// The reason is the string table's for the system's error, never the system's English.
 TEST(ReplacingFile, AFolderThatCannotBeWrittenIsReportedWithAReason)
 {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("/nonexistent-folder/x/table.csv"), QStringLiteral("フォルダまたはファイルが見つかりません")},
-        {QStringLiteral("/dev/full"), QStringLiteral("ディスクの空き容量が足りません")}, // the flush fails
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("/nonexistent-folder/x/table.csv"), ENOENT},
+        {QStringLiteral("/dev/full"), ENOSPC}, // the flush fails
     };
     for (const auto& [target, reason] : cases) {
         QString error;
         EXPECT_FALSE(WriteFileReplacing(target, "x", &error)) << target.toStdString();
-        EXPECT_EQ(error, reason) << target.toStdString();
+        EXPECT_EQ(error, platform::paths::FileErrorReason(reason)) << target.toStdString();
     }
 }
 
