@@ -99,18 +99,6 @@ def answer_wizard(session, seconds=30):
         next_page(session, page)
 
 
-def logged_messages(s):
-    """The message boxes the daily log wrote down (the setting Environment/Logging turns it on)."""
-    found = []
-    for path in glob.glob(os.path.join(s.profile, "share", "KORVATH", "Tessaro", "cb*.log")):
-        with open(path, "rb") as f:
-            for line in f.read().decode("utf-8", "replace").splitlines():
-                at = line.find("message box: ")
-                if at >= 0:
-                    found.append(line[at + len("message box: "):])
-    return found
-
-
 def write_settings(s, section, values):
     """Adds a section of the application key to the user's registry store before the program
     starts: values by name, each written as the store writes it ("text" or dword:00000001)."""
