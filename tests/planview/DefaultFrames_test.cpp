@@ -8,6 +8,7 @@
 #include "elements/polyline/skPolyline.h"
 #include "planview/frame/FrameTemplates.h"
 #include "planview/print/PlanPrint.h"
+#include "platform/gdi/Color.h"
 #include "platform/gdi/PainterDC.h"
 
 #include <QImage>
@@ -172,7 +173,8 @@ TEST_F(DefaultFramesTest, EachPaperOrientationAndScaleShowsTheWholeFrameOverTheG
                     platform::gdi::PainterDC dc(&plan);
                     view.OnDraw(dc);
                 }
-                ExpectFrameDrawn(plan, lines, ground, paperCentre, t.scale, qRgb(0, 0, 255), "plan " + where);
+                ExpectFrameDrawn(plan, lines, ground, paperCentre, t.scale, platform::gdi::ToQColor(kPlanGrid).rgb(),
+                                 "plan " + where);
 
                 // The printed page.
                 platform::print::PageMetrics metrics;
