@@ -143,8 +143,9 @@ void CCorbelView::DrawPicture(DC& dc, int width, int height)
         dc, [&](DC& into) { DrawPlanArea(into, {0, 0, width, height}, m_modes.Current(), false); });
 }
 
-// Paper under the drawing, underlay, grid, drawing objects, the feedback when given, paper
-// parts over the drawing.
+// Paper under the drawing, underlay, grid, the drawing frame, drawing objects, the feedback when
+// given, paper parts over the drawing. The frame comes after the grid, as on the printed page: its
+// title block's white ground keeps the grid out.
 void CCorbelView::DrawPlanArea(DC& dc, const Rect& client, skMode* feedback, bool withPaper)
 {
     PrepareCentredDC(dc, client.Width(), client.Height());
@@ -156,19 +157,22 @@ void CCorbelView::DrawPlanArea(DC& dc, const Rect& client, skMode* feedback, boo
     const PaperPainter none;
     const PaperPainter& paper = withPaper ? PaperPainterFn() : none;
     if (paper)
-        paper(*m_document, m_transform, dc, 15, client, visible);
+        paper(*m_document, m_transform, dc, skPaper::DrawOutline | skPaper::DrawPrintable | skPaper::DrawFill, client,
+              visible);
     const skLayer* underlayLayer = m_document->GetLayer(0);
     skRaster* raster = m_document->GetRaster();
     if (underlayLayer && underlayLayer->IsDisplayed() && raster && raster->HasPicture())
         raster->Draw(PlanRect{visible.x1, visible.y2, visible.x2, visible.y1}, m_transform, dc);
     DrawGrid(m_transform, client, GetGridSettings(), dc);
+    if (paper)
+        paper(*m_document, m_transform, dc, skPaper::DrawFrameObjects, client, visible);
     if (skPrimitiveList* list = m_document->GetPrimitiveList())
         list->Draw(m_transform, dc, visible, m_document->GetCurrentLayer(), m_document->GetDimOtherLayers(), nullptr,
                    skPrimitiveList::FilterAll, 0);
     if (feedback)
         feedback->DrawFeedback(m_transform, dc);
     if (paper)
-        paper(*m_document, m_transform, dc, 2, client, visible);
+        paper(*m_document, m_transform, dc, skPaper::DrawPrintable, client, visible);
 }
 
 void CCorbelView::OnDraw(DC& dc)

@@ -28,7 +28,8 @@ class CCorbelView : public QWidget, public IModeView, public CCmdTarget
     Q_OBJECT
 public:
     using DC = platform::gdi::DeviceContext;
-    // Paints the paper and drawing frame with a part mask (15 under the drawing, 2 over it).
+    // Paints parts of the paper (skPaper::DrawPart): its outside, outlines and printable area under
+    // the grid, the drawing frame over the grid and under the drawing, the printable area over it.
     using PaperPainter = std::function<void(CCorbelDoc& document, const ::ViewTransform& view, DC& dc, int partMask,
                                             const platform::gdi::Rect& client, const skRect& visible)>;
 

@@ -120,10 +120,12 @@ TEST_F(StartDataTest, DefaultFramesHaveEachTitleTextInsideItsRow)
         QStringList shown;
         int grounds = 0;
         for (skPrimitive* object : paper.Frame().GetAliveMembers()) {
-            // The title block's white ground comes before its rules and texts, which stand on it.
+            // The title block's white ground comes first, with no outline: every line and text of
+            // the frame, the border along its edges among them, is drawn over it.
             if (auto* ground = dynamic_cast<skPolygon*>(object)) {
                 EXPECT_EQ(ground->GetHatchColor(), RGB(255, 255, 255)) << name;
-                EXPECT_TRUE(texts.empty() && rules.size() <= 2) << name; // the border's two only
+                EXPECT_EQ(ground->GetLineStyle(), platform::gdi::PS_NULL) << name;
+                EXPECT_TRUE(texts.empty() && rules.empty()) << name;
                 ++grounds;
                 continue;
             }

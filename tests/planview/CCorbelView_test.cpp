@@ -38,7 +38,10 @@ protected:
     }
     ~CCorbelViewTest() override { CCorbelView::SetPaperPainter({}); }
 
-    int PlanDraws() const { return int(std::count(paperMasks.begin(), paperMasks.end(), 15)); }
+    int PlanDraws() const
+    {
+        return int(std::count(paperMasks.begin(), paperMasks.end(), int(skPaper::DrawFrameObjects)));
+    }
 
     RecordingViewHost viewHost;
     CallLog log;
@@ -58,7 +61,7 @@ int FirstCall(const std::vector<RecordedCall>& calls, Match match)
 
 } // namespace
 
-TEST_F(CCorbelViewTest, PaintsPaperGridObjectsFeedbackAndFrameInThatOrder)
+TEST_F(CCorbelViewTest, PaintsPaperGridFrameObjectsFeedbackAndPrintableAreaInThatOrder)
 {
     add(new skPolyline(document->GetCurrentLayer(), 0, 0, kLineColor, {{-500, -500}, {500, 500}}));
     auto mode = std::make_unique<FakeMode>("input", log);
@@ -69,10 +72,11 @@ TEST_F(CCorbelViewTest, PaintsPaperGridObjectsFeedbackAndFrameInThatOrder)
     view.OnDraw(dc);
     const auto& calls = dc.Calls();
     const auto text = [](const char* t) { return [t](const RecordedCall& c) { return c.text == QLatin1String(t); }; };
-    const int paperUnder = FirstCall(calls, text("paper 15"));
+    const int paperUnder = FirstCall(calls, text("paper 7"));
     const int grid = FirstCall(calls, [](const RecordedCall& c) {
         return c.op == Op::LineTo && c.state.pen.color == kGridColor;
     });
+    const int frame = FirstCall(calls, text("paper 8"));
     const int object = FirstCall(calls, [](const RecordedCall& c) {
         return c.op != Op::TextOut && c.state.pen.color == kLineColor;
     });
@@ -80,7 +84,9 @@ TEST_F(CCorbelViewTest, PaintsPaperGridObjectsFeedbackAndFrameInThatOrder)
     const int paperOver = FirstCall(calls, text("paper 2"));
     EXPECT_EQ(paperUnder, 0);
     EXPECT_LT(paperUnder, grid);
-    EXPECT_LT(grid, object);
+    // The frame over the grid (its title block's ground keeps the grid out), under the drawing.
+    EXPECT_LT(grid, frame);
+    EXPECT_LT(frame, object);
     EXPECT_LT(object, feedback);
     EXPECT_LT(feedback, paperOver);
     // Logical (0, 0) is the client centre, y up.

@@ -5,13 +5,16 @@ their labels, each label clear of its rules; the 3D view printed to a PDF file f
 3D window; the files checked from outside with poppler's tools. The print preview takes the whole
 window, shows the walls black as they print, and closes by its two buttons back to the plan as it
 was. A3 landscape at 1:50 set in 用紙設定 prints the layout the frame surrounds, the title block on
-white over the grid."""
+white over the grid and the frame closed on its four sides. The sample opened shows its frame closed
+in the plan, the title block keeping the plan's grid out."""
 
 import os
 import re
 import subprocess
+from collections import Counter
 
 import screens
+import test_sample_layout as sample
 from usersession import UserCase, main, wait_until
 
 # The print dialog's template is 287 x 173 dialog units; its file name box stands at (72, 36), 200 x 12.
@@ -25,6 +28,9 @@ PROPERTIES = {"物件名": ((68, 24, 125, 12), "本社ビル"), "図面名": ((6
 PAPER_SETUP_SIZE, PAPER_SETUP_SCALE = (302, 211), (88, 172, 60, 12)
 # The plan's grid as printed: a mid grey.
 GRID_GREY = range(80, 200)
+# The default frame's border stands 10 mm inside the paper; its title block is 100 mm wide and four
+# rows of 8 mm high in the border's lower right corner.
+BORDER_MM, TITLE_BLOCK_MM = 10, (100, 32)
 # The 3D print setup's template is 231 x 278 dialog units; its file name box stands at (68, 30), 150 x 12.
 SETUP_3D_SIZE, SETUP_3D_FILE_BOX = (231, 278), (143, 36)
 
@@ -79,6 +85,36 @@ def struck_through(width, page, box, scale):
         if sum(1 for p in beside if p < 64) >= len(beside) - 2:
             return True
     return False
+
+
+def dark_runs(row, level):
+    """The runs of pixels darker than the level along a row of grey bytes, across gaps of up to three
+    pixels (where a line of another colour crosses): (start, end) each."""
+    marks = row.translate(bytes(ord("1") if v < level else ord("0") for v in range(256)))
+    return [m.span() for m in re.finditer(b"1(?:0{0,3}1)*", marks)]
+
+
+def frame_sides(width, grey, box, level):
+    """The drawing frame's border in a grey picture (rows of width bytes): its top side is the
+    longest dark run across a row of the box (x, y, w, h), its left side runs down from the top
+    side's left end (both across gaps of a few pixels). The border's box (left, top, right, bottom) and how much of each side is drawn
+    (0 to 1) within two pixels of where it belongs, top, right, bottom and left."""
+    x, y, w, h = box
+    dark = lambda px, py: 0 <= py < len(grey) // width and grey[py * width + px] < level
+    near = lambda px, py, across: any(dark(px + d, py) if across else dark(px, py + d) for d in range(-2, 3))
+    top, left, right = max(((row, *span) for row in range(y, y + h)
+                            for span in dark_runs(grey[row * width + x:row * width + x + w], level)),
+                           key=lambda r: r[2] - r[1], default=(y, x, x))
+    left, right = left + x, right + x - 1
+    bottom = top
+    while step := next((k for k in range(1, 5) if bottom + k < y + h and near(left, bottom + k, True)), 0):
+        bottom += step
+    share = lambda places: sum(1 for p in places if p) / max(1, len(places))
+    sides = (share([near(px, top, False) for px in range(left, right + 1)]),
+             share([near(right, py, True) for py in range(top, bottom + 1)]),
+             share([near(px, bottom, False) for px in range(left, right + 1)]),
+             share([near(left, py, True) for py in range(top, bottom + 1)]))
+    return (left, top, right, bottom), sides
 
 
 def grid_runs(width, page, box):
@@ -170,6 +206,55 @@ class Printing(UserCase):
                 cell = (round((label[0] + left) * scale), round((label[1] - 4) * scale),
                         round((label[0] + right) * scale), round((label[3] + 4) * scale))
                 self.assertEqual(grid_runs(width, page, cell), [], f"the grid runs through the title block at {cell}")
+            # The frame is closed: its border 10 mm inside the page, drawn black along each side,
+            # the right one down beside the title block and the bottom one under its 日付 row.
+            dpi = 100
+            width, page = rendered(s, pdf, "a3-frame", dpi)
+            border, sides = frame_sides(width, page, (0, 0, width, len(page) // width), 64)
+            inset = BORDER_MM / 25.4 * dpi
+            expected = (inset, inset, width - 1 - inset, len(page) // width - 1 - inset)
+            self.assertTrue(all(abs(a - b) < 3 for a, b in zip(border, expected)),
+                            f"the frame's border stands at {border}, not 10 mm inside the page at {expected}")
+            self.assertTrue(all(side > 0.98 for side in sides),
+                            f"the frame is open: its sides (top, right, bottom, left) are drawn {sides}")
+
+    def test_the_sample_shows_its_frame_closed_in_the_plan(self):
+        """The sample (A4 横 at 1:100) opened from the command line: the plan shows the frame's four
+        sides whole, the right one down the whole height beside the title block, and no grid line
+        through the title block."""
+        with self.session() as s:
+            s.start_program(sample.copy_of_the_sample(s))
+            main_window = screens.wait_main(s)
+            screens.settle(s)
+            found = {}
+
+            def frame_shown(picture):
+                plan = screens.plan_box(picture, main_window)
+                # The plan's greys in one channel: the frame (dimmed, as the parts layer is current)
+                # is darker than the grid.
+                found["grey"] = picture.data[0::3]
+                found["border"], found["sides"] = frame_sides(picture.width, found["grey"], plan, 0xb0)
+                left, top, right, bottom = found["border"]
+                return right - left > plan[2] // 2 and bottom - top > plan[3] // 2
+
+            shot = s.wait_picture("the plan to show the sample's frame", "sample-frame", frame_shown, 60)
+            left, top, right, bottom = found["border"]
+            self.assertTrue(all(side > 0.98 for side in found["sides"]),
+                            f"the frame is open: its sides (top, right, bottom, left) are drawn {found['sides']} "
+                            f"around {found['border']}")
+            # The title block keeps the plan's grid out: no row or column of its cells is mostly
+            # the grid's grey (the commonest colour of the plan but its white).
+            grey, width = found["grey"], shot.width
+            plan_greys = Counter(grey[y * width + x] for y in range(top, bottom, 7) for x in range(left, right, 7))
+            grid = next(v for v, _ in plan_greys.most_common() if v != 255)
+            bw, bh = right - left, bottom - top
+            block = (right - bw * TITLE_BLOCK_MM[0] // (297 - 2 * BORDER_MM) + 4,
+                     bottom - bh * TITLE_BLOCK_MM[1] // (210 - 2 * BORDER_MM) + 4, right - 4, bottom - 4)
+            columns = [x for x in range(block[0], block[2])
+                       if sum(grey[y * width + x] == grid for y in range(block[1], block[3])) > 0.3 * (block[3] - block[1])]
+            rows = [y for y in range(block[1], block[3])
+                    if sum(grey[y * width + x] == grid for x in range(block[0], block[2])) > 0.3 * (block[2] - block[0])]
+            self.assertEqual((columns, rows), ([], []), f"the grid runs through the title block {block}")
 
     def test_print_the_new_layout_inside_its_frame_to_a_pdf_file(self):
         with self.session() as s:

@@ -1,7 +1,8 @@
 // Writes the default drawing-frame templates of A4 (9) and A3 (8), lying ("9.Q3F") and upright
 // ("9p.Q3F"), into the given data folder: a border 10 mm inside the paper and a title block in its
 // lower right corner that shows the drawing's properties on a white ground (the plan's grid does
-// not run through it), laid out at 1:100.
+// not run through it), laid out at 1:100. The frame's objects are drawn in their order: the ground
+// comes first, so that the border and the rules along its edges are drawn over it, whole.
 
 #include "core/skPrimitiveList.h"
 #include "document/skPaper.h"
@@ -43,7 +44,8 @@ void AddLine(skPrimitiveList& frame, double x1, double y1, double x2, double y2,
     frame.AddTailObject(line);
 }
 
-// A white rectangle with no outline of its own, which hides what lies under it.
+// A white rectangle with no outline of its own (a white pen would paint over the lines along its
+// edges, at each scale as wide as a line is printed), which hides what lies under it.
 void AddGround(skPrimitiveList& frame, double left, double bottom, double right, double top)
 {
     constexpr std::uint8_t kSolid = 1;
@@ -53,6 +55,7 @@ void AddGround(skPrimitiveList& frame, double left, double bottom, double right,
                                                       {left * kLayout, top * kLayout}},
                                  0, RGB(255, 255, 255), kSolid, RGB(255, 255, 255));
     ground->m_layer = skPaper::kFrameLayer;
+    ground->SetLineStyle(platform::gdi::PS_NULL);
     Measure(*ground);
     frame.AddTailObject(ground);
 }
@@ -72,11 +75,6 @@ void BuildFrame(skPaper& paper, double w, double h)
     skPrimitiveList& frame = paper.Frame();
     const double left = -w / 2 + kBorder, right = w / 2 - kBorder;
     const double bottom = -h / 2 + kBorder, top = h / 2 - kBorder;
-    AddLine(frame, left, top, right, top, kBorderWidth);
-    AddLine(frame, right, top, right, bottom, kBorderWidth);
-    AddLine(frame, right, bottom, left, bottom, kBorderWidth);
-    AddLine(frame, left, bottom, left, top, kBorderWidth);
-
     // Each row a label and the text that stands for a property of the drawing (a percent sign and
     // the property's letter), which the frame shows as the layout's own: 物件名, 図面名, 製図者 and
     // 日付 of its drawing properties.
@@ -89,6 +87,10 @@ void BuildFrame(skPaper& paper, double w, double h)
     const double blockLeft = right - kBlockWidth;
     const double blockTop = bottom + rowCount * kRowHeight;
     AddGround(frame, blockLeft, bottom, right, blockTop);
+    AddLine(frame, left, top, right, top, kBorderWidth);
+    AddLine(frame, right, top, right, bottom, kBorderWidth);
+    AddLine(frame, right, bottom, left, bottom, kBorderWidth);
+    AddLine(frame, left, bottom, left, top, kBorderWidth);
     AddLine(frame, blockLeft, blockTop, right, blockTop, kRuleWidth);
     AddLine(frame, blockLeft, blockTop, blockLeft, bottom, kRuleWidth);
     AddLine(frame, blockLeft + kLabelWidth, blockTop, blockLeft + kLabelWidth, bottom, kRuleWidth);
