@@ -3,8 +3,7 @@
 #include "Wizerd/Carvelle/FolderTools.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/IEngine3D.h"
-#include "platform/material/MaterialTable.h"
-#include "platform/numeric/CheckedConvert.h"
+#include "platform/material/MaterialTexture.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -389,40 +388,12 @@ void ApplyColorMaterial(const QString &path, int part, const QStringList &shapeN
 void ApplyColorTexture(const QString &path, int part, const QStringList &shapeNames)
 {
     e3d::IEngine3D &engine = WizardEngine();
-    e3d::Vec3f low;
-    e3d::Vec3f high;
-    engine.EngineGetBounds(part, 0, low);
-    engine.EngineGetBounds(part, 1, high);
-    const int width = platform::numeric::TruncatedOr(high.x - low.x, 0);
-    const int depth = platform::numeric::TruncatedOr(high.z - low.z, 0);
     const int texture = engine.EngineCreateTexture(path);
     if (texture < 0)
         return;
-    // A picture without a table is laid once over the face.
-    platform::material::MaterialPlacement table;
-    if (auto read = platform::material::ReadMaterialPlacement(path, kReflectionItem))
-        table = std::move(*read);
-    if (const auto &reflection = table.reflection)
-        engine.EngineSetTextureReflection(texture, reflection->value, 100 - int(reflection->percent),
-                                          double(reflection->first), reflection->HighlightSize());
-    // The table's sizes are repeat counts, or with the tiled mode a tile in millimetres that
-    // the part's width and depth are counted in.
-    const platform::material::MaterialTableHeader &header = table.header;
-    double repeatU = header.width;
-    double repeatV = header.height;
-    if (header.IsTileSize()) {
-        repeatU = width / header.width;
-        repeatV = depth / header.height;
-    }
-    e3d::TextureMapping mapping;
-    mapping.kind = header.mappingKind;
-    mapping.parameter = header.mappingParameter;
-    mapping.width = float(repeatU);
-    mapping.height = float(repeatV);
-    mapping.flags = header.flags | 1;
-    mapping.secondParameter = header.secondParameter;
-    mapping.opacity = float(header.opacity);
-    engine.EngineSetTextureMapping(texture, mapping);
+    // Placed as the program places it; a picture without a table is laid once over each face.
+    if (!platform::material::ApplyMaterialTable(engine, path, texture, kReflectionItem))
+        engine.EngineSetTextureMapping(texture, platform::material::TexturePlacement({}));
     const int material = engine.EngineCreateMaterial();
     ApplyMaterialToTree(part, shapeNames, material);
     ApplyTextureToTree(part, shapeNames, texture);
