@@ -7,10 +7,12 @@
 #include "platform/text/CodePage.h"
 
 #include <QDir>
+#include <QtMath>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace carvelle {
@@ -42,16 +44,22 @@ e3d::LightRecord wizardLight(bool main, float heading)
 {
     e3d::LightRecord light;
     auto &v = light.values;
+    const float elevation = main ? 90.0f : 45.0f;
+    const float azimuth = main ? 0.0f : heading;
     std::fill(v.begin(), v.begin() + 6, main ? 0.3f : 0.2f);
-    v[6] = 0.0f;
-    v[7] = 0.0f;
-    v[8] = -1.0f;
+    // The light shines from its elevation and azimuth, as the program's lights do: the main
+    // light straight down, the sub lights down onto the piece's four sides.
+    const double e = qDegreesToRadians(double(elevation));
+    const double a = qDegreesToRadians(double(azimuth));
+    v[6] = float(-std::cos(a) * std::cos(e));
+    v[7] = float(-std::sin(a) * std::cos(e));
+    v[8] = float(-std::sin(e));
     v[9] = 0.5f;
     v[10] = 0.3f;
     v[11] = main ? 0.9f : 0.7f;
     v[12] = main ? 0.5f : 0.2f;
-    v[13] = main ? 90.0f : 45.0f;
-    v[14] = main ? 0.0f : heading;
+    v[13] = elevation;
+    v[14] = azimuth;
     v[15] = 5.0f;
     v[16] = 30.0f;
     v[17] = 0.1f;
@@ -288,8 +296,10 @@ void SetTopView()
     e3d::IEngine3D &engine = WizardEngine();
     e3d::OrbitView orbit;
     engine.EngineGetOrbit(orbit);
+    // Looking straight down: the eye above the piece. (Below it, the view showed the piece's
+    // underside, which no light of the wizard's reaches.)
     orbit.azimuth = 0.0f;
-    orbit.elevation = -90.0f;
+    orbit.elevation = 90.0f;
     engine.EngineSetOrbit(orbit);
     engine.EngineFitView(0, 0.0f, kFitMargin);
     engine.EngineRender();
