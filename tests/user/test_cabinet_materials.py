@@ -35,6 +35,20 @@ def oak_box(picture, box):
     return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
 
+# ホワイト's swatch in the colour list, as the catalogue writes its colour.
+WHITE = (0xF4, 0xF4, 0xF0)
+
+
+def white_at(picture, window, view):
+    """The centre of ホワイト's swatch (a 9 x 9 block of its colour) left of the view, or None."""
+    x0, y0, _, h = window.box()
+    for y in range(y0 + 4, y0 + h - 4, 2):
+        for x in range(x0 + 4, view[0] - 4, 2):
+            if all(picture.pixel(x + dx, y + dy) == WHITE for dx in (-4, 0, 4) for dy in (-4, 0, 4)):
+                return (x, y)
+    return None
+
+
 class CabinetMaterials(UserCase):
     # The wizard's steps of the cabinet wizard's own cases, which use this one.
     first_tile = staticmethod(cabinet.CabinetWizard.first_tile)
@@ -77,11 +91,12 @@ class CabinetMaterials(UserCase):
             screens.own_catalogue(s)
             wizard = cabinet.CabinetWizard.open_wizard(self, s, screens.start_to_plan(s))
             view, placed, _ = cabinet.CabinetWizard.place_piece(self, s, wizard)
-            # 次へ: the colour page, its first tab the body's; the list's first colour is ホワイト.
+            # 次へ: the colour page, its first tab the body's; ホワイト's entry of the list.
             s.focus(wizard)
             s.key("alt+n")
-            colours = s.wait_picture("the colour page", "colour-page", lambda p: p.changed(placed)[0] > 0.05, 20)
-            s.click(self.first_tile(wizard))
+            colours = s.wait_picture("the colour page to list ホワイト", "colour-page",
+                                     lambda p: white_at(p, wizard, view) is not None, 20)
+            s.click(white_at(colours, wizard, view))
             coloured = s.wait_picture("the cabinet's body to turn white", "cabinet-white",
                                       lambda p: p.changed(colours, view)[0] > 0.02, 20)
             # The pixels of the view that the colour changed: the body as the user sees it now.
