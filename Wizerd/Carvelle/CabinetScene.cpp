@@ -7,9 +7,9 @@
 #include "platform/text/CodePage.h"
 
 #include <QDir>
-#include <QtMath>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>

@@ -6,16 +6,20 @@
 
 namespace platform::image {
 
+QImage DecodeWholePicture(const QByteArray& bytes, const char* format)
+{
+    const std::uint32_t type = CxImage::GetTypeIdFromContent(bytes);
+    if (type == CxImage::CXIMAGE_FORMAT_UNKNOWN)
+        return QImage::fromData(bytes, format);
+    return CxImage(bytes, type).GetPicture();
+}
+
 QImage ReadWholePicture(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    const std::uint32_t type = CxImage::GetTypeIdFromContent(bytes);
-    if (type == CxImage::CXIMAGE_FORMAT_UNKNOWN)
-        return QImage::fromData(bytes);
-    return CxImage(bytes, type).GetPicture();
+    return DecodeWholePicture(file.readAll());
 }
 
 } // namespace platform::image
