@@ -31,18 +31,8 @@ protected:
     {
         const e3d::Handle object = m_engine.EngineCreateChildGroup(e3d::kTop);
         m_engine.EngineSetObjectName(object, name);
-        for (const std::string &materialName : materials) {
-            const int shape = m_engine.EngineCreateShape(object, e3d::IEngine3D::FreeMesh);
-            const e3d::Vec3f corners[] = {{0, 0, 0}, {600, 0, 0}, {600, 0, 900}, {0, 0, 900}};
-            m_engine.EngineBeginMesh(object, shape);
-            m_engine.EngineSetMeshVertices(object, shape, corners);
-            const std::uint16_t face[] = {0, 1, 2, 3};
-            m_engine.EngineAddMeshFace(object, shape, face);
-            m_engine.EngineEndMesh(object, shape);
-            const e3d::Handle material = m_engine.EngineCreateMaterial();
-            m_engine.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(0x808080), materialName);
-            m_engine.EngineSetShapeMaterial(object, shape, material);
-        }
+        for (const std::string &materialName : materials)
+            carvelletest::addFace(m_engine, object, 600, 900, materialName);
         return object;
     }
 

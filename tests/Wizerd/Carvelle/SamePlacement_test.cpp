@@ -3,6 +3,7 @@
 // ends early is laid by neither.
 #include "Wizerd/Carvelle/CabinetScene.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
+#include "CarvelleFixture.h"
 
 #include "core/FakeColorTableHost.h"
 #include "core/skColor.h"
@@ -67,16 +68,7 @@ protected:
     std::optional<e3d::TextureMapping> carvelle(const QString& file, float width, float height)
     {
         const e3d::Handle part = m_wizard.EngineCreateChildGroup(e3d::kTop);
-        const int shape = m_wizard.EngineCreateShape(part, e3d::IEngine3D::FreeMesh);
-        const e3d::Vec3f corners[] = {{0, 0, 0}, {width, 0, 0}, {width, 0, height}, {0, 0, height}};
-        m_wizard.EngineBeginMesh(part, shape);
-        m_wizard.EngineSetMeshVertices(part, shape, corners);
-        const std::uint16_t face[] = {0, 1, 2, 3};
-        m_wizard.EngineAddMeshFace(part, shape, face);
-        m_wizard.EngineEndMesh(part, shape);
-        const e3d::Handle material = m_wizard.EngineCreateMaterial();
-        m_wizard.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(0x808080), "face");
-        m_wizard.EngineSetShapeMaterial(part, shape, material);
+        carvelletest::addFace(m_wizard, part, width, height, "face");
         carvelle::ApplyColorTexture(m_colors.folder("texture") + u'/' + file, part, {});
         const int texture = m_wizard.EngineGetMeshTexture(m_wizard.EngineGetObjectShape(part), 0);
         e3d::TextureMapping mapping;
