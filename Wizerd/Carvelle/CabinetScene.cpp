@@ -3,15 +3,16 @@
 #include "Wizerd/Carvelle/FolderTools.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/IEngine3D.h"
-#include "platform/material/MaterialTable.h"
-#include "platform/numeric/CheckedConvert.h"
+#include "platform/material/MaterialTexture.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace carvelle {
@@ -43,16 +44,22 @@ e3d::LightRecord wizardLight(bool main, float heading)
 {
     e3d::LightRecord light;
     auto &v = light.values;
+    const float elevation = main ? 90.0f : 45.0f;
+    const float azimuth = main ? 0.0f : heading;
     std::fill(v.begin(), v.begin() + 6, main ? 0.3f : 0.2f);
-    v[6] = 0.0f;
-    v[7] = 0.0f;
-    v[8] = -1.0f;
+    // The light shines from its elevation and azimuth, as the program's lights do: the main
+    // light straight down, the sub lights down onto the piece's four sides.
+    const double e = qDegreesToRadians(double(elevation));
+    const double a = qDegreesToRadians(double(azimuth));
+    v[6] = float(-std::cos(a) * std::cos(e));
+    v[7] = float(-std::sin(a) * std::cos(e));
+    v[8] = float(-std::sin(e));
     v[9] = 0.5f;
     v[10] = 0.3f;
     v[11] = main ? 0.9f : 0.7f;
     v[12] = main ? 0.5f : 0.2f;
-    v[13] = main ? 90.0f : 45.0f;
-    v[14] = main ? 0.0f : heading;
+    v[13] = elevation;
+    v[14] = azimuth;
     v[15] = 5.0f;
     v[16] = 30.0f;
     v[17] = 0.1f;
@@ -289,8 +296,10 @@ void SetTopView()
     e3d::IEngine3D &engine = WizardEngine();
     e3d::OrbitView orbit;
     engine.EngineGetOrbit(orbit);
+    // Looking straight down: the eye above the piece. (Below it, the view showed the piece's
+    // underside, which no light of the wizard's reaches.)
     orbit.azimuth = 0.0f;
-    orbit.elevation = -90.0f;
+    orbit.elevation = 90.0f;
     engine.EngineSetOrbit(orbit);
     engine.EngineFitView(0, 0.0f, kFitMargin);
     engine.EngineRender();
@@ -389,40 +398,12 @@ void ApplyColorMaterial(const QString &path, int part, const QStringList &shapeN
 void ApplyColorTexture(const QString &path, int part, const QStringList &shapeNames)
 {
     e3d::IEngine3D &engine = WizardEngine();
-    e3d::Vec3f low;
-    e3d::Vec3f high;
-    engine.EngineGetBounds(part, 0, low);
-    engine.EngineGetBounds(part, 1, high);
-    const int width = platform::numeric::TruncatedOr(high.x - low.x, 0);
-    const int depth = platform::numeric::TruncatedOr(high.z - low.z, 0);
     const int texture = engine.EngineCreateTexture(path);
     if (texture < 0)
         return;
-    // A picture without a table is laid once over the face.
-    platform::material::MaterialPlacement table;
-    if (auto read = platform::material::ReadMaterialPlacement(path, kReflectionItem))
-        table = std::move(*read);
-    if (const auto &reflection = table.reflection)
-        engine.EngineSetTextureReflection(texture, reflection->value, 100 - int(reflection->percent),
-                                          double(reflection->first), reflection->HighlightSize());
-    // The table's sizes are repeat counts, or with the tiled mode a tile in millimetres that
-    // the part's width and depth are counted in.
-    const platform::material::MaterialTableHeader &header = table.header;
-    double repeatU = header.width;
-    double repeatV = header.height;
-    if (header.IsTileSize()) {
-        repeatU = width / header.width;
-        repeatV = depth / header.height;
-    }
-    e3d::TextureMapping mapping;
-    mapping.kind = header.mappingKind;
-    mapping.parameter = header.mappingParameter;
-    mapping.width = float(repeatU);
-    mapping.height = float(repeatV);
-    mapping.flags = header.flags | 1;
-    mapping.secondParameter = header.secondParameter;
-    mapping.opacity = float(header.opacity);
-    engine.EngineSetTextureMapping(texture, mapping);
+    // Placed as the program places it; a picture without a table is laid once over each face.
+    if (!platform::material::ApplyMaterialTable(engine, path, texture, kReflectionItem))
+        engine.EngineSetTextureMapping(texture, platform::material::TexturePlacement({}));
     const int material = engine.EngineCreateMaterial();
     ApplyMaterialToTree(part, shapeNames, material);
     ApplyTextureToTree(part, shapeNames, texture);

@@ -55,6 +55,8 @@ int CollectObjectsByName(const QString &name, std::vector<int> &list, int root);
 
 bool IsColorMaterialFile(const QString &path);
 void ApplyColorMaterial(const QString &path, int part, const QStringList &shapeNames);
+// The picture as a texture on the named faces, placed by its material table as the program
+// places it (a picture without a table lies once over each face).
 void ApplyColorTexture(const QString &path, int part, const QStringList &shapeNames);
 void ApplyMaterialToTree(int object, const QStringList &shapeNames, int material);
 void ApplyTextureToTree(int object, const QStringList &shapeNames, int texture);

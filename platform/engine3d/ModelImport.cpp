@@ -1,5 +1,7 @@
 #include "platform/engine3d/ModelImport.h"
 
+#include "platform/image/WholePicture.h"
+
 #include <algorithm>
 
 namespace platform::engine3d {
@@ -60,7 +62,9 @@ PreparedModelPtr prepareModel(m3d::M3dModel model)
         m.material = material;
     }
     for (const m3d::Texture& t : model.textures) {
-        const QImage image = QImage::fromData(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());
+        // A picture cut short is left out: its faces keep their colour.
+        const QImage image =
+            platform::image::DecodeWholePicture(t.picture, t.format.isEmpty() ? nullptr : t.format.constData());
         prepared->pictures.push_back(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888));
     }
     prepared->model = std::move(model);

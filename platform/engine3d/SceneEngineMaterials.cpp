@@ -1,6 +1,8 @@
 // Materials and textures: the scene's tables and the colour or picture of an object.
 #include "platform/engine3d/SceneEngine.h"
 
+#include "platform/image/WholePicture.h"
+
 #include <algorithm>
 
 namespace platform::engine3d {
@@ -87,7 +89,8 @@ int SceneEngine::EngineSetObjectColor(Handle object, Handle material, std::uint3
 
 int SceneEngine::EngineCreateTexture(const QString& path)
 {
-    QImage image(path);
+    // A picture that ends early makes no texture, as a missing one: its face keeps its colour.
+    const QImage image = platform::image::ReadWholePicture(path);
     if (image.isNull())
         return kNotFound;
     Lock lock(m_mutex);

@@ -57,6 +57,9 @@ MaterialTableHeader MaterialTableHeader::Read(const std::array<std::uint8_t, kHe
     for (double* size : {&header.width, &header.height})
         if (!(*size >= smallest && *size <= largest))  // false for NaN
             *size = undamaged;
+    // Other bits mean nothing to the engine; kept, they would let a later step of the flag word
+    // (the 3D window adds 1) overflow.
+    header.flags &= kTextureFlagBits;
     header.opacity = std::isfinite(header.opacity) && header.opacity >= 0 ? std::min(header.opacity, 1.0) : 1.0;
     return header;
 }

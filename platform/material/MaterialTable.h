@@ -29,6 +29,7 @@
 // has no data record.
 #pragma once
 
+#include "platform/engine3d/TextureTile.h"
 #include "platform/image/MaterialTrailer.h"
 
 #include <QByteArray>
@@ -45,7 +46,11 @@ inline constexpr std::size_t kReflectionRecordSize = 13;
 
 // The attach mode of a tiled table, and the mapping kind that the engine is given for it.
 inline constexpr std::int32_t kTiledAttachMode = 1;
-inline constexpr std::int32_t kTiledMappingKind = 7;
+inline constexpr std::int32_t kTiledMappingKind = platform::engine3d::kTiledMappingKind;
+
+// The bits of the flag word that the engine reads: 1 the table's sizes are given, 2 black of
+// the picture is see-through, 4 with 2 black shows the material instead.
+inline constexpr std::int32_t kTextureFlagBits = 0x7;
 
 // The fields of the header record that the 3D side uses.
 struct MaterialTableHeader
@@ -68,7 +73,7 @@ struct MaterialTableHeader
     // attach mode other than 0 and 1 is 0 (and the tiled mapping kind is only the tiled
     // mode's); a width or height that is no number, not above zero or too small to draw is a
     // metre's tile or one repeat; an opacity that is no number or below 0 is opaque, one above
-    // 1 is 1.
+    // 1 is 1; of the flag word only the bits the engine reads are kept.
     static MaterialTableHeader Read(const std::array<std::uint8_t, kHeaderRecordSize>& record);
     std::array<std::uint8_t, kHeaderRecordSize> ToRecord() const;
 };

@@ -3,8 +3,14 @@
 #include "View3DFixture.h"
 
 #include "platform/engine3d/RecordingEngine.h"
+#include "platform/material/MaterialTexture.h"
+#include "platform/material/SampleTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -232,6 +238,33 @@ TEST_F(SceneTest, UserBlock330TakesTheValueAndLeavesOversizeBlocksAlone)
     std::memcpy(&last, block.data() + 92, 4);
     EXPECT_EQ(last, 7);
     EXPECT_EQ(engine->EngineGetUserDataSize(other->m_3DObject, 330), 200) << "an oversize block is skipped";
+}
+
+// Every texture's flag word steps by one once the scene is built; a material table's flag word,
+// whatever it stores, is read down to the engine's bits, so the step stays inside an int.
+TEST_F(SceneTest, TheSceneStepsAMaterialTablesFlagWordWithoutOverflow)
+{
+    QTemporaryDir dir;
+    Build();
+    for (const std::int32_t stored : {INT_MAX, INT_MIN, -1, 6}) {
+        platform::material::MaterialTableHeader header;
+        header.tiling = platform::material::kTiledAttachMode;
+        header.width = header.height = 300;
+        header.flags = stored;
+        const QString path = dir.filePath(QStringLiteral("floor%1.mtb").arg(stored));
+        QFile file(path);
+        const QByteArray bytes = material_test::Table(header, {});
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const int texture = engine->EngineCreateTexture(path);
+        ASSERT_GE(texture, 0);
+        ASSERT_TRUE(platform::material::ApplyMaterialTable(*engine, path, texture, QStringLiteral(u"反射方法")));
+        ASSERT_EQ(view->Make3DData(nullptr), 1);
+        TextureMapping mapping;
+        ASSERT_EQ(engine->EngineGetTextureMapping(texture, mapping), kOk);
+        EXPECT_EQ(mapping.flags, ((stored & 7) | 1) + 1) << stored;
+        engine->EngineDeleteTexture(texture);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Wizerd/Carvelle/CabinetScene.h"
 #include "Wizerd/Carvelle/WizardEngine.h"
 #include "platform/engine3d/RecordingEngine.h"
+#include "platform/engine3d/TextureTile.h"
 #include "platform/image/DibPixels.h"
 #include "platform/material/MaterialTableWriter.h"
 #include "platform/text/CodePage.h"
@@ -30,18 +31,8 @@ protected:
     {
         const e3d::Handle object = m_engine.EngineCreateChildGroup(e3d::kTop);
         m_engine.EngineSetObjectName(object, name);
-        for (const std::string &materialName : materials) {
-            const int shape = m_engine.EngineCreateShape(object, e3d::IEngine3D::FreeMesh);
-            const e3d::Vec3f corners[] = {{0, 0, 0}, {600, 0, 0}, {600, 0, 900}, {0, 0, 900}};
-            m_engine.EngineBeginMesh(object, shape);
-            m_engine.EngineSetMeshVertices(object, shape, corners);
-            const std::uint16_t face[] = {0, 1, 2, 3};
-            m_engine.EngineAddMeshFace(object, shape, face);
-            m_engine.EngineEndMesh(object, shape);
-            const e3d::Handle material = m_engine.EngineCreateMaterial();
-            m_engine.EngineSetMaterial(material, e3d::MaterialRecord::fromRgb(0x808080), materialName);
-            m_engine.EngineSetShapeMaterial(object, shape, material);
-        }
+        for (const std::string &materialName : materials)
+            carvelletest::addFace(m_engine, object, 600, 900, materialName);
         return object;
     }
 
@@ -147,10 +138,10 @@ TEST_F(CabinetSceneTest, AColourMaterialGoesOnTheNamedFaceGroupsOrOnAllOfThemAnd
     EXPECT_EQ(name, "edge");
 }
 
-// The picture's table is read as the program reads it: with the tiled mode its sizes are a tile
-// in millimetres that the part's width and depth are counted in, else repeat counts; values
-// that do not fit are an undamaged table's, and a reflection that is no number is left out.
-TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
+// The picture's table is read and placed as the program places it: with the tiled mode its
+// sizes are a tile in millimetres, else repeat counts across the face; values that do not fit
+// are an undamaged table's, and a reflection that is no number is left out.
+TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheTilesOfItsTable)
 {
     QTemporaryDir dir;
     QImage wood(8, 8, QImage::Format_RGB888);
@@ -161,17 +152,20 @@ TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
         int mode;
         double tileWidth, tileHeight, opacity;
         std::optional<platform::material::ReflectionRecord> reflection;
-        float repeatU, repeatV, placedOpacity;
+        e3d::TextureTile drawn;
+        float placedOpacity;
         std::optional<std::vector<double>> reflected;  // strength and highlight size
     };
+    const auto counts = [](float u, float v) { return e3d::TextureTile{e3d::TextureTile::RepeatCounts, u, v}; };
+    const auto tile = [](float w, float h) { return e3d::TextureTile{e3d::TextureTile::TileSize, w, h}; };
     const Case cases[] = {
-        {0, 2.0, 3.0, 0.5, platform::material::ReflectionRecord{1, 30, 0.5f, 4.0f}, 2.0f, 3.0f, 0.5f,
+        {0, 2.0, 3.0, 0.5, platform::material::ReflectionRecord{1, 30, 0.5f, 4.0f}, counts(2, 3), 0.5f,
          std::vector<double>{0.5, 4}},                                          // counts as they are
-        {1, 300.0, 450.0, 1, std::nullopt, 2.0f, 2.0f, 1, std::nullopt},       // the part's 600 x 900 over the tile
-        {1, 0.0, -5.0, -1, std::nullopt, 0.6f, 0.9f, 1, std::nullopt},         // a metre's tile
-        {1, 1e-300, nan, nan, std::nullopt, 0.6f, 0.9f, 1, std::nullopt},
-        {0, nan, 1e300, 1e300, platform::material::ReflectionRecord{1, 30, fnan, 4.0f}, 1, 1, 1, std::nullopt},
-        {0, -1, 0, 0.25, platform::material::ReflectionRecord{1, 30, 0.5f, 1e30f}, 1, 1, 0.25f,
+        {1, 300.0, 450.0, 1, std::nullopt, tile(300, 450), 1, std::nullopt},   // two each way over 600 x 900
+        {1, 0.0, -5.0, -1, std::nullopt, tile(1000, 1000), 1, std::nullopt},   // a metre's tile
+        {1, 1e-300, nan, nan, std::nullopt, tile(1000, 1000), 1, std::nullopt},
+        {0, nan, 1e300, 1e300, platform::material::ReflectionRecord{1, 30, fnan, 4.0f}, counts(1, 1), 1, std::nullopt},
+        {0, -1, 0, 0.25, platform::material::ReflectionRecord{1, 30, 0.5f, 1e30f}, counts(1, 1), 0.25f,
          std::vector<double>{0.5, 0}},
     };
     int index = 0;
@@ -197,10 +191,9 @@ TEST_F(CabinetSceneTest, APictureBecomesATextureWithTheRepeatsOfItsTable)
         ASSERT_GE(texture, 0);
         e3d::TextureMapping mapping;
         ASSERT_EQ(m_engine.EngineGetTextureMapping(texture, mapping), e3d::kOk);
-        EXPECT_EQ(mapping.kind, 2) << index;
-        EXPECT_FLOAT_EQ(mapping.width, c.repeatU) << index;
-        EXPECT_FLOAT_EQ(mapping.height, c.repeatV) << index;
-        EXPECT_EQ(mapping.flags & 1, 1) << "repeat counts";
+        EXPECT_EQ(mapping.kind, c.mode == 1 ? 7 : 2) << index << ": the tiled kind for the tiled mode";
+        EXPECT_EQ(e3d::ResolveTextureTile(mapping), c.drawn) << index;
+        EXPECT_EQ(mapping.flags & 1, 1) << "the table's sizes";
         EXPECT_EQ(mapping.secondParameter, 11) << "the table's further integer";
         EXPECT_FLOAT_EQ(mapping.opacity, c.placedOpacity) << index;
         const auto reflections = m_engine.callsOf("EngineSetTextureReflection");
@@ -220,10 +213,11 @@ TEST_F(CabinetSceneTest, TheShippedOakAndADamagedTableOnACabinetsBody)
     const struct {
         const char *what;
         QByteArray bytes;
-        float repeatU, repeatV;
+        e3d::TextureTile drawn;
     } cases[] = {
-        {"the shipped oak: 900 mm boards over 600 x 900", shipped, 600.0f / 900.0f, 1.0f},
-        {"a table cut short: the picture once over the face", shipped.left(shipped.size() - 7), 1, 1},
+        {"the shipped oak: 900 mm boards", shipped, {e3d::TextureTile::TileSize, 900, 900}},
+        {"a table cut short: the picture once over the face", shipped.left(shipped.size() - 7),
+         {e3d::TextureTile::RepeatCounts, 1, 1}},
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("oak.mtb"));
@@ -234,8 +228,7 @@ TEST_F(CabinetSceneTest, TheShippedOakAndADamagedTableOnACabinetsBody)
         ASSERT_GE(texture, 0) << c.what;
         e3d::TextureMapping mapping;
         ASSERT_EQ(m_engine.EngineGetTextureMapping(texture, mapping), e3d::kOk);
-        EXPECT_FLOAT_EQ(mapping.width, c.repeatU) << c.what;
-        EXPECT_FLOAT_EQ(mapping.height, c.repeatV) << c.what;
+        EXPECT_EQ(e3d::ResolveTextureTile(mapping), c.drawn) << c.what;
         EXPECT_EQ(mapping.opacity, 1.0f) << c.what << ": drawn, not see-through";
     }
 }

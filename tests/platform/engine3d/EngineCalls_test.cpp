@@ -200,6 +200,17 @@ TEST(EngineTextures, TheTextureTableTellsSourcesFlagsAndColourMaterials)
     EXPECT_EQ(source, "oak.png");
     EXPECT_GE(engine.EngineTextureUseCount(slot), 1);
     EXPECT_GT(engine.EngineGetTextureColorMaterial(slot), 0);
+
+    // A picture that ends early makes no texture: the model's faces keep their colour.
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(64, 64, QImage::Format_RGB32).save(&buffer, "BMP");
+    }
+    model.textures[0] = {"oak.bmp", "bmp", bmp.left(1000)};
+    ASSERT_GT(engine.EngineLoadModel(kTop, model), 0);
+    EXPECT_EQ(engine.EngineTextureSlotCount() - 1, slot) << "a texture of the cut picture";
 }
 
 TEST(EngineLights, TheLightSettingsFileCarriesEveryLightBetweenEngines)
