@@ -311,19 +311,21 @@ QStringList TitleWords(const QString& title)
     return words;
 }
 
-// Which characters of a text belong to a run that is never broken: letters and digits outside
-// the Japanese scripts, with a size's "×" and a number's "." or "," between two of them
-// (1200, W1000×D700, 1,200, 2.5).
+// Which characters of a text belong to a number or size, which is never broken: digits, a
+// letter just before a digit (W1000, D700), and "×", "." or "," between a digit and a digit or
+// such a letter (W1000×D700, 1,200, 2.5).
 std::vector<bool> UnbreakableCharacters(const QString& text)
 {
-    const auto alphanumeric = [&text](qsizetype i) {
-        return i >= 0 && i < text.size() && text[i].isLetterOrNumber() && TitleScriptOf(text[i]) == TitleScript::Other;
+    const auto digit = [&text](qsizetype i) { return i >= 0 && i < text.size() && text[i].isDigit(); };
+    const auto letter = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].isLetter() && TitleScriptOf(text[i]) == TitleScript::Other;
     };
     std::vector<bool> kept(size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         const bool joiner = c == u'×' || c == u'.' || c == u',';
-        kept[size_t(i)] = alphanumeric(i) || (joiner && alphanumeric(i - 1) && alphanumeric(i + 1));
+        kept[size_t(i)] = digit(i) || (letter(i) && digit(i + 1))
+                          || (joiner && digit(i - 1) && (digit(i + 1) || (letter(i + 1) && digit(i + 2))));
     }
     return kept;
 }
@@ -414,9 +416,13 @@ bool CTitledPicsWnd::TakeCachedPicture(int index)
     m_pictures[size_t(index)] = cached->picture;
     m_loaded[size_t(index)] = 1;
     if (m_readTitles && !cached->name.isEmpty()) {
-        m_titles[size_t(index)] = cached->name;
-        // A title read from its file may hold a size wider than the cells: they grow for it.
-        if (UnbreakableWidth(cached->name, QFontMetrics(m_font)) > m_titleWidth) {
+        // A title read from its file may hold a size wider than the cells, or have held the
+        // widest: the cells are laid out again for the titles as they are now.
+        const QFontMetrics metrics(m_font);
+        QString& title = m_titles[size_t(index)];
+        const int before = UnbreakableWidth(title, metrics), after = UnbreakableWidth(cached->name, metrics);
+        title = cached->name;
+        if (after != before && (after > m_titleWidth || before >= m_titleWidth)) {
             m_layoutDone = false;
             viewport()->update();
         }
@@ -435,7 +441,8 @@ void CTitledPicsWnd::OnThumbnailReady(const QString& path)
 
 void CTitledPicsWnd::UpdateItemArea(int index)
 {
-    QRect area = GetItemRect(index).adjusted(-2, -2, 2, 2 + m_cell.height());
+    const QRect item = GetItemRect(index);
+    QRect area = item.adjusted(-2, -2, 2 + TitleWidth(item) - item.width(), 2 + m_cell.height());
     if (m_titleMode == 1)
         area.adjust(0, 0, 0, kTitleModeOffset);
     viewport()->update(area.translated(-ScrollOffset()));
@@ -471,10 +478,9 @@ void CTitledPicsWnd::paintEvent(QPaintEvent* event)
             else
                 painter.drawImage(picture.topLeft(), image);
         }
-        // The title stands centred under its picture, as wide as the widest number of the titles.
-        const int titleWidth = std::max(picture.width(), m_titleWidth);
-        const QRect text(QPoint(picture.center().x() + 1 - titleWidth / 2, picture.bottom() + 2),
-                         QSize(titleWidth, picture.top() + 2 * m_cell.height() - picture.bottom() - 1));
+        // The title stands under its picture, as wide as the widest number of the titles.
+        const QRect text(QPoint(picture.left(), picture.bottom() + 2),
+                         QPoint(picture.left() + TitleWidth(picture) - 1, picture.top() + 2 * m_cell.height()));
         const QString label = m_titleMode == 1 ? m_secondTexts[size_t(i)]
                                                : BreakTitle(m_titles[size_t(i)], metrics, text.width());
         painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,

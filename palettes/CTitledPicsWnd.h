@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class CTitledPicsWnd : public QAbstractScrollArea
@@ -125,6 +126,8 @@ private:
     void RequestPicture(int index, bool visible);
     bool TakeCachedPicture(int index);
     void UpdateItemArea(int index);
+    // The width of a title under its picture: the picture's, or the widest number's.
+    int TitleWidth(const QRect& picture) const { return std::max(picture.width(), m_titleWidth); }
     // The dropped link when the grid takes drops and the data hold a part link; else empty.
     QString DropUrl(const class QMimeData* data) const;
 

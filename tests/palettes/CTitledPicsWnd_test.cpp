@@ -175,7 +175,7 @@ TEST(CTitledPicsWnd, TitlesBreakBetweenWordsIntoAtMostThreeLines)
         // A word wider than a line breaks outside its numbers and sizes.
         {u"KF-D0820L-W1000×D700", width(u"KF-D0820L-W1000×D"), u"KF-D0820L-\r\nW1000×D700"},
         {u"No.1200-1500", width(u"No.1200-15"), u"No.1200-\r\n1500"},
-        {u"棚板1,200/2.5", width(u"棚板1,200/2."), u"棚板1,200/\r\n2.5"},
+        {u"1,200/2.5", width(u"1,200/2."), u"1,200/\r\n2.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CTitledPicsWnd::BreakTitle(QString::fromUtf16(c.title), metrics, c.width), QString::fromUtf16(c.lines))
@@ -201,7 +201,8 @@ TEST(CTitledPicsWnd, TitlesBreakBetweenWordsIntoAtMostThreeLines)
         {u"平机 W1000×D700 パネル脚", width(u"W1000×D700")},
         {u"幅1,200 奥行2.5", width(u"1,200")},
         {u"観葉植物 大", 0},
-        {u"KF-D0820L", width(u"D0820L")},
+        {u"KF-D0820L", width(u"D0820")},
+        {u"Desk1000x700", width(u"k1000x700")},
     };
     for (const auto& c : unbreakable)
         EXPECT_EQ(CTitledPicsWnd::UnbreakableWidth(QString::fromUtf16(c.title), metrics), c.width)

@@ -9,8 +9,10 @@ hand only, a desk with its sizes said once; a door selected in the plan is named
 was described by when picked."""
 
 import os
+import shutil
 
 import screens
+import usersession
 from usersession import UserCase, UserFailure, main, wait_until
 
 # Dark shapes closer than this along a line of text belong to one word.
@@ -20,6 +22,10 @@ WORD_GAP = 5
 ALIKE = 0.05
 # A word of the list's text: at least this wide and at most this high in pixels (icons are higher).
 TEXT_WIDTH, TEXT_HEIGHT = 10, 12
+# A layer tab's label, from two pixels above the tab's colour: width and height in pixels.
+TAB_LABEL = (50, 18)
+# A palette title under its picture: half its width and the height of its three lines in pixels.
+TITLE_HALF_WIDTH, TITLE_HEIGHT = 32, 48
 # A whole word of the status line is at least this wide in pixels.
 WORD_WIDTH = 20
 # The status line's first pane at the main window's foot, in pixels.
@@ -199,6 +205,52 @@ class Texts(UserCase):
             except UserFailure:
                 self.fail(f"the selected door's status line does not read as its description ({wanted} wide)")
             self.assertTrue(s.program_running(), "the program ended after the door was selected")
+
+    def test_a_desks_title_in_the_parts_palette_keeps_its_size_on_one_line(self):
+        """The shipped desks' titles (平机 W1000×D700 and its like) in the parts palette: two lines
+        under each picture, the name and the size, never a size broken over two lines."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            cells = screens.desk_thumbnails(s, main_window)
+            screens.settle(s)
+            picture = s.shot("desk-titles")
+            lines = {}
+            for i, cell in enumerate(cells):
+                # The title stands centred under the picture, clear of the neighbouring titles.
+                centre = cell.x + cell.width // 2
+                box = (centre - TITLE_HALF_WIDTH, cell.y + cell.height + 1, 2 * TITLE_HALF_WIDTH, TITLE_HEIGHT)
+                inked = [any(max(row[j:j + 3]) < 128 for j in range(0, len(row), 3)) for _, row in picture.rows(box)]
+                lines[i] = len(screens._runs(inked, gap=1))
+            self.assertTrue(cells, "the desk folder shows no parts")
+            self.assertEqual([n for n in lines.values() if n != 2], [],
+                             f"lines of text under the desks' pictures: {lines}")
+
+    def test_the_layer_tabs_read_alike_with_and_without_a_layout_on_the_command_line(self):
+        """The layer tabs' labels, the floor layer's tab chosen, drawn pixel for pixel alike whether
+        the program started through the start menu's wizard or with a layout on its command line."""
+        labels = []
+        for how in ("wizard", "command line"):
+            with self.session() as s:
+                if how == "wizard":
+                    main_window = screens.start_to_plan(s)
+                else:
+                    os.makedirs(os.path.join(s.profile, "home"), exist_ok=True)
+                    layout = os.path.join(s.profile, "home", "sample.q3d")
+                    shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample",
+                                                 "サンプル.q3d"), layout)
+                    s.start_program(layout)
+                    main_window = screens.wait_main(s)
+                    screens.settle(s)
+                    screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+                screens.settle(s)
+                picture = s.shot(f"tabs-{how.replace(' ', '-')}")
+                tabs = screens.layer_tabs(picture, main_window)
+                self.assertGreaterEqual(len(tabs), 8, f"the layer tabs are not seen after the {how} start")
+                # Each tab's label: the band from just above the tab's colour down through its text.
+                labels.append([[row for _, row in picture.rows((t.x, t.y - 2, TAB_LABEL[0], TAB_LABEL[1]))]
+                               for t in tabs])
+        differing = [i for i, (a, b) in enumerate(zip(*labels)) if a != b]
+        self.assertEqual(differing, [], "these layer tabs' labels are drawn otherwise after a start with a layout")
 
 
 if __name__ == "__main__":
