@@ -219,10 +219,16 @@ void CTitledPicsWnd::RecalcLayout()
     if (verticalScrollBar()->maximum() == 0)
         available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     available = std::max(available, 1);
+    // A title's numbers and sizes are never broken: the titles take the width of the widest.
+    const QFontMetrics metrics(m_font);
+    m_titleWidth = 0;
+    for (const QString& title : m_titles)
+        m_titleWidth = std::max(m_titleWidth, UnbreakableWidth(title, metrics));
+    m_titleWidth = std::min(m_titleWidth, available - 12);
     if (m_cellWidth == -1 || m_cellHeight == -1) {
         if (GetCount() == 0)
             return;
-        int widest = 0, tallest = 0;
+        int widest = m_titleWidth, tallest = 0;
         for (int i = 0; i < GetCount(); ++i) {
             const QSize size = ItemPictureSize(i);
             widest = std::max(widest, size.width());
@@ -230,12 +236,12 @@ void CTitledPicsWnd::RecalcLayout()
         }
         // Narrower than one picture: one column.
         m_columns = unsigned(std::max(1, available / (widest + 12)));
-        m_cell = QSize(available / int(m_columns), tallest + 12 + kTitleLines * QFontMetrics(m_font).height());
+        m_cell = QSize(available / int(m_columns), tallest + 12 + kTitleLines * metrics.height());
     } else {
         // The owner's cell grows to hold its picture and a title of kTitleLines lines.
-        const int titled = m_pictureHeight + 4 + kTitleLines * QFontMetrics(m_font).lineSpacing();
-        m_cell = QSize(m_cellWidth, std::max(m_cellHeight, titled));
-        m_columns = unsigned(std::max(1, available / std::max(1, m_cellWidth)));
+        const int titled = m_pictureHeight + 4 + kTitleLines * metrics.lineSpacing();
+        m_cell = QSize(std::max(m_cellWidth, m_titleWidth), std::max(m_cellHeight, titled));
+        m_columns = unsigned(std::max(1, available / std::max(1, m_cell.width())));
     }
     UpdateScrollSizes();
 }
@@ -305,7 +311,55 @@ QStringList TitleWords(const QString& title)
     return words;
 }
 
+// Which characters of a text belong to a number or size, which is never broken: digits, a
+// letter just before a digit (W1000, D700), and "×", "." or "," between a digit and a digit or
+// such a letter (W1000×D700, 1,200, 2.5).
+std::vector<bool> UnbreakableCharacters(const QString& text)
+{
+    const auto digit = [&text](qsizetype i) { return i >= 0 && i < text.size() && text[i].isDigit(); };
+    const auto letter = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].isLetter() && TitleScriptOf(text[i]) == TitleScript::Other;
+    };
+    std::vector<bool> kept(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool joiner = c == u'×' || c == u'.' || c == u',';
+        kept[size_t(i)] = digit(i) || (letter(i) && digit(i + 1))
+                          || (joiner && digit(i - 1) && (digit(i + 1) || (letter(i + 1) && digit(i + 2))));
+    }
+    return kept;
+}
+
+// The longest start of a line that fits the width and ends outside an unbreakable run; a run
+// wider than the width alone is cut where it must be. At least one character.
+qsizetype FittingStart(const QString& line, const QFontMetrics& metrics, int width)
+{
+    const std::vector<bool> kept = UnbreakableCharacters(line);
+    qsizetype fits = line.size();
+    while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
+        --fits;
+    for (qsizetype cut = fits; cut > 0; --cut)
+        if (cut == line.size() || !kept[size_t(cut - 1)] || !kept[size_t(cut)])
+            return cut;
+    return fits;
+}
+
 } // namespace
+
+int CTitledPicsWnd::UnbreakableWidth(const QString& title, const QFontMetrics& metrics)
+{
+    const std::vector<bool> kept = UnbreakableCharacters(title);
+    int widest = 0;
+    for (qsizetype i = 0; i < title.size();) {
+        qsizetype end = i;
+        while (end < title.size() && kept[size_t(end)])
+            ++end;
+        if (end > i)
+            widest = std::max(widest, metrics.horizontalAdvance(title.mid(i, end - i)));
+        i = end + 1;
+    }
+    return widest;
+}
 
 QString CTitledPicsWnd::BreakTitle(const QString& title, const QFontMetrics& metrics, int width)
 {
@@ -326,7 +380,8 @@ QString CTitledPicsWnd::BreakTitle(const QString& title, const QFontMetrics& met
         line = line.trimmed();
         lines << word;
     }
-    // A word wider than a line is cut where it must be, and the last line ends with an ellipsis.
+    // A word wider than a line is cut outside its numbers and sizes where it can, and the last
+    // line ends with an ellipsis.
     for (qsizetype i = 0; i < lines.size() && i < kTitleLines; ++i) {
         const QString line = lines[i];
         if (metrics.horizontalAdvance(line) <= width)
@@ -335,9 +390,7 @@ QString CTitledPicsWnd::BreakTitle(const QString& title, const QFontMetrics& met
             lines[i] = metrics.elidedText(line, Qt::ElideRight, width);
             break;
         }
-        qsizetype fits = line.size();
-        while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > width)
-            --fits;
+        const qsizetype fits = FittingStart(line, metrics, width);
         lines[i] = line.left(fits);
         lines.insert(i + 1, line.mid(fits));
     }
@@ -362,8 +415,18 @@ bool CTitledPicsWnd::TakeCachedPicture(int index)
         return false;
     m_pictures[size_t(index)] = cached->picture;
     m_loaded[size_t(index)] = 1;
-    if (m_readTitles && !cached->name.isEmpty())
-        m_titles[size_t(index)] = cached->name;
+    if (m_readTitles && !cached->name.isEmpty()) {
+        // A title read from its file may hold a size wider than the cells, or have held the
+        // widest: the cells are laid out again for the titles as they are now.
+        const QFontMetrics metrics(m_font);
+        QString& title = m_titles[size_t(index)];
+        const int before = UnbreakableWidth(title, metrics), after = UnbreakableWidth(cached->name, metrics);
+        title = cached->name;
+        if (after != before && (after > m_titleWidth || before >= m_titleWidth)) {
+            m_layoutDone = false;
+            viewport()->update();
+        }
+    }
     if (m_titleMode == 1)
         m_secondTexts[size_t(index)] = cached->sizeText;
     return true;
@@ -378,7 +441,8 @@ void CTitledPicsWnd::OnThumbnailReady(const QString& path)
 
 void CTitledPicsWnd::UpdateItemArea(int index)
 {
-    QRect area = GetItemRect(index).adjusted(-2, -2, 2, 2 + m_cell.height());
+    const QRect item = GetItemRect(index);
+    QRect area = item.adjusted(-2, -2, 2 + TitleWidth(item) - item.width(), 2 + m_cell.height());
     if (m_titleMode == 1)
         area.adjust(0, 0, 0, kTitleModeOffset);
     viewport()->update(area.translated(-ScrollOffset()));
@@ -414,8 +478,9 @@ void CTitledPicsWnd::paintEvent(QPaintEvent* event)
             else
                 painter.drawImage(picture.topLeft(), image);
         }
+        // The title stands under its picture, as wide as the widest number of the titles.
         const QRect text(QPoint(picture.left(), picture.bottom() + 2),
-                         QPoint(picture.right(), picture.top() + 2 * m_cell.height()));
+                         QPoint(picture.left() + TitleWidth(picture) - 1, picture.top() + 2 * m_cell.height()));
         const QString label = m_titleMode == 1 ? m_secondTexts[size_t(i)]
                                                : BreakTitle(m_titles[size_t(i)], metrics, text.width());
         painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,

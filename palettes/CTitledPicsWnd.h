@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class CTitledPicsWnd : public QAbstractScrollArea
@@ -69,9 +70,13 @@ public:
 
     // A title wider than `width` in lines of at most that width ("\r\n" between them), broken
     // at blanks and where one kind of script meets another (平机 / W1200×D700), never inside a
-    // word unless the word alone is wider than a line; at most kTitleLines lines, the last one
-    // ending with an ellipsis when the title runs on. A title that fits is returned as it is.
+    // word unless the word alone is wider than a line, and then outside its numbers and sizes
+    // (KF-D0820L- / W1000×D700) unless one of them alone is wider; at most kTitleLines lines,
+    // the last one ending with an ellipsis when the title runs on. A title that fits is returned as it is.
     static QString BreakTitle(const QString& title, const QFontMetrics& metrics, int width);
+    // The width of the widest run of a title that is never broken: a number or a size such as
+    // W1000×D700 (0 for none). Titles are laid out at least this wide.
+    static int UnbreakableWidth(const QString& title, const QFontMetrics& metrics);
     // Fetches the dropped link into the extraction folder and tells the owner (code 9) when a
     // part arrived there.
     void DownloadDroppedUrl();
@@ -121,12 +126,15 @@ private:
     void RequestPicture(int index, bool visible);
     bool TakeCachedPicture(int index);
     void UpdateItemArea(int index);
+    // The width of a title under its picture: the picture's, or the widest number's.
+    int TitleWidth(const QRect& picture) const { return std::max(picture.width(), m_titleWidth); }
     // The dropped link when the grid takes drops and the data hold a part link; else empty.
     QString DropUrl(const class QMimeData* data) const;
 
     QFont m_font;
     unsigned m_columns = 1;
     QSize m_cell{0, 0};
+    int m_titleWidth = 0; // the widest unbreakable run of the titles, as far as the grid is wide
     bool m_layoutDone = false;
     bool m_leftTracking = false, m_rightTracking = false;
     QPoint m_leftPoint, m_rightPoint;

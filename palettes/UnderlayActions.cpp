@@ -50,7 +50,7 @@ bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder)
     CTSFileDialog dialog(true, QStringLiteral("bmp"), QString(), platform::ui::LoadString(kFileFilter),
                          services.GetMainWindow());
     dialog.m_request.title = platform::ui::LoadString(kDialogTitle);
-    dialog.m_request.startFolder = lastFolder;
+    dialog.m_request.keptFolder = &lastFolder;
     dialog.m_request.mustExist = true;
     if (!dialog.DoModal())
         return false;
@@ -62,7 +62,6 @@ bool LoadFile(CCorbelDoc& doc, IPaletteServices& services, QString& lastFolder)
         services.UpdateAllViews();
         return true;
     }
-    lastFolder = QFileInfo(path).absolutePath();
     if (!raster->LoadBitmapFile(path))
         return false;
     ShowNewPicture(doc, services);

@@ -173,9 +173,15 @@ FileDialogHandler SetHandler(FileDialogHandler next)
 
 FileDialogAnswer Run(const FileDialogRequest& request)
 {
-    const FileDialogAnswer answer = handler() ? handler()(request) : RunOnScreen(request);
-    if (answer.ok)
+    FileDialogRequest asked = request;
+    if (asked.keptFolder && asked.startFolder.isEmpty())
+        asked.startFolder = *asked.keptFolder;
+    const FileDialogAnswer answer = handler() ? handler()(asked) : RunOnScreen(asked);
+    if (answer.ok) {
         platform::paths::RememberDialogChoice(answer.path);
+        if (request.keptFolder && !answer.path.isEmpty())
+            *request.keptFolder = QFileInfo(answer.path).absolutePath();
+    }
     return answer;
 }
 

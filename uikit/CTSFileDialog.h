@@ -29,6 +29,9 @@ struct FileDialogRequest
     QString title;
     QString fileName;        // proposed name (may carry a folder)
     QString startFolder;     // used when not empty
+    // The folder the command keeps for this dialog (null: none): the dialog starts there unless
+    // startFolder is given, and a choice makes the chosen file's folder the kept one.
+    QString* keptFolder = nullptr;
     QString defaultExtension; // without the dot
     QString filter;
     bool overwritePrompt = false;

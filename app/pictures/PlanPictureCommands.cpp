@@ -44,12 +44,11 @@ void SavePlanImage(IMainFrameApplication& app, CCorbelView* view)
         skImageFileDialog dialog(false, type, name, filter, view);
         dialog.m_request.overwritePrompt = true;
         dialog.m_request.filterIndex = PlanPictureCommands::FilterIndexOfType(type);
-        dialog.m_request.startFolder = settings.dirImage;
+        dialog.m_request.keptFolder = &settings.dirImage;
         dialog.m_request.title = platform::ui::LoadString(kImageSaveTitle);
         if (!dialog.DoModal())
             return;
         path = PlanPictureCommands::WithPictureExtension(dialog.GetPathName(), dialog.GetFilterIndex());
-        settings.dirImage = QFileInfo(path).absolutePath();
         type = PictureExtension(path);
         settings.lastSavedImageType = type;
     }

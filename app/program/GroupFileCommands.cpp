@@ -59,12 +59,9 @@ void SaveGroup(CCorbelDoc& document, const DocCommandContext& context)
                          QApplication::activeWindow());
     dialog.m_request.overwritePrompt = true;
     dialog.m_request.title = platform::ui::LoadString(kSaveTitle);
-    if (s)
-        dialog.m_request.startFolder = s->dirParts;
+    dialog.m_request.keptFolder = s ? &s->dirParts : nullptr;
     if (!dialog.DoModal())
         return;
-    if (s)
-        s->dirParts = dialog.GetFolderPath();
     const QString path = dialog.GetPathName();
 
     const QImage picture = GroupPreviewPicture(document, context.view ? &context.view->Transform() : nullptr);
@@ -109,12 +106,9 @@ void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
     AppSettings* s = settings();
     CPartsLoadFileDialog dialog(QApplication::activeWindow());
     dialog.m_request.title = platform::ui::LoadString(kLoadTitle);
-    if (s)
-        dialog.m_request.startFolder = s->dirParts;
+    dialog.m_request.keptFolder = s ? &s->dirParts : nullptr;
     if (!dialog.DoModal())
         return;
-    if (s)
-        s->dirParts = dialog.GetFolderPath();
     QFile file(dialog.GetPathName());
     if (!file.open(QIODevice::ReadOnly))
         return;

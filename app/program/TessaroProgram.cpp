@@ -74,8 +74,8 @@ TessaroProgram::TessaroProgram(CCorbelApp::Options options)
     ClipboardCommands::SetNativeFormat([this] { return m_app.NativeClipboardFormat(); });
     DxfCommands::SetHooks({[this] { return m_app.GetSettings().dxfInputLayer; },
                            [this](int layer) { m_app.GetSettings().dxfInputLayer = layer; },
-                           [this] { return DxfLayerChoices(m_app.GetLayers()); }, [this] { return m_lastDxfFolder; },
-                           [this](const QString& folder) { m_lastDxfFolder = folder; }});
+                           [this] { return DxfLayerChoices(m_app.GetLayers()); },
+                           [this] { return &m_app.GetSettings().dirDXF; }});
 }
 
 TessaroProgram::~TessaroProgram()

@@ -42,6 +42,5 @@ private:
     TableWindows m_tableWindows;
     PlugInTables m_plugInTables;
     ProgramSymbolFiles m_symbolFiles;
-    QString m_lastDxfFolder; // where the DXF input and output dialogs start
     bool m_running = false;
 };

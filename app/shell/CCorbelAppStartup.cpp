@@ -94,15 +94,8 @@ void CCorbelApp::InitDataFolders()
     const QString& common = m_settings.commonDataDir;
     m_folders = DataFolders::Build(common, m_layers);
     m_temporary = std::make_unique<TemporaryFolders>(m_options.systemTemp, m_tempPrefix);
-    // The file dialogs start in the user's documents unless the user chose a folder before.
-    const QString documents = QDir::homePath();
-    for (QString* dir : {&m_settings.dirData, &m_settings.dirDXF, &m_settings.dirAVI, &m_settings.dirCBS,
-                         &m_settings.dirTable, &m_settings.dirM3D, &m_settings.dirParts, &m_settings.dirRaster,
-                         &m_settings.dirImage, &m_settings.dirInputImage, &m_settings.dirInputCSV,
-                         &m_settings.dirOutputCSV}) {
-        if (dir->isEmpty())
-            *dir = documents;
-    }
+    // The file dialogs' folders stay empty until the user chooses a file in them: until then a
+    // dialog starts where the user last chose a file (platform/paths/DialogFolders.h).
     if (m_settings.dirLastSymbolMerged.isEmpty())
         m_settings.dirLastSymbolMerged = common;
     if (m_types.LoadTypeDefinitions(m_options.programFolder) == TypeDefinitions::LoadResult::Unreadable)

@@ -30,10 +30,9 @@ DxfCommandHooks& Hooks()
     return hooks;
 }
 
-void TakeFolder(const QString& path, const DxfCommandHooks& hooks)
+QString* KeptFolder(const DxfCommandHooks& hooks)
 {
-    if (hooks.setLastFolder)
-        hooks.setLastFolder(QFileInfo(path).absolutePath());
+    return hooks.folder ? hooks.folder() : nullptr;
 }
 
 // The import and what follows it: the view fitted and the layout modified, or the refusal said.
@@ -75,13 +74,12 @@ void ReadDxf(const DocCommandContext& context, const DxfCommandHooks& hooks)
     const int inputLayer = hooks.inputLayer ? hooks.inputLayer() : 0;
     CDxfInFileDialog dialog(document, layers, QApplication::activeWindow());
     dialog.m_request.title = platform::ui::LoadString(kInputTitle);
-    dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
+    dialog.m_request.keptFolder = KeptFolder(hooks);
     for (const DxfLayerChoice& layer : layers)
         if (layer.number == inputLayer)
             dialog.m_layerPosition = layer.position;
     if (!dialog.DoModal())
         return;
-    TakeFolder(dialog.GetPathName(), hooks);
     int layer = inputLayer;
     for (const DxfLayerChoice& choice : layers)
         if (choice.position == dialog.m_layerPosition)
@@ -112,10 +110,9 @@ void WriteDxf(CCorbelDoc& document, const DxfCommandHooks& hooks)
     }
     CDxfOutFileDialog dialog(document, ProposedDxfName(document), QApplication::activeWindow());
     dialog.m_request.title = platform::ui::LoadString(kOutputTitle);
-    dialog.m_request.startFolder = hooks.lastFolder ? hooks.lastFolder() : QString();
+    dialog.m_request.keptFolder = KeptFolder(hooks);
     if (!dialog.DoModal())
         return;
-    TakeFolder(dialog.GetPathName(), hooks);
     QString error;
     {
         WaitCursor wait;
@@ -158,7 +155,9 @@ bool DxfCommands::ImportUnderlay(CCorbelDoc& document, const QString& path)
     if (details.DoModal() != platform::ui::IDOK)
         return false;
     const DxfCommandHooks& hooks = Hooks();
-    TakeFolder(path, hooks);
+    // The underlay's own file dialog chose the drawing: its folder becomes the last DXF folder.
+    if (QString* folder = KeptFolder(hooks))
+        *folder = QFileInfo(path).absolutePath();
     if (hooks.setInputLayer)
         hooks.setInputLayer(kUnderlayLayer);
     if (RefusedFactor(settings.importRatio))

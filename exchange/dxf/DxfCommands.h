@@ -20,8 +20,8 @@ struct DxfCommandHooks
     std::function<void(int)> setInputLayer;
     // The plan layers an import may go onto, in the layer definition's order.
     std::function<std::vector<DxfLayerChoice>()> layers;
-    std::function<QString()> lastFolder;
-    std::function<void(const QString&)> setLastFolder;
+    // The last DXF folder, where the input and output dialogs start and which a choice moves.
+    std::function<QString*()> folder;
 };
 
 namespace DxfCommands {

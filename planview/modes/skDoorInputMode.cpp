@@ -5,13 +5,8 @@
 #include "elements/door/skDoor.h"
 #include "elements/door/skDoorMaster.h"
 #include "planview/PlanViewHost.h"
+#include "planview/modes/FittingStatus.h"
 #include "planview/modes/InputModeCommands.h"
-#include "planview/modes/PartPlacement.h"
-#include "parts/partfile/PartBlockAccess.h"
-#include "parts/partfile/PartBlockCodecs.h"
-#include "parts/partfile/PartFileBlocks.h"
-#include "parts/partfile/PartModelInfo.h"
-#include "platform/paths/FileSystemPath.h"
 
 #include <QGuiApplication>
 
@@ -67,37 +62,6 @@ int DigitOf(int key)
     return true;
 }();
 
-// The fitting's description from its model file's product block. A model without one tells its
-// own texts and sizes, which the entry then keeps; with neither, the entry's own values serve.
-QString FittingStatusTextOf(skDoorMaster& entry)
-{
-    std::lock_guard lock(ModelLoadMutex());
-    const QString file = platform::paths::toFileSystemPath(entry.ModelPath(0));
-    PartModelInfo info;
-    QByteArray block;
-    PartPropertiesRecord product;
-    if (PartBlockAccess::ReadBlock(file, PartFileBlock::Properties, block) == 0 && ParsePropertiesBlock(block, product)) {
-        // Texts: class 1 and 2, maker, two names, two numbers, colour, product details.
-        PartPlacement::Description text{product.texts[2], {product.texts[3], product.texts[4]},
-                                        {product.texts[5], product.texts[6]}, product.price, product.width,
-                                        product.height};
-        return PartPlacement::FittingStatusText(text);
-    }
-    if (ReadPartModelInfo(file, info)) {
-        entry.Maker = info.maker;
-        entry.Name[0] = ModelNameOrFileName(info.name, file);
-        entry.Number[0] = info.number;
-        entry.PriceText = info.priceText;
-        entry.Spec[0] = info.spec;
-        entry.Width = info.width;
-        entry.Depth = info.depth;
-    }
-    PartPlacement::Description text{entry.Maker, {entry.Name[0], entry.Name[1]}, {entry.Number[0], entry.Number[1]},
-                                    double(PartPlacement::PriceFromText(entry.PriceText)), entry.Width,
-                                    info.height > 0.0 ? info.height : entry.Height};
-    return PartPlacement::FittingStatusText(text);
-}
-
 } // namespace
 
 QString skDoorInputMode::NoWallMessage(int editionType)
@@ -110,7 +74,7 @@ skDoorInputMode::skDoorInputMode(const skDoorMaster& entry, std::int32_t layer, 
     : m_ownEntry(entry.Clone())
 {
     m_preview = std::make_unique<skDoor>(m_ownEntry.get(), 0, layer, group, skPoint(), SizeOf(entry));
-    m_statusText = FittingStatusTextOf(*m_ownEntry);
+    m_statusText = FittingStatus::TextOf(*m_ownEntry);
 }
 
 skDoorInputMode::skDoorInputMode(skDoor& selected, bool copy)

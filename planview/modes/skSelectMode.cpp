@@ -17,6 +17,7 @@
 #include "planview/PlanModes.h"
 #include "planview/CCorbelView.h"
 #include "planview/PlanViewHost.h"
+#include "planview/modes/FittingStatus.h"
 #include "planview/modes/InputModeCommands.h"
 #include "planview/modes/SelectModeHelpers.h"
 #include "planview/snap/Constraints.h"
@@ -97,10 +98,13 @@ void skSelectMode::UpdateSelectionInfo(IModeView& view)
     skPrimitiveList* list = view.GetModeList();
     m_count = list ? list->CountSelected() : 0;
     if (m_count == 1 && view.GetModeDocument()) {
-        if (auto* part = dynamic_cast<skPart*>(list->GetPrimarySelected()); part && part->GetMaster()) {
+        skPrimitive* selected = list->GetPrimarySelected();
+        if (auto* part = dynamic_cast<skPart*>(selected); part && part->GetMaster()) {
             const QString name = part->GetName1Copy();
             const QString spec = part->GetSpecText();
             m_info = spec.isEmpty() ? name : name.isEmpty() ? spec : name + QLatin1Char(' ') + spec;
+        } else if (const auto* door = dynamic_cast<const skDoor*>(selected)) {
+            m_info = FittingStatus::TextOf(*door);
         }
     }
     PlanViewHost::Get().UpdateStatusBar();

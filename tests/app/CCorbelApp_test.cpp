@@ -67,13 +67,14 @@ TEST_F(StartupTest, Exits)
 TEST_F(StartupTest, RunsWithDefaultsAndTheStartWizard)
 {
     InstallProgram();
-    // A folder the user chose before is kept; empty ones get their start folders.
+    // A folder the user chose before is kept; empty ones stay empty, so that their dialogs start
+    // where the user last chose a file.
     platform::registry::Key::create(platform::registry::Hive::CurrentUser, u"Software\\Korvath\\Tessaro\\Dir")
         ->setString(u"Data", u"/my/plans");
     CCorbelApp app(Options(), &windows);
     ASSERT_EQ(app.InitInstance(), CCorbelApp::StartResult::Running);
     EXPECT_EQ(app.Settings().dirData, "/my/plans");
-    EXPECT_EQ(app.Settings().dirDXF, QDir::homePath());
+    EXPECT_TRUE(app.Settings().dirDXF.isEmpty());
     EXPECT_EQ(windows.calls, (QStringList{"splash", "frame", "show 1 5", "wizard"}))
         << windows.calls.join(',').toStdString();
     EXPECT_EQ(app.CompanyWord(), "KORVATH");

@@ -77,6 +77,22 @@ TEST_F(GridTest, LayoutAndHitTestFollowTheCellGrid)
     EXPECT_EQ(grid->HitTest(Centre(6) + QPoint(0, (cell + 2) * 3)), -1);
 }
 
+// A size wider than the owner's cells widens them, so that its title keeps it on one line.
+TEST_F(GridTest, CellsGrowToHoldTheWidestSizeOfTheTitles)
+{
+    const QString size = QStringLiteral("W1000×D700");
+    const QFontMetrics metrics(grid->GetTitleFont());
+    const int wide = metrics.horizontalAdvance(size);
+    grid->m_cellWidth = wide - 10;
+    grid->AddItem(QStringLiteral("平机 ") + size + QStringLiteral(" パネル脚"), unsigned(-1), Part(), nullptr);
+    grid->AddItem(QStringLiteral("チェア"), unsigned(-1), Part(), nullptr);
+    grid->RecalcLayout();
+    EXPECT_EQ(grid->GetCellSize().width(), wide);
+    EXPECT_EQ(grid->GetItemRect(1).left(), 6 + wide + 4);
+    const QStringList lines = CTitledPicsWnd::BreakTitle(grid->GetItemTitle(0), metrics, wide).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(size)) << lines.join(u'|').toStdString();
+}
+
 TEST_F(GridTest, PressMoveAndReleaseNotifyTheOwner)
 {
     Fill(3);
@@ -156,6 +172,10 @@ TEST(CTitledPicsWnd, TitlesBreakBetweenWordsIntoAtMostThreeLines)
         {u"シュレッダー", width(u"シュレッダー"), u"シュレッダー"},
         {u"レーザープリンタ卓上", width(u"レーザープリンタ"), u"レーザープリンタ\r\n卓上"},
         {u"観葉植物 大", width(u"観葉植物"), u"観葉植物\r\n大"},
+        // A word wider than a line breaks outside its numbers and sizes.
+        {u"KF-D0820L-W1000×D700", width(u"KF-D0820L-W1000×D"), u"KF-D0820L-\r\nW1000×D700"},
+        {u"No.1200-1500", width(u"No.1200-15"), u"No.1200-\r\n1500"},
+        {u"1,200/2.5", width(u"1,200/2."), u"1,200/\r\n2.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CTitledPicsWnd::BreakTitle(QString::fromUtf16(c.title), metrics, c.width), QString::fromUtf16(c.lines))
@@ -171,6 +191,22 @@ TEST(CTitledPicsWnd, TitlesBreakBetweenWordsIntoAtMostThreeLines)
     EXPECT_TRUE(three.back().endsWith(QChar(0x2026))) << three.back().toStdString();
     for (const QString& line : three)
         EXPECT_LE(metrics.horizontalAdvance(line), narrow) << line.toStdString();
+
+    // The widest number or size of a title is the narrowest it can be laid out in.
+    const struct
+    {
+        const char16_t* title;
+        int width;
+    } unbreakable[] = {
+        {u"平机 W1000×D700 パネル脚", width(u"W1000×D700")},
+        {u"幅1,200 奥行2.5", width(u"1,200")},
+        {u"観葉植物 大", 0},
+        {u"KF-D0820L", width(u"D0820")},
+        {u"Desk1000x700", width(u"k1000x700")},
+    };
+    for (const auto& c : unbreakable)
+        EXPECT_EQ(CTitledPicsWnd::UnbreakableWidth(QString::fromUtf16(c.title), metrics), c.width)
+            << QString::fromUtf16(c.title).toStdString();
 
     // A word wider than a line is cut where it must be, and nothing is lost.
     const QString wide = QStringLiteral("両袖デスク幅1800奥行800");

@@ -160,8 +160,25 @@ TEST_F(PlacingTest, AShippedDoorNamesOnlyTheHandPlaced)
     skDoorInputMode mode(entry, 4, 0);
     QString first, second;
     mode.GetGuideTexts(first, second);
-    EXPECT_EQ(first, QStringLiteral("Korvath 片開き戸 左吊 KF-D0820L 68000円 W800×H2000"));
+    const QString described = QStringLiteral("Korvath 片開き戸 左吊 KF-D0820L 68000円 W800×H2000");
+    EXPECT_EQ(first, described);
     EXPECT_TRUE(second.isEmpty());
+
+    // Placed into a wall and then picked in the plan, it is named in the same words.
+    if (!resources.Loaded())
+        GTEST_SKIP() << "libRes.so is not built in this tree";
+    DrawWallRectangle();
+    commands.StartDoorInput(entry.Clone()); // the mode's maker owns it
+    Click(2000, 0);
+    Click(2200, -500);
+    ASSERT_EQ(LiveOf<skDoor>(list()).size(), 1u);
+    modes.SetSelectMode();
+    Click(2000, 0);
+    ASSERT_TRUE(LiveOf<skDoor>(list())[0]->IsSelected());
+    auto* select = dynamic_cast<skSelectMode*>(modes.Current());
+    ASSERT_NE(select, nullptr);
+    select->GetGuideTexts(first, second);
+    EXPECT_EQ(second, described);
 }
 
 TEST_F(PlacingTest, APartPlacedAndTurnedWithTab)

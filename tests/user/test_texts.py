@@ -5,12 +5,15 @@ shows a folder's contents with Japanese columns. The folder holds a folder named
 folder's name is written, and the size column writes the layout's size as the second folder's name
 is written ("Folder" and "2.00 KiB" would be Qt's English). The dialog closes by Esc and the
 program lives on. A door picked in the door palette is described in the status line by its own
-hand only, a desk with its sizes said once."""
+hand only, a desk with its sizes said once; a door selected in the plan is named in the words it
+was described by when picked."""
 
 import os
+import shutil
 
 import screens
-from usersession import UserCase, main
+import usersession
+from usersession import UserCase, UserFailure, main, wait_until
 
 # Dark shapes closer than this along a line of text belong to one word.
 WORD_GAP = 5
@@ -19,6 +22,12 @@ WORD_GAP = 5
 ALIKE = 0.05
 # A word of the list's text: at least this wide and at most this high in pixels (icons are higher).
 TEXT_WIDTH, TEXT_HEIGHT = 10, 12
+# A layer tab's label, from two pixels above the tab's colour: width and height in pixels.
+TAB_LABEL = (50, 18)
+# A palette title under its picture: half its width and the height of its three lines in pixels.
+TITLE_HALF_WIDTH, TITLE_HEIGHT = 32, 48
+# A whole word of the status line is at least this wide in pixels.
+WORD_WIDTH = 20
 # The status line's first pane at the main window's foot, in pixels.
 STATUS_WIDTH, STATUS_HEIGHT = 1100, 22
 
@@ -78,10 +87,10 @@ def repeats(shapes):
     return sorted(((count, 1 + max(x for x, _ in shape)) for shape, count in kinds if count > 1), reverse=True)
 
 
-def status_words(session, main_window, name):
-    """The words of the status line's first pane."""
+def status_words(session, main_window, name, width=STATUS_WIDTH):
+    """The words of the status line's first pane (of as much of the line as the width takes)."""
     picture = session.shot(name)
-    status = (main_window.x, main_window.y + main_window.height - STATUS_HEIGHT, STATUS_WIDTH, STATUS_HEIGHT)
+    status = (main_window.x, main_window.y + main_window.height - STATUS_HEIGHT, width, STATUS_HEIGHT)
     return [w for w in words(picture, status)
             if 1 + max(x for x, _ in w) >= TEXT_WIDTH and 1 + max(y for _, y in w) <= TEXT_HEIGHT]
 
@@ -160,6 +169,88 @@ class Texts(UserCase):
             self.assertEqual(again, [], "a word of the desk's description begins another")
             s.key("Escape")
             self.assertTrue(s.program_running(), "the program ended after the desk was picked")
+
+    def test_a_door_selected_in_the_plan_is_named_as_when_picked(self):
+        """A door placed from the door palette and then clicked in the plan: the status line names
+        it in the words it was described by when picked in the palette."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            shot = s.shot("plan")
+            wall = screens.wall_across(shot, screens.room_of(shot, main_window), "top")
+            screens.choose_layer(s, main_window, screens.LAYER_FITTINGS)
+            screens.choose_folders(s, main_window, screens.SINGLE_DOOR, screens.DOOR_FOLDERS)
+            _, cells = screens.wait_thumbnails(s, main_window, screens.DOOR_GRID, "single-door-palette")
+            s.focus(main_window)
+            s.click(cells[0].centre())
+            picked = wait_until("the status line to describe the picked door",
+                                lambda: (lambda w: w if len(w) >= 4 else None)(
+                                    status_words(s, main_window, "door-picked")), 20)
+            s.click(wall)
+            s.click((wall[0] + 20, wall[1] + 60))
+            s.key("Escape")
+            screens.settle(s, 1.0)
+            s.click(wall)
+            # The selection's name stands in the second pane, at the line's right: the picked door's
+            # words follow one another there, each as wide. The smoothing of the glyphs' edges
+            # differs with where a pane puts its text, so shapes are not compared, and the strokes
+            # of a kana that fall apart into narrow pieces are left out.
+            widths = lambda shapes: [w for w in (1 + max(x for x, _ in word) for word in shapes) if w >= WORD_WIDTH]
+            wanted = widths(picked)
+            def named():
+                seen = widths(status_words(s, main_window, "door-selected", main_window.width))
+                return any(all(abs(a - b) <= 1 for a, b in zip(wanted, seen[i:i + len(wanted)]))
+                           for i in range(len(seen) - len(wanted) + 1))
+            try:
+                wait_until("the status line to name the selected door", named, 20)
+            except UserFailure:
+                self.fail(f"the selected door's status line does not read as its description ({wanted} wide)")
+            self.assertTrue(s.program_running(), "the program ended after the door was selected")
+
+    def test_a_desks_title_in_the_parts_palette_keeps_its_size_on_one_line(self):
+        """The shipped desks' titles (平机 W1000×D700 and its like) in the parts palette: two lines
+        under each picture, the name and the size, never a size broken over two lines."""
+        with self.session() as s:
+            main_window = screens.start_to_plan(s)
+            cells = screens.desk_thumbnails(s, main_window)
+            screens.settle(s)
+            picture = s.shot("desk-titles")
+            lines = {}
+            for i, cell in enumerate(cells):
+                # The title stands centred under the picture, clear of the neighbouring titles.
+                centre = cell.x + cell.width // 2
+                box = (centre - TITLE_HALF_WIDTH, cell.y + cell.height + 1, 2 * TITLE_HALF_WIDTH, TITLE_HEIGHT)
+                inked = [any(max(row[j:j + 3]) < 128 for j in range(0, len(row), 3)) for _, row in picture.rows(box)]
+                lines[i] = len(screens._runs(inked, gap=1))
+            self.assertTrue(cells, "the desk folder shows no parts")
+            self.assertEqual([n for n in lines.values() if n != 2], [],
+                             f"lines of text under the desks' pictures: {lines}")
+
+    def test_the_layer_tabs_read_alike_with_and_without_a_layout_on_the_command_line(self):
+        """The layer tabs' labels, the floor layer's tab chosen, drawn pixel for pixel alike whether
+        the program started through the start menu's wizard or with a layout on its command line."""
+        labels = []
+        for how in ("wizard", "command line"):
+            with self.session() as s:
+                if how == "wizard":
+                    main_window = screens.start_to_plan(s)
+                else:
+                    os.makedirs(os.path.join(s.profile, "home"), exist_ok=True)
+                    layout = os.path.join(s.profile, "home", "sample.q3d")
+                    shutil.copyfile(os.path.join(os.path.dirname(usersession.PROGRAM), "data", "sample",
+                                                 "サンプル.q3d"), layout)
+                    s.start_program(layout)
+                    main_window = screens.wait_main(s)
+                    screens.settle(s)
+                    screens.choose_layer(s, main_window, screens.LAYER_FLOOR)
+                screens.settle(s)
+                picture = s.shot(f"tabs-{how.replace(' ', '-')}")
+                tabs = screens.layer_tabs(picture, main_window)
+                self.assertGreaterEqual(len(tabs), 8, f"the layer tabs are not seen after the {how} start")
+                # Each tab's label: the band from just above the tab's colour down through its text.
+                labels.append([[row for _, row in picture.rows((t.x, t.y - 2, TAB_LABEL[0], TAB_LABEL[1]))]
+                               for t in tabs])
+        differing = [i for i, (a, b) in enumerate(zip(*labels)) if a != b]
+        self.assertEqual(differing, [], "these layer tabs' labels are drawn otherwise after a start with a layout")
 
 
 if __name__ == "__main__":

@@ -48,7 +48,7 @@ protected:
                                                                       {2, 5, QStringLiteral("備品")},
                                                                       {3, 7, QStringLiteral("文字")}};
                                },
-                               [this] { return folder; }, [this](const QString& f) { folder = f; }});
+                               [this] { return &folder; }});
         QFile file(path("in.dxf"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kLine);
