@@ -21,6 +21,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <limits>
+#include <string>
+#include <utility>
+
 using namespace doctest;
 
 namespace {
@@ -137,6 +141,67 @@ TEST_F(LayoutFileTest, EveryImageFormatReopensWithEveryObjectAndSettingEqual)
         EXPECT_FALSE(reopened->IsCategoryVisible(2001));
         application.document = document.get();
     }
+}
+
+// A number of the paper record (or the drawing scale) that no sheet, scale or place takes opens
+// as the default, with a note, in the image formats and in the oldest: the paper the plan, its
+// scroll bars and the printers are given is a sheet at a scale, somewhere on the plan.
+TEST_F(LayoutFileTest, APaperRecordWithNumbersNoSheetTakesOpensWithTheDefaultPaper)
+{
+    BuildLayout();
+    struct Field
+    {
+        const char* name;
+        double& (*at)(CCorbelDocState&);
+    };
+    const Field fields[] = {
+        {"paper width", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_width; }},
+        {"paper height", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_height; }},
+        {"left margin", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_marginLeft; }},
+        {"bottom margin", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_marginBottom; }},
+        {"origin x", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_originX; }},
+        {"origin y", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_originY; }},
+        {"drawing scale", [](CCorbelDocState& s) -> double& { return s.m_dScale; }},
+        {"3D paper width", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.paperWidth; }},
+        {"3D paper height", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.paperHeight; }},
+        {"3D top margin", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.margins[1]; }},
+        {"3D title x", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.titleX; }},
+    };
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300,
+                             double(std::numeric_limits<std::int32_t>::max()),
+                             double(std::numeric_limits<std::int32_t>::min())};
+    const QString note = DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange);
+    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    for (const Field& field : fields)
+        for (const double value : values)
+            for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
+                const std::string what = std::string(field.name) + " " + std::to_string(value) + ", format " +
+                                         std::to_string(selector);
+                application.document = document.get();
+                double& stored = field.at(document->State());
+                const double kept = std::exchange(stored, value);
+                std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector, QStringLiteral("paper.q3d"));
+                stored = kept;
+                const CCorbelDocState& s = reopened->State();
+                const skPaper& paper = s.m_Paper;
+                EXPECT_TRUE(reopened->GetLoadWarnings().contains(note)) << what;
+                EXPECT_TRUE(within(paper.m_width, 1.0, 10000.0) && within(paper.m_height, 1.0, 10000.0)) << what;
+                for (const double margin : {paper.m_marginLeft, paper.m_marginTop, paper.m_marginRight,
+                                            paper.m_marginBottom})
+                    EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(within(s.m_dScale, 1.0, 100000.0)) << what;
+                skRect sheet;
+                paper.GetPaperRect(s.m_dScale, sheet);
+                for (const double edge : {sheet.x1, sheet.y1, sheet.x2, sheet.y2})
+                    EXPECT_TRUE(within(edge, -1e10, 1e10)) << what;
+                const Print3DSettings& print = s.defaults.m_3DPrint;
+                EXPECT_TRUE(within(print.paperWidth, 0.0, 10000.0) && within(print.paperHeight, 0.0, 10000.0)) << what;
+                for (const double margin : print.margins)
+                    EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(within(print.titleX, 0.0, 10000.0)) << what;
+            }
+    application.document = document.get();
 }
 
 TEST_F(LayoutFileTest, RefusedVersionsAndDamagedFilesLeaveTheOpenDocumentAsItWas)
