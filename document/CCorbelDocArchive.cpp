@@ -3,7 +3,7 @@
 // for the older-format saves.
 #include "document/CCorbelDoc.h"
 
-#include "core/geometry/PlanReach.h"
+#include "core/geometry/ReadLimits.h"
 #include "core/skGroup.h"
 #include "core/skPositionPrimitive.h"
 #include "document/DocumentHost.h"

@@ -11,6 +11,7 @@
 #include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
 #include "document/PaperRecord.h"
+#include "document/SettingsRecord.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
@@ -565,6 +566,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);
     }
+    if (SettingsRecord::KeepUsable(s))
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     storage.m_stream.reset();
     storage.LeaveStorage();
 }

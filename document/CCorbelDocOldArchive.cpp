@@ -9,6 +9,7 @@
 #include "document/DocumentMessages.h"
 #include "document/OldArchiveSchemas.h"
 #include "document/PaperRecord.h"
+#include "document/SettingsRecord.h"
 #include "document/contents/ContentsSection.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
@@ -287,6 +288,8 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     reading(DocumentMessages::Text(DocumentMessages::ReadingLineSettings));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
+    if (SettingsRecord::KeepUsable(s))
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects));
     BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);

@@ -51,6 +51,7 @@ enum Id : unsigned {
     MailNotStarted = 46025,
     LayoutNotWritten = 46026,
     PaperSettingsOutOfRange = 46027,
+    SettingsOutOfRange = 46028,
     // What an old layout was being read at, for CouldNotRead.
     ReadingLayers = 46030,
     ReadingViewPoints = 46031,

@@ -1,6 +1,6 @@
 #include "document/PaperRecord.h"
 
-#include "core/geometry/PlanReach.h"
+#include "core/geometry/ReadLimits.h"
 #include "document/DocumentSettings.h"
 #include "document/skPaper.h"
 

@@ -16,6 +16,7 @@
 //   Floor.%d._1  seats
 #include "elements/floor/skFloor.h"
 
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ElementNames.h"
 #include "elements/slope/skRectangle.h"
@@ -48,7 +49,7 @@ void keepLabelUsable(skPoint& position, double& size, double& angle)
         position = skPoint();
     if (!(size > 0.0 && size <= kLargestFontSize))
         size = kDefaultFontSize;
-    angle = std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0;
+    angle = AngleAsRead(angle);
 }
 
 // The fields of the first stream, read or written in one pass.

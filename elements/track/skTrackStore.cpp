@@ -2,7 +2,7 @@
 #include "elements/track/skTrack.h"
 
 #include "core/ModelServices.h"
-#include "core/geometry/PlanReach.h"
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/skPrimitiveID.h"
 #include "core/skPrimitiveList.h"

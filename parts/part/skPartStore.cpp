@@ -13,7 +13,7 @@
 // the one save that asked for it, and a file is always read whole.
 #include "parts/part/skPart.h"
 
-#include "core/geometry/PlanReach.h"
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
 #include "core/persist/ElementNames.h"
@@ -48,7 +48,7 @@ bool layoutDataOnly(const CCompoundStorage& storage, bool save) { return save &&
 void keepHeightsUsable(double& angle, double& bottomHeight, double& heightScale)
 {
     constexpr double kLargestScale = 10000.0;
-    angle = std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0;
+    angle = AngleAsRead(angle);
     if (!(std::fabs(bottomHeight) <= kPlanReach))
         bottomHeight = 0.0;
     if (!(heightScale > 0.0 && heightScale <= kLargestScale))

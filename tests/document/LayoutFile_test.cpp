@@ -143,52 +143,74 @@ TEST_F(LayoutFileTest, EveryImageFormatReopensWithEveryObjectAndSettingEqual)
     }
 }
 
-// A number of the paper record (or the drawing scale) that no sheet, scale or place takes opens
-// as the default, with a note, in the image formats and in the oldest: the paper the plan, its
-// scroll bars and the printers are given is a sheet at a scale, somewhere on the plan.
-TEST_F(LayoutFileTest, APaperRecordWithNumbersNoSheetTakesOpensWithTheDefaultPaper)
+// A number of the paper record, the drawing scale or the settings new objects take, that no
+// sheet, scale, place or size takes, opens as the default with a note, in the image formats and
+// in the oldest: the plan, its scroll bars, the printers and the next object drawn get a sheet
+// at a scale somewhere on the plan, and sizes that are lengths.
+TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
 {
     BuildLayout();
+    const QString paperNote = DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange);
+    const QString settingsNote = DocumentMessages::Text(DocumentMessages::SettingsOutOfRange);
     struct Field
     {
         const char* name;
-        double& (*at)(CCorbelDocState&);
+        void (*set)(CCorbelDocState&, double);
+        const QString& note;
+        bool oldest; // the oldest format keeps it
     };
     const Field fields[] = {
-        {"paper width", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_width; }},
-        {"paper height", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_height; }},
-        {"left margin", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_marginLeft; }},
-        {"bottom margin", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_marginBottom; }},
-        {"origin x", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_originX; }},
-        {"origin y", [](CCorbelDocState& s) -> double& { return s.m_Paper.m_originY; }},
-        {"drawing scale", [](CCorbelDocState& s) -> double& { return s.m_dScale; }},
-        {"3D paper width", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.paperWidth; }},
-        {"3D paper height", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.paperHeight; }},
-        {"3D top margin", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.margins[1]; }},
-        {"3D title x", [](CCorbelDocState& s) -> double& { return s.defaults.m_3DPrint.titleX; }},
+        {"paper width", [](CCorbelDocState& s, double v) { s.m_Paper.m_width = v; }, paperNote, true},
+        {"paper height", [](CCorbelDocState& s, double v) { s.m_Paper.m_height = v; }, paperNote, true},
+        {"left margin", [](CCorbelDocState& s, double v) { s.m_Paper.m_marginLeft = v; }, paperNote, true},
+        {"bottom margin", [](CCorbelDocState& s, double v) { s.m_Paper.m_marginBottom = v; }, paperNote, true},
+        {"origin x", [](CCorbelDocState& s, double v) { s.m_Paper.m_originX = v; }, paperNote, true},
+        {"origin y", [](CCorbelDocState& s, double v) { s.m_Paper.m_originY = v; }, paperNote, true},
+        {"drawing scale", [](CCorbelDocState& s, double v) { s.m_dScale = v; }, paperNote, true},
+        {"3D paper width", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.paperWidth = v; }, paperNote, true},
+        {"3D paper height", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.paperHeight = v; }, paperNote, true},
+        {"3D top margin", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.margins[1] = v; }, paperNote, true},
+        {"3D title x", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.titleX = v; }, paperNote, true},
+        {"grid span", [](CCorbelDocState& s, double v) { s.defaults.m_dGridSpan = v; }, settingsNote, true},
+        {"ceiling height", [](CCorbelDocState& s, double v) { s.defaults.m_WallSettings.ceilingHeight = v; },
+         settingsNote, true},
+        {"grid origin", [](CCorbelDocState& s, double v) { s.m_dGridOriginY = v; }, settingsNote, false},
+        {"ellipse width", [](CCorbelDocState& s, double v) { s.defaults.m_EllipseSettings.width = v; }, settingsNote,
+         false},
+        {"arrow size", [](CCorbelDocState& s, double v) { s.defaults.m_LineSettings.width5 = float(v); },
+         settingsNote, false},
     };
     const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), 1e300,
                              double(std::numeric_limits<std::int32_t>::max()),
                              double(std::numeric_limits<std::int32_t>::min())};
-    const QString note = DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange);
     const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    const auto length = [&](double v) { return within(v, 1e-9, 1e9); };
+    CCorbelDocState& own = document->State();
+    const DocumentDefaults defaults = own.defaults;
     for (const Field& field : fields)
         for (const double value : values)
             for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
+                if (selector == SaveFormatVersion18 && !field.oldest)
+                    continue;
                 const std::string what = std::string(field.name) + " " + std::to_string(value) + ", format " +
                                          std::to_string(selector);
                 application.document = document.get();
-                double& stored = field.at(document->State());
-                const double kept = std::exchange(stored, value);
-                std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector, QStringLiteral("paper.q3d"));
-                stored = kept;
+                field.set(own, value);
+                std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector, QStringLiteral("settings.q3d"));
+                // The layout's own values back, for the next field.
+                own.defaults = defaults;
+                own.m_Paper.SetDefaultSheet();
+                own.m_Paper.m_originX = own.m_Paper.m_originY = 0.0;
+                own.m_dScale = 50.0;
+                own.m_dGridOriginY = 0.0;
+
                 const CCorbelDocState& s = reopened->State();
                 const skPaper& paper = s.m_Paper;
-                EXPECT_TRUE(reopened->GetLoadWarnings().contains(note)) << what;
+                EXPECT_TRUE(reopened->GetLoadWarnings().contains(field.note)) << what;
                 EXPECT_TRUE(within(paper.m_width, 1.0, 10000.0) && within(paper.m_height, 1.0, 10000.0)) << what;
-                for (const double margin : {paper.m_marginLeft, paper.m_marginTop, paper.m_marginRight,
-                                            paper.m_marginBottom})
+                for (const double margin :
+                     {paper.m_marginLeft, paper.m_marginTop, paper.m_marginRight, paper.m_marginBottom})
                     EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
                 EXPECT_TRUE(within(s.m_dScale, 1.0, 100000.0)) << what;
                 skRect sheet;
@@ -200,6 +222,10 @@ TEST_F(LayoutFileTest, APaperRecordWithNumbersNoSheetTakesOpensWithTheDefaultPap
                 for (const double margin : print.margins)
                     EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
                 EXPECT_TRUE(within(print.titleX, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(length(s.defaults.m_dGridSpan) && within(s.m_dGridOriginY, -1e9, 1e9)) << what;
+                EXPECT_TRUE(length(s.defaults.m_WallSettings.ceilingHeight)) << what;
+                EXPECT_TRUE(length(s.defaults.m_EllipseSettings.width)) << what;
+                EXPECT_TRUE(within(s.defaults.m_LineSettings.width5, 0.0, 1000.0)) << what;
             }
     application.document = document.get();
 }
