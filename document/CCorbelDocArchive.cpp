@@ -169,6 +169,8 @@ void CCorbelDoc::BindMasters()
 
 namespace {
 
+using ::WithinReach;
+
 // A rectangle of places within reach, or the empty one that a union passes over.
 bool WithinReach(const skRect& r)
 {

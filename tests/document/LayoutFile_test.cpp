@@ -16,14 +16,13 @@
 #include "elements/wall/skWall.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "support/HostileNumbers.h"
 #include "support/Waits.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
-#include <limits>
 #include <string>
-#include <utility>
 
 using namespace doctest;
 
@@ -180,16 +179,12 @@ TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
         {"arrow size", [](CCorbelDocState& s, double v) { s.defaults.m_LineSettings.width5 = float(v); },
          settingsNote, false},
     };
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), 1e300,
-                             double(std::numeric_limits<std::int32_t>::max()),
-                             double(std::numeric_limits<std::int32_t>::min())};
     const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
     const auto length = [&](double v) { return within(v, 1e-9, 1e9); };
     CCorbelDocState& own = document->State();
     const DocumentDefaults defaults = own.defaults;
     for (const Field& field : fields)
-        for (const double value : values)
+        for (const double value : testsupport::kHostileNumbers)
             for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
                 if (selector == SaveFormatVersion18 && !field.oldest)
                     continue;

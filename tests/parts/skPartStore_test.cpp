@@ -7,9 +7,9 @@
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/storage/MemoryBlock.h"
 #include "support/ArchiveBytes.h"
+#include "support/HostileNumbers.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -268,10 +268,8 @@ TEST_F(PartStoreTest, HeightsAndTurnThatAreNoNumberAPartTakesReadAsTheDefault)
         {"bottom height", [](skPart& p) -> double& { return p.m_bottomHeight; }, 0.0},
         {"height scale", [](skPart& p) -> double& { return p.m_heightScale; }, 1.0},
     };
-    const double inf = std::numeric_limits<double>::infinity();
     for (const Field& field : fields)
-        for (const double value : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300,
-                                   double(std::numeric_limits<int>::max()), double(std::numeric_limits<int>::min())}) {
+        for (const double value : testsupport::kHostileNumbers) {
             const std::string what = std::string(field.name) + " " + std::to_string(value);
             auto part = Filled();
             field.at(*part) = value;

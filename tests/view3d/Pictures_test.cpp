@@ -13,6 +13,7 @@
 #include "view3d/View3DHost.h"
 #include "view3d/skPrintSetupDialog3D.h"
 #include "view3d/skViewFrame.h"
+#include "support/HostileNumbers.h"
 #include "support/Waits.h"
 
 #include <QClipboard>
@@ -23,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <limits>
+#include <vector>
 
 namespace {
 
@@ -293,10 +294,9 @@ TEST_F(PicturesTest, ACancelledSetupPrintsNothingAndACustomPaperIsKeptInTenthsOf
     // still pass one) leaves the size as it was; the 3D window's printer and the plan's alike.
     AppPrinter plan;
     plan.SetPrinterPaper(0, 0, 210, 297);
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), 1e300,
-                             double(std::numeric_limits<int>::max()), double(std::numeric_limits<int>::min()), 0.0,
-                             10000.1})
+    std::vector<double> noSides(testsupport::kHostileNumbers.begin(), testsupport::kHostileNumbers.end());
+    noSides.insert(noSides.end(), {0.0, -210.0, 10000.1});
+    for (const double bad : noSides)
         for (const bool first : {true, false}) {
             const double w = first ? bad : 420, h = first ? 297 : bad;
             frame->SetPrinterPaper(0, 0, w, h);

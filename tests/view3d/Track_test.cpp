@@ -3,13 +3,13 @@
 #include "View3DFixture.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/HostileNumbers.h"
 
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
-#include <limits>
-#include <string_view>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -205,7 +205,6 @@ TEST_F(TrackTest, ACameraThatIsNoPlaceOnThePlanMakesTheTrackDamaged)
         {"twist", [](sk3DViewPoint& c) -> double& { return c.Twist; }},
         {"distance", [](sk3DViewPoint& c) -> double& { return c.Distance; }},
     };
-    const double inf = std::numeric_limits<double>::infinity();
     const auto readBack = [](skTrack& written, skTrack& read) {
         modeltest::Image image(103);
         EXPECT_TRUE(image.cs.CreateStorage(QStringLiteral("Object.0")));
@@ -218,8 +217,7 @@ TEST_F(TrackTest, ACameraThatIsNoPlaceOnThePlanMakesTheTrackDamaged)
         return whole;
     };
     for (const Field& field : fields)
-        for (const double value : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300,
-                                   double(std::numeric_limits<int>::max()), double(std::numeric_limits<int>::min())}) {
+        for (const double value : testsupport::kHostileNumbers) {
             const auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
             field.at(t->ViewPoints.GetAt(1)) = value;
             const bool eye = std::string_view(field.name).starts_with("eye");

@@ -5,9 +5,9 @@
 
 #include "core/dxf/DxfEntities.h"
 #include "elements/dimension/skDimension.h"
+#include "support/HostileNumbers.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 using namespace elementtest;
@@ -173,9 +173,7 @@ TEST_F(DimensionTest, OldArchivesTakeTheDefaultsAndStorageIsRoundTripped)
 // both stored forms: the text's box, and so the dimension's drawn area, stay numbers.
 TEST_F(DimensionTest, ATextAngleThatIsNoNumberReadsLevel)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    for (const double angle : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300,
-                               double(std::numeric_limits<int>::max()), double(std::numeric_limits<int>::min())}) {
+    for (const double angle : testsupport::kHostileNumbers) {
         skDimension d = Sample();
         d.m_textAngle = angle;
         skDimension fromBytes;

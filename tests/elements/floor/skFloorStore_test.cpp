@@ -7,11 +7,11 @@
 #include "elements/slope/skRectangle.h"
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/gdi/RecordingDC.h"
+#include "support/HostileNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -249,10 +249,8 @@ TEST_F(FloorStoreTest, ALabelAngleSizeOrPlaceThatIsNoNumberReadsAsTheDefault)
         {"place x", [](skFloor& f) -> double& { return f.m_labelPos.x; }},
         {"place y", [](skFloor& f) -> double& { return f.m_labelPos.y; }},
     };
-    const double inf = std::numeric_limits<double>::infinity();
     for (const Field& field : fields)
-        for (const double value : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300,
-                                   double(std::numeric_limits<int>::max()), double(std::numeric_limits<int>::min())}) {
+        for (const double value : testsupport::kHostileNumbers) {
             const auto f = sample();
             field.at(*f) = value;
             Image image;
