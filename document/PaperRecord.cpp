@@ -43,10 +43,10 @@ bool KeepUsable(skPaper& paper, Print3DSettings& print, double& scale, const skP
     keep(std::all_of(print.margins.begin(), print.margins.end(), onSheet),
          [&] { print.margins = Print3DSettings().margins; });
     keep(onSheet(print.titleX) && onSheet(print.titleY), [&] { print.titleX = print.titleY = 0.0; });
-    if (centreRead && !WithinReach(frameCentre.x, frameCentre.y)) {
+    // The centre is what a save found, around objects that may themselves lie out of reach: the
+    // frame goes to the centre of the objects that are read instead, without a note.
+    if (centreRead && !WithinReach(frameCentre.x, frameCentre.y))
         centreRead = false;
-        putBack = true;
-    }
     return putBack;
 }
 

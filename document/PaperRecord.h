@@ -23,8 +23,8 @@ bool IsSheetSide(double mm);
 
 // Puts back to its default each group of settings that holds a number out of its range: the
 // sheet (size and margins together: A4 landscape), the paper's place on the plan, the drawing
-// scale, the 3D print paper and its margins; a frame centre out of reach is not taken
-// (centreRead turns false). True when anything was put back.
+// scale, the 3D print paper and its margins; true when any was. A frame centre out of reach is
+// not taken (centreRead turns false).
 bool KeepUsable(skPaper& paper, Print3DSettings& print, double& scale, const skPoint& frameCentre, bool& centreRead);
 
 } // namespace PaperRecord

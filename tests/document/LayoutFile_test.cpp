@@ -87,7 +87,7 @@ protected:
     {
         const QString target = path(name);
         document->SetSaveFormatSelector(selector);
-        EXPECT_TRUE(document->DoSave(target, false));
+        EXPECT_TRUE(document->DoSave(target, false)) << host.messages.join(u'\n').toStdString();
         document->SetSaveFormatSelector(SaveFormatCurrent);
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();
@@ -148,7 +148,7 @@ TEST_F(LayoutFileTest, EveryImageFormatReopensWithEveryObjectAndSettingEqual)
 // at a scale somewhere on the plan, and sizes that are lengths.
 TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
 {
-    BuildLayout();
+    add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 0}, {1000, 0}, {1000, 800}}));
     const QString paperNote = DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange);
     const QString settingsNote = DocumentMessages::Text(DocumentMessages::SettingsOutOfRange);
     struct Field
@@ -183,6 +183,7 @@ TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
     const auto length = [&](double v) { return within(v, 1e-9, 1e9); };
     CCorbelDocState& own = document->State();
     const DocumentDefaults defaults = own.defaults;
+    int saved = 0;
     for (const Field& field : fields)
         for (const double value : testsupport::kHostileNumbers)
             for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
@@ -192,12 +193,14 @@ TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
                                          std::to_string(selector);
                 application.document = document.get();
                 field.set(own, value);
-                std::unique_ptr<CCorbelDoc> reopened = SaveAndReopen(selector, QStringLiteral("settings.q3d"));
+                // A file of its own each time: a save never writes over a layout another document opened.
+                std::unique_ptr<CCorbelDoc> reopened =
+                    SaveAndReopen(selector, QStringLiteral("settings%1.q3d").arg(++saved));
                 // The layout's own values back, for the next field.
                 own.defaults = defaults;
                 own.m_Paper.SetDefaultSheet();
                 own.m_Paper.m_originX = own.m_Paper.m_originY = 0.0;
-                own.m_dScale = 50.0;
+                own.m_dScale = 100.0;
                 own.m_dGridOriginY = 0.0;
 
                 const CCorbelDocState& s = reopened->State();

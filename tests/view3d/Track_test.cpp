@@ -5,6 +5,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/HostileNumbers.h"
 
+#include "platform/classlib/Exceptions.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
@@ -224,11 +225,13 @@ TEST_F(TrackTest, ACameraThatIsNoPlaceOnThePlanMakesTheTrackDamaged)
             const bool usable = std::fabs(value) <= (eye ? 1e9 : 1e38);
             skTrack read;
             EXPECT_EQ(readBack(*t, read), usable) << field.name << " " << value;
+            const QByteArray bytes = stored([&](CArchive& ar) { t->Serialize(ar); });
             skTrack unpacked;
-            EXPECT_EQ(unarchived(stored([&](CArchive& ar) { t->Serialize(ar); }),
-                                 [&](CArchive& ar) { unpacked.Serialize(ar); }),
-                      usable)
-                << field.name << " " << value;
+            if (usable)
+                EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { unpacked.Serialize(ar); })) << field.name << " " << value;
+            else
+                EXPECT_THROW(unarchived(bytes, [&](CArchive& ar) { unpacked.Serialize(ar); }), CArchiveException)
+                    << field.name << " " << value;
         }
     auto edge = track({{-1e9, -1e9}, {1e9, 1e9}});
     skTrack read;
