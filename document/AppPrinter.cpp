@@ -1,7 +1,7 @@
 #include "document/AppPrinter.h"
 
 #include "document/DocumentHost.h"
-#include "document/PaperRecord.h"
+#include "document/ReadSettings.h"
 #include "platform/numeric/CheckedConvert.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ void AppPrinter::ChoosePaper(PrinterSettings& settings, int portrait, int code, 
         return;
     }
     settings.portrait = 1;
-    if (!PaperRecord::IsSheetSide(width) || !PaperRecord::IsSheetSide(height))
+    if (!ReadSettings::IsSheetSide(width) || !ReadSettings::IsSheetSide(height))
         return;
     // Within the longest side, the tenths are whole numbers an int holds.
     const auto tenths = [](double mm) { return platform::numeric::TruncatedOr(mm * 10.0 + 0.45, 0); };

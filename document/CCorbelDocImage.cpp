@@ -10,8 +10,7 @@
 #include "document/DocumentHost.h"
 #include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
-#include "document/PaperRecord.h"
-#include "document/SettingsRecord.h"
+#include "document/ReadSettings.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
@@ -489,7 +488,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
                 NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperCutShort));
         }
         mainSettingsFields(io, s, 0);
-        if (PaperRecord::KeepUsable(s.m_Paper, s.defaults.m_3DPrint, s.m_dScale, frameCentre, centreRead))
+        if (ReadSettings::KeepPaperUsable(s.m_Paper, s.defaults.m_3DPrint, s.m_dScale, frameCentre, centreRead))
             NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange));
         ModelState::SetGroupCounter(s.m_nNextGroup);
 
@@ -566,7 +565,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);
     }
-    if (SettingsRecord::KeepUsable(s))
+    if (ReadSettings::KeepDrawingSettingsUsable(s))
         NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     storage.m_stream.reset();
     storage.LeaveStorage();

@@ -8,8 +8,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "document/OldArchiveSchemas.h"
-#include "document/PaperRecord.h"
-#include "document/SettingsRecord.h"
+#include "document/ReadSettings.h"
 #include "document/contents/ContentsSection.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
@@ -174,7 +173,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     if (version >= 13)
         ar >> print.resolution;
-    if (PaperRecord::KeepUsable(paper, print, s.m_dScale, frameCentre, centreRead))
+    if (ReadSettings::KeepPaperUsable(paper, print, s.m_dScale, frameCentre, centreRead))
         NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange));
     s.m_bDimOtherLayers = 1;
     s.m_bNoDrawingFrame = 0;
@@ -288,7 +287,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     reading(DocumentMessages::Text(DocumentMessages::ReadingLineSettings));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
-    if (SettingsRecord::KeepUsable(s))
+    if (ReadSettings::KeepDrawingSettingsUsable(s))
         NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects));
     BindMasters();
