@@ -1,6 +1,8 @@
 #include "document/AppPrinter.h"
 
 #include "document/DocumentHost.h"
+#include "document/ReadSettings.h"
+#include "platform/numeric/CheckedConvert.h"
 
 #include <QComboBox>
 
@@ -23,27 +25,41 @@ void AppPrinter::SetDefaultPrinterPaper()
 
 int AppPrinter::GetPaperSize(double& width, double& height, int& portrait) const
 {
-    portrait = m_settings.paperCode == 0 || m_settings.portrait != 0 ? 1 : 0;
-    const QSizeF size = PaperSizeMm(m_settings);
+    return PaperSizeOf(m_settings, width, height, portrait);
+}
+
+void AppPrinter::SetPrinterPaper(int portrait, int code, double width, double height)
+{
+    ChoosePaper(m_settings, portrait, code, width, height);
+}
+
+int AppPrinter::PaperSizeOf(const PrinterSettings& settings, double& width, double& height, int& portrait)
+{
+    portrait = settings.paperCode == 0 || settings.portrait != 0 ? 1 : 0;
+    const QSizeF size = PaperSizeMm(settings);
     width = size.width();
     height = size.height();
     if (!std::isfinite(width) || !std::isfinite(height) || width <= 0.0 || height <= 0.0) {
         width = kFallbackWidth;
         height = kFallbackHeight;
     }
-    return m_settings.paperCode;
+    return settings.paperCode;
 }
 
-void AppPrinter::SetPrinterPaper(int portrait, int code, double width, double height)
+void AppPrinter::ChoosePaper(PrinterSettings& settings, int portrait, int code, double width, double height)
 {
-    m_settings.paperCode = code;
+    settings.paperCode = code;
     if (code != 0) {
-        m_settings.portrait = portrait ? 1 : 0;
+        settings.portrait = portrait ? 1 : 0;
         return;
     }
-    m_settings.portrait = 1;
-    m_settings.customWidth = int(width * 10.0 + 0.45);
-    m_settings.customLength = int(height * 10.0 + 0.45);
+    settings.portrait = 1;
+    if (!ReadSettings::IsSheetSide(width) || !ReadSettings::IsSheetSide(height))
+        return;
+    // Within the longest side, the tenths are whole numbers an int holds.
+    const auto tenths = [](double mm) { return platform::numeric::TruncatedOr(mm * 10.0 + 0.45, 0); };
+    settings.customWidth = tenths(width);
+    settings.customLength = tenths(height);
 }
 
 int AppPrinter::FillPaperSizeList(QComboBox* combo, int code) const

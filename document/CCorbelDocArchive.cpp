@@ -3,6 +3,7 @@
 // for the older-format saves.
 #include "document/CCorbelDoc.h"
 
+#include "core/geometry/ReadLimits.h"
 #include "core/skGroup.h"
 #include "core/skPositionPrimitive.h"
 #include "document/DocumentHost.h"
@@ -168,11 +169,7 @@ void CCorbelDoc::BindMasters()
 
 namespace {
 
-// A thousand kilometres: no plan reaches that far, and a view fitted around such an object
-// would show nothing of the rest.
-constexpr double kPlanReach = 1.0e9;
-
-bool WithinReach(double x, double y) { return std::fabs(x) <= kPlanReach && std::fabs(y) <= kPlanReach; }
+using ::WithinReach;
 
 // A rectangle of places within reach, or the empty one that a union passes over.
 bool WithinReach(const skRect& r)

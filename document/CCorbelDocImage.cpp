@@ -10,6 +10,7 @@
 #include "document/DocumentHost.h"
 #include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
+#include "document/ReadSettings.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
@@ -487,6 +488,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
                 NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperCutShort));
         }
         mainSettingsFields(io, s, 0);
+        if (ReadSettings::KeepPaperUsable(s.m_Paper, s.defaults.m_3DPrint, s.m_dScale, frameCentre, centreRead))
+            NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange));
         ModelState::SetGroupCounter(s.m_nNextGroup);
 
         if (skColorArray* colors = AppColorTable::Table()) {
@@ -562,6 +565,8 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);
     }
+    if (ReadSettings::KeepDrawingSettingsUsable(s))
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     storage.m_stream.reset();
     storage.LeaveStorage();
 }

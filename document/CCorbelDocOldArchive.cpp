@@ -8,6 +8,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "document/OldArchiveSchemas.h"
+#include "document/ReadSettings.h"
 #include "document/contents/ContentsSection.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
@@ -161,12 +162,8 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
         font.SetFace(face);
         ar >> print.titleColor >> print.printOrigin;
     } else {
-        paper.m_paperType = 9;
-        paper.m_portrait = 0;
-        paper.m_marginLeft = paper.m_marginTop = paper.m_marginRight = paper.m_marginBottom = 10.0;
+        paper.SetDefaultSheet();
         paper.m_originX = paper.m_originY = 0.0;
-        paper.m_width = 297.0;
-        paper.m_height = 210.0;
         paper.m_shown = paper.m_outlineFlag = 0;
         paper.m_paperPenStyle = 0;
         paper.m_marginPenStyle = 3;
@@ -176,6 +173,8 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     }
     if (version >= 13)
         ar >> print.resolution;
+    if (ReadSettings::KeepPaperUsable(paper, print, s.m_dScale, frameCentre, centreRead))
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange));
     s.m_bDimOtherLayers = 1;
     s.m_bNoDrawingFrame = 0;
     if (version >= 5) {
@@ -288,6 +287,8 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     reading(DocumentMessages::Text(DocumentMessages::ReadingLineSettings));
     if (version >= 20)
         ar >> s.defaults.m_LineSettings.style[1];
+    if (ReadSettings::KeepDrawingSettingsUsable(s))
+        NoteSkipped(DocumentMessages::Text(DocumentMessages::SettingsOutOfRange));
     reading(DocumentMessages::Text(DocumentMessages::ReadingDrawingObjects));
     BindMasters();
     FinishLoading(frameRead, centreRead ? &frameCentre : nullptr, true);

@@ -50,6 +50,8 @@ enum Id : unsigned {
     ObjectsOutOfPlan = 46024,
     MailNotStarted = 46025,
     LayoutNotWritten = 46026,
+    PaperSettingsOutOfRange = 46027,
+    SettingsOutOfRange = 46028,
     // What an old layout was being read at, for CouldNotRead.
     ReadingLayers = 46030,
     ReadingViewPoints = 46031,

@@ -32,6 +32,15 @@ skPaper::skPaper() : m_frame(std::make_unique<skPrimitiveList>()) {}
 
 skPaper::~skPaper() { ClearFrame(); }
 
+void skPaper::SetDefaultSheet()
+{
+    m_paperType = 9;
+    m_portrait = 0;
+    m_marginLeft = m_marginTop = m_marginRight = m_marginBottom = 10.0;
+    m_width = 297.0;
+    m_height = 210.0;
+}
+
 void skPaper::ClearFrame()
 {
     m_frame->DeleteAll();

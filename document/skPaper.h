@@ -98,6 +98,9 @@ public:
     void DrawFrame(const ViewTransform& view, platform::gdi::DeviceContext& dc, std::int32_t currentLayer,
                    const skPoint& offset, double scale) const;
 
+    // The sheet a layout takes when its file gives none it can use: A4 landscape, 10 mm margins.
+    void SetDefaultSheet();
+
     // Deletes every frame object.
     void ClearFrame();
     bool HasFrame() const;

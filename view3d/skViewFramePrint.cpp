@@ -4,6 +4,7 @@
 #include "view3d/skViewFrame.h"
 
 #include "core/ModelServices.h"
+#include "document/AppPrinter.h"
 #include "document/CCorbelDoc.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"
@@ -85,25 +86,12 @@ void StoreDialog(const skPrintSetupDialog3D& dialog, Print3DSettings& print)
 
 int skViewFrame::GetPaperSize(double& width, double& height, int& portrait) const
 {
-    const QSizeF size = platform::print::PaperSizeMm(m_printer);
-    width = size.width();
-    height = size.height();
-    portrait = m_printer.paperCode == 0 || m_printer.portrait != 0 ? 1 : 0;
-    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
-        width = 297.0;
-        height = 210.0;
-    }
-    return m_printer.paperCode;
+    return AppPrinter::PaperSizeOf(m_printer, width, height, portrait);
 }
 
 void skViewFrame::SetPrinterPaper(int portrait, int code, double width, double height)
 {
-    m_printer.paperCode = code;
-    m_printer.portrait = code == 0 || portrait ? 1 : 0;
-    if (code == 0) {
-        m_printer.customWidth = int(width * 10 + 0.45);
-        m_printer.customLength = int(height * 10 + 0.45);
-    }
+    AppPrinter::ChoosePaper(m_printer, portrait, code, width, height);
 }
 
 void skViewFrame::OnPrint()

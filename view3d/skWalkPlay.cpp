@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 #include "elements/track/skTrack.h"
 #include "elements/viewpoint/sk3DViewPoint.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "view3d/skViewChild.h"
 
 #include <QDateTime>
@@ -34,6 +35,9 @@ constexpr double kSlowestSpeed = 0.6;     // what a speed of 0.001 or less walks
 constexpr double kTurnStretch = 3000.0;   // the view turns toward the next camera along at most this
 constexpr double kStraightHalf = 100.0;   // up to twice this the view turns all the way
 constexpr std::uint32_t kTurnMilliseconds = 25000; // one look-around turn at speed 1
+// The longest a track's walk lasts on its clock, in milliseconds (a day): cameras a thousand
+// kilometres apart at the slowest speed would take months, past what the clock counts.
+constexpr std::uint64_t kLongestWalk = 24ull * 60 * 60 * 1000;
 
 CameraView cameraOf(const sk3DViewPoint& p)
 {
@@ -131,6 +135,10 @@ bool skWalkPlayTrack::Prepare(int speed, int)
     m_total = 0;
     if (m_path < 0 || m_cameras.GetSize() == 0)
         return false;
+    std::uint64_t total = 0;
+    const auto addTime = [&total](double span) {
+        total += platform::numeric::TruncatedClamped<std::uint32_t>(span, 0u);
+    };
     double v = speed * kSpeedFactor;
     if (v <= 0.001)
         v = kSlowestSpeed;
@@ -156,7 +164,7 @@ bool skWalkPlayTrack::Prepare(int speed, int)
         addKey(here, 0.0);
         if (l <= kStraightHalf) {
             addKey(here, h / v);
-            m_total += std::uint32_t(h / v);
+            addTime(h / v);
             continue;
         }
         // The view keeps this camera's orientation and turns to the next one's only along the
@@ -167,8 +175,10 @@ bool skWalkPlayTrack::Prepare(int speed, int)
         turn.eye.x = float(q.Eye[0] + l * dx / h);
         turn.eye.y = float(q.Eye[1] + l * dy / h);
         addKey(turn, l / v);
-        m_total += std::uint32_t((h - l) / v) + std::uint32_t(l / v);
+        addTime((h - l) / v);
+        addTime(l / v);
     }
+    m_total = std::uint32_t(std::min(total, kLongestWalk));
     return m_total != 0;
 }
 

@@ -3,9 +3,12 @@
 #include "converter/job/Converter.h"
 
 #include "converter/job/FileUtilities.h"
+#include "platform/numeric/CheckedConvert.h"
 #include "platform/text/CodePage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace platform::engine3d;
 
@@ -13,6 +16,13 @@ namespace {
 
 constexpr int kBlackTransparent = 2;
 constexpr int kBlackTakesColour = 4;
+
+// A colour channel of a model's material (0 to 1) as a byte: one out of range is held to the
+// range, one that is not a number is black.
+int channelByte(float value)
+{
+    return platform::numeric::TruncatedOr(std::clamp(value, 0.0f, 1.0f) * 255.0f, 0);
+}
 
 }  // namespace
 
@@ -40,8 +50,8 @@ int Converter::AddTexturePictures(korvath::Scene& scene, const QString& sceneFil
         std::string name;
         if ((mapping.flags & kBlackTransparent) && (mapping.flags & kBlackTakesColour) && colour != kNoGroup &&
             m_engine.EngineGetMaterial(colour, record, name) != kNoGroup) {
-            SaveImageWithAlpha(source, target, true, int(record.values[2] * 255), int(record.values[1] * 255),
-                               int(record.values[0] * 255), 255);
+            SaveImageWithAlpha(source, target, true, channelByte(record.values[2]), channelByte(record.values[1]),
+                               channelByte(record.values[0]), 255);
         } else {
             SaveImageWithAlpha(source, target, (mapping.flags & kBlackTransparent) != 0, 0, 0, 0, 0);
         }

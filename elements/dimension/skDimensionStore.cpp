@@ -1,5 +1,6 @@
 #include "elements/dimension/skDimension.h"
 
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
 #include "core/persist/ElementNames.h"
@@ -25,6 +26,7 @@ void skDimension::Serialize(CArchive& ar)
     // Always twelve points, whatever the count says.
     for (skPoint& p : m_points)
         ar >> p.x >> p.y;
+    m_textAngle = AngleAsRead(m_textAngle);
     m_textLocked = 0;
     if (version >= 2)
         ar >> m_textLocked;
@@ -84,7 +86,7 @@ bool skDimension::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
                 m_textStyle = read.m_textStyle;
                 m_textWidth = read.m_textWidth;
                 m_textHeight = read.m_textHeight;
-                m_textAngle = read.m_textAngle;
+                m_textAngle = AngleAsRead(read.m_textAngle);
                 m_lineColor = read.m_lineColor;
                 m_textColor = read.m_textColor;
                 m_text = read.m_text;

@@ -16,12 +16,14 @@
 //   Floor.%d._1  seats
 #include "elements/floor/skFloor.h"
 
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ElementNames.h"
 #include "elements/slope/skRectangle.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -31,6 +33,24 @@ constexpr std::uint32_t kSchemaShape = 17;
 constexpr std::uint32_t kSchemaLabel = 22;
 // The slab thickness of a non-rectangular shape written as a flat floor.
 constexpr double kFlatShapeThickness = 100.0;
+
+// The label's place is kept in floor widths and heights from the floor's centre.
+constexpr double kLabelReach = 1000.0;
+constexpr double kDefaultFontSize = 3.0;
+// A label a metre high on paper: far larger than any a plan takes.
+constexpr double kLargestFontSize = 1000.0;
+
+// The label's numbers as a reader takes them: a place that is not a number, or lies farther
+// off than any drag puts it, is the centre; a size that is not a positive number up to the
+// largest is the default; an angle that is not a number lies level, and whole turns are dropped.
+void keepLabelUsable(skPoint& position, double& size, double& angle)
+{
+    if (!(std::fabs(position.x) <= kLabelReach && std::fabs(position.y) <= kLabelReach))
+        position = skPoint();
+    if (!(size > 0.0 && size <= kLargestFontSize))
+        size = kDefaultFontSize;
+    angle = AngleAsRead(angle);
+}
 
 // The fields of the first stream, read or written in one pass.
 struct FloorFields
@@ -135,6 +155,7 @@ void skFloor::Serialize(CArchive& ar)
     ar >> m_nameDisplay >> m_labelPos.x >> m_labelPos.y >> face >> m_fontSize >> m_fontAttr >> m_fontAngle >>
         m_fontColor >> m_seats;
     SetLabelFontName(face);
+    keepLabelUsable(m_labelPos, m_fontSize, m_fontAngle);
 }
 
 bool skFloor::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
@@ -167,6 +188,7 @@ bool skFloor::LoadSaveOleBody(CCompoundStorage& storage, bool save, int index)
             m_fontAttr = fields.fontAttr;
             m_fontAngle = fields.fontAngle;
             m_fontColor = fields.fontColor;
+            keepLabelUsable(m_labelPos, m_fontSize, m_fontAngle);
         }
         intact = intact && done;
     }

@@ -2,6 +2,7 @@
 #include "elements/track/skTrack.h"
 
 #include "core/ModelServices.h"
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/skPrimitiveID.h"
 #include "core/skPrimitiveList.h"
@@ -10,6 +11,8 @@
 #include "platform/classlib/CachedCast.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 TESSARO_IMPLEMENT_SERIAL(skTrackIDArray, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -17,6 +20,23 @@ namespace {
 
 const QString kTrackWord = QStringLiteral("Track");
 constexpr int kSingleTrackVersion = 25;
+
+// Every camera's eye is a place within the plan's reach, and its other values numbers a float
+// holds: the walk through the track is timed by the distances between the eyes, and the 3D
+// window takes the values as floats.
+bool camerasWithinReach(const sk3DViewPointArray& cameras)
+{
+    const auto withinReach = [](double value) { return std::fabs(value) <= kPlanReach; }; // false for NaN
+    const auto isFloat = [](double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); };
+    for (int i = 0; i < cameras.GetSize(); ++i) {
+        const sk3DViewPoint& camera = cameras.GetAt(i);
+        if (!std::all_of(camera.Eye.begin(), camera.Eye.end(), withinReach) ||
+            !std::all_of(camera.Direction.begin(), camera.Direction.end(), isFloat) || !isFloat(camera.ViewAngle) ||
+            !isFloat(camera.Twist) || !isFloat(camera.Distance))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -39,7 +59,7 @@ void skTrack::Serialize(CArchive& ar)
     ViewPoints.Serialize(ar);
     if (schema == CArchive::kNoObjectSchema || schema >= kSchemaWithName)
         ar >> Name;
-    if (!HasCameraAtEachVertex())
+    if (!HasCameraAtEachVertex() || !camerasWithinReach(ViewPoints))
         throw CArchiveException(CArchiveException::badIndex);
     ViewCone = BuildViewCone(m_activeHandle);
 }
@@ -70,8 +90,9 @@ bool skTrack::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
         Name.clear();
         if (!single)
             intact = stream && storage.ReadText(*stream, Name) && intact;
-        // A camera stands at every vertex: a track read without them cannot be walked.
-        intact = intact && HasCameraAtEachVertex();
+        // A camera stands at every vertex: a track read without them, or with one out of reach,
+        // cannot be walked.
+        intact = intact && HasCameraAtEachVertex() && camerasWithinReach(ViewPoints);
         ViewCone = BuildViewCone(m_activeHandle);
     }
     CommitAndLeave(storage);

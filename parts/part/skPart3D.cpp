@@ -39,6 +39,9 @@ constexpr int kColors = 4;
 // The frame's inset and the length of its segments.
 constexpr double kFrameInset = 80.0;
 constexpr double kFrameSegment = 200.0;
+// A side of the frame has at most this many teeth (a part kilometres long gets longer ones): the
+// frame's vertices then stay well within the 16-bit indexes of its faces.
+constexpr int kMostTeeth = 4000;
 
 void log(const QString& line)
 {
@@ -220,9 +223,9 @@ int skPart::Build3DInGroup(std::int32_t footprintNode, std::int32_t group, skPri
         mesh.faces.push_back(face);
         return mesh.Send(*engine, group) ? 1 : 0;
     }
-    const int t = std::max(3, platform::numeric::TruncatedOr(L / kFrameSegment, 3));
+    const int t = std::clamp(platform::numeric::TruncatedOr(L / kFrameSegment, 3), 3, kMostTeeth);
     const double e = L / t;
-    const int n = std::max(3, platform::numeric::TruncatedOr(M / e, 3));
+    const int n = std::clamp(platform::numeric::TruncatedOr(M / e, 3), 3, kMostTeeth);
     // The sides counter-clockwise from the lower left corner, each with its outward normal.
     struct Side
     {

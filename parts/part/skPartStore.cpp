@@ -13,12 +13,14 @@
 // the one save that asked for it, and a file is always read whole.
 #include "parts/part/skPart.h"
 
+#include "core/geometry/ReadLimits.h"
 #include "core/persist/CCompoundStorage.h"
 #include "core/persist/ClassWords.h"
 #include "core/persist/ElementNames.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/Stream.h"
 
+#include <cmath>
 #include <memory>
 
 TESSARO_REGISTER_CLASS_WORD("Part", skPart)
@@ -37,6 +39,21 @@ constexpr std::uint32_t kSchemaAccounting = 21;
 constexpr double kMaxCurrentStorage = 9999999999999.0;
 
 bool layoutDataOnly(const CCompoundStorage& storage, bool save) { return save && storage.m_flag != 0; }
+
+// The part's numbers that its place on the plan leaves out, as a reader takes them: a turn
+// that is not a number is none and whole turns are dropped, a height beyond the plan's reach
+// is the floor's, and a height scale that is not a positive number within the plan's scales
+// is 1. (The place and the plan scales give the part's bounds, which the layout checks with
+// every object's.)
+void keepHeightsUsable(double& angle, double& bottomHeight, double& heightScale)
+{
+    constexpr double kLargestScale = 10000.0;
+    angle = AngleAsRead(angle);
+    if (!(std::fabs(bottomHeight) <= kPlanReach))
+        bottomHeight = 0.0;
+    if (!(heightScale > 0.0 && heightScale <= kLargestScale))
+        heightScale = 1.0;
+}
 
 } // namespace
 
@@ -96,6 +113,7 @@ void skPart::Serialize(CArchive& ar)
     }
     since(kSchemaAutoHeight, m_autoHeight, 1);
     if (!storing) {
+        keepHeightsUsable(m_angle, m_bottomHeight, m_heightScale);
         UpdateTransform();
         ClearDerived();
     }
@@ -160,6 +178,7 @@ bool skPart::LoadSaveOle(CCompoundStorage& storage, bool save, int index)
                         *text = read;
                 }
                 stream->ReadInt32(m_dispPartsString);
+                keepHeightsUsable(m_angle, m_bottomHeight, m_heightScale);
                 UpdateTransform();
                 m_extData.LoadSaveOle(storage, false, index);
             }

@@ -1,5 +1,7 @@
 #include "platform/text/NumberFormat.h"
 
+#include "platform/numeric/CheckedConvert.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -41,7 +43,7 @@ public:
         if (auto u = std::get_if<std::uint64_t>(&v))
             return std::int64_t(*u);
         if (auto d = std::get_if<double>(&v))
-            return std::isfinite(*d) ? std::int64_t(*d) : 0;
+            return numeric::TruncatedOr(*d, std::int64_t(0)); // NaN, an infinity or beyond: 0
         throw std::invalid_argument("format: a text where a number is expected");
     }
 
@@ -345,7 +347,9 @@ QString formatArgs(QStringView format, std::initializer_list<FormatArg> argList)
             ++i;
             const std::int64_t w = args.nextInt();
             spec.left = spec.left || w < 0;
-            spec.width = int(std::min<std::int64_t>(w < 0 ? -w : w, 1 << 20));
+            // The magnitude unsigned: the lowest int64 has no positive counterpart.
+            const std::uint64_t magnitude = w < 0 ? 0 - std::uint64_t(w) : std::uint64_t(w);
+            spec.width = int(std::min<std::uint64_t>(magnitude, 1 << 20));
         } else {
             spec.width = readNumber(format, i);
         }

@@ -16,10 +16,13 @@
 #include "elements/wall/skWall.h"
 #include "platform/classlib/Archive.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "support/HostileNumbers.h"
 #include "support/Waits.h"
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <string>
 
 using namespace doctest;
 
@@ -84,7 +87,7 @@ protected:
     {
         const QString target = path(name);
         document->SetSaveFormatSelector(selector);
-        EXPECT_TRUE(document->DoSave(target, false));
+        EXPECT_TRUE(document->DoSave(target, false)) << host.messages.join(u'\n').toStdString();
         document->SetSaveFormatSelector(SaveFormatCurrent);
         auto reopened = std::make_unique<CCorbelDoc>();
         application.document = reopened.get();
@@ -137,6 +140,92 @@ TEST_F(LayoutFileTest, EveryImageFormatReopensWithEveryObjectAndSettingEqual)
         EXPECT_FALSE(reopened->IsCategoryVisible(2001));
         application.document = document.get();
     }
+}
+
+// A number of the paper record, the drawing scale or the settings new objects take, that no
+// sheet, scale, place or size takes, opens as the default with a note, in the image formats and
+// in the oldest: the plan, its scroll bars, the printers and the next object drawn get a sheet
+// at a scale somewhere on the plan, and sizes that are lengths.
+TEST_F(LayoutFileTest, SettingsWithNumbersNoSheetOrSizeTakesOpenAsTheDefaults)
+{
+    add(new skPolyline(5, 1, 2, 0x0000FF, std::vector<skPoint>{{0, 0}, {1000, 0}, {1000, 800}}));
+    const QString paperNote = DocumentMessages::Text(DocumentMessages::PaperSettingsOutOfRange);
+    const QString settingsNote = DocumentMessages::Text(DocumentMessages::SettingsOutOfRange);
+    struct Field
+    {
+        const char* name;
+        void (*set)(CCorbelDocState&, double);
+        const QString& note;
+        bool oldest; // the oldest format keeps it
+    };
+    const Field fields[] = {
+        {"paper width", [](CCorbelDocState& s, double v) { s.m_Paper.m_width = v; }, paperNote, true},
+        {"paper height", [](CCorbelDocState& s, double v) { s.m_Paper.m_height = v; }, paperNote, true},
+        {"left margin", [](CCorbelDocState& s, double v) { s.m_Paper.m_marginLeft = v; }, paperNote, true},
+        {"bottom margin", [](CCorbelDocState& s, double v) { s.m_Paper.m_marginBottom = v; }, paperNote, true},
+        {"origin x", [](CCorbelDocState& s, double v) { s.m_Paper.m_originX = v; }, paperNote, true},
+        {"origin y", [](CCorbelDocState& s, double v) { s.m_Paper.m_originY = v; }, paperNote, true},
+        {"drawing scale", [](CCorbelDocState& s, double v) { s.m_dScale = v; }, paperNote, true},
+        {"3D paper width", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.paperWidth = v; }, paperNote, true},
+        {"3D paper height", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.paperHeight = v; }, paperNote, true},
+        {"3D top margin", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.margins[1] = v; }, paperNote, true},
+        {"3D title x", [](CCorbelDocState& s, double v) { s.defaults.m_3DPrint.titleX = v; }, paperNote, true},
+        {"grid span", [](CCorbelDocState& s, double v) { s.defaults.m_dGridSpan = v; }, settingsNote, true},
+        {"ceiling height", [](CCorbelDocState& s, double v) { s.defaults.m_WallSettings.ceilingHeight = v; },
+         settingsNote, true},
+        {"grid origin", [](CCorbelDocState& s, double v) { s.m_dGridOriginY = v; }, settingsNote, false},
+        {"ellipse width", [](CCorbelDocState& s, double v) { s.defaults.m_EllipseSettings.width = v; }, settingsNote,
+         false},
+        {"arrow size", [](CCorbelDocState& s, double v) { s.defaults.m_LineSettings.width5 = float(v); },
+         settingsNote, false},
+    };
+    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    const auto length = [&](double v) { return within(v, 1e-9, 1e9); };
+    CCorbelDocState& own = document->State();
+    const DocumentDefaults defaults = own.defaults;
+    int saved = 0;
+    for (const Field& field : fields)
+        for (const double value : testsupport::kHostileNumbers)
+            for (const std::int32_t selector : {SaveFormatCurrent, SaveFormatVersion18}) {
+                if (selector == SaveFormatVersion18 && !field.oldest)
+                    continue;
+                const std::string what = std::string(field.name) + " " + std::to_string(value) + ", format " +
+                                         std::to_string(selector);
+                application.document = document.get();
+                field.set(own, value);
+                // A file of its own each time: a save never writes over a layout another document opened.
+                std::unique_ptr<CCorbelDoc> reopened =
+                    SaveAndReopen(selector, QStringLiteral("settings%1.q3d").arg(++saved));
+                // The layout's own values back, for the next field.
+                own.defaults = defaults;
+                own.m_Paper.SetDefaultSheet();
+                own.m_Paper.m_originX = own.m_Paper.m_originY = 0.0;
+                own.m_dScale = 100.0;
+                own.m_dGridOriginY = 0.0;
+
+                const CCorbelDocState& s = reopened->State();
+                const skPaper& paper = s.m_Paper;
+                EXPECT_TRUE(reopened->GetLoadWarnings().contains(field.note)) << what;
+                EXPECT_TRUE(within(paper.m_width, 1.0, 10000.0) && within(paper.m_height, 1.0, 10000.0)) << what;
+                for (const double margin :
+                     {paper.m_marginLeft, paper.m_marginTop, paper.m_marginRight, paper.m_marginBottom})
+                    EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(within(s.m_dScale, 1.0, 100000.0)) << what;
+                skRect sheet;
+                paper.GetPaperRect(s.m_dScale, sheet);
+                for (const double edge : {sheet.x1, sheet.y1, sheet.x2, sheet.y2})
+                    EXPECT_TRUE(within(edge, -1e10, 1e10)) << what;
+                const Print3DSettings& print = s.defaults.m_3DPrint;
+                EXPECT_TRUE(within(print.paperWidth, 0.0, 10000.0) && within(print.paperHeight, 0.0, 10000.0)) << what;
+                for (const double margin : print.margins)
+                    EXPECT_TRUE(within(margin, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(within(print.titleX, 0.0, 10000.0)) << what;
+                EXPECT_TRUE(length(s.defaults.m_dGridSpan) && within(s.m_dGridOriginY, -1e9, 1e9)) << what;
+                EXPECT_TRUE(length(s.defaults.m_WallSettings.ceilingHeight)) << what;
+                EXPECT_TRUE(length(s.defaults.m_EllipseSettings.width)) << what;
+                EXPECT_TRUE(within(s.defaults.m_LineSettings.width5, 0.0, 1000.0)) << what;
+            }
+    application.document = document.get();
 }
 
 TEST_F(LayoutFileTest, RefusedVersionsAndDamagedFilesLeaveTheOpenDocumentAsItWas)

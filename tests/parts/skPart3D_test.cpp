@@ -118,6 +118,25 @@ TEST_F(Part3DTest, FootprintFollowsLayerAndPlacementKind)
     EXPECT_EQ(arrays[0].args[3], (3 + 5) * 4 + 12);
 }
 
+// A part kilometres long or wide (a desk stretched ten thousand times one way or both) gets its
+// frame all the same, with longer teeth: at most 4000 a side, so that one mesh holds them.
+TEST_F(Part3DTest, TheFrameAroundAPartKilometresLongHasABoundedCountOfTeeth)
+{
+    static_cast<skPolygon*>(desk->Symbols[0])->m_hatchStyle = 0;
+    desk->ClearFillCache();
+    for (const auto& [width, depth] : {std::pair(1e4, 1e4), std::pair(1e4, 1.0), std::pair(1.0, 1e4)}) {
+        auto part = Place(0, 0);
+        part->m_widthScale = width;
+        part->m_depthScale = depth;
+        ASSERT_EQ(part->Set3DData(group, &list), 1);
+        engine.clearCalls();
+        EXPECT_EQ(part->Build3DInGroup(engine.EngineCreateChildGroup(kTop), group, &list), 1) << width << " " << depth;
+        const auto arrays = engine.callsOf("EngineSetArray");
+        ASSERT_EQ(arrays.size(), 2u);
+        EXPECT_LE(arrays[0].args[3], (4000 + 4000) * 4 + 12) << width << " " << depth;
+    }
+}
+
 TEST_F(Part3DTest, ShadowLiesOnTheFloorUnderThePartInMillimetresAndDarkensIt)
 {
     engine.EngineSetUnit(0);  // as every 3D window sets it

@@ -7,6 +7,10 @@
 #include "platform/classlib/SchemaOverride.h"
 #include "platform/storage/MemoryBlock.h"
 #include "support/ArchiveBytes.h"
+#include "support/HostileNumbers.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -247,6 +251,39 @@ TEST_F(PartStoreTest, ImplausibleAccountingFiguresAreReset)
         EXPECT_EQ(loaded->m_leaseRate, c.figuresKept ? 1.85 : 0.0);
         EXPECT_EQ(loaded->m_usefulLife, c.figuresKept ? 8 : 0);
     }
+}
+
+// The heights and the turn, which the part's place on the plan leaves out, read as the default
+// when they are no number a part takes: in both stored forms.
+TEST_F(PartStoreTest, HeightsAndTurnThatAreNoNumberAPartTakesReadAsTheDefault)
+{
+    struct Field
+    {
+        const char* name;
+        double& (*at)(skPart&);
+        double fallback;
+    };
+    const Field fields[] = {
+        {"turn", [](skPart& p) -> double& { return p.m_angle; }, 0.0},
+        {"bottom height", [](skPart& p) -> double& { return p.m_bottomHeight; }, 0.0},
+        {"height scale", [](skPart& p) -> double& { return p.m_heightScale; }, 1.0},
+    };
+    for (const Field& field : fields)
+        for (const double value : testsupport::kHostileNumbers) {
+            const std::string what = std::string(field.name) + " " + std::to_string(value);
+            auto part = Filled();
+            field.at(*part) = value;
+            // A large turn loses its whole turns.
+            const double expected =
+                field.at == fields[0].at && std::isfinite(value) ? std::fmod(value, 360.0) : field.fallback;
+            auto fromImage = LoadImage(SaveImage(*part, 103, 1), 103, 1);
+            EXPECT_EQ(field.at(*fromImage), expected) << what;
+            skPart* loaded = nullptr;
+            ASSERT_TRUE(unarchived(stored([&](CArchive& ar) { ar << part.get(); }), [&](CArchive& ar) { ar >> loaded; }));
+            std::unique_ptr<skPart> fromArchive(loaded);
+            EXPECT_EQ(field.at(*fromArchive), expected) << what;
+            EXPECT_EQ(fromArchive->m_widthScale, 1.5) << what;
+        }
 }
 
 TEST_F(PartStoreTest, MissingStoragesLeaveTheDefaults)

@@ -7,11 +7,13 @@
 #include "platform/engine3d/GlEngine.h"
 #include "platform/ui/MessageBox.h"
 #include "uikit/CTSFileDialog.h"
+#include "document/AppPrinter.h"
 #include "document/DocumentSettings.h"
 #include "view3d/Print3DPage.h"
 #include "view3d/View3DHost.h"
 #include "view3d/skPrintSetupDialog3D.h"
 #include "view3d/skViewFrame.h"
+#include "support/HostileNumbers.h"
 #include "support/Waits.h"
 
 #include <QClipboard>
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace {
 
@@ -285,6 +289,26 @@ TEST_F(PicturesTest, ACancelledSetupPrintsNothingAndACustomPaperIsKeptInTenthsOf
     EXPECT_NEAR(width, 210, 0.5);
     EXPECT_NEAR(height, 297, 0.5);
     EXPECT_EQ(portrait, 1);
+
+    // A custom size that is no sheet (a layout's 3D paper is checked as it is read; a caller may
+    // still pass one) leaves the size as it was; the 3D window's printer and the plan's alike.
+    AppPrinter plan;
+    plan.SetPrinterPaper(0, 0, 210, 297);
+    std::vector<double> noSides(testsupport::kHostileNumbers.begin(), testsupport::kHostileNumbers.end());
+    noSides.insert(noSides.end(), {0.0, -210.0, 10000.1});
+    for (const double bad : noSides)
+        for (const bool first : {true, false}) {
+            const double w = first ? bad : 420, h = first ? 297 : bad;
+            frame->SetPrinterPaper(0, 0, w, h);
+            plan.SetPrinterPaper(0, 0, w, h);
+            for (const platform::print::PrinterSettings& settings : {frame->PrinterSettings(), plan.Settings()}) {
+                EXPECT_EQ(settings.paperCode, 0) << bad;
+                EXPECT_EQ(settings.customWidth, 2100) << bad;
+                EXPECT_EQ(settings.customLength, 2970) << bad;
+            }
+        }
+    frame->SetPrinterPaper(0, 0, 10000, 10000);
+    EXPECT_EQ(frame->PrinterSettings().customWidth, 100000) << "the longest side a sheet has";
 }
 
 } // namespace

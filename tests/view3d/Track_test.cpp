@@ -3,11 +3,14 @@
 #include "View3DFixture.h"
 
 #include "support/ArchiveBytes.h"
+#include "support/HostileNumbers.h"
 
+#include "platform/classlib/Exceptions.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -182,6 +185,58 @@ TEST_F(TrackTest, ArchiveKeepsTheName)
     EXPECT_TRUE(unarchived(stored([&](CArchive& ar) { t->Serialize(ar); }), [&](CArchive& ar) { read.Serialize(ar); }));
     EXPECT_EQ(read.Name, t->Name);
     EXPECT_EQ(read.ViewPoints.GetSize(), 2);
+}
+
+// A camera whose eye is no place within the plan's reach, or whose other values are not numbers
+// a float holds, cannot be walked to: both stored forms take such a track as damaged (the layout
+// then leaves it out and says so). A track across the whole reach reads back.
+TEST_F(TrackTest, ACameraThatIsNoPlaceOnThePlanMakesTheTrackDamaged)
+{
+    struct Field
+    {
+        const char* name;
+        double& (*at)(sk3DViewPoint&);
+    };
+    const Field fields[] = {
+        {"eye x", [](sk3DViewPoint& c) -> double& { return c.Eye[0]; }},
+        {"eye y", [](sk3DViewPoint& c) -> double& { return c.Eye[1]; }},
+        {"eye height", [](sk3DViewPoint& c) -> double& { return c.Eye[2]; }},
+        {"direction", [](sk3DViewPoint& c) -> double& { return c.Direction[1]; }},
+        {"view angle", [](sk3DViewPoint& c) -> double& { return c.ViewAngle; }},
+        {"twist", [](sk3DViewPoint& c) -> double& { return c.Twist; }},
+        {"distance", [](sk3DViewPoint& c) -> double& { return c.Distance; }},
+    };
+    const auto readBack = [](skTrack& written, skTrack& read) {
+        modeltest::Image image(103);
+        EXPECT_TRUE(image.cs.CreateStorage(QStringLiteral("Object.0")));
+        written.LoadSaveOle(image.cs, true, 0);
+        image.cs.LeaveStorage();
+        image.Reopen();
+        EXPECT_TRUE(image.cs.OpenStorage(QStringLiteral("Object.0")));
+        const bool whole = read.LoadSaveOle(image.cs, false, 0);
+        image.cs.LeaveStorage();
+        return whole;
+    };
+    for (const Field& field : fields)
+        for (const double value : testsupport::kHostileNumbers) {
+            const auto t = track({{0, 0}, {1000, 0}, {1000, 2000}});
+            field.at(t->ViewPoints.GetAt(1)) = value;
+            const bool eye = std::string_view(field.name).starts_with("eye");
+            const bool usable = std::fabs(value) <= (eye ? 1e9 : 1e38);
+            skTrack read;
+            EXPECT_EQ(readBack(*t, read), usable) << field.name << " " << value;
+            const QByteArray bytes = stored([&](CArchive& ar) { t->Serialize(ar); });
+            skTrack unpacked;
+            if (usable)
+                EXPECT_TRUE(unarchived(bytes, [&](CArchive& ar) { unpacked.Serialize(ar); })) << field.name << " " << value;
+            else
+                EXPECT_THROW(unarchived(bytes, [&](CArchive& ar) { unpacked.Serialize(ar); }), CArchiveException)
+                    << field.name << " " << value;
+        }
+    auto edge = track({{-1e9, -1e9}, {1e9, 1e9}});
+    skTrack read;
+    EXPECT_TRUE(readBack(*edge, read));
+    EXPECT_EQ(read.ViewPoints.GetAt(1), edge->ViewPoints.GetAt(1));
 }
 
 TEST_F(TrackTest, OldFormatsThatLeaveTracksOutAreKnownBeforeTheSave)

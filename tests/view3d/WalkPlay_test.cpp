@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/platform/engine3d/AviWalk.h"
 #include "view3d/skViewFrame.h"
+#include "view3d/skWalkPlay.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -120,6 +121,38 @@ TEST_F(WalkPlayTest, LookAroundPlayTurnsTheCameraAndStopsOnRequest)
     frame->View()->Engine().EngineGetCamera(after);
     EXPECT_FALSE(after.direction == before.direction);
     EXPECT_NE(frame->View()->NavigationMode(), skViewChild::NavLookAroundPlay);
+}
+
+// Cameras as far apart as a layout keeps them (its reach corner to corner), at every walk speed:
+// the walk's clock stops at a day, however long the way.
+TEST_F(WalkPlayTest, ATrackAcrossThePlanWalksForADayAtMost)
+{
+    struct Sink final : IWalkPlaySink
+    {
+        int SliderPosition() const override { return 0; }
+        int LastSliderPosition() const override { return 0; }
+        void SetSlider(int) override {}
+        void ShowProgress(std::uint32_t, std::uint32_t) override {}
+        void ShowWalker(double, double) override {}
+    } sink;
+    constexpr std::uint32_t kDay = 24u * 60 * 60 * 1000;
+    sk3DViewPointArray cameras;
+    for (const double at : {-1e9, 0.0, 1e9})
+        cameras.Add(std::make_unique<sk3DViewPoint>(QString(), std::array<double, 3>{at, at, 1500.0},
+                                                    std::array<double, 3>{1.0, 0.0, 0.0}, 60.0, 0.0, 1000.0));
+    for (const int speed : {0, 1, 10}) {
+        skWalkPlayTrack play(*frame->View(), sink, cameras);
+        ASSERT_TRUE(play.Prepare(speed, 0)) << speed;
+        EXPECT_EQ(play.m_total, kDay) << speed;
+    }
+    // A short track keeps its own time: 1500 mm at 1.2 mm a millisecond.
+    sk3DViewPointArray near;
+    for (const double x : {-2000.0, -500.0})
+        near.Add(std::make_unique<sk3DViewPoint>(QString(), std::array<double, 3>{x, -3000.0, 1500.0},
+                                                 std::array<double, 3>{1.0, 0.0, 0.0}, 60.0, 0.0, 1000.0));
+    skWalkPlayTrack play(*frame->View(), sink, near);
+    ASSERT_TRUE(play.Prepare(10, 0));
+    EXPECT_EQ(play.m_total, 1250u);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace converter_test;
 using namespace platform::engine3d;
 
@@ -81,6 +83,40 @@ TEST(Pictures, SlotsBecomePngsBesideTheSceneFileWithTheirBlackPixelsTreated)
     EXPECT_FLOAT_EQ(converter.textureMaterials[first]->colorD.a, 1);
     // Texture materials first, then the colour materials in the engine's order.
     EXPECT_EQ(scene.materials[4]->id.rfind("color", 0), 0u);
+}
+
+// The colour black pixels take, from a material whose channels are no colour: a channel that is
+// not a number is dark, one beyond the range is held to it.
+TEST(Pictures, BlackPixelsTakeAColourEvenFromChannelsThatAreNoColour)
+{
+    QTemporaryDir dir;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float red, green, blue;
+        QRgb pixel;
+    } cases[] = {
+        {nan, inf, -inf, qRgba(0, 255, 0, 255)},
+        {1e30f, float(std::numeric_limits<int>::max()), float(std::numeric_limits<int>::min()), qRgba(255, 255, 0, 255)},
+        {0.5f, 2.0f, nan, qRgba(127, 255, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        RecordingEngine engine;
+        CQuilletApp app;
+        const Handle colour = engine.EngineCreateMaterial();
+        MaterialRecord record;
+        record.values[0] = c.red;
+        record.values[1] = c.green;
+        record.values[2] = c.blue;
+        engine.EngineSetMaterial(colour, record, "odd");
+        const int slot = wearTexture(engine, blackAndWhite(dir, "glass.bmp"), 2 | 4, colour);
+        Converter converter(app, engine);
+        korvath::Scene scene;
+        QDir().mkpath(dir.filePath("out"));
+        converter.AddTexturePictures(scene, dir.filePath("out/house.aer"));
+        const QImage tinted(dir.filePath(QString("out/house_texture%1.png").arg(slot)));
+        EXPECT_EQ(tinted.pixel(0, 0), c.pixel) << c.red << " " << c.green << " " << c.blue;
+    }
 }
 
 TEST(Materials, ColourMaterialsCarryTheirColoursAlphaAndShininess)

@@ -5,7 +5,9 @@
 
 #include "core/dxf/DxfEntities.h"
 #include "elements/dimension/skDimension.h"
+#include "support/HostileNumbers.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace elementtest;
@@ -165,6 +167,29 @@ TEST_F(DimensionTest, OldArchivesTakeTheDefaultsAndStorageIsRoundTripped)
     EXPECT_EQ(back.m_fontFace, kFace);
     EXPECT_EQ(back.m_linePushSize, 3.0);
     expectPoint(back.m_points[5], 12345, 1250); // as stored, not recalculated
+}
+
+// A text angle that is not a number reads as level, and a large one loses its whole turns, in
+// both stored forms: the text's box, and so the dimension's drawn area, stay numbers.
+TEST_F(DimensionTest, ATextAngleThatIsNoNumberReadsLevel)
+{
+    for (const double angle : testsupport::kHostileNumbers) {
+        skDimension d = Sample();
+        d.m_textAngle = angle;
+        skDimension fromBytes;
+        ASSERT_TRUE(fromArchive(archived(d), fromBytes)) << angle;
+        modeltest::Image image;
+        ASSERT_TRUE(d.LoadSaveOle(image.cs, true, -1));
+        image.Reopen();
+        skDimension fromImage;
+        ASSERT_TRUE(fromImage.LoadSaveOle(image.cs, false, -1)) << angle;
+        for (const skDimension* read : {&fromBytes, &fromImage}) {
+            EXPECT_EQ(read->m_textAngle, std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0) << angle;
+            skRect drawn;
+            read->GetDrawRect(drawn);
+            EXPECT_TRUE(std::isfinite(drawn.x1 + drawn.y1 + drawn.x2 + drawn.y2)) << angle;
+        }
+    }
 }
 
 TEST_F(DimensionTest, DrawsLinesDiamondsTheTextAndHandles)

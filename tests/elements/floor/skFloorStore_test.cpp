@@ -6,8 +6,13 @@
 
 #include "elements/slope/skRectangle.h"
 #include "platform/classlib/SchemaOverride.h"
+#include "platform/gdi/RecordingDC.h"
+#include "support/HostileNumbers.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -226,6 +231,51 @@ TEST_F(FloorStoreTest, CurrentArchiveKeepsTheShapeAndCutArchivesAreRefused)
         EXPECT_THROW(unarchived(bytes.left(length), [&](CArchive& ar) { ar >> partial; }), CArchiveException)
             << length;
     }
+}
+
+// A label angle, size or place that no label takes (not a number, an infinity, far beyond any
+// drag) reads as level, the default size and the centre, in both stored forms; the floor stays
+// and its label is drawn.
+TEST_F(FloorStoreTest, ALabelAngleSizeOrPlaceThatIsNoNumberReadsAsTheDefault)
+{
+    struct Field
+    {
+        const char* name;
+        double& (*at)(skFloor&);
+    };
+    const Field fields[] = {
+        {"angle", [](skFloor& f) -> double& { return f.m_fontAngle; }},
+        {"size", [](skFloor& f) -> double& { return f.m_fontSize; }},
+        {"place x", [](skFloor& f) -> double& { return f.m_labelPos.x; }},
+        {"place y", [](skFloor& f) -> double& { return f.m_labelPos.y; }},
+    };
+    for (const Field& field : fields)
+        for (const double value : testsupport::kHostileNumbers) {
+            const auto f = sample();
+            field.at(*f) = value;
+            Image image;
+            ASSERT_TRUE(f->LoadSaveOle(image.cs, true, 0));
+            image.Reopen();
+            skFloor fromImage;
+            EXPECT_TRUE(fromImage.LoadSaveOle(image.cs, false, 0)) << field.name << " " << value;
+            skFloor* raw = nullptr;
+            EXPECT_TRUE(unarchived(stored([&](CArchive& ar) { ar.WriteObject(f.get()); }), [&](CArchive& ar) { ar >> raw; }));
+            ASSERT_NE(raw, nullptr);
+            const std::unique_ptr<skFloor> fromArchive(raw);
+            for (skFloor* read : {&fromImage, fromArchive.get()}) {
+                const std::string what = std::string(field.name) + " " + std::to_string(value);
+                const bool angle = field.at == fields[0].at, size = field.at == fields[1].at;
+                EXPECT_EQ(read->m_fontAngle, angle ? (std::isfinite(value) ? std::fmod(value, 360.0) : 0.0) : 30.0)
+                    << what;
+                EXPECT_EQ(read->m_fontSize, size ? 3.0 : 4.5) << what;
+                const bool place = !angle && !size;
+                EXPECT_EQ(read->m_labelPos, place ? skPoint() : skPoint(0.25, -0.125)) << what;
+                read->SetBounds(f->m_bounds);
+                platform::gdi::RecordingDC dc;
+                read->DrawNameLabel(ViewTransform{0, 0, 10, 0}, dc, 0, 0, nullptr, true);
+                EXPECT_FALSE(dc.CallsOf(platform::gdi::Op::TextOut).empty()) << what;
+            }
+        }
 }
 
 TEST_F(FloorStoreTest, NothingIsArchivedWithoutADocument)

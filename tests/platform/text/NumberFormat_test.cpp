@@ -80,6 +80,17 @@ TEST(NumberFormat, MisuseIsReported)
     EXPECT_THROW(format(u"%d", u"x"_qs), std::invalid_argument);
     EXPECT_THROW(format(u"%q", 1), std::invalid_argument);
     EXPECT_THROW(format(u"abc%"), std::invalid_argument);
-    // A real number given to an integer conversion is cut toward zero.
+    // A real number given to an integer conversion is cut toward zero; one that is not a
+    // number, or lies beyond 64 bits, is 0 (as a width, none).
     EXPECT_EQ(format(u"%d", 2.9), u"2"_qs);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : {std::nan(""), inf, -inf, 1e300, -1e300, 0x1p63}) {
+        EXPECT_EQ(format(u"%lld", value), u"0"_qs) << value;
+        EXPECT_EQ(format(u"%*d|", value, 7), u"7|"_qs) << value;
+    }
+    EXPECT_EQ(format(u"%lld", double(std::numeric_limits<int>::max())), u"2147483647"_qs);
+    EXPECT_EQ(format(u"%d", double(std::numeric_limits<int>::min())), u"-2147483648"_qs);
+    // The widest width asked for, either way, is the widest there is.
+    EXPECT_EQ(format(u"%*d", std::numeric_limits<long long>::min(), 7).size(), 1 << 20);
+    EXPECT_EQ(format(u"%*d", -0x1p63, 7).size(), 1 << 20);
 }
