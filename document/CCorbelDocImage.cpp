@@ -10,6 +10,7 @@
 #include "document/DocumentHost.h"
 #include "document/contents/ContentsSection.h"
 #include "document/DocumentMessages.h"
+#include "document/SettingsInRange.h"
 #include "document/StreamFields.h"
 #include "elements/track/skTrack.h"
 #include "platform/classlib/Archive.h"
@@ -477,7 +478,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         ViewTransform view;
         io.Value(s.m_dScale).Value(view.originX).Value(view.originY).Value(view.scale);
         if (io.Ok())
-            s.m_firstView = view;
+            s.m_firstView = SettingsInRange::StoredView(view);
 
         if (StreamPtr paperStream = openStream(storage, u"DBGpaper", false)) {
             StreamFields paperIo(storage, *paperStream, false);
@@ -487,6 +488,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
                 NoteSkipped(DocumentMessages::Text(DocumentMessages::PaperCutShort));
         }
         mainSettingsFields(io, s, 0);
+        SettingsInRange::MainSettings(s);
         ModelState::SetGroupCounter(s.m_nNextGroup);
 
         if (skColorArray* colors = AppColorTable::Table()) {
@@ -561,6 +563,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
     if (StreamPtr four = openStream(storage, u"CorbelDoc.4", false)) {
         StreamFields fourIo(storage, *four, false);
         laterFields(fourIo, s);
+        SettingsInRange::LaterSettings(s);
     }
     storage.m_stream.reset();
     storage.LeaveStorage();

@@ -8,6 +8,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
 #include "document/OldArchiveSchemas.h"
+#include "document/SettingsInRange.h"
 #include "document/contents/ContentsSection.h"
 #include "elements/raster/skRaster.h"
 #include "elements/track/skTrack.h"
@@ -132,7 +133,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
         ar >> view.originX >> view.originY >> view.scale;
-    s.m_firstView = view;
+    s.m_firstView = SettingsInRange::StoredView(view);
 
     skPaper& paper = s.m_Paper;
     Print3DSettings& print = s.defaults.m_3DPrint;
@@ -202,6 +203,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     skipAll<std::uint8_t, std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t>(ar);
     skipAll<double, double, std::uint8_t, std::uint8_t, std::int32_t, QString>(ar);
     ar >> s.defaults.m_WallSettings.ceilingHeight;
+    SettingsInRange::MainSettings(s);
     skipAll<std::int32_t, std::int32_t, double, double, double, double, std::int32_t, std::int32_t>(ar);
     skipAll<std::uint8_t, std::uint8_t, std::int32_t, std::uint8_t, std::uint8_t, std::int32_t, double, double,
             std::int32_t, std::int32_t, QString>(ar);

@@ -65,6 +65,7 @@ struct DocumentDefaults
 struct CCorbelDocState
 {
     static constexpr int kFilePropertyCount = 18;
+    static constexpr double kDefaultScale = 100.0;
 
     CCorbelDocState();
     ~CCorbelDocState();
@@ -96,7 +97,7 @@ struct CCorbelDocState
     std::optional<ViewTransform> m_firstView;
 
     std::int32_t m_nCurrentLayer = 5;
-    double m_dScale = 100.0;
+    double m_dScale = kDefaultScale;
     std::int32_t m_bNoDrawingFrame = 0;
     std::int32_t m_bDimOtherLayers = 1;
     double m_dGridOriginX = 0.0;

@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr double kPlanReach = 1.0e9;
-
-bool WithinReach(double x, double y) { return std::fabs(x) <= kPlanReach && std::fabs(y) <= kPlanReach; }
+bool WithinReach(double x, double y) { return PlanReach::IsWithinReach({x, y}); }
 
 // A rectangle of places within reach, or the empty one that a union passes over.
 bool WithinReach(const skRect& r)
@@ -27,6 +25,8 @@ bool WithinReach(const skRect& r)
 }
 
 } // namespace
+
+bool PlanReach::IsWithinReach(const skPoint& place) { return std::fabs(place.x) <= kReach && std::fabs(place.y) <= kReach; }
 
 bool PlanReach::IsPlaced(skPrimitive& object)
 {

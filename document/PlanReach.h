@@ -4,9 +4,17 @@
 // drawing, the scroll bars and the 3D scene take every such place as it is.
 #pragma once
 
+#include "core/geometry/skPoint.h"
+
 class skPrimitive;
 
 namespace PlanReach {
+
+// A thousand kilometres from the origin either way.
+inline constexpr double kReach = 1.0e9;
+
+// Whether the place lies within reach (a NaN does not).
+bool IsWithinReach(const skPoint& place);
 
 // Whether every place the object keeps (its stored bounds, its geometry's bounds, its points
 // and its position) lies within reach; a NaN does not. A group stands for its members and is
