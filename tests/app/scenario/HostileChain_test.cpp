@@ -1,0 +1,346 @@
+// Hostile values in the records of a layout and of a group file, taken through the running program
+// the way a user takes a file: opened (a group file loaded into the sample layout), zoomed to all,
+// the plan drawn, the 3D window opened and the print preview shown. The files are the shipped
+// sample layout and a group file of all its objects, with NaN, infinities, 1e300, INT_MAX and
+// INT_MIN written over the numbers of every stream of their compound-file images. Under the
+// sanitizer build any undefined behaviour on the way stops the test; in either build, nothing
+// that is no number or lies beyond any plan is left in the layout.
+#include "ScenarioProgram.h"
+
+#include "app/mainframe/CMainFrame.h"
+#include "core/persist/CCompoundStorage.h"
+#include "core/skPrimitiveList.h"
+#include "document/CCorbelDoc.h"
+#include "document/DocumentMessages.h"
+#include "document/GroupPartFile.h"
+#include "document/PlanReach.h"
+#include "elements/wall/skWall.h"
+#include "parts/groupfile/GroupFileHead.h"
+#include "planview/CCorbelView.h"
+#include "planview/commands/PrintCommands.h"
+#include "planview/print/skPreviewView.h"
+#include "platform/storage/MemoryBlock.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/Stream.h"
+#include "support/WindowWait.h"
+#include "uikit/CTSFileDialog.h"
+#include "view3d/View3DWindow.h"
+#include "view3d/skViewChild.h"
+#include "view3d/skViewFrame.h"
+
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr unsigned ID_FILE_OPEN = 57601;
+constexpr unsigned ID_ZOOM_ALL = 32806;
+constexpr unsigned ID_3D_WINDOW = 32897;
+constexpr unsigned ID_GROUP_LOAD = 33110;
+
+const QString kSample = QStringLiteral(TESSARO_BIN_DIR "/data/sample/サンプル.q3d");
+
+// A value written over the numbers of a record: over its doubles, and for the integer limits over
+// its int32 fields too (a double takes them as the number they are).
+struct Hostile
+{
+    const char* name;
+    double asDouble;
+    std::optional<std::int32_t> asInt;
+};
+const Hostile kHostile[] = {
+    {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    {"+inf", std::numeric_limits<double>::infinity(), std::nullopt},
+    {"-inf", -std::numeric_limits<double>::infinity(), std::nullopt},
+    {"1e300", 1e300, std::nullopt},
+    {"INT_MAX", double(INT_MAX), INT_MAX},
+    {"INT_MIN", double(INT_MIN), INT_MIN},
+};
+// Each file takes a value in every kResidues-th number of each stream, starting at each residue in
+// turn: every number of every record is written over once per value, a few at a time, and a
+// record's first hostile number does not hide the others from the run.
+constexpr int kResidues = 6;
+
+// Whether the eight bytes are a double as the program stores one: 0, or a number of the size of a
+// length, a scale, an angle or a colour share (an int32 pair read so is tiny or huge).
+bool LooksLikeDouble(const char* bytes)
+{
+    double value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    const double size = std::fabs(value);
+    return value == 0 || (size >= 1e-6 && size <= 1e12);
+}
+
+// Writes the value over every double of the stream that is not 0, wherever it starts.
+void WriteOverNonZeroDoubles(QByteArray& stream, double value)
+{
+    for (qsizetype at = 0; at + 8 <= stream.size(); at += 2) {
+        char* field = stream.data() + at;
+        double stored = 0;
+        std::memcpy(&stored, field, sizeof stored);
+        if (stored != 0 && LooksLikeDouble(field)) {
+            qToLittleEndian(value, field);
+            at += 6;
+        }
+    }
+}
+
+// Writes the value over the chosen numbers of the stream (by their index): doubles where eight
+// bytes read as one, int32 fields elsewhere (for the integer limits).
+void WriteOver(QByteArray& stream, const Hostile& value, const std::function<bool(int index)>& chosen)
+{
+    int index = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        char* field = stream.data() + at;
+        const bool isDouble = at + 8 <= stream.size() && LooksLikeDouble(field);
+        const bool zero = isDouble && std::all_of(field, field + 8, [](char c) { return c == 0; });
+        // Eight zero bytes are a zero double or two zero int32 fields: each value takes them as it can.
+        if (isDouble && !(zero && value.asInt)) {
+            if (chosen(index++))
+                qToLittleEndian(value.asDouble, field);
+            at += 8;
+            continue;
+        }
+        if (value.asInt && chosen(index))
+            qToLittleEndian(*value.asInt, field);
+        index += value.asInt ? 1 : 0;
+        at += 4;
+    }
+}
+
+// A change of one stream, told the stream's path in the image ("CorbelDoc/DBGpaper").
+using StreamChange = std::function<void(const QString& path, QByteArray& stream)>;
+
+void WriteOverStorage(platform::storage::Storage& storage, const QString& path, const StreamChange& change)
+{
+    using namespace platform::storage;
+    for (const ElementInfo& element : storage.EnumElements()) {
+        if (element.isStorage) {
+            std::shared_ptr<Storage> inner;
+            if (Succeeded(storage.OpenStorage(element.name, StgmReadWrite | StgmShareExclusive, inner)))
+                WriteOverStorage(*inner, path + element.name + u'/', change);
+            continue;
+        }
+        std::shared_ptr<Stream> stream;
+        QByteArray bytes;
+        if (Failed(storage.OpenStream(element.name, StgmReadWrite | StgmShareExclusive, stream))
+            || !stream->ReadBytes(stream->Size(), bytes))
+            continue;
+        change(path + element.name, bytes);
+        stream->Seek(0, SeekOrigin::Set);
+        stream->WriteBytes(bytes);
+    }
+}
+
+// The compound-file image with every stream changed; empty when it cannot be opened.
+QByteArray ChangedImage(const QByteArray& image, const StreamChange& change)
+{
+    const auto block = platform::storage::MemoryBlock::fromBytes(image);
+    CCompoundStorage storage;
+    if (!storage.OpenOnHGlobal(block))
+        return {};
+    WriteOverStorage(*storage.m_root, {}, change);
+    storage.m_root->Commit();
+    const QByteArray changed = block->bytes().left(qsizetype(storage.GetSize()));
+    storage.Close();
+    return changed;
+}
+
+QByteArray Int32Bytes(std::int32_t value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A layout file: its version, the image's size and the image.
+QByteArray ChangedLayout(const QByteArray& file, const StreamChange& change)
+{
+    const QByteArray image = ChangedImage(file.mid(8, qFromLittleEndian<std::int32_t>(file.data() + 4)), change);
+    return file.left(4) + Int32Bytes(std::int32_t(image.size())) + image;
+}
+
+// A group file of the current form: its head up to the preview's offset, the offset, the image's
+// size and the image; no preview.
+QByteArray ChangedGroupFile(const QByteArray& file, const StreamChange& change)
+{
+    const std::optional<GroupFileHead::Head> head = GroupFileHead::Read(file);
+    if (!head)
+        return {};
+    const qsizetype sizeAt = head->headEnd;
+    const QByteArray image = ChangedImage(file.mid(sizeAt + 4, qFromLittleEndian<std::int32_t>(file.data() + sizeAt)), change);
+    return file.left(sizeAt - 4) + Int32Bytes(std::int32_t(sizeAt + 4 + image.size()))
+           + Int32Bytes(std::int32_t(image.size())) + image;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The objects of the layout that are no number or lie beyond any plan.
+int ObjectsOutOfPlan(const CCorbelDoc& document)
+{
+    int outside = 0;
+    for (skPrimitive* object : document.GetPrimitiveList()->GetAliveMembers())
+        outside += PlanReach::IsPlaced(*object) ? 0 : 1;
+    return outside;
+}
+
+class HostileChain : public ::testing::Test
+{
+protected:
+    HostileChain()
+    {
+        // Whatever the layout, the user goes on without saving it.
+        profile.SetAnswer(platform::ui::IDNO);
+        m_previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest&) {
+            return FileDialogAnswer{!m_chosen.isEmpty(), m_chosen};
+        });
+    }
+    ~HostileChain() override { FileDialogs::SetHandler(m_previousDialogs); }
+
+    // A file command answered in its file dialog with the path.
+    void CommandWithFile(unsigned id, const QString& path)
+    {
+        m_chosen = path;
+        program->Command(id);
+        m_chosen.clear();
+    }
+
+    // What a user does with the layout now open: zoom to all, look at the plan, open the 3D
+    // window and close it, look at the print preview and close it.
+    void TakeThroughTheChain(const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        program->Command(ID_ZOOM_ALL);
+        const planview::ViewTransform& view = program->View()->Transform();
+        EXPECT_TRUE(std::isfinite(view.originX) && std::isfinite(view.originY) && std::isfinite(view.scale)
+                    && view.scale > 0);
+        EXPECT_EQ(ObjectsOutOfPlan(*program->Document()), 0);
+        EXPECT_FALSE(program->View()->grab().isNull());
+
+        program->Command(ID_3D_WINDOW);
+        View3DWindow* window = program->Window3D();
+        ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame(), kWindowWaitMs));
+        EXPECT_FALSE(window->Frame()->View()->GrabScene().isNull());
+        program->Command(ID_3D_WINDOW);
+        EXPECT_FALSE(window->IsWindow()) << "the 3D window did not close";
+
+        program->Command(PrintCommands::kPreview);
+        skPreviewView* preview = PrintCommands::CurrentPreview();
+        ASSERT_NE(preview, nullptr) << "no print preview";
+        EXPECT_FALSE(preview->Preview()->grab().isNull());
+        preview->OnClose();
+        scenario::Program::Settle();
+        EXPECT_EQ(PrintCommands::CurrentPreview(), nullptr);
+    }
+
+    // Each value at each residue in every stream of the file, opened through its command.
+    void EachHostileFile(const QString& name, const std::function<QByteArray(const StreamChange&)>& make,
+                         const std::function<void(const QString& path)>& open)
+    {
+        for (const Hostile& value : kHostile)
+            for (int residue = 0; residue < kResidues; ++residue) {
+                const std::string what = name.toStdString() + ", " + value.name + " at residue " + std::to_string(residue);
+                const QByteArray bytes = make([&](const QString&, QByteArray& stream) {
+                    WriteOver(stream, value, [residue](int index) { return index % kResidues == residue; });
+                });
+                ASSERT_FALSE(bytes.isEmpty()) << what;
+                // Named as it starts: a file that hangs the program is named in the test's output.
+                std::fprintf(stderr, "hostile chain: %s\n", what.c_str());
+                const QString path = profile.Path(name);
+                ASSERT_TRUE(WriteBytes(path, bytes)) << what;
+                open(path);
+                TakeThroughTheChain(what);
+                if (HasFatalFailure())
+                    return;
+            }
+    }
+
+    scenario::Profile profile;
+    std::unique_ptr<scenario::Program> program = std::make_unique<scenario::Program>(profile, QStringList{}, false);
+
+private:
+    QString m_chosen;
+    FileDialogHandler m_previousDialogs;
+};
+
+TEST_F(HostileChain, EveryRecordOfALayoutWithHostileNumbersOpensDrawsAndShowsIn3DAndPrint)
+{
+    ASSERT_TRUE(program->Started());
+    const QByteArray sample = FileBytes(kSample);
+    ASSERT_FALSE(sample.isEmpty()) << "no sample layout at " << kSample.toStdString();
+    EachHostileFile(QStringLiteral("hostile.q3d"),
+                    [&](const StreamChange& change) { return ChangedLayout(sample, change); },
+                    [&](const QString& path) { CommandWithFile(ID_FILE_OPEN, path); });
+}
+
+TEST_F(HostileChain, EveryRecordOfAGroupFileWithHostileNumbersLoadsDrawsAndShowsIn3DAndPrint)
+{
+    ASSERT_TRUE(program->Started());
+    CommandWithFile(ID_FILE_OPEN, kSample);
+    CCorbelDoc& document = *program->Document();
+    ASSERT_GT(document.GetPrimitiveList()->CountAlive(), 0) << "the sample layout did not open";
+    document.GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
+    const QByteArray group = GroupPartFile::Build(document, {});
+    ASSERT_FALSE(group.isEmpty());
+    EachHostileFile(QStringLiteral("hostile.q3p"),
+                    [&](const StreamChange& change) { return ChangedGroupFile(group, change); },
+                    [&](const QString& path) {
+                        CommandWithFile(ID_FILE_OPEN, kSample);
+                        CommandWithFile(ID_GROUP_LOAD, path);
+                    });
+}
+
+// A group file whose walls reach 1e300 mm: the walls stay out, and the user is told so in the
+// words of a layout's load.
+TEST_F(HostileChain, AGroupFileOfWallsBeyondAnyPlanLeavesThemOutAndSaysSo)
+{
+    ASSERT_TRUE(program->Started());
+    CommandWithFile(ID_FILE_OPEN, kSample);
+    CCorbelDoc& document = *program->Document();
+    const auto walls = [&document] {
+        int count = 0;
+        for (skPrimitive* object : document.GetPrimitiveList()->GetAliveMembers())
+            count += dynamic_cast<skWall*>(object) ? 1 : 0;
+        return count;
+    };
+    const int sampleWalls = walls();
+    ASSERT_GT(sampleWalls, 0);
+    document.GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
+    const QByteArray file = ChangedGroupFile(GroupPartFile::Build(document, {}), [&](const QString& path, QByteArray& stream) {
+        // The points of the walls' centre lines.
+        if (path.contains(QStringLiteral("/Wall/Polyline/Polyline")))
+            WriteOverNonZeroDoubles(stream, 1e300);
+    });
+    const QString path = profile.Path(QStringLiteral("far-walls.q3p"));
+    ASSERT_TRUE(WriteBytes(path, file));
+    const qsizetype said = profile.Messages().size();
+    CommandWithFile(ID_GROUP_LOAD, path);
+    EXPECT_EQ(walls(), sampleWalls) << "walls beyond any plan were loaded";
+    EXPECT_EQ(profile.Messages().mid(said),
+              QStringList{DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(sampleWalls)});
+    TakeThroughTheChain("far walls");
+}
+
+} // namespace
