@@ -36,11 +36,12 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,11 +62,11 @@ struct Hostile
 };
 const Hostile kHostile[] = {
     {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-    {"+inf", std::numeric_limits<double>::infinity(), std::nullopt},
-    {"-inf", -std::numeric_limits<double>::infinity(), std::nullopt},
+    {"PlusInf", std::numeric_limits<double>::infinity(), std::nullopt},
+    {"MinusInf", -std::numeric_limits<double>::infinity(), std::nullopt},
     {"1e300", 1e300, std::nullopt},
-    {"INT_MAX", double(INT_MAX), INT_MAX},
-    {"INT_MIN", double(INT_MIN), INT_MIN},
+    {"IntMax", double(INT_MAX), INT_MAX},
+    {"IntMin", double(INT_MIN), INT_MIN},
 };
 // Each file takes a value in every kResidues-th number of each stream, starting at each residue in
 // turn: every number of every record is written over once per value, a few at a time, and a
@@ -205,48 +206,93 @@ int ObjectsOutOfPlan(const CCorbelDoc& document)
     return outside;
 }
 
-class HostileChain : public ::testing::Test
+// The running program the cases share, with a profile of its own: a start per case would take
+// most of the run.
+class ChainProgram
 {
-protected:
-    HostileChain()
+public:
+    ChainProgram()
     {
         // Whatever the layout, the user goes on without saving it.
-        profile.SetAnswer(platform::ui::IDNO);
+        m_profile.SetAnswer(platform::ui::IDNO);
         m_previousDialogs = FileDialogs::SetHandler([this](const FileDialogRequest&) {
             return FileDialogAnswer{!m_chosen.isEmpty(), m_chosen};
         });
+        m_program = std::make_unique<scenario::Program>(m_profile, QStringList{}, false);
     }
-    ~HostileChain() override { FileDialogs::SetHandler(m_previousDialogs); }
+    ~ChainProgram()
+    {
+        m_program.reset();
+        FileDialogs::SetHandler(m_previousDialogs);
+    }
+
+    scenario::Program& Program() { return *m_program; }
+    scenario::Profile& Profile() { return m_profile; }
 
     // A file command answered in its file dialog with the path.
     void CommandWithFile(unsigned id, const QString& path)
     {
         m_chosen = path;
-        program->Command(id);
+        m_program->Command(id);
         m_chosen.clear();
+    }
+
+private:
+    scenario::Profile m_profile;
+    QString m_chosen;
+    FileDialogHandler m_previousDialogs;
+    std::unique_ptr<scenario::Program> m_program;
+};
+
+enum class FileKind { Layout, GroupFile };
+
+class HostileChain : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite() { s_chain = new ChainProgram; }
+    static void TearDownTestSuite()
+    {
+        delete s_chain;
+        s_chain = nullptr;
+    }
+
+protected:
+    void SetUp() override { ASSERT_TRUE(s_chain->Program().Started()); }
+
+    scenario::Program& program() { return s_chain->Program(); }
+    scenario::Profile& profile() { return s_chain->Profile(); }
+    void CommandWithFile(unsigned id, const QString& path) { s_chain->CommandWithFile(id, path); }
+
+    // The sample layout open, with every object selected.
+    CCorbelDoc& OpenSampleAllSelected()
+    {
+        CommandWithFile(ID_FILE_OPEN, kSample);
+        CCorbelDoc& document = *program().Document();
+        EXPECT_GT(document.GetPrimitiveList()->CountAlive(), 0) << "the sample layout did not open";
+        document.GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
+        return document;
     }
 
     // What a user does with the layout now open: zoom to all, look at the plan, open the 3D
     // window and close it, look at the print preview and close it.
-    void TakeThroughTheChain(const std::string& what)
+    void TakeThroughTheChain()
     {
-        SCOPED_TRACE(what);
-        program->Command(ID_ZOOM_ALL);
-        const planview::ViewTransform& view = program->View()->Transform();
+        program().Command(ID_ZOOM_ALL);
+        const planview::ViewTransform& view = program().View()->Transform();
         EXPECT_TRUE(std::isfinite(view.originX) && std::isfinite(view.originY) && std::isfinite(view.scale)
                     && view.scale > 0);
-        EXPECT_EQ(ObjectsOutOfPlan(*program->Document()), 0);
-        EXPECT_FALSE(program->View()->grab().isNull());
+        EXPECT_EQ(ObjectsOutOfPlan(*program().Document()), 0);
+        EXPECT_FALSE(program().View()->grab().isNull());
 
-        program->Command(ID_3D_WINDOW);
-        View3DWindow* window = program->Window3D();
+        program().Command(ID_3D_WINDOW);
+        View3DWindow* window = program().Window3D();
         ASSERT_TRUE(window && window->IsWindow()) << "the 3D window did not open";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame(), kWindowWaitMs));
         EXPECT_FALSE(window->Frame()->View()->GrabScene().isNull());
-        program->Command(ID_3D_WINDOW);
+        program().Command(ID_3D_WINDOW);
         EXPECT_FALSE(window->IsWindow()) << "the 3D window did not close";
 
-        program->Command(PrintCommands::kPreview);
+        program().Command(PrintCommands::kPreview);
         skPreviewView* preview = PrintCommands::CurrentPreview();
         ASSERT_NE(preview, nullptr) << "no print preview";
         EXPECT_FALSE(preview->Preview()->grab().isNull());
@@ -255,70 +301,69 @@ protected:
         EXPECT_EQ(PrintCommands::CurrentPreview(), nullptr);
     }
 
-    // Each value at each residue in every stream of the file, opened through its command.
-    void EachHostileFile(const QString& name, const std::function<QByteArray(const StreamChange&)>& make,
-                         const std::function<void(const QString& path)>& open)
-    {
-        for (const Hostile& value : kHostile)
-            for (int residue = 0; residue < kResidues; ++residue) {
-                const std::string what = name.toStdString() + ", " + value.name + " at residue " + std::to_string(residue);
-                const QByteArray bytes = make([&](const QString&, QByteArray& stream) {
-                    WriteOver(stream, value, [residue](int index) { return index % kResidues == residue; });
-                });
-                ASSERT_FALSE(bytes.isEmpty()) << what;
-                // Named as it starts: a file that hangs the program is named in the test's output.
-                std::fprintf(stderr, "hostile chain: %s\n", what.c_str());
-                const QString path = profile.Path(name);
-                ASSERT_TRUE(WriteBytes(path, bytes)) << what;
-                open(path);
-                TakeThroughTheChain(what);
-                if (HasFatalFailure())
-                    return;
-            }
-    }
-
-    scenario::Profile profile;
-    std::unique_ptr<scenario::Program> program = std::make_unique<scenario::Program>(profile, QStringList{}, false);
-
 private:
-    QString m_chosen;
-    FileDialogHandler m_previousDialogs;
+    static ChainProgram* s_chain;
 };
 
-TEST_F(HostileChain, EveryRecordOfALayoutWithHostileNumbersOpensDrawsAndShowsIn3DAndPrint)
+ChainProgram* HostileChain::s_chain = nullptr;
+
+// One file of each kind for each value and residue.
+struct Variant
 {
-    ASSERT_TRUE(program->Started());
-    const QByteArray sample = FileBytes(kSample);
-    ASSERT_FALSE(sample.isEmpty()) << "no sample layout at " << kSample.toStdString();
-    EachHostileFile(QStringLiteral("hostile.q3d"),
-                    [&](const StreamChange& change) { return ChangedLayout(sample, change); },
-                    [&](const QString& path) { CommandWithFile(ID_FILE_OPEN, path); });
+    FileKind kind;
+    int value;   // index into kHostile
+    int residue; // which of every kResidues numbers take the value
+};
+
+class HostileFile : public HostileChain, public ::testing::WithParamInterface<Variant>
+{
+};
+
+TEST_P(HostileFile, OpensDrawsAndShowsIn3DAndInThePrintPreview)
+{
+    const Variant variant = GetParam();
+    const Hostile& value = kHostile[variant.value];
+    const StreamChange change = [&](const QString&, QByteArray& stream) {
+        WriteOver(stream, value, [&](int index) { return index % kResidues == variant.residue; });
+    };
+    if (variant.kind == FileKind::Layout) {
+        const QByteArray sample = FileBytes(kSample);
+        ASSERT_FALSE(sample.isEmpty()) << "no sample layout at " << kSample.toStdString();
+        const QString path = profile().Path(QStringLiteral("hostile.q3d"));
+        ASSERT_TRUE(WriteBytes(path, ChangedLayout(sample, change)));
+        CommandWithFile(ID_FILE_OPEN, path);
+    } else {
+        const QByteArray group = GroupPartFile::Build(OpenSampleAllSelected(), {});
+        ASSERT_FALSE(group.isEmpty());
+        const QString path = profile().Path(QStringLiteral("hostile.q3p"));
+        ASSERT_TRUE(WriteBytes(path, ChangedGroupFile(group, change)));
+        CommandWithFile(ID_FILE_OPEN, kSample);
+        CommandWithFile(ID_GROUP_LOAD, path);
+    }
+    TakeThroughTheChain();
 }
 
-TEST_F(HostileChain, EveryRecordOfAGroupFileWithHostileNumbersLoadsDrawsAndShowsIn3DAndPrint)
+std::vector<Variant> AllVariants()
 {
-    ASSERT_TRUE(program->Started());
-    CommandWithFile(ID_FILE_OPEN, kSample);
-    CCorbelDoc& document = *program->Document();
-    ASSERT_GT(document.GetPrimitiveList()->CountAlive(), 0) << "the sample layout did not open";
-    document.GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
-    const QByteArray group = GroupPartFile::Build(document, {});
-    ASSERT_FALSE(group.isEmpty());
-    EachHostileFile(QStringLiteral("hostile.q3p"),
-                    [&](const StreamChange& change) { return ChangedGroupFile(group, change); },
-                    [&](const QString& path) {
-                        CommandWithFile(ID_FILE_OPEN, kSample);
-                        CommandWithFile(ID_GROUP_LOAD, path);
-                    });
+    std::vector<Variant> variants;
+    for (const FileKind kind : {FileKind::Layout, FileKind::GroupFile})
+        for (int value = 0; value < int(std::size(kHostile)); ++value)
+            for (int residue = 0; residue < kResidues; ++residue)
+                variants.push_back({kind, value, residue});
+    return variants;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRecord, HostileFile, ::testing::ValuesIn(AllVariants()),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                             return std::string(info.param.kind == FileKind::Layout ? "Layout_" : "GroupFile_")
+                                    + kHostile[info.param.value].name + "_" + std::to_string(info.param.residue);
+                         });
 
 // A group file whose walls reach 1e300 mm: the walls stay out, and the user is told so in the
 // words of a layout's load.
 TEST_F(HostileChain, AGroupFileOfWallsBeyondAnyPlanLeavesThemOutAndSaysSo)
 {
-    ASSERT_TRUE(program->Started());
-    CommandWithFile(ID_FILE_OPEN, kSample);
-    CCorbelDoc& document = *program->Document();
+    CCorbelDoc& document = OpenSampleAllSelected();
     const auto walls = [&document] {
         int count = 0;
         for (skPrimitive* object : document.GetPrimitiveList()->GetAliveMembers())
@@ -327,20 +372,19 @@ TEST_F(HostileChain, AGroupFileOfWallsBeyondAnyPlanLeavesThemOutAndSaysSo)
     };
     const int sampleWalls = walls();
     ASSERT_GT(sampleWalls, 0);
-    document.GetPrimitiveList()->ForEach([](skPrimitive* object) { object->Select(); });
     const QByteArray file = ChangedGroupFile(GroupPartFile::Build(document, {}), [&](const QString& path, QByteArray& stream) {
         // The points of the walls' centre lines.
         if (path.contains(QStringLiteral("/Wall/Polyline/Polyline")))
             WriteOverNonZeroDoubles(stream, 1e300);
     });
-    const QString path = profile.Path(QStringLiteral("far-walls.q3p"));
+    const QString path = profile().Path(QStringLiteral("far-walls.q3p"));
     ASSERT_TRUE(WriteBytes(path, file));
-    const qsizetype said = profile.Messages().size();
+    const qsizetype said = profile().Messages().size();
     CommandWithFile(ID_GROUP_LOAD, path);
     EXPECT_EQ(walls(), sampleWalls) << "walls beyond any plan were loaded";
-    EXPECT_EQ(profile.Messages().mid(said),
+    EXPECT_EQ(profile().Messages().mid(said),
               QStringList{DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(sampleWalls)});
-    TakeThroughTheChain("far walls");
+    TakeThroughTheChain();
 }
 
 } // namespace
