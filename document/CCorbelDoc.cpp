@@ -152,7 +152,7 @@ void CCorbelDoc::InitDocument()
     s.m_Lights.CreateDefaultLights();
     s.m_pRaster->Clear();
 
-    s.m_dScale = CCorbelDocState::kDefaultScale;
+    s.m_dScale = 100.0;
     skPaper& paper = s.m_Paper;
     paper.m_originX = paper.m_originY = 0.0;
     s.m_bNoDrawingFrame = 0;

@@ -65,7 +65,6 @@ struct DocumentDefaults
 struct CCorbelDocState
 {
     static constexpr int kFilePropertyCount = 18;
-    static constexpr double kDefaultScale = 100.0;
 
     CCorbelDocState();
     ~CCorbelDocState();
@@ -97,7 +96,7 @@ struct CCorbelDocState
     std::optional<ViewTransform> m_firstView;
 
     std::int32_t m_nCurrentLayer = 5;
-    double m_dScale = kDefaultScale;
+    double m_dScale = 100.0;
     std::int32_t m_bNoDrawingFrame = 0;
     std::int32_t m_bDimOtherLayers = 1;
     double m_dGridOriginX = 0.0;

@@ -5,6 +5,8 @@
 
 namespace {
 
+// A new layout's drawing scale.
+constexpr double kDefaultScale = 100.0;
 // Plan millimetres per paper millimetre: the scale table runs from 1:5 to 1:35000, and a layout
 // fitted onto its paper takes a scale of the plan's own reach at most.
 constexpr double kMinDrawingScale = 0.01;
@@ -25,7 +27,7 @@ void KeepIn(double& value, double low, double high, double fallback)
 void SettingsInRange::MainSettings(CCorbelDocState& s)
 {
     const DocumentDefaults defaults;
-    KeepIn(s.m_dScale, kMinDrawingScale, kMaxDrawingScale, CCorbelDocState::kDefaultScale);
+    KeepIn(s.m_dScale, kMinDrawingScale, kMaxDrawingScale, kDefaultScale);
     // A span above a plan's reach draws one line; one too fine for the view is not drawn.
     KeepIn(s.defaults.m_dGridSpan, 1e-3, PlanReach::kReach, defaults.m_dGridSpan);
     KeepIn(s.defaults.m_WallSettings.ceilingHeight, 0.0, PlanReach::kReach, defaults.m_WallSettings.ceilingHeight);
