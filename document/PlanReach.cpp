@@ -32,10 +32,11 @@ bool PlanReach::IsPlaced(skPrimitive& object)
 {
     if (CachedCast<skGroup>(&object))
         return true;
-    skRect stored, geometry;
+    skRect stored, geometry, drawn;
     object.GetBoundsRect(stored);
     object.CalcBounds(geometry, nullptr);
-    if (!WithinReach(stored) || !WithinReach(geometry))
+    object.GetDrawRect(drawn);
+    if (!WithinReach(stored) || !WithinReach(geometry) || !WithinReach(drawn))
         return false;
     if (const auto* polyline = CachedCast<skPolyline>(&object)) {
         const std::vector<skPoint>& points = polyline->Points();

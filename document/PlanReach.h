@@ -16,8 +16,8 @@ inline constexpr double kReach = 1.0e9;
 // Whether the place lies within reach (a NaN does not).
 bool IsWithinReach(const skPoint& place);
 
-// Whether every place the object keeps (its stored bounds, its geometry's bounds, its points
-// and its position) lies within reach; a NaN does not. A group stands for its members and is
+// Whether every place the object keeps (its stored bounds, its geometry's and its drawing's
+// bounds, its points and its position) lies within reach; a NaN does not. A group stands for its members and is
 // looked at through them.
 bool IsPlaced(skPrimitive& object);
 
