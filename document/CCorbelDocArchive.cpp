@@ -3,15 +3,13 @@
 // for the older-format saves.
 #include "document/CCorbelDoc.h"
 
-#include "core/geometry/ReadLimits.h"
 #include "core/skGroup.h"
-#include "core/skPositionPrimitive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentMessages.h"
+#include "document/PlanReach.h"
 #include "elements/door/DoorMasterBinding.h"
 #include "elements/door/DoorWallConnections.h"
 #include "elements/door/skDoorMasterArray.h"
-#include "elements/polyline/skPolyline.h"
 #include "elements/track/skTrack.h"
 #include "elements/wire/skWire.h"
 #include "parts/island/skLayout.h"
@@ -26,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -167,47 +164,13 @@ void CCorbelDoc::BindMasters()
     s.m_nNextWire = std::max(s.m_nNextWire, HighestWireNumber(list) + 1);
 }
 
-namespace {
-
-using ::WithinReach;
-
-// A rectangle of places within reach, or the empty one that a union passes over.
-bool WithinReach(const skRect& r)
-{
-    const bool empty = r.x1 == DBL_MAX && r.y1 == DBL_MAX && r.x2 == -DBL_MAX && r.y2 == -DBL_MAX;
-    return empty || (WithinReach(r.x1, r.y1) && WithinReach(r.x2, r.y2));
-}
-
-// Whether every place the object keeps is a number within reach (a NaN is not).
-bool PlacedWithinReach(skPrimitive& object)
-{
-    skRect stored, geometry;
-    object.GetBoundsRect(stored);
-    object.CalcBounds(geometry, nullptr);
-    if (!WithinReach(stored) || !WithinReach(geometry))
-        return false;
-    if (const auto* polyline = CachedCast<skPolyline>(&object)) {
-        const std::vector<skPoint>& points = polyline->Points();
-        return std::all_of(points.begin(), points.end(), [](const skPoint& p) { return WithinReach(p.x, p.y); });
-    }
-    if (const auto* positioned = CachedCast<skPositionPrimitive>(&object))
-        return WithinReach(positioned->m_x, positioned->m_y);
-    return true;
-}
-
-} // namespace
-
 void CCorbelDoc::LeaveOutObjectsOutOfPlan()
 {
     skPrimitiveList& list = *m_state->m_pPrimitiveList;
     std::vector<skPrimitive*> outside;
-    for (skPrimitive* object : list.GetAliveMembers()) {
-        // A group stands for its members, which are looked at themselves.
-        if (CachedCast<skGroup>(object))
-            continue;
-        if (!PlacedWithinReach(*object))
+    for (skPrimitive* object : list.GetAliveMembers())
+        if (!PlanReach::IsPlaced(*object))
             outside.push_back(object);
-    }
     if (outside.empty())
         return;
     NoteSkipped(DocumentMessages::Text(DocumentMessages::ObjectsOutOfPlan).arg(outside.size()));

@@ -478,7 +478,7 @@ void CCorbelDoc::ReadStorageTree(CCompoundStorage& storage)
         ViewTransform view;
         io.Value(s.m_dScale).Value(view.originX).Value(view.originY).Value(view.scale);
         if (io.Ok())
-            s.m_firstView = view;
+            s.m_firstView = ReadSettings::UsableView(view);
 
         if (StreamPtr paperStream = openStream(storage, u"DBGpaper", false)) {
             StreamFields paperIo(storage, *paperStream, false);

@@ -133,7 +133,7 @@ void CCorbelDoc::ReadOldArchive(CArchive& ar, std::int32_t version)
     ViewTransform view{0.0, 0.0, 100.0, 0};
     if (version >= 2)
         ar >> view.originX >> view.originY >> view.scale;
-    s.m_firstView = view;
+    s.m_firstView = ReadSettings::UsableView(view);
 
     skPaper& paper = s.m_Paper;
     Print3DSettings& print = s.defaults.m_3DPrint;

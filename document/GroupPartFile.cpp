@@ -65,7 +65,7 @@ std::vector<skPrimitive*> selectedObjects(skPrimitiveList& list)
 }
 
 // The objects of the storage image; throws the archive's exception on damage, before any joins the list.
-int readStorage(QByteArrayView image, CCorbelDoc& document)
+SelectionTransfer::ReadResult readStorage(QByteArrayView image, CCorbelDoc& document)
 {
     CCompoundStorage storage;
     if (!storage.OpenOnHGlobal(platform::storage::MemoryBlock::fromBytes(image)))
@@ -73,14 +73,14 @@ int readStorage(QByteArrayView image, CCorbelDoc& document)
     storage.m_version = CCorbelDoc::kCurrentVersion;
     if (!storage.OpenStorage(kPartStorage) || !storage.StorageExists(SelectionTransfer::kSelectionStorage))
         throw CArchiveException(CArchiveException::badClass);
-    const int objects = SelectionTransfer::LoadSelectedObjects(storage, document);
+    const SelectionTransfer::ReadResult read = SelectionTransfer::LoadSelectedObjects(storage, document);
     storage.Close();
-    return objects;
+    return read;
 }
 
 // The objects of an older file's archive form, their layers moved to today's scheme, into the
 // document's paste list with their upper-left corner at the origin, for the paste mode to place.
-int readArchive(QByteArrayView data, double version, CCorbelDoc& document)
+SelectionTransfer::ReadResult readArchive(QByteArrayView data, double version, CCorbelDoc& document)
 {
     CMemFile file(data.toByteArray());
     CArchive ar(&file, CArchive::load);
@@ -96,9 +96,8 @@ int readArchive(QByteArrayView data, double version, CCorbelDoc& document)
     };
     // Read aside first: a damaged file leaves the objects already waiting as they were.
     skPrimitiveList waiting;
-    const int objects =
-        SelectionTransfer::ReadSelection(ar, document, SelectionTransfer::KindCentred, nullptr, &waiting, check)
-            .objects;
+    const SelectionTransfer::ReadResult read =
+        SelectionTransfer::ReadSelection(ar, document, SelectionTransfer::KindCentred, nullptr, &waiting, check);
     std::optional<skRect> block;
     waiting.ForEach([&block](skPrimitive* object) {
         skRect bounds;
@@ -130,7 +129,7 @@ int readArchive(QByteArrayView data, double version, CCorbelDoc& document)
         paste.m_Height = block->Height();
     }
     paste.m_PastePoint = skPoint();
-    return objects;
+    return read;
 }
 
 } // namespace
@@ -188,6 +187,7 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
     // The objects join one by one; the plan is repaired once they all have.
     CCorbelDoc::RefreshBatch batch(document);
     try {
+        SelectionTransfer::ReadResult read;
         if (head->version >= kFirstStorageVersion) {
             const qsizetype sizeAt = head->headEnd;
             if (head->previewOffset - sizeAt < 4)
@@ -196,12 +196,14 @@ GroupPartFile::LoadResult GroupPartFile::Load(QByteArrayView bytes, CCorbelDoc& 
             // The image lies between its size and the preview.
             if (size <= 0 || size > head->previewOffset - sizeAt - 4)
                 return result;
-            result.objects = readStorage(bytes.sliced(sizeAt + 4, size), document);
+            read = readStorage(bytes.sliced(sizeAt + 4, size), document);
         } else {
             result.olderForm = true;
-            result.objects = readArchive(bytes.sliced(head->headEnd, head->previewOffset - head->headEnd),
-                                         head->version, document);
+            read = readArchive(bytes.sliced(head->headEnd, head->previewOffset - head->headEnd), head->version,
+                               document);
         }
+        result.objects = read.objects;
+        result.outOfPlan = read.outOfPlan;
         batch.Finish();
     } catch (const CException&) {
         return result;

@@ -32,6 +32,7 @@ struct LoadResult
     Outcome outcome = Outcome::Damaged;
     int objects = 0;
     bool olderForm = false; // the objects wait in the document's paste list for the user to place
+    int outOfPlan = 0;      // objects left out: their places are no number or beyond any plan
 };
 
 // Reads the file's objects into the document's list in one new undo step, selected in place of

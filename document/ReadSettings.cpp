@@ -12,6 +12,9 @@ namespace {
 
 // An arrow a metre long on paper: far larger than any a plan takes.
 constexpr double kLargestArrow = 1000.0;
+// Plan millimetres per pixel: the zoom steps' finest, the fit's coarsest.
+constexpr double kFinestView = 0.5;
+constexpr double kCoarsestView = 100000.0;
 
 bool within(double value, double low, double high) { return value >= low && value <= high; } // false for NaN
 
@@ -87,6 +90,13 @@ bool KeepDrawingSettingsUsable(CCorbelDocState& state)
     for (float* arrow : {&d.m_LineSettings.width4, &d.m_LineSettings.width5})
         keep(within(*arrow, 0.0, kLargestArrow), [&] { *arrow = 0.0f; });
     return keep.PutBack();
+}
+
+std::optional<ViewTransform> UsableView(const ViewTransform& view)
+{
+    if (!WithinReach(view.originX, view.originY) || !within(view.scale, kFinestView, kCoarsestView))
+        return std::nullopt;
+    return view;
 }
 
 } // namespace ReadSettings

@@ -6,7 +6,10 @@
 // which would otherwise reach every object the user draws next.
 #pragma once
 
+#include "core/ModelServices.h"
 #include "core/geometry/skPoint.h"
+
+#include <optional>
 
 class skPaper;
 struct CCorbelDocState;
@@ -33,5 +36,8 @@ bool KeepPaperUsable(skPaper& paper, Print3DSettings& print, double& scale, cons
                      bool& centreRead);
 // The grid's span and origin, the ceiling height, an ellipse's size, the arrow sizes.
 bool KeepDrawingSettingsUsable(CCorbelDocState& state);
+// The view the layout was saved with; none (the plan then shows the whole layout) when its
+// origin lies beyond any plan or its scale outside the view's zoom range.
+std::optional<ViewTransform> UsableView(const ViewTransform& view);
 
 } // namespace ReadSettings

@@ -8,6 +8,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/PastedLinks.h"
+#include "document/PlanReach.h"
 #include "elements/door/skDoor.h"
 #include "elements/wire/skWire.h"
 #include "parts/island/skLayout.h"
@@ -145,6 +146,40 @@ private:
     std::vector<std::pair<skPrimitive*, std::size_t>> m_deferred;
 };
 
+// The objects that join the list, a group's members after it; lights are never carried.
+std::vector<skPrimitive*> pastedObjects(const std::vector<Incoming::Object>& objects)
+{
+    std::vector<skPrimitive*> pasted;
+    for (const Incoming::Object& read : objects) {
+        if (skPrimitiveList::IsA(read.object.get(), "sk2DLight"))
+            continue;
+        pasted.push_back(read.object.get());
+        for (const auto& member : read.members)
+            pasted.push_back(member.get());
+    }
+    return pasted;
+}
+
+// Objects whose places are no number or lie beyond any plan stay out, as they do when a layout
+// opens: a group's members one by one, and a group that loses all of them goes with them. The
+// number of objects left out, groups not counted.
+int leaveOutUnplaced(std::vector<Incoming::Object>& objects)
+{
+    int outside = 0;
+    const auto unplaced = [&outside](const std::unique_ptr<skPrimitive>& object) {
+        if (PlanReach::IsPlaced(*object))
+            return false;
+        ++outside;
+        return true;
+    };
+    std::erase_if(objects, [&](Incoming::Object& read) {
+        const std::size_t members = read.members.size();
+        std::erase_if(read.members, unplaced);
+        return isGroup(read.object.get()) ? members > 0 && read.members.empty() : unplaced(read.object);
+    });
+    return outside;
+}
+
 Selection selectionOf(const skPrimitiveList& list, Subset subset)
 {
     Selection selection;
@@ -251,14 +286,7 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
 
     if (newStep)
         list.NextStep();
-    std::vector<skPrimitive*> pasted;
-    for (Object& read : objects) {
-        if (skPrimitiveList::IsA(read.object.get(), "sk2DLight"))
-            continue;
-        pasted.push_back(read.object.get());
-        for (auto& member : read.members)
-            pasted.push_back(member.get());
-    }
+    std::vector<skPrimitive*> pasted = pastedObjects(objects);
     PastedLinks::Renumber(pasted, document.GetIDCreator());
     PastedLinks::RenumberWires(pasted);
     // Every pasted object takes its entries and masters before any of them measures itself: a
@@ -267,6 +295,9 @@ int Incoming::Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t k
         remapRead(*object, partMap, colorMap, doorMap, layoutMap);
         linkMaster(*object, document);
     }
+    outOfPlan = leaveOutUnplaced(objects);
+    if (outOfPlan > 0)
+        pasted = pastedObjects(objects);
     Placement placement(list);
     int added = 0;
     for (Object& read : objects) {

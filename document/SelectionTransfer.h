@@ -44,6 +44,7 @@ struct ReadResult
     bool intoTarget = false; // the data held a size pair and a target list was given
     std::optional<skPoint> size; // kind 3: width (x) and height (y)
     int objects = 0;         // top-level objects added
+    int outOfPlan = 0;       // objects left out: their places are no number or beyond any plan
 };
 
 // Sees every object read (a group's members too) before any joins a list; it may change the
@@ -61,9 +62,9 @@ ReadResult ReadSelection(CArchive& ar, CCorbelDoc& document, std::int32_t kind, 
 // files: storage "PrimitiveList_SelectedObjects" with its stream, the entries
 // and one "Data.%d" storage per object ("GroupData.%d" for a group's members).
 void SaveSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
-// Reads that form into the document's list in a new undo step; the number of
-// objects added. Damaged data throws the archive's exception with nothing added.
-int LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
+// Reads that form into the document's list in a new undo step. Damaged data throws the
+// archive's exception with nothing added.
+ReadResult LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document);
 
 // The drawing frame: the live top-level objects of layer 1 with the part masters
 // and colours they use (archive form, version 2, no island patterns or door

@@ -135,6 +135,7 @@ SelectionTransfer::ReadResult readArchive(CArchive& ar, CCorbelDoc& document, st
     // The objects join one by one; the plan is repaired once they all have.
     CCorbelDoc::RefreshBatch batch(document);
     result.objects = in.Commit(document, list, kind, offset, !intoTarget);
+    result.outOfPlan = in.outOfPlan;
     batch.Finish();
     return result;
 }

@@ -267,6 +267,7 @@ SelectionTransfer::ReadResult loadStorage(CCompoundStorage& storage, CCorbelDoc&
     const bool intoTarget = !selection && targetList;
     skPrimitiveList& list = intoTarget ? *targetList : *document.GetPrimitiveList();
     result.objects = in.Commit(document, list, kind, skPoint{}, !intoTarget);
+    result.outOfPlan = in.outOfPlan;
     return result;
 }
 
@@ -279,10 +280,10 @@ void SelectionTransfer::SaveSelectedObjects(CCompoundStorage& storage, CCorbelDo
     saveStorage(storage, document, kStorageKind, Subset::Selection);
 }
 
-int SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
+SelectionTransfer::ReadResult SelectionTransfer::LoadSelectedObjects(CCompoundStorage& storage, CCorbelDoc& document)
 {
     using namespace SelectionTransferParts;
-    return loadStorage(storage, document, nullptr, Subset::Selection).objects;
+    return loadStorage(storage, document, nullptr, Subset::Selection);
 }
 
 void SelectionTransfer::SaveFrameObjects(CCompoundStorage& storage, CCorbelDoc& document, std::int32_t kind)

@@ -112,6 +112,8 @@ struct Incoming
     std::vector<std::unique_ptr<skDoorMaster>> doorMasters;
     std::vector<std::unique_ptr<skLayoutMaster>> layoutMasters;
     std::vector<Object> objects;
+    // Objects the commit left out because their places are no number or beyond any plan.
+    int outOfPlan = 0;
 
     std::unordered_set<const void*> taken;
 
@@ -128,7 +130,8 @@ struct Incoming
     std::unique_ptr<skPrimitive> Checked(skPrimitive* object);
 
     // The data is whole: its entries join the receiving document's and its objects the list,
-    // moved by the offset, the first the primary selection. The number of objects added.
+    // moved by the offset, the first the primary selection, except those whose places are no
+    // number or beyond any plan (counted in outOfPlan). The number of objects added.
     int Commit(CCorbelDoc& document, skPrimitiveList& list, std::int32_t kind, const skPoint& offset, bool newStep);
 };
 

@@ -18,7 +18,7 @@ namespace {
 
 Point ToLogical(double x, double y, const ViewTransform& view)
 {
-    return TruncToPoint((x - view.originX) / view.scale, (y - view.originY) / view.scale);
+    return ToDevice(view, skPoint(x, y));
 }
 
 // A closed outline from the top-left corner round by the right.

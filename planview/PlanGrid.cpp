@@ -66,9 +66,12 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
     const double y1 = std::floor((area.y2 - grid.originY) / span + 1.0) * span + grid.originY;
     const double xd = std::floor((area.x2 - grid.originX) / h + 1.0) * h + grid.originX;
     const double yd = std::floor((area.y2 - grid.originY) / h + 1.0) * h + grid.originY;
-    // Damaged settings (no numbers, or a span far below a pixel) never loop without end.
+    // Damaged settings (no numbers, or a span far below a pixel) never loop without end. The lines
+    // are counted rather than stepped: far out, a span added to a place may not move it.
     if (!std::isfinite(x0 + x1 + y0 + y1) || (x1 - x0) / span > kMaxLines || (y1 - y0) / span > kMaxLines)
         return;
+    const int columns = int(std::round((x1 - x0) / span));
+    const int rows = int(std::round((y1 - y0) / span));
     int i = MajorCounter(x0, grid.originX, span);
     int j = MajorCounter(y0, grid.originY, span);
 
@@ -81,8 +84,8 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
     // Where the dots of every row stand across.
     std::vector<int> dotColumns;
     if (dots)
-        for (double x = x0; x <= x1; x += span)
-            if (x + h <= xd)
+        for (int n = 0; n <= columns; ++n)
+            if (const double x = x0 + n * span; x + h <= xd)
                 dotColumns.push_back(WorldToDevicePoint({x + h, 0.0}, view).x);
     dc.SetBkMode(TRANSPARENT);
     const Pen oldPen = dc.SelectPen(majorPen);
@@ -94,7 +97,8 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
         dc.MoveTo(from.x, from.y);
         dc.LineTo(to.x, to.y);
     };
-    for (double y = y0; y <= y1; y += span) {
+    for (int n = 0; n <= rows; ++n) {
+        const double y = y0 + n * span;
         drawLine(j, WorldToDevicePoint({x0, y}, view), WorldToDevicePoint({x1, y}, view));
         NextCounter(j);
         const double row = y + h;
@@ -107,7 +111,8 @@ void DrawGrid(const ::ViewTransform& view, const Rect& client, const GridSetting
             rowDots.push_back({x, rowY - 1, x + 1, rowY});
         dc.FillRects(rowDots, dotBrush);
     }
-    for (double x = x0; x <= x1; x += span) {
+    for (int n = 0; n <= columns; ++n) {
+        const double x = x0 + n * span;
         drawLine(i, WorldToDevicePoint({x, y0}, view), WorldToDevicePoint({x, y1}, view));
         NextCounter(i);
     }

@@ -5,7 +5,6 @@
 
 using platform::gdi::Point;
 using platform::gdi::Rect;
-using platform::gdi::TruncToInt;
 
 namespace planview {
 
@@ -154,10 +153,7 @@ void ViewTransform::WorldRectToCorners(const skRect& rect, Point corners[4], con
 
 } // namespace planview
 
-Point WorldToDevicePoint(const skPoint& point, const ::ViewTransform& view)
-{
-    return {TruncToInt((point.x - view.originX) / view.scale), TruncToInt((point.y - view.originY) / view.scale)};
-}
+Point WorldToDevicePoint(const skPoint& point, const ::ViewTransform& view) { return ToDevice(view, point); }
 
 void WorldToDevicePoints(std::span<const skPoint> points, const ::ViewTransform& view, Point* out)
 {

@@ -9,6 +9,7 @@
 #include "document/DocCommandIds.h"
 #include "document/DocumentHost.h"
 #include "document/GroupPartFile.h"
+#include "document/PlanReach.h"
 #include "parts/groupfile/CPartsLoadFileDialog.h"
 #include "planview/CCorbelView.h"
 #include "planview/DocumentCommands.h"
@@ -135,6 +136,7 @@ void LoadGroup(CCorbelDoc& document, const DocCommandContext& context)
     DocumentHost::Views().RedrawViews();
     PlanViewHost::Get().UpdateAllBars(false);
     document.RefreshViews();
+    PlanReach::ReportLeftOut(result.outOfPlan);
 }
 
 } // namespace

@@ -37,8 +37,7 @@ void skControlPoint::Draw(const ViewTransform& view, DC& dc, int, int style, con
     skPoint p = GetPosition();
     if (matrix)
         matrix->TransformPointInPlace(p);
-    const int x = int((p.x - view.originX) / view.scale);
-    const int y = int((p.y - view.originY) / view.scale);
+    const auto [x, y] = ToDevice(view, p);
     const int s = m_markerSize;
     if (m_markerKind == MarkerDiagonalCross) {
         // Lines leave out their last pixel; the plain marker reaches one

@@ -32,7 +32,7 @@ skPoint mapped(const skMatrix2D* matrix, const skPoint& p)
 
 platform::gdi::Point skPolyline::ToDevice(const ViewTransform& view, const skPoint& point)
 {
-    return platform::gdi::TruncToPoint((point.x - view.originX) / view.scale, (point.y - view.originY) / view.scale);
+    return ::ToDevice(view, point);
 }
 
 std::vector<skPoint> skPolyline::MappedPoints(const skMatrix2D* matrix) const

@@ -13,18 +13,13 @@ using namespace layoutgeometry;
 
 namespace {
 
-platform::gdi::Point toDevice(const ViewTransform& view, const skPoint& p)
-{
-    return {int((p.x - view.originX) / view.scale), int((p.y - view.originY) / view.scale)};
-}
-
 // The grip (0 to 7) whose square holds the logical point, or -1.
 int gripAt(const std::array<skPoint, skLayout::kGripCount>& grips, const ViewTransform& view,
            const platform::gdi::Point& point)
 {
     const int h = ModelServices::HandleHalfSize();
     for (int i = 0; i < skLayout::kCentreGrip; ++i) {
-        const platform::gdi::Point g = toDevice(view, grips[std::size_t(i)]);
+        const platform::gdi::Point g = ToDevice(view, grips[std::size_t(i)]);
         const platform::gdi::Rect square{g.x - h - 1, g.y - h - 1, g.x + h + 2, g.y + h + 2};
         if (square.PtInRect(point))
             return i;
@@ -46,9 +41,9 @@ void skLayout::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, co
     if (!CreateFramePen(pen, 0))
         return;
     const platform::gdi::Pen oldPen = dc.SelectPen(pen);
-    const platform::gdi::Point outline[5] = {toDevice(view, grips[0]), toDevice(view, grips[1]),
-                                             toDevice(view, grips[2]), toDevice(view, grips[3]),
-                                             toDevice(view, grips[0])};
+    const platform::gdi::Point outline[5] = {ToDevice(view, grips[0]), ToDevice(view, grips[1]),
+                                             ToDevice(view, grips[2]), ToDevice(view, grips[3]),
+                                             ToDevice(view, grips[0])};
     dc.Polyline(outline, 5);
     if (style != 1) {
         const int h = ModelServices::HandleHalfSize();
@@ -56,7 +51,7 @@ void skLayout::Draw(const ViewTransform& view, DC& dc, int dimmed, int style, co
         const platform::gdi::Brush oldBrush =
             dc.SelectBrush(platform::gdi::Brush::Solid(platform::gdi::COLORREF(GetSelectionColor())));
         for (int i = 0; i < kCentreGrip; ++i) {
-            const platform::gdi::Point g = toDevice(view, grips[std::size_t(i)]);
+            const platform::gdi::Point g = ToDevice(view, grips[std::size_t(i)]);
             dc.Rectangle(g.x - h, g.y - h, g.x + h + 1, g.y + h + 1);
         }
         dc.SelectBrush(oldBrush);

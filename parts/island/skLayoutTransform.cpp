@@ -326,13 +326,10 @@ skLayout* skLayout::DragGrip(const ViewTransform* view, DC* dc, int grip, const 
         }
         const platform::gdi::Pen oldPen =
             dc->SelectPen(platform::gdi::Pen::Create(platform::gdi::PS_DOT, 0, platform::gdi::RGB(0, 0, 0)));
-        auto device = [&](const skPoint& c) {
-            return platform::gdi::Point{int((c.x - view->originX) / view->scale), int((c.y - view->originY) / view->scale)};
-        };
-        const platform::gdi::Point start = device(corners[3]);
+        const platform::gdi::Point start = ToDevice(*view, corners[3]);
         dc->MoveTo(start.x, start.y);
         for (const int i : {0, 1, 2, 3}) {
-            const platform::gdi::Point to = device(corners[std::size_t(i)]);
+            const platform::gdi::Point to = ToDevice(*view, corners[std::size_t(i)]);
             dc->LineTo(to.x, to.y);
         }
         dc->SelectPen(oldPen);

@@ -92,7 +92,7 @@ std::array<skPoint, 9> skPart::BuildAnchorTable(const skRect& r)
 
 platform::gdi::Point skPart::ToDevice(const ViewTransform& view, const skPoint& p)
 {
-    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
+    return ::ToDevice(view, p);
 }
 
 std::array<skPoint, 9> skPart::MapAnchors(const skRect& rect) const

@@ -3,6 +3,7 @@
 #include "core/skPrimitiveList.h"
 #include "document/CCorbelDoc.h"
 #include "document/DocumentHost.h"
+#include "document/PlanReach.h"
 #include "document/SelectionTransfer.h"
 #include "core/plugin/tagCUSTOMEVENT.h"
 #include "planview/CCorbelView.h"
@@ -108,6 +109,8 @@ bool readBlock(CCorbelDoc& document, const QByteArray& block, std::int32_t kind,
     if (!read)
         AfxMessageBox(QStringLiteral("クリップボードのデータは壊れているか、このプログラムで読めない形式のため、貼り付けられませんでした。"),
                       platform::ui::MB_ICONEXCLAMATION);
+    else
+        PlanReach::ReportLeftOut(result.outOfPlan);
     return read;
 }
 

@@ -658,8 +658,7 @@ void skSelectMode::DrawRubberBand(const ::ViewTransform& view, DC& dc)
                                     m_bandStart};
         platform::gdi::Point device[5];
         for (int i = 0; i < 5; ++i)
-            device[i] = platform::gdi::Point{int((corners[i].x - view.originX) / view.scale),
-                                             int((corners[i].y - view.originY) / view.scale)};
+            device[i] = ToDevice(view, corners[i]);
         dc.Polyline(device, 5);
         dc.SetROP2(rop);
         dc.SelectPen(old);

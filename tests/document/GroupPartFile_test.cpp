@@ -16,6 +16,10 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using namespace doctest;
 
 namespace {
@@ -223,6 +227,43 @@ TEST_F(GroupPartFileTest, DamagedFilesLeaveTheLayoutAndItsSelectionAsTheyWere)
         EXPECT_NE(Load(good.left(length)).outcome, GroupPartFile::Outcome::Loaded) << length;
         ExpectUntouched("cut");
     }
+}
+
+// A line with a place that is no number or lies beyond any plan stays out of a group file's
+// objects in both forms, as it does when a layout opens; the rest arrives.
+TEST_F(GroupPartFileTest, ObjectsBeyondAnyPlanStayOutInBothForms)
+{
+    list().ForEach([](skPrimitive* object) { object->Deselect(); });
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const skPoint& end : {skPoint(300, 500), skPoint(1e300, 0), skPoint(0, nan), skPoint(-1.5e9, 0)}) {
+        auto* line = new skPolyline(1, 0, 2, 0, std::vector<skPoint>{{0, 0}, end});
+        add(line);
+        line->Select();
+    }
+    const int carried = 1;
+    const auto placedWithinReach = [](skPrimitive* object) {
+        skRect bounds;
+        object->CalcBounds(bounds, nullptr);
+        return std::fabs(bounds.x1) <= 1e9 && std::fabs(bounds.x2) <= 1e9 && std::fabs(bounds.y1) <= 1e9
+               && std::fabs(bounds.y2) <= 1e9;
+    };
+
+    const GroupPartFile::LoadResult current = Load(GroupPartFile::Build(*document, kPreview));
+    ASSERT_EQ(current.outcome, GroupPartFile::Outcome::Loaded);
+    EXPECT_EQ(current.outOfPlan, 3);
+    const std::vector<skPrimitive*> arrived = target.GetPrimitiveList()->GetAliveMembers();
+    EXPECT_EQ(int(arrived.size()), carried + 1);
+    EXPECT_TRUE(std::all_of(arrived.begin(), arrived.end(), placedWithinReach));
+
+    const GroupPartFile::LoadResult older = Load(OlderFile(2.5));
+    ASSERT_EQ(older.outcome, GroupPartFile::Outcome::Loaded);
+    EXPECT_EQ(older.outOfPlan, 3);
+    const skPrimitiveList& waiting = *target.GetPasteState().m_pPasteList;
+    EXPECT_EQ(int(waiting.GetAliveMembers().size()), carried);
+    const std::vector<skPrimitive*> placed = waiting.GetAliveMembers();
+    EXPECT_TRUE(std::all_of(placed.begin(), placed.end(), placedWithinReach));
+    // The block the paste mode outlines is the size of what arrived, not of what stayed out.
+    EXPECT_LT(target.GetPasteState().m_Width, 1e5);
 }
 
 TEST(GroupPartFileLayers, TheOlderTwelveLayersMapToTodaysLayers)

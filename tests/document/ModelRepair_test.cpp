@@ -228,7 +228,7 @@ TEST_F(ModelRepairTest, ARoomPastedBeforeItsWallsTakesThemBack)
              ThroughCompoundImage(
                  [&](CCompoundStorage& writer) { SelectionTransfer::SaveSelectedObjects(writer, *document); },
                  [&](CCompoundStorage& reader) {
-                     EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, *document), 6);
+                     EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, *document).objects, 6);
                  });
          }},
     };

@@ -151,7 +151,7 @@ TEST_F(SelectionTransferTest, APastedGroupOfPartsSpansItsPartsSymbols)
     ThroughCompoundImage([&](CCompoundStorage& writer) { SelectionTransfer::SaveSelectedObjects(writer, *document); },
                          [&](CCompoundStorage& reader) {
                              application.document = &compound;
-                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, compound), 1);
+                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, compound).objects, 1);
                          });
     application.document = document.get();
     expectSpan(compound, "compound");
@@ -206,7 +206,7 @@ TEST_F(SelectionTransferTest, TheCompoundFormCarriesTheSameSelection)
     ThroughCompoundImage([&](CCompoundStorage& writer) { SelectionTransfer::SaveSelectedObjects(writer, *document); },
                          [&](CCompoundStorage& reader) {
                              application.document = &target;
-                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, target), 2);
+                             EXPECT_EQ(SelectionTransfer::LoadSelectedObjects(reader, target).objects, 2);
                          });
     const std::vector<skPrimitive*> pasted = target.GetPrimitiveList()->GetAliveMembers();
     ASSERT_EQ(pasted.size(), 3u) << "the text, the group's member and the group";
