@@ -15,6 +15,8 @@
 
 namespace {
 
+using ::WithinReach;
+
 // A rectangle of places within reach, or the empty one that a union passes over.
 bool WithinReach(const skRect& r)
 {
