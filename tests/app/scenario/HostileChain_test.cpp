@@ -71,7 +71,7 @@ const Hostile kHostile[] = {
 // Each file takes a value in every kResidues-th number of each stream, starting at each residue in
 // turn: every number of every record is written over once per value, a few at a time, and a
 // record's first hostile number does not hide the others from the run.
-constexpr int kResidues = 4;
+constexpr int kResidues = 2;
 
 // Whether the eight bytes are a double as the program stores one: 0, or a number of the size of a
 // length, a scale, an angle or a colour share (an int32 pair read so is tiny or huge).
