@@ -201,8 +201,13 @@ bool readMesh(ByteReader& r, Mesh& m)
     }
     if (flags & HasColors) {
         m.colors.resize(v);
+        // A colour's shares run from 0 to 1; one that is no number reads as 0.
+        const auto share = [&r] {
+            const float f = r.f32();
+            return f > 0.0f ? std::min(f, 1.0f) : 0.0f;
+        };
         for (Rgba& c : m.colors)
-            c = {r.f32(), r.f32(), r.f32(), r.f32()};
+            c = {share(), share(), share(), share()};
     }
     m.indices.resize(ni);
     for (quint32& i : m.indices) {

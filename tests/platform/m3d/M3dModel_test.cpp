@@ -216,3 +216,16 @@ TEST(M3dModel, ColourRecordsFromRgbAreOpaqueWithThePlainColourFactors)
     EXPECT_EQ(black.first[0], 0.0f);
     EXPECT_EQ(black.scalars[0], 1.0f);
 }
+
+// A vertex colour's shares run from 0 to 1 as read: one that is no number, or lies outside, is
+// brought inside, so that what packs them into bytes takes them as they are.
+TEST(M3dModel, VertexColourSharesAreReadBetweenZeroAndOne)
+{
+    M3dModel m = sampleModel();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    m.meshes.back().colors = {{nan, inf, -inf, 1e30f}, {-1, 2, 0.25f, nan}, {0, 1, 0.5f, 1}};
+    M3dModel back;
+    ASSERT_EQ(readModelFile(writeModelFile(m, makeBmp(1, 1, {0xFFFFFFFF}), {}), back), M3dError::None);
+    const std::vector<Rgba> expected = {{0, 1, 0, 1}, {0, 1, 0.25f, 0}, {0, 1, 0.5f, 1}};
+    EXPECT_EQ(back.meshes.back().colors, expected);
+}
