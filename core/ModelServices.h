@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -31,9 +32,15 @@ struct ViewTransform
     std::int32_t outputMode = 0; // 0 screen; 1, 2 thicker print lines; 3 widths without the factor 5
 };
 
+// Device places lie within 2^29 pixels of the view's corner: far past any screen or page, with
+// room left for the margins and handle sizes added to them and for the width between two of
+// them, so that no sum of device coordinates overflows. A NaN stays one and becomes 0.
+inline constexpr double kDeviceReach = 536870912.0;
+
 inline platform::gdi::Point ToDevice(const ViewTransform& view, const skPoint& p)
 {
-    return platform::gdi::TruncToPoint((p.x - view.originX) / view.scale, (p.y - view.originY) / view.scale);
+    const auto within = [](double v) { return std::clamp(v, -kDeviceReach, kDeviceReach); };
+    return platform::gdi::TruncToPoint(within((p.x - view.originX) / view.scale), within((p.y - view.originY) / view.scale));
 }
 
 // The save-format selector of the document: how much of the current format a

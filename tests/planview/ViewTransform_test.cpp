@@ -172,3 +172,25 @@ TEST(ViewTransformTest, ConversionsTruncateTowardZeroAndGoThroughTheContext)
     EXPECT_DOUBLE_EQ(noDc.x1, 0);
     EXPECT_DOUBLE_EQ(noDc.y1, 0);
 }
+
+// A place however far out lands within reach of the device's int range, so that a handle's
+// margin added to it, or the width between two such places, does not overflow.
+TEST(ViewTransformTest, PlacesFarOutLandWithRoomForMarginsAndWidths)
+{
+    ::ViewTransform view{1.0e9, -1.0e9, 0.5, 0};
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        skPoint place;
+        platform::gdi::Point device;
+    } cases[] = {
+        {{-1.0e9, 1.0e9}, {-int(kDeviceReach), int(kDeviceReach)}},
+        {{1.0e300, -inf}, {int(kDeviceReach), -int(kDeviceReach)}},
+        {{std::nan(""), 1.0e9 - 2.0e9}, {0, 0}},
+        {{1.0e9 + 10.5, -1.0e9 - 10.5}, {21, -21}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorldToDevicePoint(c.place, view), c.device) << c.place.x << ", " << c.place.y;
+    const platform::gdi::Rect wide = Transform::WorldToDeviceRect(skRect(-1.0e300, -1.0e300, 1.0e300, 1.0e300), view);
+    EXPECT_EQ(wide.Width(), 2 * int(kDeviceReach)) << "the width between the ends fits an int";
+}
