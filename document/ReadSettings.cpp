@@ -92,10 +92,10 @@ bool KeepDrawingSettingsUsable(CCorbelDocState& state)
     return keep.PutBack();
 }
 
-std::optional<ViewTransform> UsableView(const ViewTransform& view)
+ViewTransform UsableView(const ViewTransform& view)
 {
     if (!WithinReach(view.originX, view.originY) || !within(view.scale, kFinestView, kCoarsestView))
-        return std::nullopt;
+        return ViewTransform{0.0, 0.0, 0.0, 0};
     return view;
 }
 

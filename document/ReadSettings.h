@@ -9,8 +9,6 @@
 #include "core/ModelServices.h"
 #include "core/geometry/skPoint.h"
 
-#include <optional>
-
 class skPaper;
 struct CCorbelDocState;
 struct Print3DSettings;
@@ -36,8 +34,9 @@ bool KeepPaperUsable(skPaper& paper, Print3DSettings& print, double& scale, cons
                      bool& centreRead);
 // The grid's span and origin, the ceiling height, an ellipse's size, the arrow sizes.
 bool KeepDrawingSettingsUsable(CCorbelDocState& state);
-// The view the layout was saved with; none (the plan then shows the whole layout) when its
-// origin lies beyond any plan or its scale outside the view's zoom range.
-std::optional<ViewTransform> UsableView(const ViewTransform& view);
+// The view the layout was saved with, or the view of scale 0 that stands for none (the plan then
+// shows the whole layout, as for a layout saved without a view) when its origin lies beyond any
+// plan or its scale outside the view's zoom range.
+ViewTransform UsableView(const ViewTransform& view);
 
 } // namespace ReadSettings
