@@ -212,7 +212,8 @@ TEST_F(PartDrawTest, PartsFarOutsideTheViewDrawClampedToItsRange)
     EXPECT_EQ(part->HitTestHandle(dc, view, Point{0, 0}, index), nullptr);
     const auto grips = dc.CallsOf(Op::Ellipse);
     ASSERT_EQ(grips.size(), 4u);
-    EXPECT_EQ(grips[0].rect.right, std::numeric_limits<int>::max());
+    // The grip stands around its place at the device's reach, and no sum with it overflows.
+    EXPECT_EQ(grips[0].rect.right, int(kDeviceReach) + 4);
 }
 
 TEST_F(PartDrawTest, SearchHitPinStandsOnTheCentreAndWidensTheBounds)

@@ -118,9 +118,10 @@ TEST_F(PolygonDrawTest, HatchOfAFarReachingOutlineDrawsOnlyWhatTheClipCanShow)
     EXPECT_GT(lines.size(), 8u);
     EXPECT_LT(lines.size(), 40u) << "only the diagonals through the window";
     for (const auto& [from, to] : lines) {
-        // Every diagonal drawn passes through the window (x + y or x - y constant along it).
+        // Every diagonal drawn passes through the window, or within one hatch spacing (125) of it
+        // (x + y or x - y constant along it).
         const bool falling = ((long long)to.x - from.x) * ((long long)to.y - from.y) < 0;
         const long long c = falling ? (long long)from.x + from.y : (long long)from.x - from.y;
-        EXPECT_TRUE(falling ? (c >= 0 && c <= 1000) : (c >= -500 && c <= 500)) << from.x << "," << from.y;
+        EXPECT_TRUE(falling ? (c >= -125 && c <= 1125) : (c >= -625 && c <= 625)) << from.x << "," << from.y;
     }
 }
